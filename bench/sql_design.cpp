@@ -7,6 +7,7 @@
 #include "tests/database/db_session.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/ide.h"
+#include "tests/harness/input.h"
 #include "tests/harness/sample_workspace.h"
 
 #include <chrono>
@@ -54,7 +55,7 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
     const Control sheet = ide.Sheet(L"q_bench");
     WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
     ide.Command(4026);
-    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqlta40").empty(); });
+    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzrv170").empty(); });
 
     Control dialog;
     const double listed = SecondsUntil([&] { ide.Command(2122); },
@@ -76,7 +77,7 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
     const HWND open = dialog.Item(IDOK);
     const double opened = SecondsUntil([&] { PostMessageW(open, BM_CLICK, 0, 0); },
                                        [&] {
-                                           for (const Control& window : sheet.AllOfClass(L"kzsqlta40")) {
+                                           for (const Control& window : sheet.AllOfClass(L"kzrv170")) {
                                                if (window.Text() == L"wide" && IsWindowVisible(window))
                                                    return true;
                                            }
@@ -84,12 +85,16 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
                                        });
     ReportAtMost("a table of 200 columns opens as its window", opened, 0.2, "s");
 
-    for (const Control& window : sheet.AllOfClass(L"kzsqlta40")) {
-        if (window.Text() == L"wide")
-            window.Post(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+    // The table's menu opens on its header band.
+    for (const Control& window : sheet.AllOfClass(L"kzrv170")) {
+        if (window.Text() == L"wide") {
+            RECT frame{};
+            GetWindowRect(window, &frame);
+            RightClickAt({(frame.left + frame.right) / 2, frame.top + 10});
+        }
     }
     Press(L'C');
-    WaitFor(L"the wide table to close", [&] { return sheet.AllOfClass(L"kzsqlta40").size() == 1; });
+    WaitFor(L"the wide table to close", [&] { return sheet.AllOfClass(L"kzrv170").size() == 1; });
     const double previewed = SecondsUntil([&] { ide.Command(1746); },
                                           [&] {
                                               for (const Control& window : TopLevelWindows()) {

@@ -46,12 +46,7 @@ void Apply(HWND page, tagPDVContext* context)
     PDV_ReadDatabaseOptions(context, 0);
     PDV_ReadColumnsSetting(context);
     PDV_RefreshWorkspace(context);
-    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement ? context->statement->tables : nullptr)) {
-        if ((!context->hideComments || !context->hideLabels) && !PDV_LoadTableComments(context, table))
-            PDV_ShowDbError(context);
-        if (table->tableWindow)
-            InvalidateRect(table->tableWindow, nullptr, TRUE);
-    }
+    PDV_RefreshTableWindows(context);
 }
 
 INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM, LPARAM lParam)

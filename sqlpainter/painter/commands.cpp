@@ -130,12 +130,7 @@ void ToggleShown(tagPDVContext* context, int* hidden)
 {
     *hidden = *hidden ? 0 : 1;
     PDV_SaveHideFlags(context);
-    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
-        if ((!context->hideComments || !context->hideLabels) && !PDV_LoadTableComments(context, table))
-            PDV_ShowDbError(context);
-        if (table->tableWindow)
-            InvalidateRect(table->tableWindow, nullptr, TRUE);
-    }
+    PDV_RefreshTableWindows(context);
     PDV_UpdateCommandState(0, context);
 }
 

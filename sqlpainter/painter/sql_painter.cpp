@@ -649,6 +649,10 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         PDV_ReadDatabaseOptions(this, 0);
         PDV_ReadTableColors(this);
         PDV_ReadColumnsSetting(this);
+        for (tagPDVTable* table : PDV_Items<tagPDVTable>(statement ? statement->tables : nullptr)) {
+            if (table->tableWindow)
+                PDV_ColorTableWindow(this, table->tableWindow);
+        }
         if (workspaceWindow)
             RedrawWindow(workspaceWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         return 0;

@@ -10,6 +10,7 @@
 #include "sqlpainter/tables/resources.h"
 #include "sqlpainter/tables/tables.h"
 #include "support/text.h"
+#include "support/window.h"
 
 #include <algorithm>
 #include <string>
@@ -50,8 +51,14 @@ void ScrollTo(HWND window, int bar, int position)
         return;
     SetScrollPos(window, bar, position, TRUE);
     const int pixels = -moved * kUnitPixels;
+    // The table windows moved with the area ask for no repaint of the join lines: the whole area is repainted.
+    auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
+    if (context)
+        context->workspaceFrozen = 1;
     ScrollWindowEx(window, bar == SB_HORZ ? pixels : 0, bar == SB_VERT ? pixels : 0, nullptr, nullptr, nullptr, nullptr,
                    SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    if (context)
+        context->workspaceFrozen = 0;
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
 }
@@ -132,6 +139,21 @@ LRESULT CALLBACK WorkspaceProcedure(HWND window, UINT message, WPARAM wParam, LP
         for (const auto& [bar, pixels] : {std::pair{SB_HORZ, static_cast<int>(LOWORD(lParam))},
                                           std::pair{SB_VERT, static_cast<int>(HIWORD(lParam))}})
             ScrollTo(window, bar, FitScrollBar(window, bar, pixels));
+        return 0;
+    case WM_COMMAND: {
+        auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
+        if (!context || !context->statement)
+            return 0;
+        // The table windows' notifications, and the commands of their menus.
+        if (lParam)
+            return PDV_TableNotification(FromParam<HWND__>(lParam), HIWORD(wParam), context);
+        if (!PDV_TableMenuCommand(LOWORD(wParam), context))
+            PDV_DoCommand(LOWORD(wParam), 0, context);
+        return 0;
+    }
+    case PDV_MSG_REPAINT_JOINS:
+        if (auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0)))
+            PDV_RepaintJoins(context);
         return 0;
     case WM_HSCROLL: Scrolled(window, SB_HORZ, wParam); return 0;
     case WM_VSCROLL: Scrolled(window, SB_VERT, wParam); return 0;

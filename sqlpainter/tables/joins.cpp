@@ -319,6 +319,7 @@ void EditJoin(tagPDVJoin* join, tagPDVContext* context)
         PDV_FreeJoin(join, context);
         if (PDV_ListCount(context->statement->joins) == 0)
             PDV_ListDestroy(&context->statement->joins);
+        PDV_RefreshJoinMode(context);
         context->structureModified = 1;
         PDV_DesignChanged(context);
     } else if (answer == IDOK && join->labelWindow) {
@@ -481,8 +482,8 @@ void PDV_DropPendingJoin(tagPDVContext* context)
     tagPDVColumn* start = found->second->leftColumn;
     shr_MemFree(context->heap, found->second);
     Pending().erase(found);
-    if (start && start->table && start->table->tableWindow)
-        InvalidateRect(start->table->tableWindow, nullptr, TRUE);
+    if (start && start->table)
+        PDV_RedrawJoinMarks(context, context->workspaceMode);
 }
 
 void PDV_JoinClick(tagPDVColumn* column, tagPDVContext* context)
@@ -528,6 +529,14 @@ void PDV_SetJoinMode(tagPDVContext* context, bool on)
                        on ? button_state::Checked : button_state::Normal);
 }
 
+void PDV_RefreshJoinMode(tagPDVContext* context)
+{
+    if (context->workspaceMode != workspace_mode::Join)
+        return;
+    context->workspaceMode = 0;
+    PDV_SetWorkspaceMode(workspace_mode::Join, context);
+}
+
 void PDV_SetWorkspaceMode(int mode, tagPDVContext* context)
 {
     if (context->workspaceMode == mode)
@@ -563,8 +572,8 @@ void PDV_RedrawJoinMarks(tagPDVContext* context, int mode)
             column->flags ^= column_flag::Marked;
             changed = true;
         }
-        if (changed && table->tableWindow)
-            InvalidateRect(table->tableWindow, nullptr, TRUE);
+        if (changed)
+            PDV_ShowColumnMarks(table);
     }
 }
 

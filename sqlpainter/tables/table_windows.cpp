@@ -1,7 +1,10 @@
-// Table windows: a caption band with the table's name and a row per column, whose box marks the columns the
-// statement selects. A window is found from its table by its control id; the caption moves it, its menu closes it.
+// Table windows: Ravelin controls with a header band that names the table and a row per column, selected while the
+// statement selects the column. A window is found from its table by its control id; the header moves it, its menu
+// closes it.
 
 #include "kz/database/catalog.h"
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/object.h"
 #include "kz/runtime/units.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
@@ -12,6 +15,7 @@
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/tables/tables.h"
+#include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -22,42 +26,44 @@ namespace kz {
 
 namespace {
 
-constexpr wchar_t kTableClass[] = L"kzsqlta40";
+// The values dialogs draw their table in a window of their own class; the workspace's are Ravelin controls.
+constexpr wchar_t kValuesTableClass[] = L"kzsqlta40";
 // The library whose pointers the table windows show.
 HINSTANCE g_tableModule = nullptr;
+constexpr wchar_t kColumnListObject[] = L"KZSQL_COL_LIST";
 constexpr int kDefaultRows = 8;
-constexpr LONG_PTR kContextSlot = 0;
-constexpr int kTopRowSlot = sizeof(void*);
+// The object's measures, in thousandths of an inch: its rows, and the middle of the first below the header band.
+constexpr int kRowHeight = 135;
+constexpr int kFirstRowMiddle = 223;
+constexpr int kHeaderHeight = 156;
+constexpr int kNameIndent = 42;
+// A column that holds more than this much is shown cut.
+constexpr int kWidestName = 2500;
+constexpr int kWidestNote = 2000;
 constexpr UINT kSelectAll = 4305;
 constexpr UINT kDeselectAll = 4306;
 constexpr UINT kHoldlock = 4350;
 constexpr UINT kCloseTable = 4474;
 
-struct Metrics {
-    int character;
-    int caption;
-    int row;
-};
+// The columns of the object's rows.
+namespace row_column {
+constexpr int Name = 1;
+constexpr int Entry = 2; // the column's place in its table, from 1
+constexpr int Table = 3; // the table window's control id
+constexpr int Comment = 4;
+constexpr int Label = 5;
+constexpr int Type = 6;
+} // namespace row_column
 
-Metrics Measure(tagPDVContext* context)
-{
-    const int character = PDV_CharUnit(context);
-    return {character, character + 6, character + 4};
-}
+// The texts of the header band: what lies there moves the window.
+constexpr const wchar_t* kHeaderObjects[] = {L"header",       L"tablename",       L"table_comment",
+                                             L"header_label", L"header_datatype", L"column_label"};
 
-tagPDVContext* ContextOf(HWND window)
+int PixelsPerInch(int axis)
 {
-    return reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, kContextSlot));
-}
-
-int TopRow(HWND window)
-{
-    return static_cast<int>(GetWindowLongPtrW(window, kTopRowSlot));
-}
-
-void SetTopRow(HWND window, int row)
-{
-    SetWindowLongPtrW(window, kTopRowSlot, row);
+    const WindowDC screen(nullptr);
+    const int perInch = GetDeviceCaps(screen, axis);
+    return perInch > 0 ? perInch : 96;
 }
 
 bool Selected(const tagPDVColumn* column, tagPDVContext* context)
@@ -65,159 +71,288 @@ bool Selected(const tagPDVColumn* column, tagPDVContext* context)
     return PDV_ListIndexOf(context->statement->selection, column) > 0;
 }
 
-int VisibleRows(HWND window, const Metrics& metrics)
+bool IsDml(const tagPDVContext* context)
 {
-    RECT client{};
-    GetClientRect(window, &client);
-    return std::max(0, static_cast<int>(client.bottom - metrics.caption) / metrics.row);
+    return context->dmlStatement || context->statementKind == stmt::Insert || context->statementKind == stmt::Update
+           || context->statementKind == stmt::Delete;
 }
 
-void UpdateScrollBar(HWND window, tagPDVTable* table, const Metrics& metrics)
+// A catalog text inside the quotes of a modify command.
+std::wstring Escaped(std::wstring_view text)
 {
-    const int count = PDV_ListCount(table->columns);
-    const int visible = VisibleRows(window, metrics);
-    const int top = std::clamp(TopRow(window), 0, std::max(0, count - visible));
-    SetTopRow(window, top);
-    SCROLLINFO info{.cbSize = sizeof(info),
-                    .fMask = SIF_ALL,
-                    .nMin = 0,
-                    .nMax = count - 1,
-                    .nPage = static_cast<UINT>(visible),
-                    .nPos = top};
-    SetScrollInfo(window, SB_VERT, &info, TRUE);
+    std::wstring escaped;
+    for (const wchar_t c : text) {
+        if (c == L'\'' || c == L'"' || c == L'~')
+            escaped += L'~';
+        escaped += c;
+    }
+    return escaped;
 }
 
-// The caption names the table and, while comments are shown, gives its comment.
-std::wstring CaptionText(const tagPDVTable* table, const tagPDVContext* context)
+// A command that the control refuses is shown with what it found wrong; the work goes on.
+void Apply(HWND window, const std::wstring& command, tagPDVContext* context)
 {
-    std::wstring text = table->name ? table->name : L"";
-    if (!context->hideComments && table->comment)
-        text.append(L"  ").append(table->comment);
-    return text;
+    wchar_t* error = rve_Modify(window, command.c_str());
+    if (!error)
+        return;
+    MessageBoxW(context->painterWindow, command.c_str(), error, MB_OK | MB_ICONWARNING);
+    rve_FreeString(error);
 }
 
-// What follows a column's name: its comment and its label, each while shown.
-std::wstring ColumnNotes(const tagPDVColumn* column, const tagPDVContext* context)
+std::wstring Describe(HWND window, const std::wstring& property)
 {
-    std::wstring notes;
-    if (!context->hideComments && column->comment)
-        notes = column->comment;
-    if (!context->hideLabels && column->label)
-        notes.append(notes.empty() ? L"" : L"  ").append(L"\"").append(column->label).append(L"\"");
-    return notes;
+    wchar_t* text = rve_Describe(window, property.c_str());
+    std::wstring value = text ? text : L"";
+    rve_FreeString(text);
+    return value;
 }
 
-void Paint(HWND window)
+int DescribeNumber(HWND window, const std::wstring& property)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    tagPDVContext* context = ContextOf(window);
-    tagPDVTable* table = context ? PDV_TableFromWindow(window, context) : nullptr;
-    if (table) {
-        const Metrics metrics = Measure(context);
-        RECT client{};
-        GetClientRect(window, &client);
-        HGDIOBJ font = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(dc, TRANSPARENT);
-        RECT caption{0, 0, client.right, metrics.caption};
-        // The table colours of the settings: the header band, the rows, the names and the notes beside them.
-        HBRUSH header = CreateSolidBrush(color::ToRgb(context->tableHeaderColor));
-        FillRect(dc, &caption, header);
-        DeleteObject(header);
-        SetTextColor(dc, color::ToRgb(context->tableHeaderTextColor));
-        RECT name = caption;
-        name.left += metrics.character / 2;
-        DrawTextW(dc, CaptionText(table, context).c_str(), -1, &name,
-                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-        int y = metrics.caption;
-        int row = 0;
-        const int top = TopRow(window);
-        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
-            if (row++ < top)
-                continue;
-            if (y >= client.bottom)
+    return ParseInt(Describe(window, property)).value_or(0);
+}
+
+bool HasLabels(const tagPDVTable* table)
+{
+    for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+        if (column->label && *column->label)
+            return true;
+    }
+    return false;
+}
+
+struct ShownColumns {
+    bool comments;
+    bool labels;
+    bool types;
+};
+
+ShownColumns Shown(const tagPDVTable* table, const tagPDVContext* context)
+{
+    return {!context->hideComments && (table->flags & table_flag::HasComment) != 0,
+            !context->hideLabels && HasLabels(table), !context->hideDatatypes};
+}
+
+// Each column as wide as its widest text, the names at least as wide as the table's name; in thousandths of an inch.
+struct ColumnWidths {
+    int name;
+    int comment;
+    int label;
+    int type;
+};
+
+ColumnWidths MeasureTexts(const tagPDVTable* table, tagPDVContext* context)
+{
+    const WindowDC dc(nullptr);
+    const SelectedObject font(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
+    const int perInch = PixelsPerInch(LOGPIXELSX);
+    // The control sets its texts off by a few pixels each side.
+    const auto width = [&](const wchar_t* text, int most) {
+        SIZE size{};
+        if (text)
+            GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &size);
+        return std::min(MulDiv(size.cx + 12, 1000, perInch), most);
+    };
+    ColumnWidths widths{width(table->name, kWidestName) + kNameIndent, 0, 0, 0};
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+        widths.name = std::max(widths.name, width(column->name, kWidestName));
+        widths.comment = std::max(widths.comment, width(column->comment, kWidestNote));
+        widths.label = std::max(widths.label, width(column->label, kWidestNote));
+        widths.type = std::max(widths.type, width(PDV_ColumnTypeText(column, context).c_str(), kWidestNote));
+    }
+    return widths;
+}
+
+} // namespace
+
+// Rows one per column: its name, its place, the window's id, its comment, label and type.
+void PDV_FillTableRows(tagPDVContext* context, HWND window, tagPDVTable* table, bool refreshOnly)
+{
+    if ((!context->hideComments || !context->hideLabels) && !(table->flags & table_flag::NoCatalog)
+        && !PDV_LoadTableComments(context, table))
+        PDV_ShowDbError(context);
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    if (!refreshOnly)
+        Apply(window, L"tablename.text='" + Escaped(table->name ? table->name : L"") + L"'", context);
+    if (table->comment && *table->comment) {
+        Apply(window, L"table_comment.text='" + Escaped(table->comment) + L"'", context);
+        table->flags |= table_flag::HasComment;
+    }
+    int row = 0;
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+        ++row;
+        if (!refreshOnly) {
+            if (SendMessageW(window, rvm::InsertRow, 0, 0) != row)
                 break;
-            // Selected columns in select mode, joined ones in join mode.
-            const bool selected = PDV_ColumnMarkedIn(context->workspaceMode, column, context);
-            RECT line{0, y, client.right, y + metrics.row};
-            if (selected)
-                FillRect(dc, &line, GetSysColorBrush(COLOR_HIGHLIGHT));
-            SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : color::ToRgb(context->columnNameTextColor));
-            const int box = metrics.character - 4;
-            RECT mark{metrics.character / 2, y + (metrics.row - box) / 2, metrics.character / 2 + box,
-                      y + (metrics.row - box) / 2 + box};
-            DrawFrameControl(dc, &mark, DFC_BUTTON, DFCS_BUTTONCHECK | (selected ? DFCS_CHECKED : 0));
-            RECT text = line;
-            text.left = mark.right + metrics.character / 2;
-            DrawTextW(dc, column->name, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-            if (const std::wstring notes = ColumnNotes(column, context); !notes.empty()) {
-                SIZE nameSize{};
-                GetTextExtentPoint32W(dc, column->name, static_cast<int>(std::wcslen(column->name)), &nameSize);
-                RECT noteText = text;
-                noteText.left += nameSize.cx + metrics.character;
-                SetTextColor(dc,
-                             selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : color::ToRgb(context->tableDetailTextColor));
-                DrawTextW(dc, notes.c_str(), -1, &noteText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-            }
-            if (!context->hideDatatypes) {
-                const std::wstring type = PDV_ColumnTypeText(column, context);
-                RECT typeText = line;
-                typeText.right -= metrics.character / 2;
-                SetTextColor(dc,
-                             selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : color::ToRgb(context->tableDetailTextColor));
-                DrawTextW(dc, type.c_str(), -1, &typeText, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
-            }
-            y += metrics.row;
+            rve_SetItem(window, row, row_column::Name, column->name);
+            rve_SetItemNumber(window, row, row_column::Entry, row);
+            rve_SetItemNumber(window, row, row_column::Table, table->windowId);
         }
-        SelectObject(dc, font);
+        if (column->comment && *column->comment) {
+            rve_SetItem(window, row, row_column::Comment, column->comment);
+            table->flags |= table_flag::HasComment;
+        }
+        if (column->label)
+            rve_SetItem(window, row, row_column::Label, column->label);
+        rve_SetItem(window, row, row_column::Type, PDV_ColumnTypeText(column, context).c_str());
+        if (!refreshOnly) {
+            SendMessageW(window, rvm::SelectRow, (column->flags & column_flag::Marked) != 0, row);
+            column->rowNumber = row;
+        }
     }
-    EndPaint(window, &paint);
+    for (const int shown : {row_column::Type, row_column::Label, row_column::Comment})
+        rve_SetColumnRows(window, shown, 1, row, 0, L" ");
+    rve_SetColumnRows(window, row_column::Name, 1, row, 0, nullptr);
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
 }
 
-tagPDVColumn* ColumnAt(HWND window, int y, tagPDVContext* context)
-{
-    tagPDVTable* table = PDV_TableFromWindow(window, context);
-    const Metrics metrics = Measure(context);
-    if (!table || y < metrics.caption)
-        return nullptr;
-    const int row = TopRow(window) + (y - metrics.caption) / metrics.row;
-    return static_cast<tagPDVColumn*>(PDV_ListItemAt(table->columns, row + 1));
-}
-
-void RedrawJoins(tagPDVContext* context)
-{
-    if (context->workspaceWindow)
-        InvalidateRect(context->workspaceWindow, nullptr, TRUE);
-    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement->joins)) {
-        if (join->labelWindow)
-            PDV_CreateJoinWindow(join, context);
-    }
-}
-
-void Scroll(HWND window, int code, tagPDVContext* context)
+// Comments, labels and data types shown as the Show settings and the table's catalog texts ask, side by side after
+// the names, each as wide as it needs; the header's texts stand over them.
+void PDV_ShowTableColumns(tagPDVContext* context, HWND window)
 {
     tagPDVTable* table = PDV_TableFromWindow(window, context);
     if (!table)
         return;
-    const Metrics metrics = Measure(context);
-    SCROLLINFO info{.cbSize = sizeof(info), .fMask = SIF_ALL};
-    GetScrollInfo(window, SB_VERT, &info);
-    int top = TopRow(window);
-    switch (code) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= static_cast<int>(info.nPage); break;
-    case SB_PAGEDOWN: top += static_cast<int>(info.nPage); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = info.nTrackPos; break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = PDV_ListCount(table->columns); break;
-    default: return;
+    const ShownColumns shown = Shown(table, context);
+    const ColumnWidths widths = MeasureTexts(table, context);
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    std::wstring command = Format(L"#1.width=%d column_label.width=%d tablename.width=%d", widths.name, widths.name,
+                                  widths.name - kNameIndent);
+    int x = widths.name;
+    const auto place = [&](int column, const wchar_t* heading, bool visible, int width) {
+        const bool was = Describe(window, Format(L"#%d.visible", column)) != L"0";
+        if (was != visible)
+            command += Format(L" #%d.visible=%d %s.visible=%d", column, visible ? 1 : 0, heading, visible ? 1 : 0);
+        command +=
+            Format(L" #%d.x=%d #%d.width=%d %s.x=%d %s.width=%d", column, x, column, width, heading, x, heading, width);
+        if (visible)
+            x += width;
+    };
+    place(row_column::Comment, L"table_comment", shown.comments, std::max(widths.comment, 600));
+    place(row_column::Label, L"header_label", shown.labels, std::max(widths.label, 600));
+    place(row_column::Type, L"header_datatype", shown.types, std::max(widths.type, 400));
+    Apply(window, command, context);
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+}
+
+// The table colours of the settings, passed on as they are.
+void PDV_ColorTableWindow(tagPDVContext* context, HWND window)
+{
+    const long header = static_cast<long>(context->tableHeaderColor);
+    const long headerText = static_cast<long>(context->tableHeaderTextColor);
+    const long detail = static_cast<long>(context->tableDetailColor);
+    const long detailText = static_cast<long>(context->tableDetailTextColor);
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    Apply(window, Format(L"ravelin.header.color=\"%ld\"", header), context);
+    for (const wchar_t* text : {L"tablename", L"header_label", L"header_datatype", L"column_label", L"table_comment"}) {
+        Apply(window, Format(L"%s.color=\"%ld\"", text, headerText), context);
+        Apply(window, Format(L"%s.background.color=\"%ld\"", text, header), context);
     }
-    SetTopRow(window, top);
-    UpdateScrollBar(window, table, metrics);
+    Apply(window, Format(L"ravelin.color=%ld", detail), context);
+    Apply(window, Format(L"ravelin.detail.color=\"%ld\"", detail), context);
+    Apply(window, Format(L"#%d.color=\"%ld\"", row_column::Name, static_cast<long>(context->columnNameTextColor)),
+          context);
+    Apply(window, Format(L"#%d.background.color=\"%ld\"", row_column::Name, detail), context);
+    for (const int column : {row_column::Comment, row_column::Label, row_column::Type}) {
+        Apply(window, Format(L"#%d.color=\"%ld\"", column, detailText), context);
+        Apply(window, Format(L"#%d.background.color=\"%ld\"", column, detail), context);
+    }
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(window, nullptr, TRUE);
-    RedrawJoins(context);
+}
+
+// The widths of the shown columns and at most the Columns setting's rows, with the frame and a vertical bar.
+void PDV_MeasureTableWindow(tagPDVContext* context, HWND window, tagPDVTable* table, int* width, int* height)
+{
+    const ShownColumns shown = Shown(table, context);
+    int widths = DescribeNumber(window, L"#1.width");
+    for (const auto& [column, visible] :
+         {std::pair{row_column::Type, shown.types}, std::pair{row_column::Label, shown.labels},
+          std::pair{row_column::Comment, shown.comments}}) {
+        if (visible)
+            widths += DescribeNumber(window, Format(L"#%d.width", column));
+    }
+    const int most = context->tableCount > 0 ? context->tableCount : kDefaultRows;
+    const int rows = std::min(most, std::max(1, PDV_ListCount(table->columns)));
+    *width = (widths * PixelsPerInch(LOGPIXELSX) + 999) / 1000 + 3 * GetSystemMetrics(SM_CXVSCROLL) / 2
+             + 2 * GetSystemMetrics(SM_CXSIZEFRAME);
+    // The header band and the rows, each as many pixels as the control makes of it, and the frame: no more rows than
+    // the setting gives show while the columns fit across.
+    const int perInch = PixelsPerInch(LOGPIXELSY);
+    RECT frame{0, 0, 0, MulDiv(kHeaderHeight, perInch, 1000) + rows * MulDiv(kRowHeight, perInch, 1000)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL),
+                       FALSE, static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    *height = Height(frame);
+}
+
+// After a Show setting changed: the window keeps its place and height and takes the width of what it shows now.
+void PDV_SizeTableWindow(tagPDVContext* context, HWND window, tagPDVTable* table)
+{
+    PDV_ShowTableColumns(context, window);
+    int width = 0;
+    int height = 0;
+    PDV_MeasureTableWindow(context, window, table, &width, &height);
+    RECT frame = ScreenRect(window);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&frame), 2);
+    SetWindowPos(window, nullptr, 0, 0, width, Height(frame), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window, nullptr, TRUE);
+    if (context->workspaceWindow)
+        InvalidateRect(context->workspaceWindow, nullptr, TRUE);
+}
+
+void PDV_RefreshTableWindows(tagPDVContext* context)
+{
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement ? context->statement->tables : nullptr)) {
+        if (!table->tableWindow)
+            continue;
+        if ((!context->hideComments || !context->hideLabels) && !(table->flags & table_flag::NoCatalog))
+            PDV_FillTableRows(context, table->tableWindow, table, true);
+        PDV_SizeTableWindow(context, table->tableWindow, table);
+        PDV_ShowColumnMarks(table);
+    }
+    if (context->workspaceWindow)
+        InvalidateRect(context->workspaceWindow, nullptr, TRUE);
+}
+
+void PDV_ShowColumnMarks(tagPDVTable* table)
+{
+    if (!table->tableWindow)
+        return;
+    int row = 0;
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+        ++row;
+        const bool marked = (column->flags & column_flag::Marked) != 0;
+        if ((SendMessageW(table->tableWindow, rvm::IsSelected, 0, row) != 0) != marked)
+            SendMessageW(table->tableWindow, rvm::SelectRow, marked, row);
+    }
+}
+
+namespace {
+
+tagPDVColumn* ColumnOfRow(HWND window, tagPDVTable* table, int row)
+{
+    double place = 0;
+    if (rve_GetItemValue(window, row, row_column::Entry, &place) != 0)
+        return nullptr;
+    return static_cast<tagPDVColumn*>(PDV_ListItemAt(table->columns, static_cast<int>(place)));
+}
+
+std::wstring ObjectName(const wchar_t* answer)
+{
+    const std::wstring_view text = answer;
+    return std::wstring(text.substr(0, text.find(L'\t')));
+}
+
+bool OnHeader(const std::wstring& object)
+{
+    return std::ranges::any_of(kHeaderObjects, [&](const wchar_t* name) { return EqualsNoCase(object, name); });
+}
+
+bool PointerOnHeader(HWND window)
+{
+    wchar_t answer[128] = L"";
+    return rve_GetObjectAtPointer(window, answer, static_cast<int>(std::size(answer))) > 0
+           && OnHeader(ObjectName(answer));
 }
 
 // Every column of the table into the selection, or every one out of it.
@@ -234,35 +369,151 @@ void SelectAllColumns(tagPDVTable* table, bool select, tagPDVContext* context)
             break;
     }
     context->syntaxModified = 1;
-    InvalidateRect(table->tableWindow, nullptr, TRUE);
     PDV_DesignChanged(context);
     PDV_UpdateCommandState(1, context);
 }
 
-void ShowTableMenu(HWND window, POINT screen, tagPDVContext* context)
+// The header band works as a caption: a press there moves the window.
+void HeaderPressed(HWND window, tagPDVContext* context)
+{
+    wchar_t answer[128] = L"";
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (rve_GetCurrentObject(window, answer, static_cast<int>(std::size(answer))) <= 0 || !OnHeader(ObjectName(answer)))
+        return;
+    POINT at{};
+    GetCursorPos(&at);
+    SendMessageW(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(at.x, at.y));
+    PDV_RepaintJoins(context);
+}
+
+void RowPressed(HWND window, tagPDVContext* context)
 {
     tagPDVTable* table = PDV_TableFromWindow(window, context);
-    if (!table)
+    const int row = static_cast<int>(SendMessageW(window, rvm::GetClickedRow, 0, 0));
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    tagPDVColumn* column = table && row > 0 ? ColumnOfRow(window, table, row) : nullptr;
+    if (!column || IsDml(context))
+        return;
+    if (context->workspaceMode == workspace_mode::Join) {
+        PDV_JoinClick(column, context);
+        PDV_RedrawJoinMarks(context, context->workspaceMode);
+        return;
+    }
+    if (!PDV_FilterPasteItem(column->dataType, context)) {
+        PDV_MessageBox(context->painterWindow, PDV_TEXT_EMBEDDED_TYPE, nullptr, MB_OK | MB_ICONWARNING, context);
+        return;
+    }
+    PDV_ToggleSelection(column, context);
+}
+
+// The menu of the header band; its commands come back to the workspace for the table it was opened on.
+void ShowTableMenu(HWND window, tagPDVContext* context)
+{
+    tagPDVTable* table = PDV_TableFromWindow(window, context);
+    POINT at{};
+    GetCursorPos(&at);
+    RECT area = ScreenRect(context->workspaceWindow);
+    if (!table || !PtInRect(&area, at) || !PointerOnHeader(window))
         return;
     bool anyOut = false;
     bool anyIn = false;
     for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
         (Selected(column, context) ? anyIn : anyOut) = true;
     // The columns of an INSERT, UPDATE or DELETE are not chosen here; a nested select is not filled wholesale.
-    const bool dml = context->dmlStatement || context->statementKind == stmt::Insert
-                     || context->statementKind == stmt::Update || context->statementKind == stmt::Delete;
+    const bool dml = IsDml(context);
     const auto state = [](bool on) { return MF_STRING | (on ? MF_ENABLED : MF_GRAYED); };
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, state(anyOut && !dml && context->statementKind != stmt::NestedSelect), kSelectAll,
+    context->joinTable = table;
+    const UniqueMenu menu(CreatePopupMenu());
+    AppendMenuW(menu.get(), state(anyOut && !dml && context->statementKind != stmt::NestedSelect), kSelectAll,
                 LoadText(PDV_TEXT_SELECT_ALL_COLUMNS).c_str());
-    AppendMenuW(menu, state(anyIn && !dml), kDeselectAll, LoadText(PDV_TEXT_DESELECT_ALL_COLUMNS).c_str());
-    AppendMenuW(menu, MF_STRING, kCloseTable, LoadText(PDV_TEXT_CLOSE_TABLE).c_str());
+    AppendMenuW(menu.get(), state(anyIn && !dml), kDeselectAll, LoadText(PDV_TEXT_DESELECT_ALL_COLUMNS).c_str());
+    AppendMenuW(menu.get(), MF_STRING, kCloseTable, LoadText(PDV_TEXT_CLOSE_TABLE).c_str());
     if (context->dbHoldlock)
-        AppendMenuW(menu, MF_STRING | ((table->flags & table_flag::Holdlock) ? MF_CHECKED : 0), kHoldlock,
+        AppendMenuW(menu.get(), MF_STRING | ((table->flags & table_flag::Holdlock) ? MF_CHECKED : 0), kHoldlock,
                     LoadText(PDV_TEXT_HOLDLOCK).c_str());
-    const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window, nullptr);
-    DestroyMenu(menu);
-    switch (chosen) {
+    TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, context->workspaceWindow, nullptr);
+}
+
+// The pointer of the part of the table window under the mouse: the header band counts as a caption, the rows
+// take the pointer of the workspace's mode.
+void SetTablePointer(HWND window, tagPDVContext* context)
+{
+    POINT at{};
+    GetCursorPos(&at);
+    RECT client = ClientRect(window);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    if (PtInRect(&client, at)) {
+        if (PointerOnHeader(window))
+            return rve_SetCursorForHitTest(window, HTCAPTION, 0);
+        if (IsDml(context))
+            return rve_SetCursorForHitTest(window, HTCLIENT, 0);
+        SetCursor(PDV_TableCursor(context));
+        return;
+    }
+    SCROLLBARINFO vertical{.cbSize = sizeof(vertical)};
+    SCROLLBARINFO horizontal{.cbSize = sizeof(horizontal)};
+    const bool hasVertical = GetScrollBarInfo(window, OBJID_VSCROLL, &vertical)
+                             && !(vertical.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN));
+    const bool hasHorizontal = GetScrollBarInfo(window, OBJID_HSCROLL, &horizontal)
+                               && !(horizontal.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN));
+    const RECT& v = vertical.rcScrollBar;
+    const RECT& h = horizontal.rcScrollBar;
+    int code = static_cast<int>(SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)));
+    if (hasVertical && hasHorizontal && at.x >= v.left && at.x < v.right && at.y >= h.top && at.y < h.bottom)
+        code = HTBOTTOMRIGHT;
+    else if (hasVertical && PtInRect(&v, at))
+        code = HTVSCROLL;
+    else if (hasVertical && at.x >= v.left && at.x < v.right)
+        code = at.y < v.top ? HTTOPRIGHT : at.y >= v.bottom ? HTBOTTOMRIGHT : HTRIGHT;
+    else if (hasHorizontal && PtInRect(&h, at))
+        code = HTHSCROLL;
+    else if (hasHorizontal && at.y >= h.top && at.y < h.bottom)
+        code = at.x < h.left ? HTBOTTOMLEFT : at.x >= h.right ? HTBOTTOMRIGHT : HTBOTTOM;
+    rve_SetCursorForHitTest(window, code, 0);
+}
+
+bool TableHasJoins(const tagPDVTable* table, tagPDVContext* context)
+{
+    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement->joins)) {
+        if ((join->leftColumn && join->leftColumn->table == table)
+            || (join->rightColumn && join->rightColumn->table == table))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+LRESULT PDV_TableNotification(HWND window, UINT code, tagPDVContext* context)
+{
+    tagPDVTable* table = PDV_TableFromWindow(window, context);
+    if (!table || table->tableWindow != window)
+        return 0;
+    switch (code) {
+    case rvn::CursorWanted: SetTablePointer(window, context); return 1;
+    case rvn::RightClicked: ShowTableMenu(window, context); return 0;
+    case rvn::RowPressed: RowPressed(window, context); return 0;
+    case rvn::Clicked: HeaderPressed(window, context); return 0;
+    case rvn::RowsScrolled:
+        // Many moves and scrolls of the table windows make one repaint of the join lines.
+        if (TableHasJoins(table, context) && !context->workspaceFrozen && !context->workspaceState
+            && context->workspaceWindow) {
+            context->workspaceState = 1;
+            PostMessageW(context->workspaceWindow, PDV_MSG_REPAINT_JOINS, 0, 0);
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+bool PDV_TableMenuCommand(UINT command, tagPDVContext* context)
+{
+    tagPDVTable* table = context->joinTable;
+    if (command != kSelectAll && command != kDeselectAll && command != kHoldlock && command != kCloseTable)
+        return false;
+    if (!table || PDV_ListIndexOf(context->statement->tables, table) <= 0)
+        return true;
+    switch (command) {
     case kSelectAll: SelectAllColumns(table, true, context); break;
     case kDeselectAll: SelectAllColumns(table, false, context); break;
     case kHoldlock:
@@ -270,141 +521,38 @@ void ShowTableMenu(HWND window, POINT screen, tagPDVContext* context)
         context->syntaxModified = 1;
         PDV_DesignChanged(context);
         break;
-    case kCloseTable: PDV_RemoveTable(table, context); break;
-    default: break;
+    default:
+        context->joinTable = nullptr;
+        PDV_RemoveTable(table, context);
+        if (context->workspaceWindow && !context->workspaceState) {
+            context->workspaceState = 1;
+            PostMessageW(context->workspaceWindow, PDV_MSG_REPAINT_JOINS, 0, 0);
+        }
+        break;
     }
+    return true;
 }
 
-LRESULT CALLBACK TableProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void PDV_RepaintJoins(tagPDVContext* context)
 {
-    tagPDVContext* context = ContextOf(window);
-    switch (message) {
-    case WM_PAINT: Paint(window); return 0;
-    case WM_ERASEBKGND: {
-        RECT client{};
-        GetClientRect(window, &client);
-        HBRUSH rows = CreateSolidBrush(context ? color::ToRgb(context->tableDetailColor) : GetSysColor(COLOR_WINDOW));
-        FillRect(reinterpret_cast<HDC>(wParam), &client, rows);
-        DeleteObject(rows);
-        return 1;
+    context->workspaceState = 0;
+    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement ? context->statement->joins : nullptr)) {
+        if (join->labelWindow)
+            PDV_CreateJoinWindow(join, context);
     }
-    case WM_NCHITTEST: {
-        const LRESULT hit = DefWindowProcW(window, message, wParam, lParam);
-        if (hit != HTCLIENT || !context)
-            return hit;
-        POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        ScreenToClient(window, &point);
-        return point.y < Measure(context).caption ? HTCAPTION : HTCLIENT;
-    }
-    case WM_NCRBUTTONDOWN:
-        if (wParam == HTCAPTION && context) {
-            ShowTableMenu(window, {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}, context);
-            return 0;
-        }
-        break;
-    case WM_CONTEXTMENU:
-        if (context) {
-            POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            if (point.x == -1 && point.y == -1) {
-                point = {0, 0};
-                ClientToScreen(window, &point);
-            }
-            ShowTableMenu(window, point, context);
-        }
-        return 0;
-    case WM_NCLBUTTONDOWN: SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); break;
-    case WM_LBUTTONDOWN:
-        if (context) {
-            SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            tagPDVColumn* column = ColumnAt(window, static_cast<short>(HIWORD(lParam)), context);
-            if (!column)
-                return 0;
-            if (context->workspaceMode == workspace_mode::Join) {
-                PDV_JoinClick(column, context);
-            } else if (context->statementKind != stmt::Insert && context->statementKind != stmt::Update
-                       && context->statementKind != stmt::Delete) {
-                if (!PDV_FilterPasteItem(column->dataType, context)) {
-                    PDV_MessageBox(context->painterWindow, PDV_TEXT_EMBEDDED_TYPE, nullptr, MB_OK | MB_ICONWARNING,
-                                   context);
-                    return 0;
-                }
-                PDV_ToggleSelection(column, context);
-            }
-            InvalidateRect(window, nullptr, TRUE);
-        }
-        return 0;
-    case WM_SETCURSOR:
-        if (context && LOWORD(lParam) == HTCLIENT) {
-            SetCursor(PDV_TableCursor(context));
-            return TRUE;
-        }
-        break;
-    case WM_MOUSEWHEEL:
-        if (context)
-            Scroll(window, static_cast<short>(HIWORD(wParam)) > 0 ? SB_LINEUP : SB_LINEDOWN, context);
-        return 0;
-    case WM_VSCROLL:
-        if (context)
-            Scroll(window, LOWORD(wParam), context);
-        return 0;
-    case WM_SIZE:
-        if (context) {
-            if (tagPDVTable* table = PDV_TableFromWindow(window, context))
-                UpdateScrollBar(window, table, Measure(context));
-            InvalidateRect(window, nullptr, TRUE);
-        }
-        return 0;
-    case WM_MOVE:
-    case WM_WINDOWPOSCHANGED:
-        if (context)
-            RedrawJoins(context);
-        break;
-    default: break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+    if (context->workspaceWindow)
+        InvalidateRect(context->workspaceWindow, nullptr, TRUE);
 }
-
-// Width and height that show the name, every column name with its type, and at most the rows the settings give.
-SIZE MeasureTable(tagPDVTable* table, tagPDVContext* context)
-{
-    const Metrics metrics = Measure(context);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
-    const auto width = [&](const std::wstring& text) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        return static_cast<int>(size.cx);
-    };
-    int widest = width(CaptionText(table, context)) + metrics.character;
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
-        int line = metrics.character * 2 + width(column->name);
-        if (const std::wstring notes = ColumnNotes(column, context); !notes.empty())
-            line += metrics.character + width(notes);
-        if (!context->hideDatatypes)
-            line += metrics.character + width(PDV_ColumnTypeText(column, context));
-        widest = std::max(widest, line + metrics.character / 2);
-    }
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    // The Columns setting gives the rows a new table window shows at most.
-    const int most = context->tableCount > 0 ? context->tableCount : kDefaultRows;
-    const int rows = std::min(most, std::max(1, PDV_ListCount(table->columns)));
-    RECT frame{0, 0, widest + GetSystemMetrics(SM_CXVSCROLL), metrics.caption + rows * metrics.row};
-    AdjustWindowRectEx(&frame, WS_CHILD | WS_BORDER | WS_THICKFRAME | WS_VSCROLL, FALSE, 0);
-    return {std::min(400L, frame.right - frame.left), frame.bottom - frame.top};
-}
-
-} // namespace
 
 void PDV_RegisterTableClasses(HINSTANCE module)
 {
     g_tableModule = module;
     const WNDCLASSW table{.style = CS_DBLCLKS,
-                          .lpfnWndProc = TableProcedure,
+                          .lpfnWndProc = DefWindowProcW,
                           .cbWndExtra = 2 * sizeof(void*),
                           .hInstance = module,
                           .hCursor = LoadCursorW(nullptr, IDC_ARROW),
-                          .lpszClassName = kTableClass};
+                          .lpszClassName = kValuesTableClass};
     RegisterClassW(&table);
     void PDV_RegisterJoinClass(HINSTANCE module);
     PDV_RegisterJoinClass(module);
@@ -412,7 +560,7 @@ void PDV_RegisterTableClasses(HINSTANCE module)
 
 void PDV_UnregisterTableClasses(HINSTANCE module)
 {
-    UnregisterClassW(kTableClass, module);
+    UnregisterClassW(kValuesTableClass, module);
     void PDV_UnregisterJoinClass(HINSTANCE module);
     PDV_UnregisterJoinClass(module);
 }
@@ -435,9 +583,7 @@ void PDV_SetTableCursors(tagPDVContext* context)
     const HWND under = WindowFromPoint(point);
     for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
         if (table->tableWindow && table->tableWindow == under) {
-            ScreenToClient(under, &point);
-            if (point.y >= Measure(context).caption)
-                SetCursor(PDV_TableCursor(context));
+            SetTablePointer(under, context);
             return;
         }
     }
@@ -460,21 +606,21 @@ bool PDV_ColumnRowPoint(const tagPDVColumn* column, bool rightEdge, POINT* point
     tagPDVTable* table = column->table;
     if (!table || !table->tableWindow)
         return false;
-    const Metrics metrics = Measure(context);
-    RECT client{};
-    GetClientRect(table->tableWindow, &client);
-    const int row = PDV_ListIndexOf(table->columns, column) - 1 - TopRow(table->tableWindow);
-    const bool shown = row >= 0 && row < VisibleRows(table->tableWindow, metrics);
-    RECT frame{};
-    GetWindowRect(table->tableWindow, &frame);
+    HWND window = table->tableWindow;
+    const int first = DescribeNumber(window, L"ravelin.firstrowonpage");
+    const int last = DescribeNumber(window, L"ravelin.lastrowonpage");
+    const int row = PDV_ListIndexOf(table->columns, column);
+    RECT frame = ScreenRect(window);
     MapWindowPoints(nullptr, context->workspaceWindow, reinterpret_cast<POINT*>(&frame), 2);
-    if (!shown) {
+    if (first <= 0 || row < first || row > last) {
         point->x = rightEdge ? frame.right : frame.left;
-        point->y = frame.top + metrics.caption / 2;
+        point->y = frame.top + MulDiv(kFirstRowMiddle - kRowHeight / 2, PixelsPerInch(LOGPIXELSY), 1000);
         return false;
     }
-    POINT inside{rightEdge ? client.right : 0, metrics.caption + row * metrics.row + metrics.row / 2};
-    MapWindowPoints(table->tableWindow, context->workspaceWindow, &inside, 1);
+    const RECT client = ClientRect(window);
+    POINT inside{rightEdge ? client.right : 0,
+                 PixelsPerInch(LOGPIXELSY) * ((row - first) * kRowHeight + kFirstRowMiddle) / 1000};
+    MapWindowPoints(window, context->workspaceWindow, &inside, 1);
     point->x = rightEdge ? frame.right : frame.left;
     point->y = inside.y;
     return true;
@@ -482,38 +628,58 @@ bool PDV_ColumnRowPoint(const tagPDVColumn* column, bool rightEdge, POINT* point
 
 namespace {
 
+void ShowCaption(tagPDVTable* table, tagPDVContext* context)
+{
+    if (!table->tableWindow)
+        return;
+    SetWindowTextW(table->tableWindow, table->name);
+    Apply(table->tableWindow, L"tablename.text='" + Escaped(table->name ? table->name : L"") + L"'", context);
+}
+
 // Makes the window of a table of the statement, right of the rightmost one.
 bool MakeTableWindow(tagPDVTable* table, tagPDVContext* context)
 {
     if (!context->workspaceWindow)
         return false;
-    const Metrics metrics = Measure(context);
-    int x = metrics.character / 2;
+    const int character = PDV_CharUnit(context);
+    int x = character / 2;
     for (tagPDVTable* other : PDV_Items<tagPDVTable>(context->statement->tables)) {
         if (other == table || !other->tableWindow)
             continue;
-        RECT frame{};
-        GetWindowRect(other->tableWindow, &frame);
+        RECT frame = ScreenRect(other->tableWindow);
         MapWindowPoints(nullptr, context->workspaceWindow, reinterpret_cast<POINT*>(&frame), 2);
         x = std::max(x, static_cast<int>(frame.right) + 2 * GetSystemMetrics(SM_CXSIZE));
     }
-    table->windowId = ++context->nextTableId;
-    // Comments and labels come from the database only while they are shown.
-    if ((!context->hideComments || !context->hideLabels) && !PDV_LoadTableComments(context, table))
-        PDV_ShowDbError(context);
-    const SIZE size = MeasureTable(table, context);
-    table->windowWidth = size.cx;
-    table->windowHeight = size.cy;
-    table->tableWindow = CreateWindowExW(
-        0, kTableClass, table->name, WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER | WS_THICKFRAME | WS_VSCROLL, x,
-        metrics.character / 2, size.cx, size.cy, context->workspaceWindow,
-        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(table->windowId)), ThisModule(), nullptr);
-    if (!table->tableWindow)
+    RavelinObject* object = rve_ObjectLoad(nullptr, 0, kColumnListObject);
+    if (!object)
         return false;
-    SetWindowLongPtrW(table->tableWindow, kContextSlot, reinterpret_cast<LONG_PTR>(context));
-    UpdateScrollBar(table->tableWindow, table, metrics);
-    ShowWindow(table->tableWindow, SW_SHOWNA);
-    PDV_ScrollIntoView(table->tableWindow, context);
+    const UINT id = context->nextTableId + 1;
+    HWND window = rve_CreateControl(kRavelinControlClass, 0,
+                                    WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL
+                                        | rvs::LiveScroll,
+                                    0, 0, 0, 0, context->workspaceWindow, id, ThisModule(), object);
+    if (!window) {
+        rve_ObjectDestroy(object);
+        return false;
+    }
+    context->nextTableId = id;
+    table->windowId = id;
+    table->tableWindow = window;
+    // The caption is the window's text too, so that the table can be told by it.
+    SetWindowTextW(window, table->name);
+    if (IsDml(context))
+        Apply(window, L"ravelin.pointer='Arrow!'", context);
+    PDV_FillTableRows(context, window, table, false);
+    PDV_ShowTableColumns(context, window);
+    PDV_ColorTableWindow(context, window);
+    int width = 0;
+    int height = 0;
+    PDV_MeasureTableWindow(context, window, table, &width, &height);
+    table->windowWidth = width;
+    table->windowHeight = height;
+    SetWindowPos(window, nullptr, x, character / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window, SW_SHOWNA);
+    PDV_ScrollIntoView(window, context);
     return true;
 }
 
@@ -539,10 +705,8 @@ tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagP
         return nullptr;
     }
     // Repeated tables took aliases: their captions follow.
-    for (tagPDVTable* other : PDV_Items<tagPDVTable>(context->statement->tables)) {
-        if (other->tableWindow)
-            SetWindowTextW(other->tableWindow, other->name);
-    }
+    for (tagPDVTable* other : PDV_Items<tagPDVTable>(context->statement->tables))
+        ShowCaption(other, context);
     if (assumeJoins && PDV_ListCount(context->statement->tables) >= 2)
         PDV_AssumeJoins(table, context);
     context->structureModified = 1;
@@ -600,6 +764,8 @@ bool PDV_ToggleSelection(tagPDVColumn* column, tagPDVContext* context)
         column->flags |= column_flag::Marked;
         PDV_ListAppend(&statement->selection, column, context->heap);
     }
+    if (column->table)
+        PDV_ShowColumnMarks(column->table);
     context->designModified = 1;
     context->syntaxModified = 1;
     PDV_DesignChanged(context);
@@ -625,11 +791,11 @@ void PDV_RemoveTable(tagPDVTable* table, tagPDVContext* context)
     drop(statement->groupBy, ofTable);
     drop(statement->orderBy, ofTable);
     PDV_DropPendingJoin(context);
-    for (void* join : drop(statement->joins, [table](void* item) {
-             auto* j = static_cast<tagPDVJoin*>(item);
-             return (j->leftColumn && j->leftColumn->table == table)
-                    || (j->rightColumn && j->rightColumn->table == table);
-         }))
+    const auto joins = drop(statement->joins, [table](void* item) {
+        auto* j = static_cast<tagPDVJoin*>(item);
+        return (j->leftColumn && j->leftColumn->table == table) || (j->rightColumn && j->rightColumn->table == table);
+    });
+    for (void* join : joins)
         PDV_FreeJoin(join, context);
     for (void* value : drop(statement->insertValues, [table](void* item) {
              auto* v = static_cast<tagPDVValue*>(item);
@@ -653,13 +819,11 @@ void PDV_RemoveTable(tagPDVTable* table, tagPDVContext* context)
     statement->linked = nullptr;
     PDV_ListRemove(statement->tables, table);
     PDV_FreeTable(table, context);
+    if (!joins.empty())
+        PDV_RefreshJoinMode(context);
     // Repeated tables gave their aliases back: their captions follow.
-    for (tagPDVTable* other : PDV_Items<tagPDVTable>(statement->tables)) {
-        if (other->tableWindow) {
-            SetWindowTextW(other->tableWindow, other->name);
-            InvalidateRect(other->tableWindow, nullptr, TRUE);
-        }
-    }
+    for (tagPDVTable* other : PDV_Items<tagPDVTable>(statement->tables))
+        ShowCaption(other, context);
     if (PDV_ListCount(statement->tables) < 2 && context->workspaceMode == workspace_mode::Join)
         PDV_SetJoinMode(context, false);
     context->structureModified = 1;

@@ -35,6 +35,29 @@ void PDV_ShowTableWindows(tagPDVContext* context);
 // The height of the table font's characters, the unit of the design's spacing.
 int PDV_CharUnit(tagPDVContext* context);
 
+// The workspace posts itself this to repaint its join lines once after many moves and scrolls of table windows.
+constexpr UINT PDV_MSG_REPAINT_JOINS = 1134;
+
+// A table window is a Ravelin control showing the column list object: a row per column, the selected (or, in join
+// mode, joined) ones selected. These write its rows, show the Comments, Labels and Datatypes columns as the settings
+// and the catalog ask, colour it with the table colours and size it.
+void PDV_FillTableRows(tagPDVContext* context, HWND window, tagPDVTable* table, bool refreshOnly);
+void PDV_ShowTableColumns(tagPDVContext* context, HWND window);
+void PDV_ColorTableWindow(tagPDVContext* context, HWND window);
+void PDV_MeasureTableWindow(tagPDVContext* context, HWND window, tagPDVTable* table, int* width, int* height);
+void PDV_SizeTableWindow(tagPDVContext* context, HWND window, tagPDVTable* table);
+// Every table window again after a Show setting changed.
+void PDV_RefreshTableWindows(tagPDVContext* context);
+// Selects the rows of the marked columns and no others.
+void PDV_ShowColumnMarks(tagPDVTable* table);
+// What a table window tells the workspace: its pointer, clicks, its menu, its rows scrolled. Answers 1 when the
+// pointer has been set.
+LRESULT PDV_TableNotification(HWND window, UINT code, tagPDVContext* context);
+// The commands of a table window's menu, for the table it was opened on; false for other commands.
+bool PDV_TableMenuCommand(UINT command, tagPDVContext* context);
+// The join lines drawn again and their labels placed where their lines now run.
+void PDV_RepaintJoins(tagPDVContext* context);
+
 // Selects the column, or takes it out of the selection; false when the user cancelled its alias.
 bool PDV_ToggleSelection(tagPDVColumn* column, tagPDVContext* context);
 // The row of a column in its table window, in workspace coordinates; false while the row is scrolled out of view.
@@ -52,6 +75,8 @@ void PDV_CreateJoinWindow(tagPDVJoin* join, tagPDVContext* context);
 void PDV_SetJoinMode(tagPDVContext* context, bool on);
 // Select mode or join mode: the columns' marks and the table pointers follow a change.
 void PDV_SetWorkspaceMode(int mode, tagPDVContext* context);
+// In join mode, the marks and pointers drawn again after joins went.
+void PDV_RefreshJoinMode(tagPDVContext* context);
 // Whether a column is marked in a mode: joined (or starting a join) in join mode, selected in select mode.
 bool PDV_ColumnMarkedIn(int mode, const tagPDVColumn* column, tagPDVContext* context);
 // Gives every column the mark of its role in the mode, and redraws the table windows whose marks changed.

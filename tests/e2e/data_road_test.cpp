@@ -13,6 +13,7 @@
 #include "sqlpainter/tables/resources.h"
 #include "support/encoding.h"
 #include "support/file.h"
+#include "support/handles.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -137,7 +138,7 @@ TEST_F(DataRoad, TheSampleDatabaseIsThereAndAProfileReachesTheServer)
     WaitFor(L"the profiles to close", [&] { return !IsWindow(profiles); });
 }
 
-constexpr wchar_t kTableClass[] = L"kzsqlta40";
+constexpr wchar_t kTableClass[] = L"kzrv170";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
 constexpr int kSortColumns = 4600;
 constexpr int kSortList = 4598;
@@ -148,9 +149,9 @@ void ClickColumn(const Control& table, int row)
 {
     RECT client{};
     GetClientRect(table, &client);
-    const int caption = 19;
-    const int line = 17;
-    ClickAt(table.ToScreen({client.right / 3, caption + (row - 1) * line + line / 2}));
+    // The rows are 135 thousandths of an inch high below the header band; the first one's middle is at 223.
+    const int perInch = GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY);
+    ClickAt(table.ToScreen({client.right / 3, perInch * ((row - 1) * 135 + 223) / 1000}));
 }
 
 TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)

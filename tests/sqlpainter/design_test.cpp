@@ -3,6 +3,7 @@
 
 #include "kz/database/signon.h"
 #include "kz/devservices/data_sources.h"
+#include "kz/ravelin/control.h"
 #include "kz/runtime/groups.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
@@ -11,6 +12,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
+#include "support/handles.h"
 #include "support/host_path.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -36,7 +38,7 @@ constexpr UINT kSelectTables = 2122;
 constexpr UINT kPreview = 1746;
 constexpr UINT kJoins = 2128;
 constexpr UINT kBrowseCursor = 4030;
-constexpr wchar_t kTableClass[] = L"kzsqlta40";
+constexpr wchar_t kTableClass[] = L"kzrv170";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
 constexpr wchar_t kColumnBoxClass[] = L"kzsqlcl40";
 
@@ -157,10 +159,9 @@ protected:
     {
         RECT client{};
         GetClientRect(table, &client);
-        // The caption band and each row are a character high and some: the table font is 13 pixels.
-        const int caption = 19;
-        const int line = 17;
-        ClickAt(table.ToScreen({client.right / 3, caption + (row - 1) * line + line / 2}));
+        // The rows are 135 thousandths of an inch high below the header band; the first one's middle is at 223.
+        const int perInch = GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY);
+        ClickAt(table.ToScreen({client.right / 3, perInch * ((row - 1) * 135 + 223) / 1000}));
     }
 
     void AddTable(const std::wstring& name) const
@@ -286,6 +287,113 @@ TEST_F(DesignTest, ATableAddedTwiceTakesAliasesAndTheOtherGivesItsBackWhenOneClo
     Press(L'C');
     WaitFor(L"the table to close", [&] { return !IsWindow(second); });
     EXPECT_EQ(TableWindow(sheet, L"emp").Text(), L"emp");
+    CloseWithoutSaving(sheet);
+}
+
+// A table window is a Ravelin control: its header names the table, a row per column selected while the column is;
+// the commands of its menu reach the workspace for the table the menu was opened on.
+TEST_F(DesignTest, ATableWindowIsARavelinControlWhoseMenuCommandsReachTheWorkspace)
+{
+    const Control sheet = OpenDesign(L"q_control", L"select emp.name from emp");
+    const Control emp = TableWindow(sheet, L"emp");
+    const auto describe = [&](const wchar_t* property) {
+        std::wstring value;
+        Ide().Run([&](tagThis*) {
+            wchar_t* text = rve_Describe(emp, property);
+            value = text ? text : L"";
+            rve_FreeString(text);
+        });
+        return value;
+    };
+    const auto selectedRows = [&] {
+        std::wstring rows;
+        Ide().Run([&](tagThis*) {
+            for (int row = 1; row <= SendMessageW(emp, rvm::GetRowCount, 0, 0); ++row) {
+                if (SendMessageW(emp, rvm::IsSelected, 0, row))
+                    rows += std::to_wstring(row);
+            }
+        });
+        return rows;
+    };
+    EXPECT_EQ(describe(L"tablename.text"), L"emp");
+    EXPECT_EQ(describe(L"ravelin.units"), L"2");
+    Ide().Run([&](tagThis*) {
+        EXPECT_EQ(SendMessageW(emp, rvm::GetRowCount, 0, 0), 3);
+        wchar_t name[32] = L"";
+        rve_GetItemString(emp, 3, 1, name, 32);
+        EXPECT_STREQ(name, L"dept_id");
+    });
+    EXPECT_EQ(selectedRows(), L"2");
+    ClickColumn(emp, 3);
+    Ide().Settle();
+    EXPECT_EQ(selectedRows(), L"23");
+    SaveScreenshot(L"sql painter ravelin table window");
+    // The menu of the header band chooses the table; Select All comes back to the workspace as a command.
+    RECT frame{};
+    GetWindowRect(emp, &frame);
+    RightClickAt({(frame.left + frame.right) / 2, frame.top + 10});
+    Ide().Settle();
+    Press(VK_ESCAPE);
+    Ide().Settle();
+    sheet.OfClass(L"kzsqlwk40").Send(WM_COMMAND, 4305, 0);
+    Ide().Settle();
+    EXPECT_EQ(selectedRows(), L"123");
+    CloseWithoutSaving(sheet);
+}
+
+// The join lines follow a table window's rows as they scroll, through one deferred repaint of the workspace.
+TEST_F(DesignTest, AJoinLineFollowsTheRowsOfItsTableAsTheyScroll)
+{
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"2"); });
+    const Control sheet =
+        OpenDesign(L"q_scroll_rows", L"select emp.name, dept.name from emp, dept where emp.dept_id = dept.id");
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"8"); });
+    const Control workspace = sheet.OfClass(L"kzsqlwk40");
+    const Control emp = TableWindow(sheet, L"emp");
+    // Where the line leaves emp for its third row once the rows have scrolled by one: the row's middle, just right
+    // of the window.
+    const auto lineLeavesThirdRow = [&] {
+        bool red = false;
+        Ide().Run([&](tagThis*) {
+            RECT frame = ScreenRect(emp);
+            MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&frame), 2);
+            POINT row{0, GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY) * (135 + 223) / 1000};
+            MapWindowPoints(emp, workspace, &row, 1);
+            red = GetPixel(WindowDC(workspace), frame.right + 2, row.y) == RGB(255, 0, 0);
+        });
+        return red;
+    };
+    ASSERT_FALSE(lineLeavesThirdRow()) << "emp.dept_id is out of sight";
+    emp.Send(WM_VSCROLL, SB_LINEDOWN, 0);
+    Ide().Settle();
+    SaveScreenshot(L"sql painter join of scrolled rows");
+    EXPECT_TRUE(lineLeavesThirdRow());
+    Ide().Run([&](tagThis*) { EXPECT_EQ(PainterOf(sheet)->workspaceState, 0); });
+    CloseWithoutSaving(sheet);
+}
+
+// In join mode a join deleted in the Join dialog takes the marks of its columns with it.
+TEST_F(DesignTest, DeletingAJoinInJoinModeUnmarksItsColumns)
+{
+    const Control sheet =
+        OpenDesign(L"q_delete_join", L"select emp.name, dept.name from emp, dept where emp.dept_id = dept.id");
+    const Control emp = TableWindow(sheet, L"emp");
+    const auto joinedRowSelected = [&] {
+        bool selected = false;
+        Ide().Run([&](tagThis*) { selected = SendMessageW(emp, rvm::IsSelected, 0, 3) != 0; });
+        return selected;
+    };
+    Ide().Command(kJoins);
+    Ide().Settle();
+    ASSERT_TRUE(joinedRowSelected());
+    sheet.OfClass(kJoinClass).Click();
+    const Control dialog = WaitForDialog(L"Join rows in");
+    dialog.Push(L"&Delete");
+    WaitFor(L"the Join dialog to close", [&] { return !IsWindow(dialog); });
+    Ide().Settle();
+    EXPECT_TRUE(sheet.AllOfClass(kJoinClass).empty());
+    EXPECT_FALSE(joinedRowSelected());
+    Ide().Command(kJoins);
     CloseWithoutSaving(sheet);
 }
 
@@ -1662,6 +1770,12 @@ TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
     };
     leftMenu(1, L'O');
     const Control paste = WaitForDialog(L"Columns");
+    // The list stands with its bottom edge at the pointer, within the screen.
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    const RECT placed = ScreenRect(paste);
+    EXPECT_EQ(placed.bottom, std::max<LONG>(pointer.y, Height(placed)));
+    EXPECT_LE(placed.right, GetSystemMetrics(SM_CXSCREEN));
     paste.Item(4591).Select(L"emp.id");
     paste.Push(L"Paste");
     WaitFor(L"the pasted column", [&] { return RavelinCell(where, 1, kLeft) == L"emp.id"; });
@@ -1798,6 +1912,10 @@ TEST_F(DesignTest, TheTablePointerShowsTheWorkspaceModeAndBrowsingMarksTheQueryC
     const Control emp = TableWindow(sheet, L"emp");
     const auto pointer = [&] {
         HCURSOR shown = nullptr;
+        RECT client{};
+        GetClientRect(emp, &client);
+        const POINT row = emp.ToScreen({client.right / 3, GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY) * 358 / 1000});
+        SetCursorPos(row.x, row.y);
         Ide().Run([&](tagThis*) {
             SendMessageW(emp, WM_SETCURSOR, AsParam(static_cast<HWND>(emp)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
             shown = GetCursor();
