@@ -6,6 +6,9 @@
 #include "kz/database/request_codes.h"
 #include "kz/database/site.h"
 #include "kz/database/types.h"
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/object.h"
+#include "kz/runtime/units.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/settings.h"
@@ -27,13 +30,19 @@ constexpr UINT kColumnsCommand = 4587;
 constexpr UINT kFunctionsCommand = 4588;
 constexpr UINT kArgumentsCommand = 4589;
 constexpr UINT kValuesCommand = 4586;
-constexpr int kMostValues = 500;
 
 struct PasteState {
     std::vector<std::wstring> items;
     UINT caption;
     std::wstring chosen;
+    // The values mode shows a Ravelin control of the column's values instead of the list.
+    const tagPDVColumn* column = nullptr;
+    tagPDVContext* context = nullptr;
+    HWND values = nullptr;
 };
+
+// The dialog asks its values control for the rows once it shows.
+constexpr UINT kRetrieveValues = WM_APP + 1;
 
 // A catalog name as the database quotes it, part by part.
 std::wstring QuotedName(tagPDVContext* context, std::wstring_view name)
@@ -58,55 +67,96 @@ bool TakesValues(const tagPDVColumn* column)
     return column && column->table && column->dataType != 15 && column->dataType != 18;
 }
 
-// The column's distinct values as the database gives them; a character value as a literal.
-std::vector<std::wstring> ColumnValues(const tagPDVColumn* column, tagPDVContext* context)
+// The SELECT of a column's distinct values: the column in the table's database name, both quoted by the database.
+std::wstring DistinctValuesSql(const tagPDVColumn* column, tagPDVContext* context)
 {
-    std::vector<std::wstring> values;
-    db::tagDBRequest* request = PDV_Request(context);
-    if (!request || !TakesValues(column))
-        return values;
     const tagPDVTable* table = column->table;
     const std::wstring columnName = QuotedName(context, column->name);
-    const std::wstring sql = L"SELECT DISTINCT " + columnName + L" FROM "
-                             + QuotedName(context, table->realName ? table->realName : table->name) + L" ORDER BY "
-                             + columnName;
-    const WaitCursor wait;
-    db::shr_DbSetText(request, &request->statementText, sql.c_str());
-    const auto run = [&](int code, intptr_t argument) {
-        request->requestCode = code;
-        request->argument = argument;
-        return db::shr_DbRequest(request);
-    };
-    if (run(db::req::Prepare, 0) == 0 && run(db::req::DescribeResult, 1) == 0 && run(db::req::BindColumns, 0) == 0) {
-        const bool character = column->dataType == 1 || column->dataType == 2;
-        while (std::ssize(values) < kMostValues && run(db::req::FetchNext, 0) == 0) {
-            auto* fetched =
-                static_cast<db::tagDBColumnInfo*>(PDV_ListFirst(static_cast<ItemList*>(request->columnList)));
-            if (!fetched || *fetched->indicator == db::kNullIndicator)
-                continue;
-            wchar_t* text = nullptr;
-            db::shr_DbValueToText(request, fetched->dataBuffer, fetched->runtimeType, &text);
-            std::wstring value = text ? text : L"";
-            shr_MemFree(request->heap, text);
-            if (value.empty())
-                continue;
-            if (character) {
-                std::wstring literal = L"'";
-                for (wchar_t c : value)
-                    literal.append(c == L'\'' ? 2 : 1, c);
-                value = literal + L"'";
-            }
-            values.push_back(std::move(value));
-        }
-    }
-    const bool failed = request->errorCode != 0 && request->errorCode != db::error::NoMoreRows;
-    if (failed)
-        PDV_ShowDbError(context);
-    db::shr_DbStatementReset(request);
-    return values;
+    return L"SELECT DISTINCT " + columnName + L" FROM "
+           + QuotedName(context, table->realName ? table->realName : table->name) + L" ORDER BY " + columnName;
 }
 
-std::vector<std::wstring> Items(int mode, const tagPDVColumn* column, tagPDVContext* context)
+// The values are shown in the table font, in a tabular object measured in thousandths of an inch.
+std::wstring ValuesStyle(tagPDVContext* context)
+{
+    LOGFONTW font{};
+    GetObjectW(context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    const int pitch = (font.lfPitchAndFamily & 0x3) == VARIABLE_PITCH ? 2 : 1;
+    int family = 0;
+    switch (font.lfPitchAndFamily & 0xF0) {
+    case FF_ROMAN: family = 1; break;
+    case FF_SWISS: family = 2; break;
+    case FF_MODERN: family = 3; break;
+    case FF_SCRIPT: family = 4; break;
+    case FF_DECORATIVE: family = 5; break;
+    default: break;
+    }
+    // The engine takes a font's height in pixels.
+    const std::wstring fontText =
+        Format(L"font.height=%d font.weight=%d font.italic=%d font.underline=%d font.charset=%d font.pitch=%d "
+               L"font.family=%d font.face=\"%s\" color=%ld ",
+               static_cast<int>(font.lfHeight), FW_NORMAL, font.lfItalic ? 1 : 0, font.lfUnderline ? 1 : 0,
+               static_cast<int>(font.lfCharSet), pitch, family, font.lfFaceName, static_cast<long>(color::WindowText));
+    return Format(L"style(type=tabular report=yes) ravelin(color=%ld units=%d) text(%s) column(%s) ",
+                  static_cast<long>(color::Window), 2, fontText.c_str(), fontText.c_str());
+}
+
+// A value as it is pasted: a character value as a literal, its apostrophes doubled.
+std::wstring PastedValue(const tagPDVColumn* column, std::wstring value)
+{
+    if (value.empty() || (column->dataType != 1 && column->dataType != 2))
+        return value;
+    std::wstring literal = L"'";
+    for (const wchar_t c : value)
+        literal.append(c == L'\'' ? 2 : 1, c);
+    return literal + L"'";
+}
+
+// The values of the column in a Ravelin control where the list stands, on the painter's transaction; null when the
+// database cannot give them.
+HWND MakeValuesControl(HWND dialog, const tagPDVColumn* column, tagPDVContext* context)
+{
+    db::tagDBRequest* request = PDV_Request(context);
+    if (!request || !TakesValues(column))
+        return nullptr;
+    const WaitCursor wait;
+    request->busy = 1;
+    db::shr_DbStatementReset(request);
+    wchar_t error[512] = L"";
+    wchar_t* source = rve_SyntaxFromSelect(context->heap, request, DistinctValuesSql(column, context).c_str(), nullptr,
+                                           0, ValuesStyle(context).c_str(), error, static_cast<int>(std::size(error)));
+    RavelinObject* object = source ? rve_ObjectCreate(source, nullptr, 0) : nullptr;
+    rve_FreeSyntax(context->heap, source);
+    request->busy = 0;
+    db::shr_DbStatementReset(request);
+    if (!object)
+        return nullptr;
+    HWND list = GetDlgItem(dialog, PDV_PASTE_LIST);
+    RECT place = ScreenRect(list);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    HWND control = rve_CreateControl(
+        kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, place.left,
+        place.top, Width(place), Height(place) - 1, dialog, kValuesCommand, ThisModule(), object);
+    if (!control) {
+        rve_ObjectDestroy(object);
+        return nullptr;
+    }
+    SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+    rve_SetTransaction(control, request);
+    wchar_t* name = rve_Describe(control, L"#1.name");
+    const std::wstring columnName = name ? name : L"";
+    rve_FreeString(name);
+    for (const std::wstring& command :
+         {Format(L"ravelin.header.color=\"%ld\"", static_cast<long>(color::ButtonFace)),
+          std::wstring(L"ravelin.retrieve.asneeded=yes"),
+          Format(L"#1.alignment=0 %s_t.alignment=0 #1.edit.displayonly=yes", columnName.c_str())})
+        rve_FreeString(rve_Modify(control, command.c_str()));
+    SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+    return control;
+}
+
+// The values of a column come from its control instead.
+std::vector<std::wstring> Items(int mode, tagPDVContext* context)
 {
     std::vector<std::wstring> items;
     switch (mode) {
@@ -127,7 +177,7 @@ std::vector<std::wstring> Items(int mode, const tagPDVColumn* column, tagPDVCont
         std::ranges::sort(items);
         break;
     }
-    case paste_list::Values: items = ColumnValues(column, context); break;
+    case paste_list::Values: break;
     default: items = PDV_HostVariableNames(context); break;
     }
     return items;
@@ -150,7 +200,14 @@ INT_PTR CALLBACK PasteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         for (const std::wstring& item : state->items)
             SendMessageW(list, LB_ADDSTRING, 0, AsParam(item.c_str()));
         FitListBoxWidth(list);
-        EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+        if (state->column) {
+            state->values = MakeValuesControl(dialog, state->column, state->context);
+            if (state->values) {
+                ShowWindow(list, SW_HIDE);
+                PostMessageW(dialog, kRetrieveValues, 0, 0);
+            }
+        }
+        EnableWindow(GetDlgItem(dialog, IDOK), state->column != nullptr);
         // The list opens where it was asked for, on the screen.
         POINT at{};
         GetCursorPos(&at);
@@ -160,12 +217,43 @@ INT_PTR CALLBACK PasteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         SetWindowPos(dialog, nullptr, std::clamp<int>(at.x, 0, std::max(0, width - Width(frame))),
                      std::clamp<int>(at.y - Height(frame), 0, std::max(0, height - Height(frame))), 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER);
-        SetFocus(list);
+        SetFocus(state->values ? state->values : list);
         return FALSE;
     }
+    case kRetrieveValues:
+        if (state->values)
+            rve_Retrieve(state->values, nullptr, 0);
+        return TRUE;
+    case WM_DESTROY:
+        // The transaction is the painter's again, its statement closed.
+        if (state && state->values) {
+            rve_ReleaseTransaction(state->values);
+            if (db::tagDBRequest* request = PDV_Request(state->context))
+                db::shr_DbStatementClose(request);
+        }
+        return FALSE;
     case WM_COMMAND: {
         HWND list = GetDlgItem(dialog, PDV_PASTE_LIST);
         const LRESULT at = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        // A value is the text of the row's first column.
+        const auto valueOf = [&](int row) {
+            std::wstring text(static_cast<size_t>(std::max(rve_GetItemStringLength(state->values, row, 1), 0)), L'\0');
+            if (!text.empty())
+                rve_GetItemString(state->values, row, 1, text.data(), static_cast<int>(text.size()) + 1);
+            return PastedValue(state->column, text);
+        };
+        if (LOWORD(wParam) == kValuesCommand && HIWORD(wParam) == rvn::RowPressed && state->values) {
+            state->chosen = valueOf(static_cast<int>(SendMessageW(state->values, rvm::GetClickedRow, 0, 0)));
+            if (!state->chosen.empty())
+                EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDOK && state->values) {
+            state->chosen = valueOf(static_cast<int>(SendMessageW(state->values, rvm::GetRow, 0, 0)));
+            if (!state->chosen.empty())
+                EndDialog(dialog, IDOK);
+            return TRUE;
+        }
         switch (LOWORD(wParam)) {
         case PDV_PASTE_LIST:
             if (HIWORD(wParam) == LBN_SELCHANGE)
@@ -216,7 +304,11 @@ bool PDV_RunPasteCommand(UINT command, HWND edit, const tagPDVColumn* column, ta
                          : mode == paste_list::Functions ? PDV_TEXT_PASTE_FUNCTIONS
                          : mode == paste_list::Values    ? PDV_TEXT_PASTE_VALUES
                                                          : PDV_TEXT_PASTE_ARGUMENTS;
-    PasteState state{Items(mode, column, context), caption, {}};
+    PasteState state{Items(mode, context), caption, {}};
+    if (mode == paste_list::Values) {
+        state.column = column;
+        state.context = context;
+    }
     if (DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_PASTE_LIST), GetParent(edit), &PasteProc,
                         AsParam(&state))
             != IDOK

@@ -1639,11 +1639,31 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     TypeInRavelinCell(where, 1, kValue, L"");
     RightClickAt(RavelinCellPoint(where, 1, kValue));
     Press(L'V');
+    // They stand in a Ravelin control on the painter's transaction; a click on a row pastes its value.
     const Control values = WaitForDialog(L"Value");
-    EXPECT_EQ(values.Item(4591).Items(), (std::vector<std::wstring>{L"'Ann'", L"'Bob'", L"'Cy'"}));
-    values.Item(4591).Select(L"'Bob'");
-    values.Push(L"Paste");
+    const Control rows = values.Item(4586);
+    ASSERT_EQ(rows.ClassName(), L"kzrv170");
+    WaitFor(L"the column's values", [&] { return SendMessageW(rows, rvm::GetRowCount, 0, 0) == 3; });
+    std::vector<std::wstring> shown;
+    int header = 0;
+    int line = 0;
+    Ide().Run([&](tagThis*) {
+        for (int row = 1; row <= 3; ++row) {
+            wchar_t text[16] = L"";
+            rve_GetItemString(rows, row, 1, text, 16);
+            shown.emplace_back(text);
+        }
+        wchar_t* heights = rve_Describe(rows, L"ravelin.header.height\travelin.detail.height");
+        const int perInch = GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY);
+        header = MulDiv(_wtoi(heights), perInch, 1000);
+        line = MulDiv(_wtoi(std::wcschr(heights, L'\n') + 1), perInch, 1000);
+        rve_FreeString(heights);
+    });
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Ann", L"Bob", L"Cy"}));
+    SaveScreenshot(L"sql painter paste list values");
+    ClickAt(rows.ToScreen({20, header + line + line / 2}));
     WaitFor(L"the pasted value", [&] { return RavelinCell(where, 1, kValue) == L"'Bob'"; });
+    EXPECT_FALSE(IsWindow(values));
     TypeInRavelinCell(where, 1, kLeft, L"emp.id");
     TypeInRavelinCell(where, 1, kValue, L"1");
     cellMenu(1, kValue, L'I');
