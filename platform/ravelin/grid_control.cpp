@@ -5,9 +5,7 @@
 #include "kz/ravelin/control.h"
 #include "platform/ravelin/data/row_context.h"
 #include "platform/ravelin/rich_text_presentation.h"
-#include "support/file.h"
 #include "support/handles.h"
-#include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -338,15 +336,9 @@ HCURSOR GridControl::ObjectPointer() const
         return LoadCursorW(nullptr, IDC_ARROW);
     // A cursor file, named as it stands or beside the libraries that the object came from; read once.
     auto found = m_pointers.find(pointer);
-    if (found == m_pointers.end()) {
-        std::wstring path = pointer;
-        for (const std::wstring& library : m_definition.libraries) {
-            if (FileExists(path))
-                break;
-            path = JoinPath(FolderOf(library), pointer);
-        }
-        found = m_pointers.emplace(pointer, UniqueCursor(LoadCursorFromFileW(path.c_str()))).first;
-    }
+    if (found == m_pointers.end())
+        found =
+            m_pointers.emplace(pointer, UniqueCursor(LoadCursorFromFileW(FileBesideLibraries(pointer).c_str()))).first;
     return found->second ? found->second.get() : LoadCursorW(nullptr, IDC_ARROW);
 }
 

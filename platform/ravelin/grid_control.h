@@ -201,6 +201,8 @@ private:
     void DrawCell(HDC dc, const ravelin::Element& column, int row, RECT bounds) const;
     void DrawValue(HDC dc, const ravelin::Element& column, int row, RECT bounds, bool selected) const;
     void DrawObject(HDC dc, const ravelin::Element& object, int row, POINT origin) const;
+    // A file named as it stands, or else beside the libraries that the object came from.
+    std::wstring FileBesideLibraries(const std::wstring& file) const;
     // The picture of a bitmap object's file; null when there is none or it cannot be read.
     HBITMAP Picture(const std::wstring& file) const;
     // The text of the header that goes with the column: the header text object named after it with "_t".

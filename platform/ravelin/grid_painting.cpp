@@ -792,16 +792,20 @@ HBITMAP GridControl::Picture(const std::wstring& file) const
     if (file.empty())
         return nullptr;
     auto found = m_pictures.find(file);
-    if (found == m_pictures.end()) {
-        std::wstring path = file;
-        for (const std::wstring& library : m_definition.libraries) {
-            if (FileExists(path))
-                break;
-            path = JoinPath(FolderOf(library), file);
-        }
-        found = m_pictures.emplace(file, UniqueBitmap(shr_PictureLoad(path.c_str()))).first;
-    }
+    if (found == m_pictures.end())
+        found = m_pictures.emplace(file, UniqueBitmap(shr_PictureLoad(FileBesideLibraries(file).c_str()))).first;
     return found->second.get();
+}
+
+std::wstring GridControl::FileBesideLibraries(const std::wstring& file) const
+{
+    std::wstring path = file;
+    for (const std::wstring& library : m_definition.libraries) {
+        if (FileExists(path))
+            break;
+        path = JoinPath(FolderOf(library), file);
+    }
+    return path;
 }
 
 std::wstring GridControl::Title(const Element& column) const
