@@ -94,7 +94,11 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
         }
     }
     Press(L'C');
-    WaitFor(L"the wide table to close", [&] { return sheet.AllOfClass(L"kzrv170").size() == 1; });
+    WaitFor(L"the wide table to close", [&] {
+        return std::ranges::count_if(sheet.AllOfClass(L"kzrv170"),
+                                     [](const Control& window) { return window.Text() == L"wide"; })
+               == 0;
+    });
     const double previewed = SecondsUntil([&] { ide.Command(1746); },
                                           [&] {
                                               for (const Control& window : TopLevelWindows()) {

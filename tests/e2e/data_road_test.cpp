@@ -139,6 +139,14 @@ TEST_F(DataRoad, TheSampleDatabaseIsThereAndAProfileReachesTheServer)
 }
 
 constexpr wchar_t kTableClass[] = L"kzrv170";
+
+// The table windows of the design: the Ravelin controls on its workspace (the clause pages hold some too).
+size_t TableWindowCount(const Control& sheet)
+{
+    return std::ranges::count_if(sheet.AllOfClass(kTableClass), [](const Control& window) {
+        return Control(GetParent(window)).ClassName() == L"kzsqlwk40";
+    });
+}
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
 constexpr int kSortColumns = 4600;
 constexpr int kSortList = 4598;
@@ -171,11 +179,12 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     SaveScreenshot(L"data_road_select_tables");
     dialog.Push(L"Cancel");
     WaitFor(L"both tables joined by the key",
-            [&] { return sheet.AllOfClass(kTableClass).size() == 2 && sheet.AllOfClass(kJoinClass).size() == 1; });
+            [&] { return TableWindowCount(sheet) == 2 && sheet.AllOfClass(kJoinClass).size() == 1; });
 
     const auto table = [&](const std::wstring& name) {
         return sheet.Find(L"the table window of " + name, [&](const Control& window) {
-            return window.ClassName() == kTableClass && window.Text() == name;
+            return window.ClassName() == kTableClass && window.Text() == name
+                   && Control(GetParent(window)).ClassName() == L"kzsqlwk40";
         });
     };
     ClickColumn(table(L"department"), 2);

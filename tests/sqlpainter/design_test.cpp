@@ -51,7 +51,7 @@ protected:
         const Control sheet = OpenQuery(name);
         WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
         Ide().Command(kConvert);
-        WaitFor(L"a table window", [&] { return !sheet.AllOfClass(kTableClass).empty(); });
+        WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
         return sheet;
     }
 
@@ -150,7 +150,8 @@ protected:
     static Control TableWindow(const Control& sheet, const std::wstring& name)
     {
         return sheet.Find(L"the table window of " + name, [&](const Control& window) {
-            return window.ClassName() == kTableClass && window.Text() == name;
+            return window.ClassName() == kTableClass && window.Text() == name
+                   && Control(GetParent(window)).ClassName() == L"kzsqlwk40";
         });
     }
 
@@ -255,7 +256,7 @@ TEST_F(DesignTest, ClosingATableTakesItsJoinAndColumnsWithIt)
     const Control sheet =
         OpenDesign(L"q_remove", L"select dept.name, emp.name from dept, emp where emp.dept_id = dept.id");
     WaitFor(L"both tables and their join",
-            [&] { return sheet.AllOfClass(kTableClass).size() == 2 && sheet.AllOfClass(kJoinClass).size() == 1; });
+            [&] { return TableWindows(sheet).size() == 2 && sheet.AllOfClass(kJoinClass).size() == 1; });
     const Control emp = TableWindow(sheet, L"emp");
     RECT frame{};
     GetWindowRect(emp, &frame);
@@ -277,7 +278,7 @@ TEST_F(DesignTest, ATableAddedTwiceTakesAliasesAndTheOtherGivesItsBackWhenOneClo
 {
     const Control sheet = OpenDesign(L"q_twice", L"select emp.name from emp");
     AddTable(L"emp");
-    WaitFor(L"two table windows", [&] { return sheet.AllOfClass(kTableClass).size() == 2; });
+    WaitFor(L"two table windows", [&] { return TableWindows(sheet).size() == 2; });
     TableWindow(sheet, L"emp_a");
     const Control second = TableWindow(sheet, L"emp_b");
     RECT frame{};
@@ -328,6 +329,13 @@ TEST_F(DesignTest, ATableWindowIsARavelinControlWhoseMenuCommandsReachTheWorkspa
     Ide().Settle();
     EXPECT_EQ(selectedRows(), L"23");
     SaveScreenshot(L"sql painter ravelin table window");
+    // The header band moves the window as a caption does.
+    const RECT was = ScreenRect(emp);
+    Drag({was.left + 30, was.top + 10}, {was.left + 130, was.top + 60});
+    Ide().Settle();
+    const RECT moved = ScreenRect(emp);
+    EXPECT_EQ(moved.left - was.left, 100);
+    EXPECT_EQ(moved.top - was.top, 50);
     // The menu of the header band chooses the table; Select All comes back to the workspace as a command.
     RECT frame{};
     GetWindowRect(emp, &frame);
@@ -457,7 +465,7 @@ TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
     Ide().Run([](tagThis*) { shr_ProfilePutString(L"Ravelin", L"NoCrossProducts", L"1"); });
     const std::wstring sql = L"select emp.name, dept.name from emp, dept";
     const Control sheet = OpenDesign(L"q_cross", sql);
-    WaitFor(L"both tables", [&] { return sheet.AllOfClass(kTableClass).size() == 2; });
+    WaitFor(L"both tables", [&] { return TableWindows(sheet).size() == 2; });
     Ide().Command(kSave);
     const std::wstring said = AnswerDialog(L"Query Governor");
     EXPECT_NE(said.find(L"Cross Product join is not allowed (emp)."), std::wstring::npos) << said;
@@ -702,8 +710,8 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     // Edit opens the union as it was handed back.
     first.Push(L"&Edit");
     member = Ide().Sheet(L"Union 1");
-    WaitFor(L"the union's table", [&] { return member.AllOfClass(kTableClass).size() == 1; });
-    EXPECT_EQ(member.OfClass(kTableClass).Text(), L"emp");
+    WaitFor(L"the union's table", [&] { return TableWindows(member).size() == 1; });
+    EXPECT_EQ(TableWindows(member).at(0).Text(), L"emp");
     Ide().Command(kReturn);
     WaitFor(L"the union painter to close", [&] { return !IsWindow(member); });
     Ide().Command(kUnions);
@@ -1160,7 +1168,7 @@ TEST_F(DesignTest, ArrangeTablesPutsTheTableWindowsInOneRowInTheirOrder)
 {
     const Control sheet =
         OpenDesign(L"q_arrange", L"select dept.name, emp.name from dept, emp where emp.dept_id = dept.id");
-    WaitFor(L"both tables", [&] { return sheet.AllOfClass(kTableClass).size() == 2; });
+    WaitFor(L"both tables", [&] { return TableWindows(sheet).size() == 2; });
     const Control dept = TableWindow(sheet, L"dept");
     const Control emp = TableWindow(sheet, L"emp");
     // Out of the way first, then back in a row.
@@ -1328,7 +1336,7 @@ TEST_F(DesignTest, UndoAllStartsTheDataSourceAgainFromItsSelect)
     Ide().Run([&](tagThis*) { EXPECT_EQ(PDV_ListCount(PainterOf(sheet)->statement->selection), 2); });
     Ide().Command(kUndoAll);
     PickTable(L"dept");
-    WaitFor(L"the design again, with dept", [&] { return sheet.AllOfClass(kTableClass).size() == 2; });
+    WaitFor(L"the design again, with dept", [&] { return TableWindows(sheet).size() == 2; });
     Ide().Run([&](tagThis*) {
         tagPDVStatement* statement = PainterOf(sheet)->statement;
         EXPECT_EQ(statement->kind, stmt::Select);
@@ -2115,7 +2123,7 @@ TEST_F(DesignTest, TheSyntaxPageWritesArgumentsInTheHostsForm)
     Ide().Begin([](tagThis*) { caller = StartWithArgumentLowest(L"select emp.name from emp where emp.id > :LOWEST"); });
     const Control sheet = Ide().Sheet(L"Select");
     Ide().Command(kConvert);
-    WaitFor(L"the design", [&] { return !sheet.AllOfClass(kTableClass).empty(); });
+    WaitFor(L"the design", [&] { return !TableWindows(sheet).empty(); });
     const struct {
         int kind;
         const wchar_t* shown;

@@ -146,4 +146,14 @@ void PainterIdeTest::ChooseFromMenuOf(HWND control, wchar_t key)
     Press(key);
 }
 
+std::vector<Control> TableWindows(const Control& sheet)
+{
+    std::vector<Control> tables;
+    for (const Control& window : sheet.AllOfClass(L"kzrv170")) {
+        if (Control(GetParent(window)).ClassName() == L"kzsqlwk40")
+            tables.push_back(window);
+    }
+    return tables;
+}
+
 } // namespace kz::test

@@ -33,6 +33,9 @@ Control OpenQuery(const std::wstring& name);
 // Closes the painter's sheet, which the test has left saved or unchanged, so that no question stops the close.
 void CloseSheet(const Control& sheet);
 
+// The table windows of a painter's design: the Ravelin controls on its workspace (its clause pages hold some too).
+std::vector<Control> TableWindows(const Control& sheet);
+
 class PainterIdeTest : public ::testing::Test {
 protected:
     static const HostedIde& Ide();

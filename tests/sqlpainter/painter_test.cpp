@@ -393,7 +393,7 @@ TEST_F(PainterTest, TheDeleteButtonDeletesAQueryOfTheLibrary)
     const Control sheet = Open(L"q_keep");
     WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
     Ide().Command(kConvert);
-    WaitFor(L"a table window", [&] { return !sheet.AllOfClass(L"kzrv170").empty(); });
+    WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
     Ide().Settle();
     // The painter's bar: its grip, then Save and Delete, each button 24 pixels wide.
     const Control bar = Ide().Frame().Find(L"the painter's toolbar", [](const Control& each) {
@@ -573,7 +573,7 @@ TEST_F(PainterTest, OpenQueryCanStartANewQuery)
     const Control previewed = Open(L"q_before_new");
     WaitFor(L"the stored text", [&] { return previewed.AllText().find(L"select") != std::wstring::npos; });
     Ide().Command(kConvert);
-    WaitFor(L"the design", [&] { return !previewed.AllOfClass(L"kzrv170").empty(); });
+    WaitFor(L"the design", [&] { return !TableWindows(previewed).empty(); });
     Ide().Command(kOpenQuery);
     AnswerDialog(L"Save changes", L"&No");
     const Control dialog = WaitForDialog(L"Select Query");
@@ -589,7 +589,7 @@ TEST_F(PainterTest, OpenQueryCanStartANewQuery)
 TEST_F(PainterTest, UndoAllLeavesNoDistinctTheCallersSelectLacks)
 {
     const Control sheet = OpenDataSource(L"select emp.name from emp");
-    WaitFor(L"a table window", [&] { return !sheet.AllOfClass(L"kzrv170").empty(); });
+    WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
     Ide().Command(kDistinct);
     Ide().Command(kUndoAll);
     const Control tables = WaitForDialog(L"Select Tables");
@@ -612,7 +612,7 @@ TEST_F(PainterTest, SelectTablesWithoutAConnectionAsksToSignOnAgain)
     const Control sheet = Open(L"q_again");
     WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
     Ide().Command(kConvert);
-    WaitFor(L"a table window", [&] { return !sheet.AllOfClass(L"kzrv170").empty(); });
+    WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
     Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
     Ide().Command(kSelectTables);
     AnswerDialog(L"sign on again?", L"&No");
@@ -670,7 +670,7 @@ TEST_F(PainterTest, AUrlNamesTheStatementWithItsTextAndArguments)
     open(L"query://?context=SELECT&select=select emp.name from emp where emp.id > :lowest"
          L"&parameters=ARG(NAME %3D \"lowest\" TYPE %3D number)");
     const Control select = Ide().Sheet(L"Select");
-    WaitFor(L"the design of the text", [&] { return !select.AllOfClass(L"kzrv170").empty(); });
+    WaitFor(L"the design of the text", [&] { return !TableWindows(select).empty(); });
     Ide().Run([&](tagThis*) {
         tagPDVContext* painter = PainterOf(select);
         EXPECT_EQ(painter->statementKind, stmt::Select);
@@ -759,7 +759,7 @@ TEST_F(PainterTest, AHostsUrlNamesTheProfileItsPainterSignsOnWith)
 
     open(L"query://?context=delete&profile=host profile&table=emp");
     const Control sheet = Ide().Sheet(L"Delete");
-    WaitFor(L"the table of the URL", [&] { return !sheet.AllOfClass(L"kzrv170").empty(); });
+    WaitFor(L"the table of the URL", [&] { return !TableWindows(sheet).empty(); });
     void* signedOn = nullptr;
     Ide().Run([&](tagThis*) {
         tagPDVContext* painter = PainterOf(sheet);
@@ -802,7 +802,7 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
     });
     const Control sheet = Ide().Sheet(L"q_hosted");
     Ide().Command(kConvert);
-    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzrv170").empty(); });
+    WaitFor(L"the design", [&] { return !TableWindows(sheet).empty(); });
     Ide().Run([&](tagThis*) {
         KZ_GetKzThis()->modeFlags = kept;
         HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
@@ -851,7 +851,7 @@ TEST_F(PainterTest, AHostsPainterShowsItsRowsInTheResultsView)
     });
     const Control sheet = Ide().Sheet(L"q_results");
     Ide().Command(kConvert);
-    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzrv170").empty(); });
+    WaitFor(L"the design", [&] { return !TableWindows(sheet).empty(); });
     EXPECT_TRUE(ResultsGrids(sheet).empty());
     for (int run = 0; run < 2; ++run) {
         Ide().Command(kExecute);

@@ -88,7 +88,7 @@ protected:
         s_keptModes = &kept;
         const Control sheet = Ide().Sheet(name);
         Ide().Command(kConvert);
-        WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqlta40").empty(); });
+        WaitFor(L"the design", [&] { return !TableWindows(sheet).empty(); });
         return sheet;
     }
 
@@ -322,7 +322,7 @@ TEST_F(PreviewWindowTest, ThePainterHidesShowsAndForgetsItsPreviewWindow)
     Workspace().Write(L"q_window.srq", L"select emp.id, emp.name from emp");
     const Control sheet = OpenQuery(L"q_window");
     Ide().Command(kConvert);
-    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqlta40").empty(); });
+    WaitFor(L"the design", [&] { return !TableWindows(sheet).empty(); });
     Ide().Command(kPreview);
     const Control preview = WaitForWindow(L"SQL Preview - 3 rows");
     tagPDVContext* painter = PainterOf(sheet);
