@@ -1,11 +1,13 @@
 #include "sqlpainter/pages/criteria_page.h"
 
 #include "kz/ravelin/control.h"
+#include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/page_grid.h"
 #include "sqlpainter/pages/paste_list.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
@@ -153,15 +155,42 @@ int PreviousCriterionRow(const CriteriaRows* rows, int row)
     return 0;
 }
 
+// For a host that hands its SQL over as text, a SELECT typed as the value becomes the row's nested select, shown as
+// the painter writes it; text that does not read as one stays a value.
+void AdoptTypedSelect(CriteriaRows* rows, int row)
+{
+    tagPDVContext* context = rows->context;
+    if (!context->shellContext || !context->shellContext->InMode(mode::EclipseHosted) || rows->NestedOf(row))
+        return;
+    std::wstring text(PDV_Trim(rows->Cell(row, kRight)));
+    if (text.size() > 1 && text.front() == L'(' && text.back() == L')')
+        text = PDV_Trim(std::wstring_view(text).substr(1, text.size() - 2));
+    if (!PDV_StartsNoCase(text, L"select "))
+        return;
+    tagPDVStatement* kept = std::exchange(context->statement, nullptr);
+    const int reading = std::exchange(context->readingSyntax, 1);
+    wchar_t* message = PDV_ParseSQL(text.c_str(), context, 0);
+    tagPDVStatement* nested = std::exchange(context->statement, kept);
+    context->readingSyntax = reading;
+    if (!message && nested) {
+        nested->kind = stmt::NestedSelect;
+        rows->SetNested(row, nested);
+        rows->Set(row, kRight, PDV_NestedSqlText(nested, context));
+        return;
+    }
+    shr_MemFree(context->heap, message);
+    PDV_ReleaseStatement(nested, context);
+}
+
 // A nested select whose text has been typed over is a value again: the statement goes.
 void CheckNestedText(CriteriaRows* rows, int row)
 {
-    tagPDVStatement* statement = rows->NestedOf(row);
-    if (!statement)
-        return;
-    const std::wstring typed(PDV_Trim(rows->Cell(row, kRight)));
-    if (typed != PDV_NestedSqlText(statement, rows->context))
-        rows->ReleaseNested(row);
+    if (tagPDVStatement* statement = rows->NestedOf(row)) {
+        const std::wstring typed(PDV_Trim(rows->Cell(row, kRight)));
+        if (typed != PDV_NestedSqlText(statement, rows->context))
+            rows->ReleaseNested(row);
+    }
+    AdoptTypedSelect(rows, row);
 }
 
 // After a cell's value changed: a new row's operator, the connectives between rows, and a fresh row after the last.

@@ -1768,6 +1768,39 @@ TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
     CloseWithoutSaving(sheet);
 }
 
+// For a host that takes its SQL as text, a SELECT typed as a criterion's value becomes its nested select; a plain
+// value stays a value.
+TEST_F(DesignTest, AHostsTypedSelectBecomesTheRowsNestedSelect)
+{
+    const Control sheet = OpenDesign(L"q_typed_nested", L"select emp.name from emp");
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    static UINT kept = 0;
+    Ide().Run([](tagThis*) {
+        kept = KZ_GetKzThis()->modeFlags;
+        KZ_GetKzThis()->modeFlags |= mode::EclipseHosted;
+    });
+    TypeInRavelinCell(where, 1, kLeft, L"emp.dept_id");
+    TypeInRavelinCell(where, 1, kOperator, L"in");
+    TypeInRavelinCell(where, 1, kValue, L"(select dept.id from dept)");
+    TypeInRavelinCell(where, 2, kLeft, L"emp.name");
+    TypeInRavelinCell(where, 2, kValue, L"Ann");
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
+    std::vector<bool> nested;
+    Ide().Run([&](tagThis*) {
+        for (tagPDVCriterion* c : PDV_Items<tagPDVCriterion>(PainterOf(sheet)->statement->where))
+            nested.push_back(c->nested != nullptr);
+    });
+    EXPECT_EQ(nested, (std::vector<bool>{true, false}));
+    EXPECT_NE(RavelinCell(where, 1, kValue).find(L"dept.id"), std::wstring::npos);
+    Ide().Command(kSave);
+    Ide().Settle();
+    const std::wstring saved = Workspace().Read(L"q_typed_nested.srq");
+    EXPECT_NE(saved.find(L"NEST = KZSELECT("), std::wstring::npos) << std::string(saved.begin(), saved.end());
+    Ide().Command(kPreview);
+    WaitForWindow(L"SQL Preview - 1 row").Post(WM_CLOSE);
+    Close(sheet);
+}
+
 // A binary column is neither selected by a click nor offered by the paste list.
 TEST_F(DesignTest, ABinaryColumnIsNotSelected)
 {
