@@ -48,9 +48,11 @@ public:
         m_window =
             CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                             bounds.right - bounds.left, bounds.bottom - bounds.top, parent, nullptr, Module(), this);
-        if (m_window)
-            SetPropW(m_window, kBarProperty, static_cast<Bar*>(this));
-        return m_window != nullptr;
+        if (!m_window)
+            return false;
+        SetPropW(m_window, kBarProperty, static_cast<Bar*>(this));
+        MakeFont();
+        return true;
     }
 
     void Destroy()
@@ -123,10 +125,9 @@ public:
 
     bool Make(HWND parent, const RECT& bounds)
     {
+        fontSize = 8;
         if (!Create(L"KZWordProcessorButtonBar", parent, bounds))
             return false;
-        fontSize = 8;
-        MakeFont();
         m_fonts = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT, 2,
                                   1, 150, 300, m_window, reinterpret_cast<HMENU>(kFontBox), Module(), nullptr);
         m_sizes = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, 156, 1, 50,
@@ -296,13 +297,7 @@ private:
 // The status bar: page, line and column of the caret.
 class StatusBarWindow : public BarWindow {
 public:
-    bool Make(HWND parent, const RECT& bounds)
-    {
-        if (!Create(L"KZWordProcessorStatusBar", parent, bounds))
-            return false;
-        MakeFont();
-        return true;
-    }
+    bool Make(HWND parent, const RECT& bounds) { return Create(L"KZWordProcessorStatusBar", parent, bounds); }
 
     void Update(TextView& view) override
     {
@@ -374,13 +369,7 @@ class RulerWindow : public BarWindow {
 public:
     int units = 2; // 2 inches, 1 centimetres
 
-    bool Make(HWND parent, const RECT& bounds)
-    {
-        if (!Create(L"KZWordProcessorRuler", parent, bounds))
-            return false;
-        MakeFont();
-        return true;
-    }
+    bool Make(HWND parent, const RECT& bounds) { return Create(L"KZWordProcessorRuler", parent, bounds); }
 
     void Update(TextView& view) override
     {

@@ -599,21 +599,21 @@ bool TextView::Undo()
 {
     StoryId id = m_active;
     const int caret = m_document.Undo(&id);
-    if (caret < 0)
-        return false;
-    m_active = id;
-    selection() = {caret, caret};
-    Changed();
-    return true;
+    return ShowStep(id, caret);
 }
 
 bool TextView::Redo()
 {
     StoryId id = m_active;
     const int caret = m_document.Redo(&id);
+    return ShowStep(id, caret);
+}
+
+bool TextView::ShowStep(StoryId story, int caret)
+{
     if (caret < 0)
         return false;
-    m_active = id;
+    m_active = story;
     selection() = {caret, caret};
     Changed();
     return true;

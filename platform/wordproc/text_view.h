@@ -173,6 +173,8 @@ private:
     bool HitTest(POINT point, StoryId& story, int& position);
     void MoveLine(int direction, bool extend);
     void MovePage(int direction, bool extend);
+    // After an undo or a redo: the caret where the step left it, in the story it changed; false when there was none.
+    bool ShowStep(StoryId story, int caret);
     int WordStart(int position) const;
     int WordEnd(int position) const;
     int Step(int position, int direction) const;
