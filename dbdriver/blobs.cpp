@@ -98,7 +98,7 @@ void ReadValue(tagDBRequest* reader, tagDBRequest* request, const std::wstring& 
         } else if (type == cl::result_type::Status) {
             C().ct_cancel(nullptr, command, cl::cancel::Current);
         } else if (type == cl::result_type::Done) {
-            C().ct_res_info(command, cl::res_info::RowCount, &reader->connection->rowCount, sizeof(int32_t), nullptr);
+            KeepRowCount(reader->connection, command);
         } else if (type == cl::result_type::Failed) {
             C().ct_cancel(nullptr, command, cl::cancel::All);
         }
@@ -241,7 +241,7 @@ void WriteBlob(tagDBRequest* request)
     int32_t type = 0;
     while (ok && ResultsStep(request, command, &type) == Succeed) {
         if (type == cl::result_type::Done)
-            C().ct_res_info(command, cl::res_info::RowCount, &request->connection->rowCount, sizeof(int32_t), nullptr);
+            KeepRowCount(request->connection, command);
         else if (type == cl::result_type::Failed)
             ok = false;
     }

@@ -72,6 +72,8 @@ void ExecuteImmediate(tagDBRequest* request);
 void ExecuteNonSelect(tagDBRequest* request, const std::wstring& text, bool withTrace = true);
 cl::RetCode ResultsStep(tagDBRequest* request, cl::Command* command, int32_t* resultType);
 int32_t ReadReturnStatus(tagDBRequest* request, cl::Command* command);
+// Keeps the number of rows that the command's last statement touched in the connection, on the end of that statement.
+void KeepRowCount(tagDBConnection* connection, cl::Command* command);
 void ClosePending(tagDBRequest* request);
 void PrepareAndDescribe(tagDBRequest* request);
 void PrepareWithParameters(tagDBRequest* request);

@@ -369,9 +369,7 @@ void RemoteProcedureCall(tagDBRequest* request)
         switch (type) {
         case cl::result_type::Params: ReadOutputs(request, command, outputs); break;
         case cl::result_type::Status: StoreStatus(request, ReadReturnStatus(request, command)); break;
-        case cl::result_type::Done:
-            C().ct_res_info(command, cl::res_info::RowCount, &request->connection->rowCount, sizeof(int32_t), nullptr);
-            break;
+        case cl::result_type::Done: KeepRowCount(request->connection, command); break;
         case cl::result_type::Succeeded: break;
         case cl::result_type::Rows:
         case cl::result_type::Cursor:

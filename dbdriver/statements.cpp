@@ -142,6 +142,15 @@ void ClearStatementState(tagDBConnection* connection)
     connection->selectByLanguage = 0;
 }
 
+// A result that the statement cannot take fails it, and what is left of the command is cancelled.
+void RefuseResult(tagDBRequest* request, cl::Command* command)
+{
+    ReportPending(request);
+    if (!request->errorCode)
+        request->errorCode = error::Failed;
+    C().ct_cancel(nullptr, command, cl::cancel::All);
+}
+
 // The results of a statement without rows.
 void ReadResultsWithoutRows(tagDBRequest* request, cl::Command* command)
 {
@@ -153,16 +162,9 @@ void ReadResultsWithoutRows(tagDBRequest* request, cl::Command* command)
         case cl::result_type::Describe:
         case cl::result_type::Params: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
         case cl::result_type::Status: ReadReturnStatus(request, command); break;
-        case cl::result_type::Done:
-            C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
-            break;
+        case cl::result_type::Done: KeepRowCount(connection, command); break;
         case cl::result_type::Succeeded: break;
-        default:
-            ReportPending(request);
-            if (!request->errorCode)
-                request->errorCode = error::Failed;
-            C().ct_cancel(nullptr, command, cl::cancel::All);
-            break;
+        default: RefuseResult(request, command); break;
         }
     }
     if (HasPending(request)) {
@@ -192,9 +194,7 @@ bool ReadToRows(tagDBRequest* request, cl::Command* command)
             return true;
         case cl::result_type::Failed: connection->lastResultType = type; return false;
         case cl::result_type::Status: connection->returnStatus = ReadReturnStatus(request, command); break;
-        case cl::result_type::Done:
-            C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
-            break;
+        case cl::result_type::Done: KeepRowCount(connection, command); break;
         default: break;
         }
     }
@@ -209,10 +209,7 @@ bool ReadToRows(tagDBRequest* request, cl::Command* command)
 void FailCommand(tagDBRequest* request, cl::Command* command)
 {
     tagDBConnection* connection = request->connection;
-    ReportPending(request);
-    if (!request->errorCode)
-        request->errorCode = error::Failed;
-    C().ct_cancel(nullptr, command, cl::cancel::All);
+    RefuseResult(request, command);
     DropCommand(request, command);
     connection->pendingCommand = nullptr;
     connection->lastResultType = 0;
@@ -296,6 +293,11 @@ std::wstring QuoteText(std::wstring_view text)
     return L"'" + ReplaceAll(text, L"'", L"''") + L"'";
 }
 
+void KeepRowCount(tagDBConnection* connection, cl::Command* command)
+{
+    C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
+}
+
 cl::RetCode ResultsStep(tagDBRequest* request, cl::Command* command, int32_t* resultType)
 {
     const cl::RetCode got = C().ct_results(command, resultType);
@@ -368,9 +370,7 @@ void ExecuteNonSelect(tagDBRequest* request, const std::wstring& text, bool with
         case cl::result_type::Rows: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
         case cl::result_type::Status: status = ReadReturnStatus(request, command); break;
         case cl::result_type::Failed: failed = true; break;
-        case cl::result_type::Done:
-            C().ct_res_info(command, cl::res_info::RowCount, &request->connection->rowCount, sizeof(int32_t), nullptr);
-            break;
+        case cl::result_type::Done: KeepRowCount(request->connection, command); break;
         default: break;
         }
     }
@@ -430,10 +430,7 @@ bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
         }
     }
     if (!ok || HasPending(request)) {
-        ReportPending(request);
-        if (!request->errorCode)
-            request->errorCode = error::Failed;
-        C().ct_cancel(nullptr, command, cl::cancel::All);
+        RefuseResult(request, command);
         ok = false;
     }
     DropCommand(request, command);
@@ -521,9 +518,7 @@ void ChangeCursorRow(tagDBRequest* request, std::wstring_view text, bool withPar
     while (C().ct_results(command, &type) == Succeed) {
         switch (type) {
         case cl::result_type::Done:
-        case cl::result_type::Succeeded:
-            C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
-            break;
+        case cl::result_type::Succeeded: KeepRowCount(connection, command); break;
         case cl::result_type::Failed:
             ReportPending(request);
             if (!request->errorCode)
@@ -596,16 +591,9 @@ void ExecuteImmediate(tagDBRequest* request)
                 kept = true;
             }
             break;
-        case cl::result_type::Done:
-            C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
-            break;
+        case cl::result_type::Done: KeepRowCount(connection, command); break;
         case cl::result_type::Succeeded: break;
-        default:
-            ReportPending(request);
-            if (!request->errorCode)
-                request->errorCode = error::Failed;
-            C().ct_cancel(nullptr, command, cl::cancel::All);
-            break;
+        default: RefuseResult(request, command); break;
         }
     }
     if (kept) {
@@ -840,9 +828,7 @@ void ExecutePrepared(tagDBRequest* request)
         case cl::result_type::Describe:
         case cl::result_type::Params: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
         case cl::result_type::Status: connection->returnStatus = ReadReturnStatus(request, command); break;
-        case cl::result_type::Done:
-            C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
-            break;
+        case cl::result_type::Done: KeepRowCount(connection, command); break;
         case cl::result_type::Failed: failed = true; break;
         default: break;
         }
