@@ -2,10 +2,9 @@
 
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/controls/running_window.h"
 #include "tests/controls/window_sources.h"
 #include "tests/harness/script_session.h"
-
-#include <thread>
 
 namespace kz::test {
 namespace {
@@ -57,12 +56,9 @@ class Running : public testing::Test {
 protected:
     void TearDown() override
     {
-        if (!m_application.joinable())
-            return;
-        vm_RunRequestStop(m_session.Host());
-        PostMessageW(m_window, WM_CLOSE, 0, 0);
-        m_application.join();
-        EXPECT_FALSE(static_cast<RuntimeSession*>(m_session)->error);
+        if (m_running.Stop()) {
+            EXPECT_FALSE(m_running.Erred());
+        }
     }
 
     static ObjectSource Window(std::vector<ObjectSource> controls, const std::wstring& events = L"")
@@ -73,21 +69,11 @@ protected:
 
     const Control& Run(const ObjectSource& window, const wchar_t* title = L"Main")
     {
-        m_session.Write(L"w_main.srw", SourceOf(window));
-        m_session.Write(L"sample.sra", ApplicationSource(Event(L"open", L"Open(w_main)")));
-        if (const std::wstring messages = m_session.Rebuild(); !messages.empty())
-            Fail(messages);
-        m_application = std::thread([this] { m_session.Run(); });
-        m_window = WaitForWindow(title);
-        Settle(m_window);
-        return m_window;
+        return m_running.Start(window, title);
     }
 
-    ScriptSession m_session;
-    Control m_window;
-
-private:
-    std::thread m_application;
+    RunningWindow m_running;
+    ScriptSession& m_session = m_running.Session();
 };
 
 TEST_F(Running, ShowsEveryControl)

@@ -7,11 +7,11 @@
 #include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/controls/running_window.h"
 #include "tests/controls/window_sources.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/script_session.h"
 
-#include <thread>
 #include <tuple>
 
 namespace kz::test {
@@ -65,12 +65,9 @@ class RavelinRunning : public testing::Test {
 protected:
     void TearDown() override
     {
-        if (!m_application.joinable())
-            return;
-        vm_RunRequestStop(m_session.Host());
-        PostMessageW(m_window, WM_CLOSE, 0, 0);
-        m_application.join();
-        EXPECT_FALSE(static_cast<RuntimeSession*>(m_session)->error);
+        if (m_running.Stop()) {
+            EXPECT_FALSE(m_running.Erred());
+        }
     }
 
     const Control& Run(const std::wstring& clicked, const std::wstring& itemChanged = L"",
@@ -89,24 +86,14 @@ protected:
               graphEvents},
              {L"cb_1", L"commandbutton", At(420, 10, 80, 30) + L"string text = \"Go\"", Event(L"clicked", clicked)}}};
         m_session.Write(L"d_staff.srd", object);
-        m_session.Write(L"w_main.srw", SourceOf(window));
-        m_session.Write(L"sample.sra", ApplicationSource(Event(L"open", L"Open(w_main)")));
-        if (const std::wstring messages = m_session.Rebuild(); !messages.empty())
-            ADD_FAILURE() << messages;
-        m_application = std::thread([this] { m_session.Run(); });
-        m_window = WaitForWindow(L"Main");
-        Settle(m_window);
-        return m_window;
+        return m_running.Start(window, L"Main");
     }
 
-    ScriptSession m_session;
-    Control m_window;
+    RunningWindow m_running;
+    ScriptSession& m_session = m_running.Session();
     // More properties of the window and of its graph, each line beginning with a line end.
     std::wstring m_windowProperties;
     std::wstring m_graphProperties;
-
-private:
-    std::thread m_application;
 };
 
 TEST_F(RavelinRunning, ScriptsInsertSetSortAndReadRows)

@@ -1,6 +1,7 @@
 // A rich text edit on a window of a running application, used as a person would.
 
 #include "kz/richtext/rich_text.h"
+#include "tests/controls/running_window.h"
 #include "tests/controls/window_sources.h"
 #include "tests/harness/control.h"
 #include "tests/harness/input.h"
@@ -12,8 +13,6 @@
 #include "tests/harness/wait.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace kz::test {
 namespace {
@@ -32,21 +31,8 @@ public:
                                         + L"boolean init_toolbar = true\nboolean init_rulerbar = true\n"
                                           L"boolean init_tabbar = true\nboolean init_vscrollbar = true\n"
                                           L"boolean init_inputfieldsvisible = true"}}};
-        m_session.Write(L"w_main.srw", SourceOf(window));
-        m_session.Write(L"sample.sra", ApplicationSource(Event(L"open", L"Open(w_main)")));
-        if (const std::wstring messages = m_session.Rebuild(); !messages.empty())
-            Fail(messages);
-        m_application = std::thread([this] { m_session.Run(); });
-        m_window = WaitForWindow(L"Letters");
-        Settle(m_window);
-        WaitFor(L"the rich text window", [&] { return (rich = FindRichText(m_window)) != nullptr; });
-    }
-
-    ~RunningRichText()
-    {
-        vm_RunRequestStop(m_session.Host());
-        PostMessageW(m_window, WM_CLOSE, 0, 0);
-        m_application.join();
+        const Control& shown = m_running.Start(window, L"Letters");
+        WaitFor(L"the rich text window", [&] { return (rich = FindRichText(shown)) != nullptr; });
     }
 
     std::wstring Text() const
@@ -76,9 +62,7 @@ private:
         return found;
     }
 
-    ScriptSession m_session;
-    Control m_window;
-    std::thread m_application;
+    RunningWindow m_running;
 };
 
 TEST(RunningRichText, TypedTextFormatsAndFieldsAreKeptBySaveAndReopen)
