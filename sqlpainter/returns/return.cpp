@@ -10,6 +10,7 @@
 #include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/arguments.h"
 #include "sqlpainter/syntax/kzselect.h"
@@ -260,6 +261,9 @@ void PDV_Return(tagPDVContext* context)
         mode = PDV_ViewNameDialog(context);
         if (mode == IDCANCEL) {
             PDV_UpdateCommandState(1, context);
+            // A procedure not named yet goes back to choosing the procedure.
+            if (context->statementKind == stmt::DeclareProcedure && context->painterWindow)
+                PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_PROCEDURES, 0);
             return;
         }
     }

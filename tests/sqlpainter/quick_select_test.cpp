@@ -316,6 +316,12 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
     });
     EXPECT_EQ(values,
               (std::vector<std::pair<std::wstring, std::wstring>>{{L"amount", L":ldc_amount"}, {L"factor", L"3"}}));
+    // Return names the declared procedure first; Cancel there goes back to choosing the procedure.
+    Ide().Command(4035);
+    WaitForDialog(L"Save Declare Procedure").Push(L"Cancel");
+    WaitForDialog(L"Select Procedure").Push(L"Cancel");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(sheet)) << "the painter stays";
     CloseSheet(sheet);
 }
 
