@@ -2,6 +2,7 @@
 #include "kz/database/layer.h"
 #include "kz/database/request_codes.h"
 #include "kz/database/sql_scanner.h"
+#include "kz/devservices/selection.h"
 #include "kz/library/dialogs.h"
 #include "kz/ravelin/painter.h"
 #include "kz/scripteditor/editor.h"
@@ -38,6 +39,7 @@
 #include "support/com_object.h"
 #include "support/handles.h"
 #include "support/path.h"
+#include "support/services.h"
 #include "support/text.h"
 
 namespace kz {
@@ -688,6 +690,11 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     const auto enable = [&](UINT item, bool on) {
         EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
     };
+    // A designer's host hears of a design of no more than one table.
+    if (tables <= 1 && context->shellContext->InMode(mode::DesignerPlugin)) {
+        if (const auto host = FindService<ISelectionService>(context->shellContext->services, DesignerHostEvents))
+            Publish(*host.Get(), nullptr, pdv_event::OneTable, GetParent(context->painterWindow));
+    }
     enable(PDV_CMD_PREVIEW, selected + computed > 0);
     // A host runs a query's rows; a view's definition is created, not run.
     enable(PDV_CMD_EXECUTE, selected + computed > 0 && context->statementKind != stmt::View);

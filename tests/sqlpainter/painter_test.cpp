@@ -1010,10 +1010,13 @@ public:
             closedPages.push_back(static_cast<int>(reinterpret_cast<intptr_t>(data)));
         if (code == pdv_event::PainterReady)
             ++ready;
+        if (code == pdv_event::OneTable)
+            oneTable.push_back(static_cast<HWND>(data));
         return S_OK;
     }
     std::vector<int> closedPages;
     int ready = 0;
+    std::vector<HWND> oneTable;
 };
 
 // A designer host's events service hears that the painter is ready, and which clause pages close.
@@ -1050,6 +1053,9 @@ TEST_F(PainterTest, ADesignerHostHearsThePainterStartAndItsPagesClose)
         host.Reset();
     });
     EXPECT_EQ(heard->ready, 1);
+    // The design of the one table is told as such, for the painter's sheet.
+    ASSERT_FALSE(heard->oneTable.empty());
+    EXPECT_EQ(heard->oneTable.front(), static_cast<HWND>(sheet));
     std::vector<int> closed = heard->closedPages;
     std::sort(closed.begin(), closed.end());
     EXPECT_EQ(closed, (std::vector<int>{0, 1, 2, 3, 4, 5}));

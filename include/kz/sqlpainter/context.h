@@ -86,6 +86,7 @@ constexpr uint32_t IsOwnDataSource = 0x70000105; // [IKZ_DataSource*] answered 1
 // To the host's events service:
 constexpr uint32_t PainterReady = 0x70000100; // [the painter's sheet] the painter has started
 constexpr uint32_t PageClosed = 0x70000104;   // [the page index] a designer host's user closed a clause page
+constexpr uint32_t OneTable = 0x70000108;     // [the painter's sheet] the design has no more than one table
 } // namespace pdv_event
 
 // The events service of a designer host (mode DesignerPlugin), found by this id in the shell's service table.
