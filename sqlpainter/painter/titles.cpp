@@ -50,8 +50,14 @@ std::wstring SiteName(tagPDVContext* context, int which)
     return text;
 }
 
+bool InEclipseHost(const tagPDVContext* context)
+{
+    return context->shellContext && context->shellContext->InMode(mode::EclipseHosted);
+}
+
 // The connection's names as a title shows them, joined by "."; the catalog comes first only where the site names
-// catalogs (a file database's catalog is its file's path, which says nothing of the data).
+// catalogs (a file database's catalog is its file's path, which says nothing of the data). The Eclipse host names
+// the schema of a view it has painted, which stands last in place of the user.
 std::wstring SiteNames(tagPDVContext* context, bool withCatalog)
 {
     std::wstring names;
@@ -61,7 +67,10 @@ std::wstring SiteNames(tagPDVContext* context, bool withCatalog)
                 || !(PDV_SiteCapability(context, db::site_property::CatalogInTitle)
                      || PDV_SiteCapability(context, db::site_property::Catalogs))))
             continue;
-        const std::wstring name = SiteName(context, which);
+        const bool schema =
+            which == db::site_name::User && context->statementKind == stmt::View && InEclipseHost(context);
+        const std::wstring name =
+            schema ? std::wstring(context->viewText ? context->viewText : L"") : SiteName(context, which);
         if (!name.empty())
             names += (names.empty() ? L"" : L".") + name;
     }
@@ -72,7 +81,10 @@ std::wstring SiteNames(tagPDVContext* context, bool withCatalog)
 
 std::wstring PDV_TitleForKind(tagPDVContext* context)
 {
-    if (context->statementKind == stmt::Query) {
+    // In the Eclipse host a query object is the host's SELECT, and titled as one.
+    const int kind =
+        context->statementKind == stmt::Query && InEclipseHost(context) ? stmt::Select : context->statementKind;
+    if (kind == stmt::Query) {
         std::wstring title = context->objectEntry.name && *context->objectEntry.name ? context->objectEntry.name
                                                                                      : LoadText(PDV_TEXT_UNTITLED);
         if (context->titleModified)
@@ -100,17 +112,16 @@ std::wstring PDV_TitleForKind(tagPDVContext* context)
     }
     const KindTitle* entry = &kTitles[8];
     for (const KindTitle& t : kTitles) {
-        if (t.kind == context->statementKind)
+        if (t.kind == kind)
             entry = &t;
     }
-    std::wstring title = context->statementKind == stmt::Select && context->callerKind == caller_kind::Insert
-                             ? L"Insert From Select"
-                             : entry->prefix;
+    std::wstring title =
+        kind == stmt::Select && context->callerKind == caller_kind::Insert ? L"Insert From Select" : entry->prefix;
     // A nested select is named by the criteria row it stands in.
-    if (context->statementKind == stmt::NestedSelect && context->nestedRowText)
+    if (kind == stmt::NestedSelect && context->nestedRowText)
         title = context->nestedRowText + title;
     // Union members go by their number.
-    if (context->statementKind == stmt::UnionMember && context->painterNumber > 0)
+    if (kind == stmt::UnionMember && context->painterNumber > 0)
         title += L" " + std::to_wstring(context->painterNumber);
     bool appended = false;
     if (entry->names && title != L"Insert From Select") {

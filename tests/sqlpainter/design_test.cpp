@@ -2422,7 +2422,8 @@ TEST_F(DesignTest, ATableOfAnAttachedDatabaseIsChosenFromTheDatabaseTree)
     });
     Ide().Settle();
     Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
-    const Control sheet = Ide().Sheet(L"Untitled");
+    // The host's query object is titled as its SELECT.
+    const Control sheet = Ide().Sheet(L"Select - ");
     Ide().Command(kConvert);
     Ide().Settle();
     Control dialog(FindWindowW(nullptr, L"Select Tables"));

@@ -785,7 +785,23 @@ TEST_F(PainterTest, AHostsUrlNamesTheProfileItsPainterSignsOnWith)
     });
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
-    Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
+
+    // The host's query object is its SELECT, titled as one; a view it paints ends its title with the host's schema.
+    open(L"query://?profile=host profile");
+    const Control query = Ide().Sheet(L"Select - ");
+    query.Post(WM_CLOSE, 1);
+    WaitFor(L"the query painter to close", [&] { return !IsWindow(query); });
+    open(L"query://?context=view&profile=host profile&schema=sales");
+    WaitForDialog(L"Select Tables").Push(L"Cancel");
+    const Control view = Ide().Sheet(L"View - ");
+    const std::wstring title = view.Text();
+    EXPECT_TRUE(title.ends_with(L".sales")) << std::string(title.begin(), title.end());
+    view.Post(WM_CLOSE, 1);
+    WaitFor(L"the view painter to close", [&] { return !IsWindow(view); });
+    Ide().Run([](tagThis*) {
+        KZ_GetKzThis()->modeFlags = kept;
+        KZ_GetKzThis()->transaction = development;
+    });
 }
 
 // A painter that a host holds names Preview Execute, since the host shows the rows, and its Syntax page Preview.
