@@ -59,21 +59,11 @@ private:
     ComPtr<ITypeInfo> m_typeInfo;
 };
 
-template <typename Interface, const GUID& Library = plugin::LibraryId>
-class AutomationObject : public ComObject<Interface> {
+// The dispatch half of an automation object over Base, which is the dual interface itself or a class that gives it
+// its identity and count.
+template <typename Interface, typename Base, const GUID& Library>
+class DispatchOver : public Base {
 public:
-    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == IID_IDispatch) {
-            *object = static_cast<IDispatch*>(static_cast<Interface*>(this));
-            this->AddRef();
-            return S_OK;
-        }
-        return ComObject<Interface>::QueryInterface(id, object);
-    }
-    ULONG KZ_CALL AddRef() override { return ComObject<Interface>::AddRef(); }
-    ULONG KZ_CALL Release() override { return ComObject<Interface>::Release(); }
-
     HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override { return m_dispatch.GetTypeInfoCount(count); }
     HRESULT KZ_CALL GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
     {
@@ -91,43 +81,45 @@ public:
     }
 
 protected:
-    AutomationObject() : m_dispatch(__uuidof(Interface), Library) {}
+    DispatchOver() : m_dispatch(__uuidof(Interface), Library) {}
 
 private:
     PluginDispatch m_dispatch;
 };
 
+template <typename Interface, const GUID& Library = plugin::LibraryId>
+class AutomationObject : public DispatchOver<Interface, ComObject<Interface>, Library> {
+public:
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+    {
+        if (object && id == IID_IDispatch) {
+            *object = static_cast<IDispatch*>(static_cast<Interface*>(this));
+            this->AddRef();
+            return S_OK;
+        }
+        return ComObject<Interface>::QueryInterface(id, object);
+    }
+    ULONG KZ_CALL AddRef() override { return ComObject<Interface>::AddRef(); }
+    ULONG KZ_CALL Release() override { return ComObject<Interface>::Release(); }
+
+protected:
+    AutomationObject() = default;
+};
+
 // An automation object that lives inside another object, whose identity and count it has.
 template <typename Interface, const GUID& Library = plugin::LibraryId>
-class AutomationPart : public Interface {
+class AutomationPart : public DispatchOver<Interface, Interface, Library> {
 public:
     using Shown = Interface;
 
-    explicit AutomationPart(IUnknown* owner) : m_owner(owner), m_dispatch(__uuidof(Interface), Library) {}
+    explicit AutomationPart(IUnknown* owner) : m_owner(owner) {}
 
     HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override { return m_owner->QueryInterface(id, object); }
     ULONG KZ_CALL AddRef() override { return m_owner->AddRef(); }
     ULONG KZ_CALL Release() override { return m_owner->Release(); }
 
-    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override { return m_dispatch.GetTypeInfoCount(count); }
-    HRESULT KZ_CALL GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
-    {
-        return m_dispatch.GetTypeInfo(index, info);
-    }
-    HRESULT KZ_CALL GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
-    {
-        return m_dispatch.GetIDsOfNames(id, names, count, ids);
-    }
-    HRESULT KZ_CALL Invoke(DISPID member, REFIID id, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                           EXCEPINFO* exception, UINT* badArgument) override
-    {
-        return m_dispatch.Invoke(static_cast<Interface*>(this), member, id, flags, parameters, result, exception,
-                                 badArgument);
-    }
-
 private:
     IUnknown* m_owner;
-    PluginDispatch m_dispatch;
 };
 
 } // namespace kz
