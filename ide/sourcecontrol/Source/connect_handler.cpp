@@ -50,8 +50,7 @@ bool GeneralConnectToWorkspaceActionHandler::Prepare(int type, const SccCredenti
     if (type == kGit) {
         data.SetValue(setting::Author, record.author);
         data.SetValue(setting::Email, record.email);
-        if (!GetGitClient())
-            RegisterContextService(service::GitClient, new GitSourceControlClient);
+        EnsureGitClient();
         RegisterContextService(service::StatusConverter, new GitFileStatusConverter);
         // The clone uses the sign-on that the server accepted.
         if (*record.name)

@@ -470,4 +470,12 @@ GitSourceControlClient* GetGitClient()
     return GetContextService<GitSourceControlClient>(service::GitClient);
 }
 
+GitSourceControlClient* EnsureGitClient()
+{
+    auto* client = GetGitClient();
+    if (!client)
+        RegisterContextService(service::GitClient, client = new GitSourceControlClient);
+    return client;
+}
+
 } // namespace kz::scc

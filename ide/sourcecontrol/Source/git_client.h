@@ -83,6 +83,8 @@ private:
 };
 
 GitSourceControlClient* GetGitClient();
+// The same, made and registered as the context's client when there is none yet.
+GitSourceControlClient* EnsureGitClient();
 
 // For the client library: each path its own text, with pointers to them.
 class Utf8PathArray : NonCopyable {

@@ -242,9 +242,7 @@ KZ_API long SaveSourceControlInfo()
                            user = data.GetValue(setting::Name), password = data.GetValue(setting::Password);
         switch (manager->GetSourceControlType()) {
         case kSubversion: {
-            auto* client = GetSvnClient();
-            if (!client)
-                RegisterContextService(service::SvnClient, client = new SVNSourceControlClient);
+            auto* client = EnsureSvnClient();
             result = client->SetServerInfo(url, user, password, local);
             if (result != 0)
                 WriteSourceControlOutput(LoadSourceControlString(text::SvnServerInfoFailed)
@@ -253,9 +251,7 @@ KZ_API long SaveSourceControlInfo()
             break;
         }
         case kGit: {
-            auto* client = GetGitClient();
-            if (!client)
-                RegisterContextService(service::GitClient, client = new GitSourceControlClient);
+            auto* client = EnsureGitClient();
             result = client->SetServerInfo(local, url, user, password);
             if (result != 0)
                 WriteSourceControlOutput(LoadSourceControlString(text::GitServerInfoFailed)

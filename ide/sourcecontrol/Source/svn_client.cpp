@@ -447,4 +447,12 @@ SVNSourceControlClient* GetSvnClient()
     return GetContextService<SVNSourceControlClient>(service::SvnClient);
 }
 
+SVNSourceControlClient* EnsureSvnClient()
+{
+    auto* client = GetSvnClient();
+    if (!client)
+        RegisterContextService(service::SvnClient, client = new SVNSourceControlClient);
+    return client;
+}
+
 } // namespace kz::scc

@@ -82,5 +82,7 @@ private:
 };
 
 SVNSourceControlClient* GetSvnClient();
+// The same, made and registered as the context's client when there is none yet.
+SVNSourceControlClient* EnsureSvnClient();
 
 } // namespace kz::scc

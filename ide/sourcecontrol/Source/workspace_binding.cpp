@@ -67,11 +67,7 @@ long BindSubversion(StatusManager& manager, const std::wstring& folder)
 
 long BindGit(StatusManager& manager, const std::wstring& folder)
 {
-    auto* client = GetGitClient();
-    if (!client) {
-        client = new GitSourceControlClient;
-        RegisterContextService(service::GitClient, client);
-    }
+    auto* client = EnsureGitClient();
     const int opened = client->OpenRepository(folder);
     long result = -1;
     if (opened == kGitVersion) {

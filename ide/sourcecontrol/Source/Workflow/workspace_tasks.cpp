@@ -144,9 +144,7 @@ private:
         manager->Data().SetValue(setting::ServerUrl, records.Svn().url);
         manager->Data().SetValue(setting::Name, records.Svn().name);
         manager->Data().SetValue(setting::Password, records.Svn().password);
-        if (auto* client = GetContextService<StatusClient>(service::SvnClient); !client)
-            RegisterContextService(service::SvnClient, new SVNSourceControlClient);
-        GetSvnClient()->SetServerInfo(records.Svn().url, records.Svn().name, records.Svn().password, L"");
+        EnsureSvnClient()->SetServerInfo(records.Svn().url, records.Svn().name, records.Svn().password, L"");
         return true;
     }
     void Collect()
