@@ -26,7 +26,8 @@ TEST_F(Controls, RestyleALongList)
     bool sorted = false;
     const auto restyle = [&](tagThis*) {
         ComPtr<IMT_VariableModify> variable;
-        surface->controlList.front()->m_pType->GetVariable(KZStringPtr(L"Sorted").Get(), IID_PPV_ARGS(&variable));
+        surface->document.Controls().front()->m_pType->GetVariable(KZStringPtr(L"Sorted").Get(),
+                                                                   IID_PPV_ARGS(&variable));
         variable->SetBoolean(sorted = !sorted);
     };
     ReportAtMost("Restyling a list of 1,000 items", MedianSeconds(5, [&] { ide.Run(restyle); }), 0.3, "s");

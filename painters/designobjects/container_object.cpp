@@ -43,7 +43,7 @@ bool CDS_Container::OnGridChanged(IKZ_String* property, int count)
         surface.grid.cells = false;
     } else if (surface.grid.cells) {
         (isRows ? uis_GridSetRows : uis_GridSetColumns)(surface.surfaceWindow, count);
-    } else if (surface.controlList.size() <= 1 || !IsUserEdit() || ConfirmGridLayout()) {
+    } else if (surface.document.Count() <= 1 || !IsUserEdit() || ConfirmGridLayout()) {
         StartGridLayout();
     } else {
         return false;

@@ -91,7 +91,7 @@ std::wstring CDS_WindowWriteCreateEvent(SurfaceContext& surface)
     std::wstring out = FormatText(text::SourceOnCreate, window.m_szName);
     if (descendant) {
         const auto isNew = [&](const CDS_Object* object) { return object != &window && !IsInherited(*object); };
-        if (std::ranges::any_of(surface.controlList, isNew) || DeclaresMdiClient(surface))
+        if (std::ranges::any_of(surface.document.Controls(), isNew) || DeclaresMdiClient(surface))
             AppendLine(out, text::SourceCurrentIndex);
         AppendLine(out, text::SourceCallSuperCreate);
     }

@@ -184,8 +184,8 @@ void CDS_Tab::MovePageBefore(CDS_Object& page, CDS_Object& follower, int index)
     surface.modified = true;
     if (ControlWindow())
         KZWS_TabMovePage(surface, *this, page.m_pRecord->pageIndex, index);
-    const ObjectList subtree = KZWS_ObjectSubtreeDetach(surface, page);
-    KZWS_ObjectSubtreeInsert(surface, subtree, &KZWS_ObjectSubtreeStart(surface, follower));
+    const ObjectList subtree = surface.document.DetachSubtree(page);
+    surface.document.InsertSubtree(subtree, &surface.document.SubtreeStart(follower));
     KZWS_ObjectFixZOrder(surface, page);
 }
 
@@ -198,7 +198,7 @@ HWND CDS_TabSelectPage(SurfaceContext& surface, HWND tabWindow, int index)
     if (!selected)
         return tabWindow;
 
-    if (CDS_Object* tab = KZWS_ObjectOwningWindow(surface, tabWindow))
+    if (CDS_Object* tab = surface.document.OwningWindow(tabWindow))
         KZWS_TabLayoutPages(surface, *tab);
     TabCtrl_SetCurSel(tabWindow, index);
     for (int item = 0; item < count; ++item)

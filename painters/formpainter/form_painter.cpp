@@ -455,7 +455,7 @@ void CKZWS_FormPainter::FollowWindow()
         const RECT box = RectInParent(window);
         LONG right = client.right;
         LONG bottom = client.bottom;
-        for (const CDS_Object* other : controlList) {
+        for (const CDS_Object* other : document.Controls()) {
             const HWND beside = other->ControlWindow();
             if (other == object || other == mainObject || !beside || GetParent(beside) != surfaceWindow
                 || !IsWindowVisible(beside))
@@ -596,7 +596,7 @@ void CKZWS_FormPainter::NewFromStyle()
 void CKZWS_FormPainter::AttachFormControls()
 {
     m_current = nullptr;
-    for (CDS_Object* object : controlList) {
+    for (CDS_Object* object : document.Controls()) {
         if (object->m_typeId != systype::Ravelin)
             continue;
         const int formKind = FormKindOf(object->m_szName);
@@ -790,7 +790,7 @@ bool CKZWS_FormPainter::ChooseCurrent(bool askMasterOrDetail)
     }
     // The other form controls of a plain grid form read the grid's data: the grid is the one worked on.
     if (!master && !detail) {
-        for (CDS_Object* object : controlList) {
+        for (CDS_Object* object : document.Controls()) {
             if (const FormRecord* record = RecordOf(object); record && record->kind == kind::Grid)
                 m_current = object;
         }
@@ -876,7 +876,7 @@ bool CKZWS_FormPainter::HasPlainGrid() const
 
 CDS_Object* CKZWS_FormPainter::FirstFormControl(int kindBits) const
 {
-    for (CDS_Object* object : controlList) {
+    for (CDS_Object* object : document.Controls()) {
         const auto row = m_records.find(object);
         if (row != m_records.end() && (row->second.kind & kindBits))
             return object;
@@ -1115,7 +1115,7 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
 void CKZWS_FormPainter::BuildBesideGrid(CDS_Object& grid, const std::wstring& select,
                                         const std::vector<SelectArgument>& arguments, const std::wstring& table)
 {
-    const std::vector<CDS_Object*> controls(controlList.begin(), controlList.end());
+    const ObjectList controls = document.Controls();
     for (CDS_Object* other : controls) {
         FormRecord* record = RecordOf(other);
         if (other == &grid || !record || !other->ControlWindow())
@@ -1252,7 +1252,7 @@ void CKZWS_FormPainter::AttachTypes()
         return;
     mainObject->ShowTypeAs(nullptr);
     ComPtr<IMT_TypeQuery> freeformType;
-    for (CDS_Object* object : controlList) {
+    for (CDS_Object* object : document.Controls()) {
         const FormRecord* record = RecordOf(object);
         if (!record || !object->ControlWindow())
             continue;
@@ -1312,7 +1312,7 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
     };
     std::vector<Changed> changes;
     int counter = 0;
-    for (CDS_Object* object : controlList) {
+    for (CDS_Object* object : document.Controls()) {
         FormRecord* record = RecordOf(object);
         if (!record || !record->hasContent)
             continue;
@@ -1369,7 +1369,7 @@ bool CKZWS_FormPainter::WriteTempObjects()
 {
     static unsigned long s_counter = 0; // shared by the form painters of the process, so that names never meet
     const wchar_t* temporary = rve_TemporaryLibrary();
-    for (CDS_Object* object : controlList) {
+    for (CDS_Object* object : document.Controls()) {
         FormRecord* record = RecordOf(object);
         if (!record || !record->hasContent || !record->tempStale)
             continue;
@@ -1416,7 +1416,7 @@ void CKZWS_FormPainter::WriteOpenScript()
 {
     std::wstring transactions;
     std::wstring retrievals;
-    for (CDS_Object* object : controlList) {
+    for (CDS_Object* object : document.Controls()) {
         const FormRecord* record = RecordOf(object);
         if (!record && object != mainObject && object->m_typeId == systype::Ravelin) {
             transactions += object->m_szName + L".SetTransObject( sqlca )\r\n";
@@ -1477,7 +1477,7 @@ void CKZWS_FormPainter::Run()
 
 bool CKZWS_FormPainter::RetrievesRows()
 {
-    return std::ranges::any_of(controlList, [this](CDS_Object* object) {
+    return std::ranges::any_of(document.Controls(), [this](CDS_Object* object) {
         const FormRecord* record = RecordOf(object);
         return record ? record->hasContent : object != mainObject && object->m_typeId == systype::Ravelin;
     });

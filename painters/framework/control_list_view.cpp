@@ -175,7 +175,7 @@ void CKZWS_ControlListView::RequestFill()
 // The control list has each control after its children, and the painted object last.
 void CKZWS_ControlListView::Fill()
 {
-    m_rows = m_surface.controlList;
+    m_rows = m_surface.document.Controls();
     std::erase_if(m_rows, [](const CDS_Object* object) {
         return !object->m_pRecord || !(object->HasState(state_bit::InPaintedGroup) || object->IsPaintedObject());
     });
@@ -198,7 +198,7 @@ ObjectList CKZWS_ControlListView::SelectedRows() const
 {
     ObjectList objects;
     for (const size_t row : m_list.SelectedRows()) {
-        if (std::ranges::count(m_surface.controlList, m_rows[row]))
+        if (m_surface.document.Contains(m_rows[row]))
             objects.push_back(m_rows[row]);
     }
     return objects;

@@ -57,11 +57,11 @@ bool TakesDroppedControls(const SurfaceContext& surface)
 
 CDS_Object* PlaceDropped(SurfaceContext& surface, CommandId tool, POINT point)
 {
-    const size_t countBefore = surface.controlList.size();
+    const size_t countBefore = surface.document.Count();
     surface.mouseDrag.mode = DragMode::Placing;
     surface.tools.current = tool;
     KZWS_SurfacePlaceControl(surface, 0, point);
-    return surface.controlList.size() > countBefore ? surface.currentObject : nullptr;
+    return surface.document.Count() > countBefore ? surface.currentObject : nullptr;
 }
 
 void RegisterShellDropTarget(IKZ_ServiceTable* services, HWND window, IKZ_DropTarget* target)

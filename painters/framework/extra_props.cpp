@@ -72,7 +72,7 @@ ObjectList CKZWS_WinExtraProps::BoundObjects() const
 {
     ObjectList objects = m_bound;
     std::erase_if(objects, [&](CDS_Object* object) {
-        return object != m_surface.innerObject && std::ranges::count(m_surface.controlList, object) == 0;
+        return object != m_surface.innerObject && !m_surface.document.Contains(object);
     });
     return objects;
 }

@@ -126,7 +126,7 @@ void CKZWS_LayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
     list.AddEnabled(cmd::Duplicate, CanDuplicateSelection());
     for (const CommandId command : {cmd::Paste, cmd::PasteAtPoint})
         list.AddEnabled(command, CanPaste());
-    list.AddEnabled(cmd::SelectAll, CanHoldControls(m_surface) && m_surface.controlList.size() > 1);
+    list.AddEnabled(cmd::SelectAll, CanHoldControls(m_surface) && m_surface.document.Count() > 1);
 }
 
 void CKZWS_LayoutView::GetViewCommandStates(KZWS_CommandStateList& list)

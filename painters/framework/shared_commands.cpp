@@ -162,7 +162,7 @@ void CKZWS_SharedPainter::OpenSelectedScript()
     if (!selection.empty())
         currentObject = selection.front();
     else if (mainObject->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual))
-        currentObject = controlList.front();
+        currentObject = document.Controls().front();
     KZWS_ObjectOpenScript(*this, nullptr);
 }
 

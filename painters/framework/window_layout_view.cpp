@@ -100,7 +100,7 @@ LRESULT CKZWS_WindowLayoutView::OnCreate()
 
 void CKZWS_WindowLayoutView::OnDestroy()
 {
-    for (CDS_Object* object : ObjectList(m_surface.controlList)) {
+    for (CDS_Object* object : ObjectList(m_surface.document.Controls())) {
         object->DestroyControl();
         object->Unsubclass();
     }

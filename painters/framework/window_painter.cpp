@@ -50,7 +50,7 @@ bool CKZWS_WindowPainter::StoreDataObjects(bool final)
 {
     if (!final || !mainObject)
         return true;
-    for (CDS_Object* object : controlList) {
+    for (CDS_Object* object : document.Controls()) {
         auto* control = dynamic_cast<CDS_Ravelin*>(object);
         if (control && !control->StoreObject(mainObject->m_pszLibrary))
             return false;

@@ -90,7 +90,7 @@ HWND CKZWS_MnuPainter::Open(int /*painterCommand*/, EntryPtr entry)
         PostMessageW(sheetWindow, WM_CLOSE, 0, 0);
         return nullptr;
     }
-    controlList.push_back(mainObject);
+    document.Append(*mainObject);
     DescribeMenu();
     m_document.LoadControlItems();
     if (entry->action == EntryAction::Open && !m_document.CheckOrphans()) {
@@ -127,8 +127,8 @@ void CKZWS_MnuPainter::CloseMenu()
 {
     m_extraProps = nullptr;
     m_document.DropControlItems();
-    if (mainObject && !Contains(controlList, mainObject))
-        controlList.push_back(mainObject);
+    if (mainObject && !document.Contains(mainObject))
+        document.Append(*mainObject);
     KZWS_SurfaceDeleteAll(*this);
     m_document.Close();
 }

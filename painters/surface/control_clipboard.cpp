@@ -140,7 +140,7 @@ ObjectList PasteControls(SurfaceContext& surface, const std::vector<ControlSnaps
 void RevealInvisibles(SurfaceContext& surface, const ObjectList& pasted)
 {
     const auto holdsHidden = [&](CDS_Object* root) {
-        return std::ranges::any_of(SubtreeOf(surface, *root), [&](const CDS_Object* object) {
+        return std::ranges::any_of(surface.document.Subtree(*root), [&](const CDS_Object* object) {
             return IsDeclaredHere(*object) && !object->HasStyle(style_bit::Visible);
         });
     };

@@ -9,13 +9,6 @@
 namespace kz {
 namespace {
 
-template <class Predicate>
-CDS_Object* FindObject(const SurfaceContext& surface, Predicate matches)
-{
-    const auto found = std::ranges::find_if(surface.controlList, [&](CDS_Object* object) { return matches(*object); });
-    return found == surface.controlList.end() ? nullptr : *found;
-}
-
 std::ranges::subrange<ObjectList::const_iterator> SubtreeRange(const ObjectList& list, const CDS_Object& root)
 {
     const auto last = std::ranges::find(list, &root);
@@ -29,23 +22,89 @@ std::ranges::subrange<ObjectList::const_iterator> SubtreeRange(const ObjectList&
 
 } // namespace
 
-CKZWS_ChildIterator::CKZWS_ChildIterator(const SurfaceContext& surface, const CDS_Object* parent)
+CDS_Object* SurfaceDocument::FirstChild(const CDS_Object* parent) const
 {
-    std::ranges::copy_if(surface.controlList, std::back_inserter(m_children),
-                         [parent](const CDS_Object* object) { return object->m_pParent == parent; });
+    return Find([parent](const CDS_Object& object) { return object.m_pParent == parent; });
 }
 
-CDS_Object* KZWS_ObjectFirstChild(const SurfaceContext& surface, const CDS_Object* parent)
-{
-    return FindObject(surface, [parent](const CDS_Object& object) { return object.m_pParent == parent; });
-}
-
-CDS_Object* KZWS_ObjectNextChild(const SurfaceContext& surface, const CDS_Object* parent, const CDS_Object& after)
+CDS_Object* SurfaceDocument::NextChild(const CDS_Object* parent, const CDS_Object& after) const
 {
     bool passed = false;
-    return FindObject(surface, [&](const CDS_Object& object) {
+    return Find([&](const CDS_Object& object) {
         return std::exchange(passed, passed || &object == &after) && object.m_pParent == parent;
     });
+}
+
+ObjectList SurfaceDocument::ChildrenOf(const CDS_Object* parent) const
+{
+    ObjectList children;
+    std::ranges::copy_if(m_controls, std::back_inserter(children),
+                         [parent](const CDS_Object* object) { return object->m_pParent == parent; });
+    return children;
+}
+
+CDS_Object* SurfaceDocument::Follower(const CDS_Object& object) const
+{
+    const auto place = std::ranges::find(m_controls, &object);
+    return m_controls.end() - place > 1 ? *std::next(place) : nullptr;
+}
+
+CDS_Object* SurfaceDocument::Named(std::wstring_view name) const
+{
+    return Find([name](const CDS_Object& object) { return object.m_szName == name; });
+}
+
+CDS_Object* SurfaceDocument::OfClass(ClassHandle handle) const
+{
+    return Find([handle](const CDS_Object& object) { return object.m_hClass == handle; });
+}
+
+CDS_Object* SurfaceDocument::WithWindow(HWND window) const
+{
+    return window ? Find([window](const CDS_Object& each) { return each.ControlWindow() == window; }) : nullptr;
+}
+
+CDS_Object* SurfaceDocument::OwningWindow(HWND window) const
+{
+    for (; window; window = GetParent(window)) {
+        if (CDS_Object* object = WithWindow(window))
+            return object;
+    }
+    return nullptr;
+}
+
+CDS_Object& SurfaceDocument::SubtreeStart(CDS_Object& object) const
+{
+    const auto subtree = SubtreeRange(m_controls, object);
+    return subtree.empty() ? object : *subtree.front();
+}
+
+ObjectList SurfaceDocument::Subtree(CDS_Object& object) const
+{
+    const auto subtree = SubtreeRange(m_controls, object);
+    return {subtree.begin(), subtree.end()};
+}
+
+void SurfaceDocument::InsertSubtree(const ObjectList& subtree, const CDS_Object* before)
+{
+    m_controls.insert(std::ranges::find(m_controls, before), subtree.begin(), subtree.end());
+}
+
+ObjectList SurfaceDocument::DetachSubtree(CDS_Object& root)
+{
+    const auto subtree = SubtreeRange(m_controls, root);
+    ObjectList detached(subtree.begin(), subtree.end());
+    m_controls.erase(subtree.begin(), subtree.end());
+    return detached;
+}
+
+CDS_Object* SurfaceDocument::TakeFirst()
+{
+    if (m_controls.empty())
+        return nullptr;
+    CDS_Object* first = m_controls.front();
+    m_controls.erase(m_controls.begin());
+    return first;
 }
 
 CDS_Object* KZWS_UtilObjectParent(const SurfaceContext&, const CDS_Object* object)
@@ -64,62 +123,13 @@ bool IsInside(const CDS_Object& object, const CDS_Object& container)
 
 CDS_Object* KZWS_ObjectFindContainer(const SurfaceContext& surface, const CDS_Object& object)
 {
-    const ClassHandle enclosing = vm_ClassGetParent(SessionOf(surface), object.m_hClass);
-    return FindObject(surface, [enclosing](const CDS_Object& candidate) { return candidate.m_hClass == enclosing; });
-}
-
-CDS_Object* FollowerOf(const SurfaceContext& surface, const CDS_Object& object)
-{
-    const auto place = std::ranges::find(surface.controlList, &object);
-    return surface.controlList.end() - place > 1 ? *std::next(place) : nullptr;
-}
-
-CDS_Object& KZWS_ObjectSubtreeStart(const SurfaceContext& surface, CDS_Object& object)
-{
-    const auto subtree = SubtreeRange(surface.controlList, object);
-    return subtree.empty() ? object : *subtree.front();
-}
-
-ObjectList SubtreeOf(const SurfaceContext& surface, CDS_Object& object)
-{
-    const auto subtree = SubtreeRange(surface.controlList, object);
-    return {subtree.begin(), subtree.end()};
-}
-
-ObjectList KZWS_ObjectSubtreeDetach(SurfaceContext& surface, CDS_Object& object)
-{
-    const auto subtree = SubtreeRange(surface.controlList, object);
-    ObjectList detached(subtree.begin(), subtree.end());
-    surface.controlList.erase(subtree.begin(), subtree.end());
-    return detached;
-}
-
-void KZWS_ObjectSubtreeInsert(SurfaceContext& surface, const ObjectList& subtree, const CDS_Object* before)
-{
-    surface.controlList.insert(std::ranges::find(surface.controlList, before), subtree.begin(), subtree.end());
+    return surface.document.OfClass(vm_ClassGetParent(SessionOf(surface), object.m_hClass));
 }
 
 ControlOfWindow KZWS_ObjectFromWindow(const SurfaceContext& surface, HWND window)
 {
-    // The controls inside a placed user object have design objects too, so the list is all there is to search.
-    CDS_Object* object =
-        window ? FindObject(surface, [window](const CDS_Object& each) { return each.ControlWindow() == window; })
-               : nullptr;
+    CDS_Object* object = surface.document.WithWindow(window);
     return {object, object ? object->m_pRecord : nullptr};
-}
-
-CDS_Object* KZWS_ObjectOwningWindow(const SurfaceContext& surface, HWND window)
-{
-    for (; window; window = GetParent(window)) {
-        if (CDS_Object* object = KZWS_ObjectFromWindow(surface, window).object)
-            return object;
-    }
-    return nullptr;
-}
-
-CDS_Object* KZWS_ObjectFindByName(const SurfaceContext& surface, std::wstring_view name)
-{
-    return FindObject(surface, [name](const CDS_Object& object) { return object.m_szName == name; });
 }
 
 void KZWS_SurfaceDeleteAll(SurfaceContext& surface)
@@ -130,10 +140,8 @@ void KZWS_SurfaceDeleteAll(SurfaceContext& surface)
     surface.currentObject = surface.mouseDrag.trackedObject = nullptr;
     surface.tabOrder.current = surface.tabOrder.container = nullptr;
 
-    while (!surface.controlList.empty()) {
-        // From the front: a control goes while its container, and the painted object, still stand.
-        CDS_Object* object = surface.controlList.front();
-        surface.controlList.erase(surface.controlList.begin());
+    // From the front: a control goes while its container, and the painted object, still stand.
+    while (CDS_Object* object = surface.document.TakeFirst()) {
         if (object == surface.mainObject)
             surface.mainObject = nullptr;
         KZWS_ObjectControlDelete(surface, *object, true);
@@ -143,7 +151,7 @@ void KZWS_SurfaceDeleteAll(SurfaceContext& surface)
 
 void KZWS_SubtreeRebindClass(SurfaceContext& surface, CDS_Object& object, GroupId oldGroup, GroupId newGroup)
 {
-    for (CDS_Object* inner : SubtreeOf(surface, object)) {
+    for (CDS_Object* inner : surface.document.Subtree(object)) {
         if (inner != &object && inner->m_hClass.group == oldGroup) {
             const ClassHandle handle = vm_ClassFind(SessionOf(surface), newGroup, inner->m_szName.c_str());
             inner->BindClass(inner->m_hClass, {oldGroup, newGroup, handle});

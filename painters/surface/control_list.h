@@ -1,4 +1,4 @@
-// Walks and lookups over the control list, whose order SurfaceContext describes.
+// Walks over the control list of the surface's document, and the lookups that need the rest of the surface.
 #pragma once
 
 #include "painters/surface/surface_context.h"
@@ -8,7 +8,10 @@ namespace kz {
 // The children of an object in list order. It holds a copy, so the list may change during the walk.
 class CKZWS_ChildIterator {
 public:
-    CKZWS_ChildIterator(const SurfaceContext& surface, const CDS_Object* parent);
+    CKZWS_ChildIterator(const SurfaceContext& surface, const CDS_Object* parent)
+        : m_children(surface.document.ChildrenOf(parent))
+    {
+    }
 
     auto begin() const { return m_children.begin(); }
     auto end() const { return m_children.end(); }
@@ -33,24 +36,8 @@ private:
     ObjectList m_selected;
 };
 
-// A null parent has the painted object as its only child.
-CDS_Object* KZWS_ObjectFirstChild(const SurfaceContext& surface, const CDS_Object* parent);
-CDS_Object* KZWS_ObjectNextChild(const SurfaceContext& surface, const CDS_Object* parent, const CDS_Object& after);
-
-bool IsInside(const CDS_Object& object, const CDS_Object& container);
-
 // The object whose class encloses this object's class; for an object that is not in the list yet.
 CDS_Object* KZWS_ObjectFindContainer(const SurfaceContext& surface, const CDS_Object& object);
-
-// The next object of the list, whatever its parent; null after the last.
-CDS_Object* FollowerOf(const SurfaceContext& surface, const CDS_Object& object);
-
-// The first object of the subtree in list order: the object itself when it has no children.
-CDS_Object& KZWS_ObjectSubtreeStart(const SurfaceContext& surface, CDS_Object& object);
-ObjectList SubtreeOf(const SurfaceContext& surface, CDS_Object& object);
-ObjectList KZWS_ObjectSubtreeDetach(SurfaceContext& surface, CDS_Object& object);
-// Inserts in front of an object, or at the end when that is null.
-void KZWS_ObjectSubtreeInsert(SurfaceContext& surface, const ObjectList& subtree, const CDS_Object* before);
 
 struct ControlOfWindow {
     CDS_Object* object = nullptr;
@@ -58,12 +45,6 @@ struct ControlOfWindow {
 };
 
 ControlOfWindow KZWS_ObjectFromWindow(const SurfaceContext& surface, HWND window);
-
-// The object whose window is this one or its nearest ancestor.
-CDS_Object* KZWS_ObjectOwningWindow(const SurfaceContext& surface, HWND window);
-
-// Compares names exactly.
-CDS_Object* KZWS_ObjectFindByName(const SurfaceContext& surface, std::wstring_view name);
 
 // Empties the selection and deletes every object, when the surface closes.
 void KZWS_SurfaceDeleteAll(SurfaceContext& surface);

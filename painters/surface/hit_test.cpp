@@ -70,7 +70,7 @@ CDS_Object* KZWS_SurfaceHitTest(const SurfaceContext& surface, POINT point, unsi
     }
 
     CDS_Object* found = nullptr;
-    for (CDS_Object* object : surface.controlList) {
+    for (CDS_Object* object : surface.document.Controls()) {
         if (PassesFilter(surface, *object, filter) && (!found || LiesAbove(*object, *found))
             && IsAt(surface, *object, point))
             found = object;

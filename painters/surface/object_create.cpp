@@ -247,7 +247,7 @@ void KZWS_CreateControlObjects(SurfaceContext& surface, CDS_Object& container, R
     CreateFromRecords(surface, container, holder.firstChild, objects, {ancestorGroup, container.m_groupId});
     ObjectList noAncestors;
     KZWS_SurfacePairAncestors(surface, noAncestors, objects);
-    KZWS_ObjectSubtreeInsert(surface, objects, &container);
+    surface.document.InsertSubtree(objects, &container);
 }
 
 void KZWS_SurfacePairAncestors(SurfaceContext& surface, ObjectList& ancestors, const ObjectList& objects)
@@ -256,7 +256,7 @@ void KZWS_SurfacePairAncestors(SurfaceContext& surface, ObjectList& ancestors, c
     std::map<uint32_t, CDS_Object*> twins;
     for (CDS_Object* ancestor : ancestors)
         twins[ancestor->m_hClass.Pack()] = ancestor;
-    for (const CDS_Object* paired : surface.controlList) {
+    for (const CDS_Object* paired : surface.document.Controls()) {
         if (CDS_Object* twin = paired->m_pAncestorObject)
             twins[twin->m_hClass.Pack()] = twin;
     }

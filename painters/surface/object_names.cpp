@@ -34,7 +34,7 @@ NameSet DeclaredNames(const SurfaceContext& surface, ClassHandle except)
 NameSet PlacedUserObjectNames(const SurfaceContext& surface)
 {
     NameSet names;
-    for (const CDS_Object* object : surface.controlList) {
+    for (const CDS_Object* object : surface.document.Controls()) {
         if (!object->HasState(state_bit::HasCounterpart))
             continue;
         const ClassHandle userObject = vm_ClassGetInheritedFrom(SessionOf(surface), object->m_hClass);
@@ -115,7 +115,7 @@ bool KZWS_ObjectNameIsValid(SurfaceContext& surface, std::wstring_view name)
 void KZWS_SurfaceCheckDuplicateNames(SurfaceContext& surface, bool interactive)
 {
     // Each object is compared with those before it in the group; every pair that shares a name counts.
-    const auto objects = ObjectList(surface.controlList);
+    const auto objects = ObjectList(surface.document.Controls());
     for (auto object = objects.begin(); object != objects.end(); ++object) {
         if (!IsDeclaredHere(**object) || IsInherited(**object))
             continue;
@@ -140,7 +140,7 @@ void KZWS_SurfaceCheckDuplicateNames(SurfaceContext& surface, bool interactive)
 void KZWS_SurfaceRebindClasses(SurfaceContext& surface)
 {
     surface.selection.clear();
-    for (CDS_Object* object : surface.controlList) {
+    for (CDS_Object* object : surface.document.Controls()) {
         if (!IsDeclaredHere(*object))
             continue;
         if (const ClassHandle handle = vm_ClassFind(SessionOf(surface), object->m_groupId, object->m_szName.c_str()))

@@ -182,7 +182,7 @@ void KZWS_SurfaceSetBackColor(SurfaceContext& surface, DWORD color)
 
     if (surface.surfaceWindow)
         RedrawWindow(surface.surfaceWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    for (const CDS_Object* object : surface.controlList) {
+    for (const CDS_Object* object : surface.document.Controls()) {
         if (object != painted && object->ControlWindow())
             PostMessageW(object->ControlWindow(), msg::BackgroundChanged, 0, 0);
     }

@@ -17,7 +17,7 @@ constexpr wchar_t kEntrySuffix[] = L".bin";
 ObjectList ControlsWithKey(const SurfaceContext& surface, const std::wstring& key)
 {
     ObjectList controls;
-    std::ranges::copy_if(surface.controlList, std::back_inserter(controls), [&](const CDS_Object* object) {
+    std::ranges::copy_if(surface.document.Controls(), std::back_inserter(controls), [&](const CDS_Object* object) {
         return IsOleControl(*object) && IsDeclaredHere(*object)
                && EqualsNoCase(object->StringProperty(name::BinaryKey), key);
     });
@@ -60,7 +60,7 @@ OleDataByControl CollectOleData(const SurfaceContext& surface)
         if (!control->m_pRecord->ole)
             contents[control] = StoredData(*surface.mainObject, BinaryIndex(control));
     }
-    for (const CDS_Object* control : surface.controlList) {
+    for (const CDS_Object* control : surface.document.Controls()) {
         if (IsOleControl(*control) && control->m_pRecord->ole)
             contents[control] = LiveData(control->m_pRecord->ole);
     }

@@ -64,7 +64,9 @@ bool BuildDesignObjects(SurfaceContext& surface, ClassHandle handle)
                              : surface.creationMode == CreationMode::Inherit ? ClassState::Declared
                                                                              : ClassState::DeclaredWithDefaults;
     UniqueInstance instance;
-    CDS_Object* painted = KZWS_CreateDesignObject(surface, surface.controlList, handle, state, &instance);
+    ObjectList created;
+    CDS_Object* painted = KZWS_CreateDesignObject(surface, created, handle, state, &instance);
+    surface.document.Append(created);
     if (!painted)
         return false;
 
@@ -75,7 +77,7 @@ bool BuildDesignObjects(SurfaceContext& surface, ClassHandle handle)
         return false;
 
     NonVisualObjects(surface).Attach(handle, painted->m_pType.Get(), instance.get(), ancestorInstance.get());
-    KZWS_SurfacePairAncestors(surface, ancestors, surface.controlList);
+    KZWS_SurfacePairAncestors(surface, ancestors, surface.document.Controls());
     surface.mainObject = painted;
     return true;
 }
@@ -115,7 +117,7 @@ void CreateViews(SurfaceContext& surface)
     std::wstring layout = surface.painter->StoredLayout(valueName, defaultLayout);
 
     const auto isGraph = [](const CDS_Object* object) { return object->m_typeId == systype::Graph; };
-    if (layout.find(view_code::Layout) == layout.npos && std::ranges::any_of(surface.controlList, isGraph))
+    if (layout.find(view_code::Layout) == layout.npos && std::ranges::any_of(surface.document.Controls(), isGraph))
         layout += kFloatingLayoutView;
 
     // Making the controls' windows sets properties, such as the size of a tab's pages.

@@ -40,7 +40,7 @@ void SelectTrailingNumber(HWND edit, const std::wstring& name)
 // An object of a data presentation control of the form has the name.
 bool IsFormObjectName(const SurfaceContext& surface, const std::wstring& name)
 {
-    return std::ranges::any_of(surface.controlList, [&](const CDS_Object* object) {
+    return std::ranges::any_of(surface.document.Controls(), [&](const CDS_Object* object) {
         return object->m_typeId == systype::Ravelin && object->ControlWindow()
                && !RavelinValue(object->ControlWindow(), name + L".type").empty();
     });
@@ -52,7 +52,7 @@ TextId ObjectionTo(const SurfaceContext& surface, const std::wstring& name, cons
     if (!lib_IsValidName(surface.context, name.c_str(), 0, TRUE) || EqualsNoCase(name, oldName))
         return text::InvalidObjectName;
     RuntimeSession* session = SessionOf(surface);
-    for (const CDS_Object* object : surface.controlList) {
+    for (const CDS_Object* object : surface.document.Controls()) {
         if (EqualsNoCase(object->m_szName, name))
             return text::DuplicateObjectName;
         const ClassHandle counterpart = vm_ClassGetInheritedFrom(session, object->m_hClass);

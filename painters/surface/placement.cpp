@@ -260,7 +260,7 @@ void KZWS_SurfaceBeginPlaceUserObject(SurfaceContext& surface)
     const auto hasTheName = [&](const CDS_Object* control) {
         return control != surface.mainObject && EqualsNoCase(control->m_szName, surface.tools.userObjectName);
     };
-    if (std::ranges::any_of(surface.controlList, hasTheName)) {
+    if (std::ranges::any_of(surface.document.Controls(), hasTheName)) {
         surface.tools.userObjectName.clear();
         KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::UserObjectNameConflict, MB_ICONERROR);
         return ResetTool(surface);

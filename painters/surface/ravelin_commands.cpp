@@ -69,7 +69,7 @@ void KZWS_SurfaceReloadRVControls(SurfaceContext& surface)
     if (name.empty())
         return;
     ObjectList showing;
-    for (CDS_Object* object : surface.controlList) {
+    for (CDS_Object* object : surface.document.Controls()) {
         if (EqualsNoCase(DataObjectOf(*object), name))
             showing.push_back(object);
     }

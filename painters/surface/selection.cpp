@@ -122,7 +122,7 @@ void Announce(SurfaceContext& surface, const CDS_Object* current, unsigned how)
 void DeleteSubtree(SurfaceContext& surface, CDS_Object& root)
 {
     // Children first: undo rebuilds them in reverse and needs each parent to exist.
-    for (CDS_Object* object : SubtreeOf(surface, root))
+    for (CDS_Object* object : surface.document.Subtree(root))
         surface.undo->Add(KZWS_UndoControlCreate(surface, *object, ListChange::Delete).Get());
 }
 
@@ -164,7 +164,7 @@ void ReplaceSelection(SurfaceContext& surface, const ObjectList& objects)
         return;
     RemoveAll(surface);
     for (CDS_Object* object : objects) {
-        if (Contains(surface.controlList, object))
+        if (surface.document.Contains(object))
             KZWS_SurfaceSelectIfShown(surface, *object);
     }
     Announce(surface, nullptr, selecting::RefreshStatus | selecting::RefreshTools);
@@ -179,7 +179,7 @@ void KZWS_SurfaceSelectInRect(SurfaceContext& surface, const RECT* rect)
 
     const WaitCursor wait;
     bool changed = false;
-    for (CDS_Object* object : ObjectList(surface.controlList)) {
+    for (CDS_Object* object : ObjectList(surface.document.Controls())) {
         if (!rect || meetsRect(*object))
             changed |= KZWS_SurfaceSelectIfShown(surface, *object);
     }
@@ -190,7 +190,7 @@ void KZWS_SurfaceSelectInRect(SurfaceContext& surface, const RECT* rect)
 void KZWS_SurfaceStepSelection(SurfaceContext& surface, bool backwards)
 {
     ObjectList stops;
-    std::ranges::copy_if(surface.controlList, std::back_inserter(stops), [&](const CDS_Object* object) {
+    std::ranges::copy_if(surface.document.Controls(), std::back_inserter(stops), [&](const CDS_Object* object) {
         return CanBeSelected(surface, *object) && IsShown(surface, *object);
     });
     if (backwards)

@@ -260,7 +260,7 @@ void KZWS_SurfaceMicroBarLayout(SurfaceContext& surface, int width)
 
 void KZWS_SurfaceApplyShowInvisibles(SurfaceContext& surface)
 {
-    for (CDS_Object* object : ObjectList(surface.controlList)) {
+    for (CDS_Object* object : ObjectList(surface.document.Controls())) {
         if (object != surface.mainObject && !object->HasStyle(style_bit::Visible))
             ShowOrHideInvisible(surface, *object);
     }

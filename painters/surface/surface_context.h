@@ -11,6 +11,7 @@
 #include "kz/painters/surface.h"
 #include "kz/runtime/ole.h"
 #include "kz/runtime/types.h"
+#include "painters/surface/surface_document.h"
 #include "support/handles.h"
 
 namespace kz {
@@ -23,8 +24,6 @@ struct IMT_TypeQuery;
 struct ISelectionService;
 struct IUndoService;
 struct tagThis;
-
-using ObjectList = std::vector<CDS_Object*>;
 
 enum class PainterKind { None, UserObject, Window, Form, Application, Menu };
 enum class PainterSubKind { None, Visual, NonVisual, Form };
@@ -187,10 +186,9 @@ struct SurfaceContext {
     bool ideMode = true;
     bool themesSupported = false;
 
-    // The control list is in post-order: a subtree is contiguous and ends with its root, so mainObject is last.
-    // It owns one reference to each object. The selection is in the order of selecting and owns nothing.
     CDS_Object* mainObject = nullptr;
-    ObjectList controlList;
+    SurfaceDocument document;
+    // The selection is in the order of selecting and owns nothing.
     ObjectList selection;
     CDS_Object* currentObject = nullptr; // the object that menu commands and dialogs work on
     // An object inside a data presentation control (a column, a text ...) whose properties the view shows in place

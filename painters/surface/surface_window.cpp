@@ -167,7 +167,7 @@ private:
 
     std::optional<LRESULT> OnControlColor(HDC dc, HWND control) const
     {
-        const CDS_Object* object = KZWS_ObjectOwningWindow(m_surface, control);
+        const CDS_Object* object = m_surface.document.OwningWindow(control);
         if (!object || !object->m_pRecord)
             return std::nullopt;
 
@@ -276,7 +276,7 @@ private:
         if (!IsWindowVisible(m_window))
             return;
         const RECT area = ScreenRect(control);
-        for (const CDS_Object* other : m_surface.controlList) {
+        for (const CDS_Object* other : m_surface.document.Controls()) {
             const HWND window = other->ControlWindow();
             if (window && window != control && ShowsWhatIsBehind(*other->m_pRecord) && Overlaps(window, area))
                 PostMessageW(window, msg::BackgroundChanged, 0, 0);

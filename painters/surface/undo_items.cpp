@@ -199,8 +199,8 @@ private:
 
         m_name = m_control.m_szName;
         Rename(NextHiddenName());
-        m_follower = FollowerOf(m_surface, m_control);
-        std::erase(m_surface.controlList, &m_control);
+        m_follower = m_surface.document.Follower(m_control);
+        m_surface.document.Remove(m_control);
         m_present = false;
         m_surface.modified = true;
     }
@@ -208,7 +208,7 @@ private:
     void PutBack()
     {
         Rename(m_name);
-        KZWS_ObjectSubtreeInsert(m_surface, {&m_control}, m_follower);
+        m_surface.document.InsertSubtree({&m_control}, m_follower);
         if (const HWND parent = ParentWindowOf(m_surface, m_control))
             m_control.CreateControl(parent);
         KZWS_ObjectFixZOrder(m_surface, m_control);

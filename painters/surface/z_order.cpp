@@ -21,7 +21,7 @@ bool IsGroupBox(const CDS_Object& object)
 // Moves an object with its subtree in front of another object of the list.
 void Relocate(SurfaceContext& surface, CDS_Object& object, const CDS_Object* before)
 {
-    KZWS_ObjectSubtreeInsert(surface, KZWS_ObjectSubtreeDetach(surface, object), before);
+    surface.document.InsertSubtree(surface.document.DetachSubtree(object), before);
     KZWS_ObjectFixZOrder(surface, object);
     surface.modified = true;
 }
@@ -30,13 +30,13 @@ void Relocate(SurfaceContext& surface, CDS_Object& object, const CDS_Object* bef
 class UndoZOrder : public CKZWS_Undo<> {
 public:
     UndoZOrder(SurfaceContext& surface, CDS_Object& object)
-        : m_surface(surface), m_object(object), m_follower(FollowerOf(surface, object))
+        : m_surface(surface), m_object(object), m_follower(surface.document.Follower(object))
     {
     }
 
     HRESULT KZ_CALL Undo() override
     {
-        Relocate(m_surface, m_object, std::exchange(m_follower, FollowerOf(m_surface, m_object)));
+        Relocate(m_surface, m_object, std::exchange(m_follower, m_surface.document.Follower(m_object)));
         PublishToViews(m_surface, event::ControlsChanged);
         return S_OK;
     }
@@ -54,7 +54,7 @@ const CDS_Object* FirstPlaceFor(const SurfaceContext& surface, CDS_Object& objec
 {
     for (CDS_Object* sibling : CKZWS_ChildIterator(surface, object.m_pParent)) {
         if (!IsInherited(*sibling))
-            return sibling == &object ? FollowerOf(surface, object) : &KZWS_ObjectSubtreeStart(surface, *sibling);
+            return sibling == &object ? surface.document.Follower(object) : &surface.document.SubtreeStart(*sibling);
     }
     return object.m_pParent;
 }
@@ -80,7 +80,7 @@ const CDS_Object* PlaceForNew(SurfaceContext& surface, CDS_Object& object)
     if (IsGroupBox(object))
         return PlaceBeforeTrailing(siblings, parent, false);
     if (std::ranges::none_of(siblings, [](const CDS_Object* sibling) { return IsInherited(*sibling); }))
-        return &KZWS_ObjectSubtreeStart(surface, parent);
+        return &surface.document.SubtreeStart(parent);
 
     // It cannot come before the inherited controls, so it takes BringToTop to lie above them.
     const UndoSuspension partOfCreation(*surface.undo);
@@ -153,7 +153,7 @@ void KZWS_SelectionSendToBack(SurfaceContext& surface)
 
 void KZWS_ObjectInsertNew(SurfaceContext& surface, const ObjectList& subtree)
 {
-    KZWS_ObjectSubtreeInsert(surface, subtree, PlaceForNew(surface, *subtree.back()));
+    surface.document.InsertSubtree(subtree, PlaceForNew(surface, *subtree.back()));
     // Containers first: redo needs each parent's window before it can make a child's.
     for (CDS_Object* object : subtree | std::views::reverse)
         surface.undo->Add(KZWS_UndoControlCreate(surface, *object, ListChange::Added).Get());

@@ -173,7 +173,7 @@ void CDS_EditableSession::ForgetClasses()
 bool CDS_EditableSession::IsUsedOnSurface(ClassHandle handle) const
 {
     const SurfaceContext* surface = SurfaceOf(m_services.Get());
-    return surface && std::ranges::any_of(surface->controlList, [&](const CDS_Object* object) {
+    return surface && std::ranges::any_of(surface->document.Controls(), [&](const CDS_Object* object) {
                return object->m_hClass && vm_ClassIsDescendant(m_session, handle, object->m_hClass);
            });
 }

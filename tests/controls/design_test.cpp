@@ -166,7 +166,7 @@ protected:
         const SurfaceContext& surface = SurfaceIn(painter);
         std::map<std::wstring, Values> all;
         ide.Run([&](tagThis*) {
-            for (const CDS_Object* object : surface.controlList) {
+            for (const CDS_Object* object : surface.document.Controls()) {
                 if (object != surface.mainObject)
                     all[object->m_szName] = ValuesOf(*object);
             }
@@ -291,7 +291,7 @@ TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
             // A tab comes with a page, whose place and frame are the tab's to set.
             if (each.tool != cmd::ToolTab)
                 return;
-            const auto& list = SurfaceIn(painter).controlList;
+            const auto& list = SurfaceIn(painter).document.Controls();
             const auto page = std::ranges::find(list, &control, &CDS_Object::m_pParent);
             ASSERT_NE(page, list.end());
             ChangeEveryProperty(**page, {L"Border", L"BorderStyle", L"X", L"Y", L"Width", L"Height"});
