@@ -118,7 +118,7 @@ void CKZWS_ApplicationPainter::ReloadClass()
 LRESULT CKZWS_ApplicationPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == msg::FindPainter && wParam == Number(SheetKind::Application))
-        return AsParam(sheetWindow);
+        return AsParam(windows.sheet);
     if (message == msg::GlobalsSaved && wParam == TRUE)
         ReloadClass();
     if (message == msg::SheetUnlinked && IsPasteRequester(reinterpret_cast<HWND>(wParam)))
@@ -147,7 +147,7 @@ LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UIN
     case cmd::SaveUserObjectAs:
         if (vm_GroupCountInUse(context->session) <= 1)
             return SaveApplication(true);
-        KZWS_AppMessage(context, painterWindow, LoadText(text::OtherPainterOpen));
+        KZWS_AppMessage(context, windows.painter, LoadText(text::OtherPainterOpen));
         return 0;
     case cmd::Print: {
         // The application is printed with its library, which the question names.

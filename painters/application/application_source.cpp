@@ -58,7 +58,7 @@ bool KZWS_AppStoreInfo(SurfaceContext& surface)
     CopyText(record.library, surface.mainObject->m_pszLibrary);
     record.classHandle = surface.mainObject->m_hClass.Pack();
     if (FAILED(dev_AppStoreInfo(surface.context, &record))) {
-        KZWS_AppMessage(surface.context, surface.sheetWindow, LoadText(text::SettingsNotStored));
+        KZWS_AppMessage(surface.context, surface.windows.sheet, LoadText(text::SettingsNotStored));
         return false;
     }
     std::ranges::copy(record.fonts, surface.context->appRecord->fonts);
@@ -69,7 +69,7 @@ bool KZWS_AppEnsureLibrary(const SurfaceContext& surface, const std::wstring& li
 {
     if (Library(library, LibMode::Write) || shr_LibCreate(library.c_str(), L"") == LibStatus::Ok)
         return true;
-    KZWS_AppMessage(surface.context, surface.sheetWindow, LoadText(text::LibraryNotCreated));
+    KZWS_AppMessage(surface.context, surface.windows.sheet, LoadText(text::LibraryNotCreated));
     return false;
 }
 

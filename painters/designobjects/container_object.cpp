@@ -16,7 +16,7 @@ int DivideUp(int count, int parts)
 
 void CDS_Container::TakeSurfaceWindow()
 {
-    m_pRecord->window = Surface().surfaceWindow;
+    m_pRecord->window = Surface().windows.surface;
     m_pRecord->x = m_pRecord->y = 0;
 }
 
@@ -42,7 +42,7 @@ bool CDS_Container::OnGridChanged(IKZ_String* property, int count)
     if (count <= 0) {
         surface.grid.cells = false;
     } else if (surface.grid.cells) {
-        (isRows ? uis_GridSetRows : uis_GridSetColumns)(surface.surfaceWindow, count);
+        (isRows ? uis_GridSetRows : uis_GridSetColumns)(surface.windows.surface, count);
     } else if (surface.document.Count() <= 1 || !IsUserEdit() || ConfirmGridLayout()) {
         StartGridLayout();
     } else {
@@ -68,9 +68,10 @@ void CDS_Container::StartGridLayout()
     }
 
     surface.grid.cells = true;
-    uis_GridResize(surface.surfaceWindow, rows, columns);
+    uis_GridResize(surface.windows.surface, rows, columns);
     for (int index = 0; index < count; ++index) {
-        uis_GridPlaceControl(surface.surfaceWindow, controls[index]->ControlWindow(), index / columns, index % columns);
+        uis_GridPlaceControl(surface.windows.surface, controls[index]->ControlWindow(), index / columns,
+                             index % columns);
         controls[index]->SetShortProperty(name::GridRow, index / columns + 1);
         controls[index]->SetShortProperty(name::GridColumn, index % columns + 1);
     }

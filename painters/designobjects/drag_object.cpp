@@ -141,7 +141,7 @@ void CDS_DragObject::SubclassNewWindow()
 
 void CDS_DragObject::PlaceInGrid()
 {
-    const HWND surfaceWindow = Surface().surfaceWindow;
+    const HWND surfaceWindow = Surface().windows.surface;
     if (!Surface().grid.cells || GetParent(m_pRecord->window) != surfaceWindow)
         return;
     int row = m_pRecord->gridRow - 1;
@@ -159,7 +159,7 @@ HRESULT CDS_DragObject::DestroyControl()
     if (!window)
         return E_FAIL;
     if (Surface().grid.cells)
-        uis_GridRemoveControl(Surface().surfaceWindow, window);
+        uis_GridRemoveControl(Surface().windows.surface, window);
     RemovePropW(window, kGroupBoxRecordProperty);
     Unsubclass();
     vm_ControlReleaseWindow(m_pRecord);
@@ -270,7 +270,7 @@ HRESULT CDS_DragObject::SetDefaultProperties()
 
 SIZE CDS_DragObject::DialogUnitsToSize(SIZE dialogUnits) const
 {
-    const TEXTMETRICW metrics = MeasureText(Surface().sheetWindow, m_pRecord->font, L"").metrics;
+    const TEXTMETRICW metrics = MeasureText(Surface().windows.sheet, m_pRecord->font, L"").metrics;
     const int width = (dialogUnits.cx * (metrics.tmAveCharWidth + 1) + 2) / 4;
     const int height = (dialogUnits.cy * metrics.tmHeight + 4) / 8;
     return {vm_PixelsToUnits(width, UnitConversion::XToUnits), vm_PixelsToUnits(height, UnitConversion::YToUnits)};
@@ -333,8 +333,8 @@ void CDS_DragObject::OnTextChanged(IMT_VariableQuery& variable)
     InvalidateRect(m_pRecord->window, nullptr, TRUE);
     if (IsUserEdit() && !Surface().mainObject->HasKind(kind_bit::StandardVisual))
         WidenToText();
-    if (KZ_ToolBarEditIsEnabled(Surface().context, Surface().painterWindow))
-        KZ_ToolBarSetEdit(Surface().context, Surface().painterWindow, newText.c_str(), TRUE);
+    if (KZ_ToolBarEditIsEnabled(Surface().context, Surface().windows.painter))
+        KZ_ToolBarSetEdit(Surface().context, Surface().windows.painter, newText.c_str(), TRUE);
 }
 
 void CDS_DragObject::WidenToText()

@@ -94,7 +94,7 @@ bool CDS_DragObject::OnMouseMessage(UINT message, LPARAM lParam)
     case WM_NCLBUTTONDBLCLK:
         // In this order, so that what is typed next goes into the script.
         if (HasTrait(trait::FocusesSurface))
-            SetFocus(surface.surfaceWindow);
+            SetFocus(surface.windows.surface);
         KZWS_SurfaceDoubleClick(surface);
         return true;
     case WM_RBUTTONDOWN:
@@ -111,7 +111,7 @@ bool CDS_DragObject::OnMouseMessage(UINT message, LPARAM lParam)
 bool CDS_DragObject::OnRightButtonDown(UINT message, LPARAM lParam)
 {
     SurfaceContext& surface = Surface();
-    if (!KZ_SheetIsActive(surface.painterWindow) || GetCapture())
+    if (!KZ_SheetIsActive(surface.windows.painter) || GetCapture())
         return false;
     if (!surface.tabOrder.on) {
         KZWS_SurfaceButtonDown(surface, Window(), message, lParam, true);

@@ -106,7 +106,7 @@ void CDS_DropDownListBox::OnAllowEditChanged()
     const bool allowEdit = HasState(state_bit::AllowEdit);
     m_rows.Enable(L"Text", allowEdit);
     if (Surface().selection == ObjectList{this})
-        KZ_ToolBarSetEdit(Surface().context, Surface().painterWindow, m_pRecord->text.c_str(), allowEdit);
+        KZ_ToolBarSetEdit(Surface().context, Surface().windows.painter, m_pRecord->text.c_str(), allowEdit);
     if (!allowEdit && IsUserEdit())
         SetBoolProperty(name::ShowList, false);
 }

@@ -249,7 +249,7 @@ bool CDS_RVColumn::BeginStyle()
     m_context = {.context = Surface().context,
                  .control = ParentControl(),
                  .column = m_szName.c_str(),
-                 .owner = Surface().painterWindow};
+                 .owner = Surface().windows.painter};
     return rvp_EditStyleBegin(&m_context);
 }
 
@@ -453,7 +453,7 @@ void CDS_RVColumn::ApplyEditStyle(bool refresh)
     MarkParentChanged();
     ReadStyleType(style->flags);
     if (refresh)
-        PostMessageW(Surface().painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
+        PostMessageW(Surface().windows.painter, WM_COMMAND, cmd::SelectionSettled, 0);
 }
 
 void CDS_RVColumn::ReadStyleType(DWORD flags)
@@ -498,7 +498,7 @@ void CDS_RVColumn::OnExtraPropertyDialog(IKZ_PropertyList&, IKZ_PropertyItem& it
     if (m_rows.Is(item, kDropName)) {
         wchar_t name[390];
         CopyText(name, m_rows.Text(kDropName).value_or(L""));
-        if (!rvp_SelectRavelinObject(Surface().painterWindow, Surface().context, name,
+        if (!rvp_SelectRavelinObject(Surface().windows.painter, Surface().context, name,
                                      static_cast<int>(std::size(name))))
             return;
         m_rows.SetText(kDropName, name);

@@ -181,7 +181,7 @@ bool CDS_Ravelin::StoreObject(const std::wstring& library)
     Library file(target, LibMode::Write);
     if (!objectStored || !file || file.WriteSource(name + L".srd", source) != LibStatus::Ok
         || file.Commit() != LibStatus::Ok) {
-        ShowMessage(Surface().context, Surface().painterWindow, MB_OK | MB_ICONSTOP, text::RavelinStoreFailed, name,
+        ShowMessage(Surface().context, Surface().windows.painter, MB_OK | MB_ICONSTOP, text::RavelinStoreFailed, name,
                     target);
         return false;
     }
@@ -267,7 +267,7 @@ bool CDS_Ravelin::RestoreObjectSource(const std::wstring& source)
         inner->OnObjectRestored();
     MarkObjectChanged();
     Surface().modified = true;
-    PostMessageW(Surface().painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
+    PostMessageW(Surface().windows.painter, WM_COMMAND, cmd::SelectionSettled, 0);
     return true;
 }
 

@@ -136,7 +136,7 @@ HRESULT CDS_RVObject::OnValueChanged(IMT_VariableQuery* variable)
                        .Get());
     else if (Surface().innerObject == this)
         // Undone or redone while the object is shown: its rows show the value again.
-        PostMessageW(Surface().painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
+        PostMessageW(Surface().windows.painter, WM_COMMAND, cmd::SelectionSettled, 0);
     return CDS_Object::OnValueChanged(variable);
 }
 
@@ -225,8 +225,8 @@ HRESULT CDS_RVStaticText::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_Str
     if (m_pRecord)
         m_pRecord->text = text.c_str();
     SurfaceContext& surface = Surface();
-    if (KZ_ToolBarEditIsEnabled(surface.context, surface.sheetWindow))
-        KZ_ToolBarSetEdit(surface.context, surface.sheetWindow, text.c_str(), TRUE);
+    if (KZ_ToolBarEditIsEnabled(surface.context, surface.windows.sheet))
+        KZ_ToolBarSetEdit(surface.context, surface.windows.sheet, text.c_str(), TRUE);
     return S_OK;
 }
 

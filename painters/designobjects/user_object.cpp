@@ -84,7 +84,7 @@ HRESULT CDS_UserObject::SetDefaultProperties()
 
 HRESULT CDS_UserObject::CreateControl(HWND parent)
 {
-    if (HasKind(kind_bit::CustomVisual) && parent == Surface().surfaceWindow) {
+    if (HasKind(kind_bit::CustomVisual) && parent == Surface().windows.surface) {
         TakeSurfaceWindow();
         return S_OK;
     }
@@ -140,7 +140,7 @@ HRESULT CDS_UserObject::ApplyStyle(const ControlSettings& previous)
         StoreStyles(previous);
         m_wndStyle = m_pRecord->style;
         m_wndExStyle = m_pRecord->exStyle;
-        InvalidateRect(Surface().layoutWindow, nullptr, TRUE);
+        Surface().windows.InvalidateLayout();
         SetWindowPos(ControlWindow(), nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     } else if (IsExternal() && !IsPage()) {
@@ -179,7 +179,7 @@ HRESULT CDS_UserObject::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_Strin
 
 bool CDS_UserObject::ConfirmGridLayout()
 {
-    return _KZ_UtilMsgBox(Surface().context, Surface().painterWindow, LoadText(text::GridLayoutCaption).c_str(),
+    return _KZ_UtilMsgBox(Surface().context, Surface().windows.painter, LoadText(text::GridLayoutCaption).c_str(),
                           MB_OKCANCEL | MB_ICONWARNING, ThisModule(), text::GridLayoutWarning)
            == IDOK;
 }

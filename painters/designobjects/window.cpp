@@ -260,7 +260,7 @@ void CDS_Window::ResizeSurface() const
 {
     if (!OwnsSurfaceWindow())
         return;
-    InvalidateRect(Surface().layoutWindow, nullptr, TRUE);
+    Surface().windows.InvalidateLayout();
     SetWindowPos(m_pRecord->window, nullptr, 0, 0, m_pRecord->width, m_pRecord->height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }

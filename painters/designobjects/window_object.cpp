@@ -115,7 +115,7 @@ bool CDS_WindowObject::IsShown() const
 
 bool CDS_WindowObject::OwnsSurfaceWindow() const
 {
-    return m_pRecord->window && m_pRecord->window == Surface().surfaceWindow;
+    return m_pRecord->window && m_pRecord->window == Surface().windows.surface;
 }
 
 bool CDS_WindowObject::ApplyRule(std::span<const PropertyRule> rules, IMT_VariableQuery& variable, IKZ_String* property)
@@ -237,12 +237,12 @@ void CDS_WindowObject::MoveControlWindow()
     const SurfaceContext& surface = Surface();
     const ControlRecord& record = *m_pRecord;
     if (IsPaintedObject()) {
-        InvalidateRect(surface.layoutWindow, nullptr, TRUE);
+        surface.windows.InvalidateLayout();
         if (!OwnsSurfaceWindow())
-            SetWindowPos(surface.surfaceWindow, nullptr, 0, 0, record.width, record.height, kInPlace | SWP_NOMOVE);
+            SetWindowPos(surface.windows.surface, nullptr, 0, 0, record.width, record.height, kInPlace | SWP_NOMOVE);
         SetWindowPos(record.window, nullptr, 0, 0, record.width, record.height, kInPlace | SWP_NOMOVE);
-    } else if (surface.grid.cells && GetParent(record.window) == surface.surfaceWindow) {
-        uis_GridPlaceControl(surface.surfaceWindow, record.window, record.gridRow - 1, record.gridColumn - 1);
+    } else if (surface.grid.cells && GetParent(record.window) == surface.windows.surface) {
+        uis_GridPlaceControl(surface.windows.surface, record.window, record.gridRow - 1, record.gridColumn - 1);
     } else {
         // The old bits hold sizing handles, and a picture of what lay behind the control.
         SetWindowPos(record.window, nullptr, record.x, record.y, record.width, record.height,

@@ -188,7 +188,7 @@ public:
     ActionDialog(CKZWS_FormPainter& painter, CDS_Object& button)
         : KZDialog(painter.Context(), ThisModule(), dlg::Action), m_painter(painter), m_button(button)
     {
-        SetOwner(painter.painterWindow);
+        SetOwner(painter.windows.painter);
     }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override

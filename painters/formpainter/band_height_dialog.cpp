@@ -45,7 +45,7 @@ public:
           m_control(control),
           m_band(detail ? L"detail" : L"header")
     {
-        SetOwner(painter.painterWindow);
+        SetOwner(painter.windows.painter);
     }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override

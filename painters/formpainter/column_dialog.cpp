@@ -55,7 +55,7 @@ public:
     ColumnDialog(CKZWS_FormPainter& painter, std::vector<HiddenColumn> columns)
         : KZDialog(painter.Context(), ThisModule(), dlg::Column), m_painter(painter), m_columns(std::move(columns))
     {
-        SetOwner(painter.painterWindow);
+        SetOwner(painter.windows.painter);
     }
 
     const HiddenColumn* Chosen() const { return m_chosen; }

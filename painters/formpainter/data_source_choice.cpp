@@ -19,7 +19,7 @@ public:
     explicit DataSourceChoice(CKZWS_FormPainter& painter)
         : KZDialog(painter.Context(), ThisModule(), dlg::MasterOrDetail), m_painter(painter)
     {
-        SetOwner(painter.painterWindow);
+        SetOwner(painter.windows.painter);
     }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override

@@ -230,7 +230,7 @@ TextId CKZWS_FormPainter::QuestionCaption() const
 int CKZWS_FormPainter::Message(UINT type, TextId text, const std::wstring& argument) const
 {
     const std::wstring caption = LoadText(ftext::Caption);
-    return _KZ_UtilMsgBox(context, painterWindow, caption.c_str(), type, ThisModule(), text, argument.c_str());
+    return _KZ_UtilMsgBox(context, windows.painter, caption.c_str(), type, ThisModule(), text, argument.c_str());
 }
 
 LRESULT CKZWS_FormPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -290,7 +290,7 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         Save(true);
         break;
     case fcmd::DeleteForm:
-        lib_DeleteEntry(context, ObjectKind::Form, painterWindow);
+        lib_DeleteEntry(context, ObjectKind::Form, windows.painter);
         // Whatever went, the form's own entries are all written again at the next save.
         for (auto& [object, record] : m_records)
             record.needsSave = record.tempStale = true;
@@ -409,7 +409,7 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         break;
     case cmd::CloseSheet:
         if (MayClose(MB_YESNOCANCEL))
-            PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
+            windows.CloseSheet(1);
         break;
     default: return CKZWS_SharedPainter::OnCommand(command, control, notification);
     }
@@ -426,8 +426,8 @@ UINT CKZWS_FormPainter::ControlMenu(const CDS_Object& control) const
 void CKZWS_FormPainter::PaintedWindowResized()
 {
     RECT client{};
-    if (surfaceWindow)
-        GetClientRect(surfaceWindow, &client);
+    if (windows.surface)
+        GetClientRect(windows.surface, &client);
     // The size that the window is made with is the one it was painted with.
     const SIZE size{client.right, client.bottom};
     const SIZE before = std::exchange(m_windowSize, size);
@@ -441,23 +441,23 @@ void CKZWS_FormPainter::PaintedWindowResized()
 // controls' sizes are no change of their own. A plain grid's other controls are placed as the user placed them.
 void CKZWS_FormPainter::FollowWindow()
 {
-    if (!mainObject || !surfaceWindow || HasPlainGrid())
+    if (!mainObject || !windows.surface || HasPlainGrid())
         return;
     constexpr LONG kSmallest = 16;
     RECT client{};
-    GetClientRect(surfaceWindow, &client);
+    GetClientRect(windows.surface, &client);
     const UndoSuspension unrecorded(*undo);
     const bool wasModified = modified;
     for (auto& [object, record] : m_records) {
         const HWND window = object->ControlWindow();
-        if (!(record.kind & kind::Freeform) || !window || GetParent(window) != surfaceWindow)
+        if (!(record.kind & kind::Freeform) || !window || GetParent(window) != windows.surface)
             continue;
         const RECT box = RectInParent(window);
         LONG right = client.right;
         LONG bottom = client.bottom;
         for (const CDS_Object* other : document.Controls()) {
             const HWND beside = other->ControlWindow();
-            if (other == object || other == mainObject || !beside || GetParent(beside) != surfaceWindow
+            if (other == object || other == mainObject || !beside || GetParent(beside) != windows.surface
                 || !IsWindowVisible(beside))
                 continue;
             const RECT at = RectInParent(beside);
@@ -504,9 +504,9 @@ void CKZWS_FormPainter::ShowFormControlMenu()
     if ((!m_current || !RecordOf(m_current)) && !ChooseCurrent())
         return;
     RECT client{};
-    GetClientRect(painterWindow, &client);
+    GetClientRect(windows.painter, &client);
     POINT centre{client.right / 2, client.bottom / 2};
-    ClientToScreen(painterWindow, &centre);
+    ClientToScreen(windows.painter, &centre);
     KZWS_ControlMenu(*this, *m_current, centre);
 }
 
@@ -551,7 +551,7 @@ void CKZWS_FormPainter::OpenKeptEntry()
 {
     const EntryPtr entry = std::move(m_keptEntry);
     if (!EnsureConnection()) {
-        PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
+        windows.CloseSheet(1);
         return;
     }
     if (!entry || entry->action == EntryAction::New) {
@@ -562,7 +562,7 @@ void CKZWS_FormPainter::OpenKeptEntry()
     if (entry->action == EntryAction::Open || run)
         ShowObject(run ? CreationMode::OpenAndRun : CreationMode::Open, {0, entry->name, entry->library});
     if (!mainObject) {
-        PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
+        windows.CloseSheet(1);
         return;
     }
     AttachFormControls();
@@ -574,7 +574,7 @@ void CKZWS_FormPainter::NewFromStyle()
     size_t style = 0;
     int dataSource = m_defaultDataSource;
     if (RunNewFormDialog(*this, style, dataSource) != IDOK) {
-        PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
+        windows.CloseSheet(1);
         return;
     }
     const FormStyle chosen = Styles()[style];
@@ -588,7 +588,7 @@ void CKZWS_FormPainter::NewFromStyle()
         return;
     }
     FitWindowToPainter();
-    PostMessageW(painterWindow, WM_COMMAND, fcmd::NewFormDataSource, 0);
+    PostMessageW(windows.painter, WM_COMMAND, fcmd::NewFormDataSource, 0);
 }
 
 // The form controls of the surface get their records; the first grid, or else the first control, is current, and a
@@ -618,10 +618,10 @@ void CKZWS_FormPainter::AttachFormControls()
 
 void CKZWS_FormPainter::FitWindowToPainter()
 {
-    if (!mainObject || !mainObject->m_pRecord || !layoutWindow || !HasPlainGrid())
+    if (!mainObject || !mainObject->m_pRecord || !windows.layout || !HasPlainGrid())
         return;
     RECT client{};
-    GetClientRect(layoutWindow, &client);
+    GetClientRect(windows.layout, &client);
     const int width = client.right - GetSystemMetrics(SM_CYVSCROLL) * 3 / 2;
     const int height = client.bottom - GetSystemMetrics(SM_CYHSCROLL) * 3 / 2;
     if (width <= 0 || height <= 0)
@@ -690,7 +690,7 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
     const bool column = tools.current == cmd::ToolColumn;
     if (row == std::end(kDrawingTools) && !column)
         return false;
-    KZ_ToolBarReset(context, painterWindow);
+    KZ_ToolBarReset(context, windows.painter);
     tools.current = cmd::ToolSelect;
     mouseDrag.mode = DragMode::None;
     ShowReady(context);
@@ -700,7 +700,7 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
     for (const auto& [object, record] : m_records) {
         const HWND window = object->ControlWindow();
         POINT mapped = point;
-        MapWindowPoints(surfaceWindow, window, &mapped, 1);
+        MapWindowPoints(windows.surface, window, &mapped, 1);
         RECT client{};
         if (window && GetClientRect(window, &client) && PtInRect(&client, mapped)) {
             control = const_cast<CDS_Object*>(object);
@@ -810,7 +810,7 @@ void CKZWS_FormPainter::AbandonNewForm()
     DeleteTempObjects();
     m_records.clear();
     m_current = nullptr;
-    PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
+    windows.CloseSheet(1);
 }
 
 void CKZWS_FormPainter::EditDataSource()
@@ -859,7 +859,7 @@ std::optional<std::wstring> CKZWS_FormPainter::QuickSelect(bool multiTable)
         return std::nullopt;
     }
     FormQuickQueryCallback callback(*this);
-    wchar_t* answer = quickQuery(context, painterWindow, &callback, 0, multiTable ? 1 : 0);
+    wchar_t* answer = quickQuery(context, windows.painter, &callback, 0, multiTable ? 1 : 0);
     if (!answer)
         return std::nullopt;
     std::wstring statement = answer;
@@ -896,7 +896,7 @@ bool CKZWS_FormPainter::BuildNewForm(const std::wstring& statement, const std::o
         CDS_Object* detail = FirstFormControl(kind::Detail);
         built = detail && BuildFromSelect(*detail, *detailStatement);
         if (built)
-            PostMessageW(painterWindow, WM_COMMAND, fcmd::MasterDetail, 0);
+            PostMessageW(windows.painter, WM_COMMAND, fcmd::MasterDetail, 0);
     }
     ShowReady(context);
     m_current = first;
@@ -906,7 +906,7 @@ bool CKZWS_FormPainter::BuildNewForm(const std::wstring& statement, const std::o
 std::optional<std::wstring> CKZWS_FormPainter::StatementFromQuery()
 {
     EntryChoice choice{};
-    lib_SelectEntryDialog(context, ObjectKind::Query, painterWindow, &choice);
+    lib_SelectEntryDialog(context, ObjectKind::Query, windows.painter, &choice);
     if (choice.status != ChoiceStatus::Chosen)
         return std::nullopt;
     const Library library(choice.library, LibMode::Read);
@@ -954,9 +954,9 @@ void CKZWS_FormPainter::OpenSqlPainter(const std::wstring& select)
         start.arguments = list;
     }
     m_sqlPainter =
-        create(painterWindow, kSelectStatement, kFormCaller, nullptr, context, text.empty() ? nullptr : &start, 0);
+        create(windows.painter, kSelectStatement, kFormCaller, nullptr, context, text.empty() ? nullptr : &start, 0);
     if (m_sqlPainter)
-        SendMessageW(m_sqlPainter, msg::SheetLinked, AsParam(sheetWindow), 0);
+        SendMessageW(m_sqlPainter, msg::SheetLinked, AsParam(windows.sheet), 0);
     else if (!RecordOf(m_current)->hasContent)
         AbandonNewForm();
 }
@@ -988,7 +988,7 @@ void CKZWS_FormPainter::ReceiveStatement(HWND sender, const tagPDVReply& reply)
     ShowReady(context);
     // A master or detail with a new data source is related again.
     if (built && existing && (record.kind & (kind::Master | kind::Detail)))
-        PostMessageW(painterWindow, WM_COMMAND, fcmd::MasterDetail, 0);
+        PostMessageW(windows.painter, WM_COMMAND, fcmd::MasterDetail, 0);
 }
 
 std::wstring CKZWS_FormPainter::StyleSpecFor(const CDS_Object& control, int formKind) const
@@ -1001,7 +1001,7 @@ std::wstring CKZWS_FormPainter::StyleSpecFor(const CDS_Object& control, int form
         return AddStyleOptions(spec, L"table_qualify_names=yes");
     // The fields run down the form: a master's stop above its detail, a detail's start below its master.
     RECT client{};
-    GetClientRect(layoutWindow ? layoutWindow : painterWindow, &client);
+    GetClientRect(windows.layout ? windows.layout : windows.painter, &client);
     const int scroll = GetSystemMetrics(SM_CYHSCROLL);
     const auto placeOf = [&](int kindBits) {
         const CDS_Object* other = FirstFormControl(kindBits);
@@ -1472,7 +1472,7 @@ void CKZWS_FormPainter::Run()
             return;
         }
     }
-    KZ_RunForm(context, painterWindow, mainObject->m_hClass);
+    KZ_RunForm(context, windows.painter, mainObject->m_hClass);
 }
 
 bool CKZWS_FormPainter::RetrievesRows()

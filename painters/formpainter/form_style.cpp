@@ -271,7 +271,7 @@ bool CKZWS_FormPainter::TabOrderClickInside(POINT point)
     for (const auto& [object, before] : m_tabOrderBefore) {
         const HWND window = object->ControlWindow();
         POINT inside = point;
-        MapWindowPoints(surfaceWindow, window, &inside, 1);
+        MapWindowPoints(windows.surface, window, &inside, 1);
         RECT client{};
         if (!window || !IsWindowVisible(window) || !GetClientRect(window, &client) || !PtInRect(&client, inside))
             continue;
@@ -435,7 +435,7 @@ void CKZWS_FormPainter::ShowInnerStyle()
             font.lfWeight = _wtoi(weight.c_str());
         font.lfItalic = RavelinValue(window, name + L".font.italic") == L"1";
         font.lfUnderline = RavelinValue(window, name + L".font.underline") == L"1";
-        KZ_ToolBarSetFont(context, painterWindow, &font);
+        KZ_ToolBarSetFont(context, windows.painter, &font);
     }
     const bool line = inner->m_innerKind == InnerKind::Line;
     const bool filled = IsFilled(inner->m_innerKind);
@@ -520,7 +520,7 @@ bool CKZWS_FormPainter::PressInside(CDS_Object& object, POINT point)
     constexpr int kCorner = 5;
     const POINT corner{rve_WindowX(window, start.right), start.bottom};
     const bool sizing = std::abs(point.x - corner.x) <= kCorner && std::abs(point.y - corner.y) <= kCorner;
-    SetFocus(surfaceWindow);
+    SetFocus(windows.surface);
     SetCapture(window);
     const HDC dc = GetDC(window);
     RECT shown = ShownOn(window, start);

@@ -24,7 +24,7 @@ public:
     GridTextDialog(CKZWS_FormPainter& painter, CDS_Object& control, const std::wstring& name)
         : KZDialog(painter.Context(), ThisModule(), dlg::GridText), m_painter(painter), m_control(control), m_name(name)
     {
-        SetOwner(painter.painterWindow);
+        SetOwner(painter.windows.painter);
     }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override

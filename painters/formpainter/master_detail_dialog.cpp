@@ -104,7 +104,7 @@ public:
           m_master(master),
           m_detail(detail)
     {
-        SetOwner(painter.painterWindow);
+        SetOwner(painter.windows.painter);
     }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override

@@ -68,7 +68,7 @@ public:
           m_style(style),
           m_dataSource(dataSource)
     {
-        SetOwner(painter.painterWindow);
+        SetOwner(painter.windows.painter);
     }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override

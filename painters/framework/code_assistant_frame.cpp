@@ -82,7 +82,7 @@ bool CKZ_CodeAssistFr::CheckObject()
         reported = reported || failed;
     }
     if (reported) {
-        KZ_UtilCompMessages(m_surface.context, m_surface.sheetWindow);
+        KZ_UtilCompMessages(m_surface.context, m_surface.windows.sheet);
         cmp_CompileEnd(compiler);
     }
     return passed;

@@ -51,7 +51,7 @@ DroppedEntry ClassifyEntry(const SurfaceContext& surface, const LibraryEntryDrag
 
 bool TakesDroppedControls(const SurfaceContext& surface)
 {
-    return surface.surfaceWindow && CanHoldControls(surface)
+    return surface.windows.surface && CanHoldControls(surface)
            && (surface.painterKind != PainterKind::UserObject || surface.mainObject->m_typeId == systype::UserObject);
 }
 

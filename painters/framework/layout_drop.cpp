@@ -70,7 +70,7 @@ HRESULT CKZWS_LayoutView::Drop(DragKind kind, void* data, DWORD keys, int x, int
     if (*effect == DROPEFFECT_NONE)
         return S_OK;
     POINT point{x, y};
-    if (!IsOverSurface(point) || !ScreenToClient(m_surface.surfaceWindow, &point))
+    if (!IsOverSurface(point) || !ScreenToClient(m_surface.windows.surface, &point))
         point = {};
 
     CLSID classId{};
@@ -98,8 +98,8 @@ HRESULT CKZWS_LayoutView::Drop(DragKind kind, void* data, DWORD keys, int x, int
 
 bool CKZWS_LayoutView::IsOverSurface(POINT screenPoint) const
 {
-    const RECT bounds = ScreenRect(m_surface.surfaceWindow);
-    return m_surface.surfaceWindow && PtInRect(&bounds, screenPoint);
+    const RECT bounds = ScreenRect(m_surface.windows.surface);
+    return m_surface.windows.surface && PtInRect(&bounds, screenPoint);
 }
 
 bool CKZWS_LayoutView::Accepts(DropKind kind)

@@ -268,13 +268,13 @@ void CKZWS_LayoutView::CopyAndDelete(bool copy, bool remove, bool wholeSelection
     const bool safe = !copy || KZWS_ClipCopy(m_surface, wholeSelection);
     if (remove && safe)
         KZWS_SelectionDelete(m_surface, wholeSelection);
-    KZ_ToolBarReset(m_context, m_surface.painterWindow);
+    KZ_ToolBarReset(m_context, m_surface.windows.painter);
 }
 
 // A tab takes pages itself; other controls go to the page that it shows.
 void CKZWS_LayoutView::Paste(bool atPopupPoint)
 {
-    if (!m_surface.surfaceWindow)
+    if (!m_surface.windows.surface)
         ShowSurface();
     CDS_Object* target = PasteCandidate(m_surface);
     if (target && IsTab(*target) && !ControlClipboardState().tabPage) {

@@ -171,7 +171,7 @@ void StoreStyle(HWND dialog, CDS_Object& object)
 std::optional<TypeId> ChooseStandardClass(SurfaceContext& surface, bool visual)
 {
     StandardClassChoice choice{surface, visual};
-    const INT_PTR button = shr_DialogBoxParam(ThisModule(), painter_res::StandardClassDialog, surface.sheetWindow,
+    const INT_PTR button = shr_DialogBoxParam(ThisModule(), painter_res::StandardClassDialog, surface.windows.sheet,
                                               PU_MainNewStdProc, AsParam(&choice));
     return button == IDOK ? std::optional(choice.type) : std::nullopt;
 }

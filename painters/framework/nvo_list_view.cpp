@@ -182,7 +182,7 @@ LRESULT CKZWS_NVOControlListView::OnCommand(CommandId command, HWND control, UIN
         OpenScript();
     } else if (command == cmd::Properties) {
         const Objects selected = m_selected;
-        SendMessageW(m_surface.painterWindow, WM_COMMAND, command, 0);
+        SendMessageW(m_surface.windows.painter, WM_COMMAND, command, 0);
         Select(selected);
     } else {
         return CKZWS_View::OnCommand(command, control, notification);
@@ -379,7 +379,7 @@ ComPtr<IMT_TypeQuery> CKZWS_NVOControlListView::AddObject(TypeId type, const wch
         list.CreateObject(KZWS_ObjectUniqueName(m_surface, userClass ? systype::NonVisualObject : type, userClass),
                           className, m_surface.mainObject->m_hClass);
     if (!object) {
-        lib_ReportError(m_context, ObjectKind::UserObject, m_surface.painterWindow, className.c_str(), L"");
+        lib_ReportError(m_context, ObjectKind::UserObject, m_surface.windows.painter, className.c_str(), L"");
         return nullptr;
     }
     list.Insert(object.Get());

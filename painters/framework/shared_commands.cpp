@@ -66,8 +66,8 @@ LRESULT CKZWS_SharedPainter::OnCommand(CommandId command, HWND control, UINT not
 {
     // A command may close the sheet.
     const ComPtr<IKZWS_Surface> keepAlive(this);
-    if (surfaceWindow)
-        UpdateWindow(surfaceWindow);
+    if (windows.surface)
+        UpdateWindow(windows.surface);
     if (RunStyleCommand(command, control, notification))
         return 0;
     RunPainterCommand(command, control, notification);
@@ -133,7 +133,7 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
     case cmd::DropAncestorList: Broadcast(event::DropNavigationList, &record); break;
     case cmd::CloseSheet:
         Publish(Events(), this, event::CommitPendingEdits);
-        PostMessageW(sheetWindow, WM_CLOSE, 0, 0);
+        windows.CloseSheet();
         break;
     case cmd::SelectionSettled:
         KZWS_PainterSelectedObjects(*this);
@@ -142,7 +142,7 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
         break;
     case cmd::CheckDuplicateNames:
         KZWS_SurfaceCheckDuplicateNames(*this, false);
-        PostMessageW(painterWindow, WM_COMMAND, cmd::RebindClasses, 0);
+        PostMessageW(windows.painter, WM_COMMAND, cmd::RebindClasses, 0);
         break;
     case cmd::ViewProperties: {
         const bool isNew = !IsViewPresent(view_code::Properties);
@@ -169,7 +169,7 @@ void CKZWS_SharedPainter::OpenSelectedScript()
 void CKZWS_SharedPainter::ShowProperties()
 {
     if (!IsViewPresent(view_code::Properties))
-        SendMessageW(sheetWindow, WM_COMMAND, cmd::ViewProperties, 0);
+        SendMessageW(windows.sheet, WM_COMMAND, cmd::ViewProperties, 0);
     Publish(Events(), this, event::BringViewForward, view_code::Properties);
 }
 
@@ -185,12 +185,12 @@ void CKZWS_SharedPainter::ToggleShowInvisibles()
 void CKZWS_SharedPainter::OnEscape()
 {
     const HWND focus = GetFocus();
-    if (!surfaceWindow || (focus != surfaceWindow && !IsChild(surfaceWindow, focus)))
+    if (!windows.surface || (focus != windows.surface && !IsChild(windows.surface, focus)))
         return SendEscape(context, focus);
     if (tabOrder.on)
         KZWS_SurfaceToggleTabOrder(*this, nullptr);
     ResetTool(*this);
-    SetFocus(surfaceWindow);
+    SetFocus(windows.surface);
 }
 
 } // namespace kz

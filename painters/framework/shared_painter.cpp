@@ -149,10 +149,10 @@ LRESULT CKZWS_SharedPainter::Initialize()
 {
     if (const LRESULT refusal = CKZWS_Painter::Initialize())
         return refusal;
-    painterWindow = Window();
-    sheetWindow = GetParent(painterWindow);
-    m_savedWorkData = SetWindowLongPtrW(painterWindow, 0, AsParam(GetSurface()));
-    m_menu = KZ_SheetGetMenu(context, painterWindow);
+    windows.painter = Window();
+    windows.sheet = GetParent(windows.painter);
+    m_savedWorkData = SetWindowLongPtrW(windows.painter, 0, AsParam(GetSurface()));
+    m_menu = KZ_SheetGetMenu(context, windows.painter);
     ideMode = !context->InMode(mode::ReportingOrDesigner);
     handleHeight = GetSystemMetrics(SM_CYSIZE) / kHandlesPerCaptionButton + GetSystemMetrics(SM_CYBORDER);
     handleWidth = GetSystemMetrics(SM_CXSIZE) / kHandlesPerCaptionButton + GetSystemMetrics(SM_CXBORDER);
@@ -181,11 +181,11 @@ void CKZWS_SharedPainter::Terminate()
     m_assistants->UnloadAssistants();
     KZWS_ClipFree(*this, true);
     if (m_partnerSheet)
-        SendMessageW(m_partnerSheet, msg::SheetUnlinked, AsParam(sheetWindow), 0);
+        SendMessageW(m_partnerSheet, msg::SheetUnlinked, AsParam(windows.sheet), 0);
     tools.pendingOle.reset();
     bitmaps = {};
     CKZWS_Painter::Terminate();
-    SetWindowLongPtrW(painterWindow, 0, m_savedWorkData);
+    SetWindowLongPtrW(windows.painter, 0, m_savedWorkData);
 }
 
 void CKZWS_SharedPainter::UpdateMenus()
@@ -197,7 +197,7 @@ void CKZWS_SharedPainter::UpdateMenus()
         EnableCommand(m_menu, command, true);
     EnableCommand(m_menu, PrintCommandOf(painterKind), modified || !mainObject->m_szName.empty());
     EnableCommand(m_menu, cmd::TabOrder, !mainObject->HasKind(kind_bit::WithoutLayout));
-    EnableCommand(m_menu, cmd::ViewLayout, !surfaceWindow);
+    EnableCommand(m_menu, cmd::ViewLayout, !windows.surface);
     m_assistants->UpdateMenu(m_menu);
     UpdateStyleBar();
 
@@ -205,7 +205,8 @@ void CKZWS_SharedPainter::UpdateMenus()
     // The toolbar greys what the menu greys, so the menu items follow the script view too.
     for (const CommandId tool : {cmd::PasteSql, cmd::PasteFunction, cmd::PasteStatement}) {
         EnableCommand(m_menu, tool, hasScriptView);
-        KZ_ToolBarSetState(context, painterWindow, tool, hasScriptView ? button_state::Normal : button_state::Disabled);
+        KZ_ToolBarSetState(context, windows.painter, tool,
+                           hasScriptView ? button_state::Normal : button_state::Disabled);
     }
 }
 
@@ -221,9 +222,9 @@ void CKZWS_SharedPainter::ShowObject(CreationMode mode, const SurfaceSource& sou
 int CKZWS_SharedPainter::AskSaveChanges(TextId caption, UINT buttons, const std::wstring* subject) const
 {
     if (subject)
-        return _KZ_UtilMsgBox(context, painterWindow, LoadText(caption).c_str(), buttons | MB_ICONQUESTION,
+        return _KZ_UtilMsgBox(context, windows.painter, LoadText(caption).c_str(), buttons | MB_ICONQUESTION,
                               ThisModule(), text::SaveChangesTo, subject->c_str());
-    return CKZWS_Painter::AskSaveChanges(painterWindow, LoadText(caption), buttons, mainObject->m_pszLibrary,
+    return CKZWS_Painter::AskSaveChanges(windows.painter, LoadText(caption), buttons, mainObject->m_pszLibrary,
                                          ObjectName());
 }
 
@@ -275,7 +276,7 @@ void CKZWS_SharedPainter::OnActivate(UINT message)
 {
     Broadcast(event::SheetActivated);
     if (message == WM_NCACTIVATE && pendingCommand)
-        PostMessageW(painterWindow, WM_COMMAND, std::exchange(pendingCommand, 0), 0);
+        PostMessageW(windows.painter, WM_COMMAND, std::exchange(pendingCommand, 0), 0);
 }
 
 void CKZWS_SharedPainter::OnInitMenu(HMENU menu)
@@ -322,7 +323,7 @@ void CKZWS_SharedPainter::OnShellNotice(UINT message, WPARAM wParam, LPARAM lPar
         KZ_SheetMinimize(context, m_partnerSheet);
         break;
     case msg::SheetUnlinked:
-        KZ_SheetRestore(context, sheetWindow);
+        KZ_SheetRestore(context, windows.sheet);
         KZWS_UtilSelectObject(*this, nullptr, selecting::RefreshStatus);
         break;
     }
@@ -363,9 +364,9 @@ HWND CKZWS_SharedPainter::ShowIfEdited(const tagLibEntry& entry)
     if (name.empty() || entry.painterCommand != EntryPainterCommand() || !EqualsNoCase(entry.name, name)
         || !EqualsNoCase(entry.library, mainObject->m_pszLibrary))
         return nullptr;
-    SendMessageW(context->hwndClient, WM_MDIACTIVATE, AsParam(sheetWindow), 0);
+    SendMessageW(context->hwndClient, WM_MDIACTIVATE, AsParam(windows.sheet), 0);
     KZWS_PainterGotoLocation(*this, entry.argument);
-    return sheetWindow;
+    return windows.sheet;
 }
 
 CommandId CKZWS_SharedPainter::EntryPainterCommand() const
@@ -393,15 +394,15 @@ void CKZWS_SharedPainter::DiscardObject()
 
 void KZWS_SurfaceCloseLayout(SurfaceContext& surface)
 {
-    if (surface.surfaceWindow) {
-        ShowWindow(surface.surfaceWindow, SW_HIDE);
-        DestroyWindow(surface.surfaceWindow);
+    if (surface.windows.surface) {
+        ShowWindow(surface.windows.surface, SW_HIDE);
+        DestroyWindow(surface.windows.surface);
         KZWS_SurfaceDeleteAll(surface);
-        surface.surfaceWindow = nullptr;
-        RedrawWindow(surface.layoutWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        surface.windows.surface = nullptr;
+        surface.windows.RedrawLayout();
     }
     if (surface.mouseDrag.mode == DragMode::Placing) {
-        KZ_ToolBarReset(surface.context, surface.painterWindow);
+        KZ_ToolBarReset(surface.context, surface.windows.painter);
         surface.mouseDrag.mode = DragMode::None;
         surface.tools.current = cmd::ToolSelect;
     }

@@ -271,9 +271,9 @@ void CKZWS_SharedPainter::UpdateFontTools(const CDS_Object& object)
         return;
     LOGFONTW font = object.m_pRecord->font;
     if (font.lfHeight == kDefaultFontHeight)
-        font = DefaultFontOf(sheetWindow, font);
+        font = DefaultFontOf(windows.sheet, font);
     (object.m_typeId == systype::StaticHyperLink ? tools.hyperLinkUnderline : tools.underline) = font.lfUnderline;
-    KZ_ToolBarSetFont(context, painterWindow, &font);
+    KZ_ToolBarSetFont(context, windows.painter, &font);
 }
 
 void CKZWS_SharedPainter::UpdateAlignTool(const CDS_Object& object)
@@ -296,7 +296,7 @@ void CKZWS_SharedPainter::UpdateTextTool(const CDS_Object& object)
     const bool shown = box == TextBox::OnPages ? object.HasState(state_bit::TabPage) : box != TextBox::Off;
     const bool editable = shown && (box != TextBox::WhenEditable || object.HasState(state_bit::AllowEdit));
     const ScopedValue filling(m_fillingTextTool, true);
-    KZ_ToolBarSetEdit(context, painterWindow, shown ? object.StringProperty(name::Text).c_str() : L"", editable);
+    KZ_ToolBarSetEdit(context, windows.painter, shown ? object.StringProperty(name::Text).c_str() : L"", editable);
 }
 
 } // namespace kz

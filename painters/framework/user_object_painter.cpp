@@ -91,7 +91,7 @@ HWND CKZWS_UserObjectPainter::Open(int /*painterCommand*/, EntryPtr entry)
 
     const SurfaceSource source{0, entry->name, entry->library};
     if (entry->action == EntryAction::New)
-        PostMessageW(painterWindow, WM_COMMAND, cmd::NewUserObject, 0);
+        PostMessageW(windows.painter, WM_COMMAND, cmd::NewUserObject, 0);
     else if (entry->action == EntryAction::Inherit)
         ShowObject(CreationMode::Inherit, source);
     else
@@ -167,9 +167,9 @@ bool CKZWS_UserObjectPainter::RunFileCommand(CommandId command)
         break;
     case cmd::UserObjectAttributes:
         if (mainObject->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual))
-            PostMessageW(painterWindow, WM_COMMAND, cmd::EditScript, 0);
+            PostMessageW(windows.painter, WM_COMMAND, cmd::EditScript, 0);
         else if (mainObject->HasKind(kind_bit::NonVisual))
-            PostMessageW(painterWindow, WM_COMMAND, cmd::DeclareInstanceVariables, 0);
+            PostMessageW(windows.painter, WM_COMMAND, cmd::DeclareInstanceVariables, 0);
         break;
     default: return false;
     }
@@ -186,7 +186,7 @@ void CKZWS_UserObjectPainter::CreateNewObject()
     if (ancestor)
         ShowObject(m_newMode, {*ancestor, {}, {}});
     else if (!mainObject)
-        PostMessageW(sheetWindow, WM_CLOSE, 0, 0);
+        windows.CloseSheet();
 }
 
 } // namespace kz

@@ -51,7 +51,7 @@ CKZWS_WindowLayoutView::CKZWS_WindowLayoutView(IKZ_ServiceTable* services, IVS_V
 // There is one surface, and only a visual object has it.
 HRESULT CKZWS_WindowLayoutView::Create(HWND parent)
 {
-    if (!m_surface.mainObject || m_surface.layoutWindow)
+    if (!m_surface.mainObject || m_surface.windows.layout)
         return E_FAIL;
     return CreateViewWindow(parent, L"CKZWS_WindowLayoutView", COLOR_3DFACE, WS_HSCROLL | WS_VSCROLL);
 }
@@ -87,11 +87,10 @@ HRESULT CKZWS_WindowLayoutView::DragOver(DragKind kind, void* data, DWORD keys, 
 LRESULT CKZWS_WindowLayoutView::OnCreate()
 {
     CKZWS_LayoutView::OnCreate();
-    m_surface.layoutWindow = Window();
     const SIZE character = CharacterSize(Window());
-    m_surface.surfaceOrigin = {character.cx, character.cy / 2};
+    m_surface.windows.ShowLayout(Window(), {character.cx, character.cy / 2});
     CreateSurface();
-    ::SetFocus(m_surface.surfaceWindow);
+    ::SetFocus(m_surface.windows.surface);
     if (m_surface.mainObject->HasKind(kind_bit::WithoutLayout))
         KZWS_SurfaceSelectInRect(m_surface, nullptr);
     EnableLayoutCommand(false);
@@ -104,8 +103,7 @@ void CKZWS_WindowLayoutView::OnDestroy()
         object->DestroyControl();
         object->Unsubclass();
     }
-    DestroyWindow(m_surface.surfaceWindow);
-    m_surface.surfaceWindow = m_surface.layoutWindow = nullptr;
+    m_surface.windows.HideLayout();
     m_surface.tabOrder.on = false;
     EnableLayoutCommand(true);
     CKZWS_LayoutView::OnDestroy();
@@ -114,12 +112,14 @@ void CKZWS_WindowLayoutView::OnDestroy()
 void CKZWS_WindowLayoutView::OnPaint()
 {
     const PaintDC dc(Window());
-    if (!m_surface.surfaceWindow)
+    if (!m_surface.windows.surface)
         return;
-    RECT frame = RectInParent(m_surface.surfaceWindow);
+    RECT frame = RectInParent(m_surface.windows.surface);
     const RECT client = ClientRect(Window());
-    FitScrollBar(Window(), SB_HORZ, Width(frame) + kScrollMargin, client.right, ScrollUnit(SM_CXHTHUMB));
-    FitScrollBar(Window(), SB_VERT, Height(frame) + kScrollMargin, client.bottom, ScrollUnit(SM_CYVTHUMB));
+    FitScrollBar(Window(), SB_HORZ, Width(frame) + kScrollMargin, client.right,
+                 SurfaceWindows::ScrollUnit(SM_CXHTHUMB));
+    FitScrollBar(Window(), SB_VERT, Height(frame) + kScrollMargin, client.bottom,
+                 SurfaceWindows::ScrollUnit(SM_CYVTHUMB));
     InflateRect(&frame, 2 * GetSystemMetrics(SM_CXBORDER), 2 * GetSystemMetrics(SM_CYBORDER));
     DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT | BF_SOFT);
 }
@@ -128,15 +128,16 @@ void CKZWS_WindowLayoutView::OnPaint()
 void CKZWS_WindowLayoutView::OnSetFocus()
 {
     EndOtherEdits();
-    if (m_surface.surfaceWindow)
-        ::SetFocus(m_surface.surfaceWindow);
+    if (m_surface.windows.surface)
+        ::SetFocus(m_surface.windows.surface);
 }
 
 bool CKZWS_WindowLayoutView::ShowResizeCursor() const
 {
     POINT point{};
     GetCursorPos(&point);
-    const HCURSOR cursor = ScreenToClient(m_surface.surfaceWindow, &point) ? FrameCursorAt(m_surface, point) : nullptr;
+    const HCURSOR cursor =
+        ScreenToClient(m_surface.windows.surface, &point) ? FrameCursorAt(m_surface, point) : nullptr;
     if (cursor)
         SetCursor(cursor);
     return cursor != nullptr;
@@ -144,7 +145,7 @@ bool CKZWS_WindowLayoutView::ShowResizeCursor() const
 
 void CKZWS_WindowLayoutView::EndOtherEdits()
 {
-    SendMessageW(m_surface.sheetWindow, msg::ReleaseFocus, 0, 0);
+    SendMessageW(m_surface.windows.sheet, msg::ReleaseFocus, 0, 0);
     Activate();
 }
 
@@ -159,12 +160,12 @@ SIZE CKZWS_WindowLayoutView::SurfaceSize() const
 void CKZWS_WindowLayoutView::CreateSurface()
 {
     CDS_Object& object = *m_surface.mainObject;
-    const POINT origin = m_surface.surfaceOrigin;
+    const POINT origin = m_surface.windows.origin;
     const SIZE size = SurfaceSize();
     const HWND surface = CreateWindowExW(0, kSurfaceClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                          origin.x, origin.y, size.cx, size.cy, Window(),
                                          reinterpret_cast<HMENU>(kSurfaceId), ThisModule(), m_services.Get());
-    m_surface.surfaceWindow = surface;
+    m_surface.windows.surface = surface;
 
     const int rows = object.IntProperty(name::GridRows), columns = object.IntProperty(name::GridColumns);
     if (rows >= 1 && columns >= 1)
@@ -183,7 +184,7 @@ void CKZWS_WindowLayoutView::CreateSurface()
 
 void CKZWS_WindowLayoutView::EnableLayoutCommand(bool enable) const
 {
-    EnableCommand(KZ_SheetGetMenu(m_context, m_surface.painterWindow), cmd::ViewLayout, enable);
+    EnableCommand(KZ_SheetGetMenu(m_context, m_surface.windows.painter), cmd::ViewLayout, enable);
 }
 
 } // namespace kz

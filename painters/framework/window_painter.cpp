@@ -103,7 +103,7 @@ bool CKZWS_WindowPainter::RunFileCommand(CommandId command)
         break;
     case cmd::CloseSheet:
         if (MayClose(*this))
-            PostMessageW(sheetWindow, WM_CLOSE, kAlreadyAsked, 0);
+            windows.CloseSheet(kAlreadyAsked);
         break;
     default: return false;
     }
@@ -129,7 +129,7 @@ void CKZWS_WindowPainter::OpenKeptEntry()
     const EntryPtr entry = std::move(m_keptEntry);
     if (!entry) {
         EntryChoice choice{};
-        lib_OpenObjectDialog(context, ObjectKind::Window, painterWindow, &choice);
+        lib_OpenObjectDialog(context, ObjectKind::Window, windows.painter, &choice);
         ShowChoice(choice);
     } else if (entry->action == EntryAction::New) {
         ShowNewWindow();
@@ -139,7 +139,7 @@ void CKZWS_WindowPainter::OpenKeptEntry()
         ShowObject(CreationMode::Inherit, {0, entry->name, entry->library});
     }
     if (!mainObject)
-        PostMessageW(sheetWindow, WM_CLOSE, 0, 0);
+        windows.CloseSheet();
 }
 
 void CKZWS_WindowPainter::ShowChoice(const EntryChoice& choice)
@@ -164,7 +164,7 @@ void CKZWS_WindowPainter::Inherit()
     if (!MayClose(*this))
         return;
     EntryChoice choice{};
-    lib_InheritDialog(context, ObjectKind::Window, painterWindow, &choice);
+    lib_InheritDialog(context, ObjectKind::Window, windows.painter, &choice);
     if (choice.status == ChoiceStatus::Inherit)
         ShowChoice(choice);
 }

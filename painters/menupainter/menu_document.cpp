@@ -116,7 +116,7 @@ bool CKZWS_MenuDocument::Inherit(const std::wstring& ancestorName, std::wstring 
         if (m_surface.modified)
             return true;
     }
-    _KZ_UtilMsgBox(m_surface.context, m_surface.painterWindow, LoadText(text::InheritFailedCaption).c_str(),
+    _KZ_UtilMsgBox(m_surface.context, m_surface.windows.painter, LoadText(text::InheritFailedCaption).c_str(),
                    MB_ICONWARNING, ThisModule(), text::MenuInheritFailed, ancestorName.c_str());
     return false;
 }
@@ -178,7 +178,7 @@ bool CKZWS_MenuDocument::CheckOrphans()
         return true;
 
     const auto ask = [&](TextId question, UINT buttons) {
-        return _KZ_UtilMsgBox(m_surface.context, m_surface.painterWindow, LoadText(text::MenuWarningCaption).c_str(),
+        return _KZ_UtilMsgBox(m_surface.context, m_surface.windows.painter, LoadText(text::MenuWarningCaption).c_str(),
                               buttons, ThisModule(), question, m_root->Name().c_str());
     };
     if (vm_LibraryEntryHasOrphans(Session(), vm_GroupGetLibrary(Session(), m_ancestorGroup),
@@ -246,7 +246,7 @@ std::optional<CommitOutcome> CKZWS_MenuDocument::SaveAs(const std::wstring& menu
 CommitOutcome CKZWS_MenuDocument::CompileAndSave(GroupId group, const std::wstring& menuName,
                                                  const std::wstring& library, const wchar_t* comment)
 {
-    const CommitRequest request{group, library.c_str(), comment, m_surface.painterWindow};
+    const CommitRequest request{group, library.c_str(), comment, m_surface.windows.painter};
     const CommitOutcome outcome =
         group != kNoGroup ? CommitGroup(m_surface.context, request) : CommitOutcome::WriteFailed;
     if (outcome == CommitOutcome::WriteFailed)

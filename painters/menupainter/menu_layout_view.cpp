@@ -293,7 +293,7 @@ void CKZWS_MenuLayoutView::ToggleSelect(CKZWS_MenuItemInfo& item)
 
 void CKZWS_MenuLayoutView::OpenScript() const
 {
-    PostMessageW(m_document.Surface().painterWindow, WM_COMMAND, cmd::EditDefaultScript, 0);
+    PostMessageW(m_document.Surface().windows.painter, WM_COMMAND, cmd::EditDefaultScript, 0);
 }
 
 void CKZWS_MenuLayoutView::ShowContextMenu(POINT point)

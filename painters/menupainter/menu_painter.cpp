@@ -87,7 +87,7 @@ HWND CKZWS_MnuPainter::Open(int /*painterCommand*/, EntryPtr entry)
         return nullptr;
     if (!entry || !OpenMenu(*entry) || FAILED(CDS_CreateByType(systype::Menu, services, &mainObject)) || !mainObject) {
         modified = false;
-        PostMessageW(sheetWindow, WM_CLOSE, 0, 0);
+        windows.CloseSheet();
         return nullptr;
     }
     document.Append(*mainObject);
@@ -95,7 +95,7 @@ HWND CKZWS_MnuPainter::Open(int /*painterCommand*/, EntryPtr entry)
     m_document.LoadControlItems();
     if (entry->action == EntryAction::Open && !m_document.CheckOrphans()) {
         modified = false;
-        PostMessageW(sheetWindow, WM_CLOSE, 0, 0);
+        windows.CloseSheet();
         return nullptr;
     }
     if (const MenuItems bar = m_document.Root()->Children(); !bar.empty())
@@ -107,7 +107,7 @@ HWND CKZWS_MnuPainter::Open(int /*painterCommand*/, EntryPtr entry)
     if (entry->action == EntryAction::Open)
         KZWS_PainterGotoLocation(*this, entry->argument);
     ResetToolbars();
-    return sheetWindow;
+    return windows.sheet;
 }
 
 bool CKZWS_MnuPainter::OpenMenu(const tagLibEntry& entry)
@@ -203,7 +203,7 @@ bool CKZWS_MnuPainter::RunMenuCommand(CommandId command)
     case cmd::SaveMenu:
     case cmd::SaveMenuAs: SaveMenu(command == cmd::SaveMenuAs); break;
     case cmd::MarkMenuModified: OnModified(); break;
-    case cmd::CloseMenu: PostMessageW(sheetWindow, WM_CLOSE, 0, 0); break;
+    case cmd::CloseMenu: windows.CloseSheet(); break;
     case cmd::PainterOptions: ShowOptions(); break;
     case cmd::PrintMenu:
         if (RequireSave())
@@ -241,7 +241,7 @@ HRESULT CKZWS_MnuPainter::Save(BOOL askName, CommitOutcome* outcome)
     const bool untitled = m_document.IsUntitled();
     SaveChoice choice{};
     for (bool plain = !askName && !untitled;; plain = false) {
-        lib_SaveObjectDialog(context, ObjectKind::Menu, painterWindow,
+        lib_SaveObjectDialog(context, ObjectKind::Menu, windows.painter,
                              untitled ? nullptr : m_document.Root()->Name().c_str(), m_document.Library().c_str(),
                              plain, &choice);
         if (choice.status != ChoiceStatus::Chosen)
@@ -306,8 +306,8 @@ void CKZWS_MnuPainter::ShowItemStatus() const
     const bool inherited = item.IsInherited() && !item.IsRoot();
     const std::wstring label = inherited ? item.Name() + L" - " + LoadText(text::InheritedItem) : item.Name();
     const TextId restriction = CanInsertAt(item, MenuPosition::InFront) ? text::CannotMove : text::CannotInsertOrMove;
-    KZ_MicroBarSetItem(context, painterWindow, 0, label.c_str());
-    KZ_MicroBarSetItem(context, painterWindow, 1, inherited ? LoadText(restriction).c_str() : L"");
+    KZ_MicroBarSetItem(context, windows.painter, 0, label.c_str());
+    KZ_MicroBarSetItem(context, windows.painter, 1, inherited ? LoadText(restriction).c_str() : L"");
     ResetToolbars();
 }
 

@@ -85,7 +85,7 @@ bool CKZWS_MenuTextEditor::OnKey(WPARAM key)
     if (key == VK_TAB)
         PostMessageW(view, WM_COMMAND, cmd::InsertNextMenuItem, 0);
     else if (key == VK_ESCAPE && m_inserted)
-        SendMessageW(m_document.Surface().painterWindow, WM_COMMAND, cmd::Undo, 0);
+        SendMessageW(m_document.Surface().windows.painter, WM_COMMAND, cmd::Undo, 0);
     return true;
 }
 

@@ -136,7 +136,7 @@ bool CopyToClipboard(CKZWS_MenuDocument& document, bool forCut)
     const MenuClip clip = Snapshot(document, document.SelectedItems(), forCut);
     if (clip.empty())
         return false;
-    Clipboard clipboard(document.Surface().painterWindow);
+    Clipboard clipboard(document.Surface().windows.painter);
     return clipboard.Empty() && clipboard.Put(RecordsFormat(), EncodeMenuRecords(clip, document.Session()))
            && clipboard.Put(DetailsFormat(), EncodeMenuDetails(clip));
 }
@@ -145,7 +145,7 @@ void PasteFromClipboard(CKZWS_MenuDocument& document)
 {
     std::optional<MenuClip> clip;
     {
-        Clipboard clipboard(document.Surface().painterWindow);
+        Clipboard clipboard(document.Surface().windows.painter);
         const auto records = clipboard.Get(RecordsFormat());
         if (!records)
             return;

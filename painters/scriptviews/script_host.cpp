@@ -91,7 +91,7 @@ HWND ScriptHost::PainterWindow() const
 {
     if (m_function)
         return m_function->painterWindow;
-    return m_surface ? m_surface->painterWindow : nullptr;
+    return m_surface ? m_surface->windows.painter : nullptr;
 }
 
 ClassHandle ScriptHost::MainObject() const

@@ -32,8 +32,8 @@ void KZWS_PainterSetTitle(const SurfaceContext& surface, std::wstring caption, c
     if (*OrEmpty(ancestorName) && surface.painterKind != PainterKind::Form)
         caption = FormatText(text::InheritedFrom, caption, ancestorName);
     const std::wstring title = FormatText(TraitsOf(surface).titleFormat, caption);
-    if (title != WindowText(surface.sheetWindow))
-        SetWindowTextW(surface.sheetWindow, title.c_str());
+    if (title != WindowText(surface.windows.sheet))
+        SetWindowTextW(surface.windows.sheet, title.c_str());
     PostMessageW(surface.context->hwndClient, WM_MDIREFRESHMENU, 0, 0);
 }
 

@@ -19,7 +19,7 @@ int KZWS_SurfaceMessageBox(const SurfaceContext& surface, HWND owner, UINT textI
 template <class... Names>
 void Warn(const SurfaceContext& surface, TextId textId, const Names&... names)
 {
-    _KZ_UtilMsgBox(surface.context, surface.painterWindow, KZWS_PainterTitle(surface).c_str(), MB_ICONEXCLAMATION,
+    _KZ_UtilMsgBox(surface.context, surface.windows.painter, KZWS_PainterTitle(surface).c_str(), MB_ICONEXCLAMATION,
                    ThisModule(), textId, std::wstring(names).c_str()...);
 }
 

@@ -82,7 +82,7 @@ CDS_Object* PasteControl(SurfaceContext& surface, const ControlSnapshot& snapsho
     RuntimeSession* session = SessionOf(surface);
     const ClassHandle ancestor = vm_ClassFindGlobal(session, snapshot.className.c_str(), nullptr);
     if (!ancestor) {
-        _KZ_UtilMsgBox(surface.context, surface.painterWindow, LoadText(text::PasteFailedCaption).c_str(), MB_OK,
+        _KZ_UtilMsgBox(surface.context, surface.windows.painter, LoadText(text::PasteFailedCaption).c_str(), MB_OK,
                        ThisModule(), text::PastedClassMissing, snapshot.className.c_str());
         return nullptr;
     }
@@ -149,7 +149,7 @@ void RevealInvisibles(SurfaceContext& surface, const ObjectList& pasted)
     const bool wasOn = std::exchange(surface.showInvisibles, true);
     KZWS_SurfaceApplyShowInvisibles(surface);
     if (!wasOn)
-        KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::InvisiblesShown, MB_ICONINFORMATION);
+        KZWS_SurfaceMessageBox(surface, surface.windows.painter, text::InvisiblesShown, MB_ICONINFORMATION);
 }
 
 std::optional<uint32_t> CopyingProcess(HWND owner)
@@ -183,7 +183,7 @@ bool KZWS_ClipCopy(SurfaceContext& surface, bool useSelection)
 
     ByteWriter process;
     process.Put(static_cast<uint32_t>(GetCurrentProcessId()));
-    Clipboard clipboard(surface.painterWindow);
+    Clipboard clipboard(surface.windows.painter);
     if (!clipboard.Empty() || !clipboard.Put(ControlClipboardFormat(), process.Bytes()))
         return false;
     g_clipboard = std::move(copied);
@@ -192,7 +192,7 @@ bool KZWS_ClipCopy(SurfaceContext& surface, bool useSelection)
 
 void KZWS_ClipPaste(SurfaceContext& surface, CDS_Object* target, std::optional<POINT> screenPoint)
 {
-    const auto process = CopyingProcess(surface.painterWindow);
+    const auto process = CopyingProcess(surface.windows.painter);
     if (process && *process != GetCurrentProcessId())
         return Warn(surface, text::PasteFromOtherProcess);
     if (!process || !g_clipboard || !CanHoldControls(surface))

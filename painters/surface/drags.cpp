@@ -29,7 +29,9 @@ constexpr int kLargestSizeInUnits = 0x7FFF;
 class Outlines {
 public:
     explicit Outlines(const SurfaceContext& surface)
-        : m_dc(surface.surfaceWindow), m_pen(m_dc, surface.mouseDrag.xorPen), m_brush(m_dc, GetStockObject(NULL_BRUSH))
+        : m_dc(surface.windows.surface),
+          m_pen(m_dc, surface.mouseDrag.xorPen),
+          m_brush(m_dc, GetStockObject(NULL_BRUSH))
     {
         SetROP2(m_dc, R2_XORPEN);
     }
@@ -59,14 +61,14 @@ private:
 void TakeMouse(SurfaceContext& surface, DragMode mode, POINT point)
 {
     // Whatever painted later would wipe out part of an outline, and erasing would then draw that part.
-    RedrawWindow(surface.surfaceWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    SetCapture(surface.surfaceWindow);
+    RedrawWindow(surface.windows.surface, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SetCapture(surface.windows.surface);
     surface.mouseDrag.Begin(mode, point);
 }
 
 void ConfineCursor(const SurfaceContext& surface)
 {
-    const RECT bounds = ScreenRect(surface.surfaceWindow);
+    const RECT bounds = ScreenRect(surface.windows.surface);
     ClipCursor(&bounds);
 }
 
@@ -112,8 +114,8 @@ void DragOut(SurfaceContext& surface)
 
 bool HasLeftLayoutView(const SurfaceContext& surface, POINT point)
 {
-    const RECT view = ScreenRect(surface.layoutWindow);
-    return !PtInRect(&view, MapPoint(point, surface.surfaceWindow, nullptr));
+    const RECT view = ScreenRect(surface.windows.layout);
+    return !PtInRect(&view, MapPoint(point, surface.windows.surface, nullptr));
 }
 
 bool HasPassedThreshold(const SurfaceContext& surface, POINT delta)
@@ -151,7 +153,7 @@ void MoveToCell(SurfaceContext& surface, CDS_Object& object)
     int row = 0;
     int column = 0;
     HWND occupant = nullptr;
-    if (!uis_GridSnap(surface.surfaceWindow, &object.m_trackRect, &row, &column, &occupant)
+    if (!uis_GridSnap(surface.windows.surface, &object.m_trackRect, &row, &column, &occupant)
         || occupant == object.ControlWindow())
         return;
     if (CDS_Object* displaced = KZWS_ObjectFromWindow(surface, occupant).object)
@@ -264,7 +266,7 @@ void TrackMove(SurfaceContext& surface, POINT point)
     const Outlines outlines(surface);
     outlines.Toggle(objects);
     if (surface.grid.cells && objects.size() == 1) {
-        uis_GridCellRect(surface.surfaceWindow, point, &objects.front()->m_trackRect);
+        uis_GridCellRect(surface.windows.surface, point, &objects.front()->m_trackRect);
     } else {
         delta = ClampMove(surface, objects, delta);
         surface.mouseDrag.point = {surface.mouseDrag.point.x + delta.x, surface.mouseDrag.point.y + delta.y};
@@ -313,7 +315,7 @@ void TrackResize(SurfaceContext& surface, POINT point)
     surface.mouseDrag.point = {followsX ? point.x : surface.mouseDrag.point.x,
                                followsY ? point.y : surface.mouseDrag.point.y};
     if (!followsX || !followsY) {
-        const POINT edge = MapPoint(surface.mouseDrag.point, surface.surfaceWindow, nullptr);
+        const POINT edge = MapPoint(surface.mouseDrag.point, surface.windows.surface, nullptr);
         SetCursorPos(edge.x, edge.y);
     }
 
@@ -358,7 +360,7 @@ void EndRubberBand(SurfaceContext& surface)
 {
     Outlines(surface).Toggle(surface.mouseDrag.rubberBand);
     ReleaseMouse(surface);
-    KZ_ToolBarReset(surface.context, surface.painterWindow);
+    KZ_ToolBarReset(surface.context, surface.windows.painter);
     KZWS_SurfaceSelectInRect(surface, &surface.mouseDrag.rubberBand);
 }
 
@@ -367,7 +369,7 @@ HCURSOR FrameCursorAt(const SurfaceContext& surface, POINT point)
     if (surface.tabOrder.on || !surface.mainObject || PaintedObjectIs(surface, kind_bit::NonVisual))
         return nullptr;
 
-    const RECT frame = MapRect(ScreenRect(surface.surfaceWindow), nullptr, surface.surfaceWindow);
+    const RECT frame = MapRect(ScreenRect(surface.windows.surface), nullptr, surface.windows.surface);
     const int beyondRight = point.x - frame.right;
     const int beyondBottom = point.y - frame.bottom;
     if (std::max(beyondRight, beyondBottom) > kFrameBand)
@@ -387,7 +389,7 @@ void BeginFrameResize(SurfaceContext& surface, HCURSOR direction)
 
 void TrackFrameResize(SurfaceContext& surface, POINT point)
 {
-    const RECT frame = MapRect(ScreenRect(surface.surfaceWindow), nullptr, surface.surfaceWindow);
+    const RECT frame = MapRect(ScreenRect(surface.windows.surface), nullptr, surface.windows.surface);
     SIZE size{Width(frame), Height(frame)};
     if (surface.mouseDrag.cursor != LoadCursorW(nullptr, IDC_SIZENS)) {
         size.cx = std::clamp<int>(point.x - frame.left, GetSystemMetrics(SM_CXSIZE),
@@ -399,15 +401,15 @@ void TrackFrameResize(SurfaceContext& surface, POINT point)
     }
 
     // A painted control has a window of its own, which fills the surface.
-    for (const HWND window : {surface.surfaceWindow, surface.mainObject->ControlWindow()})
+    for (const HWND window : {surface.windows.surface, surface.mainObject->ControlWindow()})
         SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RedrawWindow(surface.layoutWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    surface.windows.RedrawLayout();
 }
 
 void EndFrameResize(SurfaceContext& surface)
 {
     ReleaseMouse(surface);
-    const RECT frame = ScreenRect(surface.surfaceWindow);
+    const RECT frame = ScreenRect(surface.windows.surface);
     Placement placement = PlacementOf(*surface.mainObject);
     placement.width = Width(frame);
     placement.height = Height(frame);

@@ -85,9 +85,9 @@ void KZWS_FormReadFont(SurfaceContext& surface, CDS_Object& object, ControlRecor
     if (describe.Text(L"Font.Height")) {
         const long height = describe.Number(L"Font.Height");
         if (height > 0) {
-            const HDC dc = GetDC(surface.painterWindow);
+            const HDC dc = GetDC(surface.windows.painter);
             font.lfHeight = -MulDiv(static_cast<int>(height), 72, GetDeviceCaps(dc, LOGPIXELSY));
-            ReleaseDC(surface.painterWindow, dc);
+            ReleaseDC(surface.windows.painter, dc);
         } else {
             font.lfHeight = height;
         }

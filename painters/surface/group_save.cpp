@@ -54,7 +54,7 @@ std::optional<SaveTarget> AskForTarget(SurfaceContext& surface, bool saveAs)
     const CDS_Object& painted = *surface.mainObject;
     const bool untitled = painted.m_szName.empty();
     SaveChoice choice{};
-    lib_SaveObjectDialog(surface.context, TraitsOf(surface).dialogKind, surface.painterWindow,
+    lib_SaveObjectDialog(surface.context, TraitsOf(surface).dialogKind, surface.windows.painter,
                          untitled ? nullptr : painted.m_szName.c_str(),
                          untitled ? nullptr : painted.m_pszLibrary.c_str(), !untitled && !saveAs, &choice);
     if (choice.status != ChoiceStatus::Chosen)
@@ -197,7 +197,7 @@ private:
         const bool stores = m_target.kind != SaveKind::Preview;
         const CommitOutcome outcome =
             CommitGroup(m_surface.context, {m_newClass.group, stores ? m_target.library.c_str() : nullptr,
-                                            m_target.comment.c_str(), m_surface.painterWindow});
+                                            m_target.comment.c_str(), m_surface.windows.painter});
         if (outcome != CommitOutcome::CompileFailed)
             vm_SessionRefreshClasses(m_session);
         m_refusedByErrors = outcome == CommitOutcome::CompileFailed;
@@ -232,7 +232,7 @@ private:
     {
         Notify(event::AfterSave);
         // The painted object's variables are new ones, so the properties view has to look again.
-        PostMessageW(m_surface.painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
+        PostMessageW(m_surface.windows.painter, WM_COMMAND, cmd::SelectionSettled, 0);
         if (m_target.kind == SaveKind::Preview)
             return;
 

@@ -65,7 +65,7 @@ bool IsAt(const SurfaceContext& surface, const CDS_Object& object, POINT point)
 CDS_Object* KZWS_SurfaceHitTest(const SurfaceContext& surface, POINT point, unsigned filter)
 {
     if (surface.grid.cells) {
-        CDS_Object* object = KZWS_ObjectFromWindow(surface, uis_GridCellAt(surface.surfaceWindow, point)).object;
+        CDS_Object* object = KZWS_ObjectFromWindow(surface, uis_GridCellAt(surface.windows.surface, point)).object;
         return object && PassesFilter(surface, *object, filter) ? object : nullptr;
     }
 
@@ -81,7 +81,7 @@ CDS_Object* KZWS_SurfaceHitTest(const SurfaceContext& surface, POINT point, unsi
 RECT KZWS_ObjectSurfaceRect(const SurfaceContext& surface, const CDS_Object& object)
 {
     if (&object == surface.mainObject)
-        return ClientRect(surface.surfaceWindow);
+        return ClientRect(surface.windows.surface);
     if (IsHiddenPage(object))
         return kNowhere;
 
@@ -105,7 +105,7 @@ void KZWS_ObjectUpdateRect(const SurfaceContext& surface, CDS_Object& object)
 {
     // A grid decides where its controls lie, whatever their records say.
     if (surface.grid.cells && object.ControlWindow()) {
-        object.m_trackRect = MapRect(ScreenRect(object.ControlWindow()), nullptr, surface.surfaceWindow);
+        object.m_trackRect = MapRect(ScreenRect(object.ControlWindow()), nullptr, surface.windows.surface);
         return;
     }
     const POINT origin = ContainerOrigin(object);

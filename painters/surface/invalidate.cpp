@@ -90,13 +90,13 @@ SurfacePaintLock::~SurfacePaintLock()
 SurfacePaintLock LockForManyControls(const SurfaceContext& surface)
 {
     constexpr size_t kFew = 10;
-    return SurfacePaintLock(surface.selection.size() > kFew ? surface.surfaceWindow : nullptr);
+    return SurfacePaintLock(surface.selection.size() > kFew ? surface.windows.surface : nullptr);
 }
 
 void KZWS_SurfaceRefreshFrames(SurfaceContext& surface)
 {
-    if (surface.surfaceWindow) {
-        RedrawWindow(surface.surfaceWindow, nullptr, nullptr,
+    if (surface.windows.surface) {
+        RedrawWindow(surface.windows.surface, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
 }

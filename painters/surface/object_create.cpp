@@ -213,7 +213,7 @@ CDS_Object* KZWS_CreateDesignObject(SurfaceContext& surface, ObjectList& list, C
     const ClassHandle instanceClass = state == ClassState::Compiled ? handle : vm_ClassGetAncestor(session, handle);
     UniqueInstance instance = CreateInstance(session, instanceClass);
     if (!instance) {
-        _KZ_UtilMsgBox(surface.context, surface.painterWindow, KZWS_PainterTitle(surface).c_str(), MB_ICONERROR,
+        _KZ_UtilMsgBox(surface.context, surface.windows.painter, KZWS_PainterTitle(surface).c_str(), MB_ICONERROR,
                        ThisModule(), text::CreateFailed, OrEmpty(vm_ClassGetName(session, instanceClass)));
         return nullptr;
     }

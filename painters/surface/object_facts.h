@@ -96,7 +96,7 @@ inline bool HasVisibleStyle(HWND window)
 // The window in whose client area the object lies.
 inline HWND ParentWindowOf(const SurfaceContext& surface, const CDS_Object& object)
 {
-    return object.m_pParent ? object.m_pParent->ControlWindow() : surface.surfaceWindow;
+    return object.m_pParent ? object.m_pParent->ControlWindow() : surface.windows.surface;
 }
 
 inline RECT MapRect(RECT rect, HWND from, HWND to)

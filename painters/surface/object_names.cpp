@@ -127,10 +127,10 @@ void KZWS_SurfaceCheckDuplicateNames(SurfaceContext& surface, bool interactive)
                 surface.selection.push_back(*object);
                 break;
             }
-            if (KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::DuplicateControlNames,
+            if (KZWS_SurfaceMessageBox(surface, surface.windows.painter, text::DuplicateControlNames,
                                        MB_YESNO | MB_ICONQUESTION)
                 == IDYES)
-                PostMessageW(surface.painterWindow, WM_COMMAND, cmd::CheckDuplicateNames, 0);
+                PostMessageW(surface.windows.painter, WM_COMMAND, cmd::CheckDuplicateNames, 0);
         }
     }
     if (interactive)

@@ -121,7 +121,7 @@ void KZWS_ObjectControlDelete(SurfaceContext& surface, CDS_Object& object, bool 
 void KZWS_ObjectInitFonts(SurfaceContext& surface, CDS_Object& object)
 {
     LOGFONTW font = object.m_pRecord->font;
-    KZ_ToolBarGetFont(surface.context, surface.painterWindow, &font);
+    KZ_ToolBarGetFont(surface.context, surface.windows.painter, &font);
     font.lfUnderline =
         object.m_typeId == systype::StaticHyperLink ? surface.tools.hyperLinkUnderline : surface.tools.underline;
     object.m_pRecord->font = font;
@@ -180,8 +180,8 @@ void KZWS_SurfaceSetBackColor(SurfaceContext& surface, DWORD color)
     painted->m_backColor = color;
     DeleteObject(std::exchange(painted->m_hbrBack, CreateSolidBrush(vm_ColorToRGB(color))));
 
-    if (surface.surfaceWindow)
-        RedrawWindow(surface.surfaceWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (surface.windows.surface)
+        RedrawWindow(surface.windows.surface, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     for (const CDS_Object* object : surface.document.Controls()) {
         if (object != painted && object->ControlWindow())
             PostMessageW(object->ControlWindow(), msg::BackgroundChanged, 0, 0);
@@ -230,7 +230,7 @@ void KZWS_ObjectOpenScript(SurfaceContext& surface, CDS_Object* object)
         KZWS_ScriptInvoke(surface, object->m_hClass);
     else
         MessageBeep(MB_OK);
-    KZ_ToolBarReset(surface.context, surface.painterWindow);
+    KZ_ToolBarReset(surface.context, surface.windows.painter);
 }
 
 } // namespace kz

@@ -35,10 +35,10 @@ void KZWS_UtilSelectOLE(SurfaceContext& surface)
     // failed says so first.
     bool isControl = false;
     OleObject* chosen = nullptr;
-    const HRESULT result = vm_OleChooseObject(surface.painterWindow, &isControl, &chosen);
+    const HRESULT result = vm_OleChooseObject(surface.windows.painter, &isControl, &chosen);
     surface.tools.pendingOle.reset(chosen);
     if (FAILED(result))
-        KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::ObjectNotInserted, MB_ICONEXCLAMATION);
+        KZWS_SurfaceMessageBox(surface, surface.windows.painter, text::ObjectNotInserted, MB_ICONEXCLAMATION);
     surface.tools.current = result == S_OK && isControl ? cmd::ToolOleControl : cmd::ToolOle;
     surface.mouseDrag.mode = DragMode::Placing;
 }
@@ -52,10 +52,10 @@ void KZWS_OLEInsert(SurfaceContext& surface)
 {
     RunOnCurrent(surface, false, [&](CDS_Object& control, OleContainer* container) {
         OleDisplayType displayType = control.m_pRecord->Block<OleBlock>().displayType;
-        const HRESULT result = vm_OleInsertDialog(container, surface.painterWindow, &displayType);
+        const HRESULT result = vm_OleInsertDialog(container, surface.windows.painter, &displayType);
         if (result == S_OK) {
             control.SetShortProperty(name::DisplayType, static_cast<int>(displayType));
-            vm_OleOpen(container, surface.painterWindow);
+            vm_OleOpen(container, surface.windows.painter);
         }
         return result;
     });
@@ -64,13 +64,13 @@ void KZWS_OLEInsert(SurfaceContext& surface)
 void KZWS_OLEOpen(SurfaceContext& surface)
 {
     RunOnCurrent(surface, true,
-                 [&](CDS_Object&, OleContainer* container) { return vm_OleOpen(container, surface.painterWindow); });
+                 [&](CDS_Object&, OleContainer* container) { return vm_OleOpen(container, surface.windows.painter); });
 }
 
 void KZWS_OLEPasteSpecial(SurfaceContext& surface)
 {
     RunOnCurrent(surface, false, [&](CDS_Object&, OleContainer* container) {
-        return vm_OlePasteSpecial(container, surface.painterWindow);
+        return vm_OlePasteSpecial(container, surface.windows.painter);
     });
 }
 

@@ -129,7 +129,7 @@ ClassHandle KZWS_SurfaceOpenObject(SurfaceContext& surface, const std::wstring& 
 {
     const ClassHandle handle = LoadCurrent(surface, name, library);
     if (!handle) {
-        lib_ReportError(surface.context, TraitsOf(surface).dialogKind, surface.painterWindow, name.c_str(),
+        lib_ReportError(surface.context, TraitsOf(surface).dialogKind, surface.windows.painter, name.c_str(),
                         library.c_str());
         return kNoClass;
     }
@@ -167,7 +167,7 @@ ClassHandle KZWS_SurfaceInheritObject(SurfaceContext& surface, const std::wstrin
     }
     if (!ancestor || KZWS_ClassAncestryOpenIn(session, ancestor)
         || HoldsUserObjectBeingEdited(session, ancestor.group)) {
-        _KZ_UtilMsgBox(surface.context, surface.painterWindow, LoadText(text::InheritFailedCaption).c_str(),
+        _KZ_UtilMsgBox(surface.context, surface.windows.painter, LoadText(text::InheritFailedCaption).c_str(),
                        MB_ICONEXCLAMATION, ThisModule(), text::InheritFailed, ancestorName.c_str(),
                        LoadText(traits.kindWord).c_str());
         return kNoClass;

@@ -177,7 +177,7 @@ void KZWS_PainterOptions(SurfaceContext& surface, const PROPSHEETPAGEW* firstPag
     const auto autoScript = KZWS_AutoScriptPageCreate(surface.context, surface.services);
     pages.push_back(autoScript->AsPropertyPage());
 
-    ShowPropertySheet(surface.painterWindow, LoadText(text::PainterOptions), pages);
+    ShowPropertySheet(surface.windows.painter, LoadText(text::PainterOptions), pages);
 }
 
 void KZWS_PainterReadGrid(SurfaceContext& surface)

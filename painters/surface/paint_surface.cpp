@@ -137,7 +137,7 @@ void IntroduceToViews(SurfaceContext& surface)
     // Giving the script view its first script brings it forward, and the layout is what the user came to see.
     if (PublishToViews(surface, event::IsViewPresent, view_code::Script) > 0)
         KZWS_ScriptInvoke(surface, surface.mainObject->m_hClass);
-    if (surface.layoutWindow)
+    if (surface.windows.layout)
         FindService<IViewService>(surface.services)->ShowView(view_code::Layout, ViewPlacement::Main, nullptr);
 
     constexpr BOOL kNewObject = TRUE;
@@ -153,7 +153,7 @@ void KZWS_CreatePaintSurface(SurfaceContext& surface, CreationMode mode, const S
     surface.creationMode = mode;
     if (!LoadPaintedObject(surface, source)) {
         surface.modified = false;
-        PostMessageW(surface.sheetWindow, WM_CLOSE, 0, 0);
+        surface.windows.CloseSheet();
         return;
     }
 
@@ -164,7 +164,7 @@ void KZWS_CreatePaintSurface(SurfaceContext& surface, CreationMode mode, const S
     surface.painter->CodeAssistants().LoadAssistants();
     KZWS_UtilStatusReset(surface);
     if (mode == CreationMode::OpenAndRun)
-        PostMessageW(surface.painterWindow, WM_COMMAND, cmd::RunForm, 0);
+        PostMessageW(surface.windows.painter, WM_COMMAND, cmd::RunForm, 0);
 }
 
 } // namespace kz

@@ -90,7 +90,7 @@ CDS_Object* PageAt(const SurfaceContext& surface, const CDS_Object& tab, POINT p
     const HWND window = tab.ControlWindow();
     RECT display = ClientRect(window);
     TabCtrl_AdjustRect(window, FALSE, &display);
-    if (!HasVisibleStyle(window) || !PtInRect(&display, MapPoint(point, surface.surfaceWindow, window)))
+    if (!HasVisibleStyle(window) || !PtInRect(&display, MapPoint(point, surface.windows.surface, window)))
         return nullptr;
     return CKZWS_ChildIterator(surface, &tab).At(static_cast<size_t>(TabCtrl_GetCurSel(window)));
 }
@@ -112,8 +112,8 @@ CDS_Object* PageIn(const SurfaceContext& surface, const CDS_Object& container, P
 // The innermost container under the point; null when nothing may be placed there.
 CDS_Object* KZWS_SurfacePlacementTarget(SurfaceContext& surface, POINT point)
 {
-    const RECT client = ClientRect(surface.surfaceWindow);
-    if (!PtInRect(&client, point) || uis_GridHitSplitter(surface.surfaceWindow, point))
+    const RECT client = ClientRect(surface.windows.surface);
+    if (!PtInRect(&client, point) || uis_GridHitSplitter(surface.windows.surface, point))
         return nullptr;
 
     CDS_Object* target = IsTab(*surface.mainObject) ? PageAt(surface, *surface.mainObject, point) : surface.mainObject;
@@ -183,14 +183,14 @@ void ResetTool(SurfaceContext& surface)
     surface.mouseDrag.mode = DragMode::None;
     if (std::exchange(surface.tools.current, cmd::ToolSelect) != cmd::ToolSelect)
         ShowReady(surface.context);
-    KZ_ToolBarReset(surface.context, surface.painterWindow);
+    KZ_ToolBarReset(surface.context, surface.windows.painter);
 }
 
 void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT point)
 {
     if (surface.painter && surface.painter->PlaceTool(point))
         return;
-    const ClassHandle ancestor = surface.surfaceWindow ? ClassOfTool(surface) : kNoClass;
+    const ClassHandle ancestor = surface.windows.surface ? ClassOfTool(surface) : kNoClass;
     if (!ancestor)
         return ResetTool(surface);
     const CDS_Object* target = KZWS_SurfacePlacementTarget(surface, point);
@@ -198,7 +198,7 @@ void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT poi
         return;
 
     point = surface.grid.Snap(point);
-    point = MapPoint(point, surface.surfaceWindow, target->ControlWindow());
+    point = MapPoint(point, surface.windows.surface, target->ControlWindow());
     if (!(modifiers & MK_SHIFT))
         ResetTool(surface);
     KZWS_SelectionClear(surface);
@@ -254,7 +254,7 @@ UserObjectChoice KZWS_SelectUserObject(SurfaceContext& surface, HWND owner)
 
 void KZWS_SurfaceBeginPlaceUserObject(SurfaceContext& surface)
 {
-    if (KZWS_SelectUserObject(surface, surface.surfaceWindow) != UserObjectChoice::Chosen)
+    if (KZWS_SelectUserObject(surface, surface.windows.surface) != UserObjectChoice::Chosen)
         return ResetTool(surface);
 
     const auto hasTheName = [&](const CDS_Object* control) {
@@ -262,7 +262,7 @@ void KZWS_SurfaceBeginPlaceUserObject(SurfaceContext& surface)
     };
     if (std::ranges::any_of(surface.document.Controls(), hasTheName)) {
         surface.tools.userObjectName.clear();
-        KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::UserObjectNameConflict, MB_ICONERROR);
+        KZWS_SurfaceMessageBox(surface, surface.windows.painter, text::UserObjectNameConflict, MB_ICONERROR);
         return ResetTool(surface);
     }
     surface.mouseDrag.mode = DragMode::Placing;
@@ -282,7 +282,7 @@ bool KZWS_SurfaceOpenPlaceUserObject(SurfaceContext& surface, const std::wstring
         return false;
     }
     if (!handle || !CreateInstance(SessionOf(surface), handle)) {
-        lib_ReportError(surface.context, ObjectKind::UserObject, surface.painterWindow, name.c_str(), L"");
+        lib_ReportError(surface.context, ObjectKind::UserObject, surface.windows.painter, name.c_str(), L"");
         return false;
     }
     surface.tools.userObjectClass = handle;

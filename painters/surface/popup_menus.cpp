@@ -74,7 +74,7 @@ void PrepareForControl(const SurfaceContext& surface, HMENU menu, const CDS_Obje
 void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint)
 {
     CDS_Object* object =
-        KZWS_SurfaceHitTest(surface, MapPoint(screenPoint, nullptr, surface.surfaceWindow), hit::VisibleOnly);
+        KZWS_SurfaceHitTest(surface, MapPoint(screenPoint, nullptr, surface.windows.surface), hit::VisibleOnly);
     const bool isControl =
         object && (object != surface.mainObject || object->HasKind(kind_bit::StandardVisual | kind_bit::Tab));
 

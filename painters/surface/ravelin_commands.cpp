@@ -60,7 +60,7 @@ void KZWS_SurfaceNoteRVObjectSaved(SurfaceContext& surface)
     if (const size_t dot = name.rfind(L'.'); dot != name.npos)
         name.erase(dot);
     surface.savedRavelinObject = name;
-    PostMessageW(surface.painterWindow, WM_COMMAND, cmd::ReloadRavelinControls, 0);
+    PostMessageW(surface.windows.painter, WM_COMMAND, cmd::ReloadRavelinControls, 0);
 }
 
 void KZWS_SurfaceReloadRVControls(SurfaceContext& surface)

@@ -116,7 +116,7 @@ void Announce(SurfaceContext& surface, const CDS_Object* current, unsigned how)
     PublishToViews(surface, event::SetCurrentClass, &current->m_hClass);
 
     if (std::exchange(surface.selectNotify, false))
-        PostMessageW(surface.painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
+        PostMessageW(surface.windows.painter, WM_COMMAND, cmd::SelectionSettled, 0);
 }
 
 void DeleteSubtree(SurfaceContext& surface, CDS_Object& root)
@@ -233,7 +233,7 @@ void KZWS_SelectionDelete(SurfaceContext& surface, bool all)
     }
     surface.currentObject = nullptr;
 
-    KZ_ToolBarReset(surface.context, surface.painterWindow);
+    KZ_ToolBarReset(surface.context, surface.windows.painter);
     Announce(surface, nullptr, selecting::RefreshStatus);
     PublishToViews(surface, event::ControlsChanged);
 }

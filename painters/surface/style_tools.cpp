@@ -30,13 +30,13 @@ enum StatusPane { kNamePane = 1, kGeometryPane = 2 };
 void SetStates(const SurfaceContext& surface, std::initializer_list<CommandId> items, UINT state)
 {
     for (const CommandId item : items)
-        KZ_ToolBarSetState(surface.context, surface.painterWindow, item, state);
+        KZ_ToolBarSetState(surface.context, surface.windows.painter, item, state);
 }
 
 void ShowColors(const SurfaceContext& surface, ToolColors colors)
 {
-    KZ_ToolBarSetColor(surface.context, surface.painterWindow, cmd::BackColorTool, colors.back);
-    KZ_ToolBarSetColor(surface.context, surface.painterWindow, cmd::TextColorTool, colors.text);
+    KZ_ToolBarSetColor(surface.context, surface.windows.painter, cmd::BackColorTool, colors.back);
+    KZ_ToolBarSetColor(surface.context, surface.windows.painter, cmd::TextColorTool, colors.text);
 }
 
 LOGFONTW FontOf(const AppFont& source)
@@ -97,7 +97,7 @@ void KZWS_SurfaceSetBorderTool(SurfaceContext& surface, BorderGroup group, int b
     if (borderStyle < 0 || borderStyle >= std::ssize(kBorderCommands))
         return;
     for (const CommandId item : {cmd::ControlBordersTool, cmd::BordersTool})
-        KZ_ToolBarSetItem(surface.context, surface.painterWindow, item, kBorderCommands[borderStyle]);
+        KZ_ToolBarSetItem(surface.context, surface.windows.painter, item, kBorderCommands[borderStyle]);
     surface.tools.BorderTool(group) = borderStyle;
 }
 
@@ -130,7 +130,7 @@ void KZWS_PainterResetFontTools(SurfaceContext& surface)
 
     const LOGFONTW font = FontOf(application->fonts[AppRecord::TextFont]);
     surface.tools.underline = font.lfUnderline;
-    KZ_ToolBarSetFont(surface.context, surface.painterWindow, &font);
+    KZ_ToolBarSetFont(surface.context, surface.windows.painter, &font);
 
     surface.tools.align = cmd::TextLeft;
     KZWS_UtilSetCurrentAlign(surface);
@@ -219,13 +219,13 @@ void KZWS_SurfaceToggleMenuCommand(SurfaceContext& surface, bool hasScript)
     const CommandId old = std::exchange(surface.tools.script, wanted);
     if (old == wanted)
         return;
-    KZ_ToolBarReplace(surface.context, surface.painterWindow, old, wanted);
+    KZ_ToolBarReplace(surface.context, surface.windows.painter, old, wanted);
 
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_ID;
     item.wID = wanted;
-    SetMenuItemInfoW(KZ_SheetGetMenu(surface.context, surface.painterWindow), old, FALSE, &item);
+    SetMenuItemInfoW(KZ_SheetGetMenu(surface.context, surface.windows.painter), old, FALSE, &item);
 }
 
 void KZWS_SurfaceRefreshScriptTool(SurfaceContext& surface)
@@ -243,8 +243,8 @@ void KZWS_UtilStatusReset(SurfaceContext& surface)
         name = FormatText(text::SelectedName, surface.selection.front()->m_szName);
         geometry = GeometryText(surface, *surface.selection.front());
     }
-    KZ_MicroBarSetItem(surface.context, surface.painterWindow, kNamePane, name.c_str());
-    KZ_MicroBarSetItem(surface.context, surface.painterWindow, kGeometryPane, geometry.c_str());
+    KZ_MicroBarSetItem(surface.context, surface.windows.painter, kNamePane, name.c_str());
+    KZ_MicroBarSetItem(surface.context, surface.windows.painter, kGeometryPane, geometry.c_str());
 }
 
 void KZWS_SurfaceMicroBarLayout(SurfaceContext& surface, int width)
@@ -253,7 +253,7 @@ void KZWS_SurfaceMicroBarLayout(SurfaceContext& surface, int width)
     constexpr int kGaps = 6; // keeps the last pane clear of the size grip
     const int pane = (width - kGaps) / 8;
     const int widths[] = {pane, pane, pane};
-    KZ_MicroBarSetPanes(surface.context, surface.painterWindow, width - kGaps, widths,
+    KZ_MicroBarSetPanes(surface.context, surface.windows.painter, width - kGaps, widths,
                         width < kNarrowest ? 0 : static_cast<int>(std::size(widths)));
     KZWS_UtilStatusReset(surface);
 }

@@ -12,6 +12,7 @@
 #include "kz/runtime/ole.h"
 #include "kz/runtime/types.h"
 #include "painters/surface/surface_document.h"
+#include "painters/surface/surface_windows.h"
 #include "support/handles.h"
 
 namespace kz {
@@ -173,11 +174,7 @@ struct SurfaceContext {
     IUndoService* undo = nullptr;
     ISelectionService* events = nullptr;
 
-    HWND sheetWindow = nullptr;
-    HWND painterWindow = nullptr;
-    HWND layoutWindow = nullptr;  // frames the surface and owns the scroll bars
-    HWND surfaceWindow = nullptr; // null while no layout view is shown
-    POINT surfaceOrigin{};        // where the unscrolled surface lies in the layout window
+    SurfaceWindows windows;
 
     PainterKind painterKind = PainterKind::None;
     PainterSubKind painterSubKind = PainterSubKind::None;

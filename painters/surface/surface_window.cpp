@@ -100,8 +100,7 @@ private:
         Painted().m_height = Height(frame);
         if (m_surface.painter)
             m_surface.painter->PaintedWindowResized();
-        SetScrollRange(m_surface.layoutWindow, SB_HORZ, 0, std::max(Width(frame) / ScrollUnit(SM_CXHTHUMB), 1), TRUE);
-        SetScrollRange(m_surface.layoutWindow, SB_VERT, 0, std::max(Height(frame) / ScrollUnit(SM_CYVTHUMB), 1), TRUE);
+        m_surface.windows.SetScrollRanges(Width(frame), Height(frame));
     }
 
     HBRUSH BackgroundBrush() const
@@ -195,7 +194,7 @@ private:
         else if (key == VK_RETURN)
             PostMessageW(m_surface.context->hwndFrame, WM_COMMAND, cmd::Properties, 0);
         else if (key == VK_DELETE && !m_surface.selection.empty())
-            PostMessageW(m_surface.painterWindow, WM_COMMAND, cmd::Delete, 0);
+            PostMessageW(m_surface.windows.painter, WM_COMMAND, cmd::Delete, 0);
         else if (key >= VK_LEFT && key <= VK_DOWN && CanHoldControls(m_surface))
             KZWS_SurfaceKeyNudge(m_surface, key);
     }
@@ -206,16 +205,16 @@ private:
         if (character < L' ' || m_surface.tabOrder.on || IsKeyDown(VK_CONTROL) || m_surface.selection.size() != 1
             || !m_surface.selection.front()->HasStyle(style_bit::HasText))
             return;
-        if (!KZ_ToolBarEditIsEnabled(m_surface.context, m_surface.painterWindow))
+        if (!KZ_ToolBarEditIsEnabled(m_surface.context, m_surface.windows.painter))
             return;
-        KZ_ToolBarSetEdit(m_surface.context, m_surface.painterWindow, L"", TRUE);
-        if (KZ_ToolBarSetFocusToEdit(m_surface.context, m_surface.painterWindow))
+        KZ_ToolBarSetEdit(m_surface.context, m_surface.windows.painter, L"", TRUE);
+        if (KZ_ToolBarSetFocusToEdit(m_surface.context, m_surface.windows.painter))
             SendMessageW(GetFocus(), WM_CHAR, character, keyData);
     }
 
     void OnRightButton(LPARAM point)
     {
-        if (GetCapture() || m_surface.tabOrder.on || !KZ_SheetIsActive(m_surface.painterWindow))
+        if (GetCapture() || m_surface.tabOrder.on || !KZ_SheetIsActive(m_surface.windows.painter))
             return;
         KZWS_SurfaceButtonDown(m_surface, m_window, WM_RBUTTONDOWN, point, true);
         KZWS_RightMouse(m_surface, MapPoint(PointFrom(point), m_window, nullptr));
@@ -225,7 +224,7 @@ private:
     void OnMenuKey(LPARAM point) const
     {
         if (point == -1 && m_surface.painterKind == PainterKind::Form && !m_surface.tabOrder.on)
-            PostMessageW(m_surface.painterWindow, WM_COMMAND, cmd::SetFormStyle, 0);
+            PostMessageW(m_surface.windows.painter, WM_COMMAND, cmd::SetFormStyle, 0);
     }
 
     void OnCaptureLost()

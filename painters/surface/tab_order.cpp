@@ -47,7 +47,7 @@ ObjectList ShownControls(const SurfaceContext& surface)
 
 RECT WindowOnSurface(const SurfaceContext& surface, HWND window)
 {
-    return MapRect(ScreenRect(window), nullptr, surface.surfaceWindow);
+    return MapRect(ScreenRect(window), nullptr, surface.windows.surface);
 }
 
 // The box straddles the control's top edge at its right end, and stays on the surface.
@@ -56,7 +56,7 @@ RECT KZWS_TabOrderNumberRect(const SurfaceContext& surface, const CDS_Object& co
     const int width = kBoxCharacters * surface.context->charWidth;
     const int height = surface.context->charHeight;
     const RECT frame = WindowOnSurface(surface, control.ControlWindow());
-    const RECT client = ClientRect(surface.surfaceWindow);
+    const RECT client = ClientRect(surface.windows.surface);
     const int raise = control.m_typeId == systype::GroupBox ? 0 : height / 2;
     const LONG left = std::max(std::min(frame.right, client.right - 1) - width, 1L);
     const LONG top = std::max(std::min(frame.top - raise, client.bottom - height - 1), 1L);
@@ -81,9 +81,9 @@ void RepaintNumber(const SurfaceContext& surface, const CDS_Object* control)
         return;
     RECT box = KZWS_TabOrderNumberRect(surface, *control);
     InflateRect(&box, 1, 1);
-    RedrawWindow(surface.surfaceWindow, &box, nullptr,
+    RedrawWindow(surface.windows.surface, &box, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    KZWS_DrawTabOrderNumber(surface, *control, OverlayDC(surface.surfaceWindow));
+    KZWS_DrawTabOrderNumber(surface, *control, OverlayDC(surface.windows.surface));
 }
 
 std::optional<wchar_t> DigitOf(UINT key)
@@ -121,7 +121,7 @@ bool EditDigits(std::wstring& digits, UINT key, int value)
 // While the mode is on, the only command is the one that ends it.
 void ShowModeInMenus(const SurfaceContext& surface)
 {
-    const HMENU bar = KZ_SheetGetMenu(surface.context, surface.painterWindow);
+    const HMENU bar = KZ_SheetGetMenu(surface.context, surface.windows.painter);
     const UINT state = surface.tabOrder.on ? MF_GRAYED : MF_ENABLED;
     // Run, Tools, Window and Help are shared with every sheet, so only their titles are grayed.
     constexpr int kFramePopups = 4;
@@ -142,7 +142,7 @@ void ShowModeInMenus(const SurfaceContext& surface)
 
     EnableControlTools(surface, !surface.tabOrder.on);
     EnableStyleTools(surface, !surface.tabOrder.on);
-    KZ_ToolBarSetState(surface.context, surface.painterWindow, cmd::StyleText,
+    KZ_ToolBarSetState(surface.context, surface.windows.painter, cmd::StyleText,
                        surface.tabOrder.on ? button_state::Disabled : button_state::Normal);
 }
 
@@ -180,13 +180,13 @@ void KZWS_TabOrderRenumber(SurfaceContext& surface, const CDS_Object* container)
 
 void KZWS_SurfaceDrawTabOrder(SurfaceContext& surface)
 {
-    RedrawTabOrderOver(surface, surface.surfaceWindow);
+    RedrawTabOrderOver(surface, surface.windows.surface);
 }
 
 void RedrawTabOrderOver(SurfaceContext& surface, HWND window)
 {
     const RECT area = WindowOnSurface(surface, window);
-    const OverlayDC dc(surface.surfaceWindow);
+    const OverlayDC dc(surface.windows.surface);
     for (const CDS_Object* control : ShownControls(surface)) {
         RECT box = KZWS_TabOrderNumberRect(surface, *control);
         if (IntersectRect(&box, &box, &area))

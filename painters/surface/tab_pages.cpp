@@ -46,7 +46,7 @@ void KZWS_TabAddPage(SurfaceContext& surface, CDS_Object& tab, bool showTab)
 
 void KZWS_TabInsertUserObject(SurfaceContext& surface, CDS_Object& tab)
 {
-    if (KZWS_SelectUserObject(surface, surface.surfaceWindow) != UserObjectChoice::Chosen
+    if (KZWS_SelectUserObject(surface, surface.windows.surface) != UserObjectChoice::Chosen
         || !KZWS_SurfaceOpenPlaceUserObject(surface, surface.tools.userObjectName))
         return;
     if (vm_ClassGetType(SessionOf(surface), surface.tools.userObjectClass) != systype::UserObject)

@@ -12,17 +12,15 @@
 namespace kz {
 namespace {
 
-constexpr int kScrollPage = 20;
-
 POINT SurfacePoint(const SurfaceContext& surface, HWND window, UINT message, LPARAM lParam)
 {
     const bool onScreen = message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK;
-    return MapPoint(PointFrom(lParam), onScreen ? nullptr : window, surface.surfaceWindow);
+    return MapPoint(PointFrom(lParam), onScreen ? nullptr : window, surface.windows.surface);
 }
 
 bool IsDragging(const SurfaceContext& surface)
 {
-    return surface.surfaceWindow && GetCapture() == surface.surfaceWindow;
+    return surface.windows.surface && GetCapture() == surface.windows.surface;
 }
 
 LPCWSTR CursorOfHandle(DragMode handle)
@@ -114,44 +112,14 @@ bool SelectByClick(SurfaceContext& surface, CDS_Object& object, bool rightButton
     return true;
 }
 
-struct ScrollAxis {
-    int bar;
-    int thumbMetric;
-    LONG POINT::*coordinate;
-};
-
-void Scroll(SurfaceContext& surface, const ScrollAxis& axis, WPARAM request)
-{
-    int position = GetScrollPos(surface.layoutWindow, axis.bar);
-    switch (LOWORD(request)) {
-    case SB_LINEUP: --position; break;
-    case SB_LINEDOWN: ++position; break;
-    case SB_PAGEUP: position -= kScrollPage; break;
-    case SB_PAGEDOWN: position += kScrollPage; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: position = HIWORD(request); break;
-    default: return;
-    }
-
-    // The scroll bar keeps the position within its range.
-    SetScrollPos(surface.layoutWindow, axis.bar, position, TRUE);
-    position = GetScrollPos(surface.layoutWindow, axis.bar);
-
-    const RECT frame = RectInParent(surface.surfaceWindow);
-    POINT origin{frame.left, frame.top};
-    origin.*axis.coordinate = surface.surfaceOrigin.*axis.coordinate - position * ScrollUnit(axis.thumbMetric);
-    SetWindowPos(surface.surfaceWindow, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RedrawWindow(surface.layoutWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-}
-
 } // namespace
 
 CDS_Object* KZWS_SurfaceButtonDown(SurfaceContext& surface, HWND window, UINT message, LPARAM lParam, bool rightButton)
 {
-    if (!surface.mainObject || !surface.surfaceWindow || IsDragging(surface))
+    if (!surface.mainObject || !surface.windows.surface || IsDragging(surface))
         return nullptr;
     const POINT point = SurfacePoint(surface, window, message, lParam);
-    SetFocus(surface.surfaceWindow);
+    SetFocus(surface.windows.surface);
 
     if (surface.tabOrder.on) {
         KZWS_TabOrderClick(surface, point);
@@ -220,24 +188,19 @@ void KZWS_SurfaceDoubleClick(SurfaceContext& surface)
 {
     if (surface.tabOrder.on || !surface.mainObject)
         return;
-    const POINT point = MapPoint(PointFrom(GetMessagePos()), nullptr, surface.surfaceWindow);
+    const POINT point = MapPoint(PointFrom(GetMessagePos()), nullptr, surface.windows.surface);
     CDS_Object* object = KZWS_SurfaceHitTest(surface, point, hit::VisibleOnly);
     KZWS_ObjectOpenScript(surface, object ? object : surface.mainObject);
 }
 
-int ScrollUnit(int thumbMetric)
-{
-    return std::max(GetSystemMetrics(thumbMetric) / 4, 1);
-}
-
 void KZWS_SurfaceHScroll(SurfaceContext& surface, WPARAM request)
 {
-    Scroll(surface, {SB_HORZ, SM_CXHTHUMB, &POINT::x}, request);
+    surface.windows.Scroll(false, request);
 }
 
 void KZWS_SurfaceVScroll(SurfaceContext& surface, WPARAM request)
 {
-    Scroll(surface, {SB_VERT, SM_CYVTHUMB, &POINT::y}, request);
+    surface.windows.Scroll(true, request);
 }
 
 } // namespace kz

@@ -19,9 +19,6 @@ void KZWS_SurfaceKeyNudge(SurfaceContext& surface, UINT key);
 // painter dragged it itself, so that the control is not moved.
 bool KZWS_SurfacePressInside(SurfaceContext& surface, CDS_Object& inner, POINT point);
 
-// The pixels that one step of a scroll bar stands for, given the metric of its thumb.
-int ScrollUnit(int thumbMetric);
-
 // Take the wParam of the layout view's scroll messages.
 void KZWS_SurfaceHScroll(SurfaceContext& surface, WPARAM request);
 void KZWS_SurfaceVScroll(SurfaceContext& surface, WPARAM request);

@@ -982,7 +982,7 @@ TEST_F(Design, TheStyleDialogShowsAnExternalObjectsStyleUnsignedWithoutTheWindow
             Set(*variables.at(L"Style").Get(), c.stored);
             const HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
                                                            reinterpret_cast<const DLGTEMPLATE*>(words.data()),
-                                                           surface.sheetWindow, PU_MainStyleProc, AsParam(&surface));
+                                                           surface.windows.sheet, PU_MainStyleProc, AsParam(&surface));
             shown = WindowText(GetDlgItem(dialog, 7398));
             if (c.typed)
                 SetDlgItemTextW(dialog, 7398, c.typed);
