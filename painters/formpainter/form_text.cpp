@@ -1,4 +1,5 @@
 #include "painters/formpainter/form_text.h"
+#include "support/ravelin_group.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -45,29 +46,6 @@ size_t SkipBlanks(std::wstring_view text, size_t at)
     return at;
 }
 
-// Past the bracket that closes the one at `open`, or npos when it is never closed.
-size_t PastGroup(std::wstring_view text, size_t open)
-{
-    int depth = 0;
-    wchar_t quote = 0;
-    for (size_t at = open; at < text.size(); ++at) {
-        const wchar_t c = text[at];
-        if (quote) {
-            if (c == L'~')
-                ++at;
-            else if (c == quote)
-                quote = 0;
-        } else if (c == L'"' || c == L'\'') {
-            quote = c;
-        } else if (c == L'(') {
-            ++depth;
-        } else if (c == L')' && --depth == 0) {
-            return at + 1;
-        }
-    }
-    return std::wstring_view::npos;
-}
-
 struct Statement {
     size_t begin;
     size_t end;
@@ -86,7 +64,7 @@ std::vector<Statement> Statements(std::wstring_view source)
         at = SkipBlanks(source, at);
         if (kind.empty() || at >= source.size() || source[at] != L'(')
             break;
-        const size_t end = PastGroup(source, at);
+        const size_t end = PastRavelinGroup(source, at);
         if (end == std::wstring_view::npos)
             break;
         statements.push_back({begin, end, kind});
@@ -112,7 +90,7 @@ size_t PastValue(std::wstring_view text, size_t at)
         return text.size();
     }
     if (first == L'(') {
-        const size_t end = PastGroup(text, at);
+        const size_t end = PastRavelinGroup(text, at);
         return end == std::wstring_view::npos ? text.size() : end;
     }
     int depth = 0;
@@ -309,7 +287,7 @@ std::vector<TableColumn> TableColumns(std::wstring_view table)
             at = found + 6;
             continue;
         }
-        const size_t end = PastGroup(table, open);
+        const size_t end = PastRavelinGroup(table, open);
         if (end == std::wstring_view::npos)
             return columns;
         const std::wstring_view group = table.substr(open, end - open);
@@ -330,7 +308,7 @@ std::wstring SourceBefore(std::wstring_view source, std::wstring_view kind)
 std::wstring AddStyleOptions(std::wstring_view spec, std::wstring_view options)
 {
     const size_t open = spec.find(L'(');
-    const size_t end = open == std::wstring_view::npos ? open : PastGroup(spec, open);
+    const size_t end = open == std::wstring_view::npos ? open : PastRavelinGroup(spec, open);
     if (end == std::wstring_view::npos)
         return std::wstring(spec);
     std::wstring result(spec.substr(0, end - 1));
@@ -343,7 +321,7 @@ std::wstring AddStyleOptions(std::wstring_view spec, std::wstring_view options)
 std::wstring ReplaceFirstGroup(std::wstring_view spec, std::wstring_view group)
 {
     const size_t open = spec.find(L'(');
-    const size_t end = open == std::wstring_view::npos ? open : PastGroup(spec, open);
+    const size_t end = open == std::wstring_view::npos ? open : PastRavelinGroup(spec, open);
     std::wstring result(group);
     if (end != std::wstring_view::npos)
         result += spec.substr(end);

@@ -1,4 +1,5 @@
 #include "platform/ravelin/object/ravelin_object.h"
+#include "support/ravelin_group.h"
 
 #include <algorithm>
 
@@ -230,24 +231,7 @@ public:
         m_at = start;
         AtEnd();
         const size_t begin = m_at;
-        int depth = 0;
-        wchar_t quote = 0;
-        for (; m_at < m_text.size(); ++m_at) {
-            const wchar_t c = m_text[m_at];
-            if (quote) {
-                if (c == L'~')
-                    ++m_at;
-                else if (c == quote)
-                    quote = 0;
-            } else if (c == L'"' || c == L'\'') {
-                quote = c;
-            } else if (c == L'(') {
-                ++depth;
-            } else if (c == L')' && --depth == 0) {
-                ++m_at;
-                break;
-            }
-        }
+        m_at = std::min(PastRavelinGroup(m_text, begin), m_text.size());
         ravelin::ParseError fault;
         auto source = ravelin::ParseSource(m_text.substr(begin, m_at - begin), &fault);
         if (!source || source->elements.size() != 1) {
