@@ -1,6 +1,7 @@
 #include "platform/ravelin/painter/object_columns.h"
 
 #include "kz/ravelin/control.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 
 namespace kz::rvp {
@@ -13,10 +14,17 @@ std::wstring ObjectColumn::Table() const
 
 std::wstring DescribeText(HWND control, const std::wstring& property)
 {
-    wchar_t* answer = rve_Describe(control, property.c_str());
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text.starts_with(L"?") ? std::wstring() : text;
+    return RavelinValue(control, property);
+}
+
+bool ModifyOrTell(HWND owner, HWND control, const std::wstring& statement, const wchar_t* caption)
+{
+    wchar_t* error = rve_Modify(control, statement.c_str());
+    if (!error)
+        return true;
+    MessageBoxW(owner, error, caption, MB_OK | MB_ICONSTOP);
+    rve_FreeString(error);
+    return false;
 }
 
 std::vector<ObjectColumn> ObjectColumns(HWND control)

@@ -17,6 +17,9 @@ struct ObjectColumn {
 };
 
 std::wstring DescribeText(HWND control, const std::wstring& property);
+// Applies the statement to the control's object; false, once a box on the owner has shown why, when the control
+// refuses it.
+bool ModifyOrTell(HWND owner, HWND control, const std::wstring& statement, const wchar_t* caption);
 std::vector<ObjectColumn> ObjectColumns(HWND control);
 
 // The selected entries of a multiple-selection list box.

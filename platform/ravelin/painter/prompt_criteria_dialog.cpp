@@ -42,12 +42,8 @@ bool Store(HWND dialog, CriteriaDialog& state)
     }
     if (statement.empty())
         return true;
-    wchar_t* error = rve_Modify(state.control, statement.c_str());
-    if (error) {
-        MessageBoxW(dialog, error, L"Prompt for Criteria", MB_OK | MB_ICONSTOP);
-        rve_FreeString(error);
+    if (!rvp::ModifyOrTell(dialog, state.control, statement, L"Prompt for Criteria"))
         return false;
-    }
     state.changed = true;
     return true;
 }

@@ -106,13 +106,9 @@ bool Store(HWND dialog, UpdateDialog& state)
         const std::wstring id = L" #" + std::to_wstring(i + 1);
         statement += id + L".update=" + Flag(update) + id + L".key=" + Flag(key);
     }
-    wchar_t* error = rve_Modify(state.control, statement.c_str());
-    if (error) {
-        MessageBoxW(dialog, error, state.caption && *state.caption ? state.caption : L"Update Properties",
-                    MB_OK | MB_ICONSTOP);
-        rve_FreeString(error);
+    if (!rvp::ModifyOrTell(dialog, state.control, statement,
+                           state.caption && *state.caption ? state.caption : L"Update Properties"))
         return false;
-    }
     state.changed = true;
     return true;
 }
