@@ -142,7 +142,7 @@ void CKZWS_ApplicationPainter::TakeBackFromRequester()
 
 LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UINT notification)
 {
-    switch (mainObject ? command : 0) {
+    switch (document.Main() ? command : 0) {
     case cmd::SaveObject: return SaveApplication(false);
     case cmd::SaveUserObjectAs:
         if (vm_GroupCountInUse(context->session) <= 1)
@@ -151,7 +151,7 @@ LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UIN
         return 0;
     case cmd::Print: {
         // The application is printed with its library, which the question names.
-        const std::wstring library = mainObject->m_pszLibrary;
+        const std::wstring library = document.Main()->m_pszLibrary;
         if (RequireSave(&library))
             PrintReport(print_kind::Application);
         return 0;
@@ -165,7 +165,7 @@ bool CKZWS_ApplicationPainter::SaveApplication(bool saveAs)
     if (!KZWS_GroupSave(*this, saveAs, true))
         return false;
     dev_ApplicationOpen(context, m_record.name, m_record.library);
-    vm_GroupRefresh(context->session, mainObject->m_hClass.group);
+    vm_GroupRefresh(context->session, document.Main()->m_hClass.group);
     ResetToolbars();
     return true;
 }

@@ -31,7 +31,7 @@ std::wstring KZWS_AppWriteGlobals(const SurfaceContext& surface)
 
 std::wstring KZWS_AppWriteCreateEvent(const SurfaceContext& surface)
 {
-    const std::wstring& name = surface.mainObject->m_szName;
+    const std::wstring& name = surface.document.Main()->m_szName;
     std::wstring source = Format(L"on %s.create\r\nappname=\"%s\"\r\n", name, name);
     // The message object comes first, for the constructors of the others.
     std::vector<PredefinedGlobal> globals(std::begin(kPredefinedGlobals), std::end(kPredefinedGlobals));
@@ -44,7 +44,7 @@ std::wstring KZWS_AppWriteCreateEvent(const SurfaceContext& surface)
 
 std::wstring KZWS_AppWriteDestroyEvent(const SurfaceContext& surface)
 {
-    std::wstring source = Format(L"on %s.destroy\r\n", surface.mainObject->m_szName);
+    std::wstring source = Format(L"on %s.destroy\r\n", surface.document.Main()->m_szName);
     for (const PredefinedGlobal& global : kPredefinedGlobals)
         source += Format(L"destroy(%s)\r\n", global.name);
     NonVisualObjects(surface).WriteDestroyLines(source);
@@ -54,9 +54,9 @@ std::wstring KZWS_AppWriteDestroyEvent(const SurfaceContext& surface)
 bool KZWS_AppStoreInfo(SurfaceContext& surface)
 {
     AppRecord& record = RecordOf(surface);
-    CopyText(record.name, surface.mainObject->m_szName);
-    CopyText(record.library, surface.mainObject->m_pszLibrary);
-    record.classHandle = surface.mainObject->m_hClass.Pack();
+    CopyText(record.name, surface.document.Main()->m_szName);
+    CopyText(record.library, surface.document.Main()->m_pszLibrary);
+    record.classHandle = surface.document.Main()->m_hClass.Pack();
     if (FAILED(dev_AppStoreInfo(surface.context, &record))) {
         KZWS_AppMessage(surface.context, surface.windows.sheet, LoadText(text::SettingsNotStored));
         return false;

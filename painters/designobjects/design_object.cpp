@@ -235,7 +235,7 @@ ULONG CDS_Object::Release()
 HRESULT CDS_Object::OnChanging(IMT_VariableQuery*)
 {
     if (!s_muteCallbacks)
-        m_pSurface->modified = true;
+        m_pSurface->document.MarkModified();
     return E_NOTIMPL;
 }
 
@@ -243,7 +243,7 @@ HRESULT CDS_Object::OnValueChanged(IMT_VariableQuery* variable)
 {
     if (s_muteCallbacks)
         return S_OK;
-    m_pSurface->modified = true;
+    m_pSurface->document.MarkModified();
     KZStringPtr property;
     KZ_RETURN_IF_FAILED(variable->GetName(property.Out()));
     const HRESULT result = OnPropertyChanged(*variable, property);
@@ -343,7 +343,7 @@ HRESULT CDS_Object::SetStringProperty(IKZ_String* property, const std::wstring& 
 
 bool CDS_Object::IsPaintedObject() const
 {
-    return m_pSurface->mainObject == this;
+    return m_pSurface->document.Main() == this;
 }
 
 WindowHost* CDS_Object::Host() const

@@ -331,7 +331,7 @@ void CDS_DragObject::OnTextChanged(IMT_VariableQuery& variable)
         return;
     SetWindowTextW(m_pRecord->window, newText.c_str());
     InvalidateRect(m_pRecord->window, nullptr, TRUE);
-    if (IsUserEdit() && !Surface().mainObject->HasKind(kind_bit::StandardVisual))
+    if (IsUserEdit() && !Surface().document.Main()->HasKind(kind_bit::StandardVisual))
         WidenToText();
     if (KZ_ToolBarEditIsEnabled(Surface().context, Surface().windows.painter))
         KZ_ToolBarSetEdit(Surface().context, Surface().windows.painter, newText.c_str(), TRUE);

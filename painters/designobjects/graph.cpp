@@ -813,7 +813,7 @@ void CDS_Graph::Refused(const std::wstring& typed, const std::wstring& reason)
 
 void CDS_Graph::Redraw()
 {
-    Surface().modified = true;
+    Surface().document.MarkModified();
     if (const HWND graph = ControlWindow()) {
         vm_ControlRefresh(Host(), m_pRecord);
         InvalidateRect(graph, nullptr, FALSE);

@@ -68,7 +68,7 @@ void CDS_NonVisual::SetAutoInstantiate(bool autoInstantiate)
 {
     m_autoInstantiate = autoInstantiate;
     m_rows.SetBool(kAutoInstantiateRow, autoInstantiate);
-    Surface().modified = true;
+    Surface().document.MarkModified();
 }
 
 } // namespace kz

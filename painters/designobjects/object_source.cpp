@@ -86,7 +86,7 @@ void AppendMenuLines(std::wstring& out, const CDS_Object& window)
 
 std::wstring CDS_WindowWriteCreateEvent(SurfaceContext& surface)
 {
-    const CDS_Object& window = *surface.mainObject;
+    const CDS_Object& window = *surface.document.Main();
     const bool descendant = window.HasKind(kind_bit::Descendant);
     std::wstring out = FormatText(text::SourceOnCreate, window.m_szName);
     if (descendant) {
@@ -102,7 +102,7 @@ std::wstring CDS_WindowWriteCreateEvent(SurfaceContext& surface)
 
 std::wstring CDS_UserObjectWriteCreateEvent(SurfaceContext& surface)
 {
-    const CDS_Object& userObject = *surface.mainObject;
+    const CDS_Object& userObject = *surface.document.Main();
     const bool descendant = userObject.HasKind(kind_bit::Descendant);
     std::wstring out = FormatText(text::SourceOnCreate, userObject.m_szName);
     if (descendant) {
@@ -165,7 +165,7 @@ void CDS_TabWriteCreateEvent(SurfaceContext& surface, CDS_Object& tab, std::wstr
 
 void CDS_MenuWriteTypeDeclaration(SurfaceContext& surface)
 {
-    const CDS_Object& window = *surface.mainObject;
+    const CDS_Object& window = *surface.document.Main();
     RuntimeSession* session = window.m_pSession;
     ClassHandle client = vm_ClassFind(session, window.m_groupId, kMdiClientName);
     if (!client)

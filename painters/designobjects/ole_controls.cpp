@@ -147,7 +147,7 @@ std::wstring PaintedObjectBinaryKey(const SurfaceContext& surface)
     const TextId suffix = surface.painterKind == PainterKind::UserObject    ? text::UserObjectKeySuffix
                           : surface.painterKind == PainterKind::Application ? text::ApplicationKeySuffix
                                                                             : text::WindowKeySuffix;
-    return surface.mainObject->m_szName + LoadText(suffix);
+    return surface.document.Main()->m_szName + LoadText(suffix);
 }
 
 void CDS_OLEAssignBinaryKey(SurfaceContext& surface, CDS_Object& control)
@@ -159,8 +159,8 @@ void CDS_OLEAssignBinaryKey(SurfaceContext& surface, CDS_Object& control)
     if (!control.HasState(state_bit::Inherited))
         control.SetStringProperty(name::BinaryKey, control.HasState(state_bit::HasOleObject) ? key : L"");
     if (EqualsNoCase(control.StringProperty(name::BinaryKey), key)) {
-        control.SetShortProperty(name::BinaryIndex, surface.mainObject->m_binaryIndex++);
-        surface.mainObject->m_hasOleData = true;
+        control.SetShortProperty(name::BinaryIndex, surface.document.Main()->m_binaryIndex++);
+        surface.document.Main()->m_hasOleData = true;
     }
 }
 

@@ -31,7 +31,7 @@ HRESULT NoteContent(ControlRecord& record)
     SetBits(object->m_state, state_bit::HasOleObject, vm_OleHasObject(record.ole));
     if (!vm_OleHasObject(record.ole))
         record.Block<OleBlock>().binaryKey = {};
-    object->Surface().modified = true;
+    object->Surface().document.MarkModified();
     return S_OK;
 }
 
@@ -43,7 +43,7 @@ HRESULT ResizeControl(const ControlRecord& record, const RECT& rectangle)
         return E_FAIL;
     const UndoSuspension unrecorded(object->Undo());
     static_cast<CDS_WindowObject*>(object)->SetSizeInPixels(Width(rectangle), Height(rectangle));
-    object->Surface().modified = true;
+    object->Surface().document.MarkModified();
     return S_OK;
 }
 

@@ -449,7 +449,7 @@ void CDS_RVColumn::ApplyEditStyle(bool refresh)
     if (!style)
         return;
     rvp_EditStyleEnd(&m_context);
-    Surface().modified = true;
+    Surface().document.MarkModified();
     MarkParentChanged();
     ReadStyleType(style->flags);
     if (refresh)

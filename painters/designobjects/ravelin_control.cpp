@@ -266,7 +266,7 @@ bool CDS_Ravelin::RestoreObjectSource(const std::wstring& source)
     for (CDS_RVObject* inner : m_innerObjects)
         inner->OnObjectRestored();
     MarkObjectChanged();
-    Surface().modified = true;
+    Surface().document.MarkModified();
     PostMessageW(Surface().windows.painter, WM_COMMAND, cmd::SelectionSettled, 0);
     return true;
 }

@@ -71,7 +71,7 @@ bool CDS_RVObject::Assign(std::wstring_view attribute, std::wstring_view value)
     const bool applied = !error;
     rve_FreeString(error);
     if (applied) {
-        Surface().modified = true;
+        Surface().document.MarkModified();
         MarkParentChanged();
     }
     return applied;

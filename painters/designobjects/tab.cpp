@@ -181,7 +181,7 @@ void CDS_Tab::ApplyPageOrder(const std::wstring& order)
 void CDS_Tab::MovePageBefore(CDS_Object& page, CDS_Object& follower, int index)
 {
     SurfaceContext& surface = Surface();
-    surface.modified = true;
+    surface.document.MarkModified();
     if (ControlWindow())
         KZWS_TabMovePage(surface, *this, page.m_pRecord->pageIndex, index);
     const ObjectList subtree = surface.document.DetachSubtree(page);
@@ -217,7 +217,7 @@ void KZWS_TabLayoutPages(SurfaceContext& surface, CDS_Object& tab)
                                                      {name::Y, YUnits(display.top)},
                                                      {name::Width, XUnits(Width(display))},
                                                      {name::Height, YUnits(Height(display))}};
-    const ScopedValue unmodified(surface.modified, surface.modified);
+    const ScopedValue unmodified = surface.document.KeepModified();
     const UndoSuspension unrecorded(tab.Undo());
     for (CDS_Object* page : CKZWS_ChildIterator(surface, &tab)) {
         for (const auto& [property, value] : geometry) {

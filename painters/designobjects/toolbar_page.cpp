@@ -57,7 +57,7 @@ bool Store(HWND page, SurfaceContext& surface)
         if (IsDlgButtonChecked(page, kAlignmentButtons[alignment]))
             toolbar.alignment = static_cast<ToolbarAlignment>(alignment);
     }
-    surface.mainObject->m_toolbar = toolbar;
+    surface.document.Main()->m_toolbar = toolbar;
     return true;
 }
 
@@ -83,7 +83,7 @@ INT_PTR CALLBACK KZWS_DlgTBProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     case WM_INITDIALOG:
         surface = FromParam<SurfaceContext>(FromParam<PROPSHEETPAGEW>(lParam)->lParam);
         SetWindowLongPtrW(page, DWLP_USER, AsParam(surface));
-        Load(page, surface->mainObject->m_toolbar);
+        Load(page, surface->document.Main()->m_toolbar);
         PropSheet_UnChanged(GetParent(page), page);
         return FALSE;
     case WM_COMMAND:

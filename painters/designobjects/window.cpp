@@ -300,7 +300,7 @@ void CDS_Window::SetMdiClientColor(RuntimeColor value, bool updateView)
     m_mdiColor = value;
     if (updateView)
         m_rows.SetInt(kMdiColorRow, value);
-    Surface().modified = true;
+    Surface().document.MarkModified();
 }
 
 void CDS_WindowSetMDIClientColor(CDS_Object& window, RuntimeColor value, bool updateView)

@@ -226,7 +226,7 @@ void CDS_WindowObject::ApplyGeometry()
     } else if (!HasStyle(style_bit::Windowless)) {
         return;
     }
-    Surface().modified = true;
+    Surface().document.MarkModified();
     if (!unseen)
         KZWS_ObjectInvalidate(Surface(), *this, repaint::Erase);
 }
@@ -277,7 +277,7 @@ void CDS_WindowObject::RecordTrackingBracket(bool opening)
 void CDS_WindowObject::AddExtraProperties(IKZ_PropertyList& list, bool several)
 {
     m_rows.Clear();
-    const CDS_Object* painted = Surface().mainObject;
+    const CDS_Object* painted = Surface().document.Main();
     if (painted && painted->HasKind(kind_bit::Menu))
         HideRows(list, {L"X", L"Y", L"Height"});
     HideRows(list, {L"GridRow", L"GridColumn"});
@@ -322,7 +322,7 @@ HRESULT CDS_WindowObject::ApplyTypeChange(IKZ_String* newName)
     m_szName = lowerName;
     m_rows.SetText(kNameRow, m_szName);
     Publish(event::ControlsChanged);
-    Surface().modified = true;
+    Surface().document.MarkModified();
     KZWS_UtilStatusReset(Surface());
     return S_OK;
 }

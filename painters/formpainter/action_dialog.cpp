@@ -223,7 +223,7 @@ private:
     void OnInit()
     {
         KZ_UtilDlgBoxCenter(nullptr, Window());
-        m_actions = ActionsOf(Session(), m_painter.mainObject->m_hClass);
+        m_actions = ActionsOf(Session(), m_painter.document.Main()->m_hClass);
         for (const Action& action : m_actions)
             SendItem(ctl::Actions, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(action.name.c_str()));
         // The action that the button performs now is chosen, with the arguments it is given.
@@ -293,7 +293,7 @@ private:
             return;
         }
         vm_ScriptSetSource(Session(), m_button.m_hClass, index, script.c_str());
-        m_painter.modified = true;
+        m_painter.document.MarkModified();
         EndDialog(Window(), IDOK);
     }
 

@@ -294,7 +294,7 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         // Whatever went, the form's own entries are all written again at the next save.
         for (auto& [object, record] : m_records)
             record.needsSave = record.tempStale = true;
-        modified = true;
+        document.MarkModified();
         RefreshCaption(*this);
         break;
     case cmd::RunForm: Run(); break;
@@ -404,7 +404,7 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case cmd::PrintForm:
     case cmd::Print:
         // What prints is the form as saved: one that was not changed, or that is saved now.
-        if (MayClose(MB_YESNO) && !modified)
+        if (MayClose(MB_YESNO) && !document.Modified())
             PrintReport(print_kind::Window);
         break;
     case cmd::CloseSheet:
@@ -441,13 +441,13 @@ void CKZWS_FormPainter::PaintedWindowResized()
 // controls' sizes are no change of their own. A plain grid's other controls are placed as the user placed them.
 void CKZWS_FormPainter::FollowWindow()
 {
-    if (!mainObject || !windows.surface || HasPlainGrid())
+    if (!document.Main() || !windows.surface || HasPlainGrid())
         return;
     constexpr LONG kSmallest = 16;
     RECT client{};
     GetClientRect(windows.surface, &client);
     const UndoSuspension unrecorded(*undo);
-    const bool wasModified = modified;
+    const bool wasModified = document.Modified();
     for (auto& [object, record] : m_records) {
         const HWND window = object->ControlWindow();
         if (!(record.kind & kind::Freeform) || !window || GetParent(window) != windows.surface)
@@ -457,7 +457,7 @@ void CKZWS_FormPainter::FollowWindow()
         LONG bottom = client.bottom;
         for (const CDS_Object* other : document.Controls()) {
             const HWND beside = other->ControlWindow();
-            if (other == object || other == mainObject || !beside || GetParent(beside) != windows.surface
+            if (other == object || other == document.Main() || !beside || GetParent(beside) != windows.surface
                 || !IsWindowVisible(beside))
                 continue;
             const RECT at = RectInParent(beside);
@@ -475,7 +475,7 @@ void CKZWS_FormPainter::FollowWindow()
             control.SetIntProperty(name::Height, vm_PixelsToUnits(bottom - box.top, UnitConversion::YToUnits));
         FitDetailBand(control, record);
     }
-    modified = wasModified;
+    document.MarkModified(wasModified);
     RefreshCaption(*this);
 }
 
@@ -561,7 +561,7 @@ void CKZWS_FormPainter::OpenKeptEntry()
     const bool run = entry->action == EntryAction::Run;
     if (entry->action == EntryAction::Open || run)
         ShowObject(run ? CreationMode::OpenAndRun : CreationMode::Open, {0, entry->name, entry->library});
-    if (!mainObject) {
+    if (!document.Main()) {
         windows.CloseSheet(1);
         return;
     }
@@ -580,7 +580,7 @@ void CKZWS_FormPainter::NewFromStyle()
     const FormStyle chosen = Styles()[style];
     m_chosenDataSource = dataSource;
     ShowObject(CreationMode::Copy, {0, chosen.window.c_str(), chosen.library.c_str()});
-    if (!mainObject)
+    if (!document.Main())
         return;
     AttachFormControls();
     if (!m_current) {
@@ -618,7 +618,7 @@ void CKZWS_FormPainter::AttachFormControls()
 
 void CKZWS_FormPainter::FitWindowToPainter()
 {
-    if (!mainObject || !mainObject->m_pRecord || !windows.layout || !HasPlainGrid())
+    if (!document.Main() || !document.Main()->m_pRecord || !windows.layout || !HasPlainGrid())
         return;
     RECT client{};
     GetClientRect(windows.layout, &client);
@@ -628,12 +628,12 @@ void CKZWS_FormPainter::FitWindowToPainter()
         return;
     // Fitting the form to the sheet is no edit of it.
     const UndoSuspension unrecorded(*undo);
-    const bool wasModified = modified;
-    mainObject->SetIntProperty(name::X, 0);
-    mainObject->SetIntProperty(name::Y, 0);
-    mainObject->SetIntProperty(name::Width, vm_PixelsToUnits(width, UnitConversion::XToUnits));
-    mainObject->SetIntProperty(name::Height, vm_PixelsToUnits(height, UnitConversion::YToUnits));
-    modified = wasModified;
+    const bool wasModified = document.Modified();
+    document.Main()->SetIntProperty(name::X, 0);
+    document.Main()->SetIntProperty(name::Y, 0);
+    document.Main()->SetIntProperty(name::Width, vm_PixelsToUnits(width, UnitConversion::XToUnits));
+    document.Main()->SetIntProperty(name::Height, vm_PixelsToUnits(height, UnitConversion::YToUnits));
+    document.MarkModified(wasModified);
     RefreshCaption(*this);
     KZWS_PainterResetFontTools(*this);
 }
@@ -806,7 +806,7 @@ bool CKZWS_FormPainter::ChooseCurrent(bool askMasterOrDetail)
 
 void CKZWS_FormPainter::AbandonNewForm()
 {
-    modified = false;
+    document.MarkModified(false);
     DeleteTempObjects();
     m_records.clear();
     m_current = nullptr;
@@ -1205,21 +1205,21 @@ void CKZWS_FormPainter::MarkModified(CDS_Object& control)
 {
     if (FormRecord* record = RecordOf(&control))
         record->needsSave = record->tempStale = true;
-    modified = true;
+    document.MarkModified();
     RefreshCaption(*this);
 }
 
 BOOL CKZWS_FormPainter::IsModified()
 {
-    if (!mainObject)
+    if (!document.Main())
         return FALSE;
     SyncModified();
-    return modified;
+    return document.Modified();
 }
 
 HRESULT CKZWS_FormPainter::GetTitle(IKZ_String** title)
 {
-    return KZStringPtr(mainObject && !mainObject->m_szName.empty() ? ObjectName() : LoadText(ftext::Untitled))
+    return KZStringPtr(document.Main() && !document.Main()->m_szName.empty() ? ObjectName() : LoadText(ftext::Untitled))
         .CopyTo(title);
 }
 
@@ -1241,16 +1241,16 @@ void CKZWS_FormPainter::SyncModified()
         }
     }
     if (changed) {
-        modified = true;
+        document.MarkModified();
         RefreshCaption(*this);
     }
 }
 
 void CKZWS_FormPainter::AttachTypes()
 {
-    if (!mainObject)
+    if (!document.Main())
         return;
-    mainObject->ShowTypeAs(nullptr);
+    document.Main()->ShowTypeAs(nullptr);
     ComPtr<IMT_TypeQuery> freeformType;
     for (CDS_Object* object : document.Controls()) {
         const FormRecord* record = RecordOf(object);
@@ -1260,13 +1260,13 @@ void CKZWS_FormPainter::AttachTypes()
         rvp_CreateFormTypeQuery(Services(), object->ControlWindow(), object->m_szName.c_str(), &propertySet);
         const bool gridSide = (record->kind & (kind::Grid | kind::MasterManyToOne | kind::DetailOneToMany)) != 0;
         const auto type = MakeCom<CDS_FormType>(propertySet.Get(), object->m_pType.Get(),
-                                                gridSide ? nullptr : mainObject->m_pType.Get());
+                                                gridSide ? nullptr : document.Main()->m_pType.Get());
         object->ShowTypeAs(type.Get());
         if (!gridSide)
             freeformType = type;
     }
     if (freeformType && !HasPlainGrid())
-        mainObject->ShowTypeAs(freeformType.Get());
+        document.Main()->ShowTypeAs(freeformType.Get());
 }
 
 bool CKZWS_FormPainter::Save(bool saveAs)
@@ -1297,12 +1297,12 @@ HRESULT CKZWS_FormPainter::Save(BOOL askName, CommitOutcome* outcome)
 // beside the source of another.
 bool CKZWS_FormPainter::StoreDataObjects(bool final)
 {
-    if (!mainObject)
+    if (!document.Main())
         return true;
     WriteOpenScript();
     if (!final)
         return WriteTempObjects();
-    const std::wstring library = mainObject->m_pszLibrary;
+    const std::wstring library = document.Main()->m_pszLibrary;
     struct Changed {
         CDS_Object* object;
         FormRecord* record;
@@ -1330,7 +1330,7 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
             return false;
         }
         const std::wstring entry =
-            record->entry.empty() ? mainObject->m_szName + L"@" + std::to_wstring(counter) : record->entry;
+            record->entry.empty() ? document.Main()->m_szName + L"@" + std::to_wstring(counter) : record->entry;
         changes.push_back({object, record, entry, source, stored});
         rve_FreeString(stored);
     }
@@ -1418,7 +1418,7 @@ void CKZWS_FormPainter::WriteOpenScript()
     std::wstring retrievals;
     for (CDS_Object* object : document.Controls()) {
         const FormRecord* record = RecordOf(object);
-        if (!record && object != mainObject && object->m_typeId == systype::Ravelin) {
+        if (!record && object != document.Main() && object->m_typeId == systype::Ravelin) {
             transactions += object->m_szName + L".SetTransObject( sqlca )\r\n";
             retrievals += object->m_szName + L".Retrieve()\r\n";
             continue;
@@ -1434,7 +1434,7 @@ void CKZWS_FormPainter::WriteOpenScript()
     }
     const std::wstring body = transactions + retrievals;
     RuntimeSession* session = context->session;
-    const ClassHandle window = mainObject->m_hClass;
+    const ClassHandle window = document.Main()->m_hClass;
     const ScriptIndex present = vm_ScriptFindByName(session, window, L"open");
     if (body.empty()) {
         if (present != kNoScript)
@@ -1451,13 +1451,13 @@ void CKZWS_FormPainter::WriteOpenScript()
 
 void CKZWS_FormPainter::Run()
 {
-    if (!mainObject)
+    if (!document.Main())
         return;
     const WaitCursor wait;
     Broadcast(event::CommitPendingEdits);
     SyncModified();
     // The form is compiled where it is, with its changed objects in the temporary library; nothing is stored.
-    if (modified || mainObject->m_szName.empty()) {
+    if (document.Modified() || document.Main()->m_szName.empty()) {
         const bool compiled = KZWS_GroupSave(*this, false, false);
         // The compile gives the objects new types of their own.
         AttachTypes();
@@ -1472,14 +1472,14 @@ void CKZWS_FormPainter::Run()
             return;
         }
     }
-    KZ_RunForm(context, windows.painter, mainObject->m_hClass);
+    KZ_RunForm(context, windows.painter, document.Main()->m_hClass);
 }
 
 bool CKZWS_FormPainter::RetrievesRows()
 {
     return std::ranges::any_of(document.Controls(), [this](CDS_Object* object) {
         const FormRecord* record = RecordOf(object);
-        return record ? record->hasContent : object != mainObject && object->m_typeId == systype::Ravelin;
+        return record ? record->hasContent : object != document.Main() && object->m_typeId == systype::Ravelin;
     });
 }
 

@@ -23,7 +23,7 @@ constexpr std::pair<CommandId, std::wstring_view> kBuiltInKinds[] = {{cmd::Ocell
 
 const wchar_t* CategoryOf(const SurfaceContext& surface)
 {
-    if (!surface.selection.empty() && surface.selection.front() != surface.mainObject)
+    if (!surface.selection.empty() && surface.selection.front() != surface.document.Main())
         return L"CodeAssistControl";
     if (PaintedObjectIs(surface, kind_bit::CustomClass))
         return L"CodeAssistMainNonVisualCustom";
@@ -35,7 +35,7 @@ const wchar_t* CategoryOf(const SurfaceContext& surface)
 
 HRESULT CKZ_CodeAssistFr::SetModified()
 {
-    m_surface.modified = true;
+    m_surface.document.MarkModified();
     return S_OK;
 }
 
@@ -163,14 +163,14 @@ bool CKZ_CodeAssistFr::Load(Assistant assistant)
 HRESULT CKZ_CodeAssistFr::Attach(ICodeCheck& check) const
 {
     return check.Attach(FindService<IDS_EditableSession>(m_surface.services).Get(),
-                        m_surface.mainObject->m_pType.Get());
+                        m_surface.document.Main()->m_pType.Get());
 }
 
 // What is no class id is passed over.
 std::vector<GUID> CKZ_CodeAssistFr::ListedIds() const
 {
     KZStringPtr text;
-    if (const auto descriptors = QueryAs<IKZ_PropertySet>(m_surface.mainObject->m_pType))
+    if (const auto descriptors = QueryAs<IKZ_PropertySet>(m_surface.document.Main()->m_pType))
         descriptors->Get(KZStringPtr(kListDescriptor), text.Out());
     std::vector<GUID> ids;
     for (const std::wstring& token : Split(text.View(), L',')) {
@@ -188,7 +188,7 @@ void CKZ_CodeAssistFr::SetListedIds(const std::vector<GUID>& ids)
         StringFromGUID2(id, token, ARRAYSIZE(token));
         tokens.emplace_back(token);
     }
-    const auto descriptors = QueryAs<IKZ_PropertySet>(m_surface.mainObject->m_pType);
+    const auto descriptors = QueryAs<IKZ_PropertySet>(m_surface.document.Main()->m_pType);
     if (ids.empty())
         descriptors->Remove(KZStringPtr(kListDescriptor));
     else

@@ -210,7 +210,7 @@ void CKZWS_ControlListView::SelectOnSurface()
     ObjectList objects = SelectedRows();
     if (objects.empty())
         return;
-    std::erase(objects, m_surface.mainObject);
+    std::erase(objects, m_surface.document.Main());
     if (!std::ranges::is_permutation(objects, m_surface.selection))
         ReplaceSelection(m_surface, objects);
 }
@@ -222,7 +222,7 @@ void CKZWS_ControlListView::SyncSelection()
         return;
     std::unordered_set<const CDS_Object*> selected(m_surface.selection.begin(), m_surface.selection.end());
     if (selected.empty())
-        selected.insert(m_surface.mainObject);
+        selected.insert(m_surface.document.Main());
     std::vector<bool> marks;
     for (const CDS_Object* object : m_rows)
         marks.push_back(selected.contains(object));

@@ -34,7 +34,7 @@ DroppedEntry ClassifyEntry(const SurfaceContext& surface, const LibraryEntryDrag
     UrlKeys keys = ParseUrl(TextOf(entry.address)).value_or(UrlKeys());
     RuntimeSession* session = SessionOf(surface);
     const std::wstring name = keys[L"object"];
-    if (!surface.mainObject || !EqualsNoCase(keys[L"service"], L"kzl") || name.empty())
+    if (!surface.document.Main() || !EqualsNoCase(keys[L"service"], L"kzl") || name.empty())
         return {};
     if (EqualsNoCase(keys[L"type"], L"ravelin") && IsInLibraryList(session, name + L".srd"))
         return {DropKind::Ravelin, name};
@@ -43,7 +43,7 @@ DroppedEntry ClassifyEntry(const SurfaceContext& surface, const LibraryEntryDrag
 
     const GroupId group = vm_GroupFind(session, nullptr, name.c_str(), objectkind::UserObject);
     const ClassHandle type = group == kNoGroup ? kNoClass : vm_ClassFind(session, group, name.c_str());
-    if (!type || type == surface.mainObject->m_hClass)
+    if (!type || type == surface.document.Main()->m_hClass)
         return {};
     return {KZWS_ClassIsNonVisual(surface.context, type) ? DropKind::NonVisualUserObject : DropKind::VisualUserObject,
             name};
@@ -52,7 +52,8 @@ DroppedEntry ClassifyEntry(const SurfaceContext& surface, const LibraryEntryDrag
 bool TakesDroppedControls(const SurfaceContext& surface)
 {
     return surface.windows.surface && CanHoldControls(surface)
-           && (surface.painterKind != PainterKind::UserObject || surface.mainObject->m_typeId == systype::UserObject);
+           && (surface.painterKind != PainterKind::UserObject
+               || surface.document.Main()->m_typeId == systype::UserObject);
 }
 
 CDS_Object* PlaceDropped(SurfaceContext& surface, CommandId tool, POINT point)

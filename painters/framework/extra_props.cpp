@@ -9,7 +9,8 @@ ObjectList ShownObjects(const SurfaceContext& surface)
 {
     if (surface.innerObject)
         return {surface.innerObject};
-    return surface.selection.empty() && surface.mainObject ? ObjectList{surface.mainObject} : surface.selection;
+    return surface.selection.empty() && surface.document.Main() ? ObjectList{surface.document.Main()}
+                                                                : surface.selection;
 }
 
 } // namespace

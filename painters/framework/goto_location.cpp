@@ -33,7 +33,7 @@ public:
         : m_painter(painter),
           m_session(painter.context->session),
           m_keys(std::move(keys)),
-          m_mainClass(painter.mainObject->m_hClass)
+          m_mainClass(painter.document.Main()->m_hClass)
     {
         m_script.object = m_mainClass;
         m_script.viewCode = view_code::Script;
@@ -144,7 +144,7 @@ private:
 
 void KZWS_PainterGotoLocation(SurfaceContext& surface, const wchar_t* location)
 {
-    if (auto keys = location && surface.mainObject ? ParseUrl(location) : std::nullopt)
+    if (auto keys = location && surface.document.Main() ? ParseUrl(location) : std::nullopt)
         LocationFinder(*surface.painter, std::move(*keys)).Open();
 }
 

@@ -55,7 +55,7 @@ CDS_Object* PasteCandidate(const SurfaceContext& surface)
     CDS_Object* selected = surface.selection.size() == 1 ? surface.selection.front() : nullptr;
     if (selected && (IsTab(*selected) || selected->HasState(state_bit::DeclaredPage)))
         return selected;
-    return PaintedObjectIs(surface, kind_bit::Tab) ? surface.mainObject : nullptr;
+    return PaintedObjectIs(surface, kind_bit::Tab) ? surface.document.Main() : nullptr;
 }
 
 } // namespace
@@ -119,7 +119,7 @@ LRESULT CKZWS_LayoutView::OnCommand(CommandId command, HWND control, UINT notifi
 
 void CKZWS_LayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
 {
-    if (!m_surface.mainObject)
+    if (!m_surface.document.Main())
         return;
     for (const CommandId command : {cmd::Copy, cmd::Cut, cmd::Delete})
         list.AddEnabled(command, CanEditSelection());
@@ -151,7 +151,7 @@ void CKZWS_LayoutView::DisableViewCommands(KZWS_CommandStateList& list)
 
 bool CKZWS_LayoutView::DoEditCommand(CommandId command)
 {
-    if (!m_surface.mainObject)
+    if (!m_surface.document.Main())
         return false;
     switch (command) {
     case cmd::Copy:
@@ -177,7 +177,7 @@ bool CKZWS_LayoutView::DoEditCommand(CommandId command)
 
 bool CKZWS_LayoutView::DoViewCommand(CommandId command)
 {
-    if (!m_surface.mainObject)
+    if (!m_surface.document.Main())
         return false;
     if (ChooseTool(command) || RunObjectCommand(command))
         return true;
@@ -188,7 +188,7 @@ bool CKZWS_LayoutView::DoViewCommand(CommandId command)
     else if (command == cmd::SendToBack)
         KZWS_SelectionSendToBack(m_surface);
     else if (command == cmd::TabOrder)
-        ToggleTabOrder(m_surface.mainObject);
+        ToggleTabOrder(m_surface.document.Main());
     else
         return false;
     return true;

@@ -198,10 +198,10 @@ INT_PTR CALLBACK PU_MainStyleProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 {
     auto* surface = DialogData<SurfaceContext>(dialog, message, lParam);
     if (message == WM_INITDIALOG)
-        LoadStyle(dialog, *surface->mainObject);
+        LoadStyle(dialog, *surface->document.Main());
     if (message != WM_COMMAND || !surface)
         return message == WM_INITDIALOG;
-    CDS_Object& object = *surface->mainObject;
+    CDS_Object& object = *surface->document.Main();
     switch (LOWORD(wParam)) {
     case IDOK:
     case kOkAndScript:

@@ -49,7 +49,7 @@ void CKZWS_NVOExtraProps::RefreshName() const
     if (!m_nameRow)
         return;
     const bool inherited = vm_ClassIsInherited(SessionOf(m_surface), HandleOfType(*m_object.Get()));
-    const std::wstring owner = inherited ? m_surface.mainObject->m_szAncestorName + L"::" : L"";
+    const std::wstring owner = inherited ? m_surface.document.Main()->m_szAncestorName + L"::" : L"";
     m_nameRow->SetText((owner + NameOfType(*m_object.Get())).c_str());
     m_nameRow->Enable(!inherited);
 }
@@ -84,7 +84,7 @@ void CKZWS_NVOExtraProps::Rename(const std::wstring& name)
 
 TextId CKZWS_NVOExtraProps::ValidateName(const std::wstring& name) const
 {
-    const CDS_Object& painted = *m_surface.mainObject;
+    const CDS_Object& painted = *m_surface.document.Main();
     if (!lib_IsValidName(m_surface.context, name.c_str(), 0, TRUE))
         return text::InvalidObjectName;
     const bool taken = EqualsNoCase(name, painted.m_szName) || EqualsNoCase(name, painted.m_szAncestorName)

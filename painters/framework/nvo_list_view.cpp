@@ -156,13 +156,13 @@ HRESULT CKZWS_NVOControlListView::Drop(DragKind, void*, DWORD, int, int, DWORD a
 
 LRESULT CKZWS_NVOControlListView::OnCreate()
 {
-    if (!m_surface.mainObject)
+    if (!m_surface.document.Main())
         return -1;
     CKZWS_View::OnCreate();
     m_pane->SetCaption(LoadText(text::NonVisualListCaption).c_str());
     m_list.Create(Window(), m_services.Get());
     if (PaintedObjectIs(m_surface, kind_bit::NonVisual))
-        m_selected = {m_surface.mainObject->m_pType};
+        m_selected = {m_surface.document.Main()->m_pType};
     Fill();
     RegisterShellDropTarget(m_services.Get(), Window(), this);
     return 0;
@@ -273,8 +273,8 @@ void CKZWS_NVOControlListView::Fill()
 {
     RuntimeSession* session = SessionOf(m_surface);
     m_rows = NonVisualObjects(m_surface).Enumerate();
-    if (KZWS_ClassIsNonVisual(m_context, m_surface.mainObject->m_hClass))
-        m_rows.push_back(m_surface.mainObject->m_pType);
+    if (KZWS_ClassIsNonVisual(m_context, m_surface.document.Main()->m_hClass))
+        m_rows.push_back(m_surface.document.Main()->m_pType);
     if (m_sorted)
         std::ranges::sort(m_rows, LessNoCase(), [](const auto& object) { return NameOfType(*object.Get()); });
 
@@ -282,7 +282,7 @@ void CKZWS_NVOControlListView::Fill()
     for (const auto& object : m_rows) {
         const ClassHandle handle = HandleOfType(*object.Get());
         const std::wstring name = NameOfType(*object.Get());
-        const bool untitled = handle == m_surface.mainObject->m_hClass && IsTemporaryName(name.c_str());
+        const bool untitled = handle == m_surface.document.Main()->m_hClass && IsTemporaryName(name.c_str());
         m_list.Append(untitled ? LoadText(text::UntitledObject) : name,
                       OrEmpty(vm_ClassGetFullName(session, vm_ClassGetAncestor(session, handle))),
                       vm_ClassGetType(session, handle) == systype::Application ? picture::Application
@@ -342,7 +342,8 @@ void CKZWS_NVOControlListView::AnnounceChange(Objects selection)
 
 bool CKZWS_NVOControlListView::CanDuplicate() const
 {
-    return !m_selected.empty() && m_surface.mainObject && !Holds(m_selected, m_surface.mainObject->m_pType.Get());
+    return !m_selected.empty() && m_surface.document.Main()
+           && !Holds(m_selected, m_surface.document.Main()->m_pType.Get());
 }
 
 bool CKZWS_NVOControlListView::CanDelete() const
@@ -377,7 +378,7 @@ ComPtr<IMT_TypeQuery> CKZWS_NVOControlListView::AddObject(TypeId type, const wch
         userClass ? userClass : vm_ClassGetName(SessionOf(m_surface), SystemClassHandle(type));
     const ComPtr<IMT_TypeQuery> object =
         list.CreateObject(KZWS_ObjectUniqueName(m_surface, userClass ? systype::NonVisualObject : type, userClass),
-                          className, m_surface.mainObject->m_hClass);
+                          className, m_surface.document.Main()->m_hClass);
     if (!object) {
         lib_ReportError(m_context, ObjectKind::UserObject, m_surface.windows.painter, className.c_str(), L"");
         return nullptr;
@@ -392,7 +393,7 @@ TextId CKZWS_NVOControlListView::CheckUserObject(const std::wstring& className) 
 {
     RuntimeSession* session = SessionOf(m_surface);
     const GroupId group = vm_GroupFind(session, nullptr, className.c_str(), objectkind::UserObject);
-    if (EqualsNoCase(className, m_surface.mainObject->m_szName)
+    if (EqualsNoCase(className, m_surface.document.Main()->m_szName)
         || (group != kNoGroup && vm_GroupIsOpenForWrite(session, group)))
         return text::UserObjectNameConflict;
     const ClassHandle type = group == kNoGroup ? kNoClass : vm_ClassFind(session, group, className.c_str());

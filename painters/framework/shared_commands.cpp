@@ -54,11 +54,11 @@ void CKZWS_SharedPainter::InsertFunction()
 void CKZWS_SharedPainter::InsertStructure()
 {
     const PaneRequest request{view_code::Structure, 0};
-    if (Broadcast(event::ShowPane, &request) || !mainObject)
+    if (Broadcast(event::ShowPane, &request) || !document.Main())
         return;
     Views().ShowView(view_code::Structure, ViewPlacement::Bottom, nullptr);
     Broadcast(event::ShowPane, &request);
-    const ObjectOpenedRecord opened{Number(PainterCommand::NestedStructure), mainObject->m_hClass};
+    const ObjectOpenedRecord opened{Number(PainterCommand::NestedStructure), document.Main()->m_hClass};
     Broadcast(event::ObjectOpened, &opened);
 }
 
@@ -157,11 +157,11 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
 
 void CKZWS_SharedPainter::OpenSelectedScript()
 {
-    if (!mainObject)
+    if (!document.Main())
         return;
     if (!selection.empty())
         currentObject = selection.front();
-    else if (mainObject->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual))
+    else if (document.Main()->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual))
         currentObject = document.Controls().front();
     KZWS_ObjectOpenScript(*this, nullptr);
 }

@@ -76,10 +76,10 @@ HRESULT CKZWS_SharedPainter::Notify(EventCode code, void* data, LONG* /*answer*/
     switch (code) {
     case event::GetPasteSource:
     case event::AfterLayoutChange:
-        if (mainObject)
+        if (document.Main())
             KZWS_PainterSelectedObjects(*this);
         break;
-    case event::Modified: modified = true; break;
+    case event::Modified: document.MarkModified(); break;
     case event::CollectCommandStates:
         EnableCommand(m_menu, cmd::ViewProperties, !IsViewPresent(view_code::Properties));
         break;
@@ -119,8 +119,8 @@ LRESULT CKZWS_SharedPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case msg::GetContext:
     case msg::HostGetContext: StoreContext(lParam); break;
     // The plug-out host's document window asks about the sheet that it holds.
-    case msg::HostIsModified: return modified;
-    case msg::HostSetModified: modified = wParam != 0; return 0;
+    case msg::HostIsModified: return document.Modified();
+    case msg::HostSetModified: document.MarkModified(wParam != 0); return 0;
     default: OnShellNotice(message, wParam, lParam);
     }
     return CKZWS_Painter::WindowProc(message, wParam, lParam);
@@ -141,8 +141,8 @@ CKZWS_SharedPainter::LayoutInfo CKZWS_SharedPainter::GetLayoutInfo() const
 
 std::wstring CKZWS_SharedPainter::ObjectName() const
 {
-    const bool titled = mainObject && !mainObject->m_szName.empty();
-    return titled ? OrEmpty(vm_ClassGetFullName(context->session, mainObject->m_hClass)) : L"";
+    const bool titled = document.Main() && !document.Main()->m_szName.empty();
+    return titled ? OrEmpty(vm_ClassGetFullName(context->session, document.Main()->m_hClass)) : L"";
 }
 
 LRESULT CKZWS_SharedPainter::Initialize()
@@ -176,7 +176,7 @@ LRESULT CKZWS_SharedPainter::Initialize()
 
 void CKZWS_SharedPainter::Terminate()
 {
-    if (mainObject)
+    if (document.Main())
         StoreLayout(GetLayoutInfo().valueName);
     m_assistants->UnloadAssistants();
     KZWS_ClipFree(*this, true);
@@ -191,12 +191,12 @@ void CKZWS_SharedPainter::Terminate()
 void CKZWS_SharedPainter::UpdateMenus()
 {
     UpdateSaveItem();
-    if (tabOrder.on || !mainObject)
+    if (tabOrder.on || !document.Main())
         return;
     for (const CommandId command : {cmd::InsertEvent, cmd::InsertFunction, cmd::InsertStructure})
         EnableCommand(m_menu, command, true);
-    EnableCommand(m_menu, PrintCommandOf(painterKind), modified || !mainObject->m_szName.empty());
-    EnableCommand(m_menu, cmd::TabOrder, !mainObject->HasKind(kind_bit::WithoutLayout));
+    EnableCommand(m_menu, PrintCommandOf(painterKind), document.Modified() || !document.Main()->m_szName.empty());
+    EnableCommand(m_menu, cmd::TabOrder, !document.Main()->HasKind(kind_bit::WithoutLayout));
     EnableCommand(m_menu, cmd::ViewLayout, !windows.surface);
     m_assistants->UpdateMenu(m_menu);
     UpdateStyleBar();
@@ -212,10 +212,10 @@ void CKZWS_SharedPainter::UpdateMenus()
 
 void CKZWS_SharedPainter::ShowObject(CreationMode mode, const SurfaceSource& source, const wchar_t* location)
 {
-    if (mainObject)
+    if (document.Main())
         DiscardObject();
     KZWS_CreatePaintSurface(*this, mode, source);
-    if (mainObject)
+    if (document.Main())
         KZWS_PainterGotoLocation(*this, location);
 }
 
@@ -224,13 +224,13 @@ int CKZWS_SharedPainter::AskSaveChanges(TextId caption, UINT buttons, const std:
     if (subject)
         return _KZ_UtilMsgBox(context, windows.painter, LoadText(caption).c_str(), buttons | MB_ICONQUESTION,
                               ThisModule(), text::SaveChangesTo, subject->c_str());
-    return CKZWS_Painter::AskSaveChanges(windows.painter, LoadText(caption), buttons, mainObject->m_pszLibrary,
+    return CKZWS_Painter::AskSaveChanges(windows.painter, LoadText(caption), buttons, document.Main()->m_pszLibrary,
                                          ObjectName());
 }
 
 HRESULT CKZWS_SharedPainter::GetTitle(IKZ_String** title)
 {
-    const std::wstring library = mainObject ? mainObject->m_pszLibrary : std::wstring();
+    const std::wstring library = document.Main() ? document.Main()->m_pszLibrary : std::wstring();
     return KZStringPtr(DocumentTitle(library, ObjectName())).CopyTo(title);
 }
 
@@ -254,7 +254,7 @@ HRESULT CKZWS_SharedPainter::Save(BOOL askName, CommitOutcome* outcome)
 void CKZWS_SharedPainter::PrintReport(int kind) const
 {
     const WaitCursor wait;
-    PW_DoPrintReport(context, ObjectName().c_str(), mainObject->m_pszLibrary.c_str(), kind, 1);
+    PW_DoPrintReport(context, ObjectName().c_str(), document.Main()->m_pszLibrary.c_str(), kind, 1);
 }
 
 void CKZWS_SharedPainter::StoreContext(LPARAM place) const
@@ -266,9 +266,9 @@ void CKZWS_SharedPainter::StoreContext(LPARAM place) const
 // There is something to save once the object has changed; until then the item is gray, untitled or not.
 void CKZWS_SharedPainter::UpdateSaveItem()
 {
-    const bool wasModified = std::exchange(m_captionShowsModified, modified);
-    EnableCommand(m_menu, SaveCommandOf(painterKind), modified);
-    if (mainObject && modified != wasModified)
+    const bool wasModified = std::exchange(m_captionShowsModified, document.Modified());
+    EnableCommand(m_menu, SaveCommandOf(painterKind), document.Modified());
+    if (document.Main() && document.Modified() != wasModified)
         RefreshCaption(*this);
 }
 
@@ -349,10 +349,10 @@ void CKZWS_SharedPainter::OnLinkedSheetText(HWND sender, const tagPDVReply* repl
 
 bool CKZWS_SharedPainter::DescribeEntry(tagLibEntry& entry)
 {
-    if (!mainObject)
+    if (!document.Main())
         return false;
     CopyText(entry.name, ObjectName());
-    CopyText(entry.library, mainObject->m_pszLibrary);
+    CopyText(entry.library, document.Main()->m_pszLibrary);
     entry.painterCommand = EntryPainterCommand();
     Broadcast(event::DescribeEntry, &entry);
     return true;
@@ -362,7 +362,7 @@ HWND CKZWS_SharedPainter::ShowIfEdited(const tagLibEntry& entry)
 {
     const std::wstring name = ObjectName();
     if (name.empty() || entry.painterCommand != EntryPainterCommand() || !EqualsNoCase(entry.name, name)
-        || !EqualsNoCase(entry.library, mainObject->m_pszLibrary))
+        || !EqualsNoCase(entry.library, document.Main()->m_pszLibrary))
         return nullptr;
     SendMessageW(context->hwndClient, WM_MDIACTIVATE, AsParam(windows.sheet), 0);
     KZWS_PainterGotoLocation(*this, entry.argument);
@@ -389,7 +389,8 @@ void CKZWS_SharedPainter::DiscardObject()
     KZWS_SurfaceDeleteAll(*this);
     static_cast<CDS_EditableSession*>(FindService<IDS_EditableSession>(services).Get())->ForgetClasses();
     vm_SessionReleaseUnused(context->session);
-    modified = grid.cells = false;
+    document.MarkModified(false);
+    grid.cells = false;
 }
 
 void KZWS_SurfaceCloseLayout(SurfaceContext& surface)

@@ -21,7 +21,7 @@ public:
 
     SurfaceContext* KZ_CALL GetSurface() override { return this; }
     // The painted object as a document; the question names it with QuestionCaption.
-    BOOL KZ_CALL IsModified() override { return mainObject && modified; }
+    BOOL KZ_CALL IsModified() override { return document.Main() && document.Modified(); }
     HRESULT KZ_CALL GetTitle(IKZ_String** title) override;
     HRESULT KZ_CALL GetQuestionCaption(IKZ_String** caption) override;
     HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;

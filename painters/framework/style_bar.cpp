@@ -136,8 +136,8 @@ template <class Change>
 void ChangeSelection(SurfaceContext& surface, Change change)
 {
     const UndoGroup group(*surface.undo, LoadText(text::UndoPropertyChange));
-    if (surface.selection.empty() && surface.mainObject)
-        change(*surface.mainObject);
+    if (surface.selection.empty() && surface.document.Main())
+        change(*surface.document.Main());
     for (CDS_Object* object : ObjectList(surface.selection))
         change(*object);
 }
@@ -230,7 +230,7 @@ void CKZWS_SharedPainter::SetSelectionText(HWND textBox)
 void CKZWS_SharedPainter::UpdateStyleBar()
 {
     const unsigned pending = tools.TakeStale();
-    const CDS_Object* object = selection.empty() ? mainObject : selection.front();
+    const CDS_Object* object = selection.empty() ? document.Main() : selection.front();
     if (!object || !object->m_pRecord)
         return;
     if (pending & tool_flag::Text)

@@ -113,7 +113,7 @@ LRESULT CKZWS_UserObjectPainter::WindowProc(UINT message, WPARAM wParam, LPARAM 
     case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
     case msg::HostMayClose:
-        return lParam ? MayClose(*this) : !wParam || !modified || KZWS_GroupSave(*this, false, true);
+        return lParam ? MayClose(*this) : !wParam || !document.Modified() || KZWS_GroupSave(*this, false, true);
     case msg::HostCheckSave: return MayClose(*this);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !RequireSave();
@@ -126,7 +126,7 @@ LRESULT CKZWS_UserObjectPainter::OnCommand(CommandId command, HWND control, UINT
     const ComPtr<IKZWS_Surface> keepAlive(this);
     if (command == cmd::NewUserObject)
         CreateNewObject();
-    else if (!mainObject || !RunFileCommand(command))
+    else if (!document.Main() || !RunFileCommand(command))
         return CKZWS_SharedPainter::OnCommand(command, control, notification);
     if (Window())
         ResetToolbars();
@@ -142,14 +142,14 @@ HRESULT CKZWS_UserObjectPainter::Save(BOOL askName, CommitOutcome* outcome)
 {
     const HRESULT result = CKZWS_SharedPainter::Save(askName, outcome);
     if (result == S_OK && *outcome == CommitOutcome::Saved && painterKind == PainterKind::Application)
-        dev_ApplicationOpen(context, ObjectName().c_str(), mainObject->m_pszLibrary.c_str());
+        dev_ApplicationOpen(context, ObjectName().c_str(), document.Main()->m_pszLibrary.c_str());
     return result;
 }
 
 bool CKZWS_UserObjectPainter::RequireSave(const std::wstring* subject)
 {
     FlushPendingEdits();
-    if (!modified)
+    if (!document.Modified())
         return true;
     CommitOutcome outcome = CommitOutcome::WriteFailed;
     return AskSaveChanges(QuestionCaption(), MB_YESNO, subject) == IDYES && Save(FALSE, &outcome) == S_OK
@@ -166,9 +166,9 @@ bool CKZWS_UserObjectPainter::RunFileCommand(CommandId command)
             PrintReport(print_kind::UserObject);
         break;
     case cmd::UserObjectAttributes:
-        if (mainObject->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual))
+        if (document.Main()->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual))
             PostMessageW(windows.painter, WM_COMMAND, cmd::EditScript, 0);
-        else if (mainObject->HasKind(kind_bit::NonVisual))
+        else if (document.Main()->HasKind(kind_bit::NonVisual))
             PostMessageW(windows.painter, WM_COMMAND, cmd::DeclareInstanceVariables, 0);
         break;
     default: return false;
@@ -185,7 +185,7 @@ void CKZWS_UserObjectPainter::CreateNewObject()
         ancestor = ChooseStandardClass(*this, m_newMode == CreationMode::NewStandardVisual);
     if (ancestor)
         ShowObject(m_newMode, {*ancestor, {}, {}});
-    else if (!mainObject)
+    else if (!document.Main())
         windows.CloseSheet();
 }
 

@@ -51,7 +51,7 @@ CKZWS_WindowLayoutView::CKZWS_WindowLayoutView(IKZ_ServiceTable* services, IVS_V
 // There is one surface, and only a visual object has it.
 HRESULT CKZWS_WindowLayoutView::Create(HWND parent)
 {
-    if (!m_surface.mainObject || m_surface.windows.layout)
+    if (!m_surface.document.Main() || m_surface.windows.layout)
         return E_FAIL;
     return CreateViewWindow(parent, L"CKZWS_WindowLayoutView", COLOR_3DFACE, WS_HSCROLL | WS_VSCROLL);
 }
@@ -91,7 +91,7 @@ LRESULT CKZWS_WindowLayoutView::OnCreate()
     m_surface.windows.ShowLayout(Window(), {character.cx, character.cy / 2});
     CreateSurface();
     ::SetFocus(m_surface.windows.surface);
-    if (m_surface.mainObject->HasKind(kind_bit::WithoutLayout))
+    if (m_surface.document.Main()->HasKind(kind_bit::WithoutLayout))
         KZWS_SurfaceSelectInRect(m_surface, nullptr);
     EnableLayoutCommand(false);
     return 0;
@@ -151,7 +151,7 @@ void CKZWS_WindowLayoutView::EndOtherEdits()
 
 SIZE CKZWS_WindowLayoutView::SurfaceSize() const
 {
-    const CDS_Object& object = *m_surface.mainObject;
+    const CDS_Object& object = *m_surface.document.Main();
     if (KZWS_ClassIsNonVisual(m_context, object.m_hClass))
         return {GetSystemMetrics(SM_CXSCREEN) * 13 / 24, GetSystemMetrics(SM_CYSCREEN) * 11 / 24};
     return {object.m_width, object.m_height};
@@ -159,7 +159,7 @@ SIZE CKZWS_WindowLayoutView::SurfaceSize() const
 
 void CKZWS_WindowLayoutView::CreateSurface()
 {
-    CDS_Object& object = *m_surface.mainObject;
+    CDS_Object& object = *m_surface.document.Main();
     const POINT origin = m_surface.windows.origin;
     const SIZE size = SurfaceSize();
     const HWND surface = CreateWindowExW(0, kSurfaceClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,

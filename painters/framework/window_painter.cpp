@@ -48,11 +48,11 @@ HRESULT CKZWS_WindowPainter::Notify(EventCode code, void* data, LONG* answer)
 
 bool CKZWS_WindowPainter::StoreDataObjects(bool final)
 {
-    if (!final || !mainObject)
+    if (!final || !document.Main())
         return true;
     for (CDS_Object* object : document.Controls()) {
         auto* control = dynamic_cast<CDS_Ravelin*>(object);
-        if (control && !control->StoreObject(mainObject->m_pszLibrary))
+        if (control && !control->StoreObject(document.Main()->m_pszLibrary))
             return false;
     }
     return true;
@@ -66,7 +66,7 @@ LRESULT CKZWS_WindowPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
     // The host closes its document window: with the question, saving without it, or dropping the changes.
     case msg::HostMayClose:
-        return lParam ? MayClose(*this) : !wParam || !modified || KZWS_GroupSave(*this, false, true);
+        return lParam ? MayClose(*this) : !wParam || !document.Modified() || KZWS_GroupSave(*this, false, true);
     case msg::HostCheckSave: return MayClose(*this);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !RequireSave();
@@ -79,7 +79,7 @@ LRESULT CKZWS_WindowPainter::OnCommand(CommandId command, HWND control, UINT not
     const ComPtr<IKZWS_Surface> keepAlive(this);
     if (command == cmd::OpenKeptEntry)
         OpenKeptEntry();
-    else if (!mainObject || !RunFileCommand(command))
+    else if (!document.Main() || !RunFileCommand(command))
         return CKZWS_SharedPainter::OnCommand(command, control, notification);
     if (Window())
         ResetToolbars();
@@ -118,13 +118,13 @@ TextId CKZWS_WindowPainter::QuestionCaption() const
 bool CKZWS_WindowPainter::RequireSave()
 {
     FlushPendingEdits();
-    return !modified
+    return !document.Modified()
            || (AskSaveChanges(text::SaveWindowCaption, MB_YESNO) == IDYES && KZWS_GroupSave(*this, false, true));
 }
 
 void CKZWS_WindowPainter::OpenKeptEntry()
 {
-    if (mainObject && !MayClose(*this))
+    if (document.Main() && !MayClose(*this))
         return;
     const EntryPtr entry = std::move(m_keptEntry);
     if (!entry) {
@@ -138,7 +138,7 @@ void CKZWS_WindowPainter::OpenKeptEntry()
     } else if (entry->action == EntryAction::Inherit) {
         ShowObject(CreationMode::Inherit, {0, entry->name, entry->library});
     }
-    if (!mainObject)
+    if (!document.Main())
         windows.CloseSheet();
 }
 
@@ -172,11 +172,11 @@ void CKZWS_WindowPainter::Inherit()
 void CKZWS_WindowPainter::Preview()
 {
     Broadcast(event::CommitPendingEdits);
-    if ((modified || mainObject->m_szName.empty()) && !KZWS_GroupSave(*this, false, false))
+    if ((document.Modified() || document.Main()->m_szName.empty()) && !KZWS_GroupSave(*this, false, false))
         return;
     const HWND frame = context->hwndFrame;
     ShowWindow(frame, SW_SHOWMINNOACTIVE);
-    vm_RunApplication(context->windowHost, mainObject->m_hClass,
+    vm_RunApplication(context->windowHost, document.Main()->m_hClass,
                       context->InMode(mode::Desktop) ? kRunPreview : kRunInEnvironment);
     if (context->frameBlock->closeAfterPreview)
         PostMessageW(frame, WM_CLOSE, 0, 0);

@@ -111,9 +111,9 @@ bool CKZWS_MenuDocument::Inherit(const std::wstring& ancestorName, std::wstring 
         if (untitled.empty())
             return false;
         const GroupId group = vm_GroupCreate(Session(), m_library.c_str(), untitled.c_str(), objectkind::Menu);
-        m_surface.modified =
-            Start(vm_ClassCreateInherited(Session(), group, untitled.c_str(), ancestor, kNoType), true);
-        if (m_surface.modified)
+        m_surface.document.MarkModified(
+            Start(vm_ClassCreateInherited(Session(), group, untitled.c_str(), ancestor, kNoType), true));
+        if (m_surface.document.Modified())
             return true;
     }
     _KZ_UtilMsgBox(m_surface.context, m_surface.windows.painter, LoadText(text::InheritFailedCaption).c_str(),
@@ -195,7 +195,7 @@ bool CKZWS_MenuDocument::CheckOrphans()
             DeleteItem(**item);
         vm_ClassDeleteOrphan(Session(), orphan.handle);
     }
-    m_surface.modified = true;
+    m_surface.document.MarkModified();
     SaveAs(std::wstring(m_root->Name()), std::wstring(m_library), nullptr);
     return true;
 }
@@ -239,7 +239,7 @@ std::optional<CommitOutcome> CKZWS_MenuDocument::SaveAs(const std::wstring& menu
     m_library = library;
     m_untitled = m_renamedSinceSave = false;
     Publish(event::AfterSave, &notification);
-    m_surface.modified = false;
+    m_surface.document.MarkModified(false);
     return CommitOutcome::Saved;
 }
 
@@ -256,7 +256,7 @@ CommitOutcome CKZWS_MenuDocument::CompileAndSave(GroupId group, const std::wstri
 
 void CKZWS_MenuDocument::RebindControls(GroupId oldGroup, ClassHandle newClass)
 {
-    CDS_Object* painted = m_surface.mainObject;
+    CDS_Object* painted = m_surface.document.Main();
     if (!painted)
         return;
     painted->m_hClass = newClass;

@@ -26,7 +26,7 @@ public:
         : CKZWS_Undo(isInsertion ? text::UndoMenuItemAdd : text::UndoMenuItemDelete),
           m_document(document),
           m_item(&item),
-          m_wasModified(document.m_surface.modified)
+          m_wasModified(document.m_surface.document.Modified())
     {
         if (!isInsertion)
             TakeOut();
@@ -41,14 +41,14 @@ public:
     HRESULT KZ_CALL Undo() override
     {
         Redo();
-        m_document.m_surface.modified = m_wasModified || m_document.m_renamedSinceSave;
+        m_document.m_surface.document.MarkModified(m_wasModified || m_document.m_renamedSinceSave);
         return S_OK;
     }
 
     HRESULT KZ_CALL Redo() override
     {
         m_parked.empty() ? TakeOut() : PutBack();
-        m_document.m_surface.modified = true;
+        m_document.m_surface.document.MarkModified();
         return S_OK;
     }
 
@@ -190,9 +190,9 @@ void CKZWS_MenuDocument::SyncControlItems()
 
 bool CKZWS_MenuDocument::FollowControlList()
 {
-    if (!m_root || !m_surface.mainObject)
+    if (!m_root || !m_surface.document.Main())
         return false;
-    const CKZWS_ChildIterator controls(m_surface, m_surface.mainObject);
+    const CKZWS_ChildIterator controls(m_surface, m_surface.document.Main());
     const auto isGone = [&](const ComPtr<CKZWS_MenuItemInfo>& item) {
         return std::ranges::find(controls, item->Control()) == controls.end();
     };
@@ -231,7 +231,7 @@ void CKZWS_MenuDocument::LoadControlItems()
         const UndoSuspension unrecorded(*m_surface.undo);
         const ScopedValue quiet(m_quiet, true);
         const ClassHandle source = vm_ObjectGetClass(Session(), instance.get());
-        KZWS_CreateControlObjects(m_surface, *m_surface.mainObject, instance.get(),
+        KZWS_CreateControlObjects(m_surface, *m_surface.document.Main(), instance.get(),
                                   m_fromAncestor ? source.group : kNoGroup);
     }
     FollowControlList();
@@ -239,13 +239,13 @@ void CKZWS_MenuDocument::LoadControlItems()
 
 CKZWS_MenuItemInfo* CKZWS_MenuDocument::InsertControlItem(CommandId tool, HWND parentWindow, POINT point)
 {
-    const ClassHandle ancestor = m_surface.mainObject ? KZWS_ToolClass(m_surface, tool) : kNoClass;
+    const ClassHandle ancestor = m_surface.document.Main() ? KZWS_ToolClass(m_surface, tool) : kNoClass;
     if (!ancestor)
         return nullptr;
     CDS_Object* control = nullptr;
     {
         const UndoGroup group(*m_surface.undo, LoadText(text::UndoMenuItemAdd));
-        control = KZWS_SurfacePlaceClass(m_surface, ancestor, *m_surface.mainObject, parentWindow, point);
+        control = KZWS_SurfacePlaceClass(m_surface, ancestor, *m_surface.document.Main(), parentWindow, point);
     }
     // The menu's views show the current item; the surface's selection would only put handles on the controls.
     KZWS_SelectionClear(m_surface);

@@ -85,16 +85,18 @@ HWND CKZWS_MnuPainter::Open(int /*painterCommand*/, EntryPtr entry)
 {
     if ((entry && !CheckLibraryExists(*entry)) || !CreateSheet(kMenuSheet))
         return nullptr;
-    if (!entry || !OpenMenu(*entry) || FAILED(CDS_CreateByType(systype::Menu, services, &mainObject)) || !mainObject) {
-        modified = false;
+    CDS_Object* menu = nullptr;
+    if (!entry || !OpenMenu(*entry) || FAILED(CDS_CreateByType(systype::Menu, services, &menu)) || !menu) {
+        document.MarkModified(false);
         windows.CloseSheet();
         return nullptr;
     }
-    document.Append(*mainObject);
+    document.SetMain(menu);
+    document.Append(*menu);
     DescribeMenu();
     m_document.LoadControlItems();
     if (entry->action == EntryAction::Open && !m_document.CheckOrphans()) {
-        modified = false;
+        document.MarkModified(false);
         windows.CloseSheet();
         return nullptr;
     }
@@ -127,25 +129,25 @@ void CKZWS_MnuPainter::CloseMenu()
 {
     m_extraProps = nullptr;
     m_document.DropControlItems();
-    if (mainObject && !document.Contains(mainObject))
-        document.Append(*mainObject);
+    if (document.Main() && !document.Contains(document.Main()))
+        document.Append(*document.Main());
     KZWS_SurfaceDeleteAll(*this);
     m_document.Close();
 }
 
 void CKZWS_MnuPainter::DescribeMenu()
 {
-    mainObject->m_hClass = m_document.Root()->Class();
-    mainObject->m_groupId = mainObject->m_hClass.group;
-    mainObject->m_szName = m_document.IsUntitled() ? L"" : m_document.Root()->Name();
-    mainObject->m_szAncestorName = m_document.AncestorName();
-    mainObject->m_pszLibrary = m_document.Library();
+    document.Main()->m_hClass = m_document.Root()->Class();
+    document.Main()->m_groupId = document.Main()->m_hClass.group;
+    document.Main()->m_szName = m_document.IsUntitled() ? L"" : m_document.Root()->Name();
+    document.Main()->m_szAncestorName = m_document.AncestorName();
+    document.Main()->m_pszLibrary = m_document.Library();
     RefreshCaption(*this);
 }
 
 HRESULT CKZWS_MnuPainter::Notify(EventCode code, void* data, LONG* answer)
 {
-    if (!mainObject)
+    if (!document.Main())
         return S_OK;
     switch (code) {
     case event::Modified:
@@ -184,13 +186,13 @@ LRESULT CKZWS_MnuPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CKZWS_MnuPainter::OnCommand(CommandId command, HWND control, UINT notification)
 {
     const ComPtr<IKZWS_Surface> keepAlive(this);
-    if (!mainObject)
+    if (!document.Main())
         return 0;
     if (!RunMenuCommand(command))
         CKZWS_SharedPainter::OnCommand(command, control, notification);
     else if (Window())
         ResetToolbars();
-    if (mainObject && (command == cmd::ViewProperties || command == cmd::Properties))
+    if (document.Main() && (command == cmd::ViewProperties || command == cmd::Properties))
         ShowSelection();
     return 0;
 }
@@ -217,12 +219,12 @@ bool CKZWS_MnuPainter::RunMenuCommand(CommandId command)
 void CKZWS_MnuPainter::UpdateMenus()
 {
     UpdateSaveItem();
-    EnableCommand(m_menu, cmd::PrintMenu, modified || !m_document.IsUntitled());
+    EnableCommand(m_menu, cmd::PrintMenu, document.Modified() || !m_document.IsUntitled());
 }
 
 void CKZWS_MnuPainter::OnModified()
 {
-    if (!std::exchange(modified, true))
+    if (!document.MarkModified())
         UpdateMenus();
     SetTimer(Window(), kStatusTimer, kSelectionDelay, nullptr);
 }
@@ -277,7 +279,7 @@ bool CKZWS_MnuPainter::IsItemName(const std::wstring& menuName) const
 bool CKZWS_MnuPainter::RequireSave()
 {
     FlushPendingEdits();
-    return !modified
+    return !document.Modified()
            || ((m_document.IsUntitled() || AskSaveChanges(text::KindMenu, MB_YESNO) == IDYES) && SaveMenu(false));
 }
 

@@ -25,8 +25,8 @@ public:
         Store(*m_document.Root(), SourceBlock::Forward, forward);
         for (const CKZWS_MenuItemInfo* item : m_document.Root()->Subtree())
             WriteTypes(*item);
-        if (m_document.Surface().mainObject)
-            KZWS_WriteChildTypes(m_document.Surface(), *m_document.Surface().mainObject);
+        if (m_document.Surface().document.Main())
+            KZWS_WriteChildTypes(m_document.Surface(), *m_document.Surface().document.Main());
     }
 
 private:
@@ -115,8 +115,8 @@ private:
         KZWS_WriteInitialValue(create, item.Type(), ValueLines::Assignments);
         create += OwnChildLines(item, LoadText(text::SourceCreateMember));
         create += OwnChildLines(item, L"this.Item[UpperBound(this.Item)+1]=this.%s\r\n");
-        if (item.IsRoot() && m_document.Surface().mainObject)
-            KZWS_WriteCreateEvent(m_document.Surface(), *m_document.Surface().mainObject, create, appendsControls);
+        if (item.IsRoot() && m_document.Surface().document.Main())
+            KZWS_WriteCreateEvent(m_document.Surface(), *m_document.Surface().document.Main(), create, appendsControls);
         else
             create += m_endOn;
         Store(item, SourceBlock::CreateEvent, create);
@@ -148,8 +148,8 @@ void WriteMenuSource(const CKZWS_MenuDocument& document, const std::wstring& men
     const ScopedValue tracing(surface.sourceTraceFile, trace ? trace.get() : INVALID_HANDLE_VALUE);
     // The controls are declared within the menu under the name that it is saved as.
     std::optional<ScopedValue<std::wstring>> named;
-    if (surface.mainObject)
-        named.emplace(surface.mainObject->m_szName, menuName);
+    if (surface.document.Main())
+        named.emplace(surface.document.Main()->m_szName, menuName);
     MenuSourceWriter(document, menuName).Write();
 }
 

@@ -98,7 +98,7 @@ ClassHandle ScriptHost::MainObject() const
 {
     if (m_function)
         return m_function->functionClass;
-    return m_surface && m_surface->mainObject ? m_surface->mainObject->m_hClass : kNoClass;
+    return m_surface && m_surface->document.Main() ? m_surface->document.Main()->m_hClass : kNoClass;
 }
 
 ClassHandle ScriptHost::ApplicationClass() const

@@ -21,7 +21,7 @@ std::wstring Whereabouts(const SurfaceContext& surface, bool withLibrary)
     if (!target || FAILED(target->GetName(name.Out())))
         return {};
 
-    std::wstring library = withLibrary && surface.mainObject ? surface.mainObject->m_pszLibrary : L"";
+    std::wstring library = withLibrary && surface.document.Main() ? surface.document.Main()->m_pszLibrary : L"";
     if (KZ_UtilGetProfInt(surface.context, kPainterSection, L"ShowFullLibraryPath", 1) != 1)
         library = FileNameOf(library);
     return L" (" + name.ToString() + L")" + (library.empty() ? L"" : L" (" + library + L")");
@@ -49,12 +49,13 @@ void KZWS_UtilSetCaption(SurfaceContext& surface, const wchar_t* objectName, con
 {
     const bool named = *OrEmpty(objectName);
     const std::wstring name = named ? objectName : LoadText(text::UntitledObject);
-    KZWS_PainterSetTitle(surface, name + (surface.modified ? L" *" : L"") + Whereabouts(surface, named), ancestorName);
+    KZWS_PainterSetTitle(surface, name + (surface.document.Modified() ? L" *" : L"") + Whereabouts(surface, named),
+                         ancestorName);
 }
 
 void RefreshCaption(SurfaceContext& surface)
 {
-    if (const CDS_Object* painted = surface.mainObject)
+    if (const CDS_Object* painted = surface.document.Main())
         KZWS_UtilSetCaption(surface, painted->m_szName.c_str(), painted->m_szAncestorName.c_str());
 }
 

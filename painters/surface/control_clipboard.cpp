@@ -68,7 +68,7 @@ ObjectList ObjectsToCopy(const SurfaceContext& surface, bool useSelection)
     ObjectList objects =
         useSelection || surface.selection.size() > 1 ? surface.selection : ObjectList{surface.currentObject};
     std::erase(objects, nullptr);
-    std::erase(objects, surface.mainObject);
+    std::erase(objects, surface.document.Main());
 
     std::erase_if(objects, [chosen = objects](const CDS_Object* object) {
         return std::ranges::any_of(chosen, [object](const CDS_Object* other) { return IsInside(*object, *other); });
@@ -203,7 +203,8 @@ void KZWS_ClipPaste(SurfaceContext& surface, CDS_Object* target, std::optional<P
     // A copy: while a message is shown, another program may empty the clipboard.
     const std::vector<ControlSnapshot> controls = g_clipboard->controls;
     KZWS_SelectionClear(surface, false);
-    const ObjectList pasted = PasteControls(surface, controls, target ? *target : *surface.mainObject, screenPoint);
+    const ObjectList pasted =
+        PasteControls(surface, controls, target ? *target : *surface.document.Main(), screenPoint);
 
     PublishToViews(surface, event::ControlsChanged);
     RevealInvisibles(surface, pasted);

@@ -142,8 +142,8 @@ void KZWS_SurfaceDeleteAll(SurfaceContext& surface)
 
     // From the front: a control goes while its container, and the painted object, still stand.
     while (CDS_Object* object = surface.document.TakeFirst()) {
-        if (object == surface.mainObject)
-            surface.mainObject = nullptr;
+        if (object == surface.document.Main())
+            surface.document.SetMain(nullptr);
         KZWS_ObjectControlDelete(surface, *object, true);
     }
     NonVisualObjects(surface).Detach();

@@ -366,7 +366,7 @@ void EndRubberBand(SurfaceContext& surface)
 
 HCURSOR FrameCursorAt(const SurfaceContext& surface, POINT point)
 {
-    if (surface.tabOrder.on || !surface.mainObject || PaintedObjectIs(surface, kind_bit::NonVisual))
+    if (surface.tabOrder.on || !surface.document.Main() || PaintedObjectIs(surface, kind_bit::NonVisual))
         return nullptr;
 
     const RECT frame = MapRect(ScreenRect(surface.windows.surface), nullptr, surface.windows.surface);
@@ -401,7 +401,7 @@ void TrackFrameResize(SurfaceContext& surface, POINT point)
     }
 
     // A painted control has a window of its own, which fills the surface.
-    for (const HWND window : {surface.windows.surface, surface.mainObject->ControlWindow()})
+    for (const HWND window : {surface.windows.surface, surface.document.Main()->ControlWindow()})
         SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     surface.windows.RedrawLayout();
 }
@@ -410,12 +410,12 @@ void EndFrameResize(SurfaceContext& surface)
 {
     ReleaseMouse(surface);
     const RECT frame = ScreenRect(surface.windows.surface);
-    Placement placement = PlacementOf(*surface.mainObject);
+    Placement placement = PlacementOf(*surface.document.Main());
     placement.width = Width(frame);
     placement.height = Height(frame);
 
     const UndoGroup group(*surface.undo, LoadText(text::UndoSizeMove));
-    SetPlacement(*surface.mainObject, placement);
+    SetPlacement(*surface.document.Main(), placement);
 }
 
 void CancelDrag(SurfaceContext& surface)

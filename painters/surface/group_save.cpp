@@ -51,7 +51,7 @@ struct SaveTarget {
 // Nothing when the user cancels or the name is refused.
 std::optional<SaveTarget> AskForTarget(SurfaceContext& surface, bool saveAs)
 {
-    const CDS_Object& painted = *surface.mainObject;
+    const CDS_Object& painted = *surface.document.Main();
     const bool untitled = painted.m_szName.empty();
     SaveChoice choice{};
     lib_SaveObjectDialog(surface.context, TraitsOf(surface).dialogKind, surface.windows.painter,
@@ -80,7 +80,7 @@ class GroupSaver {
 public:
     GroupSaver(SurfaceContext& surface, SaveTarget target)
         : m_surface(surface),
-          m_painted(*surface.mainObject),
+          m_painted(*surface.document.Main()),
           m_session(SessionOf(surface)),
           m_target(std::move(target)),
           m_oldName(m_painted.m_szName),
@@ -141,7 +141,7 @@ private:
         // The history holds the classes of deleted controls, which must not reach the compiler.
         m_surface.undo->Clear();
         const UndoSuspension unrecorded(*m_surface.undo);
-        const ScopedValue modified(m_surface.modified, m_surface.modified);
+        const ScopedValue modified = m_surface.document.KeepModified();
         const StoredWindowSize storedSize(m_surface);
         const OleDataByControl oleData = CollectOleData(m_surface);
 
@@ -242,7 +242,7 @@ private:
             KZWS_LiveEditBuild(m_surface);
         if (IsApplication(m_surface))
             KZWS_AppStoreInfo(m_surface);
-        m_surface.modified = false;
+        m_surface.document.MarkModified(false);
         RefreshCaption(m_surface);
     }
 
@@ -262,7 +262,7 @@ private:
 
 std::optional<CommitOutcome> KZWS_GroupCommit(SurfaceContext& surface, bool saveAs, bool full)
 {
-    const CDS_Object* painted = surface.mainObject;
+    const CDS_Object* painted = surface.document.Main();
     if (!painted)
         return std::nullopt;
     // A menu name may still be waiting in the properties view.
@@ -294,7 +294,7 @@ bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full)
 bool KZWS_LiveEditBuild(SurfaceContext& surface)
 {
     KZStringPtr project;
-    if (const auto descriptors = QueryAs<IKZ_PropertySet>(surface.mainObject->m_pType))
+    if (const auto descriptors = QueryAs<IKZ_PropertySet>(surface.document.Main()->m_pType))
         descriptors->Get(KZStringPtr(L"QN_OcelleProject"), project.Out());
     if (project.Length() <= 1)
         return false;

@@ -31,7 +31,7 @@ bool PassesFilter(const SurfaceContext& surface, const CDS_Object& object, unsig
 {
     if (!IsDeclaredHere(object) || !object.m_pRecord)
         return false;
-    if (&object == surface.mainObject)
+    if (&object == surface.document.Main())
         return true;
     return !((filter & hit::WindowedOnly) && IsWindowless(object))
            && !((filter & hit::SkipTabPages) && IsTabPage(object))
@@ -80,7 +80,7 @@ CDS_Object* KZWS_SurfaceHitTest(const SurfaceContext& surface, POINT point, unsi
 
 RECT KZWS_ObjectSurfaceRect(const SurfaceContext& surface, const CDS_Object& object)
 {
-    if (&object == surface.mainObject)
+    if (&object == surface.document.Main())
         return ClientRect(surface.windows.surface);
     if (IsHiddenPage(object))
         return kNowhere;

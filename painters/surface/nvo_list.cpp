@@ -158,9 +158,9 @@ void CKZWS_NVOList::WriteType(IMT_TypeQuery& object, const std::wstring& ownerNa
         return vm_GroupSetSource(session, handle, nullptr);
 
     const auto ancestor = AncestorOf(object);
-    std::wstring block =
-        inherited ? FormatText(text::SourceInheritedType, name, m_surface.mainObject->m_szAncestorName, name, ownerName)
-                  : FormatText(text::SourceType, name, NameOf(*ancestor.Get()), ownerName);
+    std::wstring block = inherited ? FormatText(text::SourceInheritedType, name,
+                                                m_surface.document.Main()->m_szAncestorName, name, ownerName)
+                                   : FormatText(text::SourceType, name, NameOf(*ancestor.Get()), ownerName);
     AddDescriptorsToHeader(block, object);
     vm_GroupSetSource(session, handle, (block + body + LoadText(text::SourceEndType)).c_str());
 

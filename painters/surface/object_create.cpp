@@ -287,7 +287,7 @@ void KZWS_ObjectCreateWindows(SurfaceContext& surface, CDS_Object& object, HWND 
         return;
 
     const bool hasGrid =
-        &object != surface.mainObject && uis_GridResize(record.window, record.gridRows, record.gridColumns);
+        &object != surface.document.Main() && uis_GridResize(record.window, record.gridRows, record.gridColumns);
     for (CDS_Object* child : CKZWS_ChildIterator(surface, &object)) {
         KZWS_ObjectCreateWindows(surface, *child, record.window);
         if (hasGrid) {

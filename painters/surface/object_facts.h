@@ -73,12 +73,12 @@ inline bool IsShown(const SurfaceContext& surface, const CDS_Object& object)
 
 inline bool PaintedObjectIs(const SurfaceContext& surface, DWORD kindBits)
 {
-    return surface.mainObject && surface.mainObject->HasKind(kindBits);
+    return surface.document.Main() && surface.document.Main()->HasKind(kindBits);
 }
 
 inline bool CanHoldControls(const SurfaceContext& surface)
 {
-    return surface.mainObject && !surface.mainObject->HasKind(kind_bit::WithoutLayout);
+    return surface.document.Main() && !surface.document.Main()->HasKind(kind_bit::WithoutLayout);
 }
 
 inline bool HasStyleBar(const SurfaceContext& surface)

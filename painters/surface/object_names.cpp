@@ -22,7 +22,7 @@ NameSet DeclaredNames(const SurfaceContext& surface, ClassHandle except)
     RuntimeSession* session = SessionOf(surface);
     NameSet names;
     for (const NamedClass& declared : TakeList(session, [&](int* count) {
-             return vm_GroupListClasses(session, surface.mainObject->m_groupId, kRootClass, count);
+             return vm_GroupListClasses(session, surface.document.Main()->m_groupId, kRootClass, count);
          })) {
         if (declared.handle != except)
             names.emplace(declared.name);
@@ -57,13 +57,13 @@ void RemoveOrphans(SurfaceContext& surface)
 {
     RuntimeSession* session = SessionOf(surface);
     const auto orphans = TakeList(
-        session, [&](int* count) { return vm_GroupListOrphans(session, surface.mainObject->m_groupId, count); });
+        session, [&](int* count) { return vm_GroupListOrphans(session, surface.document.Main()->m_groupId, count); });
     if (orphans.empty())
         return;
     Warn(surface, text::OrphansRemoved);
     for (const NamedClass& orphan : orphans)
         vm_ClassDelete(session, orphan.handle);
-    surface.modified = true;
+    surface.document.MarkModified();
 }
 
 } // namespace
@@ -85,7 +85,7 @@ std::wstring KZWS_ObjectUniqueName(SurfaceContext& surface, TypeId type, const w
         taken.insert(surface.tools.userObjectName);
     for (int number = 1;; ++number) {
         std::wstring candidate = ToLower(prefix) + std::to_wstring(number);
-        if (!taken.contains(candidate) && !vm_ClassFind(session, surface.mainObject->m_groupId, candidate.c_str()))
+        if (!taken.contains(candidate) && !vm_ClassFind(session, surface.document.Main()->m_groupId, candidate.c_str()))
             return candidate;
     }
 }
@@ -103,7 +103,7 @@ bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck& check)
 bool KZWS_ObjectNameIsValid(SurfaceContext& surface, std::wstring_view name)
 {
     RuntimeSession* session = SessionOf(surface);
-    const CDS_Object& painted = *surface.mainObject;
+    const CDS_Object& painted = *surface.document.Main();
     NameSet taken = DeclaredNames(surface, painted.m_hClass);
     taken.merge(PlacedUserObjectNames(surface));
     taken.insert(painted.m_szMenuName);

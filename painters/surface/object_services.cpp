@@ -174,7 +174,7 @@ void KZWS_ObjectSubClass(SurfaceContext&, CDS_Object& object)
 
 void KZWS_SurfaceSetBackColor(SurfaceContext& surface, DWORD color)
 {
-    CDS_Object* painted = surface.mainObject;
+    CDS_Object* painted = surface.document.Main();
     if (!painted || painted->m_backColor == color)
         return;
     painted->m_backColor = color;
@@ -225,7 +225,7 @@ void KZWS_ObjectOpenScript(SurfaceContext& surface, CDS_Object* object)
 {
     surface.currentObject = object;
     if (!object)
-        object = surface.selection.empty() ? surface.mainObject : surface.selection.front();
+        object = surface.selection.empty() ? surface.document.Main() : surface.selection.front();
     if (object)
         KZWS_ScriptInvoke(surface, object->m_hClass);
     else

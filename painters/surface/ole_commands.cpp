@@ -19,7 +19,7 @@ void RunOnCurrent(SurfaceContext& surface, bool customControlsToo, Command comma
 
     const WaitCursor wait;
     if (command(*control, control->m_pRecord->ole) == S_OK)
-        surface.modified = true;
+        surface.document.MarkModified();
     if (control->ControlWindow())
         RedrawWindow(control->ControlWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

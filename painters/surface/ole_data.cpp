@@ -58,7 +58,7 @@ OleDataByControl CollectOleData(const SurfaceContext& surface)
     OleDataByControl contents;
     for (const CDS_Object* control : ControlsWithKey(surface, PaintedObjectBinaryKey(surface))) {
         if (!control->m_pRecord->ole)
-            contents[control] = StoredData(*surface.mainObject, BinaryIndex(control));
+            contents[control] = StoredData(*surface.document.Main(), BinaryIndex(control));
     }
     for (const CDS_Object* control : surface.document.Controls()) {
         if (IsOleControl(*control) && control->m_pRecord->ole)
@@ -69,7 +69,7 @@ OleDataByControl CollectOleData(const SurfaceContext& surface)
 
 void KZWS_SaveOleBinaryData(const SurfaceContext& surface, const OleDataByControl& contents)
 {
-    const CDS_Object& painted = *surface.mainObject;
+    const CDS_Object& painted = *surface.document.Main();
     const std::wstring entry = painted.m_szName + kEntrySuffix;
     ObjectList controls = ControlsWithKey(surface, PaintedObjectBinaryKey(surface));
     if (controls.empty() && !Library(painted.m_pszLibrary, LibMode::Read).Has(entry))

@@ -56,7 +56,7 @@ ClassHandle ObtainClass(SurfaceContext& surface, const SurfaceSource& source)
     return KZWS_SurfaceNewObject(surface, library.ToString());
 }
 
-// Sets mainObject when it succeeds.
+// Sets document.Main() when it succeeds.
 bool BuildDesignObjects(SurfaceContext& surface, ClassHandle handle)
 {
     const bool compiled = IsStored(surface.creationMode) || surface.creationMode == CreationMode::Copy;
@@ -78,7 +78,7 @@ bool BuildDesignObjects(SurfaceContext& surface, ClassHandle handle)
 
     NonVisualObjects(surface).Attach(handle, painted->m_pType.Get(), instance.get(), ancestorInstance.get());
     KZWS_SurfacePairAncestors(surface, ancestors, surface.document.Controls());
-    surface.mainObject = painted;
+    surface.document.SetMain(painted);
     return true;
 }
 
@@ -90,13 +90,13 @@ bool LoadPaintedObject(SurfaceContext& surface, const SurfaceSource& source)
     if (!handle || !BuildDesignObjects(surface, handle))
         return false;
 
-    CDS_Object& painted = *surface.mainObject;
+    CDS_Object& painted = *surface.document.Main();
     if (vm_GroupOpen(SessionOf(surface), handle.group, true))
         painted.m_ancestorGroup = handle.group;
     AddFrameToPaintedWindow(surface);
 
     // Reading is no change, but removing what the ancestor has lost is one.
-    surface.modified = surface.creationMode == CreationMode::Inherit;
+    surface.document.MarkModified(surface.creationMode == CreationMode::Inherit);
     KZWS_SurfaceCheckDuplicateNames(surface, true);
     if (!IsStored(surface.creationMode))
         painted.m_szName.clear();
@@ -122,7 +122,7 @@ void CreateViews(SurfaceContext& surface)
 
     // Making the controls' windows sets properties, such as the size of a tab's pages.
     const UndoSuspension suspended(*surface.undo);
-    const ScopedValue unchanged(surface.modified, surface.modified);
+    const ScopedValue unchanged = surface.document.KeepModified();
     if (const auto views = FindService<IViewService>(surface.services))
         views->LoadLayout(layout.c_str());
 }
@@ -136,7 +136,7 @@ void IntroduceToViews(SurfaceContext& surface)
 
     // Giving the script view its first script brings it forward, and the layout is what the user came to see.
     if (PublishToViews(surface, event::IsViewPresent, view_code::Script) > 0)
-        KZWS_ScriptInvoke(surface, surface.mainObject->m_hClass);
+        KZWS_ScriptInvoke(surface, surface.document.Main()->m_hClass);
     if (surface.windows.layout)
         FindService<IViewService>(surface.services)->ShowView(view_code::Layout, ViewPlacement::Main, nullptr);
 
@@ -152,7 +152,7 @@ void KZWS_CreatePaintSurface(SurfaceContext& surface, CreationMode mode, const S
     const WaitCursor wait;
     surface.creationMode = mode;
     if (!LoadPaintedObject(surface, source)) {
-        surface.modified = false;
+        surface.document.MarkModified(false);
         surface.windows.CloseSheet();
         return;
     }

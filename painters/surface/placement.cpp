@@ -116,7 +116,8 @@ CDS_Object* KZWS_SurfacePlacementTarget(SurfaceContext& surface, POINT point)
     if (!PtInRect(&client, point) || uis_GridHitSplitter(surface.windows.surface, point))
         return nullptr;
 
-    CDS_Object* target = IsTab(*surface.mainObject) ? PageAt(surface, *surface.mainObject, point) : surface.mainObject;
+    CDS_Object* target =
+        IsTab(*surface.document.Main()) ? PageAt(surface, *surface.document.Main(), point) : surface.document.Main();
     while (target) {
         if (target->HasState(state_bit::UserObjectPage)) {
             ResetTool(surface);
@@ -171,7 +172,7 @@ TextId ObjectionToPlacing(const SurfaceContext& surface, ClassHandle handle)
     if (KZWS_ClassIsNonVisual(surface.context, handle))
         return text::ClassCannotBePlaced;
     if (std::set<GroupId> searched; surface.painterKind == PainterKind::UserObject
-                                    && Encloses(session, handle, surface.mainObject->m_szName, searched))
+                                    && Encloses(session, handle, surface.document.Main()->m_szName, searched))
         return text::RecursiveUserObject;
     return vm_GroupIsOpenForWrite(session, handle.group) ? text::UserObjectToPlaceIsOpen : 0;
 }
@@ -258,7 +259,7 @@ void KZWS_SurfaceBeginPlaceUserObject(SurfaceContext& surface)
         return ResetTool(surface);
 
     const auto hasTheName = [&](const CDS_Object* control) {
-        return control != surface.mainObject && EqualsNoCase(control->m_szName, surface.tools.userObjectName);
+        return control != surface.document.Main() && EqualsNoCase(control->m_szName, surface.tools.userObjectName);
     };
     if (std::ranges::any_of(surface.document.Controls(), hasTheName)) {
         surface.tools.userObjectName.clear();

@@ -46,7 +46,7 @@ UINT MenuOfControl(const SurfaceContext& surface, const CDS_Object& control)
 // Each menu ignores the items that it lacks.
 void PrepareForControl(const SurfaceContext& surface, HMENU menu, const CDS_Object& control)
 {
-    const bool fixed = IsInherited(control) || &control == surface.mainObject;
+    const bool fixed = IsInherited(control) || &control == surface.document.Main();
     Enable(menu,
            {cmd::Cut, cmd::Copy, cmd::Delete, cmd::Duplicate, cmd::BringToFront, cmd::SendToBack, cmd::CutTabPage,
             cmd::CopyTabPage, cmd::DeleteTabPage},
@@ -76,7 +76,7 @@ void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint)
     CDS_Object* object =
         KZWS_SurfaceHitTest(surface, MapPoint(screenPoint, nullptr, surface.windows.surface), hit::VisibleOnly);
     const bool isControl =
-        object && (object != surface.mainObject || object->HasKind(kind_bit::StandardVisual | kind_bit::Tab));
+        object && (object != surface.document.Main() || object->HasKind(kind_bit::StandardVisual | kind_bit::Tab));
 
     if (isControl) {
         KZWS_ControlMenu(surface, *object, screenPoint);

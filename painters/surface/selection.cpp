@@ -22,7 +22,7 @@ constexpr int kRubberBandLineMargin = 5;
 
 bool CanBeSelected(const SurfaceContext& surface, const CDS_Object& object)
 {
-    return &object != surface.mainObject && IsDeclaredHere(object);
+    return &object != surface.document.Main() && IsDeclaredHere(object);
 }
 
 void ShowEnclosingPages(SurfaceContext& surface, const CDS_Object& object)
@@ -103,7 +103,7 @@ void Announce(SurfaceContext& surface, const CDS_Object* current, unsigned how)
 {
     surface.innerObject = nullptr;
     if (!current)
-        current = surface.selection.empty() ? surface.mainObject : surface.selection.front();
+        current = surface.selection.empty() ? surface.document.Main() : surface.selection.front();
     if (!current)
         return;
 
@@ -174,7 +174,7 @@ void KZWS_SurfaceSelectInRect(SurfaceContext& surface, const RECT* rect)
 {
     const auto meetsRect = [&](const CDS_Object& object) {
         RECT bounds = BoundsOf(PlacementOf(object), kRubberBandLineMargin);
-        return object.m_pParent == surface.mainObject && IntersectRect(&bounds, &bounds, rect);
+        return object.m_pParent == surface.document.Main() && IntersectRect(&bounds, &bounds, rect);
     };
 
     const WaitCursor wait;
@@ -204,11 +204,11 @@ void KZWS_SurfaceStepSelection(SurfaceContext& surface, bool backwards)
 
 void KZWS_PainterSelectedObjects(SurfaceContext& surface)
 {
-    if (!surface.mainObject)
+    if (!surface.document.Main())
         return;
     std::vector<IUnknown*> types;
     const ObjectList shown = surface.innerObject         ? ObjectList{surface.innerObject}
-                             : surface.selection.empty() ? ObjectList{surface.mainObject}
+                             : surface.selection.empty() ? ObjectList{surface.document.Main()}
                                                          : surface.selection;
     for (CDS_Object* object : shown)
         types.push_back(object->ShownType());
@@ -229,7 +229,7 @@ void KZWS_SelectionDelete(SurfaceContext& surface, bool all)
         const UndoGroup group(*surface.undo, LoadText(text::UndoControlDelete));
         for (CDS_Object* object : doomed)
             DeleteSubtree(surface, *object);
-        KZWS_TabOrderRenumber(surface, surface.mainObject);
+        KZWS_TabOrderRenumber(surface, surface.document.Main());
     }
     surface.currentObject = nullptr;
 

@@ -31,7 +31,7 @@ bool IsStandardVisual(const SurfaceContext& surface)
 std::vector<std::wstring> OwnControlNames(const SurfaceContext& surface, const CDS_Object& container)
 {
     std::vector<std::wstring> names;
-    if (&container == surface.mainObject && DeclaresMdiClient(surface))
+    if (&container == surface.document.Main() && DeclaresMdiClient(surface))
         names.emplace_back(kMdiClientName);
     for (const CDS_Object* child : CKZWS_ChildIterator(surface, &container)) {
         if (!IsInherited(*child) && !IsTabPage(*child))
@@ -75,7 +75,7 @@ void KZWS_WriteNestedForwardDecls(const SurfaceContext& surface, const CDS_Objec
 std::wstring KZWS_WriteForwardDecls(SurfaceContext& surface)
 {
     RuntimeSession* session = SessionOf(surface);
-    const CDS_Object& painted = *surface.mainObject;
+    const CDS_Object& painted = *surface.document.Main();
     std::wstring out = FormatText(text::SourceForwardGlobalType, painted.m_szName, painted.m_szAncestorName);
     if (DeclaresMdiClient(surface)) {
         AppendLine(out, text::SourceForwardType, kMdiClientName, SystemClassName(surface, systype::MdiClient),
@@ -109,7 +109,7 @@ void KZWS_WriteControlDeclBody(SurfaceContext& surface, CDS_Object& control, std
 
 void WriteMainProperties(SurfaceContext& surface, std::wstring& out)
 {
-    CDS_Object& painted = *surface.mainObject;
+    CDS_Object& painted = *surface.document.Main();
     if (IsApplication(surface) || painted.HasKind(kind_bit::NonVisual)) {
         KZWS_WriteInitialValue(out, *painted.m_pType.Get());
     } else if (IsStandardVisual(surface)) {
@@ -125,7 +125,7 @@ void WriteMainProperties(SurfaceContext& surface, std::wstring& out)
 
 std::wstring KZWS_WriteMainTypeDecl(SurfaceContext& surface)
 {
-    CDS_Object& painted = *surface.mainObject;
+    CDS_Object& painted = *surface.document.Main();
     const bool declaresAuto = painted.m_autoInstantiate && painted.m_ownsAutoInstantiate;
     std::wstring out = FormatText(declaresAuto ? text::SourceGlobalAutoType : text::SourceGlobalType, painted.m_szName,
                                   painted.m_szAncestorName);
@@ -144,7 +144,7 @@ std::wstring KZWS_WriteMainTypeDecl(SurfaceContext& surface)
 
 std::wstring MainCreateEvent(SurfaceContext& surface)
 {
-    const CDS_Object& painted = *surface.mainObject;
+    const CDS_Object& painted = *surface.document.Main();
     const bool descendant = painted.HasKind(kind_bit::Descendant);
     if (IsApplication(surface))
         return KZWS_AppWriteCreateEvent(surface);
@@ -163,7 +163,7 @@ std::wstring MainCreateEvent(SurfaceContext& surface)
 
 std::wstring KZWS_WriteDestroyEvent(SurfaceContext& surface)
 {
-    const CDS_Object& painted = *surface.mainObject;
+    const CDS_Object& painted = *surface.document.Main();
     const bool descendant = painted.HasKind(kind_bit::Descendant);
     if (IsApplication(surface))
         return KZWS_AppWriteDestroyEvent(surface);
@@ -183,11 +183,11 @@ std::wstring KZWS_WriteDestroyEvent(SurfaceContext& surface)
 
 void KZWS_WriteMainScripts(SurfaceContext& surface)
 {
-    const ClassHandle handle = surface.mainObject->m_hClass;
+    const ClassHandle handle = surface.document.Main()->m_hClass;
     StoreSource(surface, handle, SourceBlock::Forward, KZWS_WriteForwardDecls(surface));
     StoreSource(surface, handle, SourceBlock::Declaration, KZWS_WriteMainTypeDecl(surface));
     // A tab has stored its own events along with its declaration.
-    if (IsTab(*surface.mainObject))
+    if (IsTab(*surface.document.Main()))
         return;
     StoreSource(surface, handle, SourceBlock::CreateEvent, MainCreateEvent(surface));
     StoreSource(surface, handle, SourceBlock::DestroyEvent, KZWS_WriteDestroyEvent(surface));
@@ -197,7 +197,7 @@ void WriteControlType(SurfaceContext& surface, CDS_Object& control)
 {
     std::wstring out;
     if (IsInherited(control)) {
-        AppendLine(out, text::SourceInheritedType, control.m_szName, surface.mainObject->m_szAncestorName,
+        AppendLine(out, text::SourceInheritedType, control.m_szName, surface.document.Main()->m_szAncestorName,
                    control.m_szName, control.m_pParent->m_szName);
     } else {
         AppendTypeLine(out, text::SourceType, control);
@@ -223,7 +223,7 @@ bool DeclaresMdiClient(const SurfaceContext& surface)
 {
     if (!PaintedObjectIs(surface, kind_bit::AnyMdiFrame))
         return false;
-    const ClassHandle client = vm_ClassFind(SessionOf(surface), surface.mainObject->m_groupId, kMdiClientName);
+    const ClassHandle client = vm_ClassFind(SessionOf(surface), surface.document.Main()->m_groupId, kMdiClientName);
     return !client || !vm_ClassIsInherited(SessionOf(surface), client);
 }
 
@@ -239,14 +239,14 @@ void KZWS_WriteObjectSource(SurfaceContext& surface)
 {
     const UniqueHandle trace = OpenSourceTraceFile(kPainterSection);
     const ScopedValue tracing(surface.sourceTraceFile, trace ? trace.get() : INVALID_HANDLE_VALUE);
-    surface.mainObject->m_binaryIndex = 0;
-    surface.mainObject->m_hasOleData = false;
+    surface.document.Main()->m_binaryIndex = 0;
+    surface.document.Main()->m_hasOleData = false;
 
     KZWS_WriteMainScripts(surface);
     if (DeclaresMdiClient(surface))
         CDS_MenuWriteTypeDeclaration(surface);
-    KZWS_WriteChildTypes(surface, *surface.mainObject);
-    NonVisualObjects(surface).WriteTypes(surface.mainObject->m_szName);
+    KZWS_WriteChildTypes(surface, *surface.document.Main());
+    NonVisualObjects(surface).WriteTypes(surface.document.Main()->m_szName);
 }
 
 void KZWS_WriteCreateEvent(SurfaceContext& surface, const CDS_Object& container, std::wstring& out, bool descendant)

@@ -230,7 +230,8 @@ void KZWS_SurfaceToggleMenuCommand(SurfaceContext& surface, bool hasScript)
 
 void KZWS_SurfaceRefreshScriptTool(SurfaceContext& surface)
 {
-    KZWS_SurfaceToggleMenuCommand(surface, vm_ClassHasDefaultEvent(SessionOf(surface), surface.mainObject->m_hClass));
+    KZWS_SurfaceToggleMenuCommand(surface,
+                                  vm_ClassHasDefaultEvent(SessionOf(surface), surface.document.Main()->m_hClass));
 }
 
 void KZWS_UtilStatusReset(SurfaceContext& surface)
@@ -261,7 +262,7 @@ void KZWS_SurfaceMicroBarLayout(SurfaceContext& surface, int width)
 void KZWS_SurfaceApplyShowInvisibles(SurfaceContext& surface)
 {
     for (CDS_Object* object : ObjectList(surface.document.Controls())) {
-        if (object != surface.mainObject && !object->HasStyle(style_bit::Visible))
+        if (object != surface.document.Main() && !object->HasStyle(style_bit::Visible))
             ShowOrHideInvisible(surface, *object);
     }
     KZWS_SurfaceRefreshFrames(surface);

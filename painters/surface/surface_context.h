@@ -183,7 +183,6 @@ struct SurfaceContext {
     bool ideMode = true;
     bool themesSupported = false;
 
-    CDS_Object* mainObject = nullptr;
     SurfaceDocument document;
     // The selection is in the order of selecting and owns nothing.
     ObjectList selection;
@@ -192,7 +191,6 @@ struct SurfaceContext {
     // of the selection's; the control owns it. Any change of the selection clears it.
     CDS_Object* innerObject = nullptr;
     std::wstring savedRavelinObject; // stored elsewhere; the controls that show it load it again
-    bool modified = false;
 
     bool showInvisibles = false;
     SurfaceGrid grid;

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kz/base.h"
 #include "kz/runtime/types.h"
+#include "support/handles.h"
 
 namespace kz {
 
@@ -19,6 +21,15 @@ using ObjectList = std::vector<CDS_Object*>;
 // owned by whoever took it out, until it is put back or deleted.
 class SurfaceDocument {
 public:
+    // The painted object: the window, user object, menu or form; null until it has been read or made.
+    CDS_Object* Main() const { return m_main; }
+    void SetMain(CDS_Object* object) { m_main = object; }
+    bool Modified() const { return m_modified; }
+    // Answers whether the document was modified before.
+    bool MarkModified(bool modified = true) { return std::exchange(m_modified, modified); }
+    // Keeps the flag as it is until the end of the scope, through changes that the user has not made.
+    [[nodiscard]] ScopedValue<bool> KeepModified() { return {m_modified, m_modified}; }
+
     const ObjectList& Controls() const { return m_controls; }
     size_t Count() const { return m_controls.size(); }
     bool Empty() const { return m_controls.empty(); }
@@ -62,7 +73,9 @@ public:
     CDS_Object* TakeFirst();
 
 private:
+    CDS_Object* m_main = nullptr;
     ObjectList m_controls;
+    bool m_modified = false;
 };
 
 bool IsInside(const CDS_Object& object, const CDS_Object& container);

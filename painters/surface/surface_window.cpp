@@ -87,7 +87,7 @@ public:
     }
 
 private:
-    CDS_Object& Painted() const { return *m_surface.mainObject; }
+    CDS_Object& Painted() const { return *m_surface.document.Main(); }
     WindowHost* Host() const { return m_surface.context->windowHost; }
 
     void OnSize()
@@ -159,7 +159,7 @@ private:
     void OnDrawItem(const DRAWITEMSTRUCT& item)
     {
         // An ActiveX control may report a change of itself while it draws.
-        const ScopedValue unchanged(m_surface.modified, m_surface.modified);
+        const ScopedValue unchanged = m_surface.document.KeepModified();
         if (ControlRecord* record = KZWS_ObjectFromWindow(m_surface, item.hwndItem).record)
             vm_ControlDrawItem(Host(), record, &item);
     }
@@ -295,7 +295,7 @@ LRESULT CALLBACK KZWS_SurfaceProc(HWND window, UINT message, WPARAM wParam, LPAR
         BindSurface(window, SurfaceOf(services));
     } else if (message == WM_NCDESTROY) {
         BindSurface(window, nullptr);
-    } else if (SurfaceContext* surface = BoundSurface(window); surface && surface->mainObject) {
+    } else if (SurfaceContext* surface = BoundSurface(window); surface && surface->document.Main()) {
         if (const auto result = SurfaceWindow(window, *surface).Handle(message, wParam, lParam))
             return *result;
     }
@@ -319,7 +319,7 @@ std::optional<LRESULT> KZWS_SurfaceHostMessage(SurfaceContext& surface, HWND win
 {
     const bool asked = message == WM_DRAWITEM || message == msg::PaintBackground
                        || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
-    if (!asked || !surface.mainObject)
+    if (!asked || !surface.document.Main())
         return std::nullopt;
     return SurfaceWindow(window, surface).Handle(message, wParam, lParam);
 }

@@ -30,7 +30,7 @@ int TabValue(const CDS_Object* object)
 ObjectList NumberedChildren(const SurfaceContext& surface, const CDS_Object* container)
 {
     ObjectList children;
-    std::ranges::copy_if(CKZWS_ChildIterator(surface, container ? container : surface.mainObject),
+    std::ranges::copy_if(CKZWS_ChildIterator(surface, container ? container : surface.document.Main()),
                          std::back_inserter(children),
                          [](const CDS_Object* child) { return !IsWindowless(*child) && !IsTabPage(*child); });
     return children;

@@ -116,7 +116,7 @@ bool SelectByClick(SurfaceContext& surface, CDS_Object& object, bool rightButton
 
 CDS_Object* KZWS_SurfaceButtonDown(SurfaceContext& surface, HWND window, UINT message, LPARAM lParam, bool rightButton)
 {
-    if (!surface.mainObject || !surface.windows.surface || IsDragging(surface))
+    if (!surface.document.Main() || !surface.windows.surface || IsDragging(surface))
         return nullptr;
     const POINT point = SurfacePoint(surface, window, message, lParam);
     SetFocus(surface.windows.surface);
@@ -139,7 +139,7 @@ CDS_Object* KZWS_SurfaceButtonDown(SurfaceContext& surface, HWND window, UINT me
         return nullptr;
     }
     CDS_Object* object = KZWS_SurfaceHitTest(surface, point, hit::VisibleOnly);
-    if (object == surface.mainObject || (!object && surface.grid.cells)) {
+    if (object == surface.document.Main() || (!object && surface.grid.cells)) {
         ClickBackground(surface, point, rightButton);
         return nullptr;
     }
@@ -186,11 +186,11 @@ void KZWS_SurfaceButtonUp(SurfaceContext& surface, HWND)
 
 void KZWS_SurfaceDoubleClick(SurfaceContext& surface)
 {
-    if (surface.tabOrder.on || !surface.mainObject)
+    if (surface.tabOrder.on || !surface.document.Main())
         return;
     const POINT point = MapPoint(PointFrom(GetMessagePos()), nullptr, surface.windows.surface);
     CDS_Object* object = KZWS_SurfaceHitTest(surface, point, hit::VisibleOnly);
-    KZWS_ObjectOpenScript(surface, object ? object : surface.mainObject);
+    KZWS_ObjectOpenScript(surface, object ? object : surface.document.Main());
 }
 
 void KZWS_SurfaceHScroll(SurfaceContext& surface, WPARAM request)

@@ -202,7 +202,7 @@ private:
         m_follower = m_surface.document.Follower(m_control);
         m_surface.document.Remove(m_control);
         m_present = false;
-        m_surface.modified = true;
+        m_surface.document.MarkModified();
     }
 
     void PutBack()
@@ -213,7 +213,7 @@ private:
             m_control.CreateControl(parent);
         KZWS_ObjectFixZOrder(m_surface, m_control);
         m_present = true;
-        m_surface.modified = true;
+        m_surface.document.MarkModified();
 
         const auto holdsControl = [this](const CDS_Object* selected) { return IsInside(m_control, *selected); };
         if (IsShown(m_surface, m_control) && std::ranges::none_of(m_surface.selection, holdsControl))
@@ -246,7 +246,7 @@ public:
     HRESULT KZ_CALL Undo() override
     {
         m_present ? TakeOff() : PutBack();
-        m_surface.modified = true;
+        m_surface.document.MarkModified();
         PublishToViews(m_surface, event::NonVisualObjectsChanged);
         return S_OK;
     }

@@ -30,15 +30,15 @@ void SetSizeProperties(SurfaceContext& surface, SIZE units)
 {
     const UndoSuspension unrecorded(*surface.undo);
     const CDS_Object::MuteCallbacks muted;
-    surface.mainObject->SetShortProperty(name::Width, std::clamp<LONG>(units.cx, 0, SHRT_MAX));
-    surface.mainObject->SetShortProperty(name::Height, std::clamp<LONG>(units.cy, 0, SHRT_MAX));
+    surface.document.Main()->SetShortProperty(name::Width, std::clamp<LONG>(units.cx, 0, SHRT_MAX));
+    surface.document.Main()->SetShortProperty(name::Height, std::clamp<LONG>(units.cy, 0, SHRT_MAX));
 }
 
 } // namespace
 
 void AddFrameToPaintedWindow(SurfaceContext& surface)
 {
-    CDS_Object& window = *surface.mainObject;
+    CDS_Object& window = *surface.document.Main();
     if (!IsWindowObject(window) || std::exchange(window.m_pRecord->frameAdjusted, true))
         return;
 
@@ -52,7 +52,7 @@ void AddFrameToPaintedWindow(SurfaceContext& surface)
 
 StoredWindowSize::StoredWindowSize(SurfaceContext& surface) : m_surface(surface)
 {
-    const CDS_Object& window = *surface.mainObject;
+    const CDS_Object& window = *surface.document.Main();
     if (!IsWindowObject(window))
         return;
     const SIZE frame = FrameSize(window);
@@ -62,7 +62,7 @@ StoredWindowSize::StoredWindowSize(SurfaceContext& surface) : m_surface(surface)
 
 StoredWindowSize::~StoredWindowSize()
 {
-    if (IsWindowObject(*m_surface.mainObject))
+    if (IsWindowObject(*m_surface.document.Main()))
         SetSizeProperties(m_surface, m_painted);
 }
 

@@ -23,7 +23,7 @@ void Relocate(SurfaceContext& surface, CDS_Object& object, const CDS_Object* bef
 {
     surface.document.InsertSubtree(surface.document.DetachSubtree(object), before);
     KZWS_ObjectFixZOrder(surface, object);
-    surface.modified = true;
+    surface.document.MarkModified();
 }
 
 // Every replay takes the object back to where it was before the last one.
@@ -157,7 +157,7 @@ void KZWS_ObjectInsertNew(SurfaceContext& surface, const ObjectList& subtree)
     // Containers first: redo needs each parent's window before it can make a child's.
     for (CDS_Object* object : subtree | std::views::reverse)
         surface.undo->Add(KZWS_UndoControlCreate(surface, *object, ListChange::Added).Get());
-    surface.modified = true;
+    surface.document.MarkModified();
 }
 
 } // namespace kz

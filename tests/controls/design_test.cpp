@@ -167,7 +167,7 @@ protected:
         std::map<std::wstring, Values> all;
         ide.Run([&](tagThis*) {
             for (const CDS_Object* object : surface.document.Controls()) {
-                if (object != surface.mainObject)
+                if (object != surface.document.Main())
                     all[object->m_szName] = ValuesOf(*object);
             }
             for (const ComPtr<IMT_TypeQuery>& object : NonVisualObjectsOf(surface))
@@ -306,7 +306,7 @@ TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
         ide.Run([&](tagThis*) {
             const CKZWS_NVOList::Objects objects = NonVisualObjectsOf(surface);
             ASSERT_FALSE(objects.empty()) << insert;
-            ChangeEveryProperty(*objects.back().Get(), surface.mainObject->Undo(), {});
+            ChangeEveryProperty(*objects.back().Get(), surface.document.Main()->Undo(), {});
         });
     }
     // Inserting brought the list of non-visual objects to the front, where the next painter would find it.
@@ -376,7 +376,7 @@ TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
 {
     const PainterDriver painter = NewWindow();
     auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
-    WindowToolbar& toolbar = surface.mainObject->m_toolbar;
+    WindowToolbar& toolbar = surface.document.Main()->m_toolbar;
     ide.Run([&](tagThis*) { toolbar = {.visible = false, .alignment = static_cast<ToolbarAlignment>(7), .x = 5}; });
     ide.Begin([&](tagThis* context) {
         const HMODULE painters = GetModuleHandleW(L"kzudo170.dll");
@@ -464,7 +464,7 @@ TEST_F(Design, AFrameWindowDeclaresItsClient)
     const PainterDriver painter = NewWindow();
     const SurfaceContext& surface = SurfaceIn(painter);
     ide.Run([&](tagThis*) {
-        const Variables variables = VariablesOf(*surface.mainObject);
+        const Variables variables = VariablesOf(*surface.document.Main());
         Set(*variables.at(L"MenuName").Get(), L"m_frame");
         Set(*variables.at(L"WindowType").Get(), L"MDI!");
     });
@@ -497,10 +497,10 @@ TEST_F(Design, AFrameWindowKeepsTheColourOfItsClient)
         const PainterDriver painter = NewWindow();
         auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
         ide.Run([&](tagThis*) {
-            const Variables variables = VariablesOf(*surface.mainObject);
+            const Variables variables = VariablesOf(*surface.document.Main());
             Set(*variables.at(L"MenuName").Get(), L"m_frame");
             Set(*variables.at(L"WindowType").Get(), L"MDI!");
-            surface.mainObject->m_mdiColor = client;
+            surface.document.Main()->m_mdiColor = client;
         });
         const std::wstring source = SaveAs(name);
         // After the forward declaration of the same name.
@@ -517,7 +517,7 @@ TEST_F(Design, AFrameWindowKeepsTheColourOfItsClient)
 
         const PainterDriver reopened = OpenWindow(name);
         RuntimeColor shown = 0;
-        ide.Run([&](tagThis*) { shown = SurfaceIn(reopened).mainObject->m_mdiColor; });
+        ide.Run([&](tagThis*) { shown = SurfaceIn(reopened).document.Main()->m_mdiColor; });
         EXPECT_EQ(shown, client) << name;
         reopened.Close();
     }
@@ -529,11 +529,11 @@ TEST_F(Design, TheWindowTypeDecidesWhichFrameSettingsTheWindowKeeps)
     const PainterDriver painter = NewWindow();
     const SurfaceContext& surface = SurfaceIn(painter);
     const auto set = [&](const wchar_t* name, const wchar_t* value) {
-        ide.Run([&](tagThis*) { Set(*VariablesOf(*surface.mainObject).at(name).Get(), value); });
+        ide.Run([&](tagThis*) { Set(*VariablesOf(*surface.document.Main()).at(name).Get(), value); });
     };
     const auto shown = [&](std::initializer_list<const wchar_t*> names) {
         Values all, wanted;
-        ide.Run([&](tagThis*) { all = ValuesOf(*surface.mainObject); });
+        ide.Run([&](tagThis*) { all = ValuesOf(*surface.document.Main()); });
         for (const wchar_t* name : names)
             wanted[name] = all.at(name);
         return wanted;
@@ -856,14 +856,14 @@ TEST_F(Design, WhatAnActiveXControlAsksChangesTheWindowWithoutAnUndoItem)
         BOOL canUndo = TRUE;
         control.Undo().CanUndo(&canUndo);
         EXPECT_FALSE(canUndo);
-        EXPECT_TRUE(surface.modified);
+        EXPECT_TRUE(surface.document.Modified());
     });
     ide.Command(cmd::Save);
     ide.Settle();
     ide.Run([&](tagThis*) {
-        EXPECT_FALSE(surface.modified);
+        EXPECT_FALSE(surface.document.Modified());
         SampleControl::AskToBeSaved();
-        EXPECT_TRUE(surface.modified);
+        EXPECT_TRUE(surface.document.Modified());
     });
     ide.Command(cmd::Save);
     EXPECT_CONTAINS(Source(L"w_sized"),
@@ -976,7 +976,7 @@ TEST_F(Design, TheStyleDialogShowsAnExternalObjectsStyleUnsignedWithoutTheWindow
         SCOPED_TRACE(c.stored);
         std::wstring shown, after;
         ide.Run([&](tagThis*) {
-            const Variables variables = VariablesOf(*surface.mainObject);
+            const Variables variables = VariablesOf(*surface.document.Main());
             Set(*variables.at(L"LibraryName").Get(), L"user32.dll");
             Set(*variables.at(L"ClassName").Get(), L"static");
             Set(*variables.at(L"Style").Get(), c.stored);
