@@ -26,8 +26,6 @@ namespace kz {
 
 namespace {
 
-// The values dialogs draw their table in a window of their own class; the workspace's are Ravelin controls.
-constexpr wchar_t kValuesTableClass[] = L"kzsqlta40";
 // The library whose pointers the table windows show.
 HINSTANCE g_tableModule = nullptr;
 constexpr wchar_t kColumnListObject[] = L"KZSQL_COL_LIST";
@@ -546,21 +544,14 @@ void PDV_RepaintJoins(tagPDVContext* context)
 
 void PDV_RegisterTableClasses(HINSTANCE module)
 {
+    // The workspace's table windows are Ravelin controls; the values dialogs register their own table's class.
     g_tableModule = module;
-    const WNDCLASSW table{.style = CS_DBLCLKS,
-                          .lpfnWndProc = DefWindowProcW,
-                          .cbWndExtra = 2 * sizeof(void*),
-                          .hInstance = module,
-                          .hCursor = LoadCursorW(nullptr, IDC_ARROW),
-                          .lpszClassName = kValuesTableClass};
-    RegisterClassW(&table);
     void PDV_RegisterJoinClass(HINSTANCE module);
     PDV_RegisterJoinClass(module);
 }
 
 void PDV_UnregisterTableClasses(HINSTANCE module)
 {
-    UnregisterClassW(kValuesTableClass, module);
     void PDV_UnregisterJoinClass(HINSTANCE module);
     PDV_UnregisterJoinClass(module);
 }

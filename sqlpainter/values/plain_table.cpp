@@ -19,7 +19,8 @@ namespace kz {
 
 namespace {
 
-constexpr wchar_t kPlainTableClass[] = L"kzsqlvt40";
+// The class the painter names among its child window classes for its values tables.
+constexpr wchar_t kPlainTableClass[] = L"kzsqlta40";
 constexpr int kScrollBarId = 1;
 
 struct Pitch {
@@ -239,7 +240,8 @@ HWND PDV_CreatePlainTableWindow(HWND parent, tagPDVContext* context)
     UINT id = ++context->nextTableId;
     while (GetDlgItem(parent, static_cast<int>(id)))
         id = ++context->nextTableId;
-    return CreateWindowExW(0, kPlainTableClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION, 0, 0, 0, 0, parent,
+    const wchar_t* type = *context->windowClassNames[4] ? context->windowClassNames[4] : kPlainTableClass;
+    return CreateWindowExW(0, type, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION, 0, 0, 0, 0, parent,
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ThisModule(), context->painterWindow);
 }
 

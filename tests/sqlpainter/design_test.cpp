@@ -809,7 +809,7 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
     SaveScreenshot(L"sql painter insert returned to the script");
 }
 
-constexpr wchar_t kValuesTableClass[] = L"kzsqlvt40";
+constexpr wchar_t kValuesTableClass[] = L"kzsqlta40";
 constexpr int kFirstValueName = 4269;
 constexpr int kFirstValueMarker = 4268;
 constexpr int kValuesTableArea = 4263;
