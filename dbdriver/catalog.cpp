@@ -23,7 +23,6 @@ using namespace db;
 namespace {
 
 constexpr int kSchemaVersion = 7;
-constexpr int kSchemaResource = 1;
 
 std::mutex g_readyLock;
 std::set<const tagDBConnection*> g_ready;
@@ -55,7 +54,7 @@ static_assert(std::size(kAttributeColumns) == 61);
 
 std::wstring SchemaScript()
 {
-    HRSRC found = FindResourceW(Module(), MAKEINTRESOURCEW(kSchemaResource), MAKEINTRESOURCEW(10));
+    HRSRC found = FindResourceW(Module(), MAKEINTRESOURCEW(IDR_QVJ_CATALOG_SCHEMA), RT_RCDATA);
     HGLOBAL loaded = found ? LoadResource(Module(), found) : nullptr;
     const auto* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
     if (!bytes)

@@ -4,6 +4,9 @@
 
 #define IDS_QVJ_ROWS_PENDING 112
 #define IDS_QVJ_RESPONSE_PENDING 110
+// The catalog schema that the driver creates on the server.
+#define IDR_QVJ_CATALOG_SCHEMA 1
+
 #define IDS_QVJ_RESULT_SET_NOT_FOUND 103
 #define IDS_QVJ_NO_COMMAND 121
 #define IDS_QVJ_UNEXPECTED_RESULT 122
@@ -76,6 +79,8 @@
 
 // Their controls
 #define IDC_QVJ_COLUMNS_BOX 113
+#define IDC_QVJ_LOGIN_IDS_LABEL 101
+#define IDC_QVJ_SIGN_ON_LABEL 109
 #define IDC_QVJ_DATABASES 303
 #define IDC_QVJ_CHANGE_PASSWORD 310
 #define IDC_QVJ_SERVER 311

@@ -7,6 +7,7 @@
 #include "kz/runtime/session.h"
 #include "kz/shared/shell_site.h"
 #include "kz/shared/tracing.h"
+#include "kz/shell/host_resources.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/util.h"
@@ -21,8 +22,6 @@
 
 namespace kz {
 namespace {
-
-constexpr TextId kHostOptionsText = 102;
 
 struct CKZ_This final : tagThis {
     HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
@@ -80,7 +79,8 @@ UINT RuntimeOptions(const tagThis& context)
     constexpr UINT kEditionBits = 0x3;
     constexpr int kEditionShift = 4;
     constexpr UINT kOutsideIde = 0x4;
-    const UINT hostOptions = context.hostInstance ? _wtoi(LoadText(kHostOptionsText, context.hostInstance).c_str()) : 0;
+    const UINT hostOptions =
+        context.hostInstance ? _wtoi(LoadText(host_resource::OptionsText, context.hostInstance).c_str()) : 0;
     const UINT edition =
         context.InMode(mode::EclipseHosted) ? kEditionBits : hostOptions >> kEditionShift & kEditionBits;
     return edition | (context.InMode(mode::Standard) ? 0 : kOutsideIde);

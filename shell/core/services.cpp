@@ -11,6 +11,7 @@
 #include "kz/shared/paths.h"
 #include "kz/shared/tracing.h"
 #include "kz/shell/frame.h"
+#include "kz/shell/host_resources.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/util.h"
 #include "shell/core/outside_libraries.h"
@@ -24,8 +25,6 @@
 
 namespace kz {
 namespace {
-
-constexpr UINT kFrameIcon = 1028;
 
 template <typename Value>
 struct ByMode {
@@ -70,9 +69,9 @@ void LoadFrameIcons(tagThis* context)
 {
     if (!context->hostInstance)
         return;
-    context->frameBlock->largeIcon = LoadIconW(context->hostInstance, MAKEINTRESOURCEW(kFrameIcon));
+    context->frameBlock->largeIcon = LoadIconW(context->hostInstance, MAKEINTRESOURCEW(host_resource::FrameIcon));
     context->frameBlock->smallIcon =
-        static_cast<HICON>(LoadImageW(context->hostInstance, MAKEINTRESOURCEW(kFrameIcon), IMAGE_ICON,
+        static_cast<HICON>(LoadImageW(context->hostInstance, MAKEINTRESOURCEW(host_resource::FrameIcon), IMAGE_ICON,
                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
 }
 

@@ -4,11 +4,11 @@
 #include "kz/shell/entry.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/shell/probe_painter_ids.h"
 
 namespace kz::test {
 namespace {
 
-constexpr UINT kResourceId = 1;
 constexpr CommandId kMainBar[] = {cmd::Save,         cmd::Separator,     cmd::Copy,
                                   cmd::ControlsTool, cmd::BackColorTool, cmd::CloseSheet};
 constexpr CommandId kStyleBar[] = {cmd::StyleText, cmd::StyleFontName, cmd::StyleFontSize, cmd::StyleBold};
@@ -60,8 +60,9 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 std::shared_ptr<ProbePainter> ProbePainter::Open(tagThis* context, const wchar_t* title)
 {
     g_waiting = std::make_shared<ProbePainter>();
-    const tagSheetCreate request = {title,        kResourceId,      0, kResourceId, COLOR_WINDOW, 0, Procedure,
-                                    ThisModule(), SheetKind::Window};
+    const tagSheetCreate request = {
+        title,        probe_sheet::Resources, 0, probe_sheet::Resources, COLOR_WINDOW, 0, Procedure,
+        ThisModule(), SheetKind::Window};
     const bool opened = KZ_SheetCreateEx(context, &request);
     return opened ? std::move(g_waiting) : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kz/shared/dialogs.h"
+#include "platform/runtime/windowhost/insert_object_ids.h"
 #include "support/handles.h"
 #include "support/result.h"
 #include "support/text.h"
@@ -12,9 +13,6 @@
 
 namespace kz::vm {
 namespace {
-
-constexpr UINT kDialog = 20300;
-constexpr int kList = 100;
 
 struct Choice {
     std::vector<RegisteredObject> objects;
@@ -60,7 +58,7 @@ void AddIfOffered(HKEY classes, const std::wstring& classText, bool controlsToo,
 
 void Fill(HWND dialog, const Choice& choice)
 {
-    const HWND list = GetDlgItem(dialog, kList);
+    const HWND list = GetDlgItem(dialog, insert_object::List);
     for (size_t index = 0; index < choice.objects.size(); ++index)
         ListBox_SetItemData(list, ListBox_AddString(list, choice.objects[index].name.c_str()), index);
     ListBox_SetCurSel(list, 0);
@@ -69,7 +67,7 @@ void Fill(HWND dialog, const Choice& choice)
 
 bool Take(HWND dialog, Choice& choice)
 {
-    const HWND list = GetDlgItem(dialog, kList);
+    const HWND list = GetDlgItem(dialog, insert_object::List);
     const int selected = ListBox_GetCurSel(list);
     if (selected == LB_ERR)
         return false;
@@ -88,7 +86,7 @@ INT_PTR CALLBACK ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     if (message != WM_COMMAND)
         return FALSE;
     const int id = LOWORD(wParam);
-    const bool picked = id == IDOK || (id == kList && HIWORD(wParam) == LBN_DBLCLK);
+    const bool picked = id == IDOK || (id == insert_object::List && HIWORD(wParam) == LBN_DBLCLK);
     if (picked && Take(dialog, *choice))
         EndDialog(dialog, IDOK);
     else if (id == IDCANCEL)
@@ -125,7 +123,8 @@ std::vector<RegisteredObject> RegisteredObjects(bool controlsToo)
 HRESULT ChooseRegisteredObject(HWND owner, bool controlsToo, CLSID& chosen)
 {
     Choice choice{RegisteredObjects(controlsToo), {}};
-    const INT_PTR answer = shr_DialogBoxParam(ThisModule(), kDialog, owner, ChooserProc, AsParam(&choice));
+    const INT_PTR answer =
+        shr_DialogBoxParam(ThisModule(), insert_object::Dialog, owner, ChooserProc, AsParam(&choice));
     if (answer == -1)
         return LastErrorResult();
     if (answer != IDOK)
