@@ -2,6 +2,7 @@
 
 // The commands on the toolbars of the shared painters.
 
+#include "kz/runtime/toolbar.h"
 #include "painters/surface/surface_context.h"
 
 #include <span>
@@ -17,19 +18,6 @@ std::span<const CommandId> ControlTools();
 
 // The answer to msg::ToolbarCommands.
 LRESULT AnswerToolbarRequest(const SurfaceContext& surface, WPARAM request, LPARAM lParam);
-
-// Commands that lend only their pictures, to the buttons that earlier releases kept under other ids.
-namespace lent_picture {
-constexpr CommandId New = 4000;
-constexpr CommandId Open = 4002;
-constexpr CommandId Save = 4028;
-constexpr CommandId Undo = 4032;
-constexpr CommandId InsertItem = 4034;
-constexpr CommandId DeleteItem = 4035;
-constexpr CommandId Close = 4038;
-constexpr CommandId DefaultScript = 4228;
-constexpr CommandId Script = 4229;
-} // namespace lent_picture
 
 using PictureLoan = std::pair<CommandId, CommandId>;
 

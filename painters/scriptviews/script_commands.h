@@ -17,7 +17,6 @@ constexpr CommandId PrintScript = 6239;
 constexpr CommandId DeleteScript = 40190;
 constexpr CommandId ExtendAncestorScript = 40194;
 constexpr CommandId ScriptHelp = 6251;
-constexpr CommandId HelpOnScriptWord = 5595;
 
 // Go To
 constexpr CommandId GoToEvent = 40285;
@@ -96,7 +95,8 @@ constexpr CommandId DeleteParameter = 40270;
 constexpr CommandId NextPrototypeField = 40271;
 constexpr CommandId PreviousPrototypeField = 40272;
 constexpr CommandId ShowPrototypeLabels = 40321;
-constexpr CommandId PrototypeFieldLeft = 40322;
+// A field of the prototype pane, or the structure painter's name, was left: posted to the window that takes it.
+constexpr CommandId FieldLeft = 40322;
 constexpr CommandId PrototypeFieldEntered = 40348;
 
 // The lists

@@ -61,8 +61,8 @@ LRESULT CKZWS_StructureView::OnCommand(CommandId command, HWND control, UINT not
     else if (control && notification == EN_SETFOCUS)
         Activate();
     else if (control && notification == EN_KILLFOCUS) // no question can be asked while the focus is on its way
-        PostMessageW(Window(), WM_COMMAND, cmd::StructureNameLeft, 0);
-    else if (command == cmd::StructureNameLeft)
+        PostMessageW(Window(), WM_COMMAND, cmd::FieldLeft, 0);
+    else if (command == cmd::FieldLeft)
         ApplyNameEdit();
     else if (command == cmd::CloseViewPane && SUCCEEDED(Commit()))
         m_pane->ClosePane();

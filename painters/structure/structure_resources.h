@@ -13,7 +13,6 @@ constexpr CommandId PrintStructure = 40036;
 constexpr CommandId SaveStructure = 40037;
 constexpr CommandId DeleteStructure = DeleteScript;
 constexpr CommandId DeleteText = 40233;
-constexpr CommandId StructureNameLeft = 40322;
 } // namespace cmd
 
 namespace text {

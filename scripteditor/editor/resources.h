@@ -66,7 +66,6 @@ constexpr CommandId ImportText = 5512;
 constexpr CommandId ExportText = 5513;
 constexpr CommandId EditorNothing = 5539;
 constexpr CommandId GoToLine = 5548;
-constexpr CommandId HelpOnWord = 5595;
 constexpr CommandId ClearLines = 5596;
 constexpr CommandId FocusEditor = 5607;
 constexpr CommandId RevertSource = 5626;

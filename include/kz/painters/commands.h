@@ -12,11 +12,7 @@ constexpr CommandId InheritWindow = 40163;
 constexpr CommandId OpenKeptEntry = 2300;
 constexpr CommandId NewUserObject = 2304;
 constexpr CommandId SaveUserObjectAs = 40159;
-constexpr CommandId PrintUserObject = 2310;
 constexpr CommandId UserObjectAttributes = 40160;
-constexpr CommandId SaveForm = 2318;
-constexpr CommandId PrintForm = 2320;
-constexpr CommandId RunForm = 1428;
 constexpr CommandId SaveMenu = 40026;
 constexpr CommandId PrintMenu = 40024;
 constexpr CommandId CloseMenu = 40017;
@@ -27,8 +23,6 @@ constexpr CommandId PasteAtPoint = 40079;
 constexpr CommandId DeleteTabPage = 40153;
 constexpr CommandId CopyTabPage = 40154;
 constexpr CommandId CutTabPage = 40155;
-constexpr CommandId InsertRow = 1546;
-constexpr CommandId DeleteRow = 1934;
 constexpr CommandId Escape = 40041;
 
 // Scripts
@@ -67,10 +61,6 @@ constexpr CommandId ObjectProperties = 40139;
 constexpr CommandId ControlProperties = 40141;
 
 // The control tools. Each is also the id of its picture.
-constexpr CommandId ToolReport = 1430;
-constexpr CommandId ToolComputedField = 1738;
-constexpr CommandId ToolColumn = 1742;
-constexpr CommandId ToolOleControl = 40072;
 
 // Arranging
 constexpr CommandId TabPageTabOrder = 40078;

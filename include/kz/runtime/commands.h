@@ -110,6 +110,8 @@ constexpr CommandId FifthWebLink = 561;
 constexpr CommandId ShowProductNews = 596;
 constexpr CommandId HelpContents = 1012;
 constexpr CommandId HelpSearch = 1048;
+// Help on the word at the caret of a script or text editor.
+constexpr CommandId HelpOnWord = 5595;
 
 // Painters, as KZ_SysPainterCmd and entry records name them.
 constexpr CommandId ApplicationPainter = 1000;
@@ -170,6 +172,18 @@ constexpr CommandId Save = 1452;
 constexpr CommandId SaveAs = 1454;
 constexpr CommandId Properties = 1456;
 constexpr CommandId SaveObject = 2308;
+
+// Commands of the object painters whose pictures the toolbar engine draws.
+constexpr CommandId PrintUserObject = 2310;
+constexpr CommandId SaveForm = 2318;
+constexpr CommandId PrintForm = 2320;
+constexpr CommandId RunForm = 1428;
+constexpr CommandId InsertRow = 1546;
+constexpr CommandId DeleteRow = 1934;
+constexpr CommandId ToolReport = 1430;
+constexpr CommandId ToolComputedField = 1738;
+constexpr CommandId ToolColumn = 1742;
+constexpr CommandId ToolOleControl = 40072;
 
 // The Return button of a painter that another painter opened, which takes the user back to that one, and the Close
 // button of one that it opened on its own.

@@ -224,6 +224,22 @@ constexpr UINT Project = cmd::ProjectPainter;
 constexpr UINT NotFound = 4510;
 } // namespace picture
 
+// Commands that lend only their pictures, to the buttons that earlier releases kept under other ids.
+namespace lent_picture {
+constexpr CommandId New = 4000;
+constexpr CommandId Open = 4002;
+constexpr CommandId Save = 4028;
+constexpr CommandId Cut = 4029;
+constexpr CommandId Copy = 4030;
+constexpr CommandId Paste = 4031;
+constexpr CommandId Undo = 4032;
+constexpr CommandId InsertItem = 4034;
+constexpr CommandId DeleteItem = 4035;
+constexpr CommandId Close = 4038;
+constexpr CommandId DefaultScript = 4228;
+constexpr CommandId Script = 4229;
+} // namespace lent_picture
+
 // The command's picture id, 0 when it has no picture.
 KZ_API UINT vm_CommandPictureId(UINT command);
 // The picture at 16 by 16, which stays the engine's; null when there is none.

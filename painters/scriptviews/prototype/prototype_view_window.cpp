@@ -204,7 +204,7 @@ void CKZWS_PrototypeView::OnCommand(CommandId command, HWND control)
     case cmd::NextPrototypeField: FocusNextField(control); break;
     case cmd::PreviousPrototypeField: FocusNeighbour(control, -1); break;
     case cmd::ShowPrototypeLabels: SetLabelsShown(!m_labelsShown); break;
-    case cmd::PrototypeFieldLeft: LeaveFocusedField(); break;
+    case cmd::FieldLeft: LeaveFocusedField(); break;
     case cmd::PrototypeFieldEntered: CommitPrototype(); break;
     }
 }
@@ -213,7 +213,7 @@ void CKZWS_PrototypeView::OnCommand(CommandId command, HWND control)
 void CKZWS_PrototypeView::OnFieldNotification(HWND control, UINT code)
 {
     if (m_fields && code == (control == m_fields->ExternalBox() ? BN_CLICKED : CBN_SELENDOK))
-        PostMessageW(m_window, WM_COMMAND, cmd::PrototypeFieldLeft, 0);
+        PostMessageW(m_window, WM_COMMAND, cmd::FieldLeft, 0);
 }
 
 void CKZWS_PrototypeView::ShowContextMenu()

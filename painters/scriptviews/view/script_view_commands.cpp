@@ -130,7 +130,7 @@ bool CKZWS_ScriptView::DoEditorCommand(CommandId command)
     case cmd::ExtendAncestorScript: ToggleExtendAncestor(); break;
     case cmd::PrintScript: m_editor->Print(m_document.Caption().c_str()); break;
     case cmd::ScriptHelp:
-    case cmd::HelpOnScriptWord: m_editor->HelpOnWord(); break;
+    case cmd::HelpOnWord: m_editor->HelpOnWord(); break;
     case cmd::ToggleBreakpoint: m_stops->ToggleStop(); break;
     case cmd::EnableBreakpoint: m_stops->ToggleStopEnabled(Window()); break;
     case cmd::ActivateAutoScript:
