@@ -5,6 +5,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
+#include "shell/util/tool_icons.h"
 #include "support/clipboard.h"
 #include "support/encoding.h"
 #include "support/key.h"
@@ -255,6 +256,7 @@ TEST_F(Utilities, TheToolRegistryListsToolsInOrderWithPictures)
         Key key;
         tools->OpenToolKey(tool, key.Out());
         EXPECT_EQ(key.Text(L"AppWindow"), L"kz_newlibrary/0");
+        EXPECT_EQ(key.Text(L"DefaultIcon"), L"%2\\kzsys170.dll,-" + std::to_wstring(tool_icon::Library));
     });
 }
 
