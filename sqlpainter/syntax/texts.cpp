@@ -1,5 +1,7 @@
 #include "sqlpainter/syntax/texts.h"
 
+#include "sqlpainter/resources.h"
+
 #include <cwchar>
 #include <cwctype>
 
@@ -105,7 +107,9 @@ UINT PDV_JoinOperatorId(std::wstring_view text)
     constexpr struct {
         const wchar_t* text;
         UINT id;
-    } kJoinOperators[] = {{L"=", 4202}, {L"<>", 4207}, {L">", 4204}, {L"<", 4203}, {L">=", 4206}, {L"<=", 4205}};
+    } kJoinOperators[] = {{L"=", PDV_TEXT_OP_EQUAL},          {L"<>", PDV_TEXT_OP_NOT_EQUAL},
+                          {L">", PDV_TEXT_OP_GREATER},        {L"<", PDV_TEXT_OP_LESS},
+                          {L">=", PDV_TEXT_OP_GREATER_EQUAL}, {L"<=", PDV_TEXT_OP_LESS_EQUAL}};
     for (const auto& op : kJoinOperators) {
         if (text == op.text)
             return op.id;
