@@ -238,6 +238,7 @@ constexpr CommandId DeleteItem = 4035;
 constexpr CommandId Close = 4038;
 constexpr CommandId DefaultScript = 4228;
 constexpr CommandId Script = 4229;
+constexpr CommandId Options = 1336;
 } // namespace lent_picture
 
 // The command's picture id, 0 when it has no picture.
