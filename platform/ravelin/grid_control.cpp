@@ -109,7 +109,7 @@ LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case msg::BackgroundChanged:
         if (m_transparency > 0)
-            InvalidateRect(m_window, nullptr, FALSE);
+            Invalidate();
         break;
     case WM_SIZE:
         if (m_richText)
@@ -137,6 +137,12 @@ LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnSetCursor(FromParam<HWND__>(wParam), static_cast<short>(LOWORD(lParam)))
                    ? TRUE
                    : DefWindowProcW(m_window, message, wParam, lParam);
+    case WM_SETREDRAW: {
+        const LRESULT result = DefWindowProcW(m_window, message, wParam, lParam);
+        if (wParam)
+            InvalidateRect(m_window, nullptr, FALSE);
+        return result;
+    }
     case WM_WINDOWPOSCHANGED: {
         // Moved or sized, the window shows its rows elsewhere on its parent.
         const LRESULT result = DefWindowProcW(m_window, message, wParam, lParam);
@@ -193,7 +199,7 @@ LRESULT GridControl::OnRowMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case rvm::SelectRow:
         for (int number = row ? row : 1; IsRow(number) && (!row || number == row); ++number)
             m_rows.At(number).selected = wParam != 0;
-        InvalidateRect(m_window, nullptr, FALSE);
+        Invalidate();
         break;
     case rvm::GetSelectedRow:
         for (int next = row + 1; IsRow(next); ++next) {
@@ -291,6 +297,12 @@ void GridControl::OnKey(WPARAM key)
     const int distance = key == VK_PRIOR || key == VK_NEXT ? RowsPerPage() : 1;
     GoTo({std::clamp(m_current.row + (key == VK_UP || key == VK_PRIOR ? -distance : distance), 1, RowCount()),
           m_current.column});
+}
+
+void GridControl::Invalidate() const
+{
+    if (IsWindowVisible(m_window))
+        InvalidateRect(m_window, nullptr, FALSE);
 }
 
 LRESULT GridControl::Notify(UINT code) const
@@ -425,8 +437,15 @@ const ravelin::CellValue* GridControl::Item(Cell cell) const
 
 RavelinType GridControl::ColumnType(int column) const
 {
-    const auto columns = m_definition.TableColumns();
-    return column >= 1 && column <= std::ssize(columns) ? columns[column - 1].type : RavelinType::None;
+    // Each item set asks for its column's type: the types are worked out once for each state of the object.
+    if (m_types.revision != m_definition.revision || !m_types.known) {
+        m_types.types.clear();
+        for (const ravelin::TableColumn& each : m_definition.TableColumns())
+            m_types.types.push_back(each.type);
+        m_types.revision = m_definition.revision;
+        m_types.known = true;
+    }
+    return column >= 1 && column <= std::ssize(m_types.types) ? m_types.types[column - 1] : RavelinType::None;
 }
 
 bool GridControl::SetItem(Cell cell, std::wstring_view text)
@@ -439,7 +458,7 @@ bool GridControl::SetItem(Cell cell, std::wstring_view text)
         return false;
     if (cell == m_current)
         OpenEditor();
-    InvalidateRect(m_window, nullptr, FALSE);
+    Invalidate();
     RichTextPresentation::RowsChanged(m_richText);
     return true;
 }
@@ -448,7 +467,7 @@ int GridControl::InsertRow(int before)
 {
     const int row = m_rows.Insert(before);
     m_current.row += m_current.row >= row;
-    InvalidateRect(m_window, nullptr, FALSE);
+    Invalidate();
     RichTextPresentation::RowsChanged(m_richText);
     return row;
 }
@@ -471,7 +490,7 @@ void GridControl::Reset()
     m_rows.Reset();
     m_current = {};
     m_editor.Close();
-    InvalidateRect(m_window, nullptr, FALSE);
+    Invalidate();
     RichTextPresentation::RowsChanged(m_richText);
 }
 
@@ -525,7 +544,7 @@ int GridControl::AcceptText()
     m_rows.Set(m_current.row, m_current.column, *value);
     m_lastError.clear();
     Notify(rvn::ItemChanged);
-    InvalidateRect(m_window, nullptr, FALSE);
+    Invalidate();
     return 1;
 }
 
@@ -603,7 +622,7 @@ void GridControl::Toggle(Cell cell, POINT point)
     }
     if (m_rows.Set(cell.row, cell.column, ravelin::ToColumnValue(ColumnType(cell.column), next).value_or(next))) {
         Notify(rvn::ItemChanged);
-        InvalidateRect(m_window, nullptr, FALSE);
+        Invalidate();
     }
 }
 

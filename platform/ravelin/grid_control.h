@@ -90,6 +90,9 @@ private:
     void OnStyleChanged(DWORD before);
     void OnKey(WPARAM key);
     LRESULT Notify(UINT code) const;
+    // To be drawn again: only while the window shows, since a window hidden or with its drawing off is drawn whole
+    // when it shows again.
+    void Invalidate() const;
     // Over the client area the object's pointer, unless the parent sets one.
     bool OnSetCursor(HWND over, int hitTest);
     HCURSOR ObjectPointer() const;
@@ -240,6 +243,11 @@ private:
     // What the parent was last told the window shows.
     std::pair<int, int> m_scrolledTold{0, 0};
     mutable std::map<std::wstring, UniqueCursor> m_pointers; // by file name
+    mutable struct {
+        std::vector<RavelinType> types;
+        int revision = 0;
+        bool known = false;
+    } m_types;
     std::wstring m_filter;
     std::wstring m_lastError;
     db::tagDBRequest* m_transaction = nullptr;

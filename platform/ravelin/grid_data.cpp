@@ -92,7 +92,7 @@ int GridControl::Update()
     m_rows.ResetUpdate();
     m_lastError.clear();
     Notify(rvn::UpdateEnd);
-    InvalidateRect(m_window, nullptr, FALSE);
+    Invalidate();
     return 1;
 }
 

@@ -435,7 +435,7 @@ void GridControl::Relayout()
     if (m_current.row <= m_rowsScrolled)
         OffsetRect(&field, 0, -2 * RowHeight() - HeaderHeight());
     m_editor.Place(Shown(field));
-    InvalidateRect(m_window, nullptr, FALSE);
+    Invalidate();
     if (const std::pair scrolled{m_rowsScrolled, m_pixelsScrolled}; scrolled != m_scrolledTold) {
         m_scrolledTold = scrolled;
         Notify(rvn::RowsScrolled);

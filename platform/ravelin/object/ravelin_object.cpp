@@ -575,6 +575,7 @@ std::wstring RavelinObject::Modify(std::wstring_view statements)
         return problem;
     changed.modified = flagged.value_or(changed.modified || changedSource);
     *this = std::move(changed);
+    ++revision;
     return {};
 }
 

@@ -70,6 +70,8 @@ struct RavelinObject {
 
     ravelin::Source source;
     bool modified = false;
+    // Counts the changes to the source, so that what is worked out of it can be kept until the next.
+    int revision = 0;
     std::vector<std::wstring> libraries;
 };
 
