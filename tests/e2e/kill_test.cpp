@@ -49,34 +49,6 @@ std::wstring SavedMark(const std::wstring& path)
     return entry.comment;
 }
 
-TEST(Soak, KillsDuringSavesLoseNothing)
-{
-    Ide ide;
-    const ScratchFolder& folder = ide.Folder();
-    const std::wstring workspace = CopyExample(folder);
-    const std::wstring library = folder.Path(L"orders.kzl");
-
-    std::mt19937 random(17);
-    for (int round = Rounds(6, 200); round > 0 && !HasFailure(); --round) {
-        ReportProgress();
-        const std::wstring before = SavedMark(library);
-        const UniqueHandle saver = StartProgram(L"endless_saver.exe", folder.Path());
-        WaitFor(L"a save", [&] { return SavedMark(library) != before; });
-        // The moment of the kill.
-        Sleep(random() % 100);
-        EXPECT_EQ(WaitForSingleObject(saver.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
-        TerminateProcess(saver.get(), EXIT_FAILURE);
-        WaitForSingleObject(saver.get(), INFINITE);
-
-        EXPECT_NE(SavedMark(library), before);
-        EXPECT_EQ(OpenKeyFile(folder.Path(L"orders.kzt")).Text(L"appname"), L"orders");
-        EXPECT_EQ(OpenKeyFile(workspace).Open(L"Targets").Text(L"0"), L"orders.kzt");
-    }
-
-    ide.Start(L"/w orders.kzw /p window /l orders.kzl /o w_orders");
-    ide.Sheet(L"w_orders");
-}
-
 // A library as a second writer sees it. While the IDE commits, it holds the writer's lock; between two of its commits
 // the lock is free, and whoever takes it then holds the IDE at its next one.
 class LibraryWatch {
@@ -134,7 +106,13 @@ struct KillPoint {
 
 // Starts what the IDE does, and kills it at its commit `target` (from 0) of the library: inside it, or once it is
 // made and before the next. A commit that follows at once may be caught at the one after.
-KillPoint KillAtCommit(Ide& ide, const std::wstring& library, uint64_t target, bool inside,
+// What is killed: whether it still runs, and its end.
+struct Killable {
+    std::function<bool()> running;
+    std::function<void()> kill;
+};
+
+KillPoint KillAtCommit(const Killable& ide, const std::wstring& library, uint64_t target, bool inside,
                        const std::function<void()>& start)
 {
     LibraryWatch watch(library);
@@ -146,7 +124,7 @@ KillPoint KillAtCommit(Ide& ide, const std::wstring& library, uint64_t target, b
     // being written fails its checksum.
     KillPoint point;
     const DWORD begun = GetTickCount();
-    while (GetTickCount() - begun < 60000 && ide.IsRunning()) {
+    while (GetTickCount() - begun < 60000 && ide.running()) {
         point.commits = watch.Generation() - before;
         if (point.commits < target + (inside ? 0 : 1))
             continue;
@@ -154,7 +132,7 @@ KillPoint KillAtCommit(Ide& ide, const std::wstring& library, uint64_t target, b
             if (!inside)
                 continue;
             point.inACommit = true;
-            ide.Kill();
+            ide.kill();
             return point;
         }
         point.commits = watch.Generation() - before;
@@ -163,7 +141,7 @@ KillPoint KillAtCommit(Ide& ide, const std::wstring& library, uint64_t target, b
             watch.Give();
             continue;
         }
-        ide.Kill();
+        ide.kill();
         watch.Give();
         return point;
     }
@@ -171,10 +149,50 @@ KillPoint KillAtCommit(Ide& ide, const std::wstring& library, uint64_t target, b
     return point;
 }
 
+KillPoint KillAtCommit(Ide& ide, const std::wstring& library, uint64_t target, bool inside,
+                       const std::function<void()>& start)
+{
+    return KillAtCommit({[&] { return ide.IsRunning(); }, [&] { ide.Kill(); }}, library, target, inside, start);
+}
+
 void PrintKillPoints(const std::map<std::wstring, int>& points)
 {
     for (const auto& [where, count] : points)
         printf("%ls: %d\n", where.c_str(), count);
+}
+
+// The IDE saves an object, a target and a workspace over and over, and is killed inside or after one of its next
+// commits of the library: the object, the target and the workspace are each whole, and the IDE opens the object.
+TEST(Soak, KillsDuringSavesLoseNothing)
+{
+    Ide ide;
+    const ScratchFolder& folder = ide.Folder();
+    const std::wstring workspace = CopyExample(folder);
+    const std::wstring library = folder.Path(L"orders.kzl");
+
+    std::mt19937 random(17);
+    std::map<std::wstring, int> points;
+    for (int round = Rounds(6, 200); round > 0 && !HasFailure(); --round) {
+        ReportProgress();
+        const std::wstring before = SavedMark(library);
+        const UniqueHandle saver = StartProgram(L"endless_saver.exe", folder.Path());
+        WaitFor(L"a save", [&] { return SavedMark(library) != before; });
+        const Killable killable{[&] { return WaitForSingleObject(saver.get(), 0) == WAIT_TIMEOUT; },
+                                [&] {
+                                    TerminateProcess(saver.get(), EXIT_FAILURE);
+                                    WaitForSingleObject(saver.get(), INFINITE);
+                                }};
+        const KillPoint point = KillAtCommit(killable, library, random() % 3, random() % 2 != 0, [] {});
+        ++points[point.inACommit ? L"killed in a commit" : L"killed between commits"];
+
+        EXPECT_NE(SavedMark(library), before);
+        EXPECT_EQ(OpenKeyFile(folder.Path(L"orders.kzt")).Text(L"appname"), L"orders");
+        EXPECT_EQ(OpenKeyFile(workspace).Open(L"Targets").Text(L"0"), L"orders.kzt");
+    }
+    PrintKillPoints(points);
+
+    ide.Start(L"/w orders.kzw /p window /l orders.kzl /o w_orders");
+    ide.Sheet(L"w_orders");
 }
 
 constexpr CommandId kNewForm = 1030;
@@ -485,10 +503,12 @@ int OtherConnections(const std::wstring& exceptPids)
     return rows.empty() ? -1 : _wtoi(rows[0][0].c_str());
 }
 
+void KillTheServerUnderAWait();
+
 // A window of the running application raises the salaries of a department through a Ravelin control and updates
 // them in one transaction. While the server holds the last of the rows for another session, the update waits there
-// with the others changed; the IDE killed then leaves the database with none of the changes. Without the wait, all
-// of them are there.
+// with the others changed; the IDE killed then, or the server's end of its connection, leaves the database with none
+// of the changes, and the application says it was refused. Without the wait, all of them are there.
 TEST(Soak, AnUpdateKilledInTheMiddleOfItsTransactionLeavesAllRowsOrNone)
 {
     MakeServerDatabase(kServerDatabase);
@@ -508,10 +528,11 @@ TEST(Soak, AnUpdateKilledInTheMiddleOfItsTransactionLeavesAllRowsOrNone)
                                              + kServerDatabase + L"'\"\nconnect using sqlca;\nOpen(w_raise)")));
     sample.Build();
 
-    for (int round = 0; round < Rounds(2, 10) && !HasFailure(); ++round) {
+    for (int round = 0; round < Rounds(3, 12) && !HasFailure(); ++round) {
         ReportProgress();
         const std::vector<long long> before = Salaries();
-        const bool held = round % 2 == 0;
+        const bool held = round % 3 != 2;
+        const bool killsTheIde = round % 3 == 0;
         ScratchFolder folder;
         DbSession holder(Backend::PostgreSQL, folder.Path(), std::wstring(L";Database=") + kServerDatabase);
         ASSERT_EQ(holder.Connect(), 0) << holder.Message();
@@ -533,9 +554,19 @@ TEST(Soak, AnUpdateKilledInTheMiddleOfItsTransactionLeavesAllRowsOrNone)
                            kServerDatabase));
                 return !waiting.empty() && waiting[0][0] == L"1";
             });
-            ide.Kill();
-            EXPECT_EQ(holder.Exec(L"rollback"), 0) << holder.Message();
-            WaitFor(L"the killed IDE's connection to end", [&] { return OtherConnections(holderPid) == 0; });
+            if (killsTheIde) {
+                ide.Kill();
+                EXPECT_EQ(holder.Exec(L"rollback"), 0) << holder.Message();
+                WaitFor(L"the killed IDE's connection to end", [&] { return OtherConnections(holderPid) == 0; });
+            } else {
+                // The application hears of the failure and goes on; the next round finds the server again.
+                KillTheServerUnderAWait();
+                const Control refused = WaitForWindow(L"Refused");
+                EXPECT_TRUE(ide.IsRunning());
+                holder.Exec(L"rollback");
+                refused.Post(WM_CLOSE);
+                ASSERT_EQ(ide.Exit(), 0u);
+            }
             EXPECT_EQ(Salaries(), before) << "none of the rows";
         } else {
             const Control raised = WaitForWindow(L"Updated");
@@ -549,15 +580,16 @@ TEST(Soak, AnUpdateKilledInTheMiddleOfItsTransactionLeavesAllRowsOrNone)
     }
 }
 
-// A session of the test's own on the database, which holds the employee table so that the IDE's next statement on
-// it waits at the server.
+// A session of the test's own on the database, which holds a table so that the IDE's next statement on it waits at
+// the server.
 class TableHolder {
 public:
-    TableHolder() : m_session(Backend::PostgreSQL, m_folder.Path(), std::wstring(L";Database=") + kServerDatabase)
+    explicit TableHolder(const std::wstring& table)
+        : m_session(Backend::PostgreSQL, m_folder.Path(), std::wstring(L";Database=") + kServerDatabase)
     {
         EXPECT_EQ(m_session.Connect(), 0) << m_session.Message();
         EXPECT_EQ(m_session.Exec(L"begin"), 0) << m_session.Message();
-        EXPECT_EQ(m_session.Exec(L"lock table employee in access exclusive mode"), 0) << m_session.Message();
+        EXPECT_EQ(m_session.Exec(L"lock table " + table + L" in access exclusive mode"), 0) << m_session.Message();
     }
 
 private:
@@ -613,7 +645,7 @@ TEST(Soak, TheServerKilledUnderARetrieveIsReportedAndTheIdeWorksOnWhenItIsBack)
     WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
     SaveScreenshot(L"kill server design");
     {
-        const TableHolder holder;
+        const TableHolder holder(L"employee");
         // The retrieve waits at the server, and the painter with it: the command is not waited for.
         PostMessageW(ide.Frame(), WM_COMMAND, PDV_CMD_PREVIEW, 0);
         KillTheServerUnderAWait();
