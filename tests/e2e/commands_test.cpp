@@ -770,7 +770,8 @@ protected:
         CloseSheets();
     }
 
-    // The form painter on w_sweep, in front.
+    // The form painter on w_sweep. It may refuse with a message instead, as while the debugger runs, or a command
+    // may have deleted the form.
     void OpenForm() const
     {
         OpenWorkspace();
@@ -781,7 +782,6 @@ protected:
                              KZ_EntryCreate(context, cmd::FormPainter, EntryAction::Open, library.c_str(), L"w_sweep"));
         });
         DismissEverything();
-        m_ide.Sheet(L"w_sweep");
     }
 
     static constexpr CommandId kSaveForm = 2318;
@@ -798,6 +798,7 @@ TEST_F(WithAConnection, EveryCommandOfTheFormPainter)
         if (!IsConnected())
             Connect();
         OpenForm();
+        m_ide.Sheet(L"w_sweep");
     });
     // Known: choosing these drawing tools shows nothing in the form painter until the click that places them.
     for (const CommandId tool : {cmd::ToolOval, cmd::ToolRectangle, cmd::ToolRoundRectangle})
