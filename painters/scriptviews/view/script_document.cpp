@@ -157,6 +157,16 @@ bool ScriptDocument::Compile(std::wstring_view body) const
     return RemovesScript(body) || cmp_CompileScript(compiler, m_object, Compose(body).c_str());
 }
 
+CommitOutcome ScriptDocument::Commit(std::wstring_view body, const std::function<bool()>& review) const
+{
+    const bool compiled = Compile(body);
+    const bool accepted = review();
+    cmp_CompileEnd(m_host.Context()->compiler);
+    if (!compiled || !accepted)
+        return CommitOutcome::CompileFailed;
+    return Store(body) ? CommitOutcome::Saved : CommitOutcome::WriteFailed;
+}
+
 bool ScriptDocument::Store(std::wstring_view body) const
 {
     RuntimeSession* session = m_host.Session();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "kz/painters/document.h"
 #include "painters/scriptviews/routines.h"
 #include "painters/scriptviews/script_host.h"
 
@@ -36,8 +39,11 @@ public:
     std::wstring StoredBody() const;
     // The global sections are saved straight into the application object, which source control may be holding.
     bool ConfirmApplicationEdit() const;
-    // Both leave the compiler's messages for the error list. A blank event or override is removed.
-    bool Compile(std::wstring_view body) const;
+    // Compiles the body and, when it compiles and `review` accepts the compiler's messages, stores it; a blank event
+    // or override is removed instead. `review` reads the messages while they last; the compile is ended on every
+    // path before this returns.
+    CommitOutcome Commit(std::wstring_view body, const std::function<bool()>& review) const;
+    // Stores the body as it is, uncompiled, as undo and a deleted control's script need.
     bool Store(std::wstring_view body) const;
     // Storing that body takes the object's own version of an inherited function out of the class.
     bool RemovesOverride(std::wstring_view body) const { return IsFunction(m_section) && RemovesScript(body); }
@@ -50,6 +56,8 @@ private:
     std::wstring Compose(std::wstring_view body) const;
     std::wstring ComposeEvent(std::wstring_view body) const;
     bool RemovesScript(std::wstring_view body) const;
+    // Leaves the compiler's messages for the review.
+    bool Compile(std::wstring_view body) const;
     bool SaveApplication() const;
     std::wstring ObjectTitle() const;
 

@@ -53,16 +53,14 @@ bool CKZWS_ScriptView::CompileScript(Warnings warnings)
     const WaitCursor wait;
     const std::wstring body = m_editor.Text();
     const bool hadBody = m_document.Script().HasBody();
-    const bool compiled = m_document.Compile(body);
-    if (!ShowCompileErrors(warnings) || !compiled)
-        return false;
     // Emptying an override deletes it; the undo history keeps what it said.
     std::optional<ScriptDefinition> override;
     if (hadBody && m_document.RemovesOverride(body))
         override = ScriptDefinition::Read(m_host.Session(), m_document.Object(), m_document.Index());
-    if (!m_document.Store(body)) {
-        ShowCompileErrors(Warnings::Block);
-        return false;
+    switch (m_document.Commit(body, [&] { return ShowCompileErrors(warnings); })) {
+    case CommitOutcome::Saved: break;
+    case CommitOutcome::CompileFailed: return false;
+    case CommitOutcome::WriteFailed: ShowCompileErrors(Warnings::Block); return false;
     }
     if (override)
         RecordDeletion(*override);
@@ -83,7 +81,7 @@ bool CKZWS_ScriptView::CompileScript(Warnings warnings)
     return true;
 }
 
-// False when messages remain that the user has not waved through.
+// False when messages remain that the user has not waved through. The messages stay until the compile ends.
 bool CKZWS_ScriptView::ShowCompileErrors(Warnings warnings)
 {
     const bool ask = warnings == Warnings::Ask;
@@ -99,7 +97,6 @@ bool CKZWS_ScriptView::ShowCompileErrors(Warnings warnings)
         KZ_UtilClearAndCloseOutputTabs(m_context, CloseTabs::IfAutoClear);
         m_errorList->ClearList();
     }
-    cmp_CompileEnd(m_context->compiler);
     m_panes.ShowErrorPane(hasMessages && !ignored);
     return !hasMessages || ignored;
 }
@@ -202,7 +199,9 @@ void CKZWS_ScriptView::ApplyPrototypeChange(const PrototypeChange& change)
 
 void CKZWS_ScriptView::PrototypeRefused(ScriptIndex routine)
 {
+    // The prototype's compile ends once its messages are shown.
     ShowCompileErrors(Warnings::Block);
+    cmp_CompileEnd(m_context->compiler);
     if (routine != m_document.Index()) {
         const std::wstring name = ClassNameOf(m_host.Session(), m_document.Object());
         ApplyPrototypeChange({routine, m_document.Index(), m_document.Object(), name.c_str(), m_document.Section()});
