@@ -10,6 +10,7 @@
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "sqlpainter/dialogs/argument_dialog.h"
 #include "sqlpainter/painter/painter_events.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -106,6 +107,37 @@ bool ShowInResultsView(tagPDVContext* painter, const wchar_t* source, db::tagDBR
     return shown;
 }
 
+// Asks the values of the painter's arguments and puts them into the text as literals; false on Cancel or when a
+// value does not read as its argument's type (said).
+bool GivenValuesInText(HWND owner, tagPDVContext* painter, std::wstring& text)
+{
+    tagPDVArgList* given = PDV_EditArgumentValues(owner, painter);
+    if (!given)
+        return false;
+    if (given == kPDVNoArguments)
+        return true;
+    std::wstring bad;
+    wchar_t* substituted = PDV_SubstituteArguments(text.c_str(), given, painter, &bad);
+    if (substituted) {
+        text = substituted;
+        shr_MemFree(painter->heap, substituted);
+    } else if (!bad.empty()) {
+        for (int i = 0; i < given->count; ++i) {
+            const tagPDVArgument& argument = given->args[i];
+            if (bad != argument.name)
+                continue;
+            const int type = argument.type - (argument.type % 2 == 0 ? 1 : 0);
+            const bool dated = type == arg_type::Date || type == arg_type::Datetime || type == arg_type::Time;
+            const std::wstring said = FormatText(dated ? PDV_TEXT_BAD_DATE : PDV_TEXT_BAD_NUMBER,
+                                                 std::wstring(argument.value), std::wstring(argument.name));
+            PDV_MessageBox(owner, 0, said.c_str(), MB_OK | MB_ICONWARNING, painter);
+            break;
+        }
+    }
+    shr_MemFree(painter->heap, given);
+    return substituted != nullptr;
+}
+
 } // namespace
 
 KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* sql, db::tagDBRequest* request,
@@ -134,6 +166,13 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
             select = prepared;
             shr_MemFree(request->heap, prepared);
         }
+    }
+    // The Eclipse host's user gives the arguments' values first; they stand in the statement as literals.
+    if (painter && painter->shellContext && painter->shellContext->InMode(mode::EclipseHosted) && arguments
+        && arguments->count > 0) {
+        if (!GivenValuesInText(owner, painter, select))
+            return nullptr;
+        arguments = nullptr;
     }
     std::vector<RavelinArgument> engineArguments;
     for (int i = 0; arguments && i < arguments->count; ++i)

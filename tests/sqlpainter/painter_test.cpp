@@ -804,6 +804,60 @@ TEST_F(PainterTest, AHostsUrlNamesTheProfileItsPainterSignsOnWith)
     });
 }
 
+// In the Eclipse host the rows of a query with retrieval arguments wait for the values the user gives: they stand in
+// the statement; Cancel shows nothing, and a value that is no number is said and shows nothing.
+TEST_F(PainterTest, AnEclipseHostsRowsComeForTheArgumentValuesGiven)
+{
+    db::tagDBProfile profile{};
+    CopyText(profile.dbms, L"ODBC");
+    CopyText(profile.dbParm,
+             L"ConnectString='Driver=SQLite3;Database=" + Ide().Folder().Path(L"kzdemo.db") + L";PWD=unused'");
+    ASSERT_EQ(db::dts_ProfileWrite(L"values profile", &profile), S_OK);
+    Workspace().Write(L"q_values.srq",
+                      L"select emp.id, emp.name from emp where emp.id > :low\x0001 ARG(NAME = \"low\" TYPE = number) ");
+    static UINT kept = 0;
+    static void* development = nullptr;
+    static wchar_t layout[2048] = {};
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        development = context->transaction;
+        KZ_UtilGetRegStr(context, kSheetLayoutKey, L"SQL", L"", layout, 2048);
+        context->modeFlags |= mode::EclipseHosted;
+        const std::wstring url =
+            L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=q_values&action=open&profile=values profile";
+        KZ_Hyperlink(context, url.c_str());
+    });
+    const Control sheet = Ide().Sheet(L"Select - ");
+    Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
+    const auto give = [&](const wchar_t* value, const wchar_t* button) {
+        Ide().Command(kExecute);
+        const Control values = WaitForDialog(L"Specify Retrieval Arguments");
+        values.Item(4770).SetText(value);
+        values.Push(button);
+        WaitFor(L"the values to close", [&] { return !IsWindow(values); });
+    };
+    give(L"1", L"Cancel");
+    Ide().Settle();
+    EXPECT_TRUE(ResultsGrids(sheet).empty()) << "no rows without values";
+    give(L"one", L"OK");
+    EXPECT_NE(AnswerDialog(L"is not a valid number", L"OK").find(L"one"), std::wstring::npos);
+    EXPECT_TRUE(ResultsGrids(sheet).empty());
+    give(L"1", L"OK");
+    WaitFor(L"the rows above the value", [&] {
+        const std::vector<Control> grids = ResultsGrids(sheet);
+        return grids.size() == 1 && SendMessageW(grids[0], rvm::GetRowCount, 0, 0) == 2;
+    });
+    Ide().Run([](tagThis*) {
+        KZ_GetKzThis()->modeFlags = kept;
+        KZ_GetKzThis()->transaction = development;
+    });
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis* context) { KZ_UtilPutRegStr(context, kSheetLayoutKey, L"SQL", layout); });
+}
+
 // A painter that a host holds names Preview Execute, since the host shows the rows, and its Syntax page Preview.
 TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
 {
