@@ -78,16 +78,8 @@ private:
             if (EqualsNoCase(RavelinValue(control, name + L".band"), m_band))
                 statement += Format(L" %s.height=%d", name.c_str(), height - kBandMargin);
         }
-        const std::wstring before = CKZWS_FormPainter::SourceOf(control);
-        SendMessageW(control, WM_SETREDRAW, FALSE, 0);
-        const bool applied = ApplyModify(control, statement, Window());
-        SendMessageW(control, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(control, nullptr, TRUE);
-        if (!applied)
-            return;
-        m_painter.MarkModified(m_control);
-        m_painter.RecordEdit(m_control, before, kz::text::UndoPropertyChange);
-        EndDialog(Window(), IDOK);
+        if (m_painter.ApplyEdit(m_control, statement, kz::text::UndoPropertyChange, Window()))
+            EndDialog(Window(), IDOK);
     }
 
     CKZWS_FormPainter& m_painter;

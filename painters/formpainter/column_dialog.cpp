@@ -153,16 +153,7 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
     if (grid)
         statement += Format(L" create text(band=header name=%s_t x=%d y=2 width=%d height=%d text=\"%s\")",
                             column.name.c_str(), x, width, height, QuoteForModify(ColumnHeading(column.name)).c_str());
-    const std::wstring before = SourceOf(window);
-    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    const bool applied = ApplyModify(window, statement);
-    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window, nullptr, TRUE);
-    if (!applied)
-        return false;
-    MarkModified(control);
-    RecordEdit(control, before, kz::text::UndoControlAdd);
-    return true;
+    return ApplyEdit(control, statement, kz::text::UndoControlAdd);
 }
 
 } // namespace kz

@@ -746,15 +746,8 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
         statement += Format(L" %s.color='%lu' %s.background.mode='1' %s.background.color='%lu' %s.border='%i'", name,
                             object.textColor, name, name, kTransparentValue, name, border);
     }
-    const std::wstring before = SourceOf(window);
-    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    const bool created = Modify(window, statement);
-    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window, nullptr, TRUE);
-    if (!created)
+    if (!ApplyEdit(*control, statement, kz::text::UndoControlAdd))
         return true;
-    MarkModified(*control);
-    RecordEdit(*control, before, kz::text::UndoControlAdd);
     // The new object is the one whose properties the view shows.
     if (auto* ravelin = dynamic_cast<CDS_Ravelin*>(control)) {
         if (CDS_RVObject* inner = ravelin->InnerObject(object.name); inner && inner->m_pType) {

@@ -120,6 +120,10 @@ public:
 
     // Records the edit just made to a form control, from the source it had before, as one undo step.
     void RecordEdit(CDS_Object& control, const std::wstring& before, TextId description);
+    // Applies the statement to the control with its redraw off and paints it once, then marks the painter modified
+    // and records the edit as one undo step; false when the control refuses it, which a box on the owner (or on the
+    // active window) shows.
+    bool ApplyEdit(CDS_Object& control, const std::wstring& statement, TextId description, HWND owner = nullptr);
 
 private:
     LRESULT Initialize() override;

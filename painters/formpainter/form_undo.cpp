@@ -51,6 +51,21 @@ void CKZWS_FormPainter::RecordEdit(CDS_Object& control, const std::wstring& befo
     UndoService().Add(MakeCom<CKZWS_UndoFormEdit>(*this, control, before, std::move(after), description).Get());
 }
 
+bool CKZWS_FormPainter::ApplyEdit(CDS_Object& control, const std::wstring& statement, TextId description, HWND owner)
+{
+    const HWND window = control.ControlWindow();
+    const std::wstring before = SourceOf(window);
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    const bool applied = ApplyModify(window, statement, owner);
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window, nullptr, TRUE);
+    if (!applied)
+        return false;
+    MarkModified(control);
+    RecordEdit(control, before, description);
+    return true;
+}
+
 // A control that has left the painter since cannot be given its source; the step fails and the history is dropped.
 bool CKZWS_FormPainter::RestoreSource(CDS_Object& control, const std::wstring& source)
 {

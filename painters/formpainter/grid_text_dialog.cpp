@@ -49,16 +49,9 @@ private:
     void Apply()
     {
         const std::wstring text = ReplaceAll(ItemText(ctl::GridText), L"\r\n", L"\n");
-        const HWND control = m_control.ControlWindow();
         const std::wstring statement = m_name + L".text='" + QuoteForModify(text) + L"'";
-        const std::wstring before = CKZWS_FormPainter::SourceOf(control);
-        const bool applied = ApplyModify(control, statement, Window());
-        InvalidateRect(control, nullptr, TRUE);
-        if (!applied)
-            return;
-        m_painter.MarkModified(m_control);
-        m_painter.RecordEdit(m_control, before, kz::text::UndoPropertyChange);
-        EndDialog(Window(), IDOK);
+        if (m_painter.ApplyEdit(m_control, statement, kz::text::UndoPropertyChange, Window()))
+            EndDialog(Window(), IDOK);
     }
 
     CKZWS_FormPainter& m_painter;
