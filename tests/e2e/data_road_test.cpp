@@ -659,16 +659,6 @@ std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
     return result.Succeeded() ? result.output : std::string();
 }
 
-// Keys go to a field of a source-control dialog once the click has given it the focus.
-void TypeIntoField(const Control& dialog, int id, const std::wstring& text)
-{
-    const Control field = dialog.Item(id);
-    field.Click();
-    WaitFor(L"the focus in the field", [&] { return FocusedControl() == field; });
-    Press('A', {VK_CONTROL});
-    Type(text);
-}
-
 // The picture of the tree's item that tells its source-control state, once the item is selected.
 UINT StateMark(const Control& tree, const std::wstring& item)
 {
@@ -682,15 +672,7 @@ UINT StateMark(const Control& tree, const std::wstring& item)
 TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
 {
     const std::wstring folder = TheIde().Folder().Path();
-    RightClickAt(Tree().ItemPoint(WaitForItemWith(Tree(), L"orders (")));
-    Press('T');
-    WaitForDialog(L"Keep the workspace in:").Item(IDOK).Click();
-    const Control author = WaitForDialog(L"E-mail:");
-    TypeIntoField(author, 107, L"Ann Example");
-    TypeIntoField(author, 108, L"ann@example.org");
-    author.Item(IDOK).Click();
-    const Control first = WaitForDialog(L"Tick the files to include.");
-    TypeIntoField(first, 111, L"The orders workspace");
+    const Control first = StartKeepingInGit(Tree(), L"The orders workspace");
     SaveScreenshot(L"data_road_git_add");
     first.Item(IDOK).Click();
     WaitFor(L"the first commit", [&] { return Git(folder, {"log", "--format=%s"}) == "The orders workspace\n"; });

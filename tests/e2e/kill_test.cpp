@@ -355,15 +355,6 @@ Control Tree(const Ide& ide)
     return ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
 }
 
-void TypeIntoField(const Control& dialog, int id, const std::wstring& text)
-{
-    const Control field = dialog.Item(id);
-    field.Click();
-    WaitFor(L"the focus in the field", [&] { return FocusedControl() == field; });
-    Press('A', {VK_CONTROL});
-    Type(text);
-}
-
 // The workspace's menu of source control, and in it Commit, as far as the dialog of the files to commit.
 Control ChooseCommit(const Ide& ide)
 {
@@ -383,15 +374,7 @@ TEST(Soak, ACommitKilledInTheMiddleLeavesTheRepositoryAndTheLibraryWhole)
     const std::wstring folder = ide.Folder().Path();
     const std::wstring library = ide.Folder().Path(L"orders.kzl");
     ide.Start(L"/w orders.kzw");
-    RightClickAt(Tree(ide).ItemPoint(WaitForItemWith(Tree(ide), L"orders (")));
-    Press('T');
-    WaitForDialog(L"Keep the workspace in:").Item(IDOK).Click();
-    const Control author = WaitForDialog(L"E-mail:");
-    TypeIntoField(author, 107, L"Ann Example");
-    TypeIntoField(author, 108, L"ann@example.org");
-    author.Item(IDOK).Click();
-    const Control first = WaitForDialog(L"Tick the files to include.");
-    TypeIntoField(first, 111, L"The orders workspace");
+    const Control first = StartKeepingInGit(Tree(ide), L"The orders workspace");
     first.Item(IDOK).Click();
     WaitFor(L"the first commit", [&] { return Git(folder, {"log", "--format=%s"}) == "The orders workspace\n"; });
 

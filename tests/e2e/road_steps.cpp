@@ -44,6 +44,29 @@ void ChooseTool(const std::wstring& tab, const std::wstring& tool)
     DoubleClickAt(dialog.OfClass(WC_LISTVIEWW).ItemPoint(tool));
 }
 
+void TypeIntoField(const Control& dialog, int id, const std::wstring& text)
+{
+    const Control field = dialog.Item(id);
+    field.Click();
+    WaitFor(L"the focus in the field", [&] { return FocusedControl() == field; });
+    Press('A', {VK_CONTROL});
+    Type(text);
+}
+
+Control StartKeepingInGit(const Control& tree, const std::wstring& comment)
+{
+    RightClickAt(tree.ItemPoint(WaitForItemWith(tree, L"orders (")));
+    Press('T');
+    WaitForDialog(L"Keep the workspace in:").Item(IDOK).Click();
+    const Control author = WaitForDialog(L"E-mail:");
+    TypeIntoField(author, 107, L"Ann Example");
+    TypeIntoField(author, 108, L"ann@example.org");
+    author.Item(IDOK).Click();
+    const Control files = WaitForDialog(L"Tick the files to include.");
+    TypeIntoField(files, 111, comment);
+    return files;
+}
+
 // The folder above the printer's files, build/printer of the checkout, as the machine names it.
 std::wstring PrinterFolder()
 {

@@ -18,6 +18,11 @@ void Overtype(const Control& field, const std::wstring& text);
 std::wstring WaitForItemWith(const Control& list, const std::wstring& part);
 // In the New dialog that is up: the tool of that page, double-clicked.
 void ChooseTool(const std::wstring& tab, const std::wstring& tool);
+// Clicks the dialog's field, and once it has the focus selects all it holds and types over it.
+void TypeIntoField(const Control& dialog, int id, const std::wstring& text);
+// From the menu of the orders workspace in the system tree: the workspace into Git, signed by Ann Example, as far as
+// the dialog of the files to include, with the comment typed into it; that dialog.
+Control StartKeepingInGit(const Control& tree, const std::wstring& comment);
 
 // A database of that name on the checkout's server, made afresh from the sample script, so that what a test changes
 // reaches no other suite.
