@@ -1,6 +1,7 @@
 // The server's logins, groups, users and permissions, administered through the driver's dialogs with the mouse and
 // the keyboard, and through the requests that the database painter sends.
 
+#include "dbdriver/resource_ids.h"
 #include "kz/database/layer.h"
 #include "kz/dbdriver/administration.h"
 #include "kz/shared/host_mode.h"
@@ -315,75 +316,75 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
     {
         Modal logins([&] { return Dialog(1105, "Qvc5_LoginBoxProc"); });
         const Control box = LookAt(test::WaitForDialog(L"Maintain Logins"), L"qvj_maintain_logins");
-        EXPECT_FALSE(box.Item(316).IsEnabled());
-        box.Item(317).Click();
+        EXPECT_FALSE(box.Item(IDC_QVJ_DELETE_LOGIN).IsEnabled());
+        box.Item(IDC_QVJ_NEW_LOGIN).Click();
         const Control create = LookAt(test::WaitForDialog(L"Create Login"), L"qvj_create_login");
-        create.Item(312).Click();
+        create.Item(IDC_QVJ_LOGIN_ID).Click();
         test::Type(L"kz_teller_and_more_than_17");
-        EXPECT_EQ(create.Item(312).Text(), L"kz_teller_and_mor");
-        create.Item(312).SetText(L"kz_teller");
-        create.Item(313).Click();
+        EXPECT_EQ(create.Item(IDC_QVJ_LOGIN_ID).Text(), L"kz_teller_and_mor");
+        create.Item(IDC_QVJ_LOGIN_ID).SetText(L"kz_teller");
+        create.Item(IDC_QVJ_PASSWORD).Click();
         test::Type(L"Teller's pass");
-        create.Item(314).Click();
+        create.Item(IDC_QVJ_CONFIRM).Click();
         test::Type(L"Other pass");
         create.Push(L"OK");
         // Passwords that differ never reach the server.
         EXPECT_NE(test::AnswerDialog(L"Your passwords do not match").find(L"Database Administration"),
                   std::wstring::npos);
-        EXPECT_BECOMES(create.Item(313).Text(), L"");
-        create.Item(313).Click();
+        EXPECT_BECOMES(create.Item(IDC_QVJ_PASSWORD).Text(), L"");
+        create.Item(IDC_QVJ_PASSWORD).Click();
         test::Type(L"Teller's pass");
-        create.Item(314).Click();
+        create.Item(IDC_QVJ_CONFIRM).Click();
         test::Type(L"Teller's pass");
         create.Push(L"OK");
-        EXPECT_BECOMES(box.Item(315).SelectedItem(), L"kz_teller");
-        EXPECT_TRUE(box.Item(316).IsEnabled());
+        EXPECT_BECOMES(box.Item(IDC_QVJ_LOGINS).SelectedItem(), L"kz_teller");
+        EXPECT_TRUE(box.Item(IDC_QVJ_DELETE_LOGIN).IsEnabled());
         box.Push(L"Done");
         EXPECT_EQ(logins.Ended(), 0);
     }
     {
         Modal groups([&] { return Dialog(1108, "Qvc7_GroupBoxProc"); });
         const Control box = LookAt(test::WaitForDialog(L"Maintain Groups"), L"qvj_maintain_groups");
-        box.Item(321).Select(kDatabase);
-        EXPECT_BECOMES(box.Item(322).IsEnabled(), true);
-        box.Item(322).Click();
+        box.Item(IDC_QVJ_DATABASE_NAMES).Select(kDatabase);
+        EXPECT_BECOMES(box.Item(IDC_QVJ_NEW_GROUP).IsEnabled(), true);
+        box.Item(IDC_QVJ_NEW_GROUP).Click();
         const Control create = LookAt(test::WaitForDialog(L"Create Group"), L"qvj_create_group");
-        EXPECT_EQ(create.Item(331).Text(), kDatabase);
-        create.Item(330).Click();
+        EXPECT_EQ(create.Item(IDC_QVJ_DATABASE_NAME).Text(), kDatabase);
+        create.Item(IDC_QVJ_GROUP_NAME).Click();
         test::Type(L"kz_tellers");
         create.Push(L"OK");
-        EXPECT_BECOMES(box.Item(320).SelectedItem(), L"kz_tellers");
-        box.Item(320).Select(L"public");
-        EXPECT_BECOMES(box.Item(323).IsEnabled(), false);
+        EXPECT_BECOMES(box.Item(IDC_QVJ_GROUPS).SelectedItem(), L"kz_tellers");
+        box.Item(IDC_QVJ_GROUPS).Select(L"public");
+        EXPECT_BECOMES(box.Item(IDC_QVJ_DELETE_GROUP).IsEnabled(), false);
         box.Push(L"Done");
         groups.Ended();
     }
     {
         Modal users([&] { return Dialog(1109, "Qvc7_UserBoxProc"); });
         const Control box = LookAt(test::WaitForDialog(L"Maintain Users"), L"qvj_maintain_users");
-        box.Item(321).Select(kDatabase);
-        EXPECT_BECOMES(box.Item(341).IsEnabled(), true);
-        box.Item(341).Click();
+        box.Item(IDC_QVJ_DATABASE_NAMES).Select(kDatabase);
+        EXPECT_BECOMES(box.Item(IDC_QVJ_ADD_USER).IsEnabled(), true);
+        box.Item(IDC_QVJ_ADD_USER).Click();
         const Control create = LookAt(test::WaitForDialog(L"Create User"), L"qvj_create_user");
-        create.Item(315).Select(L"kz_teller");
-        EXPECT_BECOMES(create.Item(350).Text(), L"kz_teller");
-        EXPECT_EQ(create.Item(320).SelectedItem(), L"public");
-        create.Item(320).Select(L"kz_tellers");
+        create.Item(IDC_QVJ_LOGINS).Select(L"kz_teller");
+        EXPECT_BECOMES(create.Item(IDC_QVJ_USER_NAME).Text(), L"kz_teller");
+        EXPECT_EQ(create.Item(IDC_QVJ_GROUPS).SelectedItem(), L"public");
+        create.Item(IDC_QVJ_GROUPS).Select(L"kz_tellers");
         create.Push(L"OK");
-        EXPECT_BECOMES(box.Item(340).SelectedItem(), L"kz_teller");
-        EXPECT_EQ(box.Item(330).Text(), L"kz_tellers");
+        EXPECT_BECOMES(box.Item(IDC_QVJ_NAMES).SelectedItem(), L"kz_teller");
+        EXPECT_EQ(box.Item(IDC_QVJ_GROUP_NAME).Text(), L"kz_tellers");
         // To public and back: the group it is in is not offered.
-        box.Item(343).Click();
+        box.Item(IDC_QVJ_CHANGE_GROUP).Click();
         Control change = LookAt(test::WaitForDialog(L"Change Group"), L"qvj_change_group");
-        EXPECT_FALSE(Has(change.Item(320).Items(), L"kz_tellers"));
-        change.Item(320).Select(L"public");
+        EXPECT_FALSE(Has(change.Item(IDC_QVJ_GROUPS).Items(), L"kz_tellers"));
+        change.Item(IDC_QVJ_GROUPS).Select(L"public");
         change.Push(L"OK");
-        EXPECT_BECOMES(box.Item(330).Text(), L"public");
-        box.Item(343).Click();
+        EXPECT_BECOMES(box.Item(IDC_QVJ_GROUP_NAME).Text(), L"public");
+        box.Item(IDC_QVJ_CHANGE_GROUP).Click();
         change = test::WaitForDialog(L"Change Group");
-        change.Item(320).Select(L"kz_tellers");
+        change.Item(IDC_QVJ_GROUPS).Select(L"kz_tellers");
         change.Push(L"OK");
-        EXPECT_BECOMES(box.Item(330).Text(), L"kz_tellers");
+        EXPECT_BECOMES(box.Item(IDC_QVJ_GROUP_NAME).Text(), L"kz_tellers");
         box.Push(L"Done");
         users.Ended();
     }
@@ -396,26 +397,26 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
         m_request->data = 0;
         Modal security([&] { return Run(req::TableSecurity); });
         const Control box = LookAt(test::WaitForDialog(L"Table Security"), L"qvj_table_security");
-        EXPECT_EQ(box.Item(361).Send(BM_GETCHECK), BST_INDETERMINATE);
-        EXPECT_FALSE(Has(box.Item(365).Items(), L"public.kzcattbl"));
-        box.Item(340).Select(L"  kz_teller");
-        box.Item(365).Select(L"public.teller_open");
+        EXPECT_EQ(box.Item(IDC_QVJ_DELETE).Send(BM_GETCHECK), BST_INDETERMINATE);
+        EXPECT_FALSE(Has(box.Item(IDC_QVJ_TABLES).Items(), L"public.kzcattbl"));
+        box.Item(IDC_QVJ_NAMES).Select(L"  kz_teller");
+        box.Item(IDC_QVJ_TABLES).Select(L"public.teller_open");
         if (pass == 0) {
-            EXPECT_BECOMES(box.Item(361).Send(BM_GETCHECK), BST_UNCHECKED);
-            box.Item(361).Click();
-            EXPECT_BECOMES(box.Item(361).IsChecked(), true);
-            box.Item(367).Click();
+            EXPECT_BECOMES(box.Item(IDC_QVJ_DELETE).Send(BM_GETCHECK), BST_UNCHECKED);
+            box.Item(IDC_QVJ_DELETE).Click();
+            EXPECT_BECOMES(box.Item(IDC_QVJ_DELETE).IsChecked(), true);
+            box.Item(IDC_QVJ_SELECT_COLUMNS).Click();
             const Control columns = LookAt(test::WaitForDialog(L"Column Security - Select"), L"qvj_column_security");
-            EXPECT_EQ(columns.Item(370).Items(), (std::vector<std::wstring>{L"id", L"note"}));
-            columns.Item(370).Select(L"id");
+            EXPECT_EQ(columns.Item(IDC_QVJ_COLUMN_LIST).Items(), (std::vector<std::wstring>{L"id", L"note"}));
+            columns.Item(IDC_QVJ_COLUMN_LIST).Select(L"id");
             columns.Push(L"OK");
-            EXPECT_BECOMES(box.Item(363).IsChecked(), true);
+            EXPECT_BECOMES(box.Item(IDC_QVJ_SELECT).IsChecked(), true);
             box.Push(L"Done");
         } else {
             // Opened again, it shows what the server holds.
-            EXPECT_BECOMES(box.Item(361).IsChecked(), true);
-            EXPECT_TRUE(box.Item(363).IsChecked());
-            EXPECT_FALSE(box.Item(362).IsChecked());
+            EXPECT_BECOMES(box.Item(IDC_QVJ_DELETE).IsChecked(), true);
+            EXPECT_TRUE(box.Item(IDC_QVJ_SELECT).IsChecked());
+            EXPECT_FALSE(box.Item(IDC_QVJ_INSERT).IsChecked());
             box.Push(L"Cancel");
         }
         security.Ended();
@@ -424,15 +425,15 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
     {
         Modal commands([&] { return Run(req::CommandSecurity); });
         const Control box = LookAt(test::WaitForDialog(L"Commands Security"), L"qvj_commands_security");
-        box.Item(340).Select(L"kz_tellers");
-        EXPECT_BECOMES(box.Item(380).Send(BM_GETCHECK), BST_UNCHECKED);
-        box.Item(380).Click();
+        box.Item(IDC_QVJ_NAMES).Select(L"kz_tellers");
+        EXPECT_BECOMES(box.Item(IDC_QVJ_CREATE_TABLE).Send(BM_GETCHECK), BST_UNCHECKED);
+        box.Item(IDC_QVJ_CREATE_TABLE).Click();
         box.Push(L"Update");
         // Read back at once: the server's right to create covers views, procedures and rules too.
-        EXPECT_BECOMES(box.Item(381).IsChecked(), true);
-        EXPECT_TRUE(box.Item(380).IsChecked());
-        box.Item(340).Select(L"  kz_teller");
-        EXPECT_BECOMES(box.Item(380).IsChecked(), true);
+        EXPECT_BECOMES(box.Item(IDC_QVJ_CREATE_VIEW).IsChecked(), true);
+        EXPECT_TRUE(box.Item(IDC_QVJ_CREATE_TABLE).IsChecked());
+        box.Item(IDC_QVJ_NAMES).Select(L"  kz_teller");
+        EXPECT_BECOMES(box.Item(IDC_QVJ_CREATE_TABLE).IsChecked(), true);
         box.Push(L"Done");
         commands.Ended();
     }
@@ -449,14 +450,14 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
     {
         Modal logins([&] { return Dialog(1105, "Qvc5_LoginBoxProc"); });
         const Control box = test::WaitForDialog(L"Maintain Logins");
-        box.Item(315).Select(L"kz_teller");
-        box.Item(310).Click();
+        box.Item(IDC_QVJ_LOGINS).Select(L"kz_teller");
+        box.Item(IDC_QVJ_CHANGE_PASSWORD).Click();
         const Control change = LookAt(test::WaitForDialog(L"Change Password"), L"qvj_change_password");
-        EXPECT_EQ(change.Item(312).Text(), L"kz_teller");
-        EXPECT_NE(GetWindowLongW(change.Item(313), GWL_STYLE) & ES_PASSWORD, 0);
-        change.Item(313).Click();
+        EXPECT_EQ(change.Item(IDC_QVJ_LOGIN_ID).Text(), L"kz_teller");
+        EXPECT_NE(GetWindowLongW(change.Item(IDC_QVJ_PASSWORD), GWL_STYLE) & ES_PASSWORD, 0);
+        change.Item(IDC_QVJ_PASSWORD).Click();
         test::Type(L"New pass");
-        change.Item(314).Click();
+        change.Item(IDC_QVJ_CONFIRM).Click();
         test::Type(L"New pass");
         change.Push(L"OK");
         test::AnswerDialog(L"Password was changed successfully");
@@ -540,22 +541,22 @@ TEST_F(Administration, AConnectWithPromptingAsksForWhatIsMissing)
     {
         Modal connect([&] { return Run(req::ConnectWithPrompt); });
         const Control signOnBox = LookAt(test::WaitForDialog(L"Client Library Login"), L"qvj_sign_on");
-        EXPECT_EQ(signOnBox.Item(311).Text(), kServer);
-        EXPECT_EQ(signOnBox.Item(312).Text(), L"kz_signer");
-        EXPECT_NE(GetWindowLongW(signOnBox.Item(313), GWL_STYLE) & ES_PASSWORD, 0);
-        signOnBox.Item(313).Click();
+        EXPECT_EQ(signOnBox.Item(IDC_QVJ_SERVER).Text(), kServer);
+        EXPECT_EQ(signOnBox.Item(IDC_QVJ_LOGIN_ID).Text(), L"kz_signer");
+        EXPECT_NE(GetWindowLongW(signOnBox.Item(IDC_QVJ_PASSWORD), GWL_STYLE) & ES_PASSWORD, 0);
+        signOnBox.Item(IDC_QVJ_PASSWORD).Click();
         test::Type(L"Wrong");
         signOnBox.Push(L"OK");
         // A refused login keeps the dialog open with the server's message.
         test::AnswerDialog(L"Sign On");
-        signOnBox.Item(313).SetText(L"");
-        signOnBox.Item(313).Click();
+        signOnBox.Item(IDC_QVJ_PASSWORD).SetText(L"");
+        signOnBox.Item(IDC_QVJ_PASSWORD).Click();
         test::Type(L"Signer pw");
         signOnBox.Push(L"OK");
         const Control databases = LookAt(test::WaitForDialog(L"Change Database"), L"qvj_change_database");
-        EXPECT_FALSE(databases.Item(1).IsEnabled());
-        databases.Item(303).Select(kDatabase);
-        EXPECT_BECOMES(databases.Item(1).IsEnabled(), true);
+        EXPECT_FALSE(databases.Item(IDOK).IsEnabled());
+        databases.Item(IDC_QVJ_DATABASES).Select(kDatabase);
+        EXPECT_BECOMES(databases.Item(IDOK).IsEnabled(), true);
         databases.Push(L"OK");
         connect.Ended();
     }

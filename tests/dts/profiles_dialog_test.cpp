@@ -2,6 +2,7 @@
 #include "kz/shell/workspace.h"
 #include "platform/dts/profile_store.h"
 #include "platform/dts/resource_ids.h"
+#include "tests/dts/sample_driver_ids.h"
 #include "tests/dts/stored_profile.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/looks.h"
@@ -145,14 +146,14 @@ TEST(ProfilesDialog, AnInterfaceWithPagesOfItsOwnEditsItsParameters)
     LookAtEveryPage(setup, L"dts_driver_pages");
 
     setup.OfClass(WC_TABCONTROLW).Select(L"Network");
-    const Control packetSize = setup.Item(9101);
+    const Control packetSize = setup.Item(kPacketSize);
     EXPECT_EQ(packetSize.Text(), L"512");
-    EXPECT_TRUE(setup.Item(9102).IsChecked());
-    EXPECT_EQ(setup.Item(9103).SelectedItem(), L"Read Committed");
-    EXPECT_EQ(setup.Item(9104).Text(), L"Korvane");
+    EXPECT_TRUE(setup.Item(kKeepAlive).IsChecked());
+    EXPECT_EQ(setup.Item(kLock).SelectedItem(), L"Read Committed");
+    EXPECT_EQ(setup.Item(kAppName).Text(), L"Korvane");
     TypeInto(packetSize, L"1024");
-    setup.Item(9102).Click();
-    setup.Item(9103).Select(L"Serializable");
+    setup.Item(kKeepAlive).Click();
+    setup.Item(kLock).Select(L"Serializable");
     setup.Push(L"OK");
 
     EXPECT_BECOMES(profiles.Item(IDC_PROFILE_LIST).Items(), std::vector<std::wstring>{L"Sample"});
@@ -166,11 +167,11 @@ TEST(ProfilesDialog, AnInterfaceWithPagesOfItsOwnEditsItsParameters)
     profiles.Item(IDC_PROFILE_EDIT).Click();
     const Control edit = WaitForDialog(L"Database Profile Setup - Tst");
     edit.OfClass(WC_TABCONTROLW).Select(L"Network");
-    EXPECT_EQ(edit.Item(9101).Text(), L"1024");
-    EXPECT_FALSE(edit.Item(9102).IsChecked());
-    EXPECT_EQ(edit.Item(9103).SelectedItem(), L"Serializable");
-    TypeInto(edit.Item(9101), L"512");
-    edit.Item(9103).Select(L"Read Committed");
+    EXPECT_EQ(edit.Item(kPacketSize).Text(), L"1024");
+    EXPECT_FALSE(edit.Item(kKeepAlive).IsChecked());
+    EXPECT_EQ(edit.Item(kLock).SelectedItem(), L"Serializable");
+    TypeInto(edit.Item(kPacketSize), L"512");
+    edit.Item(kLock).Select(L"Read Committed");
     edit.Push(L"OK");
     WaitFor(L"the profile saved", [] { return dts::ReadProfile(L"Sample")->lock.empty(); });
     saved = dts::ReadProfile(L"Sample");
