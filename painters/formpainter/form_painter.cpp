@@ -18,6 +18,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
+#include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 #include "kz/sqlpainter/query_model.h"
 #include "kz/sqlpainter/quick_select.h"
@@ -60,8 +61,6 @@ constexpr tagSheetCreate kFormSheet = {.menuId = res::Menu,
                                        .iconId = res::SheetIcon};
 
 constexpr wchar_t kWindowSection[] = L"window";
-constexpr int kSelectStatement = 1009;
-constexpr int kFormCaller = 1027;
 
 // A describe answer that gives no value.
 bool IsNoValue(const std::wstring& answer)
@@ -946,8 +945,8 @@ void CKZWS_FormPainter::OpenSqlPainter(const std::wstring& select)
         }
         start.arguments = list;
     }
-    m_sqlPainter =
-        create(windows.painter, kSelectStatement, kFormCaller, nullptr, context, text.empty() ? nullptr : &start, 0);
+    m_sqlPainter = create(windows.painter, stmt::Select, caller_kind::FormPainter, nullptr, context,
+                          text.empty() ? nullptr : &start, 0);
     if (m_sqlPainter)
         SendMessageW(m_sqlPainter, msg::SheetLinked, AsParam(windows.sheet), 0);
     else if (!RecordOf(m_current)->hasContent)
