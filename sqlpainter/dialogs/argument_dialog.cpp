@@ -415,8 +415,13 @@ private:
         case SB_BOTTOM: ScrollTo(Count()); break;
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK: ScrollTo(position); break;
-        default: break;
+        default: return;
         }
+        // After a jump the focus goes to the first row in sight, after the bottom to the last one.
+        if (code == SB_PAGEUP || code == SB_PAGEDOWN || code == SB_TOP || code == SB_THUMBPOSITION)
+            FocusItem(RowControls(0).front());
+        else if (code == SB_BOTTOM)
+            FocusItem(RowControls(std::clamp(Count() - m_top, 1, kRows) - 1).front());
     }
 
     void Add(int at)

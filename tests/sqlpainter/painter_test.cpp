@@ -276,6 +276,50 @@ TEST_F(PainterTest, TheArgumentRowWithTheFocusShowsTheMarker)
     Close(sheet);
 }
 
+// Scrolled by a page, to the top or by the thumb, the rows give the focus to the first row in sight; scrolled to the
+// bottom, to the last one.
+TEST_F(PainterTest, AScrolledArgumentListFocusesTheRowInSight)
+{
+    constexpr int kStep = 4, kScrollBar = 4392;
+    std::wstring text = L"select emp.name from emp where emp.id in (:a1, :a2, :a3, :a4, :a5, :a6)\x0001";
+    for (int i = 1; i <= 6; ++i)
+        text += Format(L" ARG(NAME = \"a%d\" TYPE = number) ", i);
+    Workspace().Write(L"q_arg_scroll.srq", text);
+    const Control sheet = Open(L"q_arg_scroll");
+    Ide().Command(kArguments);
+    const Control dialog = WaitForDialog(L"Specify Retrieval Arguments");
+    const auto focused = [&] {
+        int id = 0;
+        Ide().Run([&](tagThis*) { id = GetDlgCtrlID(GetFocus()); });
+        return id;
+    };
+    const auto scroll = [&](WORD code, WORD position) {
+        Ide().Run([&](tagThis*) {
+            SendMessageW(dialog, WM_VSCROLL, MAKEWPARAM(code, position), (LPARAM)GetDlgItem(dialog, kScrollBar));
+        });
+        Ide().Settle();
+    };
+    dialog.Item(kFirstName + 2 * kStep).Click();
+    Ide().Settle();
+    Press(VK_NEXT);
+    Ide().Settle();
+    EXPECT_EQ(focused(), kFirstName);
+    EXPECT_EQ(dialog.Item(kFirstName).Text(), L"a3");
+    scroll(SB_TOP, 0);
+    EXPECT_EQ(focused(), kFirstName);
+    EXPECT_EQ(dialog.Item(kFirstName).Text(), L"a1");
+    scroll(SB_BOTTOM, 0);
+    EXPECT_EQ(focused(), kFirstName + 3 * kStep);
+    EXPECT_EQ(dialog.Item(kFirstName + 3 * kStep).Text(), L"a6");
+    dialog.Item(kFirstName + 2 * kStep).Click();
+    scroll(SB_THUMBPOSITION, 1);
+    EXPECT_EQ(focused(), kFirstName);
+    EXPECT_EQ(dialog.Item(kFirstName).Text(), L"a2");
+    dialog.Push(L"Cancel");
+    WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
+    Close(sheet);
+}
+
 TEST_F(PainterTest, WithoutAConnectionThePainterAsksToSignOn)
 {
     Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
