@@ -130,9 +130,10 @@ public:
             m_rows.push_back({column, column->alias ? column->alias : L""});
     }
 
-    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         switch (message) {
+        case WM_CTLCOLORSTATIC: return RowColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_INITDIALOG:
             for (int row = 0; row < kRows; ++row) {
                 if (m_painter->dbMaxNameLength > 0)
@@ -222,11 +223,39 @@ private:
         }
     }
 
+    // The row whose edit has the focus stands out in the highlight colours.
+    INT_PTR RowColours(HDC dc, HWND control)
+    {
+        const int id = GetDlgCtrlID(control);
+        if (m_focusRow < 0 || (id != Frame(m_focusRow) && id != Label(m_focusRow)))
+            return FALSE;
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+
+    void HighlightRow(int row)
+    {
+        if (row == m_focusRow)
+            return;
+        for (int r : {m_focusRow, row}) {
+            if (r < 0)
+                continue;
+            for (int id : {Frame(r), Label(r)})
+                InvalidateRect(Item(id), nullptr, TRUE);
+        }
+        m_focusRow = row;
+    }
+
     INT_PTR OnCommand(int id, int notification)
     {
         for (int row = 0; row < kRows; ++row) {
             if (id == Label(row) && notification == STN_CLICKED) {
                 FocusItem(Edit(row));
+                return TRUE;
+            }
+            if (id == Edit(row) && (notification == EN_SETFOCUS || notification == EN_KILLFOCUS)) {
+                HighlightRow(notification == EN_SETFOCUS ? row : (m_focusRow == row ? -1 : m_focusRow));
                 return TRUE;
             }
         }
@@ -264,6 +293,7 @@ private:
     tagPDVContext* m_painter;
     std::vector<Row> m_rows;
     int m_top = 0;
+    int m_focusRow = -1;
 };
 
 } // namespace

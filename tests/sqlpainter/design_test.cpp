@@ -1084,6 +1084,48 @@ TEST_F(DesignTest, TabInTheLastIntoVariableScrollsOn)
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
 }
 
+// In Modify Column Aliases the row whose alias has the focus stands out in the highlight colour.
+TEST_F(DesignTest, TheAliasRowWithTheFocusIsHighlighted)
+{
+    constexpr UINT kAliases = 4021;
+    constexpr int kFirstFrame = 4318, kStep = 3;
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        PDV_Create(context->hwndFrame, 0, 0, nullptr, context, nullptr, 0);
+    });
+    const Control sheet = Ide().Sheet(L"View");
+    PickTable(L"emp");
+    ClickColumn(TableWindow(sheet, L"emp"), 1);
+    ClickColumn(TableWindow(sheet, L"emp"), 2);
+    Ide().Command(kAliases);
+    const Control dialog = WaitForDialog(L"Modify Column Aliases");
+    // The colour inside a row's frame, left of its label.
+    const auto colour = [&](int row) {
+        COLORREF pixel = 0;
+        Ide().Run([&](tagThis*) {
+            HWND frame = GetDlgItem(dialog, kFirstFrame + kStep * row);
+            RECT box{};
+            GetClientRect(frame, &box);
+            HDC dc = GetDC(frame);
+            pixel = GetPixel(dc, 2, box.bottom / 2);
+            ReleaseDC(frame, dc);
+        });
+        return pixel;
+    };
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ(colour(0), highlight);
+    EXPECT_NE(colour(1), highlight);
+    dialog.Item(kFirstFrame + kStep + 2).Click();
+    Ide().Settle();
+    SaveScreenshot(L"sql painter column aliases");
+    EXPECT_NE(colour(0), highlight);
+    EXPECT_EQ(colour(1), highlight);
+    dialog.Push(L"Cancel");
+    WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
+}
+
 // A view painter ends by naming its view: Create makes it in the database, Log Only runs nothing.
 TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
 {
