@@ -103,9 +103,13 @@ void FillSource(HWND page, bool sort, tagPDVContext* context)
 {
     HWND list = Source(page, sort);
     SendMessageW(list, rvm::Reset, 0, 0);
+    // A union is sorted by the places of its selected columns: one that is not selected has none to sort on.
+    const bool selectedOnly = sort && context->statement->unions;
     for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
-        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
-            AppendRow(list, PDV_ColumnRefName(column, context), nullptr);
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+            if (!selectedOnly || PDV_ListFind(context->statement->selection, column))
+                AppendRow(list, PDV_ColumnRefName(column, context), nullptr);
+        }
     }
     // A computed column is sorted on by its place in the selection; it is not grouped on.
     for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {

@@ -690,6 +690,10 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     // Two departments and three employees.
     Ide().Command(kPreview);
     WaitForWindow(L"SQL Preview - 5 rows").Post(WM_CLOSE);
+    // A union sorts by the places of the selected columns: those are all the Sort page offers.
+    const Control columns = ShowPage(sheet, L"Sort").Item(kSortColumns);
+    WaitFor(L"the selected column alone",
+            [&] { return RavelinRows(columns) == std::vector<std::wstring>{L"dept.name"}; });
 
     // Two columns against one: refused, and the union painter stays.
     Ide().Command(kCreateUnion);
