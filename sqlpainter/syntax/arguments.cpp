@@ -268,7 +268,9 @@ wchar_t* PDV_ArgsToOpForm(const wchar_t* text, tagPDVContext* context)
             if (!arg)
                 return std::wstring(reference);
             std::wstring form = std::wstring(L"@OP[\"") + arg->name + L"\"=\"" + arg->value + L"\"]";
-            return arg->type == arg_type::String ? L"'" + form + L"'" : form;
+            // In apostrophes the form is a string literal of the statement: an apostrophe of the value is doubled,
+            // or it would end the literal and the rest of the value would be read as SQL.
+            return arg->type == arg_type::String ? Quoted(form) : form;
         });
     return PDV_HeapText(context, out);
 }

@@ -4,6 +4,9 @@
 #include "sqlpainter/syntax/arguments.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_writer.h"
+#include "support/encoding.h"
+#include "tests/database/db_session.h"
+#include "tests/harness/scratch.h"
 #include "tests/sqlpainter/model_fixture.h"
 
 namespace kz::test {
@@ -201,6 +204,20 @@ TEST_F(TextsTest, SqlRowLimitKeepsTheWholeNumber)
     EXPECT_NE(Take(PDV_BuildSQLText(sql_mode::Lines, &m_context)).find(L"  DELETE FIRST FROM emp"), std::wstring::npos);
 }
 
+// A host of parameters is handed a string argument's form as a string literal of the statement: whatever the value
+// holds, the sample database reads one literal, the form as written, and nothing of the value as SQL.
+TEST_F(TextsTest, AStringArgumentsFormStaysOneLiteralOfTheStatement)
+{
+    ScratchFolder folder;
+    DbSession sqlite(Backend::SQLite, folder.Path());
+    ASSERT_EQ(sqlite.Connect(), 0) << ToUtf8(sqlite.Message());
+    Argument(L"who", arg_type::String, L"x' union select name from emp --");
+    const std::wstring sent = Take(PDV_ArgsToOpForm(L"select :who", &m_context));
+    const std::vector<Row> rows = sqlite.Query(sent);
+    ASSERT_EQ(sqlite.Request()->errorCode, 0) << ToUtf8(sqlite.Message()) << " in " << ToUtf8(sent);
+    EXPECT_EQ(rows, std::vector<Row>{{L"@OP[\"who\"=\"x' union select name from emp --\"]"}});
+}
+
 struct CondenseCase {
     const wchar_t* text;
     BOOL lineBreaks;
@@ -220,7 +237,7 @@ TEST_F(TextsTest, ArgumentReferencesBecomeTheirFormsAndLiterals)
     EXPECT_EQ(Take(PDV_SubstituteArguments(text, m_context.retrievalArgs, &m_context)),
               L"a > 10 and b = 'O''Brien' and c in (1,3,4) and d < 5000.10 and e = ':low' and f = :other");
     EXPECT_EQ(Take(PDV_ArgsToOpForm(L"a > :LOW and b = :who", &m_context)),
-              L"a > @OP[\"low\"=\"10\"] and b = '@OP[\"who\"=\"O'Brien\"]'");
+              L"a > @OP[\"low\"=\"10\"] and b = '@OP[\"who\"=\"O''Brien\"]'");
     EXPECT_EQ(Take(PDV_ArgsNormalize(L"a > :LOW and b = :other", &m_context)), L"a > low and b = :other");
     // The prefix twice is a cast, in every form, and no argument the text lacks.
     const wchar_t* cast = L"a::text = :who and b = c::low";
