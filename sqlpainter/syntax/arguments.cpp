@@ -58,6 +58,13 @@ std::wstring Rewrite(std::wstring_view text, wchar_t prefix,
             i = j;
             continue;
         }
+        if (c == L'/' && i + 1 < text.size() && text[i + 1] == L'*') {
+            size_t j = text.find(L"*/", i + 2);
+            j = j == std::wstring_view::npos ? text.size() : j + 2;
+            out += text.substr(i, j - i);
+            i = j;
+            continue;
+        }
         // The prefix twice is a cast to a type ("id::text"), never a reference.
         if (c == prefix && i + 1 < text.size() && text[i + 1] == prefix) {
             out += text.substr(i, 2);

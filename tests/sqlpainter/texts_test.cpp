@@ -239,13 +239,16 @@ TEST_F(TextsTest, ArgumentReferencesBecomeTheirFormsAndLiterals)
     EXPECT_EQ(Take(PDV_ArgsToOpForm(L"a > :LOW and b = :who", &m_context)),
               L"a > @OP[\"low\"=\"10\"] and b = '@OP[\"who\"=\"O''Brien\"]'");
     EXPECT_EQ(Take(PDV_ArgsNormalize(L"a > :LOW and b = :other", &m_context)), L"a > low and b = :other");
-    // The prefix twice is a cast, in every form, and no argument the text lacks.
-    const wchar_t* cast = L"a::text = :who and b = c::low";
+    // The prefix twice is a cast, and a comment no text of the statement: in every form, and no argument the text
+    // lacks.
+    const wchar_t* cast = L"a::text = :who /* not :low, :nosuch */ and b = c::low -- nor :who";
     EXPECT_EQ(Take(PDV_SubstituteArguments(cast, m_context.retrievalArgs, &m_context)),
-              L"a::text = 'O''Brien' and b = c::low");
-    EXPECT_EQ(Take(PDV_ArgsNormalize(cast, &m_context)), L"a::text = who and b = c::low");
+              L"a::text = 'O''Brien' /* not :low, :nosuch */ and b = c::low -- nor :who");
+    EXPECT_EQ(Take(PDV_ArgsNormalize(cast, &m_context)),
+              L"a::text = who /* not :low, :nosuch */ and b = c::low -- nor :who");
     int status = 0;
-    EXPECT_EQ(PDV_ArgsToMarkers(cast, &m_context, &status), L"a::text = ? and b = c::low");
+    EXPECT_EQ(PDV_ArgsToMarkers(cast, &m_context, &status),
+              L"a::text = ? /* not :low, :nosuch */ and b = c::low -- nor :who");
     EXPECT_EQ(status, 0);
 
     struct Literal {
