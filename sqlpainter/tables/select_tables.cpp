@@ -46,13 +46,22 @@ bool OneTableOnly(tagPDVContext* context)
            || context->odataSource;
 }
 
+// Empties the list. An item that carries data is announced to the dialog as it goes, one message for each of
+// thousands of tables; with the data cleared first the list lets them go at once.
+void EmptyList(HWND list)
+{
+    for (LRESULT item = 0, count = SendMessageW(list, LB_GETCOUNT, 0, 0); item < count; ++item)
+        SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(item), 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+}
+
 // Fills the list; answers whether the connection has system tables.
 bool FillList(HWND dialog, TablesState* state, bool system)
 {
     tagPDVContext* context = state->context;
     HWND list = GetDlgItem(dialog, PDV_TABLES_LIST);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    EmptyList(list);
     bool sawSystem = false;
     int index = 0;
     for (db::tagDBTableInfo* table : PDV_Items<db::tagDBTableInfo>(state->tables)) {
@@ -208,6 +217,7 @@ INT_PTR CALLBACK SelectTablesProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_GETMINMAXINFO:
     case WM_SIZE: return Resized(dialog, message, lParam, state);
     case WM_DESTROY: {
+        EmptyList(GetDlgItem(dialog, PDV_TABLES_LIST));
         RECT r{};
         GetWindowRect(dialog, &r);
         if (state) {
