@@ -34,6 +34,17 @@ protected:
     {
         ide.Run([=](tagThis* context) { KZ_UtilPutRegStr(context, kLayoutKey, kWindowLayout, layout); });
     }
+
+    // What the first pane of the sheet's status bar shows: the script's line and column, behind a mark of unsaved text.
+    std::wstring PositionText(const PainterDriver& painter)
+    {
+        std::wstring text;
+        ide.Run([&](tagThis*) {
+            if (const wchar_t* shown = KZ_GetSheet(painter.Sheet())->microBar->panes[0].text)
+                text = shown;
+        });
+        return text;
+    }
 };
 
 tagLibEntry Described(const PainterDriver& painter)
@@ -168,24 +179,16 @@ TEST_F(PainterFramework, TheScriptsPositionPaneFollowsAScriptSavedWhileAListWasI
     s_workspace->Write(L"w_position.srw", WindowSource(L"w_position"));
     const PainterDriver painter = OpenWindow(L"w_position");
     painter.Command(cmd::EditScript);
-    const auto position = [&] {
-        std::wstring text;
-        ide.Run([&](tagThis*) {
-            if (const wchar_t* shown = KZ_GetSheet(painter.Sheet())->microBar->panes[0].text)
-                text = shown;
-        });
-        return text;
-    };
     painter.Pane(L"Script").OfClass(L"wedit").Click();
     Type(L"integer li_unused\n");
-    EXPECT_TRUE(position().starts_with(L"* 0002:")) << position();
+    EXPECT_TRUE(PositionText(painter).starts_with(L"* 0002:")) << PositionText(painter);
     painter.Command(cmd::ViewEventList);
     painter.Command(cmd::Save);
     EXPECT_BECOMES(painter.Sheet().Text().find(L'*'), std::wstring::npos);
     EXPECT_CONTAINS(Source(L"w_position"), L"integer li_unused");
     painter.Command(cmd::ViewScript);
     ide.Settle();
-    EXPECT_TRUE(position().starts_with(L"  0002:")) << position();
+    EXPECT_TRUE(PositionText(painter).starts_with(L"  0002:")) << PositionText(painter);
 }
 
 // The mark of unsaved text goes with a save from the menu, the keyboard or the toolbar while the script is in front.
@@ -194,14 +197,6 @@ TEST_F(PainterFramework, TheScriptsPositionPaneLosesItsMarkAtASaveFromTheScript)
     s_workspace->Write(L"w_marked.srw", WindowSource(L"w_marked"));
     const PainterDriver painter = OpenWindow(L"w_marked");
     painter.Command(cmd::EditScript);
-    const auto position = [&] {
-        std::wstring text;
-        ide.Run([&](tagThis*) {
-            if (const wchar_t* shown = KZ_GetSheet(painter.Sheet())->microBar->panes[0].text)
-                text = shown;
-        });
-        return text;
-    };
     const std::pair<const wchar_t*, std::function<void()>> saves[] = {
         {L"menu", [&] { painter.Command(cmd::Save); }},
         {L"keys", [&] { Press('S', {VK_CONTROL}); }},
@@ -209,11 +204,11 @@ TEST_F(PainterFramework, TheScriptsPositionPaneLosesItsMarkAtASaveFromTheScript)
     for (int round = 0; const auto& [how, save] : saves) {
         painter.Pane(L"Script").OfClass(L"wedit").Click();
         Type(Format(L"integer li_unused%d\n", ++round));
-        EXPECT_TRUE(position().starts_with(L"* ")) << how << L": " << position();
+        EXPECT_TRUE(PositionText(painter).starts_with(L"* ")) << how << L": " << PositionText(painter);
         save();
         EXPECT_BECOMES(painter.Sheet().Text().find(L'*'), std::wstring::npos);
         ide.Settle();
-        EXPECT_TRUE(position().starts_with(L"  ")) << how << L": " << position();
+        EXPECT_TRUE(PositionText(painter).starts_with(L"  ")) << how << L": " << PositionText(painter);
     }
     EXPECT_CONTAINS(Source(L"w_marked"), L"integer li_unused2");
 }
