@@ -91,6 +91,24 @@
 #define PDV_CMD_EDITOR_OPTIONS 4743
 #define PDV_TEXT_EDITOR_OPTIONS 4744
 
+// The Return button of the painter, by who opened it (the form painter's is cmd::ReturnToFormPainter; the report
+// painter's shares its number with the Report tool, cmd::ToolReport).
+#define PDV_CMD_RETURN_CLOSE 2138
+#define PDV_CMD_RETURN_TO_PAINTER 2146
+#define PDV_CMD_RETURN_TO_SCRIPT 2148
+#define PDV_CMD_RETURN_TO_CURSOR 2150
+#define PDV_CMD_RETURN_TO_SELECT 2152
+#define PDV_CMD_RETURN_TO_VIEW 2154
+#define PDV_CMD_RETURN_TO_INSERT 2156
+#define PDV_CMD_RETURN_TO_DELETE 2162
+#define PDV_CMD_RETURN_TO_NESTED_SELECT 2164
+#define PDV_CMD_RETURN_TO_UNION 2166
+#define PDV_CMD_RETURN_TO_UPDATE 2168
+#define PDV_CMD_RETURN_TO_SINGLETON 2172
+#define PDV_CMD_RETURN_CREATE_VIEW 2174
+#define PDV_CMD_RETURN_TO_PIPELINE 2176
+#define PDV_CMD_RETURN_TO_QUERY 2008
+
 // Texts of the painter.
 #define PDV_TEXT_CONVERT_TO_SYNTAX 4900
 #define PDV_TEXT_CONVERT_TO_GRAPHICS 4901

@@ -5,6 +5,9 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/procedures/resources.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/values/resources.h"
 
 #include <span>
 
@@ -41,19 +44,27 @@ int SheetKindOf(const tagPDVContext* context)
 
 std::span<const CommandId> Commands(const tagPDVContext* context)
 {
-    static constexpr CommandId kFetch[] = {2122, 2144, 2140, kSep, kBack};
-    static constexpr CommandId kUpdateCursor[] = {2122, 2144, 2142, kSep, kBack};
-    static constexpr CommandId kDeleteCursor[] = {2122, 2144, kSep, kBack};
-    static constexpr CommandId kSingleton[] = {1450, 1452, kSep, 2122, 2140, 2128, kSep, 1746, kSep, kBack};
-    static constexpr CommandId kValues[] = {2122, 2142, kSep, kBack};
-    static constexpr CommandId kDelete[] = {2122, kSep, kBack};
-    static constexpr CommandId kView[] = {2122, 2128, kSep, kBack};
-    static constexpr CommandId kDataSource[] = {1452, kSep, 2122, 2128, kSep, kBack};
-    static constexpr CommandId kProcedure[] = {2170, 2160, kSep, kBack};
-    static constexpr CommandId kFetchProcedure[] = {2170, 2140, kSep, kBack};
-    static constexpr CommandId kQuery[] = {1452, 4551, kSep, 2122, 2128, kSep, 1746, kSep, 2290};
-    static constexpr CommandId kText[] = {1258, 1260, 1262, 1264, 1266, 1268, kSep, kBack};
-    static constexpr CommandId kOther[] = {1450, 2178, 1452, kSep, 2122, 2128, kSep, 1746, kSep, kBack};
+    static constexpr CommandId kFetch[] = {PDV_CMD_SELECT_TABLES, PDV_CMD_CURSORS, PDV_CMD_INTO_VARIABLES, kSep, kBack};
+    static constexpr CommandId kUpdateCursor[] = {PDV_CMD_SELECT_TABLES, PDV_CMD_CURSORS, PDV_CMD_COLUMN_VALUES, kSep,
+                                                  kBack};
+    static constexpr CommandId kDeleteCursor[] = {PDV_CMD_SELECT_TABLES, PDV_CMD_CURSORS, kSep, kBack};
+    static constexpr CommandId kSingleton[] = {
+        PDV_CMD_NEW,     PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_INTO_VARIABLES, PDV_CMD_JOINS, kSep,
+        PDV_CMD_PREVIEW, kSep,         kBack};
+    static constexpr CommandId kValues[] = {PDV_CMD_SELECT_TABLES, PDV_CMD_COLUMN_VALUES, kSep, kBack};
+    static constexpr CommandId kDelete[] = {PDV_CMD_SELECT_TABLES, kSep, kBack};
+    static constexpr CommandId kView[] = {PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, kBack};
+    static constexpr CommandId kDataSource[] = {PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, kBack};
+    static constexpr CommandId kProcedure[] = {PDV_CMD_PROCEDURES, PDV_CMD_PARAMETERS, kSep, kBack};
+    static constexpr CommandId kFetchProcedure[] = {PDV_CMD_PROCEDURES, PDV_CMD_INTO_VARIABLES, kSep, kBack};
+    static constexpr CommandId kQuery[] = {
+        PDV_CMD_SAVE, PDV_CMD_DELETE_QUERY, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS,
+        kSep,         PDV_CMD_PREVIEW,      kSep, PDV_CMD_CLOSE};
+    static constexpr CommandId kText[] = {PDV_CMD_UNDO,   PDV_CMD_CUT,        PDV_CMD_COPY, PDV_CMD_PASTE,
+                                          PDV_CMD_DELETE, PDV_CMD_SELECT_ALL, kSep,         kBack};
+    static constexpr CommandId kOther[] = {
+        PDV_CMD_NEW, PDV_CMD_OPEN_QUERY, PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS,
+        kSep,        PDV_CMD_PREVIEW,    kSep,         kBack};
     switch (SheetKindOf(context)) {
     case 1020: return kFetch;
     case 1021: return kUpdateCursor;
@@ -78,15 +89,15 @@ std::span<const CommandId> Commands(const tagPDVContext* context)
 CommandId ReturnFor(int parentKind)
 {
     switch (parentKind) {
-    case stmt::DeclareCursor: return 2150;
-    case stmt::SingletonSelect: return 2172;
-    case stmt::Update: return 2168;
-    case stmt::Delete: return 2162;
-    case stmt::View: return 2154;
-    case stmt::NestedSelect: return 2164;
-    case stmt::UnionMember: return 2166;
-    case stmt::Query: return 2008;
-    default: return 2152;
+    case stmt::DeclareCursor: return PDV_CMD_RETURN_TO_CURSOR;
+    case stmt::SingletonSelect: return PDV_CMD_RETURN_TO_SINGLETON;
+    case stmt::Update: return PDV_CMD_RETURN_TO_UPDATE;
+    case stmt::Delete: return PDV_CMD_RETURN_TO_DELETE;
+    case stmt::View: return PDV_CMD_RETURN_TO_VIEW;
+    case stmt::NestedSelect: return PDV_CMD_RETURN_TO_NESTED_SELECT;
+    case stmt::UnionMember: return PDV_CMD_RETURN_TO_UNION;
+    case stmt::Query: return PDV_CMD_RETURN_TO_QUERY;
+    default: return PDV_CMD_RETURN_TO_SELECT;
     }
 }
 
@@ -97,18 +108,18 @@ WORD PDV_ReturnCommand(const tagPDVContext* context)
     const int sheet = SheetKindOf(context);
     const int caller = context->callerKind;
     if (sheet >= 1023 && sheet <= 1026)
-        return caller == caller_kind::Script ? 2148 : 2146;
+        return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
     if (sheet == 1027)
-        return 2174;
+        return PDV_CMD_RETURN_CREATE_VIEW;
     if (sheet == 1028 || sheet == 1039) {
         switch (caller) {
-        case caller_kind::None: return 2138;
-        case caller_kind::Insert: return 2156;
-        case caller_kind::Script: return 2148;
-        case caller_kind::FormPainter: return 1314;
-        case caller_kind::ReportPainter: return 1430;
-        case caller_kind::DataPipeline: return 2176;
-        default: return 2146;
+        case caller_kind::None: return PDV_CMD_RETURN_CLOSE;
+        case caller_kind::Insert: return PDV_CMD_RETURN_TO_INSERT;
+        case caller_kind::Script: return PDV_CMD_RETURN_TO_SCRIPT;
+        case caller_kind::FormPainter: return cmd::ReturnToFormPainter;
+        case caller_kind::ReportPainter: return cmd::ToolReport;
+        case caller_kind::DataPipeline: return PDV_CMD_RETURN_TO_PIPELINE;
+        default: return PDV_CMD_RETURN_TO_PAINTER;
         }
     }
     if (sheet == 1029)
@@ -116,30 +127,30 @@ WORD PDV_ReturnCommand(const tagPDVContext* context)
     if (sheet == 1030)
         return caller == stmt::DeclareCursor || caller == stmt::SingletonSelect || caller == stmt::Query
                    ? ReturnFor(caller)
-                   : 2152;
-    return sheet == 1038 ? 2148 : 2146;
+                   : PDV_CMD_RETURN_TO_SELECT;
+    return sheet == 1038 ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
 }
 
 bool PDV_IsReturnCommand(UINT command)
 {
     switch (command) {
-    case 1314:
-    case 1430:
-    case 2008:
-    case 2138:
-    case 2146:
-    case 2148:
-    case 2150:
-    case 2152:
-    case 2154:
-    case 2156:
-    case 2162:
-    case 2164:
-    case 2166:
-    case 2168:
-    case 2172:
-    case 2174:
-    case 2176: return true;
+    case cmd::ReturnToFormPainter:
+    case cmd::ToolReport:
+    case PDV_CMD_RETURN_TO_QUERY:
+    case PDV_CMD_RETURN_CLOSE:
+    case PDV_CMD_RETURN_TO_PAINTER:
+    case PDV_CMD_RETURN_TO_SCRIPT:
+    case PDV_CMD_RETURN_TO_CURSOR:
+    case PDV_CMD_RETURN_TO_SELECT:
+    case PDV_CMD_RETURN_TO_VIEW:
+    case PDV_CMD_RETURN_TO_INSERT:
+    case PDV_CMD_RETURN_TO_DELETE:
+    case PDV_CMD_RETURN_TO_NESTED_SELECT:
+    case PDV_CMD_RETURN_TO_UNION:
+    case PDV_CMD_RETURN_TO_UPDATE:
+    case PDV_CMD_RETURN_TO_SINGLETON:
+    case PDV_CMD_RETURN_CREATE_VIEW:
+    case PDV_CMD_RETURN_TO_PIPELINE: return true;
     default: return false;
     }
 }
@@ -156,17 +167,17 @@ LRESULT PDV_ToolbarCommands(WPARAM kind, LPARAM buffer, const tagPDVContext* con
     case toolbar::Picture:
         // Commands that have no picture of their own borrow one that shows the same.
         switch (static_cast<CommandId>(buffer)) {
-        case 1746: return 1814;
-        case 2122: return 1742;
-        case 2128: return 1474;
-        case 2140: return 1354;
-        case 2142: return 1274;
-        case 2144: return 1386;
-        case 2160: return 1356;
-        case 2170: return 1070;
-        case 2178: return 1110;
-        case 4551: return 1266;
-        default: return PDV_IsReturnCommand(static_cast<UINT>(buffer)) ? 1314 : 0;
+        case PDV_CMD_PREVIEW: return cmd::Preview;
+        case PDV_CMD_SELECT_TABLES: return cmd::ToolColumn;
+        case PDV_CMD_JOINS: return cmd::ToolStaticHyperLink;
+        case PDV_CMD_INTO_VARIABLES: return cmd::PasteShared;
+        case PDV_CMD_COLUMN_VALUES: return cmd::SqlPainter;
+        case PDV_CMD_CURSORS: return cmd::ToolSelect;
+        case PDV_CMD_PARAMETERS: return cmd::PasteInstance;
+        case PDV_CMD_PROCEDURES: return cmd::QueryGovernor;
+        case PDV_CMD_OPEN_QUERY: return cmd::Open;
+        case PDV_CMD_DELETE_QUERY: return PDV_CMD_DELETE;
+        default: return PDV_IsReturnCommand(static_cast<UINT>(buffer)) ? cmd::ReturnToFormPainter : 0;
         }
     default: return 0;
     }
