@@ -18,27 +18,27 @@ namespace {
 constexpr CommandId kSep = cmd::Separator;
 constexpr CommandId kBack = cmd::Placeholder;
 
-int SheetKindOf(const tagPDVContext* context)
+SheetKind SheetKindOf(const tagPDVContext* context)
 {
     if (context->syntaxMode)
-        return 1039;
+        return SheetKind::SqlSyntax;
     switch (context->statementKind) {
-    case stmt::DeclareCursor: return 1019;
-    case stmt::FetchCursor: return 1020;
-    case stmt::UpdateCursor: return 1021;
-    case stmt::DeleteCursor: return 1022;
-    case stmt::SingletonSelect: return 1023;
-    case stmt::Insert: return 1024;
-    case stmt::Update: return 1025;
-    case stmt::Delete: return 1026;
-    case stmt::View: return 1027;
-    case stmt::NestedSelect: return 1029;
-    case stmt::UnionMember: return 1030;
-    case caller_kind::Script: return 1038;
-    case stmt::DeclareProcedure: return 1031;
-    case stmt::FetchProcedure: return 1032;
-    case stmt::Query: return 1033;
-    default: return 1028;
+    case stmt::DeclareCursor: return SheetKind::SqlDeclareCursor;
+    case stmt::FetchCursor: return SheetKind::SqlFetchCursor;
+    case stmt::UpdateCursor: return SheetKind::SqlUpdateCursor;
+    case stmt::DeleteCursor: return SheetKind::SqlDeleteCursor;
+    case stmt::SingletonSelect: return SheetKind::SqlSingletonSelect;
+    case stmt::Insert: return SheetKind::SqlInsert;
+    case stmt::Update: return SheetKind::SqlUpdate;
+    case stmt::Delete: return SheetKind::SqlDelete;
+    case stmt::View: return SheetKind::SqlView;
+    case stmt::NestedSelect: return SheetKind::SqlNestedSelect;
+    case stmt::UnionMember: return SheetKind::SqlUnionMember;
+    case caller_kind::Script: return SheetKind::SqlScript;
+    case stmt::DeclareProcedure: return SheetKind::SqlDeclareProcedure;
+    case stmt::FetchProcedure: return SheetKind::SqlFetchProcedure;
+    case stmt::Query: return SheetKind::SqlQuery;
+    default: return SheetKind::SqlDesign;
     }
 }
 
@@ -66,22 +66,22 @@ std::span<const CommandId> Commands(const tagPDVContext* context)
         PDV_CMD_NEW, PDV_CMD_OPEN_QUERY, PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS,
         kSep,        PDV_CMD_PREVIEW,    kSep,         kBack};
     switch (SheetKindOf(context)) {
-    case 1020: return kFetch;
-    case 1021: return kUpdateCursor;
-    case 1022: return kDeleteCursor;
-    case 1023: return kSingleton;
-    case 1024:
-    case 1025: return kValues;
-    case 1026: return kDelete;
-    case 1027: return kView;
-    case 1028:
+    case SheetKind::SqlFetchCursor: return kFetch;
+    case SheetKind::SqlUpdateCursor: return kUpdateCursor;
+    case SheetKind::SqlDeleteCursor: return kDeleteCursor;
+    case SheetKind::SqlSingletonSelect: return kSingleton;
+    case SheetKind::SqlInsert:
+    case SheetKind::SqlUpdate: return kValues;
+    case SheetKind::SqlDelete: return kDelete;
+    case SheetKind::SqlView: return kView;
+    case SheetKind::SqlDesign:
         if (context->callerKind == caller_kind::Script || context->callerKind == caller_kind::Insert)
             return kOther;
         return kDataSource;
-    case 1031: return kProcedure;
-    case 1032: return kFetchProcedure;
-    case 1033: return kQuery;
-    case 1039: return kText;
+    case SheetKind::SqlDeclareProcedure: return kProcedure;
+    case SheetKind::SqlFetchProcedure: return kFetchProcedure;
+    case SheetKind::SqlQuery: return kQuery;
+    case SheetKind::SqlSyntax: return kText;
     default: return kOther;
     }
 }
@@ -105,13 +105,13 @@ CommandId ReturnFor(int parentKind)
 
 WORD PDV_ReturnCommand(const tagPDVContext* context)
 {
-    const int sheet = SheetKindOf(context);
+    const SheetKind sheet = SheetKindOf(context);
     const int caller = context->callerKind;
-    if (sheet >= 1023 && sheet <= 1026)
+    if (sheet >= SheetKind::SqlSingletonSelect && sheet <= SheetKind::SqlDelete)
         return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
-    if (sheet == 1027)
+    if (sheet == SheetKind::SqlView)
         return PDV_CMD_RETURN_CREATE_VIEW;
-    if (sheet == 1028 || sheet == 1039) {
+    if (sheet == SheetKind::SqlDesign || sheet == SheetKind::SqlSyntax) {
         switch (caller) {
         case caller_kind::None: return PDV_CMD_RETURN_CLOSE;
         case caller_kind::Insert: return PDV_CMD_RETURN_TO_INSERT;
@@ -122,13 +122,13 @@ WORD PDV_ReturnCommand(const tagPDVContext* context)
         default: return PDV_CMD_RETURN_TO_PAINTER;
         }
     }
-    if (sheet == 1029)
+    if (sheet == SheetKind::SqlNestedSelect)
         return ReturnFor(caller);
-    if (sheet == 1030)
+    if (sheet == SheetKind::SqlUnionMember)
         return caller == stmt::DeclareCursor || caller == stmt::SingletonSelect || caller == stmt::Query
                    ? ReturnFor(caller)
                    : PDV_CMD_RETURN_TO_SELECT;
-    return sheet == 1038 ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
+    return sheet == SheetKind::SqlScript ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
 }
 
 bool PDV_IsReturnCommand(UINT command)

@@ -32,9 +32,24 @@ enum class SheetKind : WORD {
     Html = 1049,
     WebPage = 1054,
     Plugin = 1055,
-    // The SQL painter's design and its text.
+    // The SQL painter's design and its text, and the toolbars of its design by the statement it paints.
     SqlDesign = 1028,
     SqlSyntax = 1039,
+    SqlDeclareCursor = 1019,
+    SqlFetchCursor = 1020,
+    SqlUpdateCursor = 1021,
+    SqlDeleteCursor = 1022,
+    SqlSingletonSelect = 1023,
+    SqlInsert = 1024,
+    SqlUpdate = 1025,
+    SqlDelete = 1026,
+    SqlView = 1027,
+    SqlNestedSelect = 1029,
+    SqlUnionMember = 1030,
+    SqlDeclareProcedure = 1031,
+    SqlFetchProcedure = 1032,
+    SqlQuery = 1033,
+    SqlScript = 1038,
 };
 
 // The number that a message carries.
