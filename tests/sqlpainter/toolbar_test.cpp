@@ -1,8 +1,11 @@
 // The sheet toolbar: its commands by what the painter shows, and the Return button by who started it.
 
+#include "kz/runtime/commands.h"
 #include "kz/shell/toolbars.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/values/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,9 @@
 
 namespace kz::test {
 namespace {
+
+constexpr WORD kSep = cmd::Separator;
+constexpr WORD kBack = cmd::Placeholder;
 
 std::vector<WORD> Ask(WPARAM kind, const tagPDVContext& context)
 {
@@ -32,15 +38,43 @@ TEST(ToolbarTest, CommandsAndTheReturnButtonFollowTheStatementAndItsCaller)
         {stmt::Select,
          caller_kind::Insert,
          false,
-         {1450, 2178, 1452, 0xFFFF, 2122, 2128, 0xFFFF, 1746, 0xFFFF, 1},
-         2156},
-        {stmt::Select, caller_kind::FormPainter, false, {1452, 0xFFFF, 2122, 2128, 0xFFFF, 1}, 1314},
+         {PDV_CMD_NEW, PDV_CMD_OPEN_QUERY, PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep,
+          PDV_CMD_PREVIEW, kSep, kBack},
+         PDV_CMD_RETURN_TO_INSERT},
+        {stmt::Select,
+         caller_kind::FormPainter,
+         false,
+         {PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, kBack},
+         cmd::ReturnToFormPainter},
         // A query object has no Return button: its list ends with Close.
-        {stmt::Query, caller_kind::None, false, {1452, 4551, 0xFFFF, 2122, 2128, 0xFFFF, 1746, 0xFFFF, 2290}, 2146},
-        {stmt::Insert, caller_kind::Script, false, {2122, 2142, 0xFFFF, 1}, 2148},
-        {stmt::Select, caller_kind::Script, true, {1258, 1260, 1262, 1264, 1266, 1268, 0xFFFF, 1}, 2148},
-        {stmt::UnionMember, stmt::Query, false, {1450, 2178, 1452, 0xFFFF, 2122, 2128, 0xFFFF, 1746, 0xFFFF, 1}, 2008},
-        {stmt::UnionMember, stmt::View, false, {1450, 2178, 1452, 0xFFFF, 2122, 2128, 0xFFFF, 1746, 0xFFFF, 1}, 2152},
+        {stmt::Query,
+         caller_kind::None,
+         false,
+         {PDV_CMD_SAVE, PDV_CMD_DELETE_QUERY, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, PDV_CMD_PREVIEW, kSep,
+          PDV_CMD_CLOSE},
+         PDV_CMD_RETURN_TO_PAINTER},
+        {stmt::Insert,
+         caller_kind::Script,
+         false,
+         {PDV_CMD_SELECT_TABLES, PDV_CMD_COLUMN_VALUES, kSep, kBack},
+         PDV_CMD_RETURN_TO_SCRIPT},
+        {stmt::Select,
+         caller_kind::Script,
+         true,
+         {PDV_CMD_UNDO, PDV_CMD_CUT, PDV_CMD_COPY, PDV_CMD_PASTE, PDV_CMD_DELETE, PDV_CMD_SELECT_ALL, kSep, kBack},
+         PDV_CMD_RETURN_TO_SCRIPT},
+        {stmt::UnionMember,
+         stmt::Query,
+         false,
+         {PDV_CMD_NEW, PDV_CMD_OPEN_QUERY, PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep,
+          PDV_CMD_PREVIEW, kSep, kBack},
+         PDV_CMD_RETURN_TO_QUERY},
+        {stmt::UnionMember,
+         stmt::View,
+         false,
+         {PDV_CMD_NEW, PDV_CMD_OPEN_QUERY, PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep,
+          PDV_CMD_PREVIEW, kSep, kBack},
+         PDV_CMD_RETURN_TO_SELECT},
     };
     for (const Case& c : cases) {
         tagPDVContext context{};
@@ -55,9 +89,9 @@ TEST(ToolbarTest, CommandsAndTheReturnButtonFollowTheStatementAndItsCaller)
     }
     // Commands without a picture of their own borrow one; others answer none.
     tagPDVContext context{};
-    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, 1746, &context), 1814);
-    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, 2156, &context), 1314);
-    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, 1452, &context), 0);
+    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_PREVIEW, &context), cmd::Preview);
+    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_RETURN_TO_INSERT, &context), cmd::ReturnToFormPainter);
+    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_SAVE, &context), 0);
 }
 
 } // namespace
