@@ -20,6 +20,8 @@
 #include "kz/shell/workspace.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/views/resources.h"
 #include "support/com_object.h"
 #include "support/services.h"
 #include "support/text.h"
@@ -31,15 +33,15 @@
 namespace kz::test {
 namespace {
 
-constexpr UINT kSave = 1452;
-constexpr UINT kConvert = 4026;
-constexpr UINT kClose = 2290;
-constexpr UINT kReturn = 4035;
-constexpr UINT kArguments = 4047;
-constexpr UINT kSelectAll = 1268;
-constexpr UINT kExecute = 1290;
-constexpr int kFirstName = 4378;
-constexpr int kFirstType = 4379;
+constexpr UINT kSave = PDV_CMD_SAVE;
+constexpr UINT kConvert = PDV_CMD_CONVERT;
+constexpr UINT kClose = PDV_CMD_CLOSE;
+constexpr UINT kReturn = PDV_CMD_RETURN;
+constexpr UINT kArguments = PDV_CMD_ARGUMENTS;
+constexpr UINT kSelectAll = PDV_CMD_SELECT_ALL;
+constexpr UINT kExecute = PDV_CMD_EXECUTE;
+constexpr int kFirstName = PDV_ARG_ROW_FIRST + 2;
+constexpr int kFirstType = PDV_ARG_ROW_FIRST + 3;
 constexpr wchar_t kSql[] = L"select emp.name, emp.id\r\n  from emp\r\n where emp.id > 2 -- not the first two\r\n";
 
 class PainterTest : public PainterIdeTest {
@@ -172,7 +174,7 @@ TEST_F(PainterTest, InTheTextSaveAllSavesTheQueryAndOptionsShowsTheEditorsPages)
     EXPECT_TRUE(IsWindow(sheet));
 
     // The editor's options: its general, font and colour pages.
-    work.Command(4743);
+    work.Command(PDV_CMD_EDITOR_OPTIONS);
     const Control options = WaitForDialog(L"Editor");
     SaveScreenshot(L"sql painter editor options");
     EXPECT_EQ(SendMessageW(options.OfClass(L"SysTabControl32"), TCM_GETITEMCOUNT, 0, 0), 3);
@@ -228,7 +230,7 @@ TEST_F(PainterTest, TheArgumentRowsTakeTheirOwnKeys)
 // and Delete still removes the row it was on. The dialog's state hangs on it as a global block while it runs.
 TEST_F(PainterTest, TheArgumentRowWithTheFocusShowsTheMarker)
 {
-    constexpr int kPositionBox = 4376, kStep = 4, kAdd = 4395;
+    constexpr int kPositionBox = PDV_ARG_ROW_FIRST, kStep = PDV_ARG_ROW_STEP, kAdd = PDV_ARG_ADD;
     Workspace().Write(L"q_arg_marker.srq", L"select emp.name from emp where emp.id > :low");
     const Control sheet = Open(L"q_arg_marker");
     Ide().Command(kArguments);
@@ -280,7 +282,7 @@ TEST_F(PainterTest, TheArgumentRowWithTheFocusShowsTheMarker)
 // bottom, to the last one.
 TEST_F(PainterTest, AScrolledArgumentListFocusesTheRowInSight)
 {
-    constexpr int kStep = 4, kScrollBar = 4392;
+    constexpr int kStep = PDV_ARG_ROW_STEP, kScrollBar = PDV_ARG_SCROLL;
     std::wstring text = L"select emp.name from emp where emp.id in (:a1, :a2, :a3, :a4, :a5, :a6)\x0001";
     for (int i = 1; i <= 6; ++i)
         text += Format(L" ARG(NAME = \"a%d\" TYPE = number) ", i);
@@ -414,7 +416,7 @@ TEST_F(PainterTest, AQueryOfAMissingLibraryOpensNothing)
     Ide().Begin([missing](tagThis*) {
         tagThis* context = KZ_GetKzThis();
         tagLibEntry* entry = KZ_EntryCreate(context, cmd::QueryPainter, EntryAction::Open, missing.c_str(), L"q_lost");
-        EXPECT_EQ(PDV_Create(context->hwndFrame, 1029, 0, entry, context, nullptr, 0), nullptr);
+        EXPECT_EQ(PDV_Create(context->hwndFrame, stmt::Query, 0, entry, context, nullptr, 0), nullptr);
     });
     const std::wstring said = AnswerDialog(L"Library Does Not Exist");
     EXPECT_NE(said.find(L"nowhere.kzl does not exist."), std::wstring::npos) << std::string(said.begin(), said.end());
@@ -464,12 +466,12 @@ TEST_F(PainterTest, TheDeleteButtonDeletesAQueryOfTheLibrary)
 namespace kz::test {
 namespace {
 
-constexpr UINT kNew = 1450;
-constexpr UINT kSaveAs = 4550;
-constexpr UINT kOpenQuery = 2178;
-constexpr UINT kSelectTables = 2122;
-constexpr UINT kDistinct = 4029;
-constexpr UINT kUndoAll = 4552;
+constexpr UINT kNew = PDV_CMD_NEW;
+constexpr UINT kSaveAs = PDV_CMD_SAVE_AS;
+constexpr UINT kOpenQuery = PDV_CMD_OPEN_QUERY;
+constexpr UINT kSelectTables = PDV_CMD_SELECT_TABLES;
+constexpr UINT kDistinct = PDV_CMD_DISTINCT;
+constexpr UINT kUndoAll = PDV_CMD_UNDO_ALL;
 
 // A painter's statement goes only when the user agrees: Open Query and New ask first, and what is new starts from
 // Select Tables with nothing of the old statement left, its DISTINCT included.
@@ -571,7 +573,7 @@ TEST_F(PainterTest, ANewQueryStartsByChoosingItsTables)
         context->designModified = 1;
     });
     // With no painter to return to, Return closes it, asking first about what would be lost.
-    constexpr CommandId back = 2138;
+    constexpr CommandId back = PDV_CMD_RETURN_CLOSE;
     Ide().Command(back);
     AnswerDialog(L"Save changes", L"&Cancel");
     Ide().Settle();
@@ -637,7 +639,7 @@ TEST_F(PainterTest, UndoAllLeavesNoDistinctTheCallersSelectLacks)
     Ide().Command(kDistinct);
     Ide().Command(kUndoAll);
     const Control tables = WaitForDialog(L"Select Tables");
-    tables.Item(4200).Select(L"dept");
+    tables.Item(PDV_TABLES_LIST).Select(L"dept");
     tables.Push(L"Open");
     WaitFor(L"Select Tables to close", [&] { return !IsWindow(tables); });
     Ide().Settle();
@@ -677,7 +679,7 @@ TEST_F(PainterTest, AnInsertTakesNoDistinctAndIsNoQueryToSave)
     const Control sheet = OpenInsertDesign();
     Ide().Command(kSelectTables);
     const Control tables = WaitForDialog(L"Select Table");
-    tables.Item(4200).Select(L"emp");
+    tables.Item(PDV_TABLES_LIST).Select(L"emp");
     tables.Push(L"Open");
     WaitFor(L"Select Table to close", [&] { return !IsWindow(tables); });
     WaitForDialog(L"Insert Column Values").Push(L"Cancel");
@@ -747,7 +749,7 @@ TEST_F(PainterTest, AHostsInsertEditsItsArgumentsInTheValuesDialog)
     });
     Ide().Command(kSelectTables);
     const Control tables = WaitForDialog(L"Select Table");
-    tables.Item(4200).Select(L"emp");
+    tables.Item(PDV_TABLES_LIST).Select(L"emp");
     tables.Push(L"Open");
     const Control values = WaitForDialog(L"Insert Column Values");
     SaveScreenshot(L"sql painter values with arguments");
@@ -878,7 +880,7 @@ TEST_F(PainterTest, AnEclipseHostsRowsComeForTheArgumentValuesGiven)
     const auto give = [&](const wchar_t* value, const wchar_t* button) {
         Ide().Command(kExecute);
         const Control values = WaitForDialog(L"Specify Retrieval Arguments");
-        values.Item(4770).SetText(value);
+        values.Item(PDV_ARG_VALUE_FIRST).SetText(value);
         values.Push(button);
         WaitFor(L"the values to close", [&] { return !IsWindow(values); });
     };
@@ -922,10 +924,10 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
         HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
         ASSERT_NE(menu, nullptr);
         wchar_t text[64] = {};
-        EXPECT_EQ(GetMenuState(menu, 1746, MF_BYCOMMAND), static_cast<UINT>(-1));
-        ASSERT_GT(GetMenuStringW(menu, 1290, text, 64, MF_BYCOMMAND), 0);
+        EXPECT_EQ(GetMenuState(menu, PDV_CMD_PREVIEW, MF_BYCOMMAND), static_cast<UINT>(-1));
+        ASSERT_GT(GetMenuStringW(menu, PDV_CMD_EXECUTE, text, 64, MF_BYCOMMAND), 0);
         EXPECT_STREQ(text, L"&Execute");
-        ASSERT_GT(GetMenuStringW(menu, 4046, text, 64, MF_BYCOMMAND), 0);
+        ASSERT_GT(GetMenuStringW(menu, PDV_CMD_VIEW_SYNTAX, text, 64, MF_BYCOMMAND), 0);
         EXPECT_STREQ(text, L"&Preview");
         // The Rows menu holds the results view's commands, greyed until the view shows rows; each has its micro-help.
         const int last = GetMenuItemCount(menu) - 1;
@@ -933,14 +935,15 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
         EXPECT_STREQ(text, L"&Rows");
         HMENU rows = GetSubMenu(menu, last);
         ASSERT_NE(rows, nullptr);
-        EXPECT_FALSE(GetMenuState(rows, 4755, MF_BYCOMMAND) & MF_GRAYED) << "the results view can be shown";
+        EXPECT_FALSE(GetMenuState(rows, PDV_CMD_VIEW_RESULTS, MF_BYCOMMAND) & MF_GRAYED)
+            << "the results view can be shown";
         for (const UINT command : {4942u, 4955u}) {
             EXPECT_TRUE(GetMenuState(rows, command, MF_BYCOMMAND) & MF_GRAYED) << command;
             wchar_t help[128] = {};
             LoadStringW(GetModuleHandleW(L"kzsql170.dll"), command, help, 128);
             EXPECT_NE(std::wstring(help).find(L"row"), std::wstring::npos) << command;
         }
-        EXPECT_FALSE(GetMenuState(rows, 4054, MF_BYCOMMAND) & MF_GRAYED) << "the XML view is there";
+        EXPECT_FALSE(GetMenuState(rows, PDV_CMD_VIEW_XML, MF_BYCOMMAND) & MF_GRAYED) << "the XML view is there";
     });
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
@@ -991,14 +994,14 @@ TEST_F(PainterTest, AHostsPainterShowsItsRowsInTheResultsView)
         return found;
     };
     // Results is greyed while its view is shown; the view enables the row commands that can act.
-    EXPECT_TRUE(state(4755) & MF_GRAYED);
-    EXPECT_FALSE(state(4944) & MF_GRAYED) << "Retrieve";
-    EXPECT_FALSE(state(4955) & MF_GRAYED) << "Find";
-    ASSERT_FALSE(state(4951) & MF_GRAYED) << "Last Page";
-    Ide().Command(4951);
+    EXPECT_TRUE(state(PDV_CMD_VIEW_RESULTS) & MF_GRAYED);
+    EXPECT_FALSE(state(PDV_CMD_ROWS_RETRIEVE) & MF_GRAYED) << "Retrieve";
+    EXPECT_FALSE(state(PDV_CMD_ROWS_FIND) & MF_GRAYED) << "Find";
+    ASSERT_FALSE(state(PDV_CMD_ROWS_LAST_PAGE) & MF_GRAYED) << "Last Page";
+    Ide().Command(PDV_CMD_ROWS_LAST_PAGE);
     WaitFor(L"the last row", [&] { return SendMessageW(grid, rvm::GetRow, 0, 0) == 3; });
-    EXPECT_TRUE(state(4950) & MF_GRAYED) << "Next Page at the last row";
-    Ide().Command(4953);
+    EXPECT_TRUE(state(PDV_CMD_ROWS_NEXT_PAGE) & MF_GRAYED) << "Next Page at the last row";
+    Ide().Command(PDV_CMD_ROWS_COPY);
     Ide().Settle();
     ASSERT_TRUE(OpenClipboard(nullptr));
     const HANDLE copied = GetClipboardData(CF_UNICODETEXT);
@@ -1006,9 +1009,9 @@ TEST_F(PainterTest, AHostsPainterShowsItsRowsInTheResultsView)
     if (copied)
         GlobalUnlock(copied);
     CloseClipboard();
-    Ide().Command(4940);
+    Ide().Command(PDV_CMD_ROWS_INSERT);
     WaitFor(L"a new row", [&] { return SendMessageW(grid, rvm::GetRowCount, 0, 0) == 4; });
-    Ide().Command(4941);
+    Ide().Command(PDV_CMD_ROWS_DELETE);
     WaitFor(L"the new row gone", [&] { return SendMessageW(grid, rvm::GetRowCount, 0, 0) == 3; });
     Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
     Ide().Command(kClose);
