@@ -128,8 +128,6 @@ bool UsersOf(tagDBRequest* request, const std::wstring& database, std::vector<Us
 bool GroupsOf(tagDBRequest* request, const std::wstring& database, std::vector<std::wstring>* groups);
 // The server's logins.
 bool LoginNames(tagDBRequest* request, std::vector<std::wstring>* logins);
-// A copy with shr_New, for the caller to free.
-wchar_t* NewText(const std::wstring& text);
 bool GroupNames(tagDBRequest* request, std::vector<std::wstring>* groups);
 // The users of the database in use; without the database owner and the request's own user when skipOwn.
 bool ReadUsers(tagDBRequest* request, bool skipOwn, std::vector<UserEntry>* users);

@@ -7,6 +7,7 @@
 
 #include "kz/shared/memory.h"
 #include "support/com_object.h"
+#include "support/handles.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 
@@ -444,7 +445,7 @@ public:
             return Refused(m_request, IDS_QVJ_EDITOR_LOGIN);
         m_modified = false;
         if (record)
-            *record = NewText(*login);
+            *record = NewSharedText(*login);
         return S_OK;
     }
 

@@ -6,6 +6,7 @@
 
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
+#include "support/handles.h"
 #include "support/text.h"
 
 #include <cstring>
@@ -54,13 +55,6 @@ void ShowFailure(const tagDBRequest* request, const std::wstring& name)
 }
 
 } // namespace
-
-wchar_t* NewText(const std::wstring& text)
-{
-    auto* copy = static_cast<wchar_t*>(shr_New((text.size() + 1) * sizeof(wchar_t)));
-    std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    return copy;
-}
 
 void UseOwnDatabaseKeepingError(tagDBRequest* request)
 {
@@ -136,7 +130,7 @@ void LoginObjects(tagDBRequest* request)
     std::vector<std::wstring> logins;
     LoginNames(request, &logins);
     for (const std::wstring& login : logins) {
-        wchar_t* name = NewText(login);
+        wchar_t* name = NewSharedText(login);
         AppendEntry(request, list, name, name);
     }
     Answer(request, list);

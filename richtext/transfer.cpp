@@ -7,6 +7,7 @@
 #include "support/text.h"
 
 #include "kz/shared/memory.h"
+#include "support/handles.h"
 
 using namespace kz;
 using namespace kz::rtc;
@@ -303,10 +304,7 @@ wchar_t* RTC_SaveToMemory(HWND window, int type)
         return nullptr;
     const std::wstring data = BlockText(block, format);
     GlobalFree(block);
-    auto* copy = static_cast<wchar_t*>(shr_New((data.size() + 1) * sizeof(wchar_t)));
-    if (copy)
-        std::memcpy(copy, data.c_str(), (data.size() + 1) * sizeof(wchar_t));
-    return copy;
+    return NewSharedText(data);
 }
 
 int RTC_InsertDocument(HWND window, const wchar_t* file, int whole, int type)

@@ -6,7 +6,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -58,6 +60,17 @@ using HeapBlock = std::unique_ptr<T, Closer<FreeHeapBlock>>;
 // A block of shr_New.
 template <typename T>
 using SharedBlock = std::unique_ptr<T, Closer<shr_Delete>>;
+
+// A copy of the text, ended by a null, in a block of shr_New that the receiver frees; null when there is no memory.
+inline wchar_t* NewSharedText(std::wstring_view text)
+{
+    auto* copy = static_cast<wchar_t*>(shr_New((text.size() + 1) * sizeof(wchar_t)));
+    if (copy) {
+        std::copy(text.begin(), text.end(), copy);
+        copy[text.size()] = L'\0';
+    }
+    return copy;
+}
 
 class NonCopyable {
 protected:

@@ -1,19 +1,13 @@
 #include "kz/shared/paths.h"
 
 #include "kz/shared/memory.h"
+#include "support/handles.h"
 #include "support/key.h"
 #include "support/path.h"
 #include "support/text.h"
 
 namespace kz {
 namespace {
-
-wchar_t* NewText(const std::wstring& text)
-{
-    auto* copy = static_cast<wchar_t*>(shr_New((text.size() + 1) * sizeof(wchar_t)));
-    CopyText(copy, text.size() + 1, text);
-    return copy;
-}
 
 std::wstring Absolute(const std::wstring& path, const std::wstring& folder)
 {
@@ -58,14 +52,14 @@ wchar_t* ConvertEach(const wchar_t* paths, const wchar_t* folder, decltype(Absol
         if (!Trim(path).empty())
             path = convert(std::wstring(Trim(path)), OrEmpty(folder));
     }
-    return NewText(Join(list, L";"));
+    return NewSharedText(Join(list, L";"));
 }
 
 } // namespace
 
 KZ_API wchar_t* shr_PathGetFolder(const wchar_t* path)
 {
-    return NewText(FolderOf(OrEmpty(path)));
+    return NewSharedText(FolderOf(OrEmpty(path)));
 }
 
 KZ_API wchar_t* shr_PathMakeRelative(const wchar_t* paths, const wchar_t* folder)
