@@ -10,6 +10,7 @@
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 #include "kz/sqlpainter/quick_select.h"
+#include "sqlpainter/resources.h"
 #include "tests/harness/input.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
@@ -22,8 +23,8 @@
 namespace kz::test {
 namespace {
 
-constexpr UINT kConvert = 4026;
-constexpr UINT kPreview = 1746;
+constexpr UINT kConvert = PDV_CMD_CONVERT;
+constexpr UINT kPreview = PDV_CMD_PREVIEW;
 constexpr int kHeader = 20;
 constexpr int kRow = 20;
 constexpr int kGridColumn = 110;
@@ -317,7 +318,7 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
     EXPECT_EQ(values,
               (std::vector<std::pair<std::wstring, std::wstring>>{{L"amount", L":ldc_amount"}, {L"factor", L"3"}}));
     // Return names the declared procedure first; Cancel there goes back to choosing the procedure.
-    Ide().Command(4035);
+    Ide().Command(PDV_CMD_RETURN);
     WaitForDialog(L"Save Declare Procedure").Push(L"Cancel");
     WaitForDialog(L"Select Procedure").Push(L"Cancel");
     Ide().Settle();

@@ -12,6 +12,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/context.h"
+#include "sqlpainter/resources.h"
 #include "support/file.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
@@ -23,23 +24,23 @@
 namespace kz::test {
 namespace {
 
-constexpr UINT kConvert = 4026;
-constexpr UINT kClose = 2290;
-constexpr UINT kExecute = 1290;
-constexpr UINT kPreview = 1746;
+constexpr UINT kConvert = PDV_CMD_CONVERT;
+constexpr UINT kClose = PDV_CMD_CLOSE;
+constexpr UINT kExecute = PDV_CMD_EXECUTE;
+constexpr UINT kPreview = PDV_CMD_PREVIEW;
 constexpr wchar_t kLayoutKey[] = L"Layout\\Default";
 
 namespace rows_menu {
-constexpr UINT InsertRow = 4940;
-constexpr UINT Update = 4942;
-constexpr UINT Import = 4943;
-constexpr UINT Retrieve = 4944;
-constexpr UINT Described = 4945;
-constexpr UINT Filter = 4946;
-constexpr UINT Sort = 4947;
-constexpr UINT Cut = 4952;
-constexpr UINT Paste = 4954;
-constexpr UINT Find = 4955;
+constexpr UINT InsertRow = PDV_CMD_ROWS_INSERT;
+constexpr UINT Update = PDV_CMD_ROWS_UPDATE;
+constexpr UINT Import = PDV_CMD_ROWS_IMPORT;
+constexpr UINT Retrieve = PDV_CMD_ROWS_RETRIEVE;
+constexpr UINT Described = PDV_CMD_ROWS_DESCRIBED;
+constexpr UINT Filter = PDV_CMD_ROWS_FILTER;
+constexpr UINT Sort = PDV_CMD_ROWS_SORT;
+constexpr UINT Cut = PDV_CMD_ROWS_CUT;
+constexpr UINT Paste = PDV_CMD_ROWS_PASTE;
+constexpr UINT Find = PDV_CMD_ROWS_FIND;
 } // namespace rows_menu
 
 constexpr int kQuestionText = 3472;
