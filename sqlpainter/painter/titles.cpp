@@ -1,11 +1,13 @@
 #include "kz/database/site.h"
 #include "kz/shell/context.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/target.h"
 #include "kz/shell/workspace.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
+#include "support/dispatch_call.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -77,6 +79,17 @@ std::wstring SiteNames(tagPDVContext* context, bool withCatalog)
     return names;
 }
 
+// The plug-out host's document window marks its document as changed when told so. The other hosts' modified-state
+// services are not part of this system, so they are not told.
+void TellHostModified(tagPDVContext* context)
+{
+    if (!context->titleModified || !context->shellContext || !context->shellContext->InMode(mode::PlugOut))
+        return;
+    ComPtr<IUnknown> document;
+    if (SUCCEEDED(context->shellContext->services->Query(service::HostDocumentWindow, document.GetAddressOf())))
+        CallByName(document.Get(), L"SetDirty", {LongArgument(1)});
+}
+
 } // namespace
 
 std::wstring PDV_TitleForKind(tagPDVContext* context)
@@ -89,6 +102,7 @@ std::wstring PDV_TitleForKind(tagPDVContext* context)
                                                                                      : LoadText(PDV_TEXT_UNTITLED);
         if (context->titleModified)
             title += L" *";
+        TellHostModified(context);
         // The active target by name, and the library the query is in.
         std::wstring target;
         if (context->shellContext) {

@@ -161,6 +161,39 @@ TEST_F(Sheets, ANewWindowOpensInTheHostsDocumentWindowAndAnswersItsCommands)
     ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
 }
 
+// A query sheet tells the host's document window once the query has changed, and not before.
+TEST_F(Sheets, AChangedQueryMarksTheHostsDocumentChanged)
+{
+    UseProfile(SampleDatabaseCopy(m_folder));
+    Connect();
+    int connection = 0;
+    ASSERT_EQ(m_server->GetDBConnection(&connection), S_OK);
+    ASSERT_NE(connection, 0);
+    const auto sheet = Open(L"query://?action=new");
+    ASSERT_EQ(m_opened, S_OK);
+    ASSERT_TRUE(sheet);
+    const HWND window = WindowOf(sheet.Get());
+    ASSERT_EQ(sheet->Attach(Handle(m_document)), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(m_window.Get()), S_OK);
+    ShowWindow(window, SW_SHOW);
+    PumpFor(500);
+    ASSERT_TRUE(IsWindow(window)) << "the painter gave up";
+    m_window->dirty = 0;
+    ASSERT_EQ(sheet->put_IsDirty(FALSE), S_OK);
+    EXPECT_EQ(m_window->dirty, 0) << "an unchanged query";
+    // "Use cursor for browsing" changes the query's design.
+    ASSERT_EQ(sheet->Exec(4030), S_OK);
+    PumpFor(200);
+    EXPECT_EQ(m_window->dirty, 1);
+    embedding::Bstr title;
+    EXPECT_EQ(sheet->get_Title(title.Out()), S_OK);
+    EXPECT_NE(embedding::Text(title.Get()).find(L" *"), std::wstring::npos) << embedding::Text(title.Get());
+    LONG goOn = 0;
+    EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
+    ForgetProfile();
+}
+
 // The whole road: painted inside the host, saved by the painter's own command, and open in the IDE afterwards.
 TEST_F(Sheets, AWindowPaintedInTheHostIsSavedAndOpensInTheIde)
 {
