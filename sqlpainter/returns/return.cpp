@@ -19,6 +19,8 @@
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/unions.h"
+#include "sqlpainter/values/resources.h"
+#include "sqlpainter/values/values_dialog.h"
 #include "support/window.h"
 
 #include "sqlpainter/returns/resources.h"
@@ -116,6 +118,44 @@ bool ArgumentsAgree(const std::wstring& text, tagPDVContext* context)
     return PDV_MessageBox(context->painterWindow, 0, question.c_str(), MB_YESNO | MB_ICONQUESTION, context) == IDYES;
 }
 
+// A statement that reads into program variables goes back only with one variable for each column it reads: a
+// FETCH that is short of them opens Into Variables again; one of no declared cursor or procedure reads only the
+// columns that have a variable.
+bool IntoVariablesReady(tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    const bool fetch = kind == stmt::FetchCursor || kind == stmt::FetchProcedure;
+    if (!PDV_CheckIntoVariables(context)) {
+        if (fetch && context->shellContext && context->shellContext->hwndFrame) {
+            PostMessageW(context->shellContext->hwndFrame, WM_MENUSELECT, PDV_CMD_INTO_VARIABLES, 0);
+            PostMessageW(context->shellContext->hwndFrame, WM_COMMAND, PDV_CMD_INTO_VARIABLES, 0);
+        }
+        return false;
+    }
+    tagPDVStatement* statement = context->statement;
+    if (fetch) {
+        std::vector<tagPDVColumn*> unused;
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(statement->selection)) {
+            if (!column->intoVariable || !*column->intoVariable)
+                unused.push_back(column);
+        }
+        for (tagPDVColumn* column : unused) {
+            if (column->table)
+                PDV_ToggleSelection(column, context);
+            else
+                PDV_ListRemove(statement->selection, column);
+        }
+    }
+    // What is left must name a variable for every column: a statement that the script cannot compile is never
+    // handed back.
+    bool complete = PDV_ListCount(statement->selection) > 0;
+    for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(statement->selection))
+        complete = complete && column->intoVariable && *column->intoVariable;
+    if (!complete)
+        PDV_MessageBox(context->painterWindow, PDV_TEXT_NEEDS_INTO, nullptr, MB_OK | MB_ICONWARNING, context);
+    return complete;
+}
+
 } // namespace
 
 bool PDV_IsDataSource(const tagPDVContext* context)
@@ -179,6 +219,8 @@ int PDV_ReturnViewToCaller(int mode, const std::wstring& catalogLog, tagPDVConte
     if (!context->syntaxMode && context->statementKind == stmt::Select && PDV_CheckGovernor(context, true) != 1)
         return 0;
     if (!context->syntaxMode && context->statementKind == stmt::UnionMember && !PDV_CheckUnionCompatible(context))
+        return 0;
+    if (!context->syntaxMode && context->statement && PDV_TakesIntoVariables(context) && !IntoVariablesReady(context))
         return 0;
     // A data source takes a query and nothing else: another statement is never handed back (and never run).
     if (context->syntaxMode && PDV_IsDataSource(context) && !PDV_IsSingleQuery(PDV_SyntaxText(context))) {

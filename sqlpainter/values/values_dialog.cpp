@@ -622,22 +622,6 @@ LRESULT CALLBACK IntoEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // Every selected column of a FETCH needs a variable once a cursor or procedure is chosen.
-bool IntoComplete(IntoState* state)
-{
-    tagPDVContext* context = state->context;
-    const int kind = context->statementKind;
-    if (PDV_ListCount(context->statement->tables) == 0 || (kind != stmt::FetchCursor && kind != stmt::FetchProcedure)
-        || context->cursorChosen == 0)
-        return true;
-    if (state->columns.empty())
-        return false;
-    for (const std::wstring& variable : state->variables) {
-        if (PDV_Trim(variable).empty())
-            return false;
-    }
-    return true;
-}
-
 INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
@@ -723,8 +707,9 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 column->intoVariable = variable.empty() ? nullptr : PDV_HeapText(context, variable);
             }
             context->syntaxModified = 1;
-            if (!IntoComplete(state)) {
-                PDV_MessageBox(dialog, PDV_TEXT_NEEDS_INTO, nullptr, MB_OK | MB_ICONWARNING, context);
+            const bool fetch =
+                context->statementKind == stmt::FetchCursor || context->statementKind == stmt::FetchProcedure;
+            if (fetch && !PDV_CheckIntoVariables(context, dialog)) {
                 SetFocus(GetDlgItem(dialog, IDOK));
                 return TRUE;
             }
@@ -845,6 +830,25 @@ int PDV_ColumnValuesDialog(tagPDVContext* context)
     if (context->statementKind == stmt::UpdateCursor)
         FollowCursorStep(answer == IDOK, PDV_CMD_CURSORS, context);
     return answer == IDOK ? 1 : 0;
+}
+
+int PDV_CheckIntoVariables(tagPDVContext* context, HWND owner)
+{
+    const tagPDVStatement* statement = context->statement;
+    if (!statement || PDV_ListCount(statement->tables) == 0)
+        return 1;
+    const int kind = context->statementKind;
+    // A FETCH whose cursor or procedure the script does not declare reads as many columns as it is given.
+    if ((kind == stmt::FetchCursor || kind == stmt::FetchProcedure) && context->cursorChosen == 0)
+        return 1;
+    bool complete = PDV_ListCount(statement->selection) > 0;
+    for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(statement->selection))
+        complete = complete && column->intoVariable && *column->intoVariable;
+    if (complete)
+        return 1;
+    PDV_MessageBox(owner ? owner : context->painterWindow, PDV_TEXT_NEEDS_INTO, nullptr, MB_OK | MB_ICONWARNING,
+                   context);
+    return 0;
 }
 
 int PDV_IntoVariablesDialog(tagPDVContext* context)

@@ -12,6 +12,9 @@ bool PDV_TakesIntoVariables(const tagPDVContext* context);
 // 1 when the statement changed.
 int PDV_ColumnValuesDialog(tagPDVContext* context);
 int PDV_IntoVariablesDialog(tagPDVContext* context);
+// 1 when every selected column has a program variable to go into (a FETCH of no declared cursor or procedure, and
+// a statement without tables, always pass); otherwise says so, over owner or the painter, and answers 0.
+int PDV_CheckIntoVariables(tagPDVContext* context, HWND owner = nullptr);
 // A column of the values dialog's table clicked after its mark flipped: an INSERT takes it into a free row, an
 // UPDATE into the current row, or its name into the current row's expression.
 void PDV_InsertColumnClicked(tagPDVColumn* column, tagPDVContext* context);

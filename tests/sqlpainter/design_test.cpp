@@ -1367,6 +1367,40 @@ TEST_F(DesignTest, AFetchStartsFromTheScriptsCursorAndFetchesIntoTheObjectsVaria
     CloseSheet(sheet);
 }
 
+// A singleton SELECT goes back to its script only with a variable for each column it reads: a statement that
+// selects into nothing is refused and the painter keeps the design.
+TEST_F(DesignTest, ASingletonSelectReturnsToItsScriptOnlyWithAVariableForEachColumn)
+{
+    const Control view = NewScriptView();
+    const Control edit = view.OfClass(L"wedit");
+    const Control painter = PaintPasted(view, 6233, L"Singleton Select");
+    Ide().Command(kSelectTables);
+    PickTable(L"emp");
+    const Control emp = TableWindow(painter, L"emp");
+    ClickColumn(emp, 1);
+    ClickColumn(emp, 2);
+    Ide().Settle();
+    Ide().Command(kReturn);
+    AnswerDialog(L"Each selected column requires an into variable.");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(painter)) << "the design stays to be given its variables";
+    EXPECT_EQ(edit.Text().find(L"INTO"), std::wstring::npos);
+
+    Ide().Command(2140);
+    const Control into = WaitForDialog(L"Into Variables");
+    into.Item(4339).SetText(L":ll_id");
+    into.Item(4342).SetText(L":ls_name");
+    into.Push(L"OK");
+    WaitFor(L"Into Variables to close", [&] { return !IsWindow(into); });
+    Ide().Command(kReturn);
+    WaitFor(L"the painter to return", [&] { return !IsWindow(painter); });
+    WaitFor(L"the statement in the script", [&] { return edit.Text().find(L"INTO") != std::wstring::npos; });
+    const std::wstring text = edit.Text();
+    EXPECT_NE(text.find(L":ll_id"), std::wstring::npos) << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(L":ls_name"), std::wstring::npos) << std::string(text.begin(), text.end());
+    EXPECT_EQ(text.find(L"not specified"), std::wstring::npos) << std::string(text.begin(), text.end());
+}
+
 constexpr UINT kUndoAll = 4552;
 
 // Undo All takes a data source's design back to the SELECT its caller gave, and the tables chosen then join it.
