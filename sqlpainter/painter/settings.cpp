@@ -59,6 +59,12 @@ void PDV_ReadHideFlags(tagPDVContext* context)
     context->hideLabels = upper.find(L'L') != std::wstring::npos;
 }
 
+void PDV_ReadBackgroundColor(tagPDVContext* context)
+{
+    context->backgroundColor =
+        static_cast<DWORD>(shr_ProfileGetInt(PainterSection(context), L"BackgroundColor", 0x10000000));
+}
+
 void PDV_SaveHideFlags(tagPDVContext* context)
 {
     std::wstring flags;

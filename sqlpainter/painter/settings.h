@@ -17,6 +17,8 @@ void PDV_RemoveMainProp(HWND window);
 
 void PDV_ReadTableColors(tagPDVContext* context);
 void PDV_ReadHideFlags(tagPDVContext* context);
+// The painter's background colour setting, kept in the context.
+void PDV_ReadBackgroundColor(tagPDVContext* context);
 void PDV_SaveHideFlags(tagPDVContext* context);
 int PDV_ReadColumnsSetting(tagPDVContext* context);
 // Autoquote, the capabilities of the database site and, with full set, the login text and the data types.

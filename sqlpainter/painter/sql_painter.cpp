@@ -382,6 +382,7 @@ void CPDV_SqlPainter::OnCreate()
     PDV_ReadTableColors(this);
     PDV_ReadColumnsSetting(this);
     PDV_ReadHideFlags(this);
+    PDV_ReadBackgroundColor(this);
     PDV_ReadDatabaseOptions(this, 1);
     tableFont = PDV_CreateTableFont(13);
     joinPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));

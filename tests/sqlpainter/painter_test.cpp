@@ -65,7 +65,9 @@ protected:
 TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
 {
     Workspace().Write(L"q_text.srq", kSql);
+    shr_ProfilePutString(L"SQL PAINTER", L"BackgroundColor", L"65280");
     const Control sheet = Open(L"q_text");
+    shr_ProfilePutString(L"SQL PAINTER", L"BackgroundColor", nullptr);
     // The title names the query, the target and the library: "q_text (sample) (...sample.kzl) - Query".
     EXPECT_EQ(sheet.Text().rfind(L"q_text (sample) (", 0), 0u) << sheet.Text();
     EXPECT_NE(sheet.Text().find(L"sample.kzl) - Query"), std::wstring::npos) << sheet.Text();
@@ -81,6 +83,7 @@ TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
         EXPECT_EQ(static_cast<IPDV_PainterContext*>(found)->Context(), context);
         found->Release();
         EXPECT_STREQ(context->objectEntry.name, L"q_text");
+        EXPECT_EQ(context->backgroundColor, 65280u) << "the painter's background colour setting";
         // A connection that goes takes the painter's site with it; the next one brings its own.
         EXPECT_NE(context->dbSite, nullptr);
         KZ_GetKzThis()->transaction = nullptr;
