@@ -4,10 +4,12 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/messages.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/targets.h"
 #include "kz/shell/util.h"
+#include "shell/core/sheet.h"
 #include "shell/dialogs/texts.h"
 #include "shell/workspace/commands.h"
 #include "shell/workspace/presentation.h"
@@ -235,8 +237,13 @@ void KZ_SysActivateWindowTarget(HWND window)
 
 HRESULT KZ_SysSetCommandBlock(tagThis* context, void* transaction)
 {
-    for (tagThis* block : AllContexts(context->services))
+    const std::vector<tagThis*> blocks = AllContexts(context->services);
+    for (tagThis* block : blocks)
         block->transaction = transaction;
+    // The painters that keep something of the connection they started on (the SQL painter's database site) take
+    // the new one before the old one is signed off.
+    if (!blocks.empty() && blocks.front()->sheetBlock)
+        KZ_SheetBroadcastAll(blocks.front(), msg::TransactionChanged, 0, 0);
     return FindService<IKZ_Workspace>(context->services) ? S_OK : E_FAIL;
 }
 

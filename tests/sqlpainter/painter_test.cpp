@@ -676,6 +676,29 @@ TEST_F(PainterTest, SelectTablesWithoutAConnectionAsksToSignOnAgain)
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
+// When the development connection goes, a painter lets go of the database site it read through it, and takes the
+// next connection's.
+TEST_F(PainterTest, ThePainterLetsGoOfAConnectionThatGoes)
+{
+    Workspace().Write(L"q_gone.srq", L"select emp.name from emp");
+    const Control sheet = Open(L"q_gone");
+    WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
+    bool before = false;
+    bool gone = true;
+    bool after = false;
+    Ide().Run([&](tagThis*) {
+        before = PainterOf(sheet)->dbSite != nullptr;
+        KZ_SysSetCommandBlock(KZ_GetKzThis(), nullptr);
+        gone = PainterOf(sheet)->dbSite != nullptr;
+        KZ_SysSetCommandBlock(KZ_GetKzThis(), Session().Request());
+        after = PainterOf(sheet)->dbSite != nullptr;
+    });
+    EXPECT_TRUE(before);
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(after);
+    Close(sheet);
+}
+
 // An INSERT has no DISTINCT and is no query to save: the items are grey and the commands do nothing.
 TEST_F(PainterTest, AnInsertTakesNoDistinctAndIsNoQueryToSave)
 {
