@@ -31,6 +31,14 @@
 namespace kz::test {
 namespace {
 
+// The script's text once the painter has pasted a statement holding `part` into it.
+std::wstring ScriptTextOnceItHolds(const Control& view, const std::wstring& part)
+{
+    WaitFor(L"the statement in the script",
+            [&] { return view.OfClass(L"wedit").Text().find(part) != std::wstring::npos; });
+    return view.OfClass(L"wedit").Text();
+}
+
 constexpr UINT kSave = 1452;
 constexpr UINT kConvert = 4026;
 constexpr UINT kClose = 2290;
@@ -453,9 +461,7 @@ TEST_F(DesignTest, AFetchPaintedForAScriptReturnsOnceItsVariablesAreGiven)
     into.Item(4342).SetText(L":ls_name");
     into.Push(L"OK");
     WaitFor(L"the painter to return", [&] { return !IsWindow(painter); });
-    WaitFor(L"the statement in the script",
-            [&] { return view.OfClass(L"wedit").Text().find(L"FETCH c_pair") != std::wstring::npos; });
-    const std::wstring text = view.OfClass(L"wedit").Text();
+    const std::wstring text = ScriptTextOnceItHolds(view, L"FETCH c_pair");
     EXPECT_NE(text.find(L":ll_id"), std::wstring::npos) << std::string(text.begin(), text.end());
 }
 
@@ -1527,9 +1533,7 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
     WaitFor(L"the values dialog to close", [&] { return !IsWindow(values); });
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
-    WaitFor(L"the statement in the script",
-            [&] { return view.OfClass(L"wedit").Text().find(L"INSERT INTO") != std::wstring::npos; });
-    const std::wstring text = view.OfClass(L"wedit").Text();
+    const std::wstring text = ScriptTextOnceItHolds(view, L"INSERT INTO");
     const std::string shown(text.begin(), text.end());
     EXPECT_NE(text.find(L"SELECT"), std::wstring::npos) << shown;
     EXPECT_EQ(text.find(L"VALUES"), std::wstring::npos) << shown;
@@ -1573,9 +1577,7 @@ TEST_F(DesignTest, ClosingTheTableOfAnInsertLetsGoOfItsSelect)
     WaitFor(L"the values dialog to close", [&] { return !IsWindow(values); });
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
-    WaitFor(L"the statement in the script",
-            [&] { return view.OfClass(L"wedit").Text().find(L"INSERT INTO") != std::wstring::npos; });
-    const std::wstring text = view.OfClass(L"wedit").Text();
+    const std::wstring text = ScriptTextOnceItHolds(view, L"INSERT INTO");
     EXPECT_NE(text.find(L"VALUES"), std::wstring::npos) << std::string(text.begin(), text.end());
 }
 
@@ -1596,8 +1598,7 @@ TEST_F(DesignTest, ADeleteTurnsToItsWherePageOnceItsTableIsChosen)
     SaveScreenshot(L"sql painter delete asks for its rows");
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
-    WaitFor(L"the statement in the script",
-            [&] { return view.OfClass(L"wedit").Text().find(L"DELETE FROM emp") != std::wstring::npos; });
+    ScriptTextOnceItHolds(view, L"DELETE FROM emp");
 }
 
 // Where the connection lets an UPDATE name several tables, the user says which of those chosen it changes: that
@@ -1635,8 +1636,7 @@ TEST_F(DesignTest, AnUpdateOverSeveralTablesTakesTheTableChosenAsItsTarget)
     EXPECT_LT(ScreenRect(TableWindow(painter, L"emp")).left, ScreenRect(TableWindow(painter, L"dept")).left);
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
-    WaitFor(L"the statement in the script",
-            [&] { return view.OfClass(L"wedit").Text().find(L"UPDATE emp") != std::wstring::npos; });
+    ScriptTextOnceItHolds(view, L"UPDATE emp");
 }
 
 // The table window's menu takes every column of the table into the selection, or every one out of it.
