@@ -229,11 +229,11 @@ void WriteSourceControlOutput(const std::wstring& text, int level)
         AppendActivityLog(GetStatusManager()->Data().GetValue(setting::LogFilePath), 1, text);
 }
 
-std::wstring LoadSourceControlString(unsigned id, const wchar_t* fallback)
+std::wstring LoadSourceControlString(unsigned id)
 {
     HMODULE module = State().module;
     if (!module)
-        return fallback && *fallback ? fallback : L" ";
+        return L" ";
     const wchar_t* text = nullptr;
     const int length = LoadStringW(module, id, reinterpret_cast<wchar_t*>(&text), 0);
     return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring(L" ");

@@ -13,7 +13,7 @@ void WriteSourceControlOutput(const std::wstring& text, int level);
 // Lines written on workers reach the output window through the thread that starts the route.
 void StartOutputRoute();
 void StopOutputRoute();
-std::wstring LoadSourceControlString(unsigned id, const wchar_t* fallback = nullptr);
+std::wstring LoadSourceControlString(unsigned id);
 // A text of the string table with one or more printf arguments.
 std::wstring FormatSourceControlString(unsigned id, ...);
 
