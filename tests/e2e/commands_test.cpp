@@ -16,6 +16,7 @@
 #include "support/window.h"
 #include "tests/debugui/debugger_driver.h"
 #include "tests/e2e/example_workspace.h"
+#include "tests/e2e/road_steps.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
 
@@ -755,18 +756,7 @@ protected:
             return;
         if (!IsConnected())
             Connect();
-        m_ide.Command(cmd::FormPainter);
-        const Control dialog = WaitForDialog(L"New Form");
-        dialog.Item(kGridStyle).Click();
-        dialog.Item(kQueryDataSource).Click();
-        dialog.Push(L"OK");
-        const Control select = WaitForDialog(L"Select");
-        select.OfClass(WC_LISTVIEWW).Select(L"q_staff");
-        select.Push(L"OK");
-        const Control sheet = m_ide.Sheet(L"Form");
-        sheet.Command(kSaveForm);
-        PainterDriver::AnswerSaveDialog(L"w_sweep");
-        WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_sweep") != std::wstring::npos; });
+        SaveGridFormOfQuery(m_ide, L"q_staff", L"w_sweep");
         CloseSheets();
     }
 
@@ -783,10 +773,6 @@ protected:
         });
         DismissEverything();
     }
-
-    static constexpr CommandId kSaveForm = 2318;
-    static constexpr int kQueryDataSource = 4142;
-    static constexpr int kGridStyle = 4152;
 };
 
 // The form painter on a stored form, with a connection: every command of its menus and toolbars does something.

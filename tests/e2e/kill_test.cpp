@@ -195,11 +195,7 @@ TEST(Soak, KillsDuringSavesLoseNothing)
     ide.Sheet(L"w_orders");
 }
 
-constexpr CommandId kNewForm = 1030;
-constexpr CommandId kSaveForm = 2318;
 constexpr CommandId kDetailHeight = 40104;
-constexpr int kQuery = 4142;
-constexpr int kGridStyle = 4152;
 constexpr int kBandHeight = 7359;
 
 // The IDE in its reporting variant, on a copy of the example and of the sample database, signed on through a
@@ -250,19 +246,7 @@ int RowHeight(const std::wstring& source)
 // A grid form of the departments, saved as w_kill beside its data object w_kill@1.
 Control MakeForm(Ide& ide)
 {
-    ide.Command(kNewForm);
-    const Control dialog = WaitForDialog(L"New Form");
-    dialog.Item(kGridStyle).Click();
-    dialog.Item(kQuery).Click();
-    dialog.Push(L"OK");
-    const Control select = WaitForDialog(L"Select");
-    select.OfClass(WC_LISTVIEWW).Select(L"q_depts");
-    select.Push(L"OK");
-    const Control sheet = ide.Sheet(L"Form");
-    sheet.Command(kSaveForm);
-    PainterDriver::AnswerSaveDialog(L"w_kill");
-    WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_kill") != std::wstring::npos; });
-    return sheet;
+    return SaveGridFormOfQuery(ide, L"q_depts", L"w_kill");
 }
 
 // A save of a form writes its data objects, their sources and its window. Killed inside or after any of its commits,
@@ -285,7 +269,7 @@ TEST(Soak, AFormKilledWhileItSavesIsOldOrNewInEachOfItsObjects)
         ide.Settle();
         // The first commit stores the data objects, the second the window.
         const KillPoint point = KillAtCommit(ide, library, round % 2, (round / 2) % 2 != 0,
-                                             [&] { PostMessageW(sheet, WM_COMMAND, kSaveForm, 0); });
+                                             [&] { PostMessageW(sheet, WM_COMMAND, cmd::SaveForm, 0); });
         const std::wstring where = Format(L"killed %ls commit %llu", point.inACommit ? L"in" : L"after",
                                           point.commits + (point.inACommit ? 1 : 0));
         ++points[where];

@@ -1,8 +1,11 @@
 #include "tests/e2e/road_steps.h"
 
+#include "kz/runtime/commands.h"
+#include "painters/formpainter/formpainter_resources.h"
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/text.h"
+#include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/wait.h"
 
@@ -96,6 +99,24 @@ void MakeServerDatabase(const std::wstring& name)
                L"    postgres_psql -d %s >/dev/null",
                name, name, name));
     ASSERT_EQ(made, 0) << "the database " << name << " could not be made";
+}
+
+Control SaveGridFormOfQuery(const IdeDriver& ide, const std::wstring& query, const std::wstring& name)
+{
+    constexpr int kGridStyle = form::ctl::FirstStyle + 1;
+    ide.Command(cmd::FormPainter);
+    const Control dialog = WaitForDialog(L"New Form");
+    dialog.Item(kGridStyle).Click();
+    dialog.Item(form::ctl::Query).Click();
+    dialog.Push(L"OK");
+    const Control select = WaitForDialog(L"Select");
+    select.OfClass(WC_LISTVIEWW).Select(query);
+    select.Push(L"OK");
+    const Control sheet = ide.Sheet(L"Form");
+    sheet.Command(cmd::SaveForm);
+    PainterDriver::AnswerSaveDialog(name);
+    WaitFor(L"the saved form", [&] { return sheet.Text().find(name) != std::wstring::npos; });
+    return sheet;
 }
 
 } // namespace kz::test

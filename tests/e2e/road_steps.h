@@ -4,6 +4,7 @@
 // waiting for a list to show an item, and choosing a tool of the New dialog.
 
 #include "tests/harness/control.h"
+#include "tests/harness/ide.h"
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ void TypeIntoField(const Control& dialog, int id, const std::wstring& text);
 // From the menu of the orders workspace in the system tree: the workspace into Git, signed by Ann Example, as far as
 // the dialog of the files to include, with the comment typed into it; that dialog.
 Control StartKeepingInGit(const Control& tree, const std::wstring& comment);
+
+// From the form painter's New Form dialog: a grid form of the query, saved under that name; the form's sheet.
+Control SaveGridFormOfQuery(const IdeDriver& ide, const std::wstring& query, const std::wstring& name);
 
 // A database of that name on the checkout's server, made afresh from the sample script, so that what a test changes
 // reaches no other suite.
