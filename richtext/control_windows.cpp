@@ -90,7 +90,8 @@ void PaintParentBackground(HWND window, HWND rich, HDC target, SIZE size)
     const HDC memory = CreateCompatibleDC(screen);
     const HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max(1L, client.right), std::max(1L, client.bottom));
     const HGDIOBJ old = SelectObject(memory, bitmap);
-    SendMessageW(parent, 2060, reinterpret_cast<WPARAM>(memory), reinterpret_cast<LPARAM>(rich));
+    SendMessageW(parent, rtcmsg::PaintParentBackground, reinterpret_cast<WPARAM>(memory),
+                 reinterpret_cast<LPARAM>(rich));
     POINT origin{};
     MapWindowPoints(window, parent, &origin, 1);
     BitBlt(target, 0, 0, size.cx, size.cy, memory, origin.x, origin.y, SRCCOPY);

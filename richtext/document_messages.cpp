@@ -87,24 +87,24 @@ bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM
     CKZTxText& text = TextOf(instance);
     result = 0;
     switch (message) {
-    case 3012: {
+    case rtcmsg::Position: {
         auto* record = reinterpret_cast<PositionRecord*>(lParam);
         result = record ? RTC_Position(window, &record->line1, &record->column1, &record->line2, &record->column2,
                                        record->mode)
                         : -1;
         return true;
     }
-    case 3023:
+    case rtcmsg::SelectAll:
         RTC_SetCursorPosition(window, 1, 1);
         result = RTC_SelectTextAll(window);
         TellSelection(window, instance, IDS_RTC_ALL_SELECTED);
         return true;
-    case 3024:
-    case 3025:
-        result = message == 3024 ? RTC_SelectTextLine(window) : RTC_SelectTextWord(window);
+    case rtcmsg::SelectLine:
+    case rtcmsg::SelectWord:
+        result = message == rtcmsg::SelectLine ? RTC_SelectTextLine(window) : RTC_SelectTextWord(window);
         TellSelection(window, instance, 0);
         return true;
-    case 3008: {
+    case rtcmsg::LineLength: {
         // The length of line lParam, counted from 1.
         const int line = static_cast<int>(lParam);
         const int start = text.GetCharFromLine(line - 1);
@@ -112,7 +112,7 @@ bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM
         result = next > start ? next - start - 1 : std::max(0, text.CaretToEnd() - start);
         return true;
     }
-    case 3092: {
+    case rtcmsg::SetFont: {
         const auto* font = reinterpret_cast<const LOGFONTW*>(lParam);
         if (!font)
             return true;
@@ -124,14 +124,14 @@ bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM
         text.PutInt(L"FontBold", font->lfWeight == FW_BOLD, VT_I2);
         return true;
     }
-    case 3115: result = RTC_IFDeleteAll(window, reinterpret_cast<const wchar_t*>(lParam)); return true;
-    case 3095: {
+    case rtcmsg::DeleteFields: result = RTC_IFDeleteAll(window, reinterpret_cast<const wchar_t*>(lParam)); return true;
+    case rtcmsg::DefineComputedField: {
         const auto* record = reinterpret_cast<const ComputeRecord*>(lParam);
         if (record && record->name && *record->name)
             result = DefineComputedField(instance, {record->name, OrEmpty(record->expression), OrEmpty(record->text)});
         return true;
     }
-    case 3098: {
+    case rtcmsg::ObjectName: {
         const int field = text.GetShort(L"FieldAtInputPos", -1);
         const int id = field > 0 ? instance.fields.AtPosition(field, text.PartAtInput()) : -1;
         const FieldEntry* entry = id >= 10 ? instance.fields.Find(id) : nullptr;
@@ -139,12 +139,12 @@ bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM
             instance.HandOut(entry ? ToLower(entry->name.substr(1, entry->name.size() - 2)) : L"rte text"));
         return true;
     }
-    case 3100: result = reinterpret_cast<LRESULT>(instance.HandOut({})); return true;
-    case 3107:
-    case 3108: {
+    case rtcmsg::NewText: result = reinterpret_cast<LRESULT>(instance.HandOut({})); return true;
+    case rtcmsg::SelectToCaret:
+    case rtcmsg::SelectFromCaret: {
         RTC_SetCursorPosition(window, static_cast<int>(wParam) + 1, static_cast<int>(lParam) + 1);
         const int caret = text.SelStart();
-        if (message == 3107) {
+        if (message == rtcmsg::SelectToCaret) {
             text.SetSelStart(0);
             text.SetSelLength(caret);
         } else {
@@ -156,14 +156,14 @@ bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM
         TellSelection(window, instance, 0);
         return true;
     }
-    case 3110:
+    case rtcmsg::SelectCount:
         // From the caret, as many characters as asked.
         text.SetSelStart(text.SelStart());
         text.SetSelLength(static_cast<int>(wParam));
         result = text.SelLength();
         TellSelection(window, instance, 0);
         return true;
-    case 3109: {
+    case rtcmsg::SelectRestOfLine: {
         const int line = RTC_SelectedLine(window) - 1;
         const int start = text.GetCharFromLine(std::max(line, 0)) + static_cast<int>(wParam);
         text.SetSelStart(start);
@@ -172,7 +172,7 @@ bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM
         TellSelection(window, instance, 0);
         return true;
     }
-    case 3111: {
+    case rtcmsg::CopySelectionRtf: {
         auto* record = reinterpret_cast<RtfBuffer*>(lParam);
         if (record && record->buffer && record->size > 0) {
             record->buffer[0] = 0;
@@ -182,13 +182,13 @@ bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM
         }
         return true;
     }
-    case 3112: result = RTC_CopyRTFLength(window, 1); return true;
+    case rtcmsg::SelectionRtfLength: result = RTC_CopyRTFLength(window, 1); return true;
     case 3133:
         if (instance.hwnd_toolbar)
             for (HWND child = GetWindow(instance.hwnd_toolbar, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
                 RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return true;
-    case 3140: {
+    case rtcmsg::LoadRtf: {
         // The whole document goes, quietly: the format it ends with is told once, after the load.
         const bool tracking = instance.track_format;
         instance.track_format = false;
@@ -200,25 +200,25 @@ bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM
         HandleEvent(window, instance, event::FormatChanged, 0);
         return true;
     }
-    case 3156: {
+    case rtcmsg::SetPageWidth: {
         const bool tracking = instance.track_format;
         instance.track_format = false;
         text.PutInt(L"PageWidth", static_cast<int>(lParam), VT_I4);
         instance.track_format = tracking;
         return true;
     }
-    case 3160:
+    case rtcmsg::CopyPartRtf:
         if (lParam) {
             const std::wstring rtf = PartRtf(window, instance);
             wcscpy(reinterpret_cast<wchar_t*>(lParam), rtf.c_str());
         }
         return true;
-    case 3161: {
+    case rtcmsg::PartRtfLength: {
         const std::wstring rtf = PartRtf(window, instance);
         result = rtf.empty() ? 0 : static_cast<LRESULT>(rtf.size() + 1);
         return true;
     }
-    case 3163: result = RTC_PasteRTF(window, reinterpret_cast<const wchar_t*>(lParam), 16, 1); return true;
+    case rtcmsg::InsertRtf: result = RTC_PasteRTF(window, reinterpret_cast<const wchar_t*>(lParam), 16, 1); return true;
     default: return false;
     }
 }

@@ -96,7 +96,7 @@ LRESULT OnKey(HWND window, tagRTCInstance& instance, LPARAM value)
     case 'P':
         // A presentation prints its control's rows, quietly; a window its own document with its own settings.
         if (instance.rv_bound)
-            SendMessageW(window, 1303, 1, 0);
+            SendMessageW(window, rtcmsg::PrintRows, 1, 0);
         else
             RTC_Print(window, nullptr, nullptr, instance.print.options[1]);
         return 0;
@@ -265,7 +265,7 @@ void OnFieldActivated(HWND window, tagRTCInstance& instance, int field)
     } else {
         // A bound field's value goes to its row first; the row's answer is what it shows.
         if (instance.rv_bound && entry->column > 0)
-            SendMessageW(window, 3103, static_cast<WPARAM>(id), 0);
+            SendMessageW(window, rtcmsg::SaveField, static_cast<WPARAM>(id), 0);
         SendMessageW(window, WM_SETREDRAW, FALSE, 0);
         WriteFieldData(instance, id, entry->data.c_str());
         SendMessageW(window, WM_SETREDRAW, TRUE, 0);

@@ -339,13 +339,17 @@ bool AnyColumnUpdates(const tagRTCInstance& instance)
 bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     CKZTxText& text = TextOf(instance);
+    if (message >= rtcmsg::RefusedFirst && message <= rtcmsg::RefusedLast) {
+        result = -1;
+        return true;
+    }
     switch (message) {
-    case 1303: result = PrintRows(window, instance, wParam, lParam); return true;
+    case rtcmsg::PrintRows: result = PrintRows(window, instance, wParam, lParam); return true;
     case 1304:
     case 1305:
     case 1309:
-    case 1311:
-    case 1320:
+    case rvm::SetFilter:
+    case rvm::GetRowCount:
     case 1321:
     case 1322:
     case 1323:
@@ -353,7 +357,7 @@ bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM 
     case 1339:
     case 1340:
     case 1341: result = Forward(instance, message, wParam, lParam); return true;
-    case 1306:
+    case rtcmsg::DataAttached:
         // Data attached: the control has rows to show.
         TakeObjectFromWindow(window, instance);
         result = RowCount(instance);
@@ -366,16 +370,16 @@ bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM 
         }
         text.SetSelStart(0);
         return true;
-    case 1307: result = DeleteRow(window, instance, static_cast<int>(lParam)); return true;
-    case 1308:
-    case 1310:
+    case rvm::DeleteRow: result = DeleteRow(window, instance, static_cast<int>(lParam)); return true;
+    case rvm::Sort:
+    case rvm::Filter:
         Forward(instance, message, wParam, lParam);
         RTC_ScrollToRow(window, 1);
         result = 0;
         return true;
-    case 1312: result = InsertRow(window, instance, lParam); return true;
-    case 1314:
-    case 1335:
+    case rvm::InsertRow: result = InsertRow(window, instance, lParam); return true;
+    case rvm::GetColumn:
+    case rvm::GetClickedColumn:
         if (FieldEntry* entry = FieldAtCaret(instance))
             result = wParam == 0 ? entry->column : reinterpret_cast<LRESULT>(instance.HandOut(BareName(*entry)));
         else
@@ -390,14 +394,14 @@ bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM 
             result = 0;
         }
         return true;
-    case 3051:
+    case rtcmsg::RefillRow:
         // The control's rows changed: the current one is shown as it is now.
         if (RavelinOf(instance) && instance.data_filled)
             FillCurrentRow(instance);
         text.CallMethod(L"Refresh", nullptr, 0, nullptr);
         result = 0;
         return true;
-    case 1329:
+    case rvm::Reset:
         Forward(instance, message, wParam, lParam);
         ShowNoRow(window, instance);
         result = 0;
@@ -408,24 +412,21 @@ bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM 
             BindRavelin(window, instance, instance.rv_object);
         result = 0;
         return true;
-    case 1337: result = lParam == instance.current_row; return true;
-    case 1338:
+    case rvm::IsSelected: result = lParam == instance.current_row; return true;
+    case rvm::AcceptText:
         if (FieldAtCaret(instance))
             SendMessageW(instance.hwnd_text, WM_KEYDOWN, VK_RETURN, 0);
         result = 0;
         return true;
-    case 1343:
-    case 1344:
-    case 1345: result = -1; return true;
-    case 1353: result = reinterpret_cast<LRESULT>(window); return true;
-    case 1357: result = AnyColumnUpdates(instance); return true;
-    case 3101: result = instance.current_row < 1 ? -1 : 0; return true;
+    case rvm::GetEditWindow: result = reinterpret_cast<LRESULT>(window); return true;
+    case rtcmsg::AnyColumnUpdates: result = AnyColumnUpdates(instance); return true;
+    case rtcmsg::RowState: result = instance.current_row < 1 ? -1 : 0; return true;
     case 3102:
         if (lParam == instance.current_row)
             RTC_ScrollToRow(window, instance.current_row);
         result = 0;
         return true;
-    case 3103: {
+    case rtcmsg::SaveField: {
         const FieldEntry* entry = instance.fields.Find(static_cast<int>(wParam));
         const HWND control = RavelinOf(instance);
         result = entry && entry->column > 0 && control && instance.current_row > 0
@@ -441,8 +442,10 @@ bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM 
         }
         result = 0;
         return true;
-    case 3114: result = std::max<LRESULT>(1, instance.current_row - RowCount(instance)); return true;
-    case 3122: result = GoToCell(window, instance, static_cast<int>(wParam), static_cast<int>(lParam)); return true;
+    case rtcmsg::RowsBeyondData: result = std::max<LRESULT>(1, instance.current_row - RowCount(instance)); return true;
+    case rtcmsg::GoToCell:
+        result = GoToCell(window, instance, static_cast<int>(wParam), static_cast<int>(lParam));
+        return true;
     default: return false;
     }
 }

@@ -190,17 +190,17 @@ struct Switch {
 };
 // The check boxes, in the order in which the window takes their values.
 constexpr Switch kGeneralSwitches[] = {
-    {IDC_RTC_WORD_WRAP, 3072, &tagRTEGeneral::wordWrap},
-    {IDC_RTC_POPMENU, 3080, &tagRTEGeneral::popMenu},
-    {IDC_RTC_DISPLAY_ONLY, 3087, &tagRTEGeneral::displayOnly},
-    {IDC_RTC_PICTURE_FRAME, 3078, &tagRTEGeneral::picturesAsFrame},
-    {IDC_RTC_HEADER_FOOTER_BOX, 3076, &tagRTEGeneral::headerFooter},
-    {IDC_RTC_FIELD_NAMES_VISIBLE, 3079, &tagRTEGeneral::fieldNamesVisible},
-    {IDC_RTC_FIELDS_VISIBLE, 3077, &tagRTEGeneral::fieldsVisible},
-    {IDC_RTC_CONTROL_CHARS, 3128, &tagRTEGeneral::controlChars},
-    {IDC_RTC_RULER, 3085, &tagRTEGeneral::ruler},
-    {IDC_RTC_STATUSBAR, 3089, &tagRTEGeneral::statusBar},
-    {IDC_RTC_TOOLBAR, 3086, &tagRTEGeneral::toolBar},
+    {IDC_RTC_WORD_WRAP, rtcattr::WordWrap, &tagRTEGeneral::wordWrap},
+    {IDC_RTC_POPMENU, rtcattr::PopMenu, &tagRTEGeneral::popMenu},
+    {IDC_RTC_DISPLAY_ONLY, rtcattr::DisplayOnly, &tagRTEGeneral::displayOnly},
+    {IDC_RTC_PICTURE_FRAME, rtcattr::PictureFrame, &tagRTEGeneral::picturesAsFrame},
+    {IDC_RTC_HEADER_FOOTER_BOX, rtcattr::HeaderFooter, &tagRTEGeneral::headerFooter},
+    {IDC_RTC_FIELD_NAMES_VISIBLE, rtcattr::FieldNamesVisible, &tagRTEGeneral::fieldNamesVisible},
+    {IDC_RTC_FIELDS_VISIBLE, rtcattr::FieldsVisible, &tagRTEGeneral::fieldsVisible},
+    {IDC_RTC_CONTROL_CHARS, rtcattr::ControlChars, &tagRTEGeneral::controlChars},
+    {IDC_RTC_RULER, rtcattr::Ruler, &tagRTEGeneral::ruler},
+    {IDC_RTC_STATUSBAR, rtcattr::StatusBar, &tagRTEGeneral::statusBar},
+    {IDC_RTC_TOOLBAR, rtcattr::ToolBar, &tagRTEGeneral::toolBar},
 };
 
 void InitGeneral(HWND page, PageRecord& record)
@@ -709,9 +709,9 @@ int RTC_GeneralUpdate(void* page)
     const auto set = [&](UINT attribute, int value) { SendMessageW(window, rtcmsg::SetAttribute, attribute, value); };
     for (const Switch& each : std::span(kGeneralSwitches).first(8))
         set(each.attribute, general.*each.value);
-    set(3081, general.unit);
-    set(3082, general.backColor);
-    set(3083, general.fieldColor);
+    set(rtcattr::Unit, general.unit);
+    set(rtcattr::BackColor, general.backColor);
+    set(rtcattr::FieldBackColor, general.fieldColor);
     for (const Switch& each : std::span(kGeneralSwitches).subspan(8))
         set(each.attribute, general.*each.value);
     WritePresentationSpec(*record.instance, PrintSpecOf(record), true);
@@ -793,7 +793,7 @@ int RTC_IFUpdate(void* page)
             record.data = L"??";
         WriteFieldData(instance, record.field, record.data.c_str());
         // A field bound to a Ravelin column hands the value to its row.
-        SendMessageW(record.window, 3103, static_cast<WPARAM>(record.field), 0);
+        SendMessageW(record.window, rtcmsg::SaveField, static_cast<WPARAM>(record.field), 0);
     }
     if (auto* modify = PainterEntry<PRV_RTE_ModifyColumn>(instance, painter_entry::ModifyColumn))
         modify(PainterObject(instance), record.name.c_str(), record.flags, record.width);
@@ -873,9 +873,9 @@ void ReadObjectValues(PageRecord& record)
     tagRTEGeneral& general = record.general;
     for (const Switch& each : kGeneralSwitches)
         general.*each.value = get(each.attribute) != 0;
-    general.unit = get(3081) == 1000 ? 1000 : 2540;
-    general.backColor = get(3082);
-    general.fieldColor = get(3083);
+    general.unit = get(rtcattr::Unit) == 1000 ? 1000 : 2540;
+    general.backColor = get(rtcattr::BackColor);
+    general.fieldColor = get(rtcattr::FieldBackColor);
     record.documentName = instance.print.documentName;
     record.margins = {instance.print.marginLeft, instance.print.marginRight, instance.print.marginTop,
                       instance.print.marginBottom};

@@ -1,6 +1,7 @@
 // The rich text window: creation from its record, layout of the text control and its bars, and the messages the
 // runtime sends it.
 
+#include "kz/ravelin/control.h"
 #include "kz/wordproc/word_processor.h"
 #include "richtext/exports_internal.h"
 #include "richtext/instance.h"
@@ -590,14 +591,14 @@ LRESULT Attribute(HWND window, tagRTCInstance& instance, bool set, WPARAM attrib
         return v;
     };
     switch (attribute) {
-    case 3072: return flag(RTC_Attr_WordWrap);
-    case 3076: return set ? 0 : instance.header_footer;
-    case 3077: return flag(RTC_Attr_InputFieldsVisible);
-    case 3078: return flag(RTC_Attr_PictureFrame);
-    case 3079: return flag(RTC_Attr_InputFieldNamesVisible);
-    case 3080: return flag(RTC_Attr_PopMenu);
-    case 3081: return flag(RTC_Attr_Unit);
-    case 3082:
+    case rtcattr::WordWrap: return flag(RTC_Attr_WordWrap);
+    case rtcattr::HeaderFooter: return set ? 0 : instance.header_footer;
+    case rtcattr::FieldsVisible: return flag(RTC_Attr_InputFieldsVisible);
+    case rtcattr::PictureFrame: return flag(RTC_Attr_PictureFrame);
+    case rtcattr::FieldNamesVisible: return flag(RTC_Attr_InputFieldNamesVisible);
+    case rtcattr::PopMenu: return flag(RTC_Attr_PopMenu);
+    case rtcattr::Unit: return flag(RTC_Attr_Unit);
+    case rtcattr::BackColor:
         // A transparent background passes as it is: resolving it first made it black.
         if (set) {
             if (!(v & 0x20000000))
@@ -606,28 +607,29 @@ LRESULT Attribute(HWND window, tagRTCInstance& instance, bool set, WPARAM attrib
             return value;
         }
         return text.GetInt(L"BackColor", 0);
-    case 3083:
+    case rtcattr::FieldBackColor:
         if (set)
             v = static_cast<int>(ResolveColor(v));
         return flag(RTC_Attr_InputFieldBackColor);
-    case 3084: return set ? 0 : instance.statusbar_visible;
-    case 3085: return flag(RTC_Attr_RulerBar);
-    case 3086: return flag(RTC_Attr_ToolBar);
-    case 3089: return flag(RTC_Attr_StatusBar);
-    case 3087: return flag(RTC_Attr_ReadOnly);
-    case 3088: return set ? RTC_SetTextBKColor(window, static_cast<int>(ResolveColor(v))) : RTC_GetTextBKColor(window);
-    case 3128: return flag(RTC_Attr_ControlCharsVisible);
-    case 3134: return flag(RTC_Attr_Modified);
-    case 3135:
+    case rtcattr::StatusBarShown: return set ? 0 : instance.statusbar_visible;
+    case rtcattr::Ruler: return flag(RTC_Attr_RulerBar);
+    case rtcattr::ToolBar: return flag(RTC_Attr_ToolBar);
+    case rtcattr::StatusBar: return flag(RTC_Attr_StatusBar);
+    case rtcattr::DisplayOnly: return flag(RTC_Attr_ReadOnly);
+    case rtcattr::TextBackColor:
+        return set ? RTC_SetTextBKColor(window, static_cast<int>(ResolveColor(v))) : RTC_GetTextBKColor(window);
+    case rtcattr::ControlChars: return flag(RTC_Attr_ControlCharsVisible);
+    case rtcattr::Modified: return flag(RTC_Attr_Modified);
+    case rtcattr::RtfLimit:
         if (set)
             instance.rtf_limit = v;
         return set ? value : 0;
-    case 3145:
-    case 3146:
-    case 3147:
-    case 3148: {
+    case rtcattr::Bold:
+    case rtcattr::Italic:
+    case rtcattr::Underline:
+    case rtcattr::Strikeout: {
         static const wchar_t* const names[] = {L"FontBold", L"FontItalic", L"FontUnderline", L"FontStrikethru"};
-        const wchar_t* name = names[attribute - 3145];
+        const wchar_t* name = names[attribute - rtcattr::Bold];
         if (set) {
             text.PutInt(L"FormatSelection", 1, VT_I4);
             text.PutInt(name, v != 0, VT_I2);
@@ -635,19 +637,19 @@ LRESULT Attribute(HWND window, tagRTCInstance& instance, bool set, WPARAM attrib
         }
         return text.GetShort(name, 0);
     }
-    case 3151:
+    case rtcattr::TextColor:
         if (set)
             text.PutInt(L"ForeColor", v, VT_UI4);
         return set ? value : text.GetInt(L"ForeColor", 0);
-    case 3152:
+    case rtcattr::FontSize:
         if (set)
             text.PutInt(L"FontSize", v, VT_I2);
         return set ? value : text.GetShort(L"FontSize", 0);
-    case 3153:
+    case rtcattr::Alignment:
         if (set)
             text.PutInt(L"Alignment", v, VT_I2);
         return set ? value : text.GetShort(L"Alignment", -1);
-    case 3154:
+    case rtcattr::FontName:
         if (set) {
             text.PutText(L"FontName", reinterpret_cast<const wchar_t*>(value));
             return value;
@@ -656,12 +658,12 @@ LRESULT Attribute(HWND window, tagRTCInstance& instance, bool set, WPARAM attrib
             lstrcpynW(instance.last_font_name, name ? name : L"", 32);
             return reinterpret_cast<LRESULT>(instance.last_font_name);
         }
-    case 3155:
+    case rtcattr::BaseLine:
         if (set)
             text.PutInt(L"BaseLine", v, VT_I2);
         return set ? value : text.GetShort(L"BaseLine", 0);
-    case 3157: return flag(RTC_Attr_VScrollBar);
-    case 3162:
+    case rtcattr::VScrollBar: return flag(RTC_Attr_VScrollBar);
+    case rtcattr::MaxLength:
         if (set) {
             instance.max_text_length = v;
             if (v > 0)
@@ -817,9 +819,9 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case rtcmsg::NextPage: return RTC_ScrollNextPage(window);
     case 1319:
     case rtcmsg::PriorPage: return RTC_ScrollPriorPage(window);
-    case 1313:
-    case 1334:
-    case 1336:
+    case rvm::GetRow:
+    case rvm::GetSelectedRow:
+    case rvm::GetClickedRow:
     case 3096: return instance->current_row;
     case rtcmsg::CopyRtf: {
         const int display = instance->display_only;
@@ -831,7 +833,7 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case rtcmsg::RtfLength: return RTC_CopyRTFLength(window, 0);
     case rtcmsg::PasteRtf:
         return RTC_PasteRTF(window, reinterpret_cast<const wchar_t*>(lParam), static_cast<int>(wParam), 1);
-    case 3052: return text.GetShort(L"ViewMode", -1) == 2;
+    case rtcmsg::IsPageView: return text.GetShort(L"ViewMode", -1) == 2;
     case 3053: return text.GetBool(L"CanCopy", true);
     case 3054: return text.GetBool(L"CanPaste", true);
     case rtcmsg::PageNumber: return RTC_PageNo(window);
@@ -842,7 +844,7 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case 3059: return text.SelectHeaderFooter(0, false);
     case rtcmsg::ObjectSheet: return ShowPropertySheet(window, *instance, false);
     case rtcmsg::DocumentSheet: return ShowObjectSheet(window, *instance);
-    case 3060: return ShowNewComputeSheet(window, *instance);
+    case rtcmsg::NewComputeSheet: return ShowNewComputeSheet(window, *instance);
     case rtcmsg::SetAttribute:
     case rtcmsg::GetAttribute: return Attribute(window, *instance, message == rtcmsg::SetAttribute, wParam, lParam);
     case 3090:
@@ -887,19 +889,20 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case 3138: return instance->focus_info;
-    case 3139:
-    case 3165: return Render(*instance, reinterpret_cast<const tagRTCRender*>(lParam), message == 3165);
-    case 3141:
-    case 3166:
+    case rtcmsg::RenderAnsi:
+    case rtcmsg::Render:
+        return Render(*instance, reinterpret_cast<const tagRTCRender*>(lParam), message == rtcmsg::Render);
+    case rtcmsg::MeasureAnsi:
+    case rtcmsg::Measure:
         return MeasureHeight(*instance, static_cast<int>(wParam), reinterpret_cast<const void*>(lParam),
-                             message == 3166);
-    case 3119: return FontRecord(text, lParam);
-    case 4240: return SelectionFont(text, lParam);
-    case 3137:
+                             message == rtcmsg::Measure);
+    case rtcmsg::FontRecord: return FontRecord(text, lParam);
+    case rtcmsg::SelectionFont: return SelectionFont(text, lParam);
+    case rtcmsg::HideFloatingBar:
         if (instance->floating_toolbar && instance->toolbar_ctl)
             ShowWindow(instance->toolbar_ctl->Host(), SW_HIDE);
         return 0;
-    case 3142: ShowFloatingBar(*instance); return 0;
+    case rtcmsg::ShowFloatingBar: ShowFloatingBar(*instance); return 0;
     case 3143:
         instance->track_format = true;
         instance->last_bold = -1;

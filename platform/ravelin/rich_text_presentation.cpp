@@ -8,11 +8,6 @@ namespace kz {
 
 namespace {
 
-// What the rich text window answers to the runtime's messages.
-constexpr UINT kPrintRows = 1303; // lParam 1: without the dialog and the cancel window
-constexpr UINT kDataAttached = 1306;
-constexpr UINT kRefillRow = 3051;
-
 bool Yes(const RavelinObject::Element& general, std::wstring_view attribute, bool otherwise)
 {
     const std::wstring value = general.Text(attribute);
@@ -79,18 +74,18 @@ HWND RichTextPresentation::Create(HWND control, const RavelinObject& object)
 void RichTextPresentation::RowsRetrieved(HWND presentation)
 {
     if (presentation)
-        SendMessageW(presentation, kDataAttached, 0, 0);
+        SendMessageW(presentation, rtcmsg::DataAttached, 0, 0);
 }
 
 bool RichTextPresentation::Print(HWND presentation)
 {
-    return presentation && SendMessageW(presentation, kPrintRows, 0, 1) > 0;
+    return presentation && SendMessageW(presentation, rtcmsg::PrintRows, 0, 1) > 0;
 }
 
 void RichTextPresentation::RowsChanged(HWND presentation)
 {
     if (presentation)
-        SendMessageW(presentation, kRefillRow, 0, 0);
+        SendMessageW(presentation, rtcmsg::RefillRow, 0, 0);
 }
 
 } // namespace kz

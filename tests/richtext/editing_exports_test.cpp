@@ -1,5 +1,6 @@
 // The runtime's exports that move the caret, select, read lines, search and set formats, on a real window.
 
+#include "richtext/resource.h"
 #include "tests/harness/input.h"
 #include "tests/richtext/rich_text_window.h"
 
@@ -153,13 +154,13 @@ TEST(RichTextEditing, TheSearchOfTheRuntimeFindsAndFindsNext)
     RTC_ReplaceText(rich.window, L"cat cat cat");
     rich.Select(7, 0);
     DialogHand hand(L"Replace", [](HWND dialog) {
-        SetDlgItemTextW(dialog, 2001, L"cat");
-        SetDlgItemTextW(dialog, 2005, L"cats");
-        SendDlgItemMessageW(dialog, 2002, CB_SETCURSEL, 1, 0);
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
+        SetDlgItemTextW(dialog, IDC_RTC_FIND_WHAT, L"cat");
+        SetDlgItemTextW(dialog, IDC_RTC_REPLACE_WITH, L"cats");
+        SendDlgItemMessageW(dialog, IDC_RTC_DIRECTION, CB_SETCURSEL, 1, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_RTC_REPLACE_ALL, BN_CLICKED), 0);
         SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    SendMessageW(rich.window, WM_COMMAND, 485, 0);
+    SendMessageW(rich.window, WM_COMMAND, IDC_RTC_REPLACE, 0);
     ASSERT_TRUE(hand.done);
     EXPECT_EQ(rich.Text(), L"cats cats cat");
 
@@ -168,14 +169,14 @@ TEST(RichTextEditing, TheSearchOfTheRuntimeFindsAndFindsNext)
     RTC_ReplaceText(rich.window, L"Cat cat");
     rich.Select(0, 3);
     DialogHand replace(L"Replace", [](HWND dialog) {
-        SetDlgItemTextW(dialog, 2001, L"cat");
-        SetDlgItemTextW(dialog, 2005, L"dog");
-        SendDlgItemMessageW(dialog, 2002, CB_SETCURSEL, 0, 0);
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2008, BN_CLICKED), 0);
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2008, BN_CLICKED), 0);
+        SetDlgItemTextW(dialog, IDC_RTC_FIND_WHAT, L"cat");
+        SetDlgItemTextW(dialog, IDC_RTC_REPLACE_WITH, L"dog");
+        SendDlgItemMessageW(dialog, IDC_RTC_DIRECTION, CB_SETCURSEL, 0, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_RTC_REPLACE_BUTTON, BN_CLICKED), 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_RTC_REPLACE_BUTTON, BN_CLICKED), 0);
         SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    SendMessageW(rich.window, WM_COMMAND, 485, 0);
+    SendMessageW(rich.window, WM_COMMAND, IDC_RTC_REPLACE, 0);
     ASSERT_TRUE(replace.done);
     EXPECT_EQ(rich.Text(), L"Cat dog");
 
@@ -186,14 +187,14 @@ TEST(RichTextEditing, TheSearchOfTheRuntimeFindsAndFindsNext)
     DialogHand next(L"Replace", [&](HWND dialog) {
         // The selection is asked on the window's own thread.
         auto start = [&] { return LOWORD(SendMessageW(rich.window, EM_GETSEL, 0, 0)); };
-        SetDlgItemTextW(dialog, 2001, L"cat");
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2007, BN_CLICKED), 0);
+        SetDlgItemTextW(dialog, IDC_RTC_FIND_WHAT, L"cat");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_RTC_FIND_NEXT_BUTTON, BN_CLICKED), 0);
         first = start();
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2007, BN_CLICKED), 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_RTC_FIND_NEXT_BUTTON, BN_CLICKED), 0);
         second = start();
         SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    SendMessageW(rich.window, WM_COMMAND, 485, 0);
+    SendMessageW(rich.window, WM_COMMAND, IDC_RTC_REPLACE, 0);
     ASSERT_TRUE(next.done);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 4);

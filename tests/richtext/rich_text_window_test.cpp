@@ -1,4 +1,5 @@
 #include "kz/shared/memory.h"
+#include "richtext/resource.h"
 #include "tests/harness/input.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
@@ -15,17 +16,6 @@
 
 namespace kz::test {
 namespace {
-
-constexpr int kFind = 2001;
-constexpr int kReplaceWith = 2005;
-constexpr int kReplaceAll = 2009;
-constexpr int kMarginLeft = 2113;
-constexpr int kPaperSize = 2118;
-constexpr int kCentimetres = 2042;
-constexpr int kScaleWidth = 2016;
-constexpr int kScaleHeight = 2017;
-constexpr int kAlignment = 2012;
-constexpr int kFieldData = 2011;
 
 TEST(RichTextWindow, TypingTellsTheRuntimeOnceAndItsAnswerSwallowsAKey)
 {
@@ -158,15 +148,15 @@ TEST(RichTextWindow, ReplaceAllCutPasteAndUndo)
     RichTextWindow rich;
     RTC_ReplaceText(rich.window, L"cat cats cat");
     DialogHand hand(L"Replace", [](HWND dialog) {
-        SetDlgItemTextW(dialog, kFind, L"cat");
-        SetDlgItemTextW(dialog, kReplaceWith, L"dog");
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2006, BN_CLICKED), 0);
-        CheckDlgButton(dialog, 2006, BST_CHECKED);
+        SetDlgItemTextW(dialog, IDC_RTC_FIND_WHAT, L"cat");
+        SetDlgItemTextW(dialog, IDC_RTC_REPLACE_WITH, L"dog");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_RTC_WHOLE_WORD, BN_CLICKED), 0);
+        CheckDlgButton(dialog, IDC_RTC_WHOLE_WORD, BST_CHECKED);
         SaveScreenshot(L"RichTextWindow.ReplaceDialog");
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kReplaceAll, BN_CLICKED), 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_RTC_REPLACE_ALL, BN_CLICKED), 0);
         SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    SendMessageW(rich.window, WM_COMMAND, 485, 0);
+    SendMessageW(rich.window, WM_COMMAND, IDC_RTC_REPLACE, 0);
     ASSERT_TRUE(hand.done);
     EXPECT_EQ(rich.Text(), L"dog cats dog") << "whole words only";
 
@@ -197,20 +187,20 @@ TEST(RichTextWindow, TheObjectSheetChangesTheMarginsUnitAndPaper)
         SaveScreenshot(L"RichTextWindow.PropertySheet");
         // Centimetres on the general page: the margins keep their length.
         HWND general = SheetPage(sheet, 0);
-        SendDlgItemMessageW(general, kCentimetres, BM_CLICK, 0, 0);
+        SendDlgItemMessageW(general, IDC_RTC_CENTIMETRES, BM_CLICK, 0, 0);
         HWND print = SheetPage(sheet, 2);
         SaveScreenshot(L"RichTextWindow.PrintSpecifications");
         wchar_t text[32] = {};
-        GetDlgItemTextW(print, kMarginLeft, text, 32);
+        GetDlgItemTextW(print, IDC_RTC_MARGIN_LEFT, text, 32);
         shownMargin = text;
-        const HWND sizes = GetDlgItem(print, kPaperSize);
+        const HWND sizes = GetDlgItem(print, IDC_RTC_PAPER_SIZE);
         for (LRESULT item = 0; item < SendMessageW(sizes, CB_GETCOUNT, 0, 0); ++item) {
             wchar_t name[128] = {};
             SendMessageW(sizes, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(name));
             papers.emplace_back(name);
         }
-        SetDlgItemTextW(print, kMarginLeft, L"5.080");
-        SendMessageW(print, WM_COMMAND, MAKEWPARAM(kMarginLeft, EN_CHANGE), 0);
+        SetDlgItemTextW(print, IDC_RTC_MARGIN_LEFT, L"5.080");
+        SendMessageW(print, WM_COMMAND, MAKEWPARAM(IDC_RTC_MARGIN_LEFT, EN_CHANGE), 0);
         SendMessageW(sizes, CB_SETCURSEL, SendMessageW(sizes, CB_GETCOUNT, 0, 0) - 1, 0);
         SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     });
@@ -248,12 +238,12 @@ TEST(RichTextWindow, ThePicturesAndTheSelectedTextsSheetsKeepToTheirRanges)
         DialogHand hand(L"Rich Text - Picture Object", [](HWND sheet) {
             HWND page = SheetPage(sheet, 0);
             SaveScreenshot(L"RichTextWindow.PictureSheet");
-            SetDlgItemInt(page, kScaleWidth, 5, TRUE);
-            SetDlgItemInt(page, kScaleHeight, 300, TRUE);
-            SendMessageW(page, WM_COMMAND, MAKEWPARAM(kScaleWidth, EN_CHANGE), 0);
+            SetDlgItemInt(page, IDC_RTC_SCALE_WIDTH, 5, TRUE);
+            SetDlgItemInt(page, IDC_RTC_SCALE_HEIGHT, 300, TRUE);
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_RTC_SCALE_WIDTH, EN_CHANGE), 0);
             SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         });
-        SendMessageW(rich.window, WM_COMMAND, 477, 0);
+        SendMessageW(rich.window, WM_COMMAND, IDC_RTC_PROPERTIES, 0);
         ASSERT_TRUE(hand.done);
     }
     wchar_t* rtf = RTC_SaveToMemory(rich.window, 3);
@@ -274,9 +264,9 @@ TEST(RichTextWindow, ThePicturesAndTheSelectedTextsSheetsKeepToTheirRanges)
         std::wstring shown;
         DialogHand hand(L"Rich Text - Selected Text Object", [&](HWND sheet) {
             HWND page = SheetPage(sheet, 0);
-            shown = ComboText(page, kAlignment);
-            SendDlgItemMessageW(page, kAlignment, CB_SETCURSEL, each.chosen, 0);
-            SendMessageW(page, WM_COMMAND, MAKEWPARAM(kAlignment, CBN_SELCHANGE), 0);
+            shown = ComboText(page, IDC_RTC_ALIGNMENT);
+            SendDlgItemMessageW(page, IDC_RTC_ALIGNMENT, CB_SETCURSEL, each.chosen, 0);
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_RTC_ALIGNMENT, CBN_SELCHANGE), 0);
             SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         });
         SendMessageW(rich.window, rtcmsg::ObjectSheet, 0, 0);
@@ -293,13 +283,13 @@ TEST(RichTextWindow, TheFindDialogFindsWholeWordsOnBothSides)
     std::atomic<bool> enabledEmpty = true, enabledGiven = false;
     DialogHand hand(L"Find", [&](HWND dialog) {
         enabledEmpty = IsWindowEnabled(GetDlgItem(dialog, IDOK));
-        SetDlgItemTextW(dialog, kFind, L"cat");
+        SetDlgItemTextW(dialog, IDC_RTC_FIND_WHAT, L"cat");
         enabledGiven = IsWindowEnabled(GetDlgItem(dialog, IDOK));
-        CheckDlgButton(dialog, 2006, BST_CHECKED);
+        CheckDlgButton(dialog, IDC_RTC_WHOLE_WORD, BST_CHECKED);
         SaveScreenshot(L"RichTextWindow.FindDialog");
         SendMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
-    SendMessageW(rich.window, WM_COMMAND, 482, 0);
+    SendMessageW(rich.window, WM_COMMAND, IDC_RTC_FIND, 0);
     ASSERT_TRUE(hand.done);
     EXPECT_FALSE(enabledEmpty) << "nothing to find, no OK";
     EXPECT_TRUE(enabledGiven);
@@ -449,11 +439,13 @@ TEST(RichTextWindow, ALoadThatFailsKeepsTheTextItWasToReplace)
 TEST(RichTextWindow, ATransparentBackgroundIsNotTakenForBlack)
 {
     RichTextWindow rich;
-    SendMessageW(rich.window, rtcmsg::SetAttribute, 3082, 0x20000000);
+    SendMessageW(rich.window, rtcmsg::SetAttribute, rtcattr::BackColor, 0x20000000);
     // With a scroll bar nothing shows through: the page is white.
-    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, 3082, 0), static_cast<LRESULT>(RGB(255, 255, 255)));
-    SendMessageW(rich.window, rtcmsg::SetAttribute, 3082, static_cast<LPARAM>(RGB(0, 0, 128)));
-    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, 3082, 0), static_cast<LRESULT>(RGB(0, 0, 128)));
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, rtcattr::BackColor, 0),
+              static_cast<LRESULT>(RGB(255, 255, 255)));
+    SendMessageW(rich.window, rtcmsg::SetAttribute, rtcattr::BackColor, static_cast<LPARAM>(RGB(0, 0, 128)));
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, rtcattr::BackColor, 0),
+              static_cast<LRESULT>(RGB(0, 0, 128)));
 }
 
 TEST(RichTextWindow, AnInputFieldTakesItsWholeValueFromTheSheetAndOnlyOnOk)
@@ -465,8 +457,8 @@ TEST(RichTextWindow, AnInputFieldTakesItsWholeValueFromTheSheetAndOnlyOnOk)
     for (const bool confirm : {false, true}) {
         DialogHand hand(L"Rich Text - Input Field Object", [&](HWND sheet) {
             HWND page = SheetPage(sheet, 0);
-            SetDlgItemTextW(page, kFieldData, value.c_str());
-            SendMessageW(page, WM_COMMAND, MAKEWPARAM(kFieldData, EN_CHANGE), 0);
+            SetDlgItemTextW(page, IDC_RTC_FIELD_DATA, value.c_str());
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_RTC_FIELD_DATA, EN_CHANGE), 0);
             SendMessageW(sheet, PSM_PRESSBUTTON, confirm ? PSBTN_OK : PSBTN_CANCEL, 0);
         });
         SendMessageW(rich.window, rtcmsg::ObjectSheet, 0, 0);
@@ -501,7 +493,7 @@ TEST(RichTextWindow, PagesShowTheirHeaderFooterTableAndPicture)
     RichTextWindow rich(record);
     RTC_SetCursorPosition(rich.window, 1, 1);
     EXPECT_EQ(RTC_InsertPicture(rich.window, picture.c_str(), 0), 1);
-    EXPECT_EQ(SendMessageW(rich.window, 3052, 0, 0), 1) << "page view";
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::IsPageView, 0, 0), 1) << "page view";
     EXPECT_EQ(RTC_ShowHeadFoot(rich.window, 1, 1), 1);
     RTC_ShowHeadFoot(rich.window, 0, 1);
     RichTextWindow::Pump();
@@ -528,8 +520,8 @@ TEST(RichTextWindow, TheContextMenuOffersWhatTheSelectionAllows)
             while (GetTickCount() < until) {
                 if (HWND menu = FindWindowW(L"#32768", nullptr); menu && IsWindowVisible(menu)) {
                     const auto items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
-                    cut = GetMenuState(items, 473, MF_BYCOMMAND);
-                    copy = GetMenuState(items, 474, MF_BYCOMMAND);
+                    cut = GetMenuState(items, IDC_RTC_CUT, MF_BYCOMMAND);
+                    copy = GetMenuState(items, IDC_RTC_COPY, MF_BYCOMMAND);
                     if (selected)
                         SaveScreenshot(L"RichTextWindow.ContextMenu");
                     seen = true;
@@ -571,7 +563,7 @@ TEST(RichTextWindow, KeysThatTheWindowRefusesChangeNothing)
     // A window of at most five characters takes the sixth back.
     RichTextWindow limited;
     limited.Focus();
-    SendMessageW(limited.window, rtcmsg::SetAttribute, 3162, 5);
+    SendMessageW(limited.window, rtcmsg::SetAttribute, rtcattr::MaxLength, 5);
     Type(L"abcdef");
     EXPECT_BECOMES(limited.Text(), L"abcde");
 }
@@ -677,8 +669,9 @@ TEST(RichTextWindow, RendersRtfIntoADeviceContextAndMeasuresItsHeight)
 {
     RichTextWindow rich;
     const wchar_t* rtf = LR"({\rtf1 {\b Rendered} text\par second line\par third line})";
-    const LRESULT oneLine = SendMessageW(rich.window, 3166, 4000, reinterpret_cast<LPARAM>(LR"({\rtf1 one})"));
-    const LRESULT threeLines = SendMessageW(rich.window, 3166, 4000, reinterpret_cast<LPARAM>(rtf));
+    const LRESULT oneLine =
+        SendMessageW(rich.window, rtcmsg::Measure, 4000, reinterpret_cast<LPARAM>(LR"({\rtf1 one})"));
+    const LRESULT threeLines = SendMessageW(rich.window, rtcmsg::Measure, 4000, reinterpret_cast<LPARAM>(rtf));
     EXPECT_GT(oneLine, 100);
     EXPECT_NEAR(threeLines, 3 * oneLine, oneLine / 2);
 
@@ -697,7 +690,7 @@ TEST(RichTextWindow, RendersRtfIntoADeviceContextAndMeasuresItsHeight)
     record.pageWidth = 4000;
     record.scale = 1;
     record.zoom = 100;
-    EXPECT_EQ(SendMessageW(rich.window, 3165, 0, reinterpret_cast<LPARAM>(&record)), 1);
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::Render, 0, reinterpret_cast<LPARAM>(&record)), 1);
     int dark = 0;
     for (int y = 0; y < 200; y += 2)
         for (int x = 0; x < 400; x += 2)
@@ -743,17 +736,17 @@ TEST(RichTextWindow, TellsTheSelectionsFontInTheRecordsOfTheRuntime)
     BYTE record[120] = {};
     int32_t size = 85;
     std::memcpy(record, &size, 4);
-    EXPECT_EQ(SendMessageW(rich.window, 3119, 0, reinterpret_cast<LPARAM>(record)), -1) << "too small";
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::FontRecord, 0, reinterpret_cast<LPARAM>(record)), -1) << "too small";
     size = 86;
     std::memcpy(record, &size, 4);
-    EXPECT_EQ(SendMessageW(rich.window, 3119, 0, reinterpret_cast<LPARAM>(record)), 1);
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::FontRecord, 0, reinterpret_cast<LPARAM>(record)), 1);
     int32_t points = 0;
     std::memcpy(&points, record + 12, 4);
     EXPECT_EQ(points, 10);
     EXPECT_STREQ(reinterpret_cast<const wchar_t*>(record + 22), L"Tahoma");
 
     BYTE font[2 + sizeof(LOGFONTW) + 4] = {};
-    EXPECT_EQ(SendMessageW(rich.window, 4240, 0, reinterpret_cast<LPARAM>(font)), 1);
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::SelectionFont, 0, reinterpret_cast<LPARAM>(font)), 1);
     int16_t quarters = 0;
     std::memcpy(&quarters, font, 2);
     LOGFONTW described{};
@@ -854,7 +847,7 @@ TEST(RichTextWindow, KeysInTheHeaderAndFooterPassThroughTheWindowFirst)
 // A frame that paints its own background, red, into the context that a transparent control asks it to.
 LRESULT CALLBACK RedFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == 2060) {
+    if (message == rtcmsg::PaintParentBackground) {
         RECT all{0, 0, 4000, 4000};
         const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
         FillRect(reinterpret_cast<HDC>(wParam), &all, red);
@@ -904,7 +897,7 @@ TEST(RichTextWindow, TheFloatingBarComesUpBesideTheTextAndGoesAgain)
             bar = each;
     ASSERT_TRUE(bar) << "a floating bar is a window of its own";
     EXPECT_FALSE(IsWindowVisible(bar));
-    SendMessageW(rich.window, 3142, 0, 0);
+    SendMessageW(rich.window, rtcmsg::ShowFloatingBar, 0, 0);
     EXPECT_TRUE(IsWindowVisible(bar));
     RECT placed{}, text{};
     GetWindowRect(bar, &placed);
@@ -914,7 +907,7 @@ TEST(RichTextWindow, TheFloatingBarComesUpBesideTheTextAndGoesAgain)
     EXPECT_NE(GetForegroundWindow(), bar) << "the bar does not take the focus";
     RichTextWindow::Pump();
     SaveScreenshot(L"RichTextWindow.FloatingBar");
-    SendMessageW(rich.window, 3137, 0, 0);
+    SendMessageW(rich.window, rtcmsg::HideFloatingBar, 0, 0);
     EXPECT_FALSE(IsWindowVisible(bar));
 }
 
@@ -946,7 +939,7 @@ TEST(RichTextWindow, InThePainterAClickTellsTheParentWhereItWasAndWhatIsSelected
     RTC_ReplaceText(rich.window, L"Total: ");
     RTC_IFInsert(rich.window, 0, L"total");
     ASSERT_EQ(RTC_IFLocate(rich.window, 3, L"total"), 1);
-    const WPARAM click = MAKEWPARAM(kTextControlId, 4098);
+    const WPARAM click = MAKEWPARAM(kTextControlId, event::LeftUp);
     SendMessageW(rich.window, WM_COMMAND, click, 0);
     const auto* kept = static_cast<const tagRTCClick*>(GetPropW(frame, L"RTC_CLICK"));
     ASSERT_TRUE(kept);

@@ -2,6 +2,8 @@
 // numbers, and the messages through which the runtime selects and copies with records of its own.
 
 #include "kz/shared/memory.h"
+#include "platform/ravelin/painter/painter_resources.h"
+#include "richtext/resource.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
 #include "tests/harness/screenshot.h"
@@ -56,43 +58,43 @@ TEST(RichTextRows, APresentationShowsTheRowsOfItsControlAndMovesThroughThem)
     shown.Field(L"greeting");
     shown.Text(L" of ");
     shown.Field(L"city");
-    EXPECT_EQ(shown.Send(3101), -1) << "no row yet";
+    EXPECT_EQ(shown.Send(rtcmsg::RowState), -1) << "no row yet";
     // Data attached: the fields show the first row, the computed one its expression's value.
-    EXPECT_EQ(shown.Send(1306), 3);
+    EXPECT_EQ(shown.Send(rtcmsg::DataAttached), 3);
     EXPECT_EQ(shown.rich.Text(), L"Dear Ada of Lisbon");
-    EXPECT_EQ(shown.Send(3101), 0);
-    EXPECT_EQ(shown.Send(1320), 3) << "forwarded to the control";
-    EXPECT_EQ(shown.Send(1353), reinterpret_cast<LRESULT>(shown.rich.window));
-    EXPECT_EQ(shown.Send(1357), 1) << "a column is updated";
-    EXPECT_EQ(shown.Send(3122, static_cast<WPARAM>(-2), 2), 1) << "the first column of 1 to 2, row 2";
+    EXPECT_EQ(shown.Send(rtcmsg::RowState), 0);
+    EXPECT_EQ(shown.Send(rvm::GetRowCount), 3) << "forwarded to the control";
+    EXPECT_EQ(shown.Send(rvm::GetEditWindow), reinterpret_cast<LRESULT>(shown.rich.window));
+    EXPECT_EQ(shown.Send(rtcmsg::AnyColumnUpdates), 1) << "a column is updated";
+    EXPECT_EQ(shown.Send(rtcmsg::GoToCell, static_cast<WPARAM>(-2), 2), 1) << "the first column of 1 to 2, row 2";
     EXPECT_EQ(shown.rich.Text(), L"Dear Bram of Utrecht");
     EXPECT_EQ(RTC_SelectedPage(shown.rich.window), 1) << "the page of the document";
     EXPECT_EQ(RTC_PageNo(shown.rich.window), 2) << "the page of the print, after the first row's";
-    EXPECT_EQ(shown.Send(3122, 7, 1), -1) << "no column 7";
-    EXPECT_EQ(shown.Send(1337, 0, 2), 1);
-    EXPECT_EQ(shown.Send(3114), 1) << "at least 1";
+    EXPECT_EQ(shown.Send(rtcmsg::GoToCell, 7, 1), -1) << "no column 7";
+    EXPECT_EQ(shown.Send(rvm::IsSelected, 0, 2), 1);
+    EXPECT_EQ(shown.Send(rtcmsg::RowsBeyondData), 1) << "at least 1";
 
     // The caret in a field: its column and its name.
     RTC_IFLocate(shown.rich.window, 3, L"city");
-    EXPECT_EQ(shown.Send(1314, 0), 2);
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(shown.Send(1335, 1)), L"city");
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(shown.Send(3098)), L"city");
+    EXPECT_EQ(shown.Send(rvm::GetColumn, 0), 2);
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(shown.Send(rvm::GetClickedColumn, 1)), L"city");
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(shown.Send(rtcmsg::ObjectName)), L"city");
     // What the field holds goes back into the control's cell.
     RTC_IFChangeData(shown.rich.window, L"city", L"Haarlem");
     constexpr int kCityField = 11; // the second name the document gave a field
-    EXPECT_EQ(shown.Send(3103, kCityField), 1);
+    EXPECT_EQ(shown.Send(rtcmsg::SaveField, kCityField), 1);
     EXPECT_EQ(shown.Cell(2, 2), L"Haarlem");
 
     // Deleting the current row shows the one before; inserting shows a row without values.
-    EXPECT_EQ(shown.Send(1307, 0, 0), 1);
-    EXPECT_EQ(shown.Send(1320), 2);
+    EXPECT_EQ(shown.Send(rvm::DeleteRow, 0, 0), 1);
+    EXPECT_EQ(shown.Send(rvm::GetRowCount), 2);
     EXPECT_EQ(shown.rich.Text(), L"Dear Ada of Lisbon");
-    EXPECT_EQ(shown.Send(1312, 0, 0), 3);
-    EXPECT_EQ(shown.Send(1313), 3);
+    EXPECT_EQ(shown.Send(rvm::InsertRow, 0, 0), 3);
+    EXPECT_EQ(shown.Send(rvm::GetRow), 3);
     EXPECT_EQ(shown.rich.Text(), L" of ??") << "the new row has no name to greet";
-    EXPECT_EQ(shown.Send(1329), 0);
+    EXPECT_EQ(shown.Send(rvm::Reset), 0);
     EXPECT_EQ(shown.rich.Text(), L"?? of ??");
-    EXPECT_EQ(shown.Send(1313), 0);
+    EXPECT_EQ(shown.Send(rvm::GetRow), 0);
 }
 
 // A parent that counts what its Ravelin control tells it.
@@ -139,12 +141,12 @@ column(band=detail id=2 name=city x=120 width=120))",
             SendMessageW(document, WM_GETTEXT, shown.size(), reinterpret_cast<LPARAM>(shown.data()))));
         return shown;
     };
-    EXPECT_EQ(SendMessageW(document, 1306, 0, 0), 2) << "the rows are there";
+    EXPECT_EQ(SendMessageW(document, rtcmsg::DataAttached, 0, 0), 2) << "the rows are there";
     EXPECT_EQ(text(), L"Dear Ada of Lisbon");
     tagRTCMargins margins{};
     RTC_GetMargins(document, &margins);
     EXPECT_EQ(margins.left, 750) << "the object's print settings";
-    EXPECT_EQ(SendMessageW(document, rtcmsg::GetAttribute, 3087, 0), 1) << "and its general values";
+    EXPECT_EQ(SendMessageW(document, rtcmsg::GetAttribute, rtcattr::DisplayOnly, 0), 1) << "and its general values";
 
     // The preview takes the control's print margins as they are now, tells the control each time it is asked up,
     // and gives the margins set while it is up back to the control.
@@ -194,7 +196,7 @@ TEST(RichTextRows, AComputedFieldsSheetShowsItsExpressionAndTheObjectsSheetSetsT
 {
     Presentation shown;
     shown.Field(L"greeting");
-    ASSERT_EQ(shown.Send(1306), 3);
+    ASSERT_EQ(shown.Send(rtcmsg::DataAttached), 3);
     ASSERT_EQ(RTC_IFLocate(shown.rich.window, 3, L"greeting"), 1);
     std::wstring expression, data;
     bool readOnly = false;
@@ -203,11 +205,11 @@ TEST(RichTextRows, AComputedFieldsSheetShowsItsExpressionAndTheObjectsSheetSetsT
             const HWND page = SheetPage(sheet, 0);
             SaveScreenshot(L"RichTextRows.ComputeSheet");
             wchar_t text[128] = {};
-            GetDlgItemTextW(page, 2022, text, 128);
+            GetDlgItemTextW(page, IDC_RTC_EXPRESSION, text, 128);
             expression = text;
-            GetDlgItemTextW(page, 2011, text, 128);
+            GetDlgItemTextW(page, IDC_RTC_FIELD_DATA, text, 128);
             data = text;
-            readOnly = !IsWindowEnabled(GetDlgItem(page, 2022));
+            readOnly = !IsWindowEnabled(GetDlgItem(page, IDC_RTC_EXPRESSION));
             SheetPage(sheet, 1);
             SaveScreenshot(L"RichTextRows.FontPage");
             PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
@@ -226,17 +228,17 @@ TEST(RichTextRows, AComputedFieldsSheetShowsItsExpressionAndTheObjectsSheetSetsT
     DialogHand hand(L"Rich Text Object", [&](HWND sheet) {
         const HWND page = SheetPage(sheet, 1);
         SaveScreenshot(L"RichTextRows.PointerPage");
-        const HWND list = GetDlgItem(page, 2050);
+        const HWND list = GetDlgItem(page, IDC_RTC_POINTER_LIST);
         wchar_t text[32] = L"";
         SendMessageW(list, LB_GETTEXT, SendMessageW(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(text));
         shownPointer = text;
         SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"HOURGLASS!"));
-        SendMessageW(page, WM_COMMAND, MAKEWPARAM(2050, LBN_SELCHANGE), 0);
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_RTC_POINTER_LIST, LBN_SELCHANGE), 0);
         const HWND print = SheetPage(sheet, 2);
-        GetDlgItemTextW(print, 2113, text, 32);
+        GetDlgItemTextW(print, IDC_RTC_MARGIN_LEFT, text, 32);
         shownMargin = text;
-        SetDlgItemTextW(print, 2113, L"0.5");
-        SendDlgItemMessageW(print, 2120, BM_SETCHECK, BST_CHECKED, 0);
+        SetDlgItemTextW(print, IDC_RTC_MARGIN_LEFT, L"0.5");
+        SendDlgItemMessageW(print, IDC_RTC_PROMPT, BM_SETCHECK, BST_CHECKED, 0);
         SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     });
     shown.Send(rtcmsg::DocumentSheet);
@@ -267,12 +269,13 @@ TEST(RichTextRows, MessagesWithoutARowOrControlAnswerAsTheRuntimeExpects)
         UINT message;
         LRESULT expected;
     };
-    constexpr Case kCases[] = {{1343, -1}, {1344, -1}, {1345, -1}, {3101, -1}, {1337, 1},
-                               {1314, 0},  {3114, 1},  {1357, 0},  {3122, -1}};
+    constexpr Case kCases[] = {{rtcmsg::RefusedFirst, -1},  {rtcmsg::RefusedFirst + 1, -1}, {rtcmsg::RefusedLast, -1},
+                               {rtcmsg::RowState, -1},      {rvm::IsSelected, 1},           {rvm::GetColumn, 0},
+                               {rtcmsg::RowsBeyondData, 1}, {rtcmsg::AnyColumnUpdates, 0},  {rtcmsg::GoToCell, -1}};
     for (const Case& each : kCases)
         EXPECT_EQ(SendMessageW(rich.window, each.message, 0, 0), each.expected) << each.message;
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(SendMessageW(rich.window, 3098, 0, 0)), L"rte text");
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(SendMessageW(rich.window, 3100, 0, 0)), L"");
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(SendMessageW(rich.window, rtcmsg::ObjectName, 0, 0)), L"rte text");
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(SendMessageW(rich.window, rtcmsg::NewText, 0, 0)), L"");
     EXPECT_EQ(RTC_UtilGetProp(rich.window) != nullptr, true);
     EXPECT_EQ(RTC_UtilGetProp(GetParent(rich.window)), nullptr);
 }
@@ -287,13 +290,13 @@ TEST(RichTextRows, ComputedPageNumbersCountOnOverTheRowsOfAPrint)
     ASSERT_EQ(RTC_ShowHeadFoot(shown.rich.window, 1, 0), 1) << "the footer";
     shown.Field(L"page_label");
     RTC_ShowHeadFoot(shown.rich.window, 0, 0);
-    ASSERT_EQ(shown.Send(1306), 3);
+    ASSERT_EQ(shown.Send(rtcmsg::DataAttached), 3);
     // The footer's field became a text piece, a page number field and a piece after it.
     EXPECT_EQ(shown.rich.Text(), L"Dear Ada");
     const HWND frame = GetParent(shown.rich.window);
     SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlParent::Procedure));
     ControlParent::heard.clear();
-    ASSERT_EQ(shown.Send(1303), 1);
+    ASSERT_EQ(shown.Send(rtcmsg::PrintRows), 1);
     SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
     auto count = [](int code) { return std::count(ControlParent::heard.begin(), ControlParent::heard.end(), code); };
     EXPECT_EQ(count(ravelin_event::PrintStart), 1);
@@ -309,7 +312,7 @@ TEST(RichTextRows, ComputedPageNumbersCountOnOverTheRowsOfAPrint)
         EXPECT_NE(pages[page].find(expected[page][0]), std::string::npos) << pages[page];
         EXPECT_NE(pages[page].find(expected[page][1]), std::string::npos) << pages[page];
     }
-    EXPECT_EQ(shown.Send(1313), 1) << "the row before printing comes back";
+    EXPECT_EQ(shown.Send(rvm::GetRow), 1) << "the row before printing comes back";
 }
 
 TEST(RichTextRows, APageNumberFieldCountsThePagesOfAFooter)
@@ -374,60 +377,60 @@ TEST(RichTextRows, TheRuntimesRecordsSelectCopyAndReplace)
         const wchar_t* selected;
     };
     const Case kCases[] = {
-        {3107, 5, 0, L"alpha"},
-        {3108, 3, 1, L"ma delta"},
-        {3110, 4, 0, L"beta"},
-        {3109, 6, 0, L"beta"},
+        {rtcmsg::SelectToCaret, 5, 0, L"alpha"},
+        {rtcmsg::SelectFromCaret, 3, 1, L"ma delta"},
+        {rtcmsg::SelectCount, 4, 0, L"beta"},
+        {rtcmsg::SelectRestOfLine, 6, 0, L"beta"},
     };
     for (const Case& each : kCases) {
-        if (each.message == 3110)
+        if (each.message == rtcmsg::SelectCount)
             RTC_SetCursorPosition(rich.window, 7, 1);
         SendMessageW(rich.window, each.message, each.wParam, each.lParam);
         wchar_t selected[64] = {};
         RTC_SelectedText(rich.window, selected);
         EXPECT_STREQ(selected, each.selected) << each.message;
     }
-    EXPECT_EQ(SendMessageW(rich.window, 3008, 0, 1), 10) << "the first line";
-    EXPECT_EQ(SendMessageW(rich.window, 3008, 0, 2), 11) << "the last line";
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::LineLength, 0, 1), 10) << "the first line";
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::LineLength, 0, 2), 11) << "the last line";
     rich.Select(0, 5);
     LOGFONTW font{};
     font.lfHeight = -14;
     font.lfWeight = FW_BOLD;
     lstrcpyW(font.lfFaceName, L"Courier New");
-    SendMessageW(rich.window, 3092, 0, reinterpret_cast<LPARAM>(&font));
+    SendMessageW(rich.window, rtcmsg::SetFont, 0, reinterpret_cast<LPARAM>(&font));
     EXPECT_EQ(RTC_GetTextBold(rich.window), 1);
-    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, 3152, 0), 14);
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, rtcattr::FontSize, 0), 14);
     RTC_SetCursorPosition(rich.window, 2, 2);
-    EXPECT_EQ(SendMessageW(rich.window, 3012, 0, reinterpret_cast<LPARAM>(&position)), 1);
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::Position, 0, reinterpret_cast<LPARAM>(&position)), 1);
     EXPECT_EQ(position.line1, 2);
     EXPECT_EQ(position.column1, 2);
 
     // The selection's RTF into a record's buffer: only when it fits.
-    SendMessageW(rich.window, 3107, 5, 0);
-    const LRESULT length = SendMessageW(rich.window, 3112, 0, 0);
+    SendMessageW(rich.window, rtcmsg::SelectToCaret, 5, 0);
+    const LRESULT length = SendMessageW(rich.window, rtcmsg::SelectionRtfLength, 0, 0);
     ASSERT_GT(length, 5);
     std::wstring buffer(static_cast<size_t>(length) + 16, L'x');
     struct Rtf {
         wchar_t* buffer;
         int32_t size;
     } small{buffer.data(), 8}, large{buffer.data(), static_cast<int32_t>(buffer.size())};
-    SendMessageW(rich.window, 3111, 0, reinterpret_cast<LPARAM>(&small));
+    SendMessageW(rich.window, rtcmsg::CopySelectionRtf, 0, reinterpret_cast<LPARAM>(&small));
     EXPECT_EQ(buffer[0], L'\0');
-    SendMessageW(rich.window, 3111, 0, reinterpret_cast<LPARAM>(&large));
+    SendMessageW(rich.window, rtcmsg::CopySelectionRtf, 0, reinterpret_cast<LPARAM>(&large));
     EXPECT_EQ(std::wstring(buffer.c_str()).find(L"{\\rtf"), 0u);
     EXPECT_NE(std::wstring(buffer.c_str()).find(L"alpha"), std::wstring::npos);
 
     // All of the main text's RTF, then a whole new document, quietly.
-    const LRESULT whole = SendMessageW(rich.window, 3161, 0, 0);
+    const LRESULT whole = SendMessageW(rich.window, rtcmsg::PartRtfLength, 0, 0);
     ASSERT_GT(whole, 0);
     std::wstring all(static_cast<size_t>(whole), L'\0');
-    SendMessageW(rich.window, 3160, 0, reinterpret_cast<LPARAM>(all.data()));
+    SendMessageW(rich.window, rtcmsg::CopyPartRtf, 0, reinterpret_cast<LPARAM>(all.data()));
     EXPECT_NE(all.find(L"gamma delta"), std::wstring::npos);
-    SendMessageW(rich.window, 3140, 0, reinterpret_cast<LPARAM>(L"{\\rtf1 {\\b fresh}}"));
+    SendMessageW(rich.window, rtcmsg::LoadRtf, 0, reinterpret_cast<LPARAM>(L"{\\rtf1 {\\b fresh}}"));
     EXPECT_EQ(rich.Text(), L"fresh");
-    SendMessageW(rich.window, 3163, 0, reinterpret_cast<LPARAM>(L"{\\rtf1 more }"));
+    SendMessageW(rich.window, rtcmsg::InsertRtf, 0, reinterpret_cast<LPARAM>(L"{\\rtf1 more }"));
     EXPECT_EQ(rich.Text(), L"more fresh");
-    SendMessageW(rich.window, 3156, 0, 9000);
+    SendMessageW(rich.window, rtcmsg::SetPageWidth, 0, 9000);
     int width = 0;
     RTC_Attr_PaperWidth(rich.window, &width, 0);
     EXPECT_EQ(width, 6250) << "9000 twips in thousandths of an inch";
@@ -443,14 +446,14 @@ TEST(RichTextRows, BackspaceOverAWholeFieldWithItsNameShownTakesItAway)
     RTC_IFInsert(rich.window, 0, L"tax");
     ASSERT_EQ(rich.Text(), L"Sum: {TOTAL}{TAX}");
     const LPARAM backspace = VK_BACK;
-    const WPARAM key = MAKEWPARAM(kTextControlId, 4114);
+    const WPARAM key = MAKEWPARAM(kTextControlId, event::Key);
     rich.Select(6, 2);
     EXPECT_EQ(SendMessageW(rich.window, WM_COMMAND, key, backspace), 1) << "inside the field: refused";
     EXPECT_EQ(rich.Text(), L"Sum: {TOTAL}{TAX}");
     rich.Select(5, 7);
     EXPECT_EQ(SendMessageW(rich.window, WM_COMMAND, key, backspace), 1) << "the whole field: taken away";
     EXPECT_EQ(rich.Text(), L"Sum: {TAX}");
-    EXPECT_EQ(SendMessageW(rich.window, 3115, 0, reinterpret_cast<LPARAM>(L"tax")), 1);
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::DeleteFields, 0, reinterpret_cast<LPARAM>(L"tax")), 1);
     EXPECT_EQ(rich.Text(), L"Sum: ");
 }
 
@@ -461,15 +464,20 @@ TEST(RichTextRows, TheControlsEventsBecomeTheRuntimesNotifications)
         int event;
         int notification;
     };
-    constexpr Case kCases[] = {{4096, 7},  {4097, 14}, {4099, 12}, {4101, 11}, {4102, 11}, {4103, 3},
-                               {4104, 13}, {4115, 10}, {4116, 9},  {4130, 1},  {4112, 17}};
+    constexpr Case kCases[] = {
+        {event::TextChanged, rtnotify::Modified},        {event::RightUp, rtnotify::RightButtonUp},
+        {event::MiddleUp, rtnotify::ButtonUp},           {event::LeftDown, rtnotify::ButtonDown},
+        {event::MiddleDown, rtnotify::ButtonDown},       {event::DoubleClick, rtnotify::DoubleClicked},
+        {event::MouseMove, rtnotify::MouseMove},         {event::Changed, rtnotify::Changed},
+        {event::ObjectChanged, rtnotify::ObjectChanged}, {event::ObjectKind, rtnotify::ObjectSelected},
+        {event::FocusLost, rtnotify::LostFocus}};
     for (const Case& each : kCases) {
         rich.notices.clear();
         SendMessageW(rich.window, WM_COMMAND, MAKEWPARAM(kTextControlId, each.event), 0);
         EXPECT_EQ(rich.notices, std::vector<int>{each.notification}) << each.event;
     }
     rich.notices.clear();
-    SendMessageW(rich.window, WM_COMMAND, MAKEWPARAM(kTextControlId, 4096), 0);
+    SendMessageW(rich.window, WM_COMMAND, MAKEWPARAM(kTextControlId, event::TextChanged), 0);
     EXPECT_TRUE(rich.notices.empty()) << "only the first change tells";
 }
 
@@ -583,8 +591,8 @@ column(band=detail id=2 name=city x=120 width=120))",
     {
         DialogHand hand(caption, [&](HWND sheet) {
             const HWND page = PropSheet_GetCurrentPageHwnd(sheet);
-            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 2010))) << "a new field is named";
-            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 2022)));
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_RTC_FIELD_NAME))) << "a new field is named";
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_RTC_EXPRESSION)));
             struct Try {
                 const wchar_t* name;
                 const wchar_t* expression;
@@ -592,16 +600,16 @@ column(band=detail id=2 name=city x=120 width=120))",
             // No name, a column's name, a name that is no name, a bad expression.
             for (const Try& each :
                  {Try{L" ", L"name"}, Try{L"city", L"name"}, Try{L"2nd", L"name"}, Try{L"Total", L"len(name"}}) {
-                SetDlgItemTextW(page, 2010, each.name);
-                SetDlgItemTextW(page, 2022, each.expression);
+                SetDlgItemTextW(page, IDC_RTC_FIELD_NAME, each.name);
+                SetDlgItemTextW(page, IDC_RTC_EXPRESSION, each.expression);
                 PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
                 warnings.push_back(CloseOwnedBox(sheet));
             }
-            SetDlgItemTextW(page, 2022, L"name");
+            SetDlgItemTextW(page, IDC_RTC_EXPRESSION, L"name");
             SaveScreenshot(L"RichTextRows.PainterComputePage");
             PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         });
-        EXPECT_EQ(SendMessageW(painter.window, 3060, 0, 0), 1);
+        EXPECT_EQ(SendMessageW(painter.window, rtcmsg::NewComputeSheet, 0, 0), 1);
         EXPECT_TRUE(hand.done);
     }
     const std::wstring duplicate =
@@ -624,14 +632,14 @@ column(band=detail id=2 name=city x=120 width=120))",
     {
         DialogHand hand(caption, [&](HWND sheet) {
             const HWND page = PropSheet_GetCurrentPageHwnd(sheet);
-            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 2010)));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_RTC_FIELD_NAME)));
             wchar_t shown[64] = L"";
-            GetDlgItemTextW(page, 2022, shown, 64);
+            GetDlgItemTextW(page, IDC_RTC_EXPRESSION, shown, 64);
             EXPECT_STREQ(shown, L"city");
-            SetDlgItemTextW(page, 2022, L"name + city");
+            SetDlgItemTextW(page, IDC_RTC_EXPRESSION, L"name + city");
             PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         });
-        SendMessageW(painter.window, WM_COMMAND, 477, 0);
+        SendMessageW(painter.window, WM_COMMAND, IDC_RTC_PROPERTIES, 0);
         EXPECT_TRUE(hand.done);
     }
     EXPECT_EQ(describe(L"total.expression"), L"name + city");
@@ -645,22 +653,24 @@ column(band=detail id=2 name=city x=120 width=120))",
             const HWND help = GetDlgItem(sheet, IDHELP);
             EXPECT_TRUE(IsWindowVisible(help) && IsWindowEnabled(help)) << "the painter's pages have help";
             const HWND general = SheetPage(sheet, 0);
-            EXPECT_TRUE(IsDlgButtonChecked(general, 2045)) << "the object's ruler";
-            CheckDlgButton(general, 2045, BST_UNCHECKED);
+            EXPECT_TRUE(IsDlgButtonChecked(general, IDC_RTC_RULER)) << "the object's ruler";
+            CheckDlgButton(general, IDC_RTC_RULER, BST_UNCHECKED);
             const HWND print = SheetPage(sheet, 2);
             wchar_t left[16] = L"";
-            GetDlgItemTextW(print, 2113, left, 16);
+            GetDlgItemTextW(print, IDC_RTC_MARGIN_LEFT, left, 16);
             EXPECT_STREQ(left, L"0.500") << "the object's left margin";
-            EXPECT_TRUE(IsWindowVisible(GetDlgItem(print, 2119))) << "the painter chooses the paper source";
-            SetDlgItemTextW(print, 2113, L"1.25");
-            const HWND sizes = GetDlgItem(print, 2118);
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(print, IDC_RTC_PAPER_SOURCE)))
+                << "the painter chooses the paper source";
+            SetDlgItemTextW(print, IDC_RTC_MARGIN_LEFT, L"1.25");
+            const HWND sizes = GetDlgItem(print, IDC_RTC_PAPER_SIZE);
             SendMessageW(sizes, CB_SETCURSEL, SendMessageW(sizes, CB_GETCOUNT, 0, 0) - 1, 0);
-            const HWND list = GetDlgItem(SheetPage(sheet, 1), 2050);
+            const HWND list = GetDlgItem(SheetPage(sheet, 1), IDC_RTC_POINTER_LIST);
             wchar_t shown[32] = L"";
             SendMessageW(list, LB_GETTEXT, SendMessageW(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(shown));
             EXPECT_STREQ(shown, L"BEAM!");
             SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"CROSS!"));
-            SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(2050, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+            SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDC_RTC_POINTER_LIST, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list));
             PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         });
         EXPECT_EQ(SendMessageW(painter.window, rtcmsg::DocumentSheet, 0, 0), 1);
@@ -689,11 +699,11 @@ column(band=detail id=2 name=city x=120 width=120))",
                          reinterpret_cast<LPARAM>(colors));
             PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         });
-        SendMessageW(painter.window, WM_COMMAND, 477, 0);
+        SendMessageW(painter.window, WM_COMMAND, IDC_RTC_PROPERTIES, 0);
         EXPECT_TRUE(hand.done);
     }
     painter.Select(1, 2);
-    EXPECT_EQ(SendMessageW(painter.window, rtcmsg::GetAttribute, 3088, 0), chosen);
+    EXPECT_EQ(SendMessageW(painter.window, rtcmsg::GetAttribute, rtcattr::TextBackColor, 0), chosen);
     EXPECT_EQ(describe(L"ravelin.syntax.modified"), L"yes");
 
     // A column's input field keeps its flags in the object, and the painter adds its validation and format pages.
@@ -706,13 +716,13 @@ column(band=detail id=2 name=city x=120 width=120))",
     {
         DialogHand hand(L"Rich Text - Input Field Object", [&](HWND sheet) {
             EXPECT_EQ(TabCtrl_GetItemCount(PropSheet_GetTabControl(sheet)), 4);
-            SetDlgItemTextW(SheetPage(sheet, 2), 3463, L"len(city) > 2");
-            SetDlgItemTextW(SheetPage(sheet, 2), 3464, L"Too short");
-            SetDlgItemTextW(SheetPage(sheet, 3), 3465, L"[General]");
+            SetDlgItemTextW(SheetPage(sheet, 2), rvp::item::ValidationRule, L"len(city) > 2");
+            SetDlgItemTextW(SheetPage(sheet, 2), rvp::item::ValidationMessage, L"Too short");
+            SetDlgItemTextW(SheetPage(sheet, 3), rvp::item::FieldFormat, L"[General]");
             SaveScreenshot(L"RichTextRows.PainterFormatPage");
             PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         });
-        SendMessageW(painter.window, WM_COMMAND, 477, 0);
+        SendMessageW(painter.window, WM_COMMAND, IDC_RTC_PROPERTIES, 0);
         EXPECT_TRUE(hand.done);
     }
     EXPECT_EQ(describe(L"city.richtext.flags"), L"4") << "lines and alignment are not kept";
@@ -722,7 +732,7 @@ column(band=detail id=2 name=city x=120 width=120))",
 
     // Deleting the field in the document takes it out of the object.
     ASSERT_EQ(RTC_IFLocate(painter.window, 3, L"total"), 1);
-    SendMessageW(painter.window, 3001, 0, 0);
+    SendMessageW(painter.window, rtcmsg::DeleteKey, 0, 0);
     EXPECT_EQ(RTC_IFLocate(painter.window, 3, L"total"), -1) << "no field of that name is left";
     EXPECT_EQ(describe(L"total"), L"?");
 }

@@ -79,13 +79,13 @@ TEST(RunningRichText, TypedTextFormatsAndFieldsAreKeptBySaveAndReopen)
         // Ctrl+B bolds the word the keys selected.
         Press(VK_LEFT, {VK_CONTROL, VK_SHIFT});
         Press('B', {VK_CONTROL});
-        EXPECT_EQ(SendMessageW(running.rich, rtcmsg::GetAttribute, 3145, 0), 1) << "reader is bold";
+        EXPECT_EQ(SendMessageW(running.rich, rtcmsg::GetAttribute, rtcattr::Bold, 0), 1) << "reader is bold";
         Press(VK_END);
         // The application's script drives the window by its messages.
         SendMessageW(running.rich, rtcmsg::InsertField, 0, reinterpret_cast<LPARAM>(L"name"));
         SendMessageW(running.rich, rtcmsg::SetSelStart, 0, 0);
         SendMessageW(running.rich, rtcmsg::SetSelLength, 4, 0);
-        SendMessageW(running.rich, rtcmsg::SetAttribute, 3145, 1);
+        SendMessageW(running.rich, rtcmsg::SetAttribute, rtcattr::Bold, 1);
         // The application's thread paints what the messages changed before the picture is taken.
         RedrawWindow(running.rich, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         SaveScreenshot(L"RunningRichText.Typed");
@@ -97,13 +97,13 @@ TEST(RunningRichText, TypedTextFormatsAndFieldsAreKeptBySaveAndReopen)
     EXPECT_EQ(reopened.Text().size(), 14u) << "the field shows its data, ??";
     SendMessageW(reopened.rich, rtcmsg::SetSelStart, 1, 0);
     SendMessageW(reopened.rich, rtcmsg::SetSelLength, 2, 0);
-    EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, 3145, 0), 1) << "Dear is bold";
+    EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, rtcattr::Bold, 0), 1) << "Dear is bold";
     SendMessageW(reopened.rich, rtcmsg::SetSelStart, 6, 0);
     SendMessageW(reopened.rich, rtcmsg::SetSelLength, 5, 0);
-    EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, 3145, 0), 1) << "reader is bold";
+    EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, rtcattr::Bold, 0), 1) << "reader is bold";
     SendMessageW(reopened.rich, rtcmsg::SetSelStart, 4, 0);
     SendMessageW(reopened.rich, rtcmsg::SetSelLength, 1, 0);
-    EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, 3145, 0), 0);
+    EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, rtcattr::Bold, 0), 0);
 }
 
 } // namespace

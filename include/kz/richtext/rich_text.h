@@ -133,7 +133,81 @@ inline constexpr UINT SetSelLength = 3132;
 inline constexpr UINT TextLength = 3158;
 inline constexpr UINT GetText = 3159;
 inline constexpr UINT Zoom = 3164;
+// Asked of a rich text window that presents a Ravelin control's rows (see also kz/runtime/rich_text_record.h).
+inline constexpr UINT AnyColumnUpdates = 1357; // 1 when any column of the control is updated
+inline constexpr UINT RowState = 3101;         // -1 without a current row, else 0
+inline constexpr UINT SaveField = 3103;        // wParam: the field whose data goes to its column
+inline constexpr UINT RowsBeyondData = 3114;   // the current row past the control's rows, at least 1
+inline constexpr UINT GoToCell = 3122;         // column wParam (-n: the first of 1 to n), row lParam
+inline constexpr UINT RefusedFirst = 1343;     // the Ravelin control's messages from here to RefusedLast answer -1
+inline constexpr UINT RefusedLast = 1345;
+// Reading and selecting the text.
+inline constexpr UINT LineLength = 3008; // of line lParam, counted from 1
+inline constexpr UINT Position = 3012;   // lParam: a position record
+inline constexpr UINT SelectLine = 3024;
+inline constexpr UINT SelectWord = 3025;
+inline constexpr UINT IsPageView = 3052;
+inline constexpr UINT NewComputeSheet = 3060;
+inline constexpr UINT SetFont = 3092; // lParam: a LOGFONTW
+inline constexpr UINT DefineComputedField = 3095;
+inline constexpr UINT ObjectName = 3098; // of the current object, on the window heap
+inline constexpr UINT NewText = 3100;    // an empty text on the window heap
+inline constexpr UINT SelectToCaret = 3107;
+inline constexpr UINT SelectFromCaret = 3108;
+inline constexpr UINT SelectRestOfLine = 3109; // from column wParam of the caret's line
+inline constexpr UINT SelectCount = 3110;      // wParam characters from the caret
+inline constexpr UINT CopySelectionRtf = 3111;
+inline constexpr UINT SelectionRtfLength = 3112;
+inline constexpr UINT DeleteFields = 3115; // lParam: the name, or all
+inline constexpr UINT FontRecord = 3119;
+inline constexpr UINT HideFloatingBar = 3137;
+inline constexpr UINT LoadRtf = 3140;
+inline constexpr UINT ShowFloatingBar = 3142;
+inline constexpr UINT SetPageWidth = 3156;
+inline constexpr UINT CopyPartRtf = 3160;
+inline constexpr UINT PartRtfLength = 3161;
+inline constexpr UINT InsertRtf = 3163;
+inline constexpr UINT RenderAnsi = 3139;  // into a device context
+inline constexpr UINT Render = 3165;      // the same with wide text
+inline constexpr UINT MeasureAnsi = 3141; // the height of RTF text at page width wParam
+inline constexpr UINT Measure = 3166;     // the same with wide text
+inline constexpr UINT SelectionFont = 4240;
+// Sent to the parent of a transparent window: paint your background into the device context wParam.
+inline constexpr UINT PaintParentBackground = 2060;
 } // namespace rtcmsg
+
+// The attributes that rtcmsg::SetAttribute and rtcmsg::GetAttribute take in wParam.
+namespace rtcattr {
+inline constexpr WPARAM WordWrap = 3072;
+inline constexpr WPARAM HeaderFooter = 3076;
+inline constexpr WPARAM FieldsVisible = 3077;
+inline constexpr WPARAM PictureFrame = 3078;
+inline constexpr WPARAM FieldNamesVisible = 3079;
+inline constexpr WPARAM PopMenu = 3080;
+inline constexpr WPARAM Unit = 3081;
+inline constexpr WPARAM BackColor = 3082;
+inline constexpr WPARAM FieldBackColor = 3083;
+inline constexpr WPARAM StatusBarShown = 3084;
+inline constexpr WPARAM Ruler = 3085;
+inline constexpr WPARAM ToolBar = 3086;
+inline constexpr WPARAM DisplayOnly = 3087;
+inline constexpr WPARAM TextBackColor = 3088;
+inline constexpr WPARAM StatusBar = 3089;
+inline constexpr WPARAM ControlChars = 3128;
+inline constexpr WPARAM Modified = 3134;
+inline constexpr WPARAM RtfLimit = 3135;
+inline constexpr WPARAM Bold = 3145;
+inline constexpr WPARAM Italic = 3146;
+inline constexpr WPARAM Underline = 3147;
+inline constexpr WPARAM Strikeout = 3148;
+inline constexpr WPARAM TextColor = 3151;
+inline constexpr WPARAM FontSize = 3152;
+inline constexpr WPARAM Alignment = 3153;
+inline constexpr WPARAM FontName = 3154;
+inline constexpr WPARAM BaseLine = 3155;
+inline constexpr WPARAM VScrollBar = 3157;
+inline constexpr WPARAM MaxLength = 3162;
+} // namespace rtcattr
 
 // What RTC_Print takes: which pages, how many copies, on which printer. Packed as the runtime lays it out.
 #pragma pack(push, 2)

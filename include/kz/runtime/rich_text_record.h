@@ -10,6 +10,14 @@ namespace kz {
 inline constexpr wchar_t kRichTextClass[] = L"KZRTC170";
 inline constexpr wchar_t kRichTextLibrary[] = L"kzrtn170.dll";
 
+// What the runtime asks of a rich text window that presents a Ravelin control's rows; the window's other messages
+// are in kz/richtext/rich_text.h.
+namespace rtcmsg {
+inline constexpr UINT PrintRows = 1303;    // lParam 1: without the dialog and the cancel window
+inline constexpr UINT DataAttached = 1306; // the control has rows: answers their count
+inline constexpr UINT RefillRow = 3051;    // the control's rows changed: the current one is shown again
+} // namespace rtcmsg
+
 // The creation record, given as the creation parameter of CreateWindowEx. Its offsets are those of the 32-bit
 // build, where pointers take four bytes; on x64 they are pointer-sized.
 struct tagRTCCreate {
