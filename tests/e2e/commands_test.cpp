@@ -215,6 +215,37 @@ protected:
             Choose(painter.view);
     }
 
+    // A rich text edit placed on a new window, where it is selected; the middle of the control on the screen.
+    POINT PlaceRichTextEdit() const
+    {
+        OpenInFront({L"Window", L"new", L""});
+        const PainterDriver painter(m_ide);
+        painter.Place(cmd::ToolRichTextEdit, {24, 24});
+        Control placed;
+        WaitFor(L"the rich text window on the surface", [&] {
+            const std::vector<Control> inside = painter.Surface().Descendants();
+            const auto found = std::ranges::find(inside, std::wstring(L"KZRTC170"), &Control::ClassName);
+            return found != inside.end() && (placed = *found, true);
+        });
+        DismissEverything();
+        return placed.Center();
+    }
+
+    // The item of the system tree whose text starts so, with the workspace open and no sheet.
+    POINT TreeSpot(const std::wstring& item) const
+    {
+        if (!m_ide.Sheets().empty())
+            CloseSheets();
+        OpenWorkspace();
+        const Control tree = m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+        std::wstring found;
+        WaitFor(L"the tree's item " + item, [&] {
+            return std::ranges::any_of(tree.Items(),
+                                       [&](const std::wstring& text) { return (found = text).starts_with(item); });
+        });
+        return tree.ItemPoint(found);
+    }
+
     void Follow(const std::wstring& url, const wchar_t* systemClass = nullptr) const
     {
         Note(url);
@@ -550,6 +581,19 @@ TEST_F(EveryCommand, InEachPainter)
     }
 }
 
+// A rich text edit on a new window is the real control, and the one selected: the style bar's commands and all the
+// others of the window painter reach it, and so do those of its right-button menu.
+TEST_F(EveryCommand, OnARichTextEditInTheWindowPainter)
+{
+    m_where = L"window painter, rich text edit";
+    Sweep(false, [this] { PlaceRichTextEdit(); });
+    for (const MenuPath& item : RightButtonItems(PlaceRichTextEdit())) {
+        CloseSheets();
+        TryFromRightButtonMenu(PlaceRichTextEdit(), item);
+    }
+    CloseSheets();
+}
+
 // Whatever a painter offers for its toolbars, in their default lists and in its palette for customising.
 TEST_F(EveryCommand, EveryToolbarButtonHasAPictureAndATip)
 {
@@ -628,22 +672,10 @@ TEST_F(EveryCommand, InEachRightButtonMenu)
 // Their source-control items open the dialogs that put the workspace under Git or Subversion.
 TEST_F(EveryCommand, InTheSystemTreesRightButtonMenus)
 {
-    const auto spot = [this](const std::wstring& item) {
-        if (!m_ide.Sheets().empty())
-            CloseSheets();
-        OpenWorkspace();
-        const Control tree = m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
-        std::wstring found;
-        WaitFor(L"the tree's item " + item, [&] {
-            return std::ranges::any_of(tree.Items(),
-                                       [&](const std::wstring& text) { return (found = text).starts_with(item); });
-        });
-        return tree.ItemPoint(found);
-    };
     for (const wchar_t* item : {L"orders (", L"orders.kzl", L"w_orders", L"f_describe"}) {
         m_where = Format(L"system tree [%ls]", item);
-        for (const MenuPath& path : RightButtonItems(spot(item)))
-            TryFromRightButtonMenu(spot(item), path);
+        for (const MenuPath& path : RightButtonItems(TreeSpot(item)))
+            TryFromRightButtonMenu(TreeSpot(item), path);
     }
     CloseSheets();
 }
@@ -819,32 +851,58 @@ TEST_F(WithAConnection, EveryCommandOfTheSqlPainter)
     });
 }
 
-// The painters of the sweep, the SQL painter on a new query and a stored one, and the form painter on a stored form,
-// with a connection; a command that ends the connection is followed by a new one before the next painter opens.
-struct Soak : WithAConnection {};
+// The painters of the sweep, the SQL painter on a new query and a stored one, the form painter on a stored form with
+// a connection, a rich text edit on a new window, and the items of the system tree's right-button menus on a
+// workspace kept in Git; a command that ends the connection is followed by a new one before the next painter opens.
+struct Soak : WithAConnection {
+    // The workspace in a Git repository of its own, with its first commit made from the tree.
+    void KeepInGit() const
+    {
+        const Control tree = m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+        StartKeepingInGit(tree, L"The sweep's workspace").Item(IDOK).Click();
+        WaitFor(L"the first commit", [&] { return FileExists(m_ide.Folder().Path(L".git\\logs\\HEAD")); });
+        DismissEverything();
+    }
+
+    // One item of a right-button menu of the tree, on the workspace, the library or one of its objects.
+    void ChooseFromTheTree(std::mt19937& random) const
+    {
+        static constexpr const wchar_t* kItems[] = {L"orders (", L"orders.kzl", L"w_orders", L"f_describe", L"q_staff"};
+        const wchar_t* item = kItems[random() % std::size(kItems)];
+        const std::vector<MenuPath> paths = RightButtonItems(TreeSpot(item));
+        if (!paths.empty())
+            ChooseFromRightButtonMenu(TreeSpot(item), paths[random() % paths.size()]);
+    }
+};
 
 TEST_F(Soak, RandomCommands)
 {
     constexpr unsigned kOpensOneIn = 12;
     MakeForm();
+    OpenWorkspace();
+    KeepInGit();
     Connect();
     std::mt19937 random(ParseInt(OrEmpty(_wgetenv(L"KZ_SEED"))).value_or(1));
-    constexpr size_t kOpens = std::size(kPainters) + std::size(kConnectedPainters) + 1;
+    constexpr size_t kPainterOpens = std::size(kPainters) + std::size(kConnectedPainters);
     for (int round = Rounds(100, 10'000); round > 0; --round) {
         const std::vector<CommandId> commands = EnabledCommands();
         if (!commands.empty() && random() % kOpensOneIn != 0) {
             Choose(commands[random() % commands.size()]);
             continue;
         }
-        const size_t painter = random() % kOpens;
+        const size_t painter = random() % (kPainterOpens + 3);
         if (painter >= std::size(kPainters) && !IsConnected())
             Connect();
         if (painter < std::size(kPainters))
             Open(kPainters[painter]);
-        else if (painter < kOpens - 1)
+        else if (painter < kPainterOpens)
             Open(kConnectedPainters[painter - std::size(kPainters)]);
-        else
+        else if (painter == kPainterOpens)
             OpenForm();
+        else if (painter == kPainterOpens + 1)
+            PlaceRichTextEdit();
+        else
+            ChooseFromTheTree(random);
     }
 }
 
