@@ -181,8 +181,6 @@ bool ConstantAnswer(tagDBRequest* request)
     }
 }
 
-// The password of the request's own login, with the password dialog.
-constexpr int kChangeOwnPassword = 336;
 constexpr int kSaveEditStyle = 217;
 constexpr int kReferencingTables = 210;
 constexpr int kPublishWebService = 369;
@@ -290,7 +288,7 @@ void Route(tagDBRequest* request)
     case req::EditStyles: ReadEditStyleTable(request); return;
     case kSaveEditStyle: SaveEditStyle(request); return;
     case kDeleteEditStyle: DeleteEditStyle(request); return;
-    case kChangeOwnPassword: admin::ChangeOwnPassword(request); return;
+    case req::ChangeOwnPassword: admin::ChangeOwnPassword(request); return;
     case req::Trace:
     case req::NotRouted: return;
     default:

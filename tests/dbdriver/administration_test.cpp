@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -590,6 +591,125 @@ TEST_F(Administration, AConnectWithPromptingAsksForWhatIsMissing)
     }
     EXPECT_EQ(other->errorCode, error::Failed);
     EXPECT_EQ(other->clientConnection, nullptr);
+}
+
+// What a person could tell apart in a dialog: the texts, the enabled, checked and selected states of its controls.
+std::wstring LookOf(const Control& dialog)
+{
+    std::wstring look;
+    for (const Control& item : dialog.Descendants()) {
+        look += item.ClassName() + L"|" + item.Text() + L"|" + std::to_wstring(item.IsEnabled()) + L"|"
+                + std::to_wstring(item.Send(BM_GETCHECK)) + L"|";
+        if (EqualsNoCase(item.ClassName().c_str(), L"ListBox")) {
+            for (size_t index = 0, count = item.Send(LB_GETCOUNT); index < count; ++index)
+                look += std::to_wstring(item.Send(LB_GETSEL, index));
+        }
+        look += L"\n";
+    }
+    return look;
+}
+
+// Answers every box and dialog that shows over the dialog with No, or else Cancel, until none comes for a while; how
+// many there were.
+int DismissOver(const Control& dialog)
+{
+    constexpr DWORD kQuietMs = 1500;
+    int dismissed = 0;
+    while (test::Eventually(
+        [&] {
+            for (const Control& window : test::TopLevelWindows()) {
+                if (window != dialog && window.IsDialog() && window.IsEnabled()) {
+                    const bool hasNo = GetDlgItem(window, IDNO) != nullptr;
+                    window.Post(WM_COMMAND, hasNo ? IDNO : IDCANCEL);
+                    test::WaitFor(L"the box to go", [&] { return !IsWindowVisible(window); });
+                    return true;
+                }
+            }
+            return false;
+        },
+        kQuietMs))
+        ++dismissed;
+    return dismissed;
+}
+
+// Every dialog of the administration menu, with its lists at the test's own database, login, group, user and table,
+// each push button pressed in turn and whatever that opens answered No or Cancel: none ends its dialog, hangs or does
+// nothing that shows, and each closes again.
+TEST_F(Administration, EveryButtonOfTheMenusDialogsAnswers)
+{
+    ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
+    for (const wchar_t* sql : {L"sp_dropuser kz_sweep", L"sp_dropgroup kz_sweepers", L"sp_droplogin kz_sweep",
+                               L"drop table if exists sweep_rows"})
+        Exec(sql);
+    for (const wchar_t* sql : {L"sp_addlogin kz_sweep, 'Sweep pw'", L"sp_addgroup kz_sweepers",
+                               L"sp_adduser kz_sweep, kz_sweep, kz_sweepers", L"create table sweep_rows (id int)"})
+        ASSERT_EQ(Exec(sql), 0) << ToUtf8(sql) << ": " << m_request->messageText;
+
+    // How the host opens each: the dialog with the request as its parameter, or the request that shows it.
+    const std::map<UINT, std::function<INT_PTR()>> opens = {
+        {admin_command::MaintainLogins, [&] { return Dialog(IDD_QVJ_LOGINS, "Qvc5_LoginBoxProc"); }},
+        {admin_command::TableSecurity, [&] { return Dialog(IDD_QVJ_TABLE_SECURITY, "Qvc8_SecurityBoxProc"); }},
+        {admin_command::MaintainGroups, [&] { return Dialog(IDD_QVJ_GROUPS, "Qvc7_GroupBoxProc"); }},
+        {admin_command::MaintainUsers, [&] { return Dialog(IDD_QVJ_USERS, "Qvc7_UserBoxProc"); }},
+        {admin_command::CommandsSecurity, [&] { return Dialog(IDD_QVJ_COMMANDS_SECURITY, "Qvc9_CommandBoxProc"); }},
+        {admin_command::ChangePassword, [&] { return static_cast<INT_PTR>(Run(req::ChangeOwnPassword)); }},
+    };
+    HMENU menu = CreatePopupMenu();
+    m_request->argument = reinterpret_cast<intptr_t>(menu);
+    shr_DbSetText(m_request, &m_request->userName, L"dbo");
+    Run(req::AdminMenu);
+    std::vector<std::wstring> silent;
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        const UINT command = GetMenuItemID(menu, position);
+        ASSERT_TRUE(opens.contains(command)) << command;
+        m_request->data = 0;
+        Modal run(opens.at(command));
+        Control dialog;
+        test::WaitFor(L"the dialog of command " + std::to_wstring(command), [&] {
+            for (const Control& window : test::TopLevelWindows())
+                if (window.IsDialog() && window.IsEnabled())
+                    return (dialog = window, true);
+            return false;
+        });
+        const std::wstring title = dialog.Text();
+        const auto own = [](std::wstring item) {
+            item.erase(0, item.find_first_not_of(L' '));
+            return item.starts_with(L"kz_sweep") || item == kDatabase || item == L"public.sweep_rows";
+        };
+        for (const Control& list : dialog.AllOfClass(L"ListBox")) {
+            for (const std::wstring& item : list.Items())
+                if (own(item)) {
+                    list.Select(item);
+                    break;
+                }
+            DismissOver(dialog);
+        }
+        for (const Control& button : dialog.AllOfClass(L"Button")) {
+            const LONG style = GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK;
+            const int id = GetDlgCtrlID(button);
+            if ((style != BS_PUSHBUTTON && style != BS_DEFPUSHBUTTON) || id == IDOK || id == IDCANCEL
+                || !button.IsEnabled())
+                continue;
+            const std::wstring before = LookOf(dialog), pressed = title + L": " + button.Text();
+            button.Click();
+            const int answered = DismissOver(dialog);
+            ASSERT_TRUE(IsWindowVisible(dialog)) << ToUtf8(pressed) << " ended the dialog";
+            DWORD_PTR answer = 0;
+            ASSERT_TRUE(SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer))
+                << ToUtf8(pressed) << " left the dialog hung";
+            // Update applies the changes made since the last; with none made it has nothing to do.
+            if (answered == 0 && LookOf(dialog) == before && id != IDC_QVJ_APPLY)
+                silent.push_back(pressed);
+        }
+        dialog.Post(WM_COMMAND, IDCANCEL);
+        DismissOver(dialog);
+        run.Ended();
+    }
+    DestroyMenu(menu);
+    EXPECT_EQ(silent, std::vector<std::wstring>());
+    for (const wchar_t* sql :
+         {L"sp_dropuser kz_sweep", L"sp_dropgroup kz_sweepers", L"sp_droplogin kz_sweep", L"drop table sweep_rows"})
+        Exec(sql);
 }
 
 TEST_F(Administration, UsersGroupsAndLoginsAreEditedInTheHostsPropertyGrid)

@@ -139,6 +139,7 @@ constexpr int LoginList = 308;
 constexpr int DropLogin = 309;
 constexpr int TableSecurity = 314;
 constexpr int CommandSecurity = 315;
+constexpr int ChangeOwnPassword = 336; // data: the owner window of the password dialog
 
 // Data sources with structured results
 constexpr int XmlOptions = 367;
