@@ -130,31 +130,56 @@ void ProcedureArgumentList(tagDBRequest* request)
                 rows))
         return;
     ItemList* list = nullptr;
-    int number = 0;
-    for (const auto& row : rows.values) {
-        if (row[2] == L"t")
-            continue; // the columns of a returned table are its result, not its arguments
+    const auto add = [&](const std::wstring& name, const std::wstring& native, const std::wstring& typeName,
+                         int number) {
         auto* column = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
         std::memset(column, 0, sizeof *column);
-        const std::wstring argumentName = request->byNameFlag ? L"@" + row[0] : row[0];
-        column->name = shr_StrDup(request->heap, argumentName.c_str());
-        column->columnNumber = column->columnId = ++number;
-        const int native = ParseInt(row[1]).value_or(39);
+        column->name = shr_StrDup(request->heap, name.c_str());
+        column->columnNumber = column->columnId = number;
+        const int code = ParseInt(native).value_or(39);
         const DataTypeRow* typed = nullptr;
         for (const auto& entry : kDataTypeTable)
-            if (entry.nativeType == native) {
+            if (entry.nativeType == code) {
                 typed = &entry;
                 break;
             }
         column->typeCode = typed ? typed->code : type::VarChar;
         column->runtimeType = column->boundType = typed ? typed->runtimeType : rt::String;
         column->length = typed && typed->maxLength ? 255 : 0;
-        column->isOutput = row[2] != L"i" && row[2] != L"v";
-        column->nativeTypeName = shr_StrDup(request->heap, row[3].c_str());
+        column->nativeTypeName = shr_StrDup(request->heap, typeName.c_str());
         column->nulls = nulls::Allowed;
         if (!list)
             list = shr_ListCreate(request->heap, request->memoryGroup);
         shr_ListAppend(list, column);
+        return column;
+    };
+    // Asked to describe the routine's result too, the listing starts with the value it returns, numbered 0 and
+    // without a name: of no type for a procedure, a function of no value or one whose results are its OUT
+    // parameters.
+    if (request->describeFlag) {
+        Rows result(3);
+        if (!Select(request,
+                    L"select kzcompat.native_type(p.prorettype), format_type(p.prorettype, null), "
+                    L"case when p.prokind = 'f' and p.proallargtypes is null and p.prorettype <> 'void'::regtype "
+                    L"then 'y' else 'n' end from pg_proc p join pg_namespace n on n.oid = p.pronamespace where "
+                        + ProcedureCondition(name)
+                        + L" and p.oid = (select min(p.oid) from pg_proc p join pg_namespace n on n.oid = "
+                          L"p.pronamespace where "
+                        + ProcedureCondition(name) + L")",
+                    result))
+            return;
+        tagDBColumnInfo* value = add(L"", result.values.empty() ? L"" : result.values[0][0],
+                                     result.values.empty() ? L"" : result.values[0][1], 0);
+        if (result.values.empty() || result.values[0][2] != L"y")
+            value->typeCode = value->runtimeType = value->boundType = 0;
+        value->isOutput = 1;
+    }
+    int number = 0;
+    for (const auto& row : rows.values) {
+        if (row[2] == L"t")
+            continue; // the columns of a returned table are its result, not its arguments
+        tagDBColumnInfo* column = add(request->byNameFlag ? L"@" + row[0] : row[0], row[1], row[3], ++number);
+        column->isOutput = row[2] != L"i" && row[2] != L"v";
     }
     request->result = reinterpret_cast<intptr_t>(list);
 }

@@ -842,6 +842,15 @@ void ProcedureArguments(tagDBRequest* request)
         return;
     ItemList* list = nullptr;
     int number = 0;
+    // Asked to describe the routine's result too, the listing starts with the value it returns, numbered 0 and
+    // without a name; of no type when it returns none.
+    tagDBColumnInfo* result = nullptr;
+    if (request->describeFlag) {
+        list = NewList(request);
+        result = HeapRecord<tagDBColumnInfo>(request);
+        result->name = HeapText(request, L"");
+        shr_ListAppend(list, result);
+    }
     while (SQL_SUCCEEDED(SQLFetch(statement.handle()))) {
         const std::wstring columnName = statement.Text(4);
         const int kind = int(statement.Number(5).value_or(SQL_PARAM_INPUT));
@@ -849,6 +858,16 @@ void ProcedureArguments(tagDBRequest* request)
         const std::wstring typeName = statement.Text(7);
         const long long size = statement.Number(8).value_or(0);
         const int digits = int(statement.Number(10).value_or(0));
+        if (kind == SQL_RETURN_VALUE && result && !result->runtimeType) {
+            const TypeOf mapped = MapType(sqlType, typeName, size, digits);
+            result->typeCode = mapped.typeCode;
+            result->runtimeType = result->boundType = mapped.runtimeType;
+            result->length = mapped.length;
+            result->scale = mapped.scale;
+            result->isOutput = 1;
+            result->nativeTypeName = HeapText(request, typeName);
+            continue;
+        }
         if (kind != SQL_PARAM_INPUT && kind != SQL_PARAM_INPUT_OUTPUT && kind != SQL_PARAM_OUTPUT)
             continue;
         const TypeOf mapped = MapType(sqlType, typeName, size, digits);

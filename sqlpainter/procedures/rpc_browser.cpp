@@ -178,9 +178,14 @@ std::wstring Declaration(RpcState* state, const db::tagDBProcedure* procedure, b
     request->describeFlag = 1;
     db::shr_DbProcedureParams(request, procedure, &parameters);
     request->describeFlag = describe;
-    // The layer tells no return type: a function's value comes back as text.
+    // The first record, numbered 0, is the routine's result where the driver can tell it; otherwise the catalog's
+    // kind decides, and a function's value comes back as text.
+    const auto* result = static_cast<const db::tagDBColumnInfo*>(shr_ListFirst(parameters));
+    if (result && result->columnNumber != 0)
+        result = nullptr;
+    const bool returns = result ? result->runtimeType != 0 : procedure->kind != db::proc_kind::Procedure;
     std::wstring line =
-        procedure->kind == db::proc_kind::Procedure ? L"subroutine " : L"function " + ReturnType(db::rt::String);
+        returns ? L"function " + ReturnType(result ? result->runtimeType : db::rt::String) : L"subroutine ";
     std::wstring name = procedure->realName && *procedure->realName ? procedure->realName : procedure->name;
     if (const size_t dot = name.find(L'.'); dot != std::wstring::npos)
         name = name.substr(dot + 1);
@@ -193,6 +198,8 @@ std::wstring Declaration(RpcState* state, const db::tagDBProcedure* procedure, b
     bool first = true;
     for (void* item = shr_ListFirst(parameters); item; item = shr_ListNext(parameters)) {
         const auto* parameter = static_cast<const db::tagDBColumnInfo*>(item);
+        if (parameter == result)
+            continue;
         if (!first)
             line += L",";
         first = false;
@@ -203,6 +210,9 @@ std::wstring Declaration(RpcState* state, const db::tagDBProcedure* procedure, b
         if (!parameterName.empty() && parameterName.front() == L'@')
             parameterName.erase(0, 1);
         line += parameterName;
+        // An array is named so by its type: "integer[]".
+        if (parameter->nativeTypeName && std::wstring_view(parameter->nativeTypeName).ends_with(L"[]"))
+            line += L"[]";
     }
     if (parameters)
         db::shr_DbObjectFree(request, parameters);

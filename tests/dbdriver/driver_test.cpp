@@ -817,6 +817,25 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
     EXPECT_EQ(first->runtimeType, rt::Long);
     EXPECT_EQ(first->isOutput, 0);
     EXPECT_EQ(second->isOutput, 1);
+    // Asked for the result too, the listing starts with the value returned, numbered 0: none for a function whose
+    // result is its INOUT parameter, the type of the value for one that returns it.
+    ASSERT_EQ(Exec(L"create or replace function catalog_half(a numeric) returns numeric language sql as "
+                   L"'select a / 2'"),
+              0)
+        << m_request->messageText;
+    for (const auto& [routine, returned] : {std::pair{L"catalog_sum", 0}, std::pair{L"catalog_half", rt::Decimal}}) {
+        shr_DbSetText(m_request, &m_request->statementText, routine);
+        m_request->describeFlag = 1;
+        ASSERT_EQ(Run(req::ProcedureArguments), 0) << m_request->messageText;
+        m_request->describeFlag = 0;
+        auto* described = reinterpret_cast<ItemList*>(m_request->result);
+        const auto* value = static_cast<tagDBColumnInfo*>(shr_ListFirst(described));
+        ASSERT_NE(value, nullptr) << routine;
+        EXPECT_EQ(value->columnNumber, 0) << routine;
+        EXPECT_EQ(value->runtimeType, returned) << routine;
+        EXPECT_EQ(shr_ListCount(described), returned ? 2 : 3) << routine;
+    }
+    Exec(L"drop function catalog_half");
 
     shr_DbSetText(m_request, &m_request->statementText, L"catalog_view");
     ASSERT_EQ(Run(req::ViewText), 0) << m_request->messageText;

@@ -262,12 +262,12 @@ TEST_P(RemoteProcedureBrowserTest, DeclaresTheChosenProcedures)
     }
     CloseClipboard();
     const std::string shown(text.begin(), text.end());
-    // A function's value comes back as a string: the catalog tells no return type.
-    EXPECT_NE(text.find(L"function string kz_scale(decimal"), std::wstring::npos) << shown;
+    // A function is declared with the type of its value; a procedure, which returns none, as a subroutine (through
+    // ODBC the server reports both kinds as functions: the value decides).
+    EXPECT_NE(text.find(L"function decimal kz_scale(decimal"), std::wstring::npos) << shown;
     EXPECT_NE(text.find(L"factor) RPCFUNC ALIAS FOR \"kz_scale\"\r\n"), std::wstring::npos) << shown;
-    // Through ODBC the server reports its procedures as functions too.
-    EXPECT_NE(text.find(L" kz_touch("), std::wstring::npos) << shown;
-    EXPECT_NE(text.find(L"id) RPCFUNC ALIAS FOR \"kz_touch\"\r\n"), std::wstring::npos) << shown;
+    EXPECT_NE(text.find(L"subroutine kz_touch(long id) RPCFUNC ALIAS FOR \"kz_touch\"\r\n"), std::wstring::npos)
+        << shown;
     EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 2) << shown;
 }
 

@@ -107,7 +107,8 @@ constexpr int Function = 2;
 constexpr int Any = 3;
 } // namespace proc_kind
 KZ_API int shr_DbProcedureList(tagDBRequest* request, ItemList** procedures, int kind);
-// Items are tagDBColumnInfo: name, runtime type, length, scale, isOutput.
+// Items are tagDBColumnInfo: name, runtime type, length, scale, isOutput; with the request's describeFlag the
+// routine's result comes first, numbered 0.
 KZ_API int shr_DbProcedureParams(tagDBRequest* request, const tagDBProcedure* procedure, ItemList** params);
 // A heap text the caller frees (shr_MemFree on the record's heap); null when the database has none.
 KZ_API wchar_t* shr_DbProcedureRealName(tagDBRequest* request, const wchar_t* owner, const tagDBProcedure* procedure);

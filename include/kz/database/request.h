@@ -105,9 +105,12 @@ struct tagDBRequest {
     Unaligned<int32_t> byNameFlag; // match and name by column name
 
     // The layer's own part, after what drivers address by offset.
-    int32_t executeFlag;    // set around an execution that a data source runs itself
-    int32_t busy;           // set while a caller rebuilds the statement state
-    uint8_t describeFlag;   // the next procedure parameter listing describes output parameters too
+    int32_t executeFlag; // set around an execution that a data source runs itself
+    int32_t busy;        // set while a caller rebuilds the statement state
+    // The next procedure parameter listing describes output parameters and the routine's result too: its first
+    // record, numbered 0 and without a name, is the value the routine returns, of runtime type 0 when it returns
+    // none (drivers that cannot tell leave that record out).
+    uint8_t describeFlag;
     uint8_t generationMark; // the described column list was handed in by the caller
     uint8_t logOnly;        // data definition is logged, not run
     uint8_t reserved2593;
