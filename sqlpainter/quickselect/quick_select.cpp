@@ -703,6 +703,61 @@ Condition ReadCondition(std::wstring_view text)
     return {L"=", std::wstring(text)};
 }
 
+bool IsNumberType(int type)
+{
+    switch (type) {
+    case db::rt::Double:
+    case db::rt::Decimal:
+    case db::rt::Long:
+    case db::rt::Integer:
+    case db::rt::Byte:
+    case db::rt::Money:
+    case db::rt::UnsignedInteger:
+    case db::rt::UnsignedLong:
+    case db::rt::Real:
+    case db::rt::LongLong:
+    case db::rt::UnsignedLongLong: return true;
+    default: return false;
+    }
+}
+
+// Whether an operand may stand where a numeric column's value goes: a number, null, or a retrieval argument. A
+// list ("in") and a range ("between") hold such operands.
+bool SuitsNumber(std::wstring_view operand, const std::wstring& op, wchar_t hostPrefix)
+{
+    const auto single = [hostPrefix](std::wstring_view text) {
+        text = PDV_Trim(text);
+        if (text.empty())
+            return false;
+        if (PDV_EqualNoCase(text, L"null") || (text.front() == hostPrefix && text.size() > 1))
+            return true;
+        const std::wstring copy(text);
+        wchar_t* end = nullptr;
+        std::wcstod(copy.c_str(), &end);
+        return end && end != copy.c_str() && *end == 0 && !iswalpha(copy.front());
+    };
+    if (op == L"is" || op == L"is not" || op == L"like" || op == L"not like")
+        return true;
+    if (op.ends_with(L"in")) {
+        std::wstring_view list = PDV_Trim(operand);
+        if (list.size() >= 2 && list.front() == L'(' && list.back() == L')')
+            list = list.substr(1, list.size() - 2);
+        for (size_t start = 0;;) {
+            const size_t comma = list.find(L',', start);
+            if (!single(list.substr(start, comma == std::wstring_view::npos ? list.npos : comma - start)))
+                return false;
+            if (comma == std::wstring_view::npos)
+                return true;
+            start = comma + 1;
+        }
+    }
+    if (op.ends_with(L"between")) {
+        const size_t and_ = PDV_Lower(operand).find(L" and ");
+        return and_ != std::wstring::npos && single(operand.substr(0, and_)) && single(operand.substr(and_ + 5));
+    }
+    return single(operand);
+}
+
 struct ResultBuilder {
     QuickSelectState* state;
     tagPDVContext model{};
@@ -760,7 +815,9 @@ struct ResultBuilder {
                 if (cell.empty() || !made)
                     continue;
                 Condition condition = ReadCondition(cell);
-                if (condition.value.empty())
+                // What a numeric column cannot compare with is refused here, as the grid of a typed column would.
+                if (condition.value.empty()
+                    || (IsNumberType(made->dataType) && !SuitsNumber(condition.value, condition.op, model.hostPrefix)))
                     return false;
                 const bool plain = condition.op != L"in" && condition.op != L"not in" && condition.op != L"is"
                                    && condition.op != L"is not" && condition.op.find(L"between") == std::wstring::npos;

@@ -154,7 +154,18 @@ TEST_P(QuickSelectTest, OneTableWithASortAndACriterionGivesAQueryThePainterRuns)
     EXPECT_EQ(grid.Send(1320), 4);
     TypeInCell(grid, 1, 2, L"descending");
     TypeInCell(grid, 2, 2, L"<> O'Neil");
-    TypeInCell(grid, 3, 1, L"> 2");
+    // A numeric column takes numbers: OK refuses a criterion that is none and keeps the dialog.
+    TypeInCell(grid, 3, 1, L"> two");
+    Ide().Settle();
+    dialog.Push(L"OK");
+    AnswerDialog(L"Specified criteria are invalid.");
+    Ide().Settle();
+    EXPECT_FALSE(m_done.load()) << "the dialog stays open";
+    ClickAt(grid.ToScreen({kGridColumn / 2, kHeader + 2 * kRow + kRow / 2}));
+    Press(VK_END);
+    Press(VK_HOME, {VK_SHIFT});
+    Type(L"> 2");
+    Press(VK_TAB);
     Ide().Settle();
     SaveScreenshot(L"quick select one table");
     const std::wstring answer = Finish(dialog, L"OK");
