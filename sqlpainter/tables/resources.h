@@ -45,7 +45,9 @@
 #define PDV_TEXT_CHOOSE_UPDATE_TABLE 4794
 #define PDV_TEXT_CHOOSE_DELETE_TABLE 4795
 #define PDV_CMD_DEFINE_WHERE 2130
+// The table window's menu: Select All, Deselect All and Holdlock are each their text's number.
 #define PDV_TEXT_CLOSE_TABLE 4907
+#define PDV_CMD_CLOSE_TABLE 4474
 #define PDV_TEXT_SELECT_ALL_COLUMNS 4305
 #define PDV_TEXT_DESELECT_ALL_COLUMNS 4306
 #define PDV_TEXT_HOLDLOCK 4350

@@ -38,10 +38,10 @@ constexpr int kNameIndent = 42;
 // A column that holds more than this much is shown cut.
 constexpr int kWidestName = 2500;
 constexpr int kWidestNote = 2000;
-constexpr UINT kSelectAll = 4305;
-constexpr UINT kDeselectAll = 4306;
-constexpr UINT kHoldlock = 4350;
-constexpr UINT kCloseTable = 4474;
+constexpr UINT kSelectAll = PDV_TEXT_SELECT_ALL_COLUMNS;
+constexpr UINT kDeselectAll = PDV_TEXT_DESELECT_ALL_COLUMNS;
+constexpr UINT kHoldlock = PDV_TEXT_HOLDLOCK;
+constexpr UINT kCloseTable = PDV_CMD_CLOSE_TABLE;
 
 // The columns of the object's rows.
 namespace row_column {
