@@ -22,7 +22,8 @@ wchar_t* PDV_WriteArguments(tagPDVContext* context);
 wchar_t* PDV_KzsEscape(const wchar_t* text, tagPDVContext* context);
 
 // Reads a text into the current statement, which the caller has emptied: 0 on success. With argumentsOnly the text
-// holds only ARG items. On failure the transaction record gets message 4525 unless it holds an error already.
+// holds only ARG items. On failure the transaction record gets message PDV_TEXT_COULD_NOT_RECONSTRUCT unless it holds
+// an error already.
 int PDV_ReadKZSelect(const wchar_t* text, tagPDVContext* context, int argumentsOnly);
 
 } // namespace kz

@@ -1,6 +1,7 @@
 #include "kz/database/request.h"
 #include "sqlpainter/model/aliases.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/condense.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_writer.h"
@@ -36,7 +37,6 @@ std::wstring KzrUnquote(tagPDVContext* context, const std::wstring& left)
     return plain;
 }
 
-constexpr int kCouldNotReconstruct = 4525;
 constexpr wchar_t kCouldNotReconstructText[] =
     L"Could not reconstruct the statement graphically. \n Do you want to continue in graphic mode?";
 constexpr size_t kArgValueRoom = 97;
@@ -663,7 +663,7 @@ int PDV_ReadKZSelect(const wchar_t* text, tagPDVContext* context, int argumentsO
     PDV_FreeTableCache(context);
     context->workspaceMode = workspace_mode::Select;
     if (!ok)
-        PDV_SetRequestError(context, kCouldNotReconstruct, kCouldNotReconstructText);
+        PDV_SetRequestError(context, PDV_TEXT_COULD_NOT_RECONSTRUCT, kCouldNotReconstructText);
     return ok ? 0 : 1;
 }
 
