@@ -8,6 +8,7 @@
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/texts.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"
@@ -324,7 +325,7 @@ int PDV_AskColumnAlias(tagPDVColumn* column, tagPDVContext* context)
 bool PDV_EditColumnAliases(HWND owner, tagPDVContext* context)
 {
     if (context->activePage)
-        SendMessageW(context->activePage, 1227, 0, 0);
+        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
     AliasesDialog dialog(context);
     return PDV_RunDialogObject(dialog, owner, PDV_DIALOG_ALIASES, context) == IDOK;
 }
