@@ -6,6 +6,7 @@
 #include "kz/devservices/selection.h"
 #include "kz/devservices/undo.h"
 #include "kz/painters/events.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/scripteditor/editor.h"
 #include "kz/shared/service_table.h"
 #include "kz/shell/help.h"
@@ -40,8 +41,6 @@
 namespace kz {
 
 namespace {
-
-constexpr UINT kQueryIcon = 4509;
 
 // The painters open in this process: the last to close keeps its layout.
 int s_livePainters = 0;
@@ -214,7 +213,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         .procedure = KZ_WndProc,
         .instance = ThisModule(),
         .kind = syntaxMode ? SheetKind::SqlSyntax : SheetKind::SqlDesign,
-        .iconId = kQueryIcon,
+        .iconId = picture::Query,
     };
     graphicsAccelerators = PDV_ACCEL_GRAPHICS;
     g_pWaitingWnd = this;
