@@ -181,6 +181,7 @@
 #define PDV_ARG_VALUE_HEADING 4774
 #define PDV_ARG_UNMARK 4396        // posted when the focus leaves a row: the marker goes when it left the rows
 #define PDV_BITMAP_ROW_MARKER 4002 // the argument rows' marker, magenta transparent
+#define PDV_ROW_MARKER_EDGE 4265   // a row dialog's control at the right edge of its marker band
 #define PDV_TEXT_VALUE 4775
 #define PDV_TEXT_ARGUMENTS 4776
 #define PDV_TEXT_PARAMETERS 4759

@@ -5,6 +5,7 @@
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/settings.h"
+#include "sqlpainter/resources.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -64,14 +65,13 @@ INT_PTR PDV_RunDialog(HWND owner, UINT templateId, int skip, DLGPROC procedure, 
 
 int PDV_RowControlAt(HWND dialog, POINT point, int first, int step, int last)
 {
-    constexpr int kMarkerEdge = 4265;
     const auto clientRect = [dialog](HWND control) {
         RECT rect{};
         GetWindowRect(control, &rect);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
         return rect;
     };
-    HWND edge = GetDlgItem(dialog, kMarkerEdge);
+    HWND edge = GetDlgItem(dialog, PDV_ROW_MARKER_EDGE);
     if (!edge || step <= 0 || point.x >= clientRect(edge).left)
         return 0;
     for (int id = first; id <= last; id += step) {

@@ -23,8 +23,8 @@ INT_PTR PDV_RunDialog(HWND owner, UINT templateId, int skip, DLGPROC procedure, 
 // Puts back the pointer that a dialog's wait replaced, when one is kept, and forgets it.
 void PDV_RestoreCursor(tagPDVContext* context);
 // Of a dialog's row controls first, first + step, ... up to last, the one whose height holds a point of the dialog's
-// client area, when the point lies left of the marker band's edge (control 4265); 0 otherwise, and for a dialog
-// without that control.
+// client area, when the point lies left of the marker band's edge (control PDV_ROW_MARKER_EDGE); 0 otherwise, and for a
+// dialog without that control.
 int PDV_RowControlAt(HWND dialog, POINT point, int first, int step, int last);
 
 } // namespace kz
