@@ -4,6 +4,7 @@
 #include "sqlpainter/pages/computed_columns.h"
 #include "sqlpainter/pages/page_grid.h"
 #include "sqlpainter/pages/paste_list.h"
+#include "sqlpainter/pages/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/tables/tables.h"
 #include "support/text.h"
@@ -16,13 +17,13 @@ namespace kz {
 
 namespace {
 
-constexpr int kGridId = 4301;
+constexpr int kGridId = PDV_COMPUTE_GRID;
 constexpr int kExpression = 1;
 constexpr int kName = 2;
 constexpr int kNameWidth = 160;
-constexpr UINT kClearCommand = 4332;
-constexpr UINT kInsertRowCommand = 4266;
-constexpr UINT kDeleteRowCommand = 4201;
+constexpr UINT kClearCommand = PDV_CMD_CLEAR_ROWS;
+constexpr UINT kInsertRowCommand = PDV_CMD_INSERT_ROW;
+constexpr UINT kDeleteRowCommand = PDV_CMD_DELETE_ROW;
 
 std::wstring GridSource()
 {

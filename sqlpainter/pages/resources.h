@@ -1,0 +1,33 @@
+#pragma once
+
+// Ids of the clause pages' own windows and of the commands of their menus, which the pages make in code.
+
+#include "sqlpainter/resources.h"
+
+// The grids of the Compute and of the Where and Having pages.
+#define PDV_COMPUTE_GRID 4301
+#define PDV_CRITERIA_GRID 4398
+
+// The Sort and Group pages: the columns to choose from, the clause's list and its label (the label's text has its
+// number).
+#define PDV_SORT_SOURCE 4600
+#define PDV_SORT_CLAUSE 4598
+#define PDV_SORT_LABEL PDV_TEXT_SORT_LABEL
+#define PDV_GROUP_SOURCE 4595
+#define PDV_GROUP_CLAUSE 4596
+#define PDV_GROUP_LABEL PDV_TEXT_GROUP_LABEL
+
+// A grid's row menu.
+#define PDV_CMD_CLEAR_ROWS 4332
+#define PDV_CMD_INSERT_ROW 4266
+#define PDV_CMD_DELETE_ROW 4201
+// The Where and Having pages' menu: a nested SELECT as the value, and the clause that the painter's command edits
+// (the Where clause's is PDV_CMD_DEFINE_WHERE).
+#define PDV_CMD_NESTED_SELECT 4236
+#define PDV_CMD_DEFINE_HAVING 2134
+
+// The paste list's menu.
+#define PDV_CMD_PASTE_VALUES 4586
+#define PDV_CMD_PASTE_COLUMNS 4587
+#define PDV_CMD_PASTE_FUNCTIONS 4588
+#define PDV_CMD_PASTE_ARGUMENTS 4589
