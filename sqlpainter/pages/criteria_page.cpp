@@ -5,6 +5,7 @@
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/page_grid.h"
 #include "sqlpainter/pages/paste_list.h"
+#include "sqlpainter/pages/resources.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/sql_parser.h"
@@ -25,7 +26,7 @@ namespace kz {
 
 namespace {
 
-constexpr int kGridId = 4398;
+constexpr int kGridId = PDV_CRITERIA_GRID;
 constexpr int kLeft = 1;
 constexpr int kOperator = 2;
 constexpr int kRight = 3;
@@ -33,12 +34,12 @@ constexpr int kLogic = 4;
 constexpr int kNested = 5;
 constexpr int kOperatorWidth = 72;
 constexpr int kLogicWidth = 56;
-constexpr UINT kNestedSelectCommand = 4236;
-constexpr UINT kClearCommand = 4332;
-constexpr UINT kInsertRowCommand = 4266;
-constexpr UINT kDeleteRowCommand = 4201;
-constexpr UINT kWhereClauseCommand = 2130;
-constexpr UINT kHavingClauseCommand = 2134;
+constexpr UINT kNestedSelectCommand = PDV_CMD_NESTED_SELECT;
+constexpr UINT kClearCommand = PDV_CMD_CLEAR_ROWS;
+constexpr UINT kInsertRowCommand = PDV_CMD_INSERT_ROW;
+constexpr UINT kDeleteRowCommand = PDV_CMD_DELETE_ROW;
+constexpr UINT kWhereClauseCommand = PDV_CMD_DEFINE_WHERE;
+constexpr UINT kHavingClauseCommand = PDV_CMD_DEFINE_HAVING;
 constexpr const wchar_t* kOperators[] = {L"=",    L"<",        L">",  L"<=",     L">=", L"<>",
                                          L"like", L"not like", L"in", L"not in", L"is", L"is not"};
 
