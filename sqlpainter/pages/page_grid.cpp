@@ -1,6 +1,7 @@
 #include "sqlpainter/pages/page_grid.h"
 
 #include "kz/ravelin/control.h"
+#include "sqlpainter/pages/resources.h"
 #include "sqlpainter/resources.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -62,13 +63,10 @@ int PDV_GridFindText(HWND grid, int column, std::wstring_view text)
 
 UINT PDV_TrackRowMenu(HMENU menu, HWND page, UINT insertText, UINT deleteText, bool grayed)
 {
-    constexpr UINT kClearCommand = 4332;
-    constexpr UINT kInsertRowCommand = 4266;
-    constexpr UINT kDeleteRowCommand = 4201;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     for (const auto& [command, text] :
-         {std::pair{kClearCommand, static_cast<UINT>(PDV_TEXT_CLEAR_ROWS)}, std::pair{kInsertRowCommand, insertText},
-          std::pair{kDeleteRowCommand, deleteText}})
+         {std::pair<UINT, UINT>{PDV_CMD_CLEAR_ROWS, PDV_TEXT_CLEAR_ROWS},
+          std::pair<UINT, UINT>{PDV_CMD_INSERT_ROW, insertText}, std::pair<UINT, UINT>{PDV_CMD_DELETE_ROW, deleteText}})
         AppendMenuW(menu, MF_STRING | (grayed ? MF_GRAYED : 0), command, LoadText(text).c_str());
     const POINT at = PointFrom(GetMessagePos());
     const UINT chosen =
