@@ -3,6 +3,7 @@
 #include "kz/ravelin/control.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/page_grid.h"
+#include "sqlpainter/pages/resources.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/tables/tables.h"
@@ -32,7 +33,8 @@ struct ListIds {
 
 ListIds IdsOf(bool sort)
 {
-    return sort ? ListIds{4600, 4598, 4601} : ListIds{4595, 4596, 4597};
+    return sort ? ListIds{PDV_SORT_SOURCE, PDV_SORT_CLAUSE, PDV_SORT_LABEL}
+                : ListIds{PDV_GROUP_SOURCE, PDV_GROUP_CLAUSE, PDV_GROUP_LABEL};
 }
 
 // Both lists show the same object: a column's name and, in the Sort page's clause list, its direction. Three lines
