@@ -11,6 +11,7 @@
 #include "kz/runtime/units.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/resources.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/procedures/host_variables.h"
 #include "sqlpainter/resources.h"
@@ -26,10 +27,10 @@ namespace kz {
 
 namespace {
 
-constexpr UINT kColumnsCommand = 4587;
-constexpr UINT kFunctionsCommand = 4588;
-constexpr UINT kArgumentsCommand = 4589;
-constexpr UINT kValuesCommand = 4586;
+constexpr UINT kColumnsCommand = PDV_CMD_PASTE_COLUMNS;
+constexpr UINT kFunctionsCommand = PDV_CMD_PASTE_FUNCTIONS;
+constexpr UINT kArgumentsCommand = PDV_CMD_PASTE_ARGUMENTS;
+constexpr UINT kValuesCommand = PDV_CMD_PASTE_VALUES;
 
 struct PasteState {
     std::vector<std::wstring> items;
