@@ -4,6 +4,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/sheets.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/condense.h"
 #include "sqlpainter/syntax/texts.h"
 #include "support/text.h"
@@ -16,7 +17,6 @@ namespace kz {
 
 namespace {
 
-constexpr UINT kCheckOption = 4025;
 constexpr int kPadColumns = 120;
 constexpr int kFromJoinsCapability = 207;
 constexpr int kJoinConditionRoom = 1024;
@@ -835,7 +835,7 @@ private:
             return false;
         HMENU menu = KZ_SheetGetMenu(m_context->shellContext, m_context->painterWindow);
         // A menu without the item answers -1, which is no check.
-        const UINT state = menu ? GetMenuState(menu, kCheckOption, MF_BYCOMMAND) : static_cast<UINT>(-1);
+        const UINT state = menu ? GetMenuState(menu, PDV_CMD_CHECK_OPTION, MF_BYCOMMAND) : static_cast<UINT>(-1);
         return state != static_cast<UINT>(-1) && (state & MF_CHECKED);
     }
 
