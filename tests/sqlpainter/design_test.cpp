@@ -12,6 +12,17 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
+#include "kz/sqlpainter/query_model.h"
+#include "painters/scriptviews/script_commands.h"
+#include "sqlpainter/options/resources.h"
+#include "sqlpainter/pages/resources.h"
+#include "sqlpainter/procedures/resources.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/returns/resources.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/unions/resources.h"
+#include "sqlpainter/values/resources.h"
+#include "sqlpainter/views/resources.h"
 #include "support/handles.h"
 #include "support/host_path.h"
 #include "support/services.h"
@@ -39,13 +50,13 @@ std::wstring ScriptTextOnceItHolds(const Control& view, const std::wstring& part
     return view.OfClass(L"wedit").Text();
 }
 
-constexpr UINT kSave = 1452;
-constexpr UINT kConvert = 4026;
-constexpr UINT kClose = 2290;
-constexpr UINT kSelectTables = 2122;
-constexpr UINT kPreview = 1746;
-constexpr UINT kJoins = 2128;
-constexpr UINT kBrowseCursor = 4030;
+constexpr UINT kSave = cmd::Save;
+constexpr UINT kConvert = PDV_CMD_CONVERT;
+constexpr UINT kClose = cmd::CloseSheet;
+constexpr UINT kSelectTables = PDV_CMD_SELECT_TABLES;
+constexpr UINT kPreview = PDV_CMD_PREVIEW;
+constexpr UINT kJoins = PDV_CMD_JOINS;
+constexpr UINT kBrowseCursor = PDV_CMD_BROWSE_CURSOR;
 constexpr wchar_t kTableClass[] = L"kzrv170";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
 constexpr wchar_t kColumnBoxClass[] = L"kzsqlcl40";
@@ -177,9 +188,9 @@ protected:
     {
         Ide().Command(kSelectTables);
         const Control dialog = WaitForDialog(L"Select Tables");
-        const std::vector<std::wstring> items = dialog.Item(4200).Items();
+        const std::vector<std::wstring> items = dialog.Item(PDV_TABLES_LIST).Items();
         EXPECT_NE(std::find(items.begin(), items.end(), L"dept"), items.end());
-        dialog.Item(4200).Select(name);
+        dialog.Item(PDV_TABLES_LIST).Select(name);
         dialog.Push(L"Open");
         WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
     }
@@ -236,10 +247,10 @@ TEST_F(DesignTest, TheJoinDialogMakesTheJoinOuterAndClickingAColumnAgainDropsIt)
     label.Click();
     const Control dialog = WaitForDialog(L"Join rows in");
     SaveScreenshot(L"sql painter join dialog");
-    const std::vector<std::wstring> rows = dialog.Item(4619).Items();
+    const std::vector<std::wstring> rows = dialog.Item(PDV_JOIN_ROWS).Items();
     ASSERT_GE(rows.size(), 6u);
     EXPECT_EQ(rows[0], L"emp.dept_id = dept.id");
-    dialog.Item(4619).Select(rows[1]);
+    dialog.Item(PDV_JOIN_ROWS).Select(rows[1]);
     dialog.Push(L"OK");
     WaitFor(L"the Join dialog to close", [&] { return !IsWindow(dialog); });
     // The dept.name selected by the text stays selected; clicking it takes it out, and again puts it back.
@@ -351,7 +362,7 @@ TEST_F(DesignTest, ATableWindowIsARavelinControlWhoseMenuCommandsReachTheWorkspa
     Ide().Settle();
     Press(VK_ESCAPE);
     Ide().Settle();
-    sheet.OfClass(L"kzsqlwk40").Send(WM_COMMAND, 4305, 0);
+    sheet.OfClass(L"kzsqlwk40").Send(WM_COMMAND, PDV_TEXT_SELECT_ALL_COLUMNS, 0);
     Ide().Settle();
     EXPECT_EQ(selectedRows(), L"123");
     CloseWithoutSaving(sheet);
@@ -413,10 +424,10 @@ TEST_F(DesignTest, DeletingAJoinInJoinModeUnmarksItsColumns)
     CloseWithoutSaving(sheet);
 }
 
-constexpr UINT kReturn = 4035;
-constexpr UINT kPasteInsert = 6234;
-constexpr UINT kPasteUpdate = 6235;
-constexpr UINT kPasteDelete = 6236;
+constexpr UINT kReturn = PDV_CMD_RETURN;
+constexpr UINT kPasteInsert = cmd::PasteInsert;
+constexpr UINT kPasteUpdate = cmd::PasteUpdate;
+constexpr UINT kPasteDelete = cmd::PasteDelete;
 
 // A script asks the painter for a statement; Return pastes it at the caret, ended for the script, and the script's
 // painter comes back.
@@ -451,14 +462,14 @@ TEST_F(DesignTest, AFetchPaintedForAScriptReturnsOnceItsVariablesAreGiven)
     const Control view = function.OfClass(L"CKZWS_ScriptView");
     view.OfClass(L"wedit").Click();
     Type(L"long ll_id\nstring ls_name\ndeclare c_pair cursor for select emp.id, emp.name from emp;\n");
-    view.Command(6230);
+    view.Command(cmd::PasteCursorFetch);
     const Control painter = Ide().Sheet(L"Fetch");
     SaveScreenshot(L"sql painter fetch for a script");
     const Control cursors = WaitForDialog(L"Select Declared Cursor");
     cursors.Push(L"OK");
     const Control into = WaitForDialog(L"Into Variables");
-    into.Item(4339).SetText(L":ll_id");
-    into.Item(4342).SetText(L":ls_name");
+    into.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":ll_id");
+    into.Item(PDV_INTO_ROW_FIRST + 5).SetText(L":ls_name");
     into.Push(L"OK");
     WaitFor(L"the painter to return", [&] { return !IsWindow(painter); });
     const std::wstring text = ScriptTextOnceItHolds(view, L"FETCH c_pair");
@@ -485,7 +496,7 @@ TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
     Close(sheet);
 }
 
-constexpr int kCriteria = 4398;
+constexpr int kCriteria = PDV_CRITERIA_GRID;
 constexpr int kLeft = 1;
 constexpr int kOperator = 2;
 constexpr int kValue = 3;
@@ -551,8 +562,8 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
     Close(sheet);
 }
 
-constexpr int kSortColumns = 4600;
-constexpr int kSortList = 4598;
+constexpr int kSortColumns = PDV_SORT_SOURCE;
+constexpr int kSortList = PDV_SORT_CLAUSE;
 
 // The Sort page offers every column of the table, selected or not. A double click sorts on one; a column dragged onto
 // a sort row goes before it, a sort row dragged within the list moves, and one dragged out of it is sorted on no
@@ -625,8 +636,8 @@ TEST_F(DesignTest, TheSortPageSortsOnAnyColumnOfItsTables)
     Close(sheet);
 }
 
-constexpr int kGroupList = 4596;
-constexpr int kGroupColumns = 4595;
+constexpr int kGroupList = PDV_GROUP_CLAUSE;
+constexpr int kGroupColumns = PDV_GROUP_SOURCE;
 
 // The Group page offers the tables' columns but no computed column, and groups on the columns dragged (or
 // double-clicked) into its list, in their order there; a column dragged out of it is grouped on no more.
@@ -661,14 +672,14 @@ TEST_F(DesignTest, TheGroupPageGroupsOnTheColumnsDraggedIntoItsList)
     Close(sheet);
 }
 
-constexpr UINT kCreateUnion = 4038;
-constexpr UINT kUnions = 4039;
+constexpr UINT kCreateUnion = PDV_CMD_CREATE_UNION;
+constexpr UINT kUnions = PDV_CMD_UNIONS;
 
 // A union painter opens Select Tables by itself.
 void PickTable(const std::wstring& name, const std::wstring& caption = L"Select Tables")
 {
     const Control dialog = WaitForDialog(caption);
-    dialog.Item(4200).Select(name);
+    dialog.Item(PDV_TABLES_LIST).Select(name);
     dialog.Push(L"Open");
     WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
 }
@@ -716,7 +727,7 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     Ide().Command(kUnions);
     const Control first = WaitForDialog(L"Unions");
     SaveScreenshot(L"sql painter unions dialog");
-    EXPECT_EQ(first.Item(4200).Items(), std::vector<std::wstring>{L"Union 1"});
+    EXPECT_EQ(first.Item(PDV_UNIONS_LIST).Items(), std::vector<std::wstring>{L"Union 1"});
     // Edit opens the union as it was handed back.
     first.Push(L"&Edit");
     member = Ide().Sheet(L"Union 1");
@@ -726,7 +737,8 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     WaitFor(L"the union painter to close", [&] { return !IsWindow(member); });
     Ide().Command(kUnions);
     const Control dialog = WaitForDialog(L"Unions");
-    EXPECT_EQ(dialog.Item(4200).Items(), std::vector<std::wstring>{L"Union 1"}) << "the edited union keeps its place";
+    EXPECT_EQ(dialog.Item(PDV_UNIONS_LIST).Items(), std::vector<std::wstring>{L"Union 1"})
+        << "the edited union keeps its place";
     dialog.Push(L"&Delete");
     AnswerDialog(L"About to delete Union 1. Are you sure?", L"&Yes");
     WaitFor(L"the Unions dialog to close", [&] { return !IsWindow(dialog); });
@@ -736,7 +748,7 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     Close(sheet);
 }
 
-constexpr int kComputeGrid = 4301;
+constexpr int kComputeGrid = PDV_COMPUTE_GRID;
 
 // A computed column typed on the Compute page joins the selection, the Having page keeps the groups it names, and
 // dragging a box of the selection strip reorders the SELECT.
@@ -778,8 +790,8 @@ TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
     Close(sheet);
 }
 
-constexpr UINT kColumnValues = 2142;
-constexpr int kFirstValueEdit = 4271;
+constexpr UINT kColumnValues = PDV_CMD_COLUMN_VALUES;
+constexpr int kFirstValueEdit = PDV_VALUES_ROW_FIRST + 3;
 
 // An INSERT painted for a script: the table's columns come up in the values dialog, the typed values are stored
 // (a character value as a literal, an empty one as null) and Return pastes the statement, ended for the script.
@@ -820,9 +832,9 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
 }
 
 constexpr wchar_t kValuesTableClass[] = L"kzsqlta40";
-constexpr int kFirstValueName = 4269;
-constexpr int kFirstValueMarker = 4268;
-constexpr int kValuesTableArea = 4263;
+constexpr int kFirstValueName = PDV_VALUES_ROW_FIRST + 1;
+constexpr int kFirstValueMarker = PDV_VALUES_ROW_FIRST;
+constexpr int kValuesTableArea = PDV_VALUES_TABLE_AREA;
 
 // The names the four value rows show.
 std::vector<std::wstring> RowNames(const Control& dialog)
@@ -866,13 +878,13 @@ TEST_F(DesignTest, TheInsertValuesTableChoosesTheRowsColumnsByItsLines)
     EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"", L"id", L"dept_id", L"name"}));
     dialog.Send(WM_VSCROLL, SB_LINEDOWN, 0);
     dialog.Item(kFirstValueMarker + 4 * 3).Click();
-    EXPECT_FALSE(dialog.Item(4266).IsEnabled()) << "a row without a column takes none before it";
-    ASSERT_TRUE(dialog.Item(4201).IsEnabled()) << "a row without a column can be deleted";
+    EXPECT_FALSE(dialog.Item(PDV_VALUES_INSERT).IsEnabled()) << "a row without a column takes none before it";
+    ASSERT_TRUE(dialog.Item(PDV_VALUES_DELETE).IsEnabled()) << "a row without a column can be deleted";
     dialog.Push(L"&Delete");
     EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"dept_id", L"name", L""}));
-    EXPECT_FALSE(dialog.Item(4266).IsEnabled()) << "nothing is inserted in a deleted row's place";
+    EXPECT_FALSE(dialog.Item(PDV_VALUES_INSERT).IsEnabled()) << "nothing is inserted in a deleted row's place";
     dialog.Item(kFirstValueMarker + 4 * 3).Click();
-    EXPECT_FALSE(dialog.Item(4201).IsEnabled()) << "no row without a column is left";
+    EXPECT_FALSE(dialog.Item(PDV_VALUES_DELETE).IsEnabled()) << "no row without a column is left";
 
     dialog.Item(kFirstValueEdit).SetText(L"9");
     dialog.Item(kFirstValueEdit + 8).SetText(L"Zed");
@@ -1041,7 +1053,7 @@ TEST_F(DesignTest, TabAndTheArrowsMoveThroughTheValueRows)
     Press(VK_TAB, {VK_SHIFT});
     EXPECT_EQ(focused(), kFirstValueEdit);
     Press(VK_TAB, {VK_SHIFT});
-    EXPECT_EQ(focused(), 4266) << "Shift+Tab before the first row goes to Insert";
+    EXPECT_EQ(focused(), PDV_VALUES_INSERT) << "Shift+Tab before the first row goes to Insert";
     dialog.Push(L"OK");
     WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
     EXPECT_EQ(StoredPairs(painter),
@@ -1066,17 +1078,19 @@ TEST_F(DesignTest, TabInTheLastIntoVariableScrollsOn)
     for (int column = 1; column <= 6; ++column)
         ClickColumn(t6, column);
     Ide().Settle();
-    Ide().Command(2140);
+    Ide().Command(PDV_CMD_INTO_VARIABLES);
     const Control into = WaitForDialog(L"Into Variables");
-    const auto topName = [&] { return WindowText(GetDlgItem(into, 4338)); };
-    into.Item(4339).Click();
+    const auto topName = [&] { return WindowText(GetDlgItem(into, PDV_INTO_ROW_FIRST + 1)); };
+    into.Item(PDV_INTO_ROW_FIRST + 2).Click();
     for (const wchar_t* variable : {L":a", L":b", L":c", L":d", L":e", L":f"}) {
         Type(variable);
         Press(VK_TAB);
     }
     EXPECT_EQ(topName(), L"t6.c3");
-    Ide().Run([](tagThis*) { EXPECT_NE(GetDlgCtrlID(GetFocus()), 4348) << "Tab at the end leaves the rows"; });
-    into.Item(4339).Click();
+    Ide().Run([](tagThis*) {
+        EXPECT_NE(GetDlgCtrlID(GetFocus()), PDV_INTO_ROW_FIRST + 11) << "Tab at the end leaves the rows";
+    });
+    into.Item(PDV_INTO_ROW_FIRST + 2).Click();
     Press(VK_TAB, {VK_SHIFT});
     EXPECT_EQ(topName(), L"t6.c2");
     Press(VK_TAB, {VK_SHIFT});
@@ -1097,8 +1111,8 @@ TEST_F(DesignTest, TabInTheLastIntoVariableScrollsOn)
 // In Modify Column Aliases the row whose alias has the focus stands out in the highlight colour.
 TEST_F(DesignTest, TheAliasRowWithTheFocusIsHighlighted)
 {
-    constexpr UINT kAliases = 4021;
-    constexpr int kFirstFrame = 4318, kStep = 3;
+    constexpr UINT kAliases = PDV_CMD_ALIASES;
+    constexpr int kFirstFrame = PDV_ALIASES_ROW_FIRST, kStep = 3;
     Ide().Begin([](tagThis*) {
         tagThis* context = KZ_GetKzThis();
         PDV_Create(context->hwndFrame, 0, 0, nullptr, context, nullptr, 0);
@@ -1150,7 +1164,7 @@ TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
         Ide().Command(kClose);
         AnswerDialog(L"Save view definition?", L"&Yes");
         const Control dialog = WaitForDialog(L"Save View Definition");
-        dialog.Item(4304).SetText(name);
+        dialog.Item(PDV_VIEW_NAME_EDIT).SetText(name);
         SaveScreenshot(L"sql painter view name");
         dialog.Push(button);
         WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
@@ -1178,8 +1192,8 @@ TEST_F(DesignTest, AHostsViewPainterHasNoRowsToExecute)
         SendMessageW(work, WM_INITMENU, 0, 0);
         HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), work);
         ASSERT_NE(menu, nullptr);
-        ASSERT_NE(GetMenuState(menu, 1290, MF_BYCOMMAND), static_cast<UINT>(-1)) << "the host's Execute";
-        EXPECT_TRUE(GetMenuState(menu, 1290, MF_BYCOMMAND) & MF_GRAYED);
+        ASSERT_NE(GetMenuState(menu, PDV_CMD_EXECUTE, MF_BYCOMMAND), static_cast<UINT>(-1)) << "the host's Execute";
+        EXPECT_TRUE(GetMenuState(menu, PDV_CMD_EXECUTE, MF_BYCOMMAND) & MF_GRAYED);
         ASSERT_EQ(PDV_ListCount(PainterOf(sheet)->statement->selection), 1);
         KZ_GetKzThis()->modeFlags = kept;
     });
@@ -1188,7 +1202,7 @@ TEST_F(DesignTest, AHostsViewPainterHasNoRowsToExecute)
     WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
 }
 
-constexpr int kFormPainterCaller = 1027;
+constexpr int kFormPainterCaller = caller_kind::FormPainter;
 
 // A data source's painter hands back a query only: another statement is refused with the question whether to
 // correct it, and No ends the painter without handing back or running anything.
@@ -1199,7 +1213,7 @@ TEST_F(DesignTest, ADataSourceThatIsNoQueryIsRefusedAndNothingRuns)
         tagPDVStartRequest request{};
         request.flags = start_request::Flag;
         request.text = L"select emp.name from emp";
-        PDV_Create(context->hwndFrame, 1009, kFormPainterCaller, nullptr, context, &request, 0);
+        PDV_Create(context->hwndFrame, stmt::Select, kFormPainterCaller, nullptr, context, &request, 0);
     });
     const Control painter = Ide().Sheet(L"Select");
     const Control editor = painter.OfClass(L"wedit");
@@ -1214,7 +1228,7 @@ TEST_F(DesignTest, ADataSourceThatIsNoQueryIsRefusedAndNothingRuns)
     EXPECT_EQ(Session().Query(L"select count(*) from emp")[0][0], L"3");
 }
 
-constexpr UINT kArrangeTables = 4022;
+constexpr UINT kArrangeTables = PDV_CMD_ARRANGE_TABLES;
 
 TEST_F(DesignTest, ArrangeTablesPutsTheTableWindowsInOneRowInTheirOrder)
 {
@@ -1237,8 +1251,8 @@ TEST_F(DesignTest, ArrangeTablesPutsTheTableWindowsInOneRowInTheirOrder)
     Close(sheet);
 }
 
-constexpr UINT kOptions = 4052;
-constexpr int kShowDatatypes = 4630;
+constexpr UINT kOptions = PDV_CMD_OPTIONS;
+constexpr int kShowDatatypes = PDV_OPTION_DATATYPES;
 
 // The preferences apply to the open painter and stay in the profile.
 TEST_F(DesignTest, ThePreferencesHideTheDatatypesOfTheTableWindows)
@@ -1263,7 +1277,7 @@ TEST_F(DesignTest, ThePreferencesHideTheDatatypesOfTheTableWindows)
     Close(sheet);
 }
 
-constexpr UINT kHostMayClose = 1107;
+constexpr UINT kHostMayClose = msg::HostMayClose;
 
 // The host's Finish on a view painter asks for the view's name; after Cancel the painter stays and says so.
 TEST_F(DesignTest, FinishAnswersThatThePainterStaysAfterCancel)
@@ -1339,23 +1353,23 @@ TEST_F(DesignTest, AFetchStartsFromTheScriptsCursorAndFetchesIntoTheObjectsVaria
     ASSERT_NE(group, kNoGroup);
     PaintForScript(Ide(), stmt::FetchCursor, group);
     const Control cursors = WaitForDialog(L"Select Declared Cursor");
-    EXPECT_EQ(cursors.Item(4200).Items(), std::vector<std::wstring>{L"c_staff"});
-    EXPECT_NE(cursors.Item(4352).Text().find(L"select emp.id, emp.name from emp"), std::wstring::npos);
+    EXPECT_EQ(cursors.Item(PDV_PICK_LIST).Items(), std::vector<std::wstring>{L"c_staff"});
+    EXPECT_NE(cursors.Item(PDV_PICK_SOURCE).Text().find(L"select emp.id, emp.name from emp"), std::wstring::npos);
     SaveScreenshot(L"sql painter select declared cursor");
     cursors.Push(L"OK");
     const Control into = WaitForDialog(L"Into Variables");
-    const std::vector<std::wstring> offered = into.Item(4216).Items();
+    const std::vector<std::wstring> offered = into.Item(PDV_HOST_LIST).Items();
     const std::vector<std::wstring> expected{L":error",         L":il_count", L":istr_pair.high",
                                              L":istr_pair.low", L":message",  L":sqlca",
                                              L":sqlda",         L":sqlsa",    L":w_staff.is_name"};
     EXPECT_EQ(offered, expected);
-    EXPECT_EQ(into.Item(4338).Text(), L"Column1");
-    EXPECT_EQ(into.Item(4341).Text(), L"Column2");
+    EXPECT_EQ(into.Item(PDV_INTO_ROW_FIRST + 1).Text(), L"Column1");
+    EXPECT_EQ(into.Item(PDV_INTO_ROW_FIRST + 4).Text(), L"Column2");
     SaveScreenshot(L"sql painter into variables with program variables");
-    into.Item(4339).Click();
-    into.Item(4216).Select(L":il_count");
-    WaitFor(L"the variable in the first row", [&] { return into.Item(4339).Text() == L":il_count"; });
-    into.Item(4342).SetText(L":w_staff.is_name");
+    into.Item(PDV_INTO_ROW_FIRST + 2).Click();
+    into.Item(PDV_HOST_LIST).Select(L":il_count");
+    WaitFor(L"the variable in the first row", [&] { return into.Item(PDV_INTO_ROW_FIRST + 2).Text() == L":il_count"; });
+    into.Item(PDV_INTO_ROW_FIRST + 5).SetText(L":w_staff.is_name");
     into.Push(L"OK");
     WaitFor(L"Into Variables to close", [&] { return !IsWindow(into); });
     const Control sheet = Ide().Sheet(L"c_staff");
@@ -1379,7 +1393,7 @@ TEST_F(DesignTest, ASingletonSelectReturnsToItsScriptOnlyWithAVariableForEachCol
 {
     const Control view = NewScriptView();
     const Control edit = view.OfClass(L"wedit");
-    const Control painter = PaintPasted(view, 6233, L"Singleton Select");
+    const Control painter = PaintPasted(view, cmd::PasteSelect, L"Singleton Select");
     Ide().Command(kSelectTables);
     PickTable(L"emp");
     const Control emp = TableWindow(painter, L"emp");
@@ -1392,10 +1406,10 @@ TEST_F(DesignTest, ASingletonSelectReturnsToItsScriptOnlyWithAVariableForEachCol
     EXPECT_TRUE(IsWindow(painter)) << "the design stays to be given its variables";
     EXPECT_EQ(edit.Text().find(L"INTO"), std::wstring::npos);
 
-    Ide().Command(2140);
+    Ide().Command(PDV_CMD_INTO_VARIABLES);
     const Control into = WaitForDialog(L"Into Variables");
-    into.Item(4339).SetText(L":ll_id");
-    into.Item(4342).SetText(L":ls_name");
+    into.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":ll_id");
+    into.Item(PDV_INTO_ROW_FIRST + 5).SetText(L":ls_name");
     into.Push(L"OK");
     WaitFor(L"Into Variables to close", [&] { return !IsWindow(into); });
     Ide().Command(kReturn);
@@ -1407,7 +1421,7 @@ TEST_F(DesignTest, ASingletonSelectReturnsToItsScriptOnlyWithAVariableForEachCol
     EXPECT_EQ(text.find(L"not specified"), std::wstring::npos) << std::string(text.begin(), text.end());
 }
 
-constexpr UINT kUndoAll = 4552;
+constexpr UINT kUndoAll = PDV_CMD_UNDO_ALL;
 
 // Undo All takes a data source's design back to the SELECT its caller gave, and the tables chosen then join it.
 TEST_F(DesignTest, UndoAllStartsTheDataSourceAgainFromItsSelect)
@@ -1490,7 +1504,7 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
     const Control function = Ide().Sheet(L"(Untitled)");
     const Control view = function.OfClass(L"CKZWS_ScriptView");
     view.OfClass(L"wedit").Click();
-    view.Command(6234);
+    view.Command(cmd::PasteInsert);
     const Control painter = Ide().Sheet(L"Insert");
     Ide().Command(kConvert);
     Ide().Settle();
@@ -1511,14 +1525,14 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
     const Control wrong = paintSelect(2);
     AnswerDialog(L"This insert and select are not compatible.");
     WaitFor(L"the select painter to close", [&] { return !IsWindow(wrong); });
-    Ide().Command(2142);
+    Ide().Command(PDV_CMD_COLUMN_VALUES);
     WaitForDialog(L"Insert Column Values").Push(L"&Select");
     const Control right = paintSelect(3);
     WaitFor(L"the select painter to close", [&] { return !IsWindow(right); });
     // Opened again, the rows show the SELECT's columns, which are not typed over; clearing asks about the SELECT.
-    Ide().Command(2142);
+    Ide().Command(PDV_CMD_COLUMN_VALUES);
     const Control values = WaitForDialog(L"Insert Column Values");
-    EXPECT_EQ(values.Item(4335).Text(), L"Select Column");
+    EXPECT_EQ(values.Item(PDV_VALUES_HEADER).Text(), L"Select Column");
     const std::wstring sources[] = {values.Item(kFirstValueEdit).Text(), values.Item(kFirstValueEdit + 4).Text(),
                                     values.Item(kFirstValueEdit + 8).Text()};
     EXPECT_EQ(sources[0], L"emp.id");
@@ -1528,7 +1542,7 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
     SaveScreenshot(L"sql painter insert values from select");
     values.Push(L"&Clear");
     AnswerDialog(L"About to clear current select. Are you sure?", L"&No");
-    EXPECT_EQ(values.Item(4335).Text(), L"Select Column");
+    EXPECT_EQ(values.Item(PDV_VALUES_HEADER).Text(), L"Select Column");
     values.Push(L"Cancel");
     WaitFor(L"the values dialog to close", [&] { return !IsWindow(values); });
     Ide().Command(kReturn);
@@ -1570,7 +1584,7 @@ TEST_F(DesignTest, ClosingTheTableOfAnInsertLetsGoOfItsSelect)
     EXPECT_EQ(context->statement->linked, nullptr);
     PickTable(L"emp", L"Select Table");
     const Control values = WaitForDialog(L"Insert Column Values");
-    EXPECT_EQ(values.Item(4335).Text(), L"Value");
+    EXPECT_EQ(values.Item(PDV_VALUES_HEADER).Text(), L"Value");
     EXPECT_TRUE(IsWindowEnabled(values.Item(kFirstValueEdit)));
     values.Item(kFirstValueEdit).SetText(L"9");
     values.Push(L"OK");
@@ -1612,16 +1626,16 @@ TEST_F(DesignTest, AnUpdateOverSeveralTablesTakesTheTableChosenAsItsTarget)
     context->dbMultiTableDml = 1;
     Ide().Command(kSelectTables);
     const Control tables = WaitForDialog(L"Select Tables");
-    ClickAt(tables.Item(4200).ItemPoint(L"dept"));
-    ClickAt(tables.Item(4200).ItemPoint(L"emp"), {VK_CONTROL});
+    ClickAt(tables.Item(PDV_TABLES_LIST).ItemPoint(L"dept"));
+    ClickAt(tables.Item(PDV_TABLES_LIST).ItemPoint(L"emp"), {VK_CONTROL});
     tables.Push(L"Open");
     const Control choose = WaitForDialog(L"Select one table to update");
-    EXPECT_EQ(choose.Item(4200).Items(), (std::vector<std::wstring>{L"dept", L"emp"}));
-    EXPECT_EQ(choose.Item(4200).SelectedItem(), L"dept") << "the first table is chosen to begin with";
+    EXPECT_EQ(choose.Item(PDV_TABLES_LIST).Items(), (std::vector<std::wstring>{L"dept", L"emp"}));
+    EXPECT_EQ(choose.Item(PDV_TABLES_LIST).SelectedItem(), L"dept") << "the first table is chosen to begin with";
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(choose, IDCANCEL)));
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(choose, 4351)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(choose, PDV_TABLES_SYSTEM)));
     SaveScreenshot(L"sql painter update chooses its table");
-    choose.Item(4200).Select(L"emp");
+    choose.Item(PDV_TABLES_LIST).Select(L"emp");
     choose.Push(L"OK");
     const Control values = WaitForDialog(L"Update Column Values");
     const auto* first = static_cast<tagPDVTable*>(PDV_ListFirst(context->statement->tables));
@@ -1717,9 +1731,9 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     RightClickAt(RavelinCellPoint(where, 1, kValue));
     Press(L'O');
     const Control paste = WaitForDialog(L"Columns");
-    EXPECT_EQ(paste.Item(4591).Items(), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
+    EXPECT_EQ(paste.Item(PDV_PASTE_LIST).Items(), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
     SaveScreenshot(L"sql painter paste list");
-    paste.Item(4591).Select(L"emp.dept_id");
+    paste.Item(PDV_PASTE_LIST).Select(L"emp.dept_id");
     paste.Push(L"Paste");
     WaitFor(L"the pasted column", [&] { return RavelinCell(where, 1, kValue) == L"emp.dept_id"; });
     // The values list gives the column's values from the database, a text as a literal.
@@ -1729,7 +1743,7 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     Press(L'V');
     // They stand in a Ravelin control on the painter's transaction; a click on a row pastes its value.
     const Control values = WaitForDialog(L"Value");
-    const Control rows = values.Item(4586);
+    const Control rows = values.Item(PDV_CMD_PASTE_VALUES);
     ASSERT_EQ(rows.ClassName(), L"kzrv170");
     WaitFor(L"the column's values", [&] { return SendMessageW(rows, rvm::GetRowCount, 0, 0) == 3; });
     std::vector<std::wstring> shown;
@@ -1786,9 +1800,9 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
     RightClickAt(RavelinCellPoint(compute, 1, 1));
     Press(L'F');
     const Control paste = WaitForDialog(L"Functions");
-    const std::vector<std::wstring> functions = paste.Item(4591).Items();
+    const std::vector<std::wstring> functions = paste.Item(PDV_PASTE_LIST).Items();
     ASSERT_FALSE(functions.empty());
-    paste.Item(4591).Select(functions.front());
+    paste.Item(PDV_PASTE_LIST).Select(functions.front());
     paste.Push(L"Paste");
     WaitFor(L"the pasted function", [&] { return RavelinCell(compute, 1, 1) == functions.front(); });
     TypeInRavelinCell(compute, 1, 1, L"");
@@ -1893,7 +1907,7 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
     RightClickAt(RavelinCellPoint(where, 1, kValue));
     Press(L'O');
     const Control paste = WaitForDialog(L"Columns");
-    EXPECT_EQ(paste.Item(4591).Items(), std::vector<std::wstring>{L"photo.id"});
+    EXPECT_EQ(paste.Item(PDV_PASTE_LIST).Items(), std::vector<std::wstring>{L"photo.id"});
     paste.Push(L"Cancel");
     WaitFor(L"the paste list to close", [&] { return !IsWindow(paste); });
     CloseWithoutSaving(sheet);
@@ -1917,7 +1931,7 @@ TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
     const RECT placed = ScreenRect(paste);
     EXPECT_EQ(placed.bottom, std::max<LONG>(pointer.y, Height(placed)));
     EXPECT_LE(placed.right, GetSystemMetrics(SM_CXSCREEN));
-    paste.Item(4591).Select(L"emp.id");
+    paste.Item(PDV_PASTE_LIST).Select(L"emp.id");
     paste.Push(L"Paste");
     WaitFor(L"the pasted column", [&] { return RavelinCell(where, 1, kLeft) == L"emp.id"; });
     TypeInRavelinCell(where, 1, kValue, L"2");
@@ -1970,7 +1984,7 @@ TEST_F(DesignTest, TheWorkspaceScrollsToATableWindowBeyondItsEdge)
     workspace.Send(WM_HSCROLL, SB_PAGEDOWN, 0);
     Ide().Settle();
     ASSERT_GT(GetScrollPos(workspace, SB_HORZ), 0);
-    Ide().Command(1450);
+    Ide().Command(cmd::NewObject);
     AnswerDialog(L"Save changes to", L"&No");
     WaitForDialog(L"Select Tables").Push(L"Cancel");
     Ide().Settle();
@@ -2041,8 +2055,8 @@ TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
     CloseWithoutSaving(sheet);
 }
 
-constexpr UINT kShowSortPage = 4041;
-constexpr UINT kShowWherePage = 4042;
+constexpr UINT kShowSortPage = PDV_CMD_VIEW_SORT;
+constexpr UINT kShowWherePage = PDV_CMD_VIEW_WHERE;
 
 // The panes come from the layout the last painter left; a page closed there is opened again from the View menu, and
 // the design's pane cannot be closed.
@@ -2066,8 +2080,8 @@ TEST_F(DesignTest, TheTablePointerShowsTheWorkspaceModeAndBrowsingMarksTheQueryC
     HCURSOR select = nullptr, join = nullptr;
     Ide().Run([&](tagThis*) {
         const HMODULE library = GetModuleHandleW(L"kzsql170.dll");
-        select = LoadCursorW(library, MAKEINTRESOURCEW(4161));
-        join = LoadCursorW(library, MAKEINTRESOURCEW(4162));
+        select = LoadCursorW(library, MAKEINTRESOURCEW(PDV_CURSOR_SELECT));
+        join = LoadCursorW(library, MAKEINTRESOURCEW(PDV_CURSOR_JOIN));
     });
     ASSERT_NE(select, nullptr);
     ASSERT_NE(join, nullptr);
@@ -2226,7 +2240,7 @@ TEST_F(DesignTest, ADataSourceGoesBackWithItsArgumentsAndWhatChanged)
     EXPECT_EQ(g_heard.syntaxModified, 0);
 }
 
-constexpr UINT kReloadPage = 1130;
+constexpr UINT kReloadPage = kPDVReload;
 
 // The Syntax page shows the statement as its host will be handed it: a host of parameters reads the @OP form of an
 // argument with its value, a host of arguments the argument's name as defined, any other the reference as typed.
@@ -2317,9 +2331,10 @@ TEST_F(DesignTest, ADataSourceDefinesEveryArgumentItRefersTo)
     Ide().Settle();
     EXPECT_TRUE(IsWindow(sheet));
     EXPECT_TRUE(g_heard.text.empty());
-    // The warning is string 4485 of the painter's module, a text of its own (callers load it by that number).
+    // The warning is string PDV_TEXT_ARGUMENT_UNDEFINED of the painter's module, a text of its own (callers load it by
+    // that number).
     wchar_t warning[128] = {};
-    LoadStringW(GetModuleHandleW(L"kzsql170.dll"), 4485, warning, 128);
+    LoadStringW(GetModuleHandleW(L"kzsql170.dll"), PDV_TEXT_ARGUMENT_UNDEFINED, warning, 128);
     EXPECT_STREQ(warning, L"An argument used in the SELECT is not defined.");
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
@@ -2402,7 +2417,7 @@ TEST_F(DesignTest, ADeclaredCursorIsNamedAsItGoesBack)
     const Control name = WaitForDialog(L"Save Declare Cursor");
     EXPECT_EQ(name.AllText().find(L"Log Only"), std::wstring::npos) << "a cursor is not logged";
     SaveScreenshot(L"sql painter declare cursor name");
-    name.Item(4304).SetText(L"c_emp");
+    name.Item(PDV_VIEW_NAME_EDIT).SetText(L"c_emp");
     name.Push(L"OK");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
     Ide().Run([](tagThis*) { DestroyWindow(caller); });
@@ -2511,7 +2526,7 @@ TEST_F(DesignTest, ATableOfAnAttachedDatabaseIsChosenFromTheDatabaseTree)
         Ide().Command(kSelectTables);
         dialog = WaitForDialog(L"Select Tables");
     }
-    const Control tree = dialog.Item(4778);
+    const Control tree = dialog.Item(PDV_TABLES_TREE);
     EXPECT_EQ(tree.Items(), (std::vector<std::wstring>{L"main", L"stock"}));
     EXPECT_EQ(tree.SelectedItem(), L"main") << "the connection's own database";
     tree.Expand(L"stock");
