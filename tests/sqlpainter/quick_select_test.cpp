@@ -10,6 +10,8 @@
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 #include "kz/sqlpainter/quick_select.h"
+#include "sqlpainter/procedures/resources.h"
+#include "sqlpainter/quickselect/resources.h"
 #include "sqlpainter/resources.h"
 #include "tests/harness/input.h"
 #include "tests/sqlpainter/ide_fixture.h"
@@ -139,19 +141,19 @@ TEST_P(QuickSelectTest, OneTableWithASortAndACriterionGivesAQueryThePainterRuns)
 {
     const Control dialog = Open(0);
     EXPECT_FALSE(dialog.Item(IDOK).IsEnabled()) << "nothing is chosen yet";
-    dialog.Item(4701).Select(L"emp");
-    const Control columns = dialog.Item(4703);
+    dialog.Item(PQ_TABLES_LIST).Select(L"emp");
+    const Control columns = dialog.Item(PQ_COLUMNS_LIST);
     WaitFor(L"the columns of emp", [&] { return columns.Items().size() == 3; });
     columns.Select(L"id");
     columns.Select(L"name");
     Ide().Settle();
     EXPECT_TRUE(dialog.Item(IDOK).IsEnabled());
-    const Control grid = dialog.Item(4707);
+    const Control grid = dialog.Item(PQ_GRID);
     // The grid takes criteria in query mode: a sort row and three rows of criteria.
     wchar_t* mode = rve_Describe(grid, L"ravelin.querymode");
     EXPECT_STREQ(mode, L"yes");
     rve_FreeString(mode);
-    EXPECT_EQ(grid.Send(1320), 4);
+    EXPECT_EQ(grid.Send(rvm::GetRowCount), 4);
     TypeInCell(grid, 1, 2, L"descending");
     TypeInCell(grid, 2, 2, L"<> O'Neil");
     // A numeric column takes numbers: OK refuses a criterion that is none and keeps the dialog.
@@ -186,11 +188,11 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
     EXPECT_EQ(Finish(dialog, L"Cancel"), L"(null)");
 
     dialog = Open(1);
-    const Control tables = dialog.Item(4702);
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 4701))) << "the multi-table mode shows its own lists";
+    const Control tables = dialog.Item(PQ_TABLES_VIEW);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, PQ_TABLES_LIST))) << "the multi-table mode shows its own lists";
     // The rows are sorted by name; click dept, then the table related to it, which the chain now offers.
     const auto clickRow = [](const Control& view, const std::wstring& name) {
-        const int rows = static_cast<int>(view.Send(1320));
+        const int rows = static_cast<int>(view.Send(rvm::GetRowCount));
         for (int row = 1; row <= rows; ++row) {
             wchar_t text[300] = {};
             rve_GetItemString(view, row, 2, text, 300);
@@ -209,16 +211,16 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
     };
     ASSERT_TRUE(clickRow(tables, L"dept"));
     Ide().Settle();
-    EXPECT_EQ(tables.Send(1320), 2) << "only dept and the table that refers to it stay";
-    const Control columns = dialog.Item(4704);
+    EXPECT_EQ(tables.Send(rvm::GetRowCount), 2) << "only dept and the table that refers to it stay";
+    const Control columns = dialog.Item(PQ_COLUMNS_VIEW);
     // Tick dept.name and give it a criterion: it survives the grid's rebuild when emp joins the chain.
     ClickAt(columns.ToScreen({40, 1 * 18 + 9}));
     Ide().Settle();
-    TypeInCell(dialog.Item(4707), 2, 1, L"Sales");
+    TypeInCell(dialog.Item(PQ_GRID), 2, 1, L"Sales");
     ASSERT_TRUE(clickRow(tables, L"emp"));
     Ide().Settle();
     // Columns: dept.id, dept.name, emp.id, emp.name, emp.dept_id; tick emp.name too: two columns of one name.
-    EXPECT_EQ(columns.Send(1320), 5);
+    EXPECT_EQ(columns.Send(rvm::GetRowCount), 5);
     ClickAt(columns.ToScreen({40, 3 * 18 + 9}));
     Ide().Settle();
     SaveScreenshot(L"quick select chain of tables");
@@ -251,7 +253,7 @@ TEST_P(RemoteProcedureBrowserTest, DeclaresTheChosenProcedures)
         m_done = true;
     });
     const Control dialog = WaitForDialog(L"Remote Stored Procedure(s)");
-    const Control list = dialog.Item(4200);
+    const Control list = dialog.Item(PDV_RPC_LIST);
     const std::vector<std::wstring> items = list.Items();
     EXPECT_NE(std::find(items.begin(), items.end(), L"kz_scale"), items.end());
     EXPECT_NE(std::find(items.begin(), items.end(), L"kz_touch"), items.end());
@@ -260,7 +262,7 @@ TEST_P(RemoteProcedureBrowserTest, DeclaresTheChosenProcedures)
         const LRESULT at = list.Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
         list.Send(LB_SETSEL, TRUE, at);
     }
-    dialog.Send(WM_COMMAND, MAKEWPARAM(4200, LBN_SELCHANGE), reinterpret_cast<LPARAM>(HWND(list)));
+    dialog.Send(WM_COMMAND, MAKEWPARAM(PDV_RPC_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(HWND(list)));
     SaveScreenshot(L"remote procedure browser");
     dialog.Push(L"OK");
     WaitFor(L"the browser to end", [&] { return m_done.load(); });
@@ -293,21 +295,22 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
         ASSERT_EQ(m_session->Exec(sql), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
     Ide().Begin([](tagThis*) {
         tagThis* context = KZ_GetKzThis();
-        PDV_Create(nullptr, stmt::DeclareProcedure, 1016, nullptr, context, nullptr, 0);
+        PDV_Create(nullptr, stmt::DeclareProcedure, caller_kind::Script, nullptr, context, nullptr, 0);
     });
     const Control select = WaitForDialog(L"Select Procedure");
-    const Control list = select.Item(4200);
+    const Control list = select.Item(PDV_PICK_LIST);
     const std::vector<std::wstring> items = list.Items();
     ASSERT_NE(std::find(items.begin(), items.end(), L"kz_scale"), items.end());
     list.Select(L"kz_scale");
-    WaitFor(L"the procedure's source", [&] { return select.Item(4352).Text().find(L"amount") != std::wstring::npos; });
+    WaitFor(L"the procedure's source",
+            [&] { return select.Item(PDV_PICK_SOURCE).Text().find(L"amount") != std::wstring::npos; });
     SaveScreenshot(L"sql painter select procedure");
     select.Push(L"OK");
     const Control parameters = WaitForDialog(L"Parameters");
-    EXPECT_EQ(parameters.Item(4354).Text(), L"amount");
-    EXPECT_EQ(parameters.Item(4358).Text(), L"factor");
-    parameters.Item(4356).SetText(L":ldc_amount");
-    parameters.Item(4360).SetText(L"3");
+    EXPECT_EQ(parameters.Item(PDV_PARAM_ROW_FIRST + 1).Text(), L"amount");
+    EXPECT_EQ(parameters.Item(PDV_PARAM_ROW_FIRST + 4 + 1).Text(), L"factor");
+    parameters.Item(PDV_PARAM_ROW_FIRST + 3).SetText(L":ldc_amount");
+    parameters.Item(PDV_PARAM_ROW_FIRST + 4 + 3).SetText(L"3");
     SaveScreenshot(L"sql painter procedure parameters");
     parameters.Push(L"OK");
     WaitFor(L"Parameters to close", [&] { return !IsWindow(parameters); });
