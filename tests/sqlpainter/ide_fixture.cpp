@@ -1,6 +1,7 @@
 #include "tests/sqlpainter/ide_fixture.h"
 
 #include "kz/ravelin/control.h"
+#include "kz/runtime/commands.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
@@ -11,7 +12,7 @@
 namespace kz::test {
 namespace {
 
-constexpr UINT kClose = 2290;
+constexpr UINT kClose = cmd::CloseSheet;
 
 SampleWorkspace* g_workspace = nullptr;
 DbSession* g_session = nullptr;

@@ -190,7 +190,7 @@ TEST_F(ModelTest, AClickInTheMarkerBandFindsItsRow)
         {{10, 150}, 0},                                    // below the rows
     };
     EXPECT_EQ(PDV_RowControlAt(dialog, {10, 25}, 500, 2, 504), 0) << "a dialog without the band's edge has none";
-    child(4265, 30, 0, 2, 200);
+    child(PDV_ROW_MARKER_EDGE, 30, 0, 2, 200);
     for (const auto& c : cases)
         EXPECT_EQ(PDV_RowControlAt(dialog, c.point, 500, 2, 504), c.row) << c.point.x << "," << c.point.y;
     EXPECT_EQ(PDV_RowControlAt(dialog, {10, 55}, 500, 4, 504), 0) << "only the ids of the step are rows";
