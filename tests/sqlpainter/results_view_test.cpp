@@ -12,6 +12,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/context.h"
+#include "platform/ravelin/painter/painter_resources.h"
 #include "sqlpainter/resources.h"
 #include "support/file.h"
 #include "tests/sqlpainter/ide_fixture.h"
@@ -43,7 +44,7 @@ constexpr UINT Paste = PDV_CMD_ROWS_PASTE;
 constexpr UINT Find = PDV_CMD_ROWS_FIND;
 } // namespace rows_menu
 
-constexpr int kQuestionText = 3472;
+constexpr int kQuestionText = rvp::item::ResultsText;
 
 class ResultsViewTest : public ::testing::TestWithParam<Backend> {
 protected:
