@@ -54,11 +54,16 @@ struct EditorCommand {
 };
 
 constexpr EditorCommand kEditorCommands[] = {
-    {PDV_CMD_UNDO, &IQN_Editor::Undo},           {PDV_CMD_CUT, &IQN_Editor::Cut},
-    {PDV_CMD_COPY, &IQN_Editor::Copy},           {PDV_CMD_PASTE, &IQN_Editor::Paste},
-    {PDV_CMD_DELETE, &IQN_Editor::Clear},        {PDV_CMD_SELECT_ALL, &IQN_Editor::SelectAll},
-    {PDV_CMD_FIND, &IQN_Editor::ShowFind},       {PDV_CMD_FIND_NEXT, &IQN_Editor::FindNext},
-    {PDV_CMD_REPLACE, &IQN_Editor::ShowReplace}, {PDV_CMD_GO_TO, &IQN_Editor::GoToLine},
+    {cmd::Undo, &IQN_Editor::Undo},
+    {cmd::Cut, &IQN_Editor::Cut},
+    {cmd::Copy, &IQN_Editor::Copy},
+    {cmd::Paste, &IQN_Editor::Paste},
+    {cmd::Delete, &IQN_Editor::Clear},
+    {cmd::SelectAll, &IQN_Editor::SelectAll},
+    {PDV_CMD_FIND, &IQN_Editor::ShowFind},
+    {PDV_CMD_FIND_NEXT, &IQN_Editor::FindNext},
+    {PDV_CMD_REPLACE, &IQN_Editor::ShowReplace},
+    {PDV_CMD_GO_TO, &IQN_Editor::GoToLine},
 };
 
 void Ready(tagPDVContext* context)
@@ -491,13 +496,13 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         return 0;
     }
     switch (command) {
-    case PDV_CMD_CLOSE: PostMessageW(GetParent(context->painterWindow), WM_CLOSE, 0, 0); return 0;
-    case PDV_CMD_NEW: NewStatement(context); return 0;
+    case cmd::CloseSheet: PostMessageW(GetParent(context->painterWindow), WM_CLOSE, 0, 0); return 0;
+    case cmd::NewObject: NewStatement(context); return 0;
     case PDV_CMD_OPEN_QUERY:
         PDV_OpenQuery(context);
         KZ_ToolBarReset(context->shellContext, nullptr);
         return 0;
-    case PDV_CMD_SAVE:
+    case cmd::Save:
         if (!SavesAsQuery(context))
             return 0;
         PDV_SaveQuery(context, 0);
@@ -703,7 +708,7 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
                              || caller == caller_kind::ReportPainter || caller == caller_kind::DataPipeline;
     const bool saves = SavesAsQuery(context) && queryCaller && context->sourceKind != source_kind::Arguments
                        && context->sourceKind != source_kind::Parameters;
-    enable(PDV_CMD_SAVE, saves && (computed > 0 || (tables > 0 && selected > 0)));
+    enable(cmd::Save, saves && (computed > 0 || (tables > 0 && selected > 0)));
     enable(PDV_CMD_SAVE_AS, saves && (computed > 0 || (tables > 0 && selected > 0)));
     enable(PDV_CMD_CONVERT, tables == 0 || selected > 0);
     enable(PDV_CMD_JOINS, tables >= 2);
