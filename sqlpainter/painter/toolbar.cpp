@@ -49,22 +49,21 @@ std::span<const CommandId> Commands(const tagPDVContext* context)
                                                   kBack};
     static constexpr CommandId kDeleteCursor[] = {PDV_CMD_SELECT_TABLES, PDV_CMD_CURSORS, kSep, kBack};
     static constexpr CommandId kSingleton[] = {
-        PDV_CMD_NEW,     PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_INTO_VARIABLES, PDV_CMD_JOINS, kSep,
-        PDV_CMD_PREVIEW, kSep,         kBack};
+        cmd::NewObject,  cmd::Save, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_INTO_VARIABLES, PDV_CMD_JOINS, kSep,
+        PDV_CMD_PREVIEW, kSep,      kBack};
     static constexpr CommandId kValues[] = {PDV_CMD_SELECT_TABLES, PDV_CMD_COLUMN_VALUES, kSep, kBack};
     static constexpr CommandId kDelete[] = {PDV_CMD_SELECT_TABLES, kSep, kBack};
     static constexpr CommandId kView[] = {PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, kBack};
-    static constexpr CommandId kDataSource[] = {PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, kBack};
+    static constexpr CommandId kDataSource[] = {cmd::Save, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, kBack};
     static constexpr CommandId kProcedure[] = {PDV_CMD_PROCEDURES, PDV_CMD_PARAMETERS, kSep, kBack};
     static constexpr CommandId kFetchProcedure[] = {PDV_CMD_PROCEDURES, PDV_CMD_INTO_VARIABLES, kSep, kBack};
-    static constexpr CommandId kQuery[] = {
-        PDV_CMD_SAVE, PDV_CMD_DELETE_QUERY, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS,
-        kSep,         PDV_CMD_PREVIEW,      kSep, PDV_CMD_CLOSE};
-    static constexpr CommandId kText[] = {PDV_CMD_UNDO,   PDV_CMD_CUT,        PDV_CMD_COPY, PDV_CMD_PASTE,
-                                          PDV_CMD_DELETE, PDV_CMD_SELECT_ALL, kSep,         kBack};
+    static constexpr CommandId kQuery[] = {cmd::Save, PDV_CMD_DELETE_QUERY, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS,
+                                           kSep,      PDV_CMD_PREVIEW,      kSep, cmd::CloseSheet};
+    static constexpr CommandId kText[] = {cmd::Undo,   cmd::Cut,       cmd::Copy, cmd::Paste,
+                                          cmd::Delete, cmd::SelectAll, kSep,      kBack};
     static constexpr CommandId kOther[] = {
-        PDV_CMD_NEW, PDV_CMD_OPEN_QUERY, PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS,
-        kSep,        PDV_CMD_PREVIEW,    kSep,         kBack};
+        cmd::NewObject, PDV_CMD_OPEN_QUERY, cmd::Save, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS,
+        kSep,           PDV_CMD_PREVIEW,    kSep,      kBack};
     switch (SheetKindOf(context)) {
     case SheetKind::SqlFetchCursor: return kFetch;
     case SheetKind::SqlUpdateCursor: return kUpdateCursor;
@@ -176,7 +175,7 @@ LRESULT PDV_ToolbarCommands(WPARAM kind, LPARAM buffer, const tagPDVContext* con
         case PDV_CMD_PARAMETERS: return cmd::PasteInstance;
         case PDV_CMD_PROCEDURES: return cmd::QueryGovernor;
         case PDV_CMD_OPEN_QUERY: return cmd::Open;
-        case PDV_CMD_DELETE_QUERY: return PDV_CMD_DELETE;
+        case PDV_CMD_DELETE_QUERY: return cmd::Delete;
         default: return PDV_IsReturnCommand(static_cast<UINT>(buffer)) ? cmd::ReturnToFormPainter : 0;
         }
     default: return 0;
