@@ -33,12 +33,12 @@
 namespace kz::test {
 namespace {
 
-constexpr UINT kSave = PDV_CMD_SAVE;
+constexpr UINT kSave = cmd::Save;
 constexpr UINT kConvert = PDV_CMD_CONVERT;
-constexpr UINT kClose = PDV_CMD_CLOSE;
+constexpr UINT kClose = cmd::CloseSheet;
 constexpr UINT kReturn = PDV_CMD_RETURN;
 constexpr UINT kArguments = PDV_CMD_ARGUMENTS;
-constexpr UINT kSelectAll = PDV_CMD_SELECT_ALL;
+constexpr UINT kSelectAll = cmd::SelectAll;
 constexpr UINT kExecute = PDV_CMD_EXECUTE;
 constexpr int kFirstName = PDV_ARG_ROW_FIRST + 2;
 constexpr int kFirstType = PDV_ARG_ROW_FIRST + 3;
@@ -469,7 +469,7 @@ TEST_F(PainterTest, TheDeleteButtonDeletesAQueryOfTheLibrary)
 namespace kz::test {
 namespace {
 
-constexpr UINT kNew = PDV_CMD_NEW;
+constexpr UINT kNew = cmd::NewObject;
 constexpr UINT kSaveAs = PDV_CMD_SAVE_AS;
 constexpr UINT kOpenQuery = PDV_CMD_OPEN_QUERY;
 constexpr UINT kSelectTables = PDV_CMD_SELECT_TABLES;

@@ -26,7 +26,7 @@ namespace kz::test {
 namespace {
 
 constexpr UINT kConvert = PDV_CMD_CONVERT;
-constexpr UINT kClose = PDV_CMD_CLOSE;
+constexpr UINT kClose = cmd::CloseSheet;
 constexpr UINT kExecute = PDV_CMD_EXECUTE;
 constexpr UINT kPreview = PDV_CMD_PREVIEW;
 constexpr wchar_t kLayoutKey[] = L"Layout\\Default";

@@ -38,20 +38,20 @@ TEST(ToolbarTest, CommandsAndTheReturnButtonFollowTheStatementAndItsCaller)
         {stmt::Select,
          caller_kind::Insert,
          false,
-         {PDV_CMD_NEW, PDV_CMD_OPEN_QUERY, PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep,
+         {cmd::NewObject, PDV_CMD_OPEN_QUERY, cmd::Save, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep,
           PDV_CMD_PREVIEW, kSep, kBack},
          PDV_CMD_RETURN_TO_INSERT},
         {stmt::Select,
          caller_kind::FormPainter,
          false,
-         {PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, kBack},
+         {cmd::Save, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, kBack},
          cmd::ReturnToFormPainter},
         // A query object has no Return button: its list ends with Close.
         {stmt::Query,
          caller_kind::None,
          false,
-         {PDV_CMD_SAVE, PDV_CMD_DELETE_QUERY, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, PDV_CMD_PREVIEW, kSep,
-          PDV_CMD_CLOSE},
+         {cmd::Save, PDV_CMD_DELETE_QUERY, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, PDV_CMD_PREVIEW, kSep,
+          cmd::CloseSheet},
          PDV_CMD_RETURN_TO_PAINTER},
         {stmt::Insert,
          caller_kind::Script,
@@ -61,18 +61,18 @@ TEST(ToolbarTest, CommandsAndTheReturnButtonFollowTheStatementAndItsCaller)
         {stmt::Select,
          caller_kind::Script,
          true,
-         {PDV_CMD_UNDO, PDV_CMD_CUT, PDV_CMD_COPY, PDV_CMD_PASTE, PDV_CMD_DELETE, PDV_CMD_SELECT_ALL, kSep, kBack},
+         {cmd::Undo, cmd::Cut, cmd::Copy, cmd::Paste, cmd::Delete, cmd::SelectAll, kSep, kBack},
          PDV_CMD_RETURN_TO_SCRIPT},
         {stmt::UnionMember,
          stmt::Query,
          false,
-         {PDV_CMD_NEW, PDV_CMD_OPEN_QUERY, PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep,
+         {cmd::NewObject, PDV_CMD_OPEN_QUERY, cmd::Save, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep,
           PDV_CMD_PREVIEW, kSep, kBack},
          PDV_CMD_RETURN_TO_QUERY},
         {stmt::UnionMember,
          stmt::View,
          false,
-         {PDV_CMD_NEW, PDV_CMD_OPEN_QUERY, PDV_CMD_SAVE, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep,
+         {cmd::NewObject, PDV_CMD_OPEN_QUERY, cmd::Save, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep,
           PDV_CMD_PREVIEW, kSep, kBack},
          PDV_CMD_RETURN_TO_SELECT},
     };
@@ -91,7 +91,7 @@ TEST(ToolbarTest, CommandsAndTheReturnButtonFollowTheStatementAndItsCaller)
     tagPDVContext context{};
     EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_PREVIEW, &context), cmd::Preview);
     EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_RETURN_TO_INSERT, &context), cmd::ReturnToFormPainter);
-    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_SAVE, &context), 0);
+    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, cmd::Save, &context), 0);
 }
 
 } // namespace
