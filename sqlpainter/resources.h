@@ -65,12 +65,9 @@
 #define PDV_TEXT_BAD_DATE 4854
 #define PDV_TEXT_CLAUSE_NOT_HELD 4855
 
-// Commands of the painter's menus.
-#define PDV_CMD_NEW 1450
-#define PDV_CMD_SAVE 1452
+// Commands of the painter's menus (New, Save, Close and the edit commands are the frame's, kz/runtime/commands.h).
 #define PDV_CMD_PREVIEW 1746
 #define PDV_CMD_OPEN_QUERY 2178
-#define PDV_CMD_CLOSE 2290
 #define PDV_CMD_CONVERT 4026
 #define PDV_CMD_DISTINCT 4029
 #define PDV_CMD_BROWSE_CURSOR 4030
@@ -78,12 +75,6 @@
 #define PDV_CMD_DELETE_QUERY 4551
 #define PDV_CMD_UNDO_ALL 4552
 #define PDV_CMD_CUSTOM_COLORS 4051
-#define PDV_CMD_UNDO 1258
-#define PDV_CMD_CUT 1260
-#define PDV_CMD_COPY 1262
-#define PDV_CMD_PASTE 1264
-#define PDV_CMD_DELETE 1266
-#define PDV_CMD_SELECT_ALL 1268
 #define PDV_CMD_FIND 4739
 #define PDV_CMD_FIND_NEXT 4740
 #define PDV_CMD_REPLACE 4741
