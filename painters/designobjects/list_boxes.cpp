@@ -105,7 +105,7 @@ void CDS_DropDownListBox::OnAllowEditChanged()
 {
     const bool allowEdit = HasState(state_bit::AllowEdit);
     m_rows.Enable(L"Text", allowEdit);
-    if (Surface().selection == ObjectList{this})
+    if (Surface().selection.Single() == this)
         KZ_ToolBarSetEdit(Surface().context, Surface().windows.painter, m_pRecord->text.c_str(), allowEdit);
     if (!allowEdit && IsUserEdit())
         SetBoolProperty(name::ShowList, false);

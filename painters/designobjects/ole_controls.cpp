@@ -135,7 +135,7 @@ void CDS_OLECustomControl::AddExtraProperties(IKZ_PropertyList& list, bool sever
 void CDS_OLECustomControl::OnExtraPropertyDialog(IKZ_PropertyList&, IKZ_PropertyItem& item, bool several, bool,
                                                  IKZ_String**)
 {
-    const ScopedValue current(Surface().currentObject, this);
+    const auto current = Surface().selection.CurrentForScope(this);
     if (!several && m_rows.Is(item, kPropertiesRow))
         KZWS_OLEOpen(Surface());
     else if (!several && m_rows.Is(item, kHelpRow))

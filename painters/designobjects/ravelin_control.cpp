@@ -92,8 +92,8 @@ CDS_Ravelin::~CDS_Ravelin()
 void CDS_Ravelin::ForgetInnerObjects()
 {
     for (CDS_RVObject* inner : std::exchange(m_innerObjects, {})) {
-        if (Surface().innerObject == inner)
-            Surface().innerObject = nullptr;
+        if (Surface().selection.Inner() == inner)
+            Surface().selection.ShowInner(nullptr);
         inner->Release();
     }
 }
@@ -102,8 +102,8 @@ void CDS_Ravelin::ForgetInnerObjects()
 LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const SurfaceContext& surface = Surface();
-    const bool picking = message == WM_LBUTTONDOWN && surface.selection.size() == 1 && surface.selection.front() == this
-                         && surface.tools.current == cmd::ToolSelect;
+    const bool picking =
+        message == WM_LBUTTONDOWN && surface.selection.Single() == this && surface.tools.current == cmd::ToolSelect;
     // A painter that moves the objects inside its controls drags the one under the pointer rather than the control.
     if (picking && !surface.tabOrder.on) {
         if (CDS_RVObject* inner = InnerObjectAtPointer()) {
@@ -133,9 +133,9 @@ CDS_RVObject* CDS_Ravelin::InnerObjectAtPointer()
 void CDS_Ravelin::ShowInnerObject(CDS_RVObject& inner)
 {
     SurfaceContext& surface = Surface();
-    if (surface.innerObject == &inner)
+    if (surface.selection.Inner() == &inner)
         return;
-    surface.innerObject = &inner;
+    surface.selection.ShowInner(&inner);
     KZWS_PainterSelectedObjects(surface);
 }
 

@@ -303,7 +303,7 @@ void CDS_WindowObject::OnExtraPropertyChanged(IKZ_PropertyList&, IKZ_PropertyIte
 
 void CDS_WindowObject::OnNameEntered(const std::wstring& newName)
 {
-    const ScopedValue current(Surface().currentObject, this);
+    const auto current = Surface().selection.CurrentForScope(this);
     const std::wstring oldName = m_szName;
     if (EqualsNoCase(newName, oldName)
         || !KZWS_DlgVerObjectNameCallBack(newName.c_str(), {&Surface(), LoadText(text::NameCheckCaption).c_str()}))

@@ -153,7 +153,7 @@ CKZWS_FormPainter::CKZWS_FormPainter(tagThis* owner)
 HRESULT CKZWS_FormPainter::Notify(EventCode code, void* data, LONG* answer)
 {
     // The panes are laid out again: nothing stays selected across it.
-    if (code == event::BeforeLayoutChange && !selection.empty())
+    if (code == event::BeforeLayoutChange && !selection.Empty())
         KZWS_SelectionClear(*this);
     if (code == event::BindExtraProperties) {
         m_extraProps->BindIfShown(*static_cast<PropertiesViewRecord*>(data));
@@ -382,10 +382,10 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case cmd::EditScript:
     case fcmd::EditScriptOfSelection:
         // A button of a form is given an action rather than a script of its own.
-        if (selection.size() == 1
-            && (selection.front()->m_typeId == systype::CommandButton
-                || selection.front()->m_typeId == systype::PictureButton)) {
-            RunActionDialog(*this, *selection.front());
+        if (selection.Count() == 1
+            && (selection.First()->m_typeId == systype::CommandButton
+                || selection.First()->m_typeId == systype::PictureButton)) {
+            RunActionDialog(*this, *selection.First());
             RefreshCaption(*this);
             break;
         }
@@ -520,9 +520,9 @@ void CKZWS_FormPainter::UpdateMenus()
         EnableCommand(m_menu, command, hasForm);
     EnableCommand(m_menu, fcmd::MasterDetail, FirstFormControl(kind::Master) != nullptr);
     // A button of a form gets an action, which is its only script here.
-    const bool oneButton = selection.size() == 1
-                           && (selection.front()->m_typeId == systype::CommandButton
-                               || selection.front()->m_typeId == systype::PictureButton);
+    const bool oneButton = selection.Count() == 1
+                           && (selection.First()->m_typeId == systype::CommandButton
+                               || selection.First()->m_typeId == systype::PictureButton);
     EnableCommand(m_menu, cmd::EditScript, oneButton);
     EnableCommand(m_menu, fcmd::EditScriptOfSelection, oneButton);
     for (const auto& [command, setting] : {std::pair{fcmd::CriteriaRequired, L"criteria.required"},
@@ -750,7 +750,7 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
     // The new object is the one whose properties the view shows.
     if (auto* ravelin = dynamic_cast<CDS_Ravelin*>(control)) {
         if (CDS_RVObject* inner = ravelin->InnerObject(object.name); inner && inner->m_pType) {
-            innerObject = inner;
+            selection.ShowInner(inner);
             KZWS_PainterSelectedObjects(*this);
         }
     }
@@ -789,8 +789,8 @@ bool CKZWS_FormPainter::ChooseCurrent(bool askMasterOrDetail)
         if (m_current && RecordOf(m_current) && RecordOf(m_current)->kind == kind::Grid)
             return true;
     }
-    if (currentObject && RecordOf(currentObject))
-        m_current = currentObject;
+    if (selection.Current() && RecordOf(selection.Current()))
+        m_current = selection.Current();
     else if (!m_current || !RecordOf(m_current))
         m_current = FirstFormControl(kind::Freeform | kind::Grid);
     return m_current != nullptr;

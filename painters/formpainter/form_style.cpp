@@ -97,7 +97,7 @@ std::vector<std::wstring> Reached(HWND control, const CDS_RVObject& picked, bool
 
 CDS_RVObject* CKZWS_FormPainter::PickedInnerObject()
 {
-    auto* inner = dynamic_cast<CDS_RVObject*>(innerObject);
+    auto* inner = dynamic_cast<CDS_RVObject*>(selection.Inner());
     const FormRecord* record = inner && inner->m_pParent ? RecordOf(inner->m_pParent) : nullptr;
     return record && record->hasContent && inner->m_pParent->ControlWindow() ? inner : nullptr;
 }
@@ -416,7 +416,7 @@ std::vector<std::wstring> CKZWS_FormPainter::InnerObjectNames(HWND control)
 void CKZWS_FormPainter::ShowInnerStyle()
 {
     CDS_RVObject* inner = PickedInnerObject();
-    if (!inner || inner != innerObject)
+    if (!inner || inner != selection.Inner())
         return;
     const HWND window = inner->m_pParent->ControlWindow();
     const std::wstring& name = inner->m_szName;
@@ -449,7 +449,7 @@ bool CKZWS_FormPainter::NudgeInside(POINT step, bool sizing)
 {
     // A grid places its columns and headings itself.
     CDS_RVObject* inner = PickedInnerObject();
-    if (!inner || inner != innerObject || (RecordOf(inner->m_pParent)->kind & form::kind::Grid))
+    if (!inner || inner != selection.Inner() || (RecordOf(inner->m_pParent)->kind & form::kind::Grid))
         return false;
     const HWND window = inner->m_pParent->ControlWindow();
     const std::wstring& name = inner->m_szName;

@@ -72,7 +72,7 @@ bool CKZWS_FormPainter::RestoreSource(CDS_Object& control, const std::wstring& s
     if (!RecordOf(&control) || !control.ControlWindow())
         return false;
     // What was picked inside the control may be gone with the source it belonged to.
-    innerObject = nullptr;
+    selection.ShowInner(nullptr);
     if (!PutSource(control.ControlWindow(), source))
         return false;
     MarkModified(control);

@@ -64,7 +64,7 @@ private:
 // The text object that the user picked inside a form control; a beep when none is picked.
 void CKZWS_FormPainter::EditGridText()
 {
-    auto* text = dynamic_cast<CDS_RVObject*>(innerObject);
+    auto* text = dynamic_cast<CDS_RVObject*>(selection.Inner());
     CDS_Object* control = text ? text->m_pParent : nullptr;
     if (!text || text->m_innerKind != InnerKind::StaticText || !control || !RecordOf(control)) {
         MessageBeep(MB_OK);
@@ -78,7 +78,7 @@ void CKZWS_FormPainter::EditGridText()
 // nothing inside a form control is picked.
 bool CKZWS_FormPainter::DeleteInnerObject()
 {
-    auto* inner = dynamic_cast<CDS_RVObject*>(innerObject);
+    auto* inner = dynamic_cast<CDS_RVObject*>(selection.Inner());
     CDS_Object* control = inner ? inner->m_pParent : nullptr;
     const FormRecord* record = control ? RecordOf(control) : nullptr;
     if (!record || !control->ControlWindow())
@@ -94,7 +94,7 @@ bool CKZWS_FormPainter::DeleteInnerObject()
     InvalidateRect(window, nullptr, TRUE);
     if (!applied)
         return true;
-    innerObject = nullptr;
+    selection.ShowInner(nullptr);
     MarkModified(*control);
     RecordEdit(*control, before, kz::text::UndoControlDelete);
     KZWS_PainterSelectedObjects(*this);

@@ -23,7 +23,7 @@ constexpr std::pair<CommandId, std::wstring_view> kBuiltInKinds[] = {{cmd::Ocell
 
 const wchar_t* CategoryOf(const SurfaceContext& surface)
 {
-    if (!surface.selection.empty() && surface.selection.front() != surface.document.Main())
+    if (!surface.selection.Empty() && surface.selection.First() != surface.document.Main())
         return L"CodeAssistControl";
     if (PaintedObjectIs(surface, kind_bit::CustomClass))
         return L"CodeAssistMainNonVisualCustom";

@@ -211,7 +211,7 @@ void CKZWS_ControlListView::SelectOnSurface()
     if (objects.empty())
         return;
     std::erase(objects, m_surface.document.Main());
-    if (!std::ranges::is_permutation(objects, m_surface.selection))
+    if (!std::ranges::is_permutation(objects, m_surface.selection.Objects()))
         ReplaceSelection(m_surface, objects);
 }
 
@@ -220,7 +220,8 @@ void CKZWS_ControlListView::SyncSelection()
 {
     if (m_stale || m_list.IsSelectionChanging())
         return;
-    std::unordered_set<const CDS_Object*> selected(m_surface.selection.begin(), m_surface.selection.end());
+    std::unordered_set<const CDS_Object*> selected(m_surface.selection.Objects().begin(),
+                                                   m_surface.selection.Objects().end());
     if (selected.empty())
         selected.insert(m_surface.document.Main());
     std::vector<bool> marks;

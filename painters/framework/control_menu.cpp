@@ -29,7 +29,7 @@ UINT MenuOf(const CDS_Object& object)
 UniqueMenu LoadControlListMenu(SurfaceContext& surface, CDS_Object& object)
 {
     const UINT id = MenuOf(object);
-    surface.currentObject = id == popup::Surface ? nullptr : &object;
+    surface.selection.SetCurrent(id == popup::Surface ? nullptr : &object);
     UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(id)));
     EnableControlListItems(menu.get(), object);
     return menu;

@@ -62,7 +62,7 @@ CDS_Object* PlaceDropped(SurfaceContext& surface, CommandId tool, POINT point)
     surface.mouseDrag.mode = DragMode::Placing;
     surface.tools.current = tool;
     KZWS_SurfacePlaceControl(surface, 0, point);
-    return surface.document.Count() > countBefore ? surface.currentObject : nullptr;
+    return surface.document.Count() > countBefore ? surface.selection.Current() : nullptr;
 }
 
 void RegisterShellDropTarget(IKZ_ServiceTable* services, HWND window, IKZ_DropTarget* target)

@@ -40,7 +40,7 @@ CDS_Object* CopyControl(SurfaceContext& surface, CDS_Object& source, const CDS_O
 ObjectList CopySelected(SurfaceContext& surface)
 {
     const ScopedValue frozen(surface.statusFrozen, true);
-    const ObjectList sources = surface.selection;
+    const ObjectList sources = surface.selection.Objects();
     ObjectList copies;
     for (CDS_Object* source : sources) {
         const auto contains = [&](const CDS_Object* other) { return other != source && IsInside(*source, *other); };

@@ -3,17 +3,6 @@
 #include "painters/designobjects/design_object.h"
 
 namespace kz {
-namespace {
-
-ObjectList ShownObjects(const SurfaceContext& surface)
-{
-    if (surface.innerObject)
-        return {surface.innerObject};
-    return surface.selection.empty() && surface.document.Main() ? ObjectList{surface.document.Main()}
-                                                                : surface.selection;
-}
-
-} // namespace
 
 CKZWS_ExtraProps::CKZWS_ExtraProps(ISelectionService& events, IUndoService& undo) : m_events(&events), m_undo(&undo)
 {
@@ -38,7 +27,7 @@ CKZWS_WinExtraProps::CKZWS_WinExtraProps(SurfaceContext& surface)
 
 void CKZWS_WinExtraProps::BindIfShown(PropertiesViewRecord& record)
 {
-    ObjectList shown = ShownObjects(m_surface);
+    ObjectList shown = m_surface.selection.Shown(m_surface.document.Main());
     if (shown.empty() || !shown.front()->ShownType() || shown.front()->ShownType() != record.objects[0])
         return;
     m_bound = std::move(shown);
@@ -73,7 +62,7 @@ ObjectList CKZWS_WinExtraProps::BoundObjects() const
 {
     ObjectList objects = m_bound;
     std::erase_if(objects, [&](CDS_Object* object) {
-        return object != m_surface.innerObject && !m_surface.document.Contains(object);
+        return object != m_surface.selection.Inner() && !m_surface.document.Contains(object);
     });
     return objects;
 }

@@ -52,7 +52,7 @@ bool IsDuplicable(const CDS_Object* object)
 // The selected tab or page, else the tab that is being painted.
 CDS_Object* PasteCandidate(const SurfaceContext& surface)
 {
-    CDS_Object* selected = surface.selection.size() == 1 ? surface.selection.front() : nullptr;
+    CDS_Object* selected = surface.selection.Single();
     if (selected && (IsTab(*selected) || selected->HasState(state_bit::DeclaredPage)))
         return selected;
     return PaintedObjectIs(surface, kind_bit::Tab) ? surface.document.Main() : nullptr;
@@ -132,7 +132,7 @@ void CKZWS_LayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
 void CKZWS_LayoutView::GetViewCommandStates(KZWS_CommandStateList& list)
 {
     const bool usable = CanHoldControls(m_surface) && !m_surface.tabOrder.on;
-    const ObjectList& selection = m_surface.selection;
+    const ObjectList& selection = m_surface.selection.Objects();
     for (const CommandId tool : ControlTools())
         list.AddEnabled(tool, usable);
     for (const CommandId command : {cmd::BringToFront, cmd::SendToBack})
@@ -196,20 +196,20 @@ bool CKZWS_LayoutView::DoViewCommand(CommandId command)
 
 bool CKZWS_LayoutView::CanEditSelection() const
 {
-    return CanHoldControls(m_surface) && !m_surface.selection.empty()
-           && std::ranges::none_of(m_surface.selection, IsFixed);
+    return CanHoldControls(m_surface) && !m_surface.selection.Empty()
+           && std::ranges::none_of(m_surface.selection.Objects(), IsFixed);
 }
 
 bool CKZWS_LayoutView::CanDuplicateSelection() const
 {
-    return CanEditSelection() && std::ranges::all_of(m_surface.selection, IsDuplicable);
+    return CanEditSelection() && std::ranges::all_of(m_surface.selection.Objects(), IsDuplicable);
 }
 
 bool CKZWS_LayoutView::CanPaste() const
 {
     const KZWS_ClipState clipboard = ControlClipboardState();
     return clipboard.available
-           && (!clipboard.tabPage || (m_surface.selection.size() == 1 && IsTab(*m_surface.selection.front())));
+           && (!clipboard.tabPage || (m_surface.selection.Count() == 1 && IsTab(*m_surface.selection.First())));
 }
 
 // A tool needs the surface in view.
@@ -235,7 +235,7 @@ bool CKZWS_LayoutView::ChooseTool(CommandId command)
 
 bool CKZWS_LayoutView::RunObjectCommand(CommandId command)
 {
-    CDS_Object* object = m_surface.currentObject;
+    CDS_Object* object = m_surface.selection.Current();
     if (!object)
         return false;
     switch (command) {

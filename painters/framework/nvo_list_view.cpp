@@ -317,7 +317,7 @@ void CKZWS_NVOControlListView::Select(Objects objects)
         m_selected.clear();
         return KZWS_PainterSelectedObjects(m_surface);
     }
-    if (!m_surface.selection.empty()) {
+    if (!m_surface.selection.Empty()) {
         // The surface is not to announce, later on, that its own selection is gone.
         const ScopedValue quiet(m_surface.selectNotify, false);
         KZWS_SelectionClear(m_surface);

@@ -106,7 +106,7 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
     case cmd::PainterOptions: KZWS_PainterOptions(*this); break;
     case cmd::EditScript:
     case cmd::EditDefaultScript: OpenSelectedScript(); break;
-    case cmd::EditCurrentScript: KZWS_ObjectOpenScript(*this, currentObject); break;
+    case cmd::EditCurrentScript: KZWS_ObjectOpenScript(*this, selection.Current()); break;
     case cmd::Properties:
     case cmd::TabProperties:
     case cmd::ObjectProperties:
@@ -159,10 +159,10 @@ void CKZWS_SharedPainter::OpenSelectedScript()
 {
     if (!document.Main())
         return;
-    if (!selection.empty())
-        currentObject = selection.front();
+    if (!selection.Empty())
+        selection.SetCurrent(selection.First());
     else if (document.Main()->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual))
-        currentObject = document.Controls().front();
+        selection.SetCurrent(document.Controls().front());
     KZWS_ObjectOpenScript(*this, nullptr);
 }
 

@@ -136,9 +136,9 @@ template <class Change>
 void ChangeSelection(SurfaceContext& surface, Change change)
 {
     const UndoGroup group(*surface.undo, LoadText(text::UndoPropertyChange));
-    if (surface.selection.empty() && surface.document.Main())
+    if (surface.selection.Empty() && surface.document.Main())
         change(*surface.document.Main());
-    for (CDS_Object* object : ObjectList(surface.selection))
+    for (CDS_Object* object : ObjectList(surface.selection.Objects()))
         change(*object);
 }
 
@@ -221,16 +221,16 @@ void CKZWS_SharedPainter::SetSelectionAlignment(CommandId command)
 
 void CKZWS_SharedPainter::SetSelectionText(HWND textBox)
 {
-    if (m_fillingTextTool || !IsWindowEnabled(textBox) || selection.size() != 1)
+    if (m_fillingTextTool || !IsWindowEnabled(textBox) || selection.Count() != 1)
         return;
-    if (selection.front()->HasStyle(style_bit::HasText))
-        selection.front()->SetStringProperty(name::Text, WindowText(textBox));
+    if (selection.First()->HasStyle(style_bit::HasText))
+        selection.First()->SetStringProperty(name::Text, WindowText(textBox));
 }
 
 void CKZWS_SharedPainter::UpdateStyleBar()
 {
     const unsigned pending = tools.TakeStale();
-    const CDS_Object* object = selection.empty() ? document.Main() : selection.front();
+    const CDS_Object* object = selection.FirstOr(document.Main());
     if (!object || !object->m_pRecord)
         return;
     if (pending & tool_flag::Text)
@@ -292,7 +292,7 @@ void CKZWS_SharedPainter::UpdateAlignTool(const CDS_Object& object)
 
 void CKZWS_SharedPainter::UpdateTextTool(const CDS_Object& object)
 {
-    const TextBox box = selection.size() > 1 ? TextBox::Off : StyleOf(object).textBox;
+    const TextBox box = selection.Count() > 1 ? TextBox::Off : StyleOf(object).textBox;
     const bool shown = box == TextBox::OnPages ? object.HasState(state_bit::TabPage) : box != TextBox::Off;
     const bool editable = shown && (box != TextBox::WhenEditable || object.HasState(state_bit::AllowEdit));
     const ScopedValue filling(m_fillingTextTool, true);

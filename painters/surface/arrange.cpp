@@ -14,7 +14,7 @@ namespace kz {
 void KZWS_SelectionAlign(SurfaceContext& surface, UINT command)
 {
     // A page fills its tab.
-    ObjectList objects = surface.selection;
+    ObjectList objects = surface.selection.Objects();
     std::erase_if(objects, [](const CDS_Object* object) { return IsTabPage(*object); });
 
     std::vector<Placement> placements;

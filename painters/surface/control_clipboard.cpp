@@ -65,8 +65,7 @@ ControlSnapshot KZWS_ClipSnapshotObject(const SurfaceContext& surface, const CDS
 // What lies inside a copied container goes with that.
 ObjectList ObjectsToCopy(const SurfaceContext& surface, bool useSelection)
 {
-    ObjectList objects =
-        useSelection || surface.selection.size() > 1 ? surface.selection : ObjectList{surface.currentObject};
+    ObjectList objects = surface.selection.Targets(useSelection);
     std::erase(objects, nullptr);
     std::erase(objects, surface.document.Main());
 

@@ -136,8 +136,8 @@ void KZWS_SurfaceDeleteAll(SurfaceContext& surface)
 {
     // The undo items point at the objects.
     surface.undo->Clear();
-    surface.selection.clear();
-    surface.currentObject = surface.mouseDrag.trackedObject = nullptr;
+    surface.selection.Reset();
+    surface.mouseDrag.trackedObject = nullptr;
     surface.tabOrder.current = surface.tabOrder.container = nullptr;
 
     // From the front: a control goes while its container, and the painted object, still stand.

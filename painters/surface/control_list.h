@@ -25,7 +25,7 @@ private:
 // The selected objects in the order of selecting. It holds a copy, so the selection may change during the walk.
 class CKZWS_SelectionIterator {
 public:
-    explicit CKZWS_SelectionIterator(const SurfaceContext& surface) : m_selected(surface.selection) {}
+    explicit CKZWS_SelectionIterator(const SurfaceContext& surface) : m_selected(surface.selection.Objects()) {}
 
     auto begin() const { return m_selected.begin(); }
     auto end() const { return m_selected.end(); }

@@ -92,7 +92,7 @@ void KZWS_SurfaceSnapRect(SurfaceContext& surface, CDS_Object& object, SnapKind 
 // A control whose container is selected too travels with that.
 ObjectList MovingObjects(const SurfaceContext& surface)
 {
-    ObjectList objects = surface.selection;
+    ObjectList objects = surface.selection.Objects();
     std::erase_if(objects, [&](const CDS_Object* object) {
         for (const CDS_Object* parent = object->m_pParent; parent; parent = parent->m_pParent) {
             if (!IsTabPage(*parent) && IsSelected(surface, *parent))
@@ -106,7 +106,7 @@ ObjectList MovingObjects(const SurfaceContext& surface)
 // Offers the selected control's script to the other views.
 void DragOut(SurfaceContext& surface)
 {
-    ScriptSelection script{.object = surface.selection.front()->m_hClass, .viewCode = view_code::Script};
+    ScriptSelection script{.object = surface.selection.First()->m_hClass, .viewCode = view_code::Script};
     DWORD effect = DROPEFFECT_NONE;
     if (const auto dragging = FindService<IDragDropService>(surface.services))
         dragging->BeginDrag(kDragScript, &script, nullptr, DROPEFFECT_LINK, &effect);
@@ -237,13 +237,14 @@ bool NudgeSize(CDS_Object& object, POINT step)
 
 void BeginMove(SurfaceContext& surface, POINT point)
 {
-    const bool hasPage = std::ranges::any_of(surface.selection, [](CDS_Object* object) { return IsTabPage(*object); });
-    if (hasPage && surface.selection.size() > 1)
+    const bool hasPage =
+        std::ranges::any_of(surface.selection.Objects(), [](CDS_Object* object) { return IsTabPage(*object); });
+    if (hasPage && surface.selection.Count() > 1)
         return;
 
     TakeMouse(surface, DragMode::Move, point);
     surface.mouseDrag.moveStartTime = std::max<DWORD>(GetTickCount(), 1);
-    for (CDS_Object* object : surface.selection)
+    for (CDS_Object* object : surface.selection.Objects())
         KZWS_ObjectUpdateRect(surface, *object);
     Outlines(surface).Toggle(MovingObjects(surface));
 }
@@ -257,7 +258,7 @@ void TrackMove(SurfaceContext& surface, POINT point)
 
     // A page cannot be moved, only dragged out.
     const ObjectList objects = MovingObjects(surface);
-    if (surface.selection.size() == 1 && (objects.empty() || HasLeftLayoutView(surface, point))) {
+    if (surface.selection.Count() == 1 && (objects.empty() || HasLeftLayoutView(surface, point))) {
         Outlines(surface).Toggle(objects);
         ReleaseMouse(surface);
         return DragOut(surface);

@@ -64,7 +64,7 @@ void KZWS_SurfaceDrawObjectHandles(SurfaceContext& surface, const CDS_Object& ob
 
 void KZWS_SurfaceDrawChildHandles(SurfaceContext& surface, HDC dc, const CDS_Object* container)
 {
-    for (const CDS_Object* object : surface.selection) {
+    for (const CDS_Object* object : surface.selection.Objects()) {
         if (object->m_pParent == (container ? container : surface.document.Main()))
             KZWS_SurfaceDrawObjectHandles(surface, *object, dc);
     }

@@ -56,7 +56,7 @@ void InvalidateDrawing(SurfaceContext& surface, const CDS_Object& object, HWND c
     }
 
     if (how & repaint::Now) {
-        const ScopedValue selection(surface.selection, how & repaint::HideSelection ? ObjectList{} : surface.selection);
+        const auto hidden = surface.selection.HideForScope(how & repaint::HideSelection);
         UpdateWindow(container);
     }
 }
@@ -90,7 +90,7 @@ SurfacePaintLock::~SurfacePaintLock()
 SurfacePaintLock LockForManyControls(const SurfaceContext& surface)
 {
     constexpr size_t kFew = 10;
-    return SurfacePaintLock(surface.selection.size() > kFew ? surface.windows.surface : nullptr);
+    return SurfacePaintLock(surface.selection.Count() > kFew ? surface.windows.surface : nullptr);
 }
 
 void KZWS_SurfaceRefreshFrames(SurfaceContext& surface)

@@ -48,7 +48,8 @@ TextId ObjectionTo(const wchar_t* name, const SurfaceContext& surface)
 {
     if (!lib_IsValidName(surface.context, name, 0, TRUE))
         return text::InvalidObjectName;
-    if (DeclaredNames(surface, surface.currentObject ? surface.currentObject->m_hClass : kNoClass).contains(name))
+    if (DeclaredNames(surface, surface.selection.Current() ? surface.selection.Current()->m_hClass : kNoClass)
+            .contains(name))
         return text::DuplicateObjectName;
     return PlacedUserObjectNames(surface).contains(name) ? text::InvalidObjectName : 0;
 }
@@ -124,7 +125,7 @@ void KZWS_SurfaceCheckDuplicateNames(SurfaceContext& surface, bool interactive)
                 continue;
             // An object goes into the selection once, however many it shares its name with.
             if (!interactive) {
-                surface.selection.push_back(*object);
+                surface.selection.Add(**object);
                 break;
             }
             if (KZWS_SurfaceMessageBox(surface, surface.windows.painter, text::DuplicateControlNames,
@@ -139,7 +140,7 @@ void KZWS_SurfaceCheckDuplicateNames(SurfaceContext& surface, bool interactive)
 
 void KZWS_SurfaceRebindClasses(SurfaceContext& surface)
 {
-    surface.selection.clear();
+    surface.selection.Clear();
     for (CDS_Object* object : surface.document.Controls()) {
         if (!IsDeclaredHere(*object))
             continue;

@@ -223,9 +223,9 @@ void KZWS_ScriptInvoke(SurfaceContext& surface, ClassHandle handle)
 
 void KZWS_ObjectOpenScript(SurfaceContext& surface, CDS_Object* object)
 {
-    surface.currentObject = object;
+    surface.selection.SetCurrent(object);
     if (!object)
-        object = surface.selection.empty() ? surface.document.Main() : surface.selection.front();
+        object = surface.selection.FirstOr(surface.document.Main());
     if (object)
         KZWS_ScriptInvoke(surface, object->m_hClass);
     else

@@ -13,7 +13,7 @@ namespace {
 template <class Command>
 void RunOnCurrent(SurfaceContext& surface, bool customControlsToo, Command command)
 {
-    CDS_Object* control = surface.currentObject;
+    CDS_Object* control = surface.selection.Current();
     if (!control || !(customControlsToo ? IsOleControl(*control) : control->m_typeId == systype::OleControl))
         return;
 

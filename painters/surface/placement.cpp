@@ -142,7 +142,7 @@ void CompleteNewControl(SurfaceContext& surface, CDS_Object& control)
     } else if (IsTab(control)) {
         KZWS_TabAddPage(surface, control, true);
     }
-    surface.currentObject = &control;
+    surface.selection.SetCurrent(&control);
 }
 
 // The class is the named one, descends from it, or holds a control that does, at any depth: placing it inside the

@@ -82,7 +82,7 @@ void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint)
         KZWS_ControlMenu(surface, *object, screenPoint);
         return;
     }
-    surface.currentObject = nullptr;
+    surface.selection.SetCurrent(nullptr);
     surface.popupPoint = screenPoint;
     const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(KZWS_RightMouseSurfaceMenu(surface))));
     const KZWS_ClipState clipboard = ControlClipboardState();
@@ -93,7 +93,7 @@ void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint)
 
 void KZWS_ControlMenu(SurfaceContext& surface, CDS_Object& control, POINT screenPoint)
 {
-    surface.currentObject = &control;
+    surface.selection.SetCurrent(&control);
     surface.popupPoint = screenPoint;
     const UINT own = surface.painter ? surface.painter->ControlMenu(control) : 0;
     const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(own ? own : MenuOfControl(surface, control))));

@@ -29,9 +29,9 @@ std::wstring DataObjectOf(const CDS_Object& object)
 
 void KZWS_SurfaceModifyRVObject(SurfaceContext& surface)
 {
-    CDS_Object* control = surface.currentObject;
-    if (!control && surface.selection.size() == 1)
-        control = surface.selection.front();
+    CDS_Object* control = surface.selection.Current();
+    if (!control && surface.selection.Count() == 1)
+        control = surface.selection.First();
     const std::wstring name = control ? DataObjectOf(*control) : L"";
     if (name.empty())
         return;

@@ -45,16 +45,16 @@ void RepaintDropDownsWithin(const SurfaceContext& surface, const CDS_Object& con
 
 void Add(SurfaceContext& surface, CDS_Object& object)
 {
-    if (surface.selection.empty())
+    if (surface.selection.Empty())
         ShowEnclosingPages(surface, object);
-    surface.selection.push_back(&object);
+    surface.selection.Add(object);
     SizeDropDown(surface, object, DropDownSizing::DesignHeight);
     RepaintDropDownsWithin(surface, object);
 }
 
 void Remove(SurfaceContext& surface, CDS_Object& object)
 {
-    if (std::erase(surface.selection, &object) == 0)
+    if (!surface.selection.Remove(object))
         return;
     // The pointer may be resting on one of its handles.
     if (surface.mouseDrag.trackedObject == &object && !surface.mouseDrag.resizing) {
@@ -68,8 +68,8 @@ void Remove(SurfaceContext& surface, CDS_Object& object)
 
 void RemoveAll(SurfaceContext& surface)
 {
-    while (!surface.selection.empty()) {
-        CDS_Object& object = *surface.selection.back();
+    while (CDS_Object* last = surface.selection.Last()) {
+        CDS_Object& object = *last;
         Remove(surface, object);
         KZWS_ObjectInvalidate(surface, object, repaint::Erase | repaint::HandlesOnly);
     }
@@ -88,11 +88,11 @@ bool KZWS_SurfaceSelectIfShown(SurfaceContext& surface, CDS_Object& object)
 void MarkToolsStale(SurfaceContext& surface, const CDS_Object& current, bool always)
 {
     surface.tools.stale |= tool_flag::Text;
-    if (surface.selection.size() > 1 && !always)
+    if (surface.selection.Count() > 1 && !always)
         return;
 
     KZWS_SurfaceToggleMenuCommand(surface, vm_ClassHasDefaultEvent(SessionOf(surface), current.m_hClass));
-    if (!surface.selection.empty())
+    if (!surface.selection.Empty())
         surface.tools.stale |= tool_flag::Border | tool_flag::Colors | tool_flag::Font | tool_flag::Alignment;
     else if (HasStyleBar(surface))
         surface.tools.stale |= tool_flag::Border | tool_flag::Colors;
@@ -101,9 +101,9 @@ void MarkToolsStale(SurfaceContext& surface, const CDS_Object& current, bool alw
 // `current` is the object just selected, if there is one.
 void Announce(SurfaceContext& surface, const CDS_Object* current, unsigned how)
 {
-    surface.innerObject = nullptr;
+    surface.selection.ShowInner(nullptr);
     if (!current)
-        current = surface.selection.empty() ? surface.document.Main() : surface.selection.front();
+        current = surface.selection.FirstOr(surface.document.Main());
     if (!current)
         return;
 
@@ -130,7 +130,7 @@ void DeleteSubtree(SurfaceContext& surface, CDS_Object& root)
 
 bool IsSelected(const SurfaceContext& surface, const CDS_Object& object)
 {
-    return Contains(surface.selection, &object);
+    return surface.selection.Contains(object);
 }
 
 void KZWS_UtilSelectObject(SurfaceContext& surface, CDS_Object* object, unsigned how)
@@ -160,7 +160,7 @@ void KZWS_SelectionClear(SurfaceContext& surface, bool refreshStatus)
 
 void ReplaceSelection(SurfaceContext& surface, const ObjectList& objects)
 {
-    if (objects == surface.selection)
+    if (objects == surface.selection.Objects())
         return;
     RemoveAll(surface);
     for (CDS_Object* object : objects) {
@@ -184,7 +184,7 @@ void KZWS_SurfaceSelectInRect(SurfaceContext& surface, const RECT* rect)
             changed |= KZWS_SurfaceSelectIfShown(surface, *object);
     }
     if (changed)
-        Announce(surface, surface.selection.back(), selecting::RefreshStatus | selecting::RefreshTools);
+        Announce(surface, surface.selection.Last(), selecting::RefreshStatus | selecting::RefreshTools);
 }
 
 void KZWS_SurfaceStepSelection(SurfaceContext& surface, bool backwards)
@@ -197,7 +197,7 @@ void KZWS_SurfaceStepSelection(SurfaceContext& surface, bool backwards)
         std::ranges::reverse(stops);
 
     // Past the last control comes the painted object, which an empty selection stands for.
-    const auto current = std::ranges::find(stops, surface.selection.empty() ? nullptr : surface.selection.back());
+    const auto current = std::ranges::find(stops, surface.selection.Last());
     const auto next = current == stops.end() ? stops.begin() : std::next(current);
     ReplaceSelection(surface, next == stops.end() ? ObjectList{} : ObjectList{*next});
 }
@@ -207,10 +207,7 @@ void KZWS_PainterSelectedObjects(SurfaceContext& surface)
     if (!surface.document.Main())
         return;
     std::vector<IUnknown*> types;
-    const ObjectList shown = surface.innerObject         ? ObjectList{surface.innerObject}
-                             : surface.selection.empty() ? ObjectList{surface.document.Main()}
-                                                         : surface.selection;
-    for (CDS_Object* object : shown)
+    for (CDS_Object* object : surface.selection.Shown(surface.document.Main()))
         types.push_back(object->ShownType());
     types.push_back(nullptr);
     if (types.front())
@@ -219,7 +216,7 @@ void KZWS_PainterSelectedObjects(SurfaceContext& surface)
 
 void KZWS_SelectionDelete(SurfaceContext& surface, bool all)
 {
-    ObjectList doomed = all || surface.selection.size() > 1 ? surface.selection : ObjectList{surface.currentObject};
+    ObjectList doomed = surface.selection.Targets(all);
     std::erase_if(doomed, [&](const CDS_Object* object) {
         return !object || !CanBeSelected(surface, *object) || IsInherited(*object);
     });
@@ -231,7 +228,7 @@ void KZWS_SelectionDelete(SurfaceContext& surface, bool all)
             DeleteSubtree(surface, *object);
         KZWS_TabOrderRenumber(surface, surface.document.Main());
     }
-    surface.currentObject = nullptr;
+    surface.selection.SetCurrent(nullptr);
 
     KZ_ToolBarReset(surface.context, surface.windows.painter);
     Announce(surface, nullptr, selecting::RefreshStatus);

@@ -144,7 +144,7 @@ void KZWS_PainterResetFontTools(SurfaceContext& surface)
 
 void KZWS_SurfaceRefreshTools(SurfaceContext& surface)
 {
-    if (surface.selection.size() == 1)
+    if (surface.selection.Count() == 1)
         KZWS_UtilSelectObject(surface, nullptr, selecting::RefreshTools);
     else
         KZWS_PainterResetFontTools(surface);
@@ -238,11 +238,11 @@ void KZWS_UtilStatusReset(SurfaceContext& surface)
 {
     if (surface.statusFrozen)
         return;
-    std::wstring name = LoadText(surface.selection.empty() ? text::NothingSelected : text::GroupSelected);
+    std::wstring name = LoadText(surface.selection.Empty() ? text::NothingSelected : text::GroupSelected);
     std::wstring geometry;
-    if (surface.selection.size() == 1) {
-        name = FormatText(text::SelectedName, surface.selection.front()->m_szName);
-        geometry = GeometryText(surface, *surface.selection.front());
+    if (surface.selection.Count() == 1) {
+        name = FormatText(text::SelectedName, surface.selection.First()->m_szName);
+        geometry = GeometryText(surface, *surface.selection.First());
     }
     KZ_MicroBarSetItem(surface.context, surface.windows.painter, kNamePane, name.c_str());
     KZ_MicroBarSetItem(surface.context, surface.windows.painter, kGeometryPane, geometry.c_str());

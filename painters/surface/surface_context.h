@@ -12,6 +12,7 @@
 #include "kz/runtime/ole.h"
 #include "kz/runtime/types.h"
 #include "painters/surface/surface_document.h"
+#include "painters/surface/surface_selection.h"
 #include "painters/surface/surface_windows.h"
 #include "support/handles.h"
 
@@ -184,12 +185,7 @@ struct SurfaceContext {
     bool themesSupported = false;
 
     SurfaceDocument document;
-    // The selection is in the order of selecting and owns nothing.
-    ObjectList selection;
-    CDS_Object* currentObject = nullptr; // the object that menu commands and dialogs work on
-    // An object inside a data presentation control (a column, a text ...) whose properties the view shows in place
-    // of the selection's; the control owns it. Any change of the selection clears it.
-    CDS_Object* innerObject = nullptr;
+    SurfaceSelection selection;
     std::wstring savedRavelinObject; // stored elsewhere; the controls that show it load it again
 
     bool showInvisibles = false;

@@ -193,7 +193,7 @@ private:
             KZWS_SurfaceStepSelection(m_surface, backwards);
         else if (key == VK_RETURN)
             PostMessageW(m_surface.context->hwndFrame, WM_COMMAND, cmd::Properties, 0);
-        else if (key == VK_DELETE && !m_surface.selection.empty())
+        else if (key == VK_DELETE && !m_surface.selection.Empty())
             PostMessageW(m_surface.windows.painter, WM_COMMAND, cmd::Delete, 0);
         else if (key >= VK_LEFT && key <= VK_DOWN && CanHoldControls(m_surface))
             KZWS_SurfaceKeyNudge(m_surface, key);
@@ -202,8 +202,8 @@ private:
     // Typing starts a new text for the selected control, in the style bar's text box.
     void OnChar(WPARAM character, LPARAM keyData) const
     {
-        if (character < L' ' || m_surface.tabOrder.on || IsKeyDown(VK_CONTROL) || m_surface.selection.size() != 1
-            || !m_surface.selection.front()->HasStyle(style_bit::HasText))
+        if (character < L' ' || m_surface.tabOrder.on || IsKeyDown(VK_CONTROL) || m_surface.selection.Count() != 1
+            || !m_surface.selection.First()->HasStyle(style_bit::HasText))
             return;
         if (!KZ_ToolBarEditIsEnabled(m_surface.context, m_surface.windows.painter))
             return;

@@ -150,7 +150,7 @@ void ShowModeInMenus(const SurfaceContext& surface)
 
 void KZWS_SurfaceToggleTabOrder(SurfaceContext& surface, CDS_Object* container)
 {
-    if (!surface.selection.empty())
+    if (!surface.selection.Empty())
         KZWS_SelectionClear(surface);
 
     surface.tabOrder.Switch();

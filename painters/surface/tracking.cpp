@@ -69,7 +69,7 @@ void Hover(SurfaceContext& surface, POINT point)
     if (surface.tabOrder.on || surface.grid.cells || !CanHoldControls(surface))
         return;
 
-    for (CDS_Object* object : surface.selection) {
+    for (CDS_Object* object : surface.selection.Objects()) {
         if (const auto handle = HandleOf(surface, *object, point)) {
             surface.mouseDrag.mode = *handle;
             surface.mouseDrag.trackedObject = object;

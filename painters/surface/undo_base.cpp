@@ -16,7 +16,7 @@ CKZWS_SelectionState::CKZWS_SelectionState(SurfaceContext* surface) : m_surface(
 void CKZWS_SelectionState::Recapture()
 {
     if (m_surface)
-        m_objects = m_surface->selection;
+        m_objects = m_surface->selection.Objects();
 }
 
 void CKZWS_SelectionState::Restore() const

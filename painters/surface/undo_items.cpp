@@ -192,8 +192,7 @@ private:
     {
         if (IsSelected(m_surface, m_control))
             KZWS_SelectObject(m_surface, m_control, false);
-        if (m_surface.currentObject == &m_control)
-            m_surface.currentObject = nullptr;
+        m_surface.selection.Forget(m_control);
         m_control.DestroyControl();
         m_control.m_pRecord->Unlink();
 
@@ -216,7 +215,7 @@ private:
         m_surface.document.MarkModified();
 
         const auto holdsControl = [this](const CDS_Object* selected) { return IsInside(m_control, *selected); };
-        if (IsShown(m_surface, m_control) && std::ranges::none_of(m_surface.selection, holdsControl))
+        if (IsShown(m_surface, m_control) && std::ranges::none_of(m_surface.selection.Objects(), holdsControl))
             KZWS_SelectObject(m_surface, m_control, true);
     }
 

@@ -157,7 +157,7 @@ protected:
     void WithControl(const PainterDriver& painter, const std::function<void(CDS_Object&)>& action)
     {
         const SurfaceContext& surface = SurfaceIn(painter);
-        ide.Run([&](tagThis*) { action(*surface.selection.at(0)); });
+        ide.Run([&](tagThis*) { action(*surface.selection.Objects().at(0)); });
     }
 
     // By the name of the control.
