@@ -1,120 +1,41 @@
 #include "wsdlhelper/description.h"
 
-#include <objidl.h>
-#include <shlwapi.h>
+#include "support/xml_tree.h"
+
 #include <windows.h>
-#include <wrl/client.h>
-#include <xmllite.h>
 
 #include <memory>
 
 namespace kz::wsdl {
 namespace {
 
-using Microsoft::WRL::ComPtr;
-
 constexpr wchar_t kWsdlNamespace[] = L"http://schemas.xmlsoap.org/wsdl/";
 constexpr wchar_t kSchemaNamespace[] = L"http://www.w3.org/2001/XMLSchema";
 constexpr int kMaxFiles = 64;
 
-struct Node {
-    std::wstring ns;
-    std::wstring name;                               // local name
-    std::map<std::wstring, std::wstring> attributes; // by local name
-    std::vector<std::unique_ptr<Node>> children;
-    std::wstring text;
-
-    std::wstring Attribute(const wchar_t* attribute) const
-    {
-        const auto found = attributes.find(attribute);
-        return found == attributes.end() ? std::wstring() : found->second;
-    }
-};
+using Node = XmlElement;
 
 DescriptionFault Fault(const std::wstring& message)
 {
     return {L"Error:", message};
 }
 
-// "tns:Order" gives "Order".
 std::wstring LocalName(const std::wstring& qualified)
 {
-    const size_t colon = qualified.rfind(L':');
-    return colon == std::wstring::npos ? qualified : qualified.substr(colon + 1);
-}
-
-using CreateReader = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
-
-// The system's XML reader, loaded once.
-CreateReader XmlReaderFactory()
-{
-    static const CreateReader create = [] {
-        HMODULE module = LoadLibraryW(L"xmllite.dll");
-        return module
-                   ? reinterpret_cast<CreateReader>(reinterpret_cast<void*>(GetProcAddress(module, "CreateXmlReader")))
-                   : nullptr;
-    }();
-    return create;
+    return XmlLocalName(qualified);
 }
 
 std::unique_ptr<Node> ReadXml(const std::wstring& path)
 {
-    ComPtr<IStream> stream;
-    if (FAILED(SHCreateStreamOnFileEx(path.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, FILE_ATTRIBUTE_NORMAL, FALSE,
-                                      nullptr, &stream)))
-        throw Fault(L"Cannot open " + path);
-    ComPtr<IXmlReader> reader;
-    const auto create = XmlReaderFactory();
-    if (!create || FAILED(create(__uuidof(IXmlReader), reinterpret_cast<void**>(reader.GetAddressOf()), nullptr)))
-        throw Fault(L"The system's XML reader (xmllite.dll) is not available");
-    reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
-    if (FAILED(reader->SetInput(stream.Get())))
-        throw Fault(L"Cannot read " + path);
-
-    std::unique_ptr<Node> root;
-    std::vector<Node*> open;
-    XmlNodeType type;
-    HRESULT hr;
-    while ((hr = reader->Read(&type)) == S_OK) {
-        const wchar_t* value = nullptr;
-        if (type == XmlNodeType_Element) {
-            auto node = std::make_unique<Node>();
-            const wchar_t* text = nullptr;
-            reader->GetNamespaceUri(&text, nullptr);
-            node->ns = text ? text : L"";
-            reader->GetLocalName(&text, nullptr);
-            node->name = text ? text : L"";
-            const bool empty = reader->IsEmptyElement();
-            for (HRESULT more = reader->MoveToFirstAttribute(); more == S_OK; more = reader->MoveToNextAttribute()) {
-                const wchar_t* name = nullptr;
-                reader->GetLocalName(&name, nullptr);
-                reader->GetValue(&value, nullptr);
-                if (name && value)
-                    node->attributes[name] = value;
-            }
-            reader->MoveToElement();
-            Node* made = node.get();
-            if (open.empty()) {
-                if (root)
-                    throw Fault(L"Cannot read " + path);
-                root = std::move(node);
-            } else {
-                open.back()->children.push_back(std::move(node));
-            }
-            if (!empty)
-                open.push_back(made);
-        } else if (type == XmlNodeType_EndElement) {
-            if (!open.empty())
-                open.pop_back();
-        } else if ((type == XmlNodeType_Text || type == XmlNodeType_CDATA) && !open.empty()) {
-            reader->GetValue(&value, nullptr);
-            if (value)
-                open.back()->text += value;
-        }
+    XmlDocument document = ReadXmlFile(path);
+    switch (document.failure) {
+    case XmlFailure::None: return std::move(document.root);
+    case XmlFailure::CannotOpen: throw Fault(L"Cannot open " + path);
+    case XmlFailure::NoReader: throw Fault(L"The system's XML reader (xmllite.dll) is not available");
+    case XmlFailure::CannotRead: throw Fault(L"Cannot read " + path);
+    case XmlFailure::Malformed: break;
     }
-    if (FAILED(hr) || !root)
-        throw DescriptionFault{L"Error:", L"Cannot parse the WSDL file"};
-    return root;
+    throw DescriptionFault{L"Error:", L"Cannot parse the WSDL file"};
 }
 
 std::wstring Folder(const std::wstring& path)

@@ -1,8 +1,6 @@
-// The cursors and procedures a script declares, as the compiler reads them for the statement painters; and the data
-// set page, which has no data set support behind it.
+// The cursors and procedures a script declares, as the compiler reads them for the statement painters.
 
 #include "kz/compiler/sql_declarations.h"
-#include "kz/sqlpainter/exports.h"
 
 #include <gtest/gtest.h>
 
@@ -74,17 +72,6 @@ TEST(ScriptDeclarationsTest, WhatIsNoWholeDeclarationIsLeftOutAndALaterOneReplac
     EXPECT_EQ(Read(L"declare c1 cursor for select a from t;\r\ndeclare C1 cursor for select a, b from t;")[0].columns,
               2);
     EXPECT_TRUE(Read(nullptr).empty());
-}
-
-// Without data set support no data set opens: the caller gets no text and the reason, unless it wrote its own.
-TEST(AdoDataSetTest, NoDataSetOpensAndTheCallerIsToldWhy)
-{
-    wchar_t error[256] = {};
-    EXPECT_EQ(PDVADO_Create(nullptr, nullptr, 0, L"orders", L"source", error), nullptr);
-    EXPECT_STREQ(error, L"Create DSI_ADOConnection failed: no ADO data set support is installed on this system.");
-    wcscpy(error, L"kept");
-    EXPECT_EQ(PDVADO_Create(nullptr, nullptr, 0, L"orders", L"source", error), nullptr);
-    EXPECT_STREQ(error, L"kept");
 }
 
 } // namespace

@@ -81,9 +81,10 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
 KZ_API int PDV_DBRPC_Browse(tagThis* context, HWND owner);
 KZ_API wchar_t* PDV_DBRPC_GetText(tagThis* context, HWND owner);
 
-// The column description of one table of an ADO data set ("name,type,size,scale,[K,]\t" a column), on the shell
-// heap in the given group, or null with the reason in the caller's buffer of 256 characters. This system has no ADO
-// data set support: the data set never opens.
+// Lets the user choose one table of the data set that the source describes (see kz/shared/data_sets.h) and gives its
+// column description ("name,type,size,scale,[K,]\t" a column, the tab written as backslash and "t") on the shell
+// heap, or "cancel" when the user cancels. Null after Back, or with the reason in the caller's buffer of 256
+// characters when the data set does not open.
 KZ_API wchar_t* PDVADO_Create(tagThis* context, HWND owner, int group, const wchar_t* dataSetName,
                               const wchar_t* dataSetSource, wchar_t* errorText);
 
