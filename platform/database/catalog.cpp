@@ -280,10 +280,15 @@ KZ_API tagDBTableInfo* shr_DbTableFind(tagDBRequest* request, const wchar_t* qua
     shr_ListDestroy(found);
     if (!table)
         return nullptr;
+    // Without its columns, as when the connection went under the read, it is no table to show or to remember: the
+    // request keeps the error.
+    if (shr_DbTableDescribe(request, table, describe::All) != 0 && !table->columnList) {
+        FreeTable(request->heap, table);
+        return nullptr;
+    }
     if (!state->foundTables)
         state->foundTables = shr_ListCreate(request->heap, 0);
     shr_ListAppend(state->foundTables, table);
-    shr_DbTableDescribe(request, table, describe::All);
     return table;
 }
 
