@@ -679,8 +679,11 @@ bool MakeTableWindow(tagPDVTable* table, tagPDVContext* context)
 tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagPDVContext* context, int assumeJoins)
 {
     db::tagDBTableInfo* desc = PDV_DescribeTable(context, owner, name);
-    if (!desc)
+    if (!desc) {
+        // The server's message, as when its end of the connection went while the columns were read.
+        PDV_ShowDbError(context);
         return nullptr;
+    }
     tagPDVTable* table = PDV_TableFromDesc(context, desc);
     if (desc->comment && *desc->comment)
         table->comment = shr_StrDup(context->heap, desc->comment);

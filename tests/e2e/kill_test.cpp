@@ -5,6 +5,7 @@
 #include "platform/shared/libfile/format.h"
 #include "platform/vcsclient/runner/program_runner.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/tables/resources.h"
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/key.h"
@@ -443,10 +444,11 @@ constexpr wchar_t kRaise[] = L"long ll_row\n"
                              L"this.Title = \"Refused\"\n"
                              L"end if";
 
-std::vector<Row> ServerQuery(const std::wstring& sql)
+// On the test's database, or on the server's own while the test holds a catalog of its database.
+std::vector<Row> ServerQuery(const std::wstring& sql, const wchar_t* database = kServerDatabase)
 {
     static ScratchFolder folder;
-    DbSession session(Backend::PostgreSQL, folder.Path(), std::wstring(L";Database=") + kServerDatabase);
+    DbSession session(Backend::PostgreSQL, folder.Path(), std::wstring(L";Database=") + database);
     EXPECT_EQ(session.Connect(), 0) << session.Message();
     return session.Query(sql);
 }
@@ -470,7 +472,7 @@ int OtherConnections(const std::wstring& exceptPids)
     return rows.empty() ? -1 : _wtoi(rows[0][0].c_str());
 }
 
-void KillTheServerUnderAWait();
+void KillTheServerUnderAWait(const wchar_t* statementLike = L"%");
 
 // A window of the running application raises the salaries of a department through a Ravelin control and updates
 // them in one transaction. While the server holds the last of the rows for another session, the update waits there
@@ -564,14 +566,16 @@ private:
     DbSession m_session;
 };
 
-// The server's end of whatever connection waits for the held table is killed; the whole server in a soak, which runs
-// alone, and it is started again.
-void KillTheServerUnderAWait()
+// The server's end of whatever connection waits for the held table (with a statement like the one given) is killed;
+// the whole server in a soak, which runs alone, and it is started again. The wait is read on the server's own database,
+// which a held catalog of the test's database does not stop.
+void KillTheServerUnderAWait(const wchar_t* statementLike)
 {
-    WaitFor(L"the IDE's statement to wait at the server", [] {
-        const std::vector<Row> waiting = ServerQuery(
-            Format(L"select count(*) from pg_stat_activity where datname = '%ls' and wait_event_type = 'Lock'",
-                   kServerDatabase));
+    const std::wstring waits = Format(L" from pg_stat_activity where datname = '%ls' and wait_event_type = 'Lock'"
+                                      L" and query like '%ls'",
+                                      kServerDatabase, statementLike);
+    WaitFor(L"the IDE's statement to wait at the server", [&] {
+        const std::vector<Row> waiting = ServerQuery(L"select count(*)" + waits, L"postgres");
         return !waiting.empty() && waiting[0][0] == L"1";
     });
     if (_wgetenv(L"KZ_SOAK")) {
@@ -580,36 +584,41 @@ void KillTheServerUnderAWait()
                         L" >/dev/null; postgres_start"),
             0);
     } else {
-        ServerQuery(Format(L"select pg_terminate_backend(pid) from pg_stat_activity where datname = '%ls'"
-                           L" and wait_event_type = 'Lock'",
-                           kServerDatabase));
+        ServerQuery(L"select pg_terminate_backend(pid)" + waits, L"postgres");
     }
 }
 
-TEST(Soak, TheServerKilledUnderARetrieveIsReportedAndTheIdeWorksOnWhenItIsBack)
+// The IDE with the server's database as its own, in the SQL painter on a query of the employees, turned to its design,
+// which is not saved; the sheet.
+Control StartOnTheServersStaff(Ide& ide)
 {
     MakeServerDatabase(kServerDatabase);
-    Ide ide;
     CopyExample(ide.Folder());
     db::tagDBProfile profile{};
     CopyText(profile.dbms, L"ODBC");
     CopyText(profile.dbParm, std::wstring(L"ConnectString='DSN=KZ PostgreSQL;Database=") + kServerDatabase + L"'");
-    ASSERT_EQ(db::dts_ProfileWrite(L"server", &profile), S_OK);
+    EXPECT_EQ(db::dts_ProfileWrite(L"server", &profile), S_OK);
     shr_ProfilePutString(L"Database", L"Profile", L"server");
     {
         Library library(ide.Folder().Path(L"orders.kzl"), LibMode::Write);
-        ASSERT_EQ(library.WriteSource(L"q_staff.srq", L"select emp_id, last_name from employee order by emp_id\r\n"),
+        EXPECT_EQ(library.WriteSource(L"q_staff.srq", L"select emp_id, last_name from employee order by emp_id\r\n"),
                   LibStatus::Ok);
-        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+        EXPECT_EQ(library.Commit(), LibStatus::Ok);
     }
     ide.Launch(L"/w orders.kzw /painter Query /library orders.kzl /open q_staff");
     AnswerDialog(L"Do you want to sign on again?", L"Yes");
     AnswerDialog(L"Database Login", L"OK");
     ide.WaitForFrame();
     const Control sheet = ide.Sheet(L"q_staff");
-    // The text becomes a design, which is not saved.
     UseMenu("DV");
     WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
+    return sheet;
+}
+
+TEST(Soak, TheServerKilledUnderARetrieveIsReportedAndTheIdeWorksOnWhenItIsBack)
+{
+    Ide ide;
+    const Control sheet = StartOnTheServersStaff(ide);
     SaveScreenshot(L"kill server design");
     {
         const TableHolder holder(L"employee");
@@ -632,6 +641,60 @@ TEST(Soak, TheServerKilledUnderARetrieveIsReportedAndTheIdeWorksOnWhenItIsBack)
     const Control preview = WaitForWindow(L"SQL Preview - " + staff[0][0] + L" rows");
     SaveScreenshot(L"kill server retrieve again");
     preview.Post(WM_CLOSE);
+}
+
+// A session of the test's own on the database, which holds the catalog of the columns of its tables, so that the
+// IDE's next read of a table's columns waits at the server.
+class CatalogHolder {
+public:
+    CatalogHolder() : m_session(Backend::PostgreSQL, m_folder.Path(), std::wstring(L";Database=") + kServerDatabase)
+    {
+        EXPECT_EQ(m_session.Connect(), 0) << m_session.Message();
+        EXPECT_EQ(m_session.Exec(L"begin"), 0) << m_session.Message();
+        EXPECT_EQ(m_session.Exec(L"lock table pg_catalog.pg_attribute in access exclusive mode"), 0)
+            << m_session.Message();
+    }
+
+private:
+    ScratchFolder m_folder;
+    DbSession m_session;
+};
+
+// A table added to the design reads its columns from the server's catalog; the server killed while it does is told,
+// the painter keeps its unsaved design, and once the server is back the table is added after a new sign-on.
+TEST(Soak, TheServerKilledUnderACatalogReadIsReportedAndTheIdeWorksOnWhenItIsBack)
+{
+    Ide ide;
+    const Control sheet = StartOnTheServersStaff(ide);
+    PostMessageW(ide.Frame(), WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
+    const Control tables = WaitForDialog(L"Select Tables");
+    tables.Item(4200).Select(L"department");
+    {
+        const CatalogHolder holder;
+        // The painter waits with the read: the click is not waited for.
+        PostMessageW(tables.WithText(L"Open"), BM_CLICK, 0, 0);
+        KillTheServerUnderAWait(L"%pg_attribute%");
+    }
+    // What failed is told, the table is not added, and the painter keeps its unsaved design.
+    const Control told = WaitForDialog(L"connection");
+    SaveScreenshot(L"kill server catalog read");
+    told.Push(L"OK");
+    WaitFor(L"Select Tables to close", [&] { return !IsWindow(tables); });
+    EXPECT_TRUE(ide.IsRunning());
+    EXPECT_NE(sheet.Text().find(L"q_staff *"), std::wstring::npos) << sheet.Text();
+    EXPECT_TRUE(IsWindowVisible(sheet.WithText(L"employee")));
+    EXPECT_FALSE(std::ranges::any_of(sheet.Descendants(), [](const Control& window) {
+        return window.Text() == L"department" && IsWindowVisible(window);
+    }));
+
+    PostMessageW(ide.Frame(), WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
+    AnswerDialog(L"Do you want to sign on again?", L"Yes");
+    AnswerDialog(L"Database Login", L"OK");
+    const Control again = WaitForDialog(L"Select Tables");
+    again.Item(4200).Select(L"department");
+    again.Push(L"Open");
+    WaitFor(L"the department's table window", [&] { return IsWindowVisible(sheet.WithText(L"department")); });
+    SaveScreenshot(L"kill server catalog read again");
 }
 
 // Whether a document is being written: a file beside it that a save writes first, or the document itself shorter
