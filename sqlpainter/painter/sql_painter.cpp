@@ -152,9 +152,6 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     }
     if (!shellContext->transaction)
         return nullptr;
-    const bool urlDesign = fromUrl
-                           && ((statementKind == stmt::Select && PDV_UrlProperty(this, L"select"))
-                               || (statementKind >= stmt::Insert && statementKind <= stmt::Delete));
     PDV_ContextConnectSite(this);
     odataSource = PDV_SiteCapability(this, db::site_property::OData) ? 1 : 0;
     if (fromUrl && shellContext->InMode(mode::EclipseHosted)
@@ -190,9 +187,8 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         startOption = 1;
     if (callerKind == caller_kind::Script)
         startFlag = 1;
-    // A stored query starts as it was stored; a new one, a view, a union or a nested select as a design whose tables
-    // are chosen first; a data source's SELECT text as text.
-    const bool view = statementKind == stmt::View;
+    // Every statement starts as a design; only a caller's SELECT text starts as text. A stored query starts as it was
+    // stored.
     const bool newQuery =
         statementKind == stmt::Query && entry && entry->action == EntryAction::New && !start && !fromUrl;
     // A statement of a cursor or procedure starts from the declared one or stored procedure it names.
@@ -200,8 +196,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
                           : statementKind == stmt::DeclareProcedure || statementKind == stmt::FetchProcedure
                               ? PDV_CMD_PROCEDURES
                               : 0;
-    syntaxMode =
-        open || child || view || newQuery || declared || urlDesign || (!sourceText.empty() && !sourceIsSql) ? 0 : 1;
+    syntaxMode = sourceIsSql ? 1 : 0;
     graphicsMode = syntaxMode ? 0 : 1;
     startedWithText = sourceIsSql ? 1 : 0;
     const std::wstring title = PDV_TitleForKind(this);
@@ -223,29 +218,42 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         return nullptr;
     PDV_AdaptHostMenu(this, true);
     PDV_AdaptODataMenu(this);
-    if (open && !PDV_LoadQuery(library.c_str(), name.c_str(), this)) {
-        // What could not be read is not shown, so that nothing overwrites it by mistake.
-        PostMessageW(Sheet(), WM_CLOSE, 1, 0);
+    if (open) {
+        if (!PDV_LoadQuery(library.c_str(), name.c_str(), this))
+            // What could not be read is not shown, so that nothing overwrites it by mistake.
+            PostMessageW(Sheet(), WM_CLOSE, 1, 0);
+        else if (statementKind == stmt::Query && graphicsMode
+                 && (entry->action == EntryAction::Run || entry->action == EntryAction::RunOnly))
+            // A query opened to be run shows its rows at once; one kept as text has no Preview.
+            PostMessageW(m_window, WM_COMMAND, PDV_CMD_PREVIEW, 0);
     }
     // The arguments first: the statement's text refers to them.
     if (fromUrl && startOption)
         PDV_ReadParametersProperty(this);
+    // What the statement starts from when nothing else gave it: its tables, chosen first.
+    bool chooseTables = false;
     if (child) {
-        if (!PDV_StartAsChild(start, this))
-            PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
-        else
+        chooseTables = !PDV_StartAsChild(start, this);
+        if (!chooseTables)
             PDV_RefreshWorkspace(this);
     } else if (start) {
-        StartFromRequest(start, sourceText, sourceIsSql);
+        chooseTables = StartFromRequest(start, sourceText, sourceIsSql);
     } else if (fromUrl) {
-        StartFromUrl();
-    } else if (view || newQuery) {
-        PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
+        chooseTables = StartFromUrl();
+    } else if (statementKind == stmt::Query) {
+        // A query painter that was given no query asks which one to open.
+        if (!entry)
+            PostMessageW(m_window, WM_COMMAND, PDV_CMD_OPEN_QUERY, 0);
+        chooseTables = newQuery;
+    } else {
+        chooseTables = !open;
     }
     if (shellContext->InMode(mode::Hosted))
         PostMessageW(m_window, kPDVHostReady, 0, 0);
     if (declared && !child && !open)
         PostMessageW(m_window, WM_COMMAND, declared, 0);
+    else if (chooseTables)
+        PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
     startRequest = nullptr;
     m_startArguments = ShapeOf(retrievalArgs);
     PDV_ShowWorkspace(this, graphicsMode);
@@ -296,36 +304,37 @@ CPDV_SqlPainter::ArgumentShape CPDV_SqlPainter::ShapeOf(const tagPDVArgList* arg
     return shape;
 }
 
-// The statement the URL text names: a SELECT's text, an INSERT, UPDATE or DELETE to edit or its table. Without one,
-// the tables are chosen first.
-void CPDV_SqlPainter::StartFromUrl()
+// The statement the URL text names: a SELECT's text, an INSERT, UPDATE or DELETE to edit or its table. Whether the
+// tables are to be chosen first: a host's query object has its statement from the host or none.
+bool CPDV_SqlPainter::StartFromUrl()
 {
-    bool chooseTables = statementKind == stmt::View;
     if (statementKind == stmt::Select)
-        chooseTables = !PDV_ReadSelectProperty(this);
-    else if (statementKind >= stmt::Insert && statementKind <= stmt::Delete)
-        chooseTables = PDV_RunActionProperties(this);
-    if (chooseTables)
-        PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
+        return !PDV_ReadSelectProperty(this);
+    if (statementKind == stmt::Query) {
+        if (shellContext->InMode(mode::EclipseHosted))
+            PDV_ReadSelectProperty(this);
+        return false;
+    }
+    if (statementKind >= stmt::Insert && statementKind <= stmt::Delete)
+        return PDV_RunActionProperties(this);
+    return true;
 }
 
-// A caller's statement: SQL into the editor (and the model, when it reads), KZSELECT into the design.
-void CPDV_SqlPainter::StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql)
+// A caller's statement: SQL into the editor (and the model, when it reads), KZSELECT into the design. Whether the
+// caller gave none, so that the tables are to be chosen first.
+bool CPDV_SqlPainter::StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql)
 {
     for (int i = 0; request->arguments && i < request->arguments->count; ++i) {
         *PDV_AppendArgument(&retrievalArgs, this) = request->arguments->args[i];
         startOption = 1;
     }
-    if (text.empty()) {
-        if (statementKind == stmt::Select)
-            PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
-        return;
-    }
+    if (text.empty())
+        return true;
     if (sql) {
         wchar_t* message = PDV_ParseSQL(text.c_str(), this, 1);
         shr_MemFree(heap, message);
         PDV_SetSyntaxText(this, text);
-        return;
+        return false;
     }
     PDV_FreeQueryModel(statement, this);
     if (db::tagDBRequest* request = PDV_Request(this)) {
@@ -337,10 +346,11 @@ void CPDV_SqlPainter::StartFromRequest(const tagPDVStartRequest* request, const 
         PDV_FreeQueryModel(statement, this);
         PDV_SetMode(this, true);
         PDV_SetSyntaxText(this, text);
-        return;
+        return false;
     }
     statement->kind = statementKind;
     PDV_RefreshWorkspace(this);
+    return false;
 }
 
 // A description that does not read says why and asks whether to go on with the design as far as it was read; a

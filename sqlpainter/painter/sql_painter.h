@@ -34,10 +34,10 @@ public:
     void NoteArgumentChanges() { argumentsModified = ShapeOf(retrievalArgs) != m_startArguments ? 1 : 0; }
 
 private:
-    void StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql);
+    bool StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql);
     bool ContinueInGraphicMode();
     bool SignsOnAtStart() const;
-    void StartFromUrl();
+    bool StartFromUrl();
     void OnCreate();
     void OnDestroy();
     void Subscribe();

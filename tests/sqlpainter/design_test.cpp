@@ -74,7 +74,7 @@ protected:
         return sheet;
     }
 
-    // A new painter of the frame for a statement kind, turned into its design; its sheet.
+    // A new painter of the frame for a statement kind, its design still without tables; its sheet.
     static Control OpenDesignOfKind(int kind, const std::wstring& title)
     {
         static int started = 0;
@@ -84,7 +84,7 @@ protected:
             PDV_Create(context->hwndFrame, started, 0, nullptr, context, nullptr, 0);
         });
         const Control sheet = Ide().Sheet(title);
-        Ide().Command(kConvert);
+        CancelFirstTables();
         WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
         return sheet;
     }
@@ -206,12 +206,12 @@ protected:
         return view;
     }
 
-    // The painter of a statement pasted into the script, turned to its design.
+    // The painter of a statement pasted into the script, its design still without tables.
     Control PaintPasted(const Control& view, UINT paste, const wchar_t* title) const
     {
         view.Command(paste);
         const Control painter = Ide().Sheet(title);
-        Ide().Command(kConvert);
+        CancelFirstTables();
         Ide().Settle();
         return painter;
     }
@@ -440,7 +440,10 @@ TEST_F(DesignTest, ReturnPastesTheStatementIntoTheScriptThatAskedForIt)
     view.Command(kPasteInsert);
     const Control painter = Ide().Sheet(L"Insert");
     EXPECT_FALSE(IsWindowVisible(function)) << "the script's painter waits out of the way";
+    CancelFirstTables();
+    Ide().Command(kConvert);
     painter.OfClass(L"wedit").Click();
+    Press('A', {VK_CONTROL});
     Type(L"insert into emp (id, name, dept_id) values (9, 'Zed', 1)");
     SaveScreenshot(L"sql painter called from a script");
     Ide().Command(kReturn);
@@ -803,9 +806,9 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
     view.OfClass(L"wedit").Click();
     view.Command(kPasteInsert);
     const Control painter = Ide().Sheet(L"Insert");
-    Ide().Command(kConvert);
-    Ide().Settle();
-    Ide().Command(kSelectTables);
+    // The statement is a design whose table is chosen first.
+    WaitForDialog(L"Select Table");
+    SaveScreenshot(L"sql painter insert for a script chooses its table");
     PickTable(L"emp", L"Select Table");
     const Control dialog = WaitForDialog(L"Insert Column Values");
     dialog.Item(kFirstValueEdit).SetText(L"9");
@@ -1506,9 +1509,6 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
     view.OfClass(L"wedit").Click();
     view.Command(cmd::PasteInsert);
     const Control painter = Ide().Sheet(L"Insert");
-    Ide().Command(kConvert);
-    Ide().Settle();
-    Ide().Command(kSelectTables);
     PickTable(L"emp", L"Select Table");
     WaitForDialog(L"Insert Column Values").Push(L"&Select");
     const auto paintSelect = [&](int columns) {
@@ -2409,8 +2409,7 @@ TEST_F(DesignTest, ADeclaredCursorIsNamedAsItGoesBack)
         PDV_Create(caller, stmt::DeclareCursor, 0, nullptr, KZ_GetKzThis(), nullptr, 0);
     });
     const Control sheet = Ide().Sheet(L"Declare Cursor");
-    Ide().Command(kConvert);
-    Ide().Settle();
+    CancelFirstTables();
     AddTable(L"emp");
     ClickColumn(TableWindow(sheet, L"emp"), 2);
     Ide().Command(kReturn);
@@ -2439,8 +2438,7 @@ TEST_F(DesignTest, ReturnFromAnEmptyDesignClosesWithoutHandingAnythingBack)
             PDV_Create(caller, started, 0, nullptr, KZ_GetKzThis(), nullptr, 0);
         });
         const Control sheet = Ide().Sheet(title);
-        Ide().Command(kConvert);
-        Ide().Settle();
+        CancelFirstTables();
         Ide().Command(kReturn);
         WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
         Ide().Run([](tagThis*) { DestroyWindow(caller); });
@@ -2462,7 +2460,10 @@ TEST_F(DesignTest, ADesignersHostTakesTheStatementWithoutBeingAsked)
         PDV_Create(caller, stmt::Delete, 0, nullptr, context, nullptr, 0);
     });
     const Control sheet = Ide().Sheet(L"Delete");
+    CancelFirstTables();
+    Ide().Command(kConvert);
     sheet.OfClass(L"wedit").Click();
+    Press('A', {VK_CONTROL});
     Type(L"delete from emp where emp.id = 99");
     sheet.Post(WM_CLOSE);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
@@ -2519,7 +2520,6 @@ TEST_F(DesignTest, ATableOfAnAttachedDatabaseIsChosenFromTheDatabaseTree)
     Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
     // The host's query object is titled as its SELECT.
     const Control sheet = Ide().Sheet(L"Select - ");
-    Ide().Command(kConvert);
     Ide().Settle();
     Control dialog(FindWindowW(nullptr, L"Select Tables"));
     if (!IsWindow(dialog)) {

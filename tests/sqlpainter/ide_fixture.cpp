@@ -74,6 +74,13 @@ Control OpenQuery(const std::wstring& name)
     return PainterIde().Sheet(name);
 }
 
+void CancelFirstTables()
+{
+    const Control dialog = WaitForDialog(L"Select Table");
+    dialog.Push(L"Cancel");
+    WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
+}
+
 void CloseSheet(const Control& sheet)
 {
     PainterIde().Command(kClose);

@@ -32,6 +32,8 @@ std::vector<Control> ResultsGrids(const Control& sheet);
 Control OpenQuery(const std::wstring& name);
 // Closes the painter's sheet, which the test has left saved or unchanged, so that no question stops the close.
 void CloseSheet(const Control& sheet);
+// A new statement's painter opens Select Tables (or Select Table) by itself: cancelled, it leaves an empty design.
+void CancelFirstTables();
 
 // The table windows of a painter's design: the Ravelin controls on its workspace (its clause pages hold some too).
 std::vector<Control> TableWindows(const Control& sheet);

@@ -48,7 +48,7 @@ class PainterTest : public PainterIdeTest {
 protected:
     static Control Open(const std::wstring& name) { return OpenQuery(name); }
     static void Close(const Control& sheet) { CloseSheet(sheet); }
-    // A new INSERT painter of the frame, turned into its design; its sheet.
+    // A new INSERT painter of the frame, its design still without a table; its sheet.
     static Control OpenInsertDesign()
     {
         Ide().Begin([](tagThis*) {
@@ -56,7 +56,7 @@ protected:
             PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
         });
         const Control sheet = Ide().Sheet(L"Insert");
-        Ide().Command(kConvert);
+        CancelFirstTables();
         WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
         return sheet;
     }
@@ -586,6 +586,32 @@ TEST_F(PainterTest, ANewQueryStartsByChoosingItsTables)
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
+// A query painter given no query asks which one to open, and goes when none is chosen; a query opened to be run
+// shows its rows at once.
+TEST_F(PainterTest, AQueryPainterStartsFromTheQueryItIsGiven)
+{
+    const size_t sheets = Ide().Sheets().size();
+    Ide().Begin([](tagThis*) { PDV_Create(nullptr, stmt::Query, 0, nullptr, KZ_GetKzThis(), nullptr, 0); });
+    WaitForDialog(L"Select Query").Push(L"Cancel");
+    WaitFor(L"the untouched painter to close", [&] { return Ide().Sheets().size() == sheets; });
+
+    Workspace().Write(L"q_run.srq",
+                      L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\") COLUMN(NAME=\"emp.name\"))");
+    static std::wstring library;
+    library = Workspace().LibraryPath();
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        tagLibEntry* entry =
+            KZ_EntryCreate(context, cmd::QueryPainter, EntryAction::RunOnly, library.c_str(), L"q_run");
+        PDV_Create(nullptr, stmt::Query, 0, entry, context, nullptr, 0);
+    });
+    const Control preview = WaitForWindow(L"SQL Preview - 3 rows");
+    const Control sheet = Ide().Sheet(L"q_run");
+    preview.Post(WM_CLOSE);
+    WaitFor(L"the preview to close", [&] { return !IsWindow(preview); });
+    Close(sheet);
+}
+
 // New in the dialog that opens a query starts an untitled one in its place.
 TEST_F(PainterTest, OpenQueryCanStartANewQuery)
 {
@@ -858,9 +884,11 @@ TEST_F(PainterTest, AHostsUrlNamesTheProfileItsPainterSignsOnWith)
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 
-    // The host's query object is its SELECT, titled as one; a view it paints ends its title with the host's schema.
-    open(L"query://?profile=host profile");
+    // The host's query object is its SELECT, titled as one, and designed from the SELECT the host gives; a view it
+    // paints ends its title with the host's schema.
+    open(L"query://?profile=host profile&select=select emp.name from emp");
     const Control query = Ide().Sheet(L"Select - ");
+    WaitFor(L"the design of the host's SELECT", [&] { return !TableWindows(query).empty(); });
     query.Post(WM_CLOSE, 1);
     WaitFor(L"the query painter to close", [&] { return !IsWindow(query); });
     open(L"query://?context=view&profile=host profile&schema=sales");

@@ -3,6 +3,7 @@
 #include "kz/shared/keys.h"
 #include "kz/shared/profile.h"
 #include "shell/dialogs/resource_ids.h"
+#include "sqlpainter/resources.h"
 #include "support/encoding.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -476,6 +477,9 @@ TEST_F(ScriptView, ClosingTheScriptClosesItsSqlPainterFirst)
     AnswerDialog(L"sign on again?", L"&Yes");
     AnswerDialog(L"Database Login", L"OK");
     const Control sql = m_ide.Sheet(L"Singleton Select");
+    // The statement starts as a design with its tables to choose; this one is typed as text instead.
+    AnswerDialog(L"Select Table", L"Cancel");
+    m_ide.Command(PDV_CMD_CONVERT);
     sql.OfClass(L"wedit").Click();
     Type(L"select 1");
 
@@ -507,6 +511,7 @@ TEST_F(ScriptView, RemoteProceduresAreNotOfferedWhereTheyCannotBeDeclared)
     m_ide.Command(cmd::PasteSelect);
     AnswerDialog(L"sign on again?", L"&Yes");
     AnswerDialog(L"Database Login", L"OK");
+    AnswerDialog(L"Select Table", L"Cancel");
     m_ide.Sheet(L"Singleton Select").Post(WM_CLOSE);
     EXPECT_BECOMES(m_ide.Sheets().size(), 1u);
 
