@@ -104,8 +104,11 @@ int FormQuickQueryCallback::CheckKeySelection(HWND columnList, BOOL* missing, in
             }
         }
     }
-    for (int i = 0; i < *count; ++i) {
-        if (SendMessageW(columnList, LB_GETSEL, static_cast<WPARAM>(positions[i] - 1), 0) < 1)
+    // The list box leaves out the columns it cannot show, so a key column's entry is found by its name.
+    for (const std::wstring& key : KeyColumnNames(*table)) {
+        const LRESULT entry = SendMessageW(columnList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(key.c_str()));
+        if (entry == LB_ERR || SendMessageW(columnList, LB_GETSEL, static_cast<WPARAM>(entry), 0) < 1)
             *missing = TRUE;
     }
     return 0;

@@ -1112,6 +1112,36 @@ TEST_F(FormPainterTest, QuickSelectOfATableWithoutItsKeyAsksAndYesAddsTheKey)
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
+// The column list leaves out a table's binary columns: the key is still found, and asked for, by its name.
+TEST_F(FormPainterTest, QuickSelectOfOneTableAsksForItsKeyBehindABinaryColumn)
+{
+    ASSERT_EQ(s_session->Exec(L"create table if not exists kz_picture(photo blob, pic_id integer primary key, "
+                              L"caption varchar(40))"),
+              0)
+        << s_session->Message();
+    Ide().Command(kNewForm);
+    const Control dialog = WaitForDialog(L"New Form");
+    dialog.Item(kQuickSelect).Click();
+    dialog.Item(kOneToManyStyle).Click();
+    Ide().Settle();
+    dialog.Push(L"OK");
+    const Control select = WaitForDialog(L"Select Master Table");
+    select.Item(kTables).Select(L"kz_picture");
+    const Control list = select.Item(kColumns);
+    WaitFor(L"the columns of kz_picture", [&] { return !list.Items().empty(); });
+    EXPECT_EQ(list.Items(), (std::vector<std::wstring>{L"pic_id", L"caption"}));
+    list.Select(L"caption");
+    Ide().Settle();
+    select.Push(L"OK");
+    AnswerDialog(L"All columns in table index must be selected for data to be updatable.", L"Cancel");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(select)) << "Cancel keeps Quick Select";
+    select.Push(L"Cancel");
+    WaitFor(L"Quick Select to end", [&] { return !IsWindow(select); });
+    Ide().Settle();
+    s_session->Exec(L"drop table kz_picture");
+}
+
 TEST_F(FormPainterTest, WithoutAConnectionThePainterSaysSoAndClosesItsSheet)
 {
     // The profile that the environment signs on with is one that does not exist.
