@@ -80,6 +80,9 @@ struct QuickSelectState {
     WNDPROC tablesProcedure = nullptr;
     WNDPROC columnsProcedure = nullptr;
     RECT itemRect{};
+    // Multi-table mode: what the last press on a row acted on, for the click notification that follows it.
+    int pressedTable = -1;
+    QuickQueryColumn* pressedColumn = nullptr;
 };
 
 QuickSelectState* StateOf(HWND dialog)
@@ -115,6 +118,20 @@ bool Describe(QuickSelectState* state, QsTable& table)
     }
     table.described = true;
     return true;
+}
+
+// The table's comment and its columns' attributes as the catalog keeps them, read once.
+void LoadAttributes(QuickSelectState* state, QsTable& table)
+{
+    if (!state->request || table.info->attributesRead || !Describe(state, table))
+        return;
+    const WaitCursor wait;
+    db::tagDBRequest* request = state->request;
+    request->requestCode = db::req::ReadAttributes;
+    request->data = reinterpret_cast<intptr_t>(table.info);
+    request->errorCode = 0;
+    db::shr_DbRequest(request);
+    request->data = 0;
 }
 
 // The column of the table's column list at a 1-based position.
@@ -342,6 +359,7 @@ void ChooseTable(QuickSelectState* state)
     }
     if (state->current >= 0) {
         QsTable& table = state->tables[static_cast<size_t>(state->current)];
+        LoadAttributes(state, table);
         if (!Describe(state, table)) {
             PDV_ContextConnectSite(&state->names);
             state->current = -1;
@@ -613,7 +631,9 @@ void PressTable(QuickSelectState* state)
     if (index >= 0) {
         QsTable& table = state->tables[static_cast<size_t>(index)];
         const auto place = std::ranges::find(state->chain, index);
+        state->pressedTable = index;
         if (place == state->chain.end()) {
+            LoadAttributes(state, table);
             if (Describe(state, table)) {
                 for (QuickQueryColumn& column : table.columns)
                     column.selected = FALSE;
@@ -646,6 +666,7 @@ void PressColumn(QuickSelectState* state)
     QuickQueryColumn* column = ColumnOfRow(state, row);
     if (!column)
         return;
+    state->pressedColumn = column;
     column->selected = !column->selected;
     SendMessageW(state->columnsView, rvm::SelectRow, column->selected ? 1 : 0, row);
     WriteVisibility(state);
@@ -653,6 +674,31 @@ void PressColumn(QuickSelectState* state)
         ShowColumnComment(state, *column, false);
     else
         ShowComment(state, L"");
+}
+
+// A click on a row of either view shows the comment of the table or column under the pointer, or says it has none.
+// The press that came before it may have moved the rows: then the row it acted on is the one clicked.
+void ClickedRow(QuickSelectState* state, bool tables)
+{
+    ShowComment(state, L"");
+    HWND view = tables ? state->tablesView : state->columnsView;
+    const int pressedTable = std::exchange(state->pressedTable, -1);
+    QuickQueryColumn* pressedColumn = std::exchange(state->pressedColumn, nullptr);
+    wchar_t answer[300] = L"";
+    rve_GetObjectAtPointer(view, answer, static_cast<int>(std::size(answer)));
+    const wchar_t* tab = std::wcschr(answer, L'\t');
+    const int row = tab ? static_cast<int>(std::wcstol(tab + 1, nullptr, 10)) : 0;
+    if (tables) {
+        const int index = pressedTable >= 0 ? pressedTable : row > 0 ? TableOfRow(state, row) : -1;
+        if (index < 0)
+            return;
+        QsTable& table = state->tables[static_cast<size_t>(index)];
+        LoadAttributes(state, table);
+        ShowTableComment(state, table, true);
+        return;
+    }
+    if (QuickQueryColumn* column = pressedColumn ? pressedColumn : row > 0 ? ColumnOfRow(state, row) : nullptr)
+        ShowColumnComment(state, *column, true);
 }
 
 void SelectAllColumns(QuickSelectState* state)
@@ -1218,12 +1264,13 @@ void Command(HWND dialog, QuickSelectState* state, UINT id, UINT code)
             ColumnsChanged(state);
         break;
     case PQ_TABLES_VIEW:
-        if (code == rvn::RowPressed)
-            PressTable(state);
-        break;
     case PQ_COLUMNS_VIEW:
-        if (code == rvn::RowPressed)
+        if (code == rvn::RowPressed && id == PQ_TABLES_VIEW)
+            PressTable(state);
+        else if (code == rvn::RowPressed)
             PressColumn(state);
+        else if (code == rvn::Clicked)
+            ClickedRow(state, id == PQ_TABLES_VIEW);
         break;
     case PQ_GRID:
         if (code == rvn::ItemError) {
@@ -1286,6 +1333,7 @@ KZ_API LRESULT CALLBACK PQ_UtilSubLB(HWND window, UINT message, WPARAM wParam, L
             if (tables) {
                 for (QsTable& table : state->tables) {
                     if (table.text == name) {
+                        LoadAttributes(state, table);
                         text = table.info->comment && *table.info->comment ? table.info->comment
                                                                            : LoadText(PQ_TEXT_TABLE_HAS_NONE);
                     }

@@ -184,6 +184,11 @@ TEST_P(QuickSelectTest, OneTableWithASortAndACriterionGivesAQueryThePainterRuns)
 
 TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothing)
 {
+    if (GetParam() == Backend::PostgreSQL) {
+        for (const wchar_t* sql : {L"comment on table dept is 'Each department of the firm'",
+                                   L"comment on column dept.name is 'What the department is called'"})
+            ASSERT_EQ(m_session->Exec(sql), 0);
+    }
     Control dialog = Open(1);
     EXPECT_EQ(Finish(dialog, L"Cancel"), L"(null)");
 
@@ -212,10 +217,17 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
     ASSERT_TRUE(clickRow(tables, L"dept"));
     Ide().Settle();
     EXPECT_EQ(tables.Send(rvm::GetRowCount), 2) << "only dept and the table that refers to it stay";
+    // A click shows the comment that the database keeps for the table or column, or says there is none (SQLite
+    // keeps none).
+    const bool server = GetParam() == Backend::PostgreSQL;
+    EXPECT_EQ(dialog.Item(PQ_COMMENT).Text(),
+              server ? L"Each department of the firm" : L"Table 'dept' has no comments");
     const Control columns = dialog.Item(PQ_COLUMNS_VIEW);
     // Tick dept.name and give it a criterion: it survives the grid's rebuild when emp joins the chain.
     ClickAt(columns.ToScreen({40, 1 * 18 + 9}));
     Ide().Settle();
+    EXPECT_EQ(dialog.Item(PQ_COMMENT).Text(),
+              server ? L"What the department is called" : L"Column 'name' has no comments");
     TypeInCell(dialog.Item(PQ_GRID), 2, 1, L"Sales");
     ASSERT_TRUE(clickRow(tables, L"emp"));
     Ide().Settle();
@@ -232,6 +244,10 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
         0u)
         << answer;
     ExpectPreview(L"qs_chain", answer, L"SQL Preview - 2 rows");
+    if (GetParam() == Backend::PostgreSQL) {
+        m_session->Exec(L"comment on table dept is null");
+        m_session->Exec(L"comment on column dept.name is null");
+    }
 }
 
 // Only the server keeps procedures: SQLite has none to browse.
