@@ -1,6 +1,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/util.h"
+#include "shell/toolbars/dialog_ids.h"
 #include "support/window.h"
 #include "tests/shell/probe_painter.h"
 
@@ -14,13 +15,13 @@ constexpr int kSeparator = 7;
 constexpr int kArrow = 11;
 
 // The controls of the toolbar dialogs.
-constexpr int kToolbarList = 400; // of the toolbars dialog, and of the choice of a new toolbar
-constexpr int kShowText = 407;
-constexpr int kFontSize = 412;
-constexpr int kPalette = 404; // of the customize dialog
-constexpr int kCurrent = 405;
-constexpr int kDescription = 407;
-constexpr int kCommandText = 400; // of a custom button's definition
+constexpr int kToolbarList = toolbars_dialog::List; // of the toolbars dialog, and of the choice of a new toolbar
+constexpr int kShowText = toolbars_dialog::ShowText;
+constexpr int kFontSize = toolbars_dialog::Size;
+constexpr int kPalette = customize_dialog::Palette; // of the customize dialog
+constexpr int kCurrent = customize_dialog::Current;
+constexpr int kDescription = customize_dialog::Description;
+constexpr int kCommandText = custom_command_dialog::Command; // of a custom button's definition
 
 class Toolbars : public ShellTest {
 protected:
