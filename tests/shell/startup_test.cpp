@@ -2,6 +2,7 @@
 
 #include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
+#include "shell/core/resource_ids.h"
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/key.h"
@@ -17,7 +18,7 @@ namespace kz::test {
 namespace {
 
 // The button of the question at exit that debugs the running application.
-constexpr int kDebugButton = 427;
+constexpr int kDebugButton = application_running::Debug;
 
 std::wstring Setting(const wchar_t* key)
 {
