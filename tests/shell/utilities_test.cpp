@@ -5,6 +5,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
+#include "shell/core/texts.h"
 #include "shell/util/tool_icons.h"
 #include "support/clipboard.h"
 #include "support/encoding.h"
@@ -87,7 +88,7 @@ TEST_F(Utilities, AMissingStringIsSaidToBeMissingAndALongOneIsShownWhole)
     AnswerDialog(L"Message 4242 not in string table!");
 
     // The shell's "The help file "%s" is not installed."
-    constexpr UINT kWithOneText = 20000;
+    constexpr UINT kWithOneText = text::HelpFileMissing;
     static const std::wstring s_path = std::wstring(2000, L'y') + L'z';
     ide.Begin([](tagThis* context) {
         _KZ_UtilMsgBox(context, nullptr, nullptr, MB_OK, context->resInstance, kWithOneText, s_path.c_str());
