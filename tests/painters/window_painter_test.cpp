@@ -3,6 +3,7 @@
 #include "kz/ravelin/graph.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/util.h"
+#include "painters/framework/framework_resources.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/painters/painter_fixture.h"
@@ -237,9 +238,8 @@ TEST_F(WindowPainter, OpeningAndClosingLeavesNothingBehind)
 
 TEST_F(WindowPainter, ANonVisualObjectIsInsertedNamedAndSaved)
 {
-    constexpr CommandId kInsertTransaction = 40345;
     const PainterDriver painter = OpenWindow();
-    painter.Command(kInsertTransaction);
+    painter.Command(cmd::InsertTransaction);
     SaveScreenshot(L"non-visual-list");
     painter.Command(cmd::ViewProperties);
     painter.SetProperty(L"Name", L"cb_1");
@@ -250,9 +250,8 @@ TEST_F(WindowPainter, ANonVisualObjectIsInsertedNamedAndSaved)
 
 TEST_F(WindowPainter, AnInheritedNonVisualObjectIsNeitherCutNorDeleted)
 {
-    constexpr CommandId kInsertTransaction = 40345;
     const PainterDriver base = NewWindow();
-    base.Command(kInsertTransaction);
+    base.Command(cmd::InsertTransaction);
     SaveAs(L"w_holds_one");
     base.Close();
 
