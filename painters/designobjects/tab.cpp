@@ -184,8 +184,7 @@ void CDS_Tab::MovePageBefore(CDS_Object& page, CDS_Object& follower, int index)
     surface.document.MarkModified();
     if (ControlWindow())
         KZWS_TabMovePage(surface, *this, page.m_pRecord->pageIndex, index);
-    const ObjectList subtree = surface.document.DetachSubtree(page);
-    surface.document.InsertSubtree(subtree, &surface.document.SubtreeStart(follower));
+    surface.document.MoveSubtree(page, &surface.document.SubtreeStart(follower));
     KZWS_ObjectFixZOrder(surface, page);
 }
 

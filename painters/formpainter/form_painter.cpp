@@ -1107,7 +1107,7 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
 void CKZWS_FormPainter::BuildBesideGrid(CDS_Object& grid, const std::wstring& select,
                                         const std::vector<SelectArgument>& arguments, const std::wstring& table)
 {
-    const ObjectList controls = document.Controls();
+    const ObjectList controls = document.Snapshot();
     for (CDS_Object* other : controls) {
         FormRecord* record = RecordOf(other);
         if (other == &grid || !record || !other->ControlWindow())

@@ -175,7 +175,7 @@ void CKZWS_ControlListView::RequestFill()
 // The control list has each control after its children, and the painted object last.
 void CKZWS_ControlListView::Fill()
 {
-    m_rows = m_surface.document.Controls();
+    m_rows = m_surface.document.Snapshot();
     std::erase_if(m_rows, [](const CDS_Object* object) {
         return !object->m_pRecord || !(object->HasState(state_bit::InPaintedGroup) || object->IsPaintedObject());
     });

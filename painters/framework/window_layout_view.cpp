@@ -99,7 +99,7 @@ LRESULT CKZWS_WindowLayoutView::OnCreate()
 
 void CKZWS_WindowLayoutView::OnDestroy()
 {
-    for (CDS_Object* object : ObjectList(m_surface.document.Controls())) {
+    for (CDS_Object* object : m_surface.document.Snapshot()) {
         object->DestroyControl();
         object->Unsubclass();
     }

@@ -92,7 +92,7 @@ HWND CKZWS_MnuPainter::Open(int /*painterCommand*/, EntryPtr entry)
         return nullptr;
     }
     document.SetMain(menu);
-    document.Append(*menu);
+    document.Adopt({menu});
     DescribeMenu();
     m_document.LoadControlItems();
     if (entry->action == EntryAction::Open && !m_document.CheckOrphans()) {
@@ -130,7 +130,7 @@ void CKZWS_MnuPainter::CloseMenu()
     m_extraProps = nullptr;
     m_document.DropControlItems();
     if (document.Main() && !document.Contains(document.Main()))
-        document.Append(*document.Main());
+        document.Adopt({document.Main()});
     KZWS_SurfaceDeleteAll(*this);
     m_document.Close();
 }

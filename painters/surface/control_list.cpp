@@ -9,9 +9,9 @@
 namespace kz {
 namespace {
 
-std::ranges::subrange<ObjectList::const_iterator> SubtreeRange(const ObjectList& list, const CDS_Object& root)
+std::ranges::subrange<OwnedControls::const_iterator> SubtreeRange(const OwnedControls& list, const CDS_Object& root)
 {
-    const auto last = std::ranges::find(list, &root);
+    const auto last = std::ranges::find(list, &root, &ControlPtr::get);
     if (last == list.end())
         return {last, last};
     auto first = last;
@@ -20,7 +20,26 @@ std::ranges::subrange<ObjectList::const_iterator> SubtreeRange(const ObjectList&
     return {first, std::next(last)};
 }
 
+ObjectList ObjectsOf(std::ranges::subrange<OwnedControls::const_iterator> range)
+{
+    ObjectList objects;
+    objects.reserve(range.size());
+    for (const ControlPtr& object : range)
+        objects.push_back(object.get());
+    return objects;
+}
+
 } // namespace
+
+void ControlRelease::operator()(CDS_Object* object) const
+{
+    KZWS_ObjectControlDelete(object->Surface(), *object, true);
+}
+
+ObjectList SurfaceDocument::Snapshot() const
+{
+    return ObjectsOf(m_controls);
+}
 
 CDS_Object* SurfaceDocument::FirstChild(const CDS_Object* parent) const
 {
@@ -38,15 +57,17 @@ CDS_Object* SurfaceDocument::NextChild(const CDS_Object* parent, const CDS_Objec
 ObjectList SurfaceDocument::ChildrenOf(const CDS_Object* parent) const
 {
     ObjectList children;
-    std::ranges::copy_if(m_controls, std::back_inserter(children),
-                         [parent](const CDS_Object* object) { return object->m_pParent == parent; });
+    for (const ControlPtr& object : m_controls) {
+        if (object->m_pParent == parent)
+            children.push_back(object.get());
+    }
     return children;
 }
 
 CDS_Object* SurfaceDocument::Follower(const CDS_Object& object) const
 {
-    const auto place = std::ranges::find(m_controls, &object);
-    return m_controls.end() - place > 1 ? *std::next(place) : nullptr;
+    const auto place = Place(&object);
+    return m_controls.end() - place > 1 ? std::next(place)->get() : nullptr;
 }
 
 CDS_Object* SurfaceDocument::Named(std::wstring_view name) const
@@ -81,30 +102,52 @@ CDS_Object& SurfaceDocument::SubtreeStart(CDS_Object& object) const
 
 ObjectList SurfaceDocument::Subtree(CDS_Object& object) const
 {
-    const auto subtree = SubtreeRange(m_controls, object);
-    return {subtree.begin(), subtree.end()};
+    return ObjectsOf(SubtreeRange(m_controls, object));
 }
 
-void SurfaceDocument::InsertSubtree(const ObjectList& subtree, const CDS_Object* before)
+void SurfaceDocument::Adopt(const ObjectList& subtree, const CDS_Object* before)
 {
-    m_controls.insert(std::ranges::find(m_controls, before), subtree.begin(), subtree.end());
+    OwnedControls owned;
+    owned.reserve(subtree.size());
+    for (CDS_Object* object : subtree)
+        owned.emplace_back(object);
+    m_controls.insert(Place(before), std::make_move_iterator(owned.begin()), std::make_move_iterator(owned.end()));
 }
 
-ObjectList SurfaceDocument::DetachSubtree(CDS_Object& root)
+void SurfaceDocument::Insert(ControlPtr object, const CDS_Object* before)
+{
+    m_controls.insert(Place(before), std::move(object));
+}
+
+ControlPtr SurfaceDocument::Take(const CDS_Object& object)
+{
+    const auto place = Place(&object);
+    if (place == m_controls.end())
+        return nullptr;
+    ControlPtr taken = std::move(m_controls[place - m_controls.begin()]);
+    m_controls.erase(place);
+    return taken;
+}
+
+void SurfaceDocument::MoveSubtree(CDS_Object& root, const CDS_Object* before)
 {
     const auto subtree = SubtreeRange(m_controls, root);
-    ObjectList detached(subtree.begin(), subtree.end());
+    OwnedControls moved;
+    for (auto object = subtree.begin(); object != subtree.end(); ++object)
+        moved.push_back(std::move(m_controls[object - m_controls.begin()]));
     m_controls.erase(subtree.begin(), subtree.end());
-    return detached;
+    m_controls.insert(Place(before), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
 }
 
-CDS_Object* SurfaceDocument::TakeFirst()
+void SurfaceDocument::ReleaseAll()
 {
-    if (m_controls.empty())
-        return nullptr;
-    CDS_Object* first = m_controls.front();
-    m_controls.erase(m_controls.begin());
-    return first;
+    while (!m_controls.empty()) {
+        ControlPtr first = std::move(m_controls.front());
+        m_controls.erase(m_controls.begin());
+        if (first.get() == m_main)
+            m_main = nullptr;
+        first.reset();
+    }
 }
 
 CDS_Object* KZWS_UtilObjectParent(const SurfaceContext&, const CDS_Object* object)
@@ -140,12 +183,7 @@ void KZWS_SurfaceDeleteAll(SurfaceContext& surface)
     surface.mouseDrag.trackedObject = nullptr;
     surface.tabOrder.current = surface.tabOrder.container = nullptr;
 
-    // From the front: a control goes while its container, and the painted object, still stand.
-    while (CDS_Object* object = surface.document.TakeFirst()) {
-        if (object == surface.document.Main())
-            surface.document.SetMain(nullptr);
-        KZWS_ObjectControlDelete(surface, *object, true);
-    }
+    surface.document.ReleaseAll();
     NonVisualObjects(surface).Detach();
 }
 

@@ -247,7 +247,7 @@ void KZWS_CreateControlObjects(SurfaceContext& surface, CDS_Object& container, R
     CreateFromRecords(surface, container, holder.firstChild, objects, {ancestorGroup, container.m_groupId});
     ObjectList noAncestors;
     KZWS_SurfacePairAncestors(surface, noAncestors, objects);
-    surface.document.InsertSubtree(objects, &container);
+    surface.document.Adopt(objects, &container);
 }
 
 void KZWS_SurfacePairAncestors(SurfaceContext& surface, ObjectList& ancestors, const ObjectList& objects)

@@ -116,7 +116,7 @@ bool KZWS_ObjectNameIsValid(SurfaceContext& surface, std::wstring_view name)
 void KZWS_SurfaceCheckDuplicateNames(SurfaceContext& surface, bool interactive)
 {
     // Each object is compared with those before it in the group; every pair that shares a name counts.
-    const auto objects = ObjectList(surface.document.Controls());
+    const ObjectList objects = surface.document.Snapshot();
     for (auto object = objects.begin(); object != objects.end(); ++object) {
         if (!IsDeclaredHere(**object) || IsInherited(**object))
             continue;

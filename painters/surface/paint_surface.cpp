@@ -66,7 +66,7 @@ bool BuildDesignObjects(SurfaceContext& surface, ClassHandle handle)
     UniqueInstance instance;
     ObjectList created;
     CDS_Object* painted = KZWS_CreateDesignObject(surface, created, handle, state, &instance);
-    surface.document.Append(created);
+    surface.document.Adopt(created);
     if (!painted)
         return false;
 
@@ -77,7 +77,7 @@ bool BuildDesignObjects(SurfaceContext& surface, ClassHandle handle)
         return false;
 
     NonVisualObjects(surface).Attach(handle, painted->m_pType.Get(), instance.get(), ancestorInstance.get());
-    KZWS_SurfacePairAncestors(surface, ancestors, surface.document.Controls());
+    KZWS_SurfacePairAncestors(surface, ancestors, surface.document.Snapshot());
     surface.document.SetMain(painted);
     return true;
 }

@@ -179,7 +179,7 @@ void KZWS_SurfaceSelectInRect(SurfaceContext& surface, const RECT* rect)
 
     const WaitCursor wait;
     bool changed = false;
-    for (CDS_Object* object : ObjectList(surface.document.Controls())) {
+    for (CDS_Object* object : surface.document.Snapshot()) {
         if (!rect || meetsRect(*object))
             changed |= KZWS_SurfaceSelectIfShown(surface, *object);
     }

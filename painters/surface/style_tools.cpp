@@ -261,7 +261,7 @@ void KZWS_SurfaceMicroBarLayout(SurfaceContext& surface, int width)
 
 void KZWS_SurfaceApplyShowInvisibles(SurfaceContext& surface)
 {
-    for (CDS_Object* object : ObjectList(surface.document.Controls())) {
+    for (CDS_Object* object : surface.document.Snapshot()) {
         if (object != surface.document.Main() && !object->HasStyle(style_bit::Visible))
             ShowOrHideInvisible(surface, *object);
     }

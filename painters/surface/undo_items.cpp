@@ -161,17 +161,17 @@ public:
 
     ~CKZWS_UndoControl() override
     {
-        if (m_present)
+        if (!m_taken)
             return;
         if (IsDeclaredHere(m_control))
             DropClass(m_surface, m_control.m_hClass);
-        KZWS_ObjectControlDelete(m_surface, m_control, true);
+        m_taken.reset();
     }
 
     HRESULT KZ_CALL Undo() override
     {
         m_selection.Restore();
-        m_present ? TakeOff() : PutBack();
+        m_taken ? PutBack() : TakeOff();
         m_selection.Recapture();
         PublishToViews(m_surface, event::ControlsChanged);
         return S_OK;
@@ -199,19 +199,17 @@ private:
         m_name = m_control.m_szName;
         Rename(NextHiddenName());
         m_follower = m_surface.document.Follower(m_control);
-        m_surface.document.Remove(m_control);
-        m_present = false;
+        m_taken = m_surface.document.Take(m_control);
         m_surface.document.MarkModified();
     }
 
     void PutBack()
     {
         Rename(m_name);
-        m_surface.document.InsertSubtree({&m_control}, m_follower);
+        m_surface.document.Insert(std::move(m_taken), m_follower);
         if (const HWND parent = ParentWindowOf(m_surface, m_control))
             m_control.CreateControl(parent);
         KZWS_ObjectFixZOrder(m_surface, m_control);
-        m_present = true;
         m_surface.document.MarkModified();
 
         const auto holdsControl = [this](const CDS_Object* selected) { return IsInside(m_control, *selected); };
@@ -221,7 +219,7 @@ private:
 
     SurfaceContext& m_surface;
     CDS_Object& m_control;
-    bool m_present = true;
+    ControlPtr m_taken; // while the control is off the surface
     const CDS_Object* m_follower = nullptr;
     std::wstring m_name;
     CKZWS_SelectionState m_selection;

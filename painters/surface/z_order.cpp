@@ -21,7 +21,7 @@ bool IsGroupBox(const CDS_Object& object)
 // Moves an object with its subtree in front of another object of the list.
 void Relocate(SurfaceContext& surface, CDS_Object& object, const CDS_Object* before)
 {
-    surface.document.InsertSubtree(surface.document.DetachSubtree(object), before);
+    surface.document.MoveSubtree(object, before);
     KZWS_ObjectFixZOrder(surface, object);
     surface.document.MarkModified();
 }
@@ -153,7 +153,7 @@ void KZWS_SelectionSendToBack(SurfaceContext& surface)
 
 void KZWS_ObjectInsertNew(SurfaceContext& surface, const ObjectList& subtree)
 {
-    surface.document.InsertSubtree(subtree, PlaceForNew(surface, *subtree.back()));
+    surface.document.Adopt(subtree, PlaceForNew(surface, *subtree.back()));
     // Containers first: redo needs each parent's window before it can make a child's.
     for (CDS_Object* object : subtree | std::views::reverse)
         surface.undo->Add(KZWS_UndoControlCreate(surface, *object, ListChange::Added).Get());

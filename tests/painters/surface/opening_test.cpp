@@ -71,7 +71,7 @@ TEST_F(SurfaceOpening, APainterKeepsTheArrangingPicturesAndTheMenuPainterNone)
 {
     const PainterDriver painter = OpenWindow();
     auto& surface = *static_cast<SurfaceContext*>(GetPropW(painter.Surface(), L"PROP_KZWSSURFACE"));
-    ide.Run([&](tagThis* context) {
+    ide.Run([&](tagThis*) {
         const std::pair<HBITMAP, CommandId> pictures[] = {
             {surface.bitmaps.alignment[0].get(), cmd::AlignLeft},
             {surface.bitmaps.alignment[1].get(), cmd::AlignVerticalCenter},
@@ -92,11 +92,13 @@ TEST_F(SurfaceOpening, APainterKeepsTheArrangingPicturesAndTheMenuPainterNone)
             EXPECT_EQ(pixels, PictureOf(command)) << command;
         }
 
-        SurfaceContext menu;
-        menu.context = context;
-        menu.painterKind = PainterKind::Menu;
-        KZWS_PainterLoadBitmaps(menu);
-        EXPECT_FALSE(menu.bitmaps.alignment[0] || menu.bitmaps.spacing[1] || menu.bitmaps.sizing[0]);
+        // The same painter taken for a menu painter, and back.
+        const PainterKind kind = std::exchange(surface.painterKind, PainterKind::Menu);
+        KZWS_PainterLoadBitmaps(surface);
+        EXPECT_FALSE(surface.bitmaps.alignment[0] || surface.bitmaps.spacing[1] || surface.bitmaps.sizing[0]);
+        surface.painterKind = kind;
+        KZWS_PainterLoadBitmaps(surface);
+        EXPECT_TRUE(surface.bitmaps.alignment[0] && surface.bitmaps.sizing[1]);
     });
 }
 
