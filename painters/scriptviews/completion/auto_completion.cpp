@@ -128,13 +128,14 @@ void AutoCompletion::FilterCompletionList()
     if (caret.number != m_line || caret.column < m_nameColumn)
         return m_popup.Close();
 
+    // A blank, "(" or "." ends the name the list was opened for, even where a row goes on with one.
     const std::wstring_view typed = caret.Before().substr(m_nameColumn);
+    if (typed.find_first_of(L" (.") != std::wstring_view::npos)
+        return m_popup.Close();
     const auto match = std::ranges::find_if(
         m_candidates, [typed](const CompletionItem& item) { return StartsWithNoCase(item.name, typed); });
     if (match != m_candidates.end())
         m_popup.Select(match - m_candidates.begin());
-    else if (typed.find_first_of(L" (.") != std::wstring_view::npos)
-        m_popup.Close();
 }
 
 bool AutoCompletion::PreTranslateKey(UINT message, WPARAM key)

@@ -76,6 +76,15 @@ TEST_F(Completion, OffersStatementTemplatesOnceTheOptionIsOn)
     Type(L"\n7");
     EXPECT_TRUE(Contains(Editor().Text(), L"choose case 7\r\n"));
 
+    // A blank ends the typed name: the list closes, though templates go on with one ("do until", "do while").
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"do");
+    m_ide.Command(cmd::ActivateAutoScript);
+    const Control templates = Popup();
+    EXPECT_GT(templates.Items().size(), 1u);
+    Type(L" ");
+    EXPECT_BECOMES(IsWindow(templates) && IsWindowVisible(templates), false);
+
     // The only statement that fits is put in selected, so that one key takes it back.
     m_ide.Command(cmd::SelectAll);
     TypeIntoEditor(L"do u");
