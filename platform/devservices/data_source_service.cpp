@@ -3,6 +3,7 @@
 #include "support/string_ptr.h"
 #include "support/text.h"
 
+#include <map>
 #include <vector>
 
 namespace kz {
@@ -63,6 +64,7 @@ public:
     {
         if (m_default == connection)
             m_default = nullptr;
+        m_holders.erase(connection);
         return std::erase_if(m_sources, [connection](const auto& each) { return each->GetConnection() == connection; })
                    ? S_OK
                    : S_FALSE;
@@ -101,6 +103,32 @@ public:
 
     HRESULT KZ_CALL GetDefault(IKZ_DataSource** source) override { return GetDataSource(m_default, source); }
 
+    HRESULT KZ_CALL HoldConnection(void* connection, int* holders) override
+    {
+        if (holders)
+            *holders = 0;
+        if (!connection || !Find(connection))
+            return S_FALSE;
+        const int held = ++m_holders[connection];
+        if (holders)
+            *holders = held;
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL ReleaseConnection(void* connection, int* left) override
+    {
+        if (!left)
+            return E_POINTER;
+        *left = 0;
+        const auto held = m_holders.find(connection);
+        if (held == m_holders.end())
+            return S_FALSE;
+        *left = --held->second;
+        if (*left == 0)
+            m_holders.erase(held);
+        return S_OK;
+    }
+
 private:
     ComPtr<DataSource>* Find(void* connection)
     {
@@ -114,6 +142,8 @@ private:
 
     std::vector<ComPtr<DataSource>> m_sources;
     void* m_default = nullptr;
+    // Sign-ons not given back yet, by connection. A connection added again keeps its count.
+    std::map<void*, int> m_holders;
 };
 
 } // namespace

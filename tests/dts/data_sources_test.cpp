@@ -54,5 +54,36 @@ TEST(DataSourceService, KnowsConnectionsByRecordAndKeyAndForgetsTheDefaultWithIt
     EXPECT_EQ(service->RemoveConnection(&second), S_FALSE);
 }
 
+// Every sign-on with a connection is counted, so that only the last to let go ends it; the count is the
+// connection's, whatever is learnt of it again.
+TEST(DataSourceService, CountsTheSignOnsOfAConnectionUntilTheLastLetsGo)
+{
+    ComPtr<IKZ_DataSourceService> service;
+    ASSERT_EQ(dev_CreateDataSourceService(&service), S_OK);
+    int shared = 0, unknown = 0, left = -1;
+    int holders = -1;
+    EXPECT_EQ(service->HoldConnection(&unknown, &holders), S_FALSE) << "a connection the service does not know";
+    EXPECT_EQ(holders, 0);
+    ASSERT_EQ(service->AddConnection(&shared, L"Sales", L"ODBC", L"", nullptr), S_OK);
+    EXPECT_EQ(service->ReleaseConnection(&shared, &left), S_FALSE) << "nobody held it yet";
+    EXPECT_EQ(left, 0);
+    ASSERT_EQ(service->HoldConnection(&shared, nullptr), S_OK);
+    ASSERT_EQ(service->HoldConnection(&shared, &holders), S_OK);
+    EXPECT_EQ(holders, 2);
+    ASSERT_EQ(service->AddConnection(&shared, L"Sales", L"ODBC", L"", nullptr), S_OK);
+    EXPECT_EQ(service->ReleaseConnection(&shared, &left), S_OK);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(service->ReleaseConnection(&shared, &left), S_OK);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(service->ReleaseConnection(&shared, &left), S_FALSE) << "given back once only";
+
+    // A connection that goes takes its count with it.
+    ASSERT_EQ(service->HoldConnection(&shared, &holders), S_OK);
+    EXPECT_EQ(holders, 1);
+    ASSERT_EQ(service->RemoveConnection(&shared), S_OK);
+    EXPECT_EQ(service->ReleaseConnection(&shared, &left), S_FALSE);
+    EXPECT_EQ(service->ReleaseConnection(&unknown, nullptr), E_POINTER);
+}
+
 } // namespace
 } // namespace kz::test

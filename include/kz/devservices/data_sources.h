@@ -34,6 +34,11 @@ struct IKZ_DataSourceService : IUnknown {
     virtual HRESULT KZ_CALL GetCount(int* count) = 0;
     // S_FALSE, and null, when there is no development connection.
     virtual HRESULT KZ_CALL GetDefault(IKZ_DataSource** source) = 0;
+    // Who signed on with a known connection counts itself in, and out again when it lets go of it; `holders` (may
+    // be null) and `left` are how many hold it then. The last to let go ends the connection. S_FALSE when the
+    // service does not know it, or (on release) when nobody held it.
+    virtual HRESULT KZ_CALL HoldConnection(void* connection, int* holders) = 0;
+    virtual HRESULT KZ_CALL ReleaseConnection(void* connection, int* left) = 0;
 };
 KZ_INTERFACE_ID(IKZ_DataSourceService, "{CCA4C700-FB24-11D1-AC3F-006097558E28}")
 
