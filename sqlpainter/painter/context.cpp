@@ -1,13 +1,17 @@
 #include "sqlpainter/painter/context.h"
 #include "kz/database/request.h"
 #include "kz/database/site.h"
+#include "kz/devservices/data_sources.h"
 #include "kz/shared/dialogs.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
+#include "support/services.h"
 #include "support/text.h"
 #include "support/window.h"
+
+#include <utility>
 
 namespace kz {
 
@@ -118,6 +122,26 @@ void PDV_ContextConnectSite(tagPDVContext* context)
     auto* request = static_cast<db::tagDBRequest*>(context->shellContext->transaction);
     if (request->siteObject)
         request->siteObject->QueryInterface(IID_IKZ_DBSite, reinterpret_cast<void**>(&context->dbSite));
+}
+
+void PDV_ReleaseSignOn(tagPDVContext* context)
+{
+    void* connection = std::exchange(context->signedOnConnection, nullptr);
+    tagThis* shell = context->shellContext;
+    const auto sources = connection && shell ? FindService<IKZ_DataSourceService>(shell->services) : nullptr;
+    int left = 0;
+    if (!sources || sources->ReleaseConnection(connection, &left) != S_OK || left > 0)
+        return;
+    ComPtr<IKZ_DataSource> development;
+    void* developmentConnection =
+        sources->GetDefault(development.GetAddressOf()) == S_OK ? development->GetConnection() : nullptr;
+    if (connection == developmentConnection)
+        return;
+    if (shell->transaction == connection)
+        shell->transaction = developmentConnection;
+    // Sign-off forgets the connection only where it is a context's; the service knows it no longer either way.
+    sources->RemoveConnection(connection);
+    KZ_Signoff(connection);
 }
 
 void PDV_ContextFree(tagPDVContext* context)

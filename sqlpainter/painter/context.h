@@ -12,6 +12,10 @@ void PDV_ContextInit(tagPDVContext* context, tagThis* shellContext);
 void PDV_ContextFree(tagPDVContext* context);
 // The database site of the connection, asked once.
 void PDV_ContextConnectSite(tagPDVContext* context);
+// Gives back the sign-on the painter made with a profile that a host named (signedOnConnection). The last painter
+// to give a connection back ends it, unless it is the development connection, which is the IDE's; a context left
+// on the ended connection goes back to the development connection.
+void PDV_ReleaseSignOn(tagPDVContext* context);
 
 // Runs one of the painter's dialogs modally over the owner, its procedure given the context (or the parameter given
 // in its place). The pointer waits while the dialog readies itself; the pointer it replaced is kept in savedCursor

@@ -125,6 +125,8 @@ CPDV_SqlPainter::CPDV_SqlPainter(tagThis* context, int statementKind, int caller
 
 CPDV_SqlPainter::~CPDV_SqlPainter()
 {
+    // A painter that never had a window gives back here what its start took.
+    PDV_ReleaseSignOn(this);
     PDV_FreeUrlProperties(this);
     PDV_ContextFree(this);
     if (syntaxEditor)
@@ -464,6 +466,7 @@ void CPDV_SqlPainter::OnDestroy()
     PDV_RemoveMainProp(m_window);
     Unsubscribe();
     PDV_FreeResultsInfo(this);
+    PDV_ReleaseSignOn(this);
     if (services) {
         services->RevokeAll();
         services->Release();

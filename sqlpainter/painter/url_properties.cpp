@@ -10,6 +10,7 @@
 #include "kz/shared/collections.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
@@ -241,6 +242,13 @@ bool PDV_HostSignOn(tagPDVContext* context, const wchar_t* caption)
     const auto sources = FindService<IKZ_DataSourceService>(shell->services);
     db::tagDBRequest* connection = nullptr;
     ComPtr<IKZ_DataSource> source;
+    const auto known = [&sources] {
+        int count = 0;
+        if (sources)
+            sources->GetCount(&count);
+        return count;
+    };
+    const int knownBefore = known();
     if (profile == L"<kz_default_connection>") {
         connection = db::dts_Signon(shell, caption, shell->hwndFrame, 0);
         if (connection && sources)
@@ -253,6 +261,17 @@ bool PDV_HostSignOn(tagPDVContext* context, const wchar_t* caption)
     }
     if (!connection)
         return false;
+    const bool made = known() > knownBefore;
+    // A connection signed on with a profile may be shared with other painters of that profile: each counts itself
+    // in, and the last to go ends it. One that the sign-on found and no painter holds is another's, the IDE's.
+    PDV_ReleaseSignOn(context);
+    int holders = 0;
+    if (profile != L"<kz_default_connection>" && sources && sources->HoldConnection(connection, &holders) == S_OK) {
+        if (made || holders > 1)
+            context->signedOnConnection = connection;
+        else
+            sources->ReleaseConnection(connection, &holders);
+    }
     shell->transaction = connection;
     if (context->dataSource)
         context->dataSource->Release();

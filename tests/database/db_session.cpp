@@ -1,6 +1,8 @@
 #include "tests/database/db_session.h"
 
 #include "kz/shared/memory.h"
+#include "support/encoding.h"
+#include "support/file.h"
 #include "support/text.h"
 
 namespace kz::test {
@@ -63,25 +65,51 @@ int DbSession::Exec(const std::wstring& sql)
 
 std::vector<Row> DbSession::Query(const std::wstring& sql)
 {
+    return QueryOn(m_request, sql);
+}
+
+std::vector<Row> QueryOn(tagDBRequest* request, const std::wstring& sql)
+{
+    const auto run = [request](int code) {
+        request->requestCode = code;
+        return shr_DbRequest(request);
+    };
     std::vector<Row> rows;
-    shr_DbSetText(m_request, &m_request->statementText, sql.c_str());
-    m_request->argument = 0;
-    if (Run(req::Prepare) != 0)
+    shr_DbSetText(request, &request->statementText, sql.c_str());
+    request->argument = 0;
+    if (run(req::Prepare) != 0)
         return rows;
-    m_request->argument = 1;
-    if (Run(req::DescribeResult) != 0)
+    request->argument = 1;
+    if (run(req::DescribeResult) != 0)
         return rows;
-    m_request->argument = 0;
-    if (Run(req::BindColumns) != 0)
+    request->argument = 0;
+    if (run(req::BindColumns) != 0)
         return rows;
-    while (Run(req::FetchNext) == 0)
-        rows.push_back(FetchedRow(m_request));
-    const int errorCode = m_request->errorCode;
-    const std::wstring message = m_request->messageText;
-    shr_DbStatementReset(m_request);
-    m_request->errorCode = errorCode == error::NoMoreRows ? 0 : errorCode;
-    CopyText(m_request->messageText, message);
+    while (run(req::FetchNext) == 0)
+        rows.push_back(FetchedRow(request));
+    const int errorCode = request->errorCode;
+    const std::wstring message = request->messageText;
+    shr_DbStatementReset(request);
+    request->errorCode = errorCode == error::NoMoreRows ? 0 : errorCode;
+    CopyText(request->messageText, message);
     return rows;
+}
+
+// The password of the server that ./kz starts, from the data sources that it wrote for the checkout.
+std::wstring ServerPassword()
+{
+    const wchar_t* sources = _wgetenv(L"ODBCINI");
+    std::string text;
+    if (!sources || FAILED(LoadFile(L"Z:" + ReplaceAll(sources, L"/", L"\\"), text)))
+        return L"";
+    bool inServer = false;
+    for (const std::wstring& line : SplitLines(FromUtf8(text))) {
+        if (line.starts_with(L"["))
+            inServer = line == L"[KZ PostgreSQL]";
+        else if (inServer && line.starts_with(L"Password="))
+            return line.substr(9);
+    }
+    return L"";
 }
 
 Row FetchedRow(tagDBRequest* request)

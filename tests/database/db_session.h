@@ -46,6 +46,13 @@ private:
     db::tagDBRequest* m_request = nullptr;
 };
 
+// The password of the server that ./kz starts, from the data sources that it wrote for the checkout; empty without
+// them.
+std::wstring ServerPassword();
+
+// Every row of a query on any connected record, as DbSession::Query reads them.
+std::vector<Row> QueryOn(db::tagDBRequest* request, const std::wstring& sql);
+
 // Reads the fetched row of the record as texts.
 Row FetchedRow(db::tagDBRequest* request);
 

@@ -8,29 +8,13 @@
 #include "support/file.h"
 #include "support/path.h"
 #include "support/text.h"
+#include "tests/database/db_session.h"
 #include "tests/harness/scratch.h"
 #include "tests/harness/script_session.h"
 #include "tests/plugout/plugout_fixture.h"
 
 namespace kz::test {
 namespace {
-
-// The password of the server that ./kz starts, from the data sources that it wrote for the checkout.
-std::wstring ServerPassword()
-{
-    const wchar_t* sources = _wgetenv(L"ODBCINI");
-    std::string text;
-    if (!sources || FAILED(LoadFile(L"Z:" + ReplaceAll(sources, L"/", L"\\"), text)))
-        return L"";
-    bool inServer = false;
-    for (const std::wstring& line : SplitLines(FromUtf8(text))) {
-        if (line.starts_with(L"["))
-            inServer = line == L"[KZ PostgreSQL]";
-        else if (inServer && line.starts_with(L"Password="))
-            return line.substr(9);
-    }
-    return L"";
-}
 
 // The sample database in SQLite, and the same on the PostgreSQL server.
 class Catalog : public PlugOutHost, public testing::WithParamInterface<bool> {

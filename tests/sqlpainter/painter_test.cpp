@@ -904,6 +904,110 @@ TEST_F(PainterTest, AHostsUrlNamesTheProfileItsPainterSignsOnWith)
     });
 }
 
+// The painters that a host starts on one profile share the connection they sign on with. Each gives its sign-on back
+// as it goes: the connection stays on the server while one of them works on it and ends with the last; the
+// development connection outlives them all, and the host's context works on it again.
+TEST_F(PainterTest, PaintersOnAHostsProfileShareItsConnectionUntilTheLastGoes)
+{
+    db::tagDBProfile profile{};
+    CopyText(profile.dbms, L"ODBC");
+    const std::wstring password = ServerPassword();
+    ASSERT_FALSE(password.empty()) << "the checkout's data sources";
+    CopyText(profile.dbParm, L"ConnectString='DSN=KZ PostgreSQL;PWD=" + password + L"'");
+    ASSERT_EQ(db::dts_ProfileWrite(L"host server", &profile), S_OK);
+    static DbSession* development = nullptr;
+    DbSession session(Backend::PostgreSQL, Ide().Folder().Path());
+    ASSERT_EQ(session.Connect(), 0) << std::string(session.Message().begin(), session.Message().end());
+    development = &session;
+    const auto pid = [](void* connection) {
+        const std::vector<Row> rows = QueryOn(static_cast<db::tagDBRequest*>(connection), L"select pg_backend_pid()");
+        return rows.empty() ? std::wstring() : rows[0][0];
+    };
+    DbSession observer(Backend::PostgreSQL, Ide().Folder().Path());
+    ASSERT_EQ(observer.Connect(), 0);
+    const auto onServer = [&](const std::wstring& backend) {
+        return !observer.Query(L"select pid from pg_stat_activity where pid = " + backend).empty();
+    };
+    static UINT kept = 0;
+    static void* before = nullptr;
+    static void* keptDefault = nullptr;
+    Ide().Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        before = context->transaction;
+        context->modeFlags |= mode::EclipseHosted;
+        // The IDE's development connection, as sign-on makes it.
+        const auto sources = FindService<IKZ_DataSourceService>(context->services);
+        ComPtr<IKZ_DataSource> known;
+        if (sources->GetDefault(known.GetAddressOf()) == S_OK)
+            keptDefault = known->GetConnection();
+        context->transaction = development->Request();
+        sources->AddConnection(development->Request(), L"server development", L"ODBC", L"", nullptr);
+        sources->SetDefault(development->Request());
+    });
+    const std::wstring developmentPid = pid(session.Request());
+    ASSERT_FALSE(developmentPid.empty());
+
+    static std::vector<HWND> opened;
+    static std::wstring url = L"query://?profile=host server";
+    const auto open = [&] {
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            tagLibEntry* entry = KZ_EntryCreate(context, cmd::QueryPainter, EntryAction::FromUrl, nullptr, nullptr);
+            entry->argument = shr_StrDup(context->heap, url.c_str());
+            if (HWND sheet = PDV_Create(nullptr, stmt::Query, 0, entry, context, nullptr, 0))
+                opened.push_back(sheet);
+        });
+        Ide().Settle();
+    };
+    opened.clear();
+    url = L"query://?profile=host server";
+    open();
+    void* shared = nullptr;
+    Ide().Run([&](tagThis*) { shared = KZ_GetKzThis()->transaction; });
+    ASSERT_NE(shared, session.Request()) << "the host's profile signs on";
+    open();
+    ASSERT_EQ(opened.size(), 2u);
+    Ide().Run([&](tagThis*) { EXPECT_EQ(KZ_GetKzThis()->transaction, shared) << "one connection for one profile"; });
+    const std::wstring sharedPid = pid(shared);
+    ASSERT_FALSE(sharedPid.empty());
+    EXPECT_NE(sharedPid, developmentPid);
+
+    const Control first(opened[0]), second(opened[1]);
+    first.Post(WM_CLOSE, 1);
+    WaitFor(L"the first painter to close", [&] { return !IsWindow(first); });
+    EXPECT_TRUE(onServer(sharedPid)) << "the other painter still works on it";
+    EXPECT_EQ(pid(shared), sharedPid);
+    second.Post(WM_CLOSE, 1);
+    WaitFor(L"the second painter to close", [&] { return !IsWindow(second); });
+    WaitFor(L"the shared connection to end", [&] { return !onServer(sharedPid); });
+    EXPECT_TRUE(onServer(developmentPid));
+    Ide().Run([&](tagThis*) { EXPECT_EQ(KZ_GetKzThis()->transaction, session.Request()); });
+    EXPECT_EQ(pid(session.Request()), developmentPid);
+
+    // A painter that names the development connection's own profile signs on with that connection, and leaves it.
+    ASSERT_EQ(db::dts_ProfileWrite(L"server development", &profile), S_OK);
+    url = L"query://?profile=server development";
+    open();
+    ASSERT_EQ(opened.size(), 3u);
+    Ide().Run([&](tagThis*) { EXPECT_EQ(KZ_GetKzThis()->transaction, session.Request()); });
+    const Control third(opened[2]);
+    third.Post(WM_CLOSE, 1);
+    WaitFor(L"the third painter to close", [&] { return !IsWindow(third); });
+    EXPECT_TRUE(onServer(developmentPid));
+    Ide().Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        const auto sources = FindService<IKZ_DataSourceService>(context->services);
+        sources->RemoveConnection(development->Request());
+        if (keptDefault)
+            sources->SetDefault(keptDefault);
+        context->modeFlags = kept;
+        context->transaction = before;
+    });
+    db::dts_ProfileDelete(L"server development");
+    db::dts_ProfileDelete(L"host server");
+}
+
 // In the Eclipse host the rows of a query with retrieval arguments wait for the values the user gives: they stand in
 // the statement; Cancel shows nothing, and a value that is no number is said and shows nothing.
 TEST_F(PainterTest, AnEclipseHostsRowsComeForTheArgumentValuesGiven)

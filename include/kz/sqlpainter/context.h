@@ -244,6 +244,9 @@ struct tagPDVContext {
     wchar_t* callerScript;  // the text of the script that started the painter: its cursors and procedures
     wchar_t* requestText;   // the caller's statement as it came: Undo All starts from it again
     wchar_t* nestedRowText; // a nested select's criteria row as its title begins: "left op "
+    // The connection the painter signed on with a profile a host named, counted in the data source service until
+    // the painter goes.
+    void* signedOnConnection;
 };
 
 // The painter context service, registered under this id in the painter's service table: how a view reaches the
