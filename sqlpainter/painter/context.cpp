@@ -12,6 +12,7 @@
 #include "support/window.h"
 
 #include <utility>
+#include <vector>
 
 namespace kz {
 
@@ -142,6 +143,32 @@ void PDV_ReleaseSignOn(tagPDVContext* context)
     // Sign-off forgets the connection only where it is a context's; the service knows it no longer either way.
     sources->RemoveConnection(connection);
     KZ_Signoff(connection);
+}
+
+namespace {
+
+// Blocks whose sheets are going; freed from the message loop, after the sheets' last messages.
+std::vector<tagThis*> s_goingContexts;
+UINT_PTR s_freeTimer = 0;
+
+void CALLBACK FreeGoingContexts(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    s_freeTimer = 0;
+    for (tagThis* block : std::exchange(s_goingContexts, {}))
+        KZ_FreeSecondaryKZThis(block);
+}
+
+} // namespace
+
+void PDV_FreeOwnContext(tagPDVContext* context)
+{
+    tagThis* block = std::exchange(context->ownContext, nullptr);
+    if (!block)
+        return;
+    s_goingContexts.push_back(block);
+    if (!s_freeTimer)
+        s_freeTimer = SetTimer(nullptr, 0, 0, FreeGoingContexts);
 }
 
 void PDV_ContextFree(tagPDVContext* context)

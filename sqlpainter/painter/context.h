@@ -16,6 +16,9 @@ void PDV_ContextConnectSite(tagPDVContext* context);
 // to give a connection back ends it, unless it is the development connection, which is the IDE's; a context left
 // on the ended connection goes back to the development connection.
 void PDV_ReleaseSignOn(tagPDVContext* context);
+// Frees the painter's own context block (ownContext) once the sheet made on it has gone: the sheet reads its block
+// until its last message.
+void PDV_FreeOwnContext(tagPDVContext* context);
 
 // Runs one of the painter's dialogs modally over the owner, its procedure given the context (or the parameter given
 // in its place). The pointer waits while the dialog readies itself; the pointer it replaced is kept in savedCursor

@@ -127,6 +127,7 @@ CPDV_SqlPainter::~CPDV_SqlPainter()
 {
     // A painter that never had a window gives back here what its start took.
     PDV_ReleaseSignOn(this);
+    PDV_FreeOwnContext(this);
     PDV_FreeUrlProperties(this);
     PDV_ContextFree(this);
     if (syntaxEditor)
@@ -486,6 +487,7 @@ void CPDV_SqlPainter::OnDestroy()
         if (*cursor)
             DestroyCursor(std::exchange(*cursor, nullptr));
     }
+    PDV_FreeOwnContext(this);
 }
 
 void CPDV_SqlPainter::Subscribe()
@@ -796,7 +798,17 @@ KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEnt
         return nullptr;
     if (statementKind == 0)
         statementKind = stmt::View;
-    auto* painter = new CPDV_SqlPainter(context, statementKind, callerKind);
+    // A host's painter started with a request works on a block of its own, on the caller's connection: what the
+    // painter changes of its context stays off the caller's.
+    tagThis* own = nullptr;
+    if (startRequest && context->InMode(mode::Hosted)) {
+        if (tagThis* current = KZ_GetKzThis()) {
+            own = KZ_CreateSecondaryKZThis(current);
+            own->transaction = context->transaction;
+        }
+    }
+    auto* painter = new CPDV_SqlPainter(own ? own : context, statementKind, callerKind);
+    painter->ownContext = own;
     painter->callerId = callerId;
     painter->startRequest = startRequest;
     HWND sheet = painter->Start(caller, entry);

@@ -1337,5 +1337,54 @@ TEST_F(PainterTest, ADesignerHostHearsThePainterStartAndItsPagesClose)
     heard.Reset();
 }
 
+// Tells when the last reference to it goes.
+class GoneProbe : public ComObject<IKZ_Subscriber> {
+public:
+    explicit GoneProbe(bool* gone) : m_gone(gone) {}
+    ~GoneProbe() override { *m_gone = true; }
+    HRESULT KZ_CALL Notify(EventCode, void*, LONG*) override { return S_OK; }
+
+private:
+    bool* m_gone;
+};
+
+// A host's painter started with a request works on a context block of its own, made on the caller's connection, so
+// that what it changes of its context stays off the caller's; the block goes after the painter.
+TEST_F(PainterTest, AHostsStartedPainterWorksOnABlockOfItsOwnThatGoesWithIt)
+{
+    constexpr GUID kProbe = MakeGuid("{5D0C3A61-7B8E-4F29-9A1D-2C6E4B8F0A13}");
+    static UINT kept = 0;
+    static tagThis* caller = nullptr;
+    static bool gone = false;
+    Ide().Run([](tagThis*) {
+        caller = KZ_GetKzThis();
+        kept = caller->modeFlags;
+        caller->modeFlags |= mode::DesignerPlugin;
+    });
+    Ide().Begin([](tagThis*) {
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = L"select emp.name from emp";
+        PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, caller, &request, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Select");
+    gone = false;
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* painter = PainterOf(sheet);
+        ASSERT_NE(painter, nullptr);
+        EXPECT_NE(painter->shellContext, caller);
+        EXPECT_EQ(painter->shellContext->transaction, caller->transaction);
+        EXPECT_EQ(painter->shellContext->modeFlags, caller->modeFlags);
+        painter->shellContext->services->Register(kProbe, MakeCom<GoneProbe>(&gone).Get());
+        ComPtr<IUnknown> seen;
+        EXPECT_NE(caller->services->Query(kProbe, seen.GetAddressOf()), S_OK) << "the block's table is its own";
+    });
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Settle();
+    Ide().Run([](tagThis*) { caller->modeFlags = kept; });
+    EXPECT_TRUE(gone) << "the block went with the painter";
+}
+
 } // namespace
 } // namespace kz::test

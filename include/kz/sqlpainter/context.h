@@ -247,6 +247,8 @@ struct tagPDVContext {
     // The connection the painter signed on with a profile a host named, counted in the data source service until
     // the painter goes.
     void* signedOnConnection;
+    // A host's painter started with a request works on a context block of its own, made for it and freed after it.
+    tagThis* ownContext;
 };
 
 // The painter context service, registered under this id in the painter's service table: how a view reaches the
