@@ -85,7 +85,7 @@ public:
             if (IsInternal(variable.name))
                 continue;
             if (!IsGroupClass(m_session, variable.type, group)) {
-                if (!PDV_IsUntitledObjectName(object))
+                if (!PDV_IsUntitledObjectName(object, m_session, main))
                     Add(L":" + std::wstring(object) + L"." + variable.name, seen);
             } else if (!EqualsNoCase(variable.name, L"menuid")) {
                 std::unordered_set<std::wstring> members;
@@ -135,9 +135,13 @@ bool FromScript(const tagPDVContext* context)
 
 } // namespace
 
-bool PDV_IsUntitledObjectName(std::wstring_view name)
+bool PDV_IsUntitledObjectName(std::wstring_view name, RuntimeSession* session, ClassHandle type)
 {
-    if (name.size() < 2 || (name.front() != L'w' && name.front() != L'm' && name.front() != L'u'))
+    const auto is = [&](TypeId kind) {
+        return session && !type.IsNone() && vm_ClassIsDescendant(session, SystemClassHandle(kind), type);
+    };
+    const wchar_t letter = is(objectkind::Window) ? L'w' : is(objectkind::Menu) ? L'm' : L'u';
+    if (name.size() < 2 || name.front() != letter)
         return false;
     return std::all_of(name.begin() + 1, name.end(), [](wchar_t c) { return std::iswdigit(c) != 0; });
 }

@@ -3,6 +3,7 @@
 // What a painted statement may refer to besides its tables: a data source's retrieval arguments, or the variables of
 // the script that started the painter as host variables, and the cursors and procedures that script declares.
 
+#include "kz/runtime/types.h"
 #include "kz/sqlpainter/context.h"
 
 #include <string>
@@ -17,8 +18,9 @@ std::vector<std::wstring> PDV_HostVariableNames(tagPDVContext* context);
 int PDV_FillHostVariables(HWND dialog, tagPDVContext* context, int listId);
 // Whether the paste list of arguments has entries.
 bool PDV_HasPasteArguments(tagPDVContext* context);
-// A new, never saved object is named by its letter and a number only: it has no name to qualify its variables.
-bool PDV_IsUntitledObjectName(std::wstring_view name);
+// A new, never saved object is named by the letter of its kind ("w" a window, "m" a menu, "u" any other) and a
+// number only: it has no name to qualify its variables.
+bool PDV_IsUntitledObjectName(std::wstring_view name, RuntimeSession* session, ClassHandle type);
 
 // Replaces the edit's selection with "table.text " (or "text "); with `caret`, a text ending in ") " leaves the caret
 // inside the brackets. The edit gets the focus.

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <thread>
 
 namespace kz::test {
@@ -1321,19 +1322,22 @@ constexpr wchar_t kStaffScript[] = L"long ll_id\r\nstring ls_name\r\n"
                                    L"declare c_staff cursor for select emp.id, emp.name from emp;\r\n"
                                    L"declare p_staff procedure for staff_of(:ll_id);\r\n";
 
-// The window w_staff, with shared, instance and structure variables, as the IDE's session holds it.
-GroupId LoadStaffWindow(const HostedIde& ide)
+// The window w_staff (or another of that name), with shared, instance and structure variables, as the IDE's session
+// holds it.
+GroupId LoadStaffWindow(const HostedIde& ide, const std::wstring& name = L"w_staff")
 {
-    static GroupId s_group = kNoGroup;
-    if (s_group != kNoGroup)
-        return s_group;
-    PainterWorkspace().Write(L"w_staff.srw", WindowSource(L"w_staff", kStaffBlocks));
+    static std::map<std::wstring, GroupId> s_groups;
+    if (const auto loaded = s_groups.find(name); loaded != s_groups.end())
+        return loaded->second;
+    PainterWorkspace().Write(name + L".srw", WindowSource(name, kStaffBlocks));
     PainterWorkspace().Build();
     const std::wstring library = PainterWorkspace().LibraryPath();
+    GroupId group = kNoGroup;
     ide.Run([&](tagThis*) {
-        vm_GroupLoad(KZ_GetKzThis()->session, L"w_staff", library.c_str(), &s_group, objectkind::Window);
+        vm_GroupLoad(KZ_GetKzThis()->session, name.c_str(), library.c_str(), &group, objectkind::Window);
     });
-    return s_group;
+    s_groups[name] = group;
+    return group;
 }
 
 // A statement painter started for a script of w_staff, as its script view starts one.
@@ -1388,6 +1392,28 @@ TEST_F(DesignTest, AFetchStartsFromTheScriptsCursorAndFetchesIntoTheObjectsVaria
         EXPECT_STREQ(table->name, L"emp");
     });
     CloseSheet(sheet);
+}
+
+// An object named by the letter of its kind and digits only is one never saved, whose variables have no name to be
+// qualified by; a window that merely looks so by another kind's letter offers them.
+TEST_F(DesignTest, OnlyAnUntitledWindowKeepsItsInstanceVariablesOutOfTheProgramVariables)
+{
+    for (const auto& [window, offered] : {std::pair{L"m7", true}, std::pair{L"w7", false}}) {
+        const GroupId group = LoadStaffWindow(Ide(), window);
+        ASSERT_NE(group, kNoGroup) << window;
+        PaintForScript(Ide(), stmt::FetchCursor, group);
+        WaitForDialog(L"Select Declared Cursor").Push(L"OK");
+        const Control into = WaitForDialog(L"Into Variables");
+        const std::vector<std::wstring> names = into.Item(PDV_HOST_LIST).Items();
+        const std::wstring instance = std::wstring(L":") + window + L".is_name";
+        EXPECT_EQ(std::ranges::count(names, instance), offered ? 1 : 0) << window;
+        EXPECT_EQ(std::ranges::count(names, L":il_count"), 1) << window;
+        into.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":il_count");
+        into.Item(PDV_INTO_ROW_FIRST + 5).SetText(L":il_count");
+        into.Push(L"OK");
+        WaitFor(L"Into Variables to close", [&] { return !IsWindow(into); });
+        CloseSheet(Ide().Sheet(L"c_staff"));
+    }
 }
 
 // A singleton SELECT goes back to its script only with a variable for each column it reads: a statement that
