@@ -162,7 +162,7 @@ LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UIN
 
 bool CKZWS_ApplicationPainter::SaveApplication(bool saveAs)
 {
-    if (!KZWS_GroupSave(*this, saveAs, true))
+    if (!KZWS_GroupSave(this, saveAs, true))
         return false;
     dev_ApplicationOpen(context, m_record.name, m_record.library);
     vm_GroupRefresh(context->session, document.Main()->m_hClass.group);

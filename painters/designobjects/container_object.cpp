@@ -27,7 +27,7 @@ HRESULT CDS_Container::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String
         return OnGridChanged(property, GetShort(variable)) ? S_OK : E_ABORT;
     const HRESULT result = CDS_DragObject::OnPropertyChanged(variable, property);
     if (NameEquals(property, name::BackColor) && IsPaintedObject())
-        KZWS_SurfaceSetBackColor(Surface(), m_pRecord->backColor);
+        KZWS_SurfaceSetBackColor(&Surface(), m_pRecord->backColor);
     return result;
 }
 

@@ -136,7 +136,7 @@ void CDS_DragObject::SubclassNewWindow()
         SetClassLongPtrW(window, GCL_STYLE, GetClassLongPtrW(window, GCL_STYLE) | CS_DBLCLKS);
     if (m_typeId == systype::GroupBox)
         SetPropW(window, kGroupBoxRecordProperty, m_pRecord);
-    KZWS_ObjectSubClass(Surface(), *this);
+    KZWS_ObjectSubClass(&Surface(), this);
 }
 
 void CDS_DragObject::PlaceInGrid()
@@ -252,9 +252,9 @@ HRESULT CDS_DragObject::SetDefaultProperties()
 {
     KZ_RETURN_IF_FAILED(CDS_WindowObject::SetDefaultProperties());
     if (HasTrait(trait::ToolbarFont))
-        KZWS_ObjectInitFonts(Surface(), *this);
+        KZWS_ObjectInitFonts(&Surface(), this);
     if (HasTrait(trait::ToolbarBorder))
-        KZWS_ObjectDefaultBorder(Surface(), *this);
+        KZWS_ObjectDefaultBorder(&Surface(), this);
     if (m_class.dialogUnits.cx > 0) {
         const SIZE size = DialogUnitsToSize(m_class.dialogUnits);
         SetShortProperty(name::Height, size.cy);

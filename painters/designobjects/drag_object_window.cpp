@@ -117,7 +117,7 @@ bool CDS_DragObject::OnRightButtonDown(UINT message, LPARAM lParam)
         KZWS_SurfaceButtonDown(surface, Window(), message, lParam, true);
         POINT cursor{};
         GetCursorPos(&cursor);
-        KZWS_RightMouse(surface, cursor);
+        KZWS_RightMouse(&surface, cursor);
     }
     return true;
 }

@@ -33,7 +33,7 @@ void StoreTextCase(CDS_Object& object, IMT_VariableQuery& value)
 void StoreAlignment(CDS_Object& object, IMT_VariableQuery& value)
 {
     CDS_DragObject::TakeAlignment(object, static_cast<Alignment>(CDS_Object::GetShort(value)));
-    KZWS_UtilSetCurrentAlign(object.Surface());
+    KZWS_UtilSetCurrentAlign(&object.Surface());
 }
 
 constexpr FlagProperty kEditFlags[] = {

@@ -1,13 +1,11 @@
 // Answers for an OLE control's container while the control lies on the design surface.
 #pragma once
 
+#include "kz/painters/exports.h"
 #include "kz/runtime/ole.h"
 #include "support/com_object.h"
 
 namespace kz {
-
-// The hook for vm_OleSetNotify.
-KZ_API int KZWS_SubOLENotify(OleNotification* notification, ControlRecord* record);
 
 // The site for vm_OleSetSite. The record outlives its container, and so the site.
 class KZROIControlSite_DT : public ComObject<IROIControlSite> {

@@ -163,7 +163,7 @@ void CDS_WindowObject::OnVisibleChanged(bool visible)
         if (m_pRecord->window && !HasState(state_bit::TabPage))
             ShowWindow(m_pRecord->window, IsShown() ? SW_SHOWNA : SW_HIDE);
         if (!IsShown() && IsSelected(Surface(), *this))
-            KZWS_UtilSelectObject(Surface(), this, selecting::Remove | selecting::RefreshStatus);
+            KZWS_UtilSelectObject(&Surface(), this, selecting::Remove | selecting::RefreshStatus);
     }
     Publish(event::ControlsChanged);
     Publish(event::SelectionChanged);
@@ -305,8 +305,9 @@ void CDS_WindowObject::OnNameEntered(const std::wstring& newName)
 {
     const auto current = Surface().selection.CurrentForScope(this);
     const std::wstring oldName = m_szName;
-    if (EqualsNoCase(newName, oldName)
-        || !KZWS_DlgVerObjectNameCallBack(newName.c_str(), {&Surface(), LoadText(text::NameCheckCaption).c_str()}))
+    const std::wstring caption = LoadText(text::NameCheckCaption);
+    const NameCheck check{&Surface(), caption.c_str()};
+    if (EqualsNoCase(newName, oldName) || !KZWS_DlgVerObjectNameCallBack(newName.c_str(), &check))
         return;
     if (SUCCEEDED(ApplyTypeChange(KZStringPtr(newName))))
         Undo().Add(KZWS_UndoClassNameCreate(Surface(), *this, oldName, m_szName).Get());
@@ -323,7 +324,7 @@ HRESULT CDS_WindowObject::ApplyTypeChange(IKZ_String* newName)
     m_rows.SetText(kNameRow, m_szName);
     Publish(event::ControlsChanged);
     Surface().document.MarkModified();
-    KZWS_UtilStatusReset(Surface());
+    KZWS_UtilStatusReset(&Surface());
     return S_OK;
 }
 

@@ -1450,7 +1450,7 @@ void CKZWS_FormPainter::Run()
     SyncModified();
     // The form is compiled where it is, with its changed objects in the temporary library; nothing is stored.
     if (document.Modified() || document.Main()->m_szName.empty()) {
-        const bool compiled = KZWS_GroupSave(*this, false, false);
+        const bool compiled = KZWS_GroupSave(this, false, false);
         // The compile gives the objects new types of their own.
         AttachTypes();
         if (!compiled)

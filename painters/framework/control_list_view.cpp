@@ -233,7 +233,7 @@ void CKZWS_ControlListView::SyncSelection()
 void CKZWS_ControlListView::OpenScript()
 {
     if (const ObjectList objects = SelectedRows(); !objects.empty())
-        KZWS_ScriptInvoke(m_surface, objects.front()->m_hClass);
+        KZWS_ScriptInvoke(&m_surface, objects.front()->m_hClass);
 }
 
 void CKZWS_ControlListView::ShowContextMenu(POINT point)

@@ -44,7 +44,7 @@ ObjectList CopySelected(SurfaceContext& surface)
     ObjectList copies;
     for (CDS_Object* source : sources) {
         const auto contains = [&](const CDS_Object* other) { return other != source && IsInside(*source, *other); };
-        const CDS_Object* parent = KZWS_UtilObjectParent(surface, source);
+        const CDS_Object* parent = KZWS_UtilObjectParent(&surface, source);
         if (!parent || std::ranges::any_of(sources, contains))
             continue;
         const int height = IsLine(*source) ? 0 : source->m_pRecord->height;

@@ -225,7 +225,7 @@ bool CKZWS_LayoutView::ChooseTool(CommandId command)
     if (command == cmd::ToolUserObject) {
         KZWS_SurfaceBeginPlaceUserObject(m_surface);
     } else if (command == cmd::ToolOle) {
-        KZWS_UtilSelectOLE(m_surface);
+        KZWS_UtilSelectOLE(&m_surface);
     } else {
         m_surface.mouseDrag.mode = DragMode::Placing;
         m_surface.tools.current = command;

@@ -94,7 +94,7 @@ void TakeStandardClass(HWND dialog, StandardClassChoice& choice)
     if (choice.type != OleControl)
         return;
     SurfaceContext& surface = choice.surface;
-    KZWS_UtilSelectOLE(surface);
+    KZWS_UtilSelectOLE(&surface);
     if (surface.tools.current == cmd::ToolOleControl)
         choice.type = OleCustomControl;
     surface.mouseDrag.mode = DragMode::None;
@@ -208,7 +208,7 @@ INT_PTR CALLBACK PU_MainStyleProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         StoreStyle(dialog, object);
         EndDialog(dialog, IDOK);
         if (LOWORD(wParam) == kOkAndScript)
-            KZWS_ScriptInvoke(*surface, object.m_hClass);
+            KZWS_ScriptInvoke(surface, object.m_hClass);
         break;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
     case kBrowse: BrowseForLibrary(dialog, surface->context); break;

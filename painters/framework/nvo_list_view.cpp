@@ -266,7 +266,7 @@ void CKZWS_NVOControlListView::ShowContextMenu(POINT point)
 void CKZWS_NVOControlListView::OpenScript()
 {
     if (!m_selected.empty())
-        KZWS_ScriptInvoke(m_surface, HandleOfType(*m_selected.front().Get()));
+        KZWS_ScriptInvoke(&m_surface, HandleOfType(*m_selected.front().Get()));
 }
 
 void CKZWS_NVOControlListView::Fill()

@@ -87,7 +87,7 @@ bool CKZWS_SharedPainter::RunStyleCommand(CommandId command, HWND control, UINT 
     case cmd::TextCenter:
     case cmd::TextRight:
         tools.align = command;
-        KZWS_UtilSetCurrentAlign(*this);
+        KZWS_UtilSetCurrentAlign(this);
         SetSelectionAlignment(command);
         return true;
     default: return false;

@@ -162,9 +162,9 @@ LRESULT CKZWS_SharedPainter::Initialize()
 
     KZWS_PainterReadDefault3D(*this);
     KZWS_PainterReadGrid(*this);
-    KZWS_UtilSetCaption(*this, nullptr, nullptr);
+    KZWS_UtilSetCaption(this, nullptr, nullptr);
     KZWS_PainterResetFontTools(*this);
-    KZWS_PainterLoadBitmaps(*this);
+    KZWS_PainterLoadBitmaps(this);
     if (painterKind == PainterKind::Window || painterSubKind == PainterSubKind::Visual) {
         showInvisibles = SettingInt(kShowInvisiblesKey, FALSE);
         CheckCommand(m_menu, cmd::ShowInvisibles, showInvisibles);
@@ -214,7 +214,7 @@ void CKZWS_SharedPainter::ShowObject(CreationMode mode, const SurfaceSource& sou
 {
     if (document.Main())
         DiscardObject();
-    KZWS_CreatePaintSurface(*this, mode, source);
+    KZWS_CreatePaintSurface(this, mode, &source);
     if (document.Main())
         KZWS_PainterGotoLocation(*this, location);
 }
@@ -324,7 +324,7 @@ void CKZWS_SharedPainter::OnShellNotice(UINT message, WPARAM wParam, LPARAM lPar
         break;
     case msg::SheetUnlinked:
         KZ_SheetRestore(context, windows.sheet);
-        KZWS_UtilSelectObject(*this, nullptr, selecting::RefreshStatus);
+        KZWS_UtilSelectObject(this, nullptr, selecting::RefreshStatus);
         break;
     }
 }

@@ -287,7 +287,7 @@ void CKZWS_SharedPainter::UpdateAlignTool(const CDS_Object& object)
         const size_t value = object.IntProperty(aligned == Aligned::HTextAlign ? name::HTextAlign : name::Alignment);
         tools.align = value < std::size(kAlignTools) ? kAlignTools[value] : cmd::TextLeft;
     }
-    KZWS_UtilSetCurrentAlign(*this);
+    KZWS_UtilSetCurrentAlign(this);
 }
 
 void CKZWS_SharedPainter::UpdateTextTool(const CDS_Object& object)

@@ -113,7 +113,7 @@ LRESULT CKZWS_UserObjectPainter::WindowProc(UINT message, WPARAM wParam, LPARAM 
     case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
     case msg::HostMayClose:
-        return lParam ? MayClose(*this) : !wParam || !document.Modified() || KZWS_GroupSave(*this, false, true);
+        return lParam ? MayClose(*this) : !wParam || !document.Modified() || KZWS_GroupSave(this, false, true);
     case msg::HostCheckSave: return MayClose(*this);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !RequireSave();
@@ -159,8 +159,8 @@ bool CKZWS_UserObjectPainter::RequireSave(const std::wstring* subject)
 bool CKZWS_UserObjectPainter::RunFileCommand(CommandId command)
 {
     switch (command) {
-    case cmd::SaveObject: KZWS_GroupSave(*this, false, true); break;
-    case cmd::SaveUserObjectAs: KZWS_GroupSave(*this, true, true); break;
+    case cmd::SaveObject: KZWS_GroupSave(this, false, true); break;
+    case cmd::SaveUserObjectAs: KZWS_GroupSave(this, true, true); break;
     case cmd::PrintUserObject:
         if (RequireSave())
             PrintReport(print_kind::UserObject);

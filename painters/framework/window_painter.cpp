@@ -66,7 +66,7 @@ LRESULT CKZWS_WindowPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
     // The host closes its document window: with the question, saving without it, or dropping the changes.
     case msg::HostMayClose:
-        return lParam ? MayClose(*this) : !wParam || !document.Modified() || KZWS_GroupSave(*this, false, true);
+        return lParam ? MayClose(*this) : !wParam || !document.Modified() || KZWS_GroupSave(this, false, true);
     case msg::HostCheckSave: return MayClose(*this);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !RequireSave();
@@ -89,8 +89,8 @@ LRESULT CKZWS_WindowPainter::OnCommand(CommandId command, HWND control, UINT not
 bool CKZWS_WindowPainter::RunFileCommand(CommandId command)
 {
     switch (command) {
-    case cmd::Save: KZWS_GroupSave(*this, false, true); break;
-    case cmd::SaveWindowAs: KZWS_GroupSave(*this, true, true); break;
+    case cmd::Save: KZWS_GroupSave(this, false, true); break;
+    case cmd::SaveWindowAs: KZWS_GroupSave(this, true, true); break;
     case cmd::InheritWindow: Inherit(); break;
     case cmd::Preview: Preview(); break;
     case cmd::NewObject:
@@ -119,7 +119,7 @@ bool CKZWS_WindowPainter::RequireSave()
 {
     FlushPendingEdits();
     return !document.Modified()
-           || (AskSaveChanges(text::SaveWindowCaption, MB_YESNO) == IDYES && KZWS_GroupSave(*this, false, true));
+           || (AskSaveChanges(text::SaveWindowCaption, MB_YESNO) == IDYES && KZWS_GroupSave(this, false, true));
 }
 
 void CKZWS_WindowPainter::OpenKeptEntry()
@@ -172,7 +172,7 @@ void CKZWS_WindowPainter::Inherit()
 void CKZWS_WindowPainter::Preview()
 {
     Broadcast(event::CommitPendingEdits);
-    if ((document.Modified() || document.Main()->m_szName.empty()) && !KZWS_GroupSave(*this, false, false))
+    if ((document.Modified() || document.Main()->m_szName.empty()) && !KZWS_GroupSave(this, false, false))
         return;
     const HWND frame = context->hwndFrame;
     ShowWindow(frame, SW_SHOWMINNOACTIVE);

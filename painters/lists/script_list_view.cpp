@@ -1,6 +1,7 @@
 #include "painters/lists/script_list_view.h"
 
 #include "kz/devservices/drag_drop.h"
+#include "kz/painters/exports.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/util.h"
 #include "painters/framework/painter.h"
@@ -39,12 +40,24 @@ HIMAGELIST MakeMarkImages()
 
 } // namespace
 
-int CALLBACK KZWS_FunctionCompare(const ScriptRow* first, const ScriptRow* second, LPARAM order)
+int CALLBACK KZWS_FunctionCompare(const ScriptListRow* first, const ScriptListRow* second, LPARAM order)
 {
-    if (order & list_order::InheritedLast && first->inherited != second->inherited)
-        return first->inherited - second->inherited;
-    const int byCode = (first->mark == CodeMark::None) - (second->mark == CodeMark::None);
-    return order & list_order::ScriptedFirst && byCode != 0 ? byCode : CompareNoCase(first->text, second->text);
+    if (order & list_order::InheritedLast && bool(first->inherited) != bool(second->inherited))
+        return first->inherited ? 1 : -1;
+    const int byCode = bool(first->noCode) - bool(second->noCode);
+    return order & list_order::ScriptedFirst && byCode != 0
+               ? byCode
+               : CompareNoCase(OrEmpty(first->prototype), OrEmpty(second->prototype));
+}
+
+int CompareRows(const ScriptRow& first, const ScriptRow& second, int order)
+{
+    const auto listed = [](const ScriptRow& row) {
+        return ScriptListRow{row.inherited, row.script, row.text.c_str(), row.mark == CodeMark::None};
+    };
+    const ScriptListRow left = listed(first);
+    const ScriptListRow right = listed(second);
+    return KZWS_FunctionCompare(&left, &right, order);
 }
 
 ScriptListView::ScriptListView(IKZ_ServiceTable* services, IVS_ViewPane* pane, const Kind& kind)
@@ -123,7 +136,7 @@ void ScriptListView::Fill()
     const int order = SettingInt(L"SortAlphabeticallyByText", list_order::ScriptedFirst);
     m_rows = m_class ? ReadRows() : std::vector<ScriptRow>();
     std::ranges::sort(m_rows, [order](const ScriptRow& first, const ScriptRow& second) {
-        return KZWS_FunctionCompare(&first, &second, order) < 0;
+        return CompareRows(first, second, order) < 0;
     });
 
     ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);

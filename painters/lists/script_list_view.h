@@ -26,7 +26,8 @@ constexpr int ScriptedFirst = 1;
 constexpr int InheritedLast = 2;
 } // namespace list_order
 
-KZ_API int CALLBACK KZWS_FunctionCompare(const ScriptRow* first, const ScriptRow* second, LPARAM order);
+// The order of the rows by the bits of list_order, as KZWS_FunctionCompare gives it.
+int CompareRows(const ScriptRow& first, const ScriptRow& second, int order);
 
 // What the event list and the function list have in common: the scripts of one class, to open, add, copy and delete.
 // A list edits nothing itself; it asks the script view.

@@ -201,7 +201,7 @@ bool CKZWS_MnuPainter::RunMenuCommand(CommandId command)
 {
     switch (command) {
     case cmd::EditScript:
-    case cmd::EditDefaultScript: KZWS_ScriptInvoke(*this, m_document.Current().Class()); break;
+    case cmd::EditDefaultScript: KZWS_ScriptInvoke(this, m_document.Current().Class()); break;
     case cmd::SaveMenu:
     case cmd::SaveMenuAs: SaveMenu(command == cmd::SaveMenuAs); break;
     case cmd::MarkMenuModified: OnModified(); break;

@@ -29,7 +29,7 @@ void KZWS_SelectionAlign(SurfaceContext& surface, UINT command)
         placements[i].y = std::max(placements[i].y, 0);
         SetPlacement(*objects[i], placements[i]);
     }
-    KZWS_UtilStatusReset(surface);
+    KZWS_UtilStatusReset(&surface);
 }
 
 void KZWS_GroupBoxMove(SurfaceContext& surface, CDS_Object& groupBox, int x, int y)

@@ -45,8 +45,9 @@ std::wstring KZWS_PainterTitle(const SurfaceContext& surface)
     return LoadText(TraitsOf(surface).titleFormat).substr(kLead.size());
 }
 
-void KZWS_UtilSetCaption(SurfaceContext& surface, const wchar_t* objectName, const wchar_t* ancestorName)
+void KZWS_UtilSetCaption(SurfaceContext* handle, const wchar_t* objectName, const wchar_t* ancestorName)
 {
+    SurfaceContext& surface = *handle;
     const bool named = *OrEmpty(objectName);
     const std::wstring name = named ? objectName : LoadText(text::UntitledObject);
     KZWS_PainterSetTitle(surface, name + (surface.document.Modified() ? L" *" : L"") + Whereabouts(surface, named),
@@ -56,7 +57,7 @@ void KZWS_UtilSetCaption(SurfaceContext& surface, const wchar_t* objectName, con
 void RefreshCaption(SurfaceContext& surface)
 {
     if (const CDS_Object* painted = surface.document.Main())
-        KZWS_UtilSetCaption(surface, painted->m_szName.c_str(), painted->m_szAncestorName.c_str());
+        KZWS_UtilSetCaption(&surface, painted->m_szName.c_str(), painted->m_szAncestorName.c_str());
 }
 
 int KZWS_SurfaceMessageBox(const SurfaceContext& surface, HWND owner, UINT textId, UINT style)

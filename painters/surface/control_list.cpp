@@ -33,7 +33,7 @@ ObjectList ObjectsOf(std::ranges::subrange<OwnedControls::const_iterator> range)
 
 void ControlRelease::operator()(CDS_Object* object) const
 {
-    KZWS_ObjectControlDelete(object->Surface(), *object, true);
+    KZWS_ObjectControlDelete(&object->Surface(), object, true);
 }
 
 ObjectList SurfaceDocument::Snapshot() const
@@ -150,7 +150,7 @@ void SurfaceDocument::ReleaseAll()
     }
 }
 
-CDS_Object* KZWS_UtilObjectParent(const SurfaceContext&, const CDS_Object* object)
+CDS_Object* KZWS_UtilObjectParent(const SurfaceContext*, const CDS_Object* object)
 {
     return object ? object->m_pParent : nullptr;
 }

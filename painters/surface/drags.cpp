@@ -277,7 +277,7 @@ void TrackMove(SurfaceContext& surface, POINT point)
         }
     }
     outlines.Toggle(objects);
-    KZWS_UtilStatusReset(surface);
+    KZWS_UtilStatusReset(&surface);
 }
 
 void EndMove(SurfaceContext& surface)
@@ -289,7 +289,7 @@ void EndMove(SurfaceContext& surface)
         StoreMove(surface, objects);
     for (CDS_Object* object : objects)
         KZWS_ObjectInvalidate(surface, *object, repaint::Erase);
-    KZWS_UtilStatusReset(surface);
+    KZWS_UtilStatusReset(&surface);
 }
 
 void BeginResize(SurfaceContext& surface, POINT point)
@@ -329,7 +329,7 @@ void TrackResize(SurfaceContext& surface, POINT point)
         object.m_trackRect.top = std::max(object.m_trackRect.top, 0L);
         outlines.Toggle(object);
     }
-    KZWS_UtilStatusReset(surface);
+    KZWS_UtilStatusReset(&surface);
 }
 
 void EndResize(SurfaceContext& surface)
@@ -339,7 +339,7 @@ void EndResize(SurfaceContext& surface)
     ReleaseMouse(surface);
     StoreResize(surface, object);
     KZWS_ObjectInvalidate(surface, object, repaint::Erase);
-    KZWS_UtilStatusReset(surface);
+    KZWS_UtilStatusReset(&surface);
 }
 
 void BeginRubberBand(SurfaceContext& surface, POINT point)
@@ -456,7 +456,7 @@ void KZWS_SurfaceKeyNudge(SurfaceContext& surface, UINT key)
     }
     if (!sizing)
         StoreMove(surface, objects);
-    KZWS_UtilStatusReset(surface);
+    KZWS_UtilStatusReset(&surface);
 }
 
 } // namespace kz

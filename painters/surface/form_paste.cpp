@@ -173,7 +173,7 @@ CDS_RVObject* KZWS_FormRecreateObject(SurfaceContext& surface, const InnerObject
 
     object->AdviseVariables();
     if (select)
-        KZWS_SelectObject(surface, *object, true);
+        KZWS_SelectObject(&surface, object, true);
     return object;
 }
 

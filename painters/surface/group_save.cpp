@@ -286,8 +286,9 @@ std::optional<CommitOutcome> KZWS_GroupCommit(SurfaceContext& surface, bool save
     return saver.Outcome();
 }
 
-bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full)
+bool KZWS_GroupSave(SurfaceContext* handle, bool saveAs, bool full)
 {
+    SurfaceContext& surface = *handle;
     return KZWS_GroupCommit(surface, saveAs, full) == CommitOutcome::Saved;
 }
 

@@ -1,5 +1,6 @@
 // The entry points of the painters library itself.
 
+#include "kz/painters/exports.h"
 #include "painters/surface/surface_window.h"
 
 KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
@@ -12,4 +13,4 @@ KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
 }
 
 // Hosts may call it before they unload a painter library; this one has nothing to do then.
-KZ_API void WEP() {}
+void kz::WEP() {}

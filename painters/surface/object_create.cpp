@@ -197,7 +197,7 @@ CDS_Object* KZWS_ObjectCreate(SurfaceContext& surface, const NewControl& control
 
     // A copy is selected by whoever made it, along with the other copies.
     if (!control.isTabPage && !control.sourceType && !control.sourceValues)
-        KZWS_SelectObject(surface, object, true);
+        KZWS_SelectObject(&surface, &object, true);
     if (!surface.statusFrozen) {
         PublishToViews(surface, event::ControlsChanged);
         PublishToViews(surface, event::SelectionChanged);

@@ -91,8 +91,9 @@ std::wstring KZWS_ObjectUniqueName(SurfaceContext& surface, TypeId type, const w
     }
 }
 
-bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck& check)
+bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck* checkRecord)
 {
+    const NameCheck& check = *checkRecord;
     const TextId objection = ObjectionTo(name, *check.surface);
     if (objection) {
         _KZ_UtilMsgBox(check.surface->context, GetActiveWindow(), OrEmpty(check.caption), MB_ICONEXCLAMATION,

@@ -103,14 +103,19 @@ ScriptKind ScriptKindOf(const SurfaceContext& surface)
 
 } // namespace
 
-void KZWS_GetMainObjectSize(const CDS_Object& window, int& height, int& width)
+void KZWS_GetMainObjectSize(const CDS_Object* painted, int* heightOut, int* widthOut)
 {
+    const CDS_Object& window = *painted;
+    int& height = *heightOut;
+    int& width = *widthOut;
     vm_CalcWindowFrameSize(window.m_wndStyle, window.m_wndExStyle, &width, &height, !window.m_szMenuName.empty(),
                            FrameSizing::RemoveFrame);
 }
 
-void KZWS_ObjectControlDelete(SurfaceContext& surface, CDS_Object& object, bool closeGroup)
+void KZWS_ObjectControlDelete(SurfaceContext* handle, CDS_Object* control, bool closeGroup)
 {
+    SurfaceContext& surface = *handle;
+    CDS_Object& object = *control;
     if (closeGroup && object.m_ancestorGroup != kNoGroup)
         vm_GroupClose(SessionOf(surface), std::exchange(object.m_ancestorGroup, kNoGroup));
     if (CDS_Object* twin = std::exchange(object.m_pAncestorObject, nullptr))
@@ -118,8 +123,10 @@ void KZWS_ObjectControlDelete(SurfaceContext& surface, CDS_Object& object, bool 
     object.Release();
 }
 
-void KZWS_ObjectInitFonts(SurfaceContext& surface, CDS_Object& object)
+void KZWS_ObjectInitFonts(SurfaceContext* handle, CDS_Object* control)
 {
+    SurfaceContext& surface = *handle;
+    CDS_Object& object = *control;
     LOGFONTW font = object.m_pRecord->font;
     KZ_ToolBarGetFont(surface.context, surface.windows.painter, &font);
     font.lfUnderline =
@@ -136,8 +143,10 @@ void KZWS_ObjectInitFonts(SurfaceContext& surface, CDS_Object& object)
     object.SetBoolProperty(name::UnderLine, font.lfUnderline);
 }
 
-void KZWS_ObjectDefaultBorder(SurfaceContext& surface, CDS_Object& object)
+void KZWS_ObjectDefaultBorder(SurfaceContext* handle, CDS_Object* control)
 {
+    SurfaceContext& surface = *handle;
+    CDS_Object& object = *control;
     const BorderRule* rule = FindBorderRule(object.m_typeId);
     if (!rule)
         return;
@@ -152,8 +161,9 @@ void KZWS_ObjectDefaultBorder(SurfaceContext& surface, CDS_Object& object)
         object.SetBoolProperty(name::Resizable, style == border::Resizable);
 }
 
-void KZWS_ObjectSubClass(SurfaceContext&, CDS_Object& object)
+void KZWS_ObjectSubClass(SurfaceContext*, CDS_Object* control)
 {
+    CDS_Object& object = *control;
     const HWND window = object.ControlWindow();
     if (!window)
         return;
@@ -172,8 +182,9 @@ void KZWS_ObjectSubClass(SurfaceContext&, CDS_Object& object)
     InvalidateRect(window, nullptr, TRUE);
 }
 
-void KZWS_SurfaceSetBackColor(SurfaceContext& surface, DWORD color)
+void KZWS_SurfaceSetBackColor(SurfaceContext* handle, DWORD color)
 {
+    SurfaceContext& surface = *handle;
     CDS_Object* painted = surface.document.Main();
     if (!painted || painted->m_backColor == color)
         return;
@@ -189,8 +200,9 @@ void KZWS_SurfaceSetBackColor(SurfaceContext& surface, DWORD color)
     KZWS_SurfaceSetToolColors(surface, ColorKind::Container, {color, surface.tools.Colors(ColorKind::Container).text});
 }
 
-DWORD KZWS_SetRVStyle(const SurfaceContext&, const CDS_Object& object)
+DWORD KZWS_SetRVStyle(const SurfaceContext*, const CDS_Object* control)
 {
+    const CDS_Object& object = *control;
     using Mapping = std::pair<DWORD, DWORD>;
     constexpr Mapping kFromStyle[] = {
         {style_bit::TitleBar, WS_CAPTION},    {style_bit::Border, WS_BORDER},
@@ -210,8 +222,9 @@ DWORD KZWS_SetRVStyle(const SurfaceContext&, const CDS_Object& object)
     return style;
 }
 
-void KZWS_ScriptInvoke(SurfaceContext& surface, ClassHandle handle)
+void KZWS_ScriptInvoke(SurfaceContext* painter, ClassHandle handle)
 {
+    SurfaceContext& surface = *painter;
     const WaitCursor wait;
     const ScriptSelection script{.object = handle, .viewCode = view_code::Script, .scriptKind = ScriptKindOf(surface)};
     if (PublishToViews(surface, event::OpenScript, &script))
@@ -227,7 +240,7 @@ void KZWS_ObjectOpenScript(SurfaceContext& surface, CDS_Object* object)
     if (!object)
         object = surface.selection.FirstOr(surface.document.Main());
     if (object)
-        KZWS_ScriptInvoke(surface, object->m_hClass);
+        KZWS_ScriptInvoke(&surface, object->m_hClass);
     else
         MessageBeep(MB_OK);
     KZ_ToolBarReset(surface.context, surface.windows.painter);

@@ -26,8 +26,9 @@ void RunOnCurrent(SurfaceContext& surface, bool customControlsToo, Command comma
 
 } // namespace
 
-void KZWS_UtilSelectOLE(SurfaceContext& surface)
+void KZWS_UtilSelectOLE(SurfaceContext* handle)
 {
+    SurfaceContext& surface = *handle;
     const WaitCursor wait;
     surface.tools.pendingOle.reset();
 

@@ -132,11 +132,11 @@ void IntroduceToViews(SurfaceContext& surface)
     if (surface.painterKind == PainterKind::Application)
         KZWS_PainterSelectedObjects(surface);
     else
-        KZWS_UtilSelectObject(surface, nullptr, selecting::RefreshStatus);
+        KZWS_UtilSelectObject(&surface, nullptr, selecting::RefreshStatus);
 
     // Giving the script view its first script brings it forward, and the layout is what the user came to see.
     if (PublishToViews(surface, event::IsViewPresent, view_code::Script) > 0)
-        KZWS_ScriptInvoke(surface, surface.document.Main()->m_hClass);
+        KZWS_ScriptInvoke(&surface, surface.document.Main()->m_hClass);
     if (surface.windows.layout)
         FindService<IViewService>(surface.services)->ShowView(view_code::Layout, ViewPlacement::Main, nullptr);
 
@@ -147,8 +147,10 @@ void IntroduceToViews(SurfaceContext& surface)
 
 } // namespace
 
-void KZWS_CreatePaintSurface(SurfaceContext& surface, CreationMode mode, const SurfaceSource& source)
+void KZWS_CreatePaintSurface(SurfaceContext* handle, CreationMode mode, const SurfaceSource* sourceRecord)
 {
+    SurfaceContext& surface = *handle;
+    const SurfaceSource& source = *sourceRecord;
     const WaitCursor wait;
     surface.creationMode = mode;
     if (!LoadPaintedObject(surface, source)) {
@@ -162,7 +164,7 @@ void KZWS_CreatePaintSurface(SurfaceContext& surface, CreationMode mode, const S
     CreateViews(surface);
     IntroduceToViews(surface);
     surface.painter->CodeAssistants().LoadAssistants();
-    KZWS_UtilStatusReset(surface);
+    KZWS_UtilStatusReset(&surface);
     if (mode == CreationMode::OpenAndRun)
         PostMessageW(surface.windows.painter, WM_COMMAND, cmd::RunForm, 0);
 }

@@ -71,8 +71,9 @@ void PrepareForControl(const SurfaceContext& surface, HMENU menu, const CDS_Obje
 
 } // namespace
 
-void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint)
+void KZWS_RightMouse(SurfaceContext* handle, POINT screenPoint)
 {
+    SurfaceContext& surface = *handle;
     CDS_Object* object =
         KZWS_SurfaceHitTest(surface, MapPoint(screenPoint, nullptr, surface.windows.surface), hit::VisibleOnly);
     const bool isControl =

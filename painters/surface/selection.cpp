@@ -109,7 +109,7 @@ void Announce(SurfaceContext& surface, const CDS_Object* current, unsigned how)
 
     MarkToolsStale(surface, *current, how & selecting::RefreshTools);
     if (how & selecting::RefreshStatus)
-        KZWS_UtilStatusReset(surface);
+        KZWS_UtilStatusReset(&surface);
 
     const ListRefresh refresh{view_code::EventList, current->m_hClass, true};
     PublishToViews(surface, event::RefreshList, &refresh);
@@ -133,8 +133,9 @@ bool IsSelected(const SurfaceContext& surface, const CDS_Object& object)
     return surface.selection.Contains(object);
 }
 
-void KZWS_UtilSelectObject(SurfaceContext& surface, CDS_Object* object, unsigned how)
+void KZWS_UtilSelectObject(SurfaceContext* handle, CDS_Object* object, unsigned how)
 {
+    SurfaceContext& surface = *handle;
     if (object && !CanBeSelected(surface, *object))
         return;
 
@@ -146,9 +147,11 @@ void KZWS_UtilSelectObject(SurfaceContext& surface, CDS_Object* object, unsigned
     Announce(surface, add ? object : nullptr, how);
 }
 
-void KZWS_SelectObject(SurfaceContext& surface, CDS_Object& object, bool select)
+void KZWS_SelectObject(SurfaceContext* handle, CDS_Object* control, bool select)
 {
-    KZWS_UtilSelectObject(surface, &object, (select ? selecting::Add : selecting::Remove) | selecting::RefreshStatus);
+    SurfaceContext& surface = *handle;
+    CDS_Object& object = *control;
+    KZWS_UtilSelectObject(&surface, &object, (select ? selecting::Add : selecting::Remove) | selecting::RefreshStatus);
     KZWS_ObjectInvalidate(surface, object, select ? 0 : repaint::Erase);
 }
 

@@ -79,7 +79,7 @@ void ShowOrHideInvisible(SurfaceContext& surface, CDS_Object& object)
 {
     if (!surface.showInvisibles) {
         if (IsSelected(surface, object))
-            KZWS_UtilSelectObject(surface, &object, selecting::Remove | selecting::RefreshStatus);
+            KZWS_UtilSelectObject(&surface, &object, selecting::Remove | selecting::RefreshStatus);
         if (surface.tabOrder.current == &object)
             surface.tabOrder.current = nullptr;
     }
@@ -133,7 +133,7 @@ void KZWS_PainterResetFontTools(SurfaceContext& surface)
     KZ_ToolBarSetFont(surface.context, surface.windows.painter, &font);
 
     surface.tools.align = cmd::TextLeft;
-    KZWS_UtilSetCurrentAlign(surface);
+    KZWS_UtilSetCurrentAlign(&surface);
     ResetColors(surface, *application);
 
     surface.tools.stale |= tool_flag::Border;
@@ -145,7 +145,7 @@ void KZWS_PainterResetFontTools(SurfaceContext& surface)
 void KZWS_SurfaceRefreshTools(SurfaceContext& surface)
 {
     if (surface.selection.Count() == 1)
-        KZWS_UtilSelectObject(surface, nullptr, selecting::RefreshTools);
+        KZWS_UtilSelectObject(&surface, nullptr, selecting::RefreshTools);
     else
         KZWS_PainterResetFontTools(surface);
 }
@@ -165,8 +165,9 @@ void EnableStyleTools(const SurfaceContext& surface, bool enable)
               enable ? button_state::Normal : button_state::Disabled);
 }
 
-void KZWS_UtilSetCurrentAlign(SurfaceContext& surface)
+void KZWS_UtilSetCurrentAlign(SurfaceContext* handle)
 {
+    SurfaceContext& surface = *handle;
     for (const CommandId item : {cmd::TextLeft, cmd::TextCenter, cmd::TextRight})
         SetStates(surface, {item}, item == surface.tools.align ? button_state::Checked : button_state::Normal);
 }
@@ -201,8 +202,9 @@ void LoadBitmaps(std::array<UniqueBitmap, N>& group, const std::array<CommandId,
 
 } // namespace
 
-void KZWS_PainterLoadBitmaps(SurfaceContext& surface)
+void KZWS_PainterLoadBitmaps(SurfaceContext* handle)
 {
+    SurfaceContext& surface = *handle;
     surface.bitmaps = {};
     // The toolbar engine of the context keeps the pictures.
     if (surface.painterKind == PainterKind::Menu || !surface.context || !surface.context->toolThis)
@@ -234,8 +236,9 @@ void KZWS_SurfaceRefreshScriptTool(SurfaceContext& surface)
                                   vm_ClassHasDefaultEvent(SessionOf(surface), surface.document.Main()->m_hClass));
 }
 
-void KZWS_UtilStatusReset(SurfaceContext& surface)
+void KZWS_UtilStatusReset(SurfaceContext* handle)
 {
+    SurfaceContext& surface = *handle;
     if (surface.statusFrozen)
         return;
     std::wstring name = LoadText(surface.selection.Empty() ? text::NothingSelected : text::GroupSelected);
@@ -256,7 +259,7 @@ void KZWS_SurfaceMicroBarLayout(SurfaceContext& surface, int width)
     const int widths[] = {pane, pane, pane};
     KZ_MicroBarSetPanes(surface.context, surface.windows.painter, width - kGaps, widths,
                         width < kNarrowest ? 0 : static_cast<int>(std::size(widths)));
-    KZWS_UtilStatusReset(surface);
+    KZWS_UtilStatusReset(&surface);
 }
 
 void KZWS_SurfaceApplyShowInvisibles(SurfaceContext& surface)

@@ -217,7 +217,7 @@ private:
         if (GetCapture() || m_surface.tabOrder.on || !KZ_SheetIsActive(m_surface.windows.painter))
             return;
         KZWS_SurfaceButtonDown(m_surface, m_window, WM_RBUTTONDOWN, point, true);
-        KZWS_RightMouse(m_surface, MapPoint(PointFrom(point), m_window, nullptr));
+        KZWS_RightMouse(&m_surface, MapPoint(PointFrom(point), m_window, nullptr));
     }
 
     // The menu key: a form painter shows the menu of its current form control. A click has shown its menu already.

@@ -103,7 +103,7 @@ bool SelectByClick(SurfaceContext& surface, CDS_Object& object, bool rightButton
 {
     const bool selected = IsSelected(surface, object);
     if (IsKeyDown(VK_CONTROL) && !(selected && rightButton)) {
-        KZWS_SelectObject(surface, object, !selected);
+        KZWS_SelectObject(&surface, &object, !selected);
         return false;
     }
     // A click on one of several selected objects keeps them all, so that they can be moved together.

@@ -191,7 +191,7 @@ private:
     void TakeOff()
     {
         if (IsSelected(m_surface, m_control))
-            KZWS_SelectObject(m_surface, m_control, false);
+            KZWS_SelectObject(&m_surface, &m_control, false);
         m_surface.selection.Forget(m_control);
         m_control.DestroyControl();
         m_control.m_pRecord->Unlink();
@@ -214,7 +214,7 @@ private:
 
         const auto holdsControl = [this](const CDS_Object* selected) { return IsInside(m_control, *selected); };
         if (IsShown(m_surface, m_control) && std::ranges::none_of(m_surface.selection.Objects(), holdsControl))
-            KZWS_SelectObject(m_surface, m_control, true);
+            KZWS_SelectObject(&m_surface, &m_control, true);
     }
 
     SurfaceContext& m_surface;

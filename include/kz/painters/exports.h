@@ -2,6 +2,8 @@
 
 // What the shell calls in the painters' library.
 
+#include "kz/runtime/ole.h"
+#include "kz/runtime/types.h"
 #include "kz/shell/entry.h"
 
 namespace kz {
@@ -43,6 +45,25 @@ KZ_API wchar_t* PU_UtilGetDLLName(tagThis* context, HWND owner, const wchar_t* i
 KZ_API UINT_PTR CALLBACK PU_UtilGetDLLNameProc(HWND hook, UINT message, WPARAM wParam, LPARAM lParam);
 // Reads a text, which stays the caller's, one character at a time; 0 at its end.
 KZ_API wchar_t PU_MainCompNextChar();
+
+// A row of a script list (the events or the functions of a class), as the list's comparison takes it.
+struct ScriptListRow {
+    BOOL inherited; // the direct ancestor has the script and the class holds no code of its own for it
+    ScriptIndex script;
+    const wchar_t* prototype; // the full text of the row, not cut
+    BOOL noCode;              // neither the class nor an ancestor holds code for it
+};
+// The order of two rows of a script list: negative, 0 or positive. `order` is a set of the bits of the setting
+// "SortAlphabeticallyByText": 2 puts the inherited rows last, 1 the rows with code first; then the texts compare
+// without case.
+KZ_API int CALLBACK KZWS_FunctionCompare(const ScriptListRow* first, const ScriptListRow* second, LPARAM order);
+
+// What an OLE control's container reports of its object while the control lies on a design surface: the hook that
+// the surface gives vm_OleSetNotify. Answers 0.
+KZ_API int KZWS_SubOLENotify(OleNotification* notification, ControlRecord* record);
+
+// Kept for the callers that look it up; does nothing.
+KZ_API void WEP();
 
 // The window procedure of the paint surface.
 KZ_API LRESULT CALLBACK KZWS_SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The paint surface's exports. The surface record belongs to the painter that made it: it is opaque here, and whoever
-// calls these holds it only as that painter handed it over. Texts are the caller's.
+// The paint surface's exports. The surface is a handle: its record belongs to the painter that made it and is laid
+// out in no header of this folder, so whoever calls these holds it only as that painter handed it over. Every record
+// and argument here is of C types. Texts are the caller's.
 
 #include "kz/runtime/types.h"
 
@@ -33,51 +34,51 @@ struct SurfaceSource {
 
 // Loads or creates the object, builds its design objects and has the views made. On failure the sheet closes and the
 // surface has no painted object.
-KZ_API void KZWS_CreatePaintSurface(SurfaceContext& surface, CreationMode mode, const SurfaceSource& source);
+KZ_API void KZWS_CreatePaintSurface(SurfaceContext* surface, CreationMode mode, const SurfaceSource* source);
 
 // Saves the painted object, asking for its name and library when it has none or `saveAs` is set. Without `full` the
 // object is only compiled, for a preview: nothing is asked and no library is written. A save that fails has told the
 // user why, and leaves the painter as it was.
-KZ_API bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full);
+KZ_API bool KZWS_GroupSave(SurfaceContext* surface, bool saveAs, bool full);
 
 // Titles the sheet with the object, its target and its library. A null name stands for an untitled object.
-KZ_API void KZWS_UtilSetCaption(SurfaceContext& surface, const wchar_t* objectName, const wchar_t* ancestorName);
+KZ_API void KZWS_UtilSetCaption(SurfaceContext* surface, const wchar_t* objectName, const wchar_t* ancestorName);
 
 // The object's parent design object; null for null and for the painted object.
-KZ_API CDS_Object* KZWS_UtilObjectParent(const SurfaceContext& surface, const CDS_Object* object);
+KZ_API CDS_Object* KZWS_UtilObjectParent(const SurfaceContext* surface, const CDS_Object* object);
 
 // Adds the object to the selection or removes it. With no object it only refreshes. `how` is a set of selecting flags.
-KZ_API void KZWS_UtilSelectObject(SurfaceContext& surface, CDS_Object* object, unsigned how);
+KZ_API void KZWS_UtilSelectObject(SurfaceContext* surface, CDS_Object* object, unsigned how);
 // Selects or deselects one object and repaints it.
-KZ_API void KZWS_SelectObject(SurfaceContext& surface, CDS_Object& object, bool select);
+KZ_API void KZWS_SelectObject(SurfaceContext* surface, CDS_Object* object, bool select);
 
 // Shows the menu of whatever lies under the point, and makes that the current object.
-KZ_API void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint);
+KZ_API void KZWS_RightMouse(SurfaceContext* surface, POINT screenPoint);
 
 // Lets the user choose an OLE object or control and arms its placement.
-KZ_API void KZWS_UtilSelectOLE(SurfaceContext& surface);
+KZ_API void KZWS_UtilSelectOLE(SurfaceContext* surface);
 
-KZ_API void KZWS_UtilSetCurrentAlign(SurfaceContext& surface);
+KZ_API void KZWS_UtilSetCurrentAlign(SurfaceContext* surface);
 // Takes the pictures of the alignment, spacing and sizing commands from the toolbar engine; the menu painter has
 // none.
-KZ_API void KZWS_PainterLoadBitmaps(SurfaceContext& surface);
+KZ_API void KZWS_PainterLoadBitmaps(SurfaceContext* surface);
 // Shows the selection's name and geometry in the status bar.
-KZ_API void KZWS_UtilStatusReset(SurfaceContext& surface);
+KZ_API void KZWS_UtilStatusReset(SurfaceContext* surface);
 
 // Turns the painted window's outer size into the size of its client area.
-KZ_API void KZWS_GetMainObjectSize(const CDS_Object& window, int& height, int& width);
+KZ_API void KZWS_GetMainObjectSize(const CDS_Object* window, int* height, int* width);
 // Releases an object that has left the control list, and its counterpart in the ancestor.
-KZ_API void KZWS_ObjectControlDelete(SurfaceContext& surface, CDS_Object& object, bool closeGroup);
+KZ_API void KZWS_ObjectControlDelete(SurfaceContext* surface, CDS_Object* object, bool closeGroup);
 // Give a new control the font and the border that the style bar shows.
-KZ_API void KZWS_ObjectInitFonts(SurfaceContext& surface, CDS_Object& object);
-KZ_API void KZWS_ObjectDefaultBorder(SurfaceContext& surface, CDS_Object& object);
+KZ_API void KZWS_ObjectInitFonts(SurfaceContext* surface, CDS_Object* object);
+KZ_API void KZWS_ObjectDefaultBorder(SurfaceContext* surface, CDS_Object* object);
 // Puts the control's window into design mode and routes its messages to the design object.
-KZ_API void KZWS_ObjectSubClass(SurfaceContext& surface, CDS_Object& object);
-KZ_API void KZWS_SurfaceSetBackColor(SurfaceContext& surface, DWORD color);
+KZ_API void KZWS_ObjectSubClass(SurfaceContext* surface, CDS_Object* object);
+KZ_API void KZWS_SurfaceSetBackColor(SurfaceContext* surface, DWORD color);
 // The window style of a Ravelin control.
-KZ_API DWORD KZWS_SetRVStyle(const SurfaceContext& surface, const CDS_Object& object);
+KZ_API DWORD KZWS_SetRVStyle(const SurfaceContext* surface, const CDS_Object* object);
 // Opens the default script of a class in the script view.
-KZ_API void KZWS_ScriptInvoke(SurfaceContext& surface, ClassHandle handle);
+KZ_API void KZWS_ScriptInvoke(SurfaceContext* surface, ClassHandle handle);
 
 // What the name check of the surface's current object needs: its surface, and the caption of its message box.
 struct NameCheck {
@@ -85,7 +86,7 @@ struct NameCheck {
     const wchar_t* caption;
 };
 // Whether the surface's current object may take the name. It tells the user why not.
-KZ_API bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck& check);
+KZ_API bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck* check);
 
 // What the dialog that renames a pasted object whose name is taken works on, given as its creation parameter. On
 // entry the name is the one taken; when the dialog ends with IDOK it is the one the user chose.

@@ -1,10 +1,12 @@
 // Writing, compiling and leaving scripts in the real IDE.
 #include "kz/database/signon.h"
+#include "kz/painters/exports.h"
 #include "kz/shared/keys.h"
 #include "kz/shared/profile.h"
 #include "shell/dialogs/resource_ids.h"
 #include "sqlpainter/resources.h"
 #include "support/encoding.h"
+#include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
@@ -690,6 +692,36 @@ TEST_F(ScriptView, TwoViewsNeverShowTheSameScript)
     const std::wstring source = Saved();
     EXPECT_TRUE(Contains(source, L"event clicked;x = 1\r\nend event"));
     EXPECT_TRUE(Contains(source, L"event open;x = 2\r\nend event"));
+}
+
+// The exported comparison orders the rows of a script list by the bits of "SortAlphabeticallyByText".
+TEST(ScriptListOrder, InheritedRowsGoLastAndScriptedOnesFirstByTheirBitsThenTheTexts)
+{
+    const auto compare =
+        FindExport<decltype(KZWS_FunctionCompare)>(LoadLibraryW(L"kzudo170.dll"), "KZWS_FunctionCompare");
+    ASSERT_TRUE(compare);
+    const ScriptListRow inheritedScripted{TRUE, 1, L"a()", FALSE};
+    const ScriptListRow ownEmpty{FALSE, 2, L"b()", TRUE};
+    const ScriptListRow ownScripted{FALSE, 3, L"C()", FALSE};
+    const ScriptListRow sameText{FALSE, 4, L"c()", TRUE};
+    const struct {
+        const ScriptListRow& first;
+        const ScriptListRow& second;
+        LPARAM order;
+        int sign;
+    } cases[] = {
+        {inheritedScripted, ownEmpty, 0, -1},   // by the texts alone
+        {inheritedScripted, ownEmpty, 2, 1},    // the inherited row last
+        {ownEmpty, ownScripted, 1, 1},          // the row with code first
+        {ownEmpty, ownScripted, 0, -1},         // "b()" before "C()", without case
+        {inheritedScripted, ownScripted, 3, 1}, // inherited last before code first
+        {ownScripted, sameText, 0, 0},
+    };
+    for (const auto& each : cases) {
+        const int order = compare(&each.first, &each.second, each.order);
+        EXPECT_EQ((order > 0) - (order < 0), each.sign)
+            << each.first.prototype << " " << each.second.prototype << " by " << each.order;
+    }
 }
 
 } // namespace

@@ -94,10 +94,10 @@ TEST_F(SurfaceOpening, APainterKeepsTheArrangingPicturesAndTheMenuPainterNone)
 
         // The same painter taken for a menu painter, and back.
         const PainterKind kind = std::exchange(surface.painterKind, PainterKind::Menu);
-        KZWS_PainterLoadBitmaps(surface);
+        KZWS_PainterLoadBitmaps(&surface);
         EXPECT_FALSE(surface.bitmaps.alignment[0] || surface.bitmaps.spacing[1] || surface.bitmaps.sizing[0]);
         surface.painterKind = kind;
-        KZWS_PainterLoadBitmaps(surface);
+        KZWS_PainterLoadBitmaps(&surface);
         EXPECT_TRUE(surface.bitmaps.alignment[0] && surface.bitmaps.sizing[1]);
     });
 }
