@@ -89,6 +89,20 @@ HRESULT CKZWS_SharedPainter::Notify(EventCode code, void* data, LONG* /*answer*/
     return S_OK;
 }
 
+LRESULT CKZWS_SharedPainter::AnswerCloseQuestions(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
+    case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
+    // The host closes its document window: with the question, saving without it, or dropping the changes.
+    case msg::HostMayClose:
+        return lParam ? MayClose(*this) : !wParam || !document.Modified() || KZWS_GroupSave(this, false, true);
+    case msg::HostCheckSave: return MayClose(*this);
+    default: return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
+    }
+}
+
 LRESULT CKZWS_SharedPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

@@ -92,6 +92,9 @@ protected:
     void PrintReport(int kind) const;
     // Fills the lParam of the shell's messages that ask for the painter's context.
     void StoreContext(LPARAM place) const;
+    // How a painter whose document it saves itself answers the frame's, the workspace's and the host's questions
+    // before a close; the rest goes to WindowProc. The questions before a run are the painter's own.
+    LRESULT AnswerCloseQuestions(UINT message, WPARAM wParam, LPARAM lParam);
 
     HMENU m_menu = nullptr; // of the last WM_INITMENU
     std::wstring m_captionText;

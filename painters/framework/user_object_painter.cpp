@@ -108,17 +108,9 @@ HRESULT CKZWS_UserObjectPainter::Notify(EventCode code, void* data, LONG* answer
 
 LRESULT CKZWS_UserObjectPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_CLOSE:
-    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
-    case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
-    case msg::HostMayClose:
-        return lParam ? MayClose(*this) : !wParam || !document.Modified() || KZWS_GroupSave(this, false, true);
-    case msg::HostCheckSave: return MayClose(*this);
-    case msg::PrepareToRun:
-    case msg::PrepareToDebug: return !RequireSave();
-    default: return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
-    }
+    if (message == msg::PrepareToRun || message == msg::PrepareToDebug)
+        return !RequireSave();
+    return AnswerCloseQuestions(message, wParam, lParam);
 }
 
 LRESULT CKZWS_UserObjectPainter::OnCommand(CommandId command, HWND control, UINT notification)

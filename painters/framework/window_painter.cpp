@@ -60,18 +60,9 @@ bool CKZWS_WindowPainter::StoreDataObjects(bool final)
 
 LRESULT CKZWS_WindowPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_CLOSE:
-    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
-    case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
-    // The host closes its document window: with the question, saving without it, or dropping the changes.
-    case msg::HostMayClose:
-        return lParam ? MayClose(*this) : !wParam || !document.Modified() || KZWS_GroupSave(this, false, true);
-    case msg::HostCheckSave: return MayClose(*this);
-    case msg::PrepareToRun:
-    case msg::PrepareToDebug: return !RequireSave();
-    default: return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
-    }
+    if (message == msg::PrepareToRun || message == msg::PrepareToDebug)
+        return !RequireSave();
+    return AnswerCloseQuestions(message, wParam, lParam);
 }
 
 LRESULT CKZWS_WindowPainter::OnCommand(CommandId command, HWND control, UINT notification)
