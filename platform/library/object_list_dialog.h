@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kz/shell/context.h"
 #include "platform/library/dialog_ids.h"
 #include "platform/library/images.h"
 #include "platform/library/objects.h"

@@ -74,7 +74,7 @@ LibStatus DeleteObjectEntries(const LibraryObject& object)
     return library.Commit();
 }
 
-std::vector<std::wstring> LibrariesOf(tagThis* context)
+std::vector<std::wstring> LibrariesOf(RuntimeContext* context)
 {
     return SplitLibraryList(OrEmpty(HeapBlock<wchar_t>(dev_LibListGet(context, nullptr, nullptr)).get()));
 }

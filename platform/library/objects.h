@@ -3,7 +3,7 @@
 // The objects in libraries, as the library manager lists and addresses them.
 
 #include "kz/library/object_kinds.h"
-#include "kz/shell/context.h"
+#include "kz/runtime/context.h"
 #include "support/library.h"
 
 namespace kz {
@@ -30,6 +30,7 @@ std::vector<LibraryObject> ListObjects(const std::wstring& library, LibStatus* s
 // With its compiled form and its binary data.
 LibStatus DeleteObjectEntries(const LibraryObject& object);
 
-std::vector<std::wstring> LibrariesOf(tagThis* context);
+// The library list of the context's application.
+std::vector<std::wstring> LibrariesOf(RuntimeContext* context);
 
 } // namespace kz
