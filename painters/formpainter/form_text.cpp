@@ -1,5 +1,6 @@
 #include "painters/formpainter/form_text.h"
 #include "support/ravelin_group.h"
+#include "support/text.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -22,22 +23,6 @@ constexpr FormName kFormNames[] = {
     {L"rv_detail_12many", kind::Grid | kind::DetailOneToMany},
     {L"rv_detail_many21", kind::Freeform | kind::DetailManyToOne},
 };
-
-bool EqualNoCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool StartsNoCase(std::wstring_view text, std::wstring_view prefix)
-{
-    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
-}
 
 size_t SkipBlanks(std::wstring_view text, size_t at)
 {
@@ -156,7 +141,7 @@ std::optional<ValueSpan> FindAttribute(std::wstring_view statement, std::wstring
             return std::nullopt;
         at = SkipBlanks(statement, at + 1);
         const ValueSpan value{at, PastValue(statement, at)};
-        if (EqualNoCase(key, name))
+        if (EqualsNoCase(key, name))
             return value;
         at = value.end;
     }
@@ -167,7 +152,7 @@ std::optional<ValueSpan> FindAttribute(std::wstring_view statement, std::wstring
 int FormKindOf(std::wstring_view controlName)
 {
     for (const FormName& row : kFormNames) {
-        if (EqualNoCase(row.name, controlName))
+        if (EqualsNoCase(row.name, controlName))
             return row.kind;
     }
     return 0;
@@ -193,9 +178,9 @@ std::optional<std::wstring> StyleDescription(std::wstring_view comment, std::wst
 {
     comment = comment.substr(std::min(SkipBlanks(comment, 0), comment.size()));
     size_t length = 0;
-    if (StartsNoCase(comment, marker))
+    if (StartsWithNoCase(comment, marker))
         length = marker.size();
-    else if (StartsNoCase(comment, shortMarker))
+    else if (StartsWithNoCase(comment, shortMarker))
         length = shortMarker.size();
     else
         return std::nullopt;
@@ -234,7 +219,7 @@ std::wstring QuoteForModify(std::wstring_view text)
 std::wstring StatementOf(std::wstring_view source, std::wstring_view kind)
 {
     for (const Statement& statement : Statements(source)) {
-        if (EqualNoCase(statement.kind, kind))
+        if (EqualsNoCase(statement.kind, kind))
             return std::wstring(source.substr(statement.begin, statement.end - statement.begin));
     }
     return {};
@@ -299,7 +284,7 @@ std::vector<TableColumn> TableColumns(std::wstring_view table)
 std::wstring SourceBefore(std::wstring_view source, std::wstring_view kind)
 {
     for (const Statement& statement : Statements(source)) {
-        if (EqualNoCase(statement.kind, kind))
+        if (EqualsNoCase(statement.kind, kind))
             return std::wstring(source.substr(0, statement.begin));
     }
     return std::wstring(source);
@@ -357,7 +342,7 @@ std::vector<SelectArgument> SelectArguments(std::wstring_view text)
             quote = c;
             continue;
         }
-        if ((at > 0 && (std::iswalnum(text[at - 1]) || text[at - 1] == L'_')) || !StartsNoCase(text.substr(at), L"arg"))
+        if ((at > 0 && (std::iswalnum(text[at - 1]) || text[at - 1] == L'_')) || !StartsWithNoCase(text.substr(at), L"arg"))
             continue;
         size_t next = skipBlanks(at + 3);
         if (next >= text.size() || text[next] != L'(')
@@ -384,9 +369,9 @@ std::vector<SelectArgument> SelectArguments(std::wstring_view text)
                 value = word;
                 next = afterWord;
             }
-            if (EqualNoCase(key, L"name"))
+            if (EqualsNoCase(key, L"name"))
                 argument.name = value;
-            else if (EqualNoCase(key, L"type"))
+            else if (EqualsNoCase(key, L"type"))
                 argument.type = value;
             next = skipBlanks(next);
         }
