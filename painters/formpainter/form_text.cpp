@@ -342,7 +342,8 @@ std::vector<SelectArgument> SelectArguments(std::wstring_view text)
             quote = c;
             continue;
         }
-        if ((at > 0 && (std::iswalnum(text[at - 1]) || text[at - 1] == L'_')) || !StartsWithNoCase(text.substr(at), L"arg"))
+        if ((at > 0 && (std::iswalnum(text[at - 1]) || text[at - 1] == L'_'))
+            || !StartsWithNoCase(text.substr(at), L"arg"))
             continue;
         size_t next = skipBlanks(at + 3);
         if (next >= text.size() || text[next] != L'(')
