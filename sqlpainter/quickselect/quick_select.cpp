@@ -544,6 +544,8 @@ void WriteColumnRows(QuickSelectState* state)
             }
         }
     }
+    // The table of each column is shown once there are two to tell apart.
+    PDV_GridModify(view, several ? L"tabname.visible=1" : L"tabname.visible=0");
     SendMessageW(view, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(view, nullptr, TRUE);
     EnableWindow(GetDlgItem(state->dialog, IDOK), any);

@@ -223,6 +223,14 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
     EXPECT_EQ(dialog.Item(PQ_COMMENT).Text(),
               server ? L"Each department of the firm" : L"Table 'dept' has no comments");
     const Control columns = dialog.Item(PQ_COLUMNS_VIEW);
+    // The columns tell their table once there are two tables.
+    const auto tableShown = [&] {
+        wchar_t* shown = rve_Describe(columns, L"tabname.visible");
+        const std::wstring answer = shown ? shown : L"";
+        rve_FreeString(shown);
+        return answer;
+    };
+    EXPECT_EQ(tableShown(), L"0");
     // Tick dept.name and give it a criterion: it survives the grid's rebuild when emp joins the chain.
     ClickAt(columns.ToScreen({40, 1 * 18 + 9}));
     Ide().Settle();
@@ -233,6 +241,7 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
     Ide().Settle();
     // Columns: dept.id, dept.name, emp.id, emp.name, emp.dept_id; tick emp.name too: two columns of one name.
     EXPECT_EQ(columns.Send(rvm::GetRowCount), 5);
+    EXPECT_EQ(tableShown(), L"1");
     ClickAt(columns.ToScreen({40, 3 * 18 + 9}));
     Ide().Settle();
     SaveScreenshot(L"quick select chain of tables");
