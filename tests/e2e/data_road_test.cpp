@@ -7,8 +7,11 @@
 #include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
+#include "painters/formpainter/formpainter_resources.h"
 #include "platform/dts/resource_ids.h"
 #include "platform/vcsclient/runner/program_runner.h"
+#include "sqlpainter/pages/resources.h"
+#include "sqlpainter/quickselect/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/tables/resources.h"
 #include "support/encoding.h"
@@ -148,9 +151,9 @@ size_t TableWindowCount(const Control& sheet)
     });
 }
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
-constexpr int kSortColumns = 4600;
-constexpr int kSortList = 4598;
-constexpr int kCriteria = 4398;
+constexpr int kSortColumns = PDV_SORT_SOURCE;
+constexpr int kSortList = PDV_SORT_CLAUSE;
+constexpr int kCriteria = PDV_CRITERIA_GRID;
 
 // Clicks the nth column (from 1) of a table window of the design.
 void ClickColumn(const Control& table, int row)
@@ -406,11 +409,11 @@ TEST_F(DataRoad, AProgramBuiltThroughLibraryAccessRunsOnTheServersRows)
     EXPECT_EQ(WaitForSingleObject(process.get(), kPatienceMs), WAIT_OBJECT_0);
 }
 
-constexpr int kQuickSelect = 4140;
-constexpr int kOneToManyStyle = 4153;
-constexpr int kQuickTables = 4701;
-constexpr int kQuickColumns = 4703;
-constexpr UINT kGetRowCount = 1320;
+constexpr int kQuickSelect = form::ctl::QuickSelect;
+constexpr int kOneToManyStyle = form::ctl::FirstStyle + 2;
+constexpr int kQuickTables = PQ_TABLES_LIST;
+constexpr int kQuickColumns = PQ_COLUMNS_LIST;
+constexpr UINT kGetRowCount = rvm::GetRowCount;
 
 // Quick Select in its one-table mode: the table and its columns clicked.
 void QuickSelect(const std::wstring& caption, const std::wstring& table, std::initializer_list<const wchar_t*> columns)
