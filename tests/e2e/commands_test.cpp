@@ -10,6 +10,7 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
+#include "sqlpainter/resources.h"
 #include "support/collections.h"
 #include "support/handles.h"
 #include "support/library.h"
@@ -150,7 +151,7 @@ std::vector<CommandId> ToolbarCommands(const tagSheet& sheet, WPARAM kind)
 }
 
 constexpr UINT kNotInMenu = static_cast<UINT>(-1);
-constexpr CommandId kFirstOwnerControl = 33000;
+constexpr CommandId kFirstOwnerControl = cmd::FirstOwnerControl;
 
 // The edit box and the combo boxes of the style bar, and the controls that a sheet puts on its toolbars.
 bool IsToolbarWindow(CommandId command)
@@ -162,7 +163,7 @@ bool IsToolbarWindow(CommandId command)
 // choosing the only target, opening again what is open, compiling or reverting an unchanged script, selecting all of
 // nothing, applying the code completion options where nothing is typed, inserting or deleting at the entry row, and
 // arranging the tables of a query's design that are in their row already.
-constexpr CommandId kArrangeTables = 4022;
+constexpr CommandId kArrangeTables = PDV_CMD_ARRANGE_TABLES;
 constexpr CommandId kMayChangeNothing[] = {
     cmd::TileVertical,       cmd::TileHorizontal,   cmd::Layer,     cmd::Cascade,      cmd::ArrangeIcons,
     cmd::CloseAll,           cmd::SetCurrentTarget, cmd::Compile,   cmd::RevertScript, cmd::SelectAll,
@@ -725,7 +726,7 @@ constexpr wchar_t kQuerySql[] = L"select employee.emp_id, employee.last_name, de
                                 L"  from employee, department\r\n"
                                 L" where employee.dept_id = department.dept_id and employee.salary > 60000\r\n"
                                 L" order by employee.last_name\r\n";
-constexpr CommandId kConvertQuery = 4026;
+constexpr CommandId kConvertQuery = PDV_CMD_CONVERT;
 constexpr Painter kConnectedPainters[] = {
     {L"Query", L"new", L""},
     {L"Query", L"new", L"", L"", nullptr, kConvertQuery},
