@@ -2,6 +2,7 @@
 #include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
+#include "painters/formpainter/formpainter_resources.h"
 #include "platform/shared/libfile/format.h"
 #include "platform/vcsclient/runner/program_runner.h"
 #include "sqlpainter/resources.h"
@@ -196,8 +197,8 @@ TEST(Soak, KillsDuringSavesLoseNothing)
     ide.Sheet(L"w_orders");
 }
 
-constexpr CommandId kDetailHeight = 40104;
-constexpr int kBandHeight = 7359;
+constexpr CommandId kDetailHeight = form::fcmd::DetailHeight;
+constexpr int kBandHeight = form::ctl::BandHeight;
 
 // The IDE in its reporting variant, on a copy of the example and of the sample database, signed on through a
 // profile that holds its password.
