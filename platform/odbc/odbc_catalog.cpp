@@ -181,7 +181,7 @@ void AttachedTables(tagDBRequest* request, Connection* connection, const Qualifi
         table->owner = HeapText(request, wanted.owner);
         table->objectId = ObjectIdFor(connection, wanted.owner, name);
         table->isView = EqualsNoCase(statement.Text(2), L"view");
-        table->isSystem = StartsWithNoCase(name, L"sqlite_");
+        table->isSystem = table->isInternal = StartsWithNoCase(name, L"sqlite_");
         shr_ListAppend(list, table);
     }
     EndReadingTransaction(connection);
@@ -408,7 +408,9 @@ void ListTables(tagDBRequest* request, bool byName)
         table->objectId = ObjectIdFor(connection, owner, name);
         table->comment = HeapTextOrNull(request, remarks);
         table->isView = EqualsNoCase(kind, L"VIEW");
-        table->isSystem = StartsWithNoCase(kind, L"SYSTEM") || StartsWithNoCase(name, L"sqlite_");
+        // SQLite's own tables (its sequence counters and statistics) stand apart from catalog tables a user reads.
+        table->isInternal = StartsWithNoCase(name, L"sqlite_");
+        table->isSystem = StartsWithNoCase(kind, L"SYSTEM") || table->isInternal;
         shr_ListAppend(list, table);
     }
     EndReadingTransaction(connection);

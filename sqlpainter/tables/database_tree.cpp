@@ -108,7 +108,7 @@ void AddTables(TreeState* state, Database& database)
     int number = 0;
     for (db::tagDBTableInfo* table : PDV_Items<db::tagDBTableInfo>(database.tables)) {
         ++number;
-        if (table->isSystem && !system)
+        if (table->isSystem && (!system || !PDV_OffersSystemTable(table, context)))
             continue;
         const std::wstring name = PDV_QualifyName(context, table->owner ? table->owner : L"", table->name);
         TVINSERTSTRUCTW insert{};

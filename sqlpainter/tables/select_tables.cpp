@@ -55,7 +55,7 @@ void EmptyList(HWND list)
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
 }
 
-// Fills the list; answers whether the connection has system tables.
+// Fills the list; answers whether the connection has system tables that Show system tables would list.
 bool FillList(HWND dialog, TablesState* state, bool system)
 {
     tagPDVContext* context = state->context;
@@ -67,6 +67,8 @@ bool FillList(HWND dialog, TablesState* state, bool system)
     for (db::tagDBTableInfo* table : PDV_Items<db::tagDBTableInfo>(state->tables)) {
         ++index;
         if (table->isSystem) {
+            if (!PDV_OffersSystemTable(table, context))
+                continue;
             sawSystem = true;
             if (!system)
                 continue;
@@ -79,6 +81,18 @@ bool FillList(HWND dialog, TablesState* state, bool system)
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
     return sawSystem;
+}
+
+// The first table is chosen when the list has one, so that Open takes it at once.
+void SelectFirst(HWND dialog, tagPDVContext* context)
+{
+    HWND list = GetDlgItem(dialog, PDV_TABLES_LIST);
+    if (SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0)
+        return;
+    if (OneTableOnly(context))
+        SendMessageW(list, LB_SETCURSEL, 0, 0);
+    else
+        SendMessageW(list, LB_SETSEL, TRUE, 0);
 }
 
 void Reload(HWND dialog, TablesState* state)
@@ -94,8 +108,7 @@ void Reload(HWND dialog, TablesState* state)
     if (!request || db::shr_DbTableListLoad(&state->tables, request) != 0)
         PDV_ShowDbError(context);
     const bool system = FillList(dialog, state, false);
-    if (SendDlgItemMessageW(dialog, PDV_TABLES_LIST, LB_GETCOUNT, 0, 0) > 0 && OneTableOnly(context))
-        SendDlgItemMessageW(dialog, PDV_TABLES_LIST, LB_SETCURSEL, 0, 0);
+    SelectFirst(dialog, context);
     CheckDlgButton(dialog, PDV_TABLES_SYSTEM, BST_UNCHECKED);
     ShowWindow(GetDlgItem(dialog, PDV_TABLES_SYSTEM), system && !context->odataSource ? SW_SHOW : SW_HIDE);
 }
@@ -206,9 +219,8 @@ INT_PTR CALLBACK SelectTablesProc(HWND dialog, UINT message, WPARAM wParam, LPAR
                             state->client.right - grip, state->client.bottom - grip, grip, grip, dialog, nullptr,
                             ThisModule(), nullptr);
         Reload(dialog, state);
-        EnableWindow(GetDlgItem(dialog, IDOK),
-                     OneTableOnly(state->context)
-                         && SendDlgItemMessageW(dialog, PDV_TABLES_LIST, LB_GETCOUNT, 0, 0) > 0);
+        // Open follows the first table's selection: a chosen table and a greyed Open would leave the user stuck.
+        EnableWindow(GetDlgItem(dialog, IDOK), SendDlgItemMessageW(dialog, PDV_TABLES_LIST, LB_GETCOUNT, 0, 0) > 0);
         EnableWindow(GetDlgItem(dialog, PDV_TABLES_NEW), FALSE);
         Place(dialog, state->context);
         SetFocus(GetDlgItem(dialog, PDV_TABLES_LIST));
@@ -368,6 +380,11 @@ INT_PTR CALLBACK ChooseFirstTableProc(HWND dialog, UINT message, WPARAM wParam, 
 }
 
 } // namespace
+
+bool PDV_OffersSystemTable(const db::tagDBTableInfo* table, const tagPDVContext* context)
+{
+    return !table->isInternal || context->dbCap105;
+}
 
 void PDV_SelectTables(tagPDVContext* context)
 {

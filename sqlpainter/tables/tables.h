@@ -7,6 +7,10 @@
 
 namespace kz {
 
+namespace db {
+struct tagDBTableInfo;
+}
+
 void PDV_RegisterTableClasses(HINSTANCE module);
 void PDV_UnregisterTableClasses(HINSTANCE module);
 
@@ -14,6 +18,9 @@ void PDV_UnregisterTableClasses(HINSTANCE module);
 // databases, the tables of each.
 void PDV_SelectTables(tagPDVContext* context);
 void PDV_SelectTablesMultiDb(tagPDVContext* context);
+// Whether a system table is listed when system tables are shown: the database's internal ones only where the data
+// source offers them.
+bool PDV_OffersSystemTable(const db::tagDBTableInfo* table, const tagPDVContext* context);
 // The transaction of a named database: the connection itself when it lists that database, else one the data
 // sources know by the profile and the database, else a new sign-on. Null when none connects.
 db::tagDBRequest* PDV_ConnectDatabase(tagThis* shell, const wchar_t* database, db::tagDBRequest* connection);

@@ -240,6 +240,46 @@ TEST_F(DesignTest, ATableAddedBesideOneItsKeyRefersToIsJoinedAndTheDesignIsSaved
     Close(sheet);
 }
 
+// Select Tables opens with its first table chosen. Show system tables lists SQLite's own tables (its sequence
+// counters) only where the data source offers them, and is not shown while it would list nothing more.
+TEST_F(DesignTest, SelectTablesChoosesItsFirstTableAndOffersOnlyTheSystemTablesTheSourceLists)
+{
+    ASSERT_EQ(Session().Exec(L"create table if not exists tally (id integer primary key autoincrement, n integer)"), 0)
+        << Session().Message();
+    ASSERT_EQ(Session().Exec(L"insert into tally (n) values (1)"), 0) << Session().Message();
+    const Control sheet = OpenDesign(L"q_first_table", L"select emp.name from emp");
+    const auto open = [&] {
+        Ide().Command(kSelectTables);
+        return WaitForDialog(L"Select Tables");
+    };
+    const auto close = [&](const Control& dialog) {
+        dialog.Push(L"Cancel");
+        WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
+    };
+    Control dialog = open();
+    const Control list = dialog.Item(4200);
+    EXPECT_GT(list.Send(LB_GETSEL, 0), 0) << "the first table is chosen";
+    EXPECT_EQ(list.Send(LB_GETSELCOUNT), 1);
+    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDOK)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 4351))) << "SQLite's own tables are not offered";
+    close(dialog);
+
+    Ide().Run([&](tagThis*) { PainterOf(sheet)->dbCap105 = 1; });
+    dialog = open();
+    ASSERT_TRUE(IsWindowVisible(GetDlgItem(dialog, 4351)));
+    std::vector<std::wstring> items = dialog.Item(4200).Items();
+    EXPECT_EQ(std::find(items.begin(), items.end(), L"sqlite_sequence"), items.end());
+    dialog.Item(4351).Click();
+    WaitFor(L"the system tables", [&] {
+        items = dialog.Item(4200).Items();
+        return std::find(items.begin(), items.end(), L"sqlite_sequence") != items.end();
+    });
+    close(dialog);
+    Ide().Run([&](tagThis*) { PainterOf(sheet)->dbCap105 = 0; });
+    CloseWithoutSaving(sheet);
+    EXPECT_EQ(Session().Exec(L"drop table tally"), 0) << Session().Message();
+}
+
 TEST_F(DesignTest, TheJoinDialogMakesTheJoinOuterAndClickingAColumnAgainDropsIt)
 {
     const Control sheet = OpenDesign(L"q_outer", L"select dept.name from dept");

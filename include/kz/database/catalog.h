@@ -47,7 +47,9 @@ struct tagDBTableInfo {
     uint8_t reserved594[248];
     int32_t isView;
     int32_t isSystem; // a system table or an attribute table
-    uint8_t reserved850[4];
+    // A system table the database keeps for its own working: offered beside the other system tables only where the
+    // data source says so (its capability 105).
+    int32_t isInternal;
     int32_t attributesRead;
     uint8_t reserved858[4];
     int32_t nameShortened; // a temporary table whose name was shortened
@@ -194,6 +196,7 @@ static_assert(offsetof(tagDBTableInfo, primaryKey) == 574);
 static_assert(offsetof(tagDBTableInfo, foreignKeys) == 578);
 static_assert(offsetof(tagDBTableInfo, isView) == 842);
 static_assert(offsetof(tagDBTableInfo, isSystem) == 846);
+static_assert(offsetof(tagDBTableInfo, isInternal) == 850);
 static_assert(offsetof(tagDBTableInfo, attributesRead) == 854);
 static_assert(offsetof(tagDBTableInfo, nameShortened) == 862);
 static_assert(offsetof(tagDBTableInfo, isWebService) == 866);
