@@ -15,6 +15,7 @@
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/procedures/host_variables.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/sql_writer.h"
 #include "support/handles.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -45,36 +46,22 @@ struct PasteState {
 // The dialog asks its values control for the rows once it shows.
 constexpr UINT kRetrieveValues = WM_APP + 1;
 
-// A catalog name as the database quotes it, part by part.
-std::wstring QuotedName(tagPDVContext* context, std::wstring_view name)
+// "Value..." of a long text or binary column only where the transaction says such a column can be read.
+bool TakesValues(const tagPDVColumn* column, tagPDVContext* context)
 {
-    std::wstring quoted;
-    while (true) {
-        const size_t dot = name.find(L'.');
-        const std::wstring part(name.substr(0, dot));
-        KZStringPtr text;
-        quoted += context->dbSite && SUCCEEDED(context->dbSite->QuoteName(part.c_str(), text.Out())) && text
-                      ? text.ToString()
-                      : part;
-        if (dot == std::wstring_view::npos)
-            return quoted;
-        quoted += L'.';
-        name.remove_prefix(dot + 1);
-    }
-}
-
-bool TakesValues(const tagPDVColumn* column)
-{
-    return column && column->table && column->dataType != 15 && column->dataType != 18;
-}
-
-// The SELECT of a column's distinct values: the column in the table's database name, both quoted by the database.
-std::wstring DistinctValuesSql(const tagPDVColumn* column, tagPDVContext* context)
-{
-    const tagPDVTable* table = column->table;
-    const std::wstring columnName = QuotedName(context, column->name);
-    return L"SELECT DISTINCT " + columnName + L" FROM "
-           + QuotedName(context, table->realName ? table->realName : table->name) + L" ORDER BY " + columnName;
+    if (!column || !column->table || column->dataType == db::rt::Blob || column->dataType == 18)
+        return false;
+    if (column->dataType != db::rt::Text)
+        return true;
+    db::tagDBRequest* request = PDV_Request(context);
+    if (!request)
+        return false;
+    request->requestCode = db::req::BlobColumnsAllowed;
+    request->result = 0;
+    const bool allowed = db::shr_DbRequest(request) == 0 && request->result != 0;
+    request->result = 0;
+    request->errorCode = 0;
+    return allowed;
 }
 
 // The values are shown in the table font, in a tabular object measured in thousandths of an inch.
@@ -118,14 +105,15 @@ std::wstring PastedValue(const tagPDVColumn* column, std::wstring value)
 HWND MakeValuesControl(HWND dialog, const tagPDVColumn* column, tagPDVContext* context)
 {
     db::tagDBRequest* request = PDV_Request(context);
-    if (!request || !TakesValues(column))
+    if (!request || !TakesValues(column, context))
         return nullptr;
     const WaitCursor wait;
     request->busy = 1;
     db::shr_DbStatementReset(request);
     wchar_t error[512] = L"";
-    wchar_t* source = rve_SyntaxFromSelect(context->heap, request, DistinctValuesSql(column, context).c_str(), nullptr,
-                                           0, ValuesStyle(context).c_str(), error, static_cast<int>(std::size(error)));
+    wchar_t* source =
+        rve_SyntaxFromSelect(context->heap, request, PDV_DistinctValuesSql(column, context).c_str(), nullptr, 0,
+                             ValuesStyle(context).c_str(), error, static_cast<int>(std::size(error)));
     RavelinObject* object = source ? rve_ObjectCreate(source, nullptr, 0) : nullptr;
     rve_FreeSyntax(context->heap, source);
     request->busy = 0;
@@ -289,7 +277,7 @@ void PDV_AppendPasteItems(HMENU menu, const tagPDVColumn* column, tagPDVContext*
          context->sourceKind == 1 || context->sourceKind == source_kind::Parameters ? PDV_TEXT_PASTE_PARAMETERS
                                                                                     : PDV_TEXT_PASTE_ARGUMENTS,
          PDV_HasPasteArguments(context));
-    item(kValuesCommand, PDV_TEXT_PASTE_VALUES, TakesValues(column) && PDV_Request(context));
+    item(kValuesCommand, PDV_TEXT_PASTE_VALUES, PDV_Request(context) && TakesValues(column, context));
 }
 
 bool PDV_RunPasteCommand(UINT command, HWND edit, const tagPDVColumn* column, tagPDVContext* context)

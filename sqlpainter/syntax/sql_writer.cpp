@@ -950,6 +950,25 @@ std::wstring PDV_NestedSqlText(tagPDVStatement* nested, tagPDVContext* context)
     return text;
 }
 
+std::wstring PDV_DistinctValuesSql(const tagPDVColumn* column, tagPDVContext* context)
+{
+    const tagPDVTable* table = column->table;
+    if (!table)
+        return {};
+    // The table as the database knows it: an alias gives way to its table, in its own database when it has one.
+    std::wstring_view name = table->realName ? table->realName : table->name;
+    std::wstring from;
+    if (table->database && *table->database && !PDV_EqualNoCase(PDV_CurrentDatabase(context), table->database))
+        from = PDV_QuoteName(context, table->database) + (name.find(L'.') == std::wstring_view::npos ? L".." : L".");
+    for (size_t dot = name.find(L'.'); dot != std::wstring_view::npos; dot = name.find(L'.')) {
+        from += PDV_QuoteName(context, name.substr(0, dot)) + L".";
+        name.remove_prefix(dot + 1);
+    }
+    from += PDV_QuoteName(context, name);
+    const std::wstring quoted = PDV_QuoteName(context, column->name);
+    return L"SELECT DISTINCT " + quoted + L" FROM " + from + L" ORDER BY " + quoted;
+}
+
 bool PDV_IsFunctionCall(tagPDVContext* context, const wchar_t* text)
 {
     if (!text || !std::wcschr(text, L'('))

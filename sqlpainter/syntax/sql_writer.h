@@ -28,4 +28,8 @@ std::wstring PDV_SqlValue(tagPDVContext* context, const tagPDVColumn* column, st
 
 bool PDV_IsFunctionCall(tagPDVContext* context, const wchar_t* text);
 
+// The SELECT of a column's distinct values, as the paste list shows them: the bare column of its table, in the
+// table's own database when that is not the connection's.
+std::wstring PDV_DistinctValuesSql(const tagPDVColumn* column, tagPDVContext* context);
+
 } // namespace kz

@@ -31,6 +31,7 @@
 #include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/harness/ravelin_rows.h"
+#include "tests/harness/scratch.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
@@ -1978,6 +1979,39 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
     WaitFor(L"the paste list to close", [&] { return !IsWindow(paste); });
     CloseWithoutSaving(sheet);
     ASSERT_EQ(Session().Exec(L"drop table photo"), 0);
+}
+
+// "Value..." lists a long text column's values only where the transaction says such a column can be read: the
+// sample database does; a transaction that cannot answer leaves the item greyed, and a character column's kept.
+TEST_F(DesignTest, ValuesOfALongTextColumnAreOfferedOnlyWhereTheTransactionReadsThem)
+{
+    ASSERT_EQ(Session().Exec(L"create table if not exists note (id integer primary key, body clob, title varchar(20))"),
+              0);
+    const Control sheet = OpenDesign(L"q_note", L"select note.id from note");
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    const auto valueState = [&](const wchar_t* left) {
+        TypeInRavelinCell(where, 1, kLeft, left);
+        RightClickAt(RavelinCellPoint(where, 1, kValue));
+        Control popup;
+        WaitFor(L"the value's menu", [&] {
+            for (const Control& window : TopLevelWindows())
+                popup = window.ClassName() == L"#32768" ? window : popup;
+            return popup != nullptr;
+        });
+        const UINT state = GetMenuState(reinterpret_cast<HMENU>(popup.Send(MN_GETHMENU)), 4586, MF_BYCOMMAND);
+        Press(VK_ESCAPE);
+        WaitFor(L"the menu to close", [&] { return !IsWindow(popup); });
+        return state;
+    };
+    EXPECT_EQ(valueState(L"note.body") & MF_GRAYED, 0u);
+    ScratchFolder folder;
+    DbSession unconnected(Backend::SQLite, folder.Path());
+    Ide().Run([&](tagThis*) { KZ_GetKzThis()->transaction = unconnected.Request(); });
+    EXPECT_NE(valueState(L"note.body") & MF_GRAYED, 0u);
+    EXPECT_EQ(valueState(L"note.title") & MF_GRAYED, 0u);
+    Ide().Run([&](tagThis*) { KZ_GetKzThis()->transaction = Session().Request(); });
+    CloseWithoutSaving(sheet);
+    ASSERT_EQ(Session().Exec(L"drop table note"), 0);
 }
 
 // A criteria row's left expression takes a column from the paste list, and its menu has the row commands.

@@ -204,6 +204,28 @@ TEST_F(TextsTest, SqlRowLimitKeepsTheWholeNumber)
     EXPECT_NE(Take(PDV_BuildSQLText(sql_mode::Lines, &m_context)).find(L"  DELETE FIRST FROM emp"), std::wstring::npos);
 }
 
+// The paste list's values come from the column's own table: the real table of an alias, in the table's database
+// when it has one of its own, written before an owner with "." and before a bare name with "..".
+TEST_F(TextsTest, TheDistinctValuesOfAColumnAreReadFromItsTablesOwnDatabase)
+{
+    tagPDVTable* plain = AddTable(L"emp", {L"name"});
+    tagPDVTable* alias = AddTable(L"emp", {L"name"});
+    tagPDVTable* owned = AddTable(L"sales.dept", {L"name"});
+    tagPDVTable* bare = AddTable(L"item", {L"name"});
+    ASSERT_NE(alias->realName, nullptr);
+    alias->database = shr_StrDup(m_heap, L"stock");
+    owned->database = shr_StrDup(m_heap, L"stock");
+    bare->database = shr_StrDup(m_heap, L"stock");
+    const std::pair<tagPDVTable*, const wchar_t*> cases[] = {
+        {plain, L"SELECT DISTINCT name FROM emp ORDER BY name"},
+        {alias, L"SELECT DISTINCT name FROM stock..emp ORDER BY name"},
+        {owned, L"SELECT DISTINCT name FROM stock.sales.dept ORDER BY name"},
+        {bare, L"SELECT DISTINCT name FROM stock..item ORDER BY name"},
+    };
+    for (const auto& [table, sql] : cases)
+        EXPECT_EQ(PDV_DistinctValuesSql(Column(table, L"name"), &m_context), sql) << table->name;
+}
+
 // A host of parameters is handed a string argument's form as a string literal of the statement: whatever the value
 // holds, the sample database reads one literal, the form as written, and nothing of the value as SQL.
 TEST_F(TextsTest, AStringArgumentsFormStaysOneLiteralOfTheStatement)
