@@ -115,54 +115,127 @@ COLORREF ProfileColor(tagPDVContext* context, const wchar_t* key, COLORREF fallb
     return static_cast<COLORREF>(shr_ProfileGetInt(L"Database", key, static_cast<int>(fallback)));
 }
 
+// Sides of a label on which an outer join's mark is drawn.
+namespace marker_side {
+constexpr int Left = 3;
+constexpr int Above = 4;
+constexpr int Right = 5;
+constexpr int Below = 6;
+} // namespace marker_side
+
 struct Route {
-    POINT points[4];
+    POINT points[6];
     int count;
     POINT anchor;
+    // The side of the label that faces the line's start, and the one that faces its end.
+    int startSide;
+    int endSide;
 };
 
+// Where a column's line meets its table window: beside its row while the row is in sight, else above the window's
+// top edge, one point further right and higher for each later join so that such lines stay apart.
+struct Attachment {
+    LONG left; // the window's edges
+    LONG right;
+    LONG y; // the row's middle, or the point above the window
+    bool inSight;
+    POINT above; // the point above the top edge, and where it meets the edge
+    POINT edge;
+};
+
+Attachment AttachmentOf(const tagPDVColumn* column, int k, tagPDVContext* context)
+{
+    Attachment at{};
+    POINT left{}, right{};
+    at.inSight = PDV_ColumnRowPoint(column, false, &left, context);
+    PDV_ColumnRowPoint(column, true, &right, context);
+    at.left = left.x;
+    at.right = right.x;
+    at.y = left.y;
+    if (at.inSight)
+        return at;
+    RECT frame = ScreenRect(column->table->tableWindow);
+    MapWindowPoints(nullptr, context->workspaceWindow, reinterpret_cast<POINT*>(&frame), 2);
+    const int h = PDV_CharUnit(context);
+    LONG x = frame.left + (h / 2) * (k + 1);
+    if (x > frame.right)
+        x = frame.right - h;
+    at.above = {x, frame.top - (2 * k + 2)};
+    at.edge = {x, frame.top};
+    at.y = at.above.y;
+    return at;
+}
+
 // The line from the left column's row to the right column's: out of the nearer edges, with a vertical piece
-// staggered per join; round the left of both windows when they overlap.
+// staggered per join; round the left of both windows when they overlap. A row out of sight is met above its window.
 Route RouteOf(const tagPDVJoin* join, tagPDVContext* context)
 {
     Route route{};
+    const int k = static_cast<int>(join->windowId % 8);
     const int caption = GetSystemMetrics(SM_CXSIZE);
-    const int offset = caption + (caption / 3) * static_cast<int>(join->windowId % 8);
-    POINT a1{}, a2{}, b1{}, b2{};
-    PDV_ColumnRowPoint(join->leftColumn, false, &a1, context);
-    PDV_ColumnRowPoint(join->leftColumn, true, &a2, context);
-    PDV_ColumnRowPoint(join->rightColumn, false, &b1, context);
-    PDV_ColumnRowPoint(join->rightColumn, true, &b2, context);
+    const int offset = caption + (caption / 3) * k;
+    const Attachment a = AttachmentOf(join->leftColumn, k, context);
+    const Attachment b = AttachmentOf(join->rightColumn, k, context);
+    const auto point = [](const Attachment& end, LONG x) { return end.inSight ? POINT{x, end.y} : end.above; };
     POINT start{}, end{};
     int x = 0;
-    if (a1.x < b1.x && a2.x + offset + 3 < b1.x) {
-        start = a2;
-        end = b1;
-        x = a2.x + offset;
-    } else if (a1.x >= b1.x && b2.x + offset + 3 < a1.x) {
-        start = a1;
-        end = b2;
-        x = a1.x - offset;
+    if (a.left < b.left && a.right + offset + 3 < b.left) {
+        start = point(a, a.right);
+        end = point(b, b.left);
+        x = a.right + offset;
+    } else if (a.left >= b.left && b.right + offset + 3 < a.left) {
+        start = point(a, a.left);
+        end = point(b, b.right);
+        x = a.left - offset;
     } else {
-        start = a1;
-        end = b1;
-        x = std::min(a1.x, b1.x) - offset;
+        start = point(a, a.left);
+        end = point(b, b.left);
+        x = std::min(start.x, b.left) - offset;
     }
-    route.points[0] = start;
-    route.points[1] = {x, start.y};
-    route.points[2] = {x, end.y};
-    route.points[3] = end;
-    route.count = 4;
+    if (!a.inSight)
+        route.points[route.count++] = a.edge;
+    route.points[route.count++] = start;
+    route.points[route.count++] = {x, start.y};
+    route.points[route.count++] = {x, end.y};
+    route.points[route.count++] = end;
+    if (!b.inSight)
+        route.points[route.count++] = b.edge;
     const int first = std::abs(x - start.x);
     const int middle = std::abs(end.y - start.y);
     const int last = std::abs(end.x - x);
-    if (first >= middle && first >= last)
+    const auto horizontal = [&](LONG towardsStart, LONG towardsEnd) {
+        route.startSide = towardsStart < towardsEnd ? marker_side::Left : marker_side::Right;
+        route.endSide = towardsStart < towardsEnd ? marker_side::Right : marker_side::Left;
+    };
+    if (first >= middle && first >= last) {
         route.anchor = {(start.x + x) / 2, start.y};
-    else if (middle >= last)
+        horizontal(start.x, x);
+    } else if (middle >= last) {
         route.anchor = {x, (start.y + end.y) / 2};
-    else
+        route.startSide = start.y < end.y ? marker_side::Above : marker_side::Below;
+        route.endSide = start.y < end.y ? marker_side::Below : marker_side::Above;
+    } else {
         route.anchor = {(x + end.x) / 2, end.y};
+        horizontal(x, end.x);
+    }
     return route;
+}
+
+// The outer join's mark beside the label, half the label's height across, on the side given.
+RECT MarkerRect(HWND label, int side, tagPDVContext* context)
+{
+    RECT r = ScreenRect(label);
+    MapWindowPoints(nullptr, context->workspaceWindow, reinterpret_cast<POINT*>(&r), 2);
+    const LONG e = r.bottom - r.top;
+    const LONG left = r.left;
+    const LONG top = r.top;
+    const LONG width = r.right - r.left;
+    switch (side) {
+    case marker_side::Left: return {left - e / 2, top + e / 4, left, top + 3 * (e / 4)};
+    case marker_side::Above: return {left + e / 4, top - e / 2, left + 3 * (e / 4), top};
+    case marker_side::Right: return {left + width, top + e / 4, left + width + e / 2, top + 3 * (e / 4)};
+    default: return {left + e / 4, top + e, left + 3 * (e / 4), top + e + e / 2};
+    }
 }
 
 void PlaceLabel(tagPDVJoin* join, POINT anchor, tagPDVContext* context)
@@ -426,12 +499,9 @@ void PDV_DrawJoins(HDC dc, tagPDVContext* context)
         Polyline(dc, route.points, route.count);
         join->markerRect = {};
         if (join->outerKind != outer_kind::Inner) {
-            // A round mark on the side of the table that keeps all its rows.
-            const POINT towards = join->outerKind == outer_kind::KeepLeft ? route.points[0] : route.points[3];
-            const int e = 8;
-            const int x = towards.x < join->labelX ? join->labelX - join->labelWidth / 2 - e
-                                                   : join->labelX + join->labelWidth / 2;
-            join->markerRect = {x, join->labelY - e / 2, x + e, join->labelY + e / 2};
+            // A round mark on the side of the label that faces the table keeping all its rows.
+            join->markerSide = join->outerKind == outer_kind::KeepLeft ? route.startSide : route.endSide;
+            join->markerRect = MarkerRect(join->labelWindow, join->markerSide, context);
             Ellipse(dc, join->markerRect.left, join->markerRect.top, join->markerRect.right, join->markerRect.bottom);
         }
     }

@@ -441,6 +441,79 @@ TEST_F(DesignTest, AJoinLineFollowsTheRowsOfItsTableAsTheyScroll)
     CloseWithoutSaving(sheet);
 }
 
+// A join to a row scrolled out of sight meets its window above the top edge; an outer join's mark stands on the
+// side of the label that faces the table keeping all its rows, above or below it on an upright piece.
+TEST_F(DesignTest, AJoinMeetsARowOutOfSightAboveItsWindowAndItsOuterMarkFacesTheKeptTable)
+{
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"2"); });
+    const Control sheet =
+        OpenDesign(L"q_join_marks", L"select emp.name, dept.name from emp, dept where emp.dept_id = dept.id");
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"8"); });
+    const Control workspace = sheet.OfClass(L"kzsqlwk40");
+    const Control emp = TableWindow(sheet, L"emp");
+    const Control dept = TableWindow(sheet, L"dept");
+    // emp.dept_id, the third row, is out of sight: the line ends in a short upright piece onto emp's top edge.
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* painter = PainterOf(sheet);
+        const auto* join = static_cast<tagPDVJoin*>(PDV_ListFirst(painter->statement->joins));
+        ASSERT_NE(join, nullptr);
+        const int k = static_cast<int>(join->windowId % 8);
+        RECT frame = ScreenRect(emp);
+        MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&frame), 2);
+        const int x = frame.left + (painter->charUnit / 2) * (k + 1);
+        const WindowDC dc(workspace);
+        for (int y = frame.top - (2 * k + 2); y < frame.top; ++y)
+            EXPECT_EQ(GetPixel(dc, x, y), RGB(255, 0, 0)) << y - frame.top;
+        EXPECT_NE(GetPixel(dc, frame.right + 2, frame.top + MulDiv(223, GetDeviceCaps(dc, LOGPIXELSY), 1000)),
+                  RGB(255, 0, 0));
+    });
+    SaveScreenshot(L"sql painter join to a row out of sight");
+    // In sight again, the line runs from emp's right edge to dept's left edge; moved apart, one piece is longest.
+    emp.Send(WM_VSCROLL, SB_LINEDOWN, 0);
+    struct Case {
+        int right;
+        int down;
+        int outerKind;
+        int side;
+    };
+    const Case cases[] = {
+        {0, 220, outer_kind::KeepLeft, 4},
+        {0, 220, outer_kind::KeepRight, 6},
+        {300, 0, outer_kind::KeepLeft, 3},
+        {300, 0, outer_kind::KeepRight, 5},
+    };
+    const RECT home = ScreenRect(dept);
+    for (const Case& c : cases) {
+        Ide().Run([&](tagThis*) {
+            tagPDVContext* painter = PainterOf(sheet);
+            RECT place = home;
+            MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&place), 2);
+            SetWindowPos(dept, nullptr, place.left + c.right, place.top + c.down, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            static_cast<tagPDVJoin*>(PDV_ListFirst(painter->statement->joins))->outerKind = c.outerKind;
+            workspace.Send(1134);
+            UpdateWindow(workspace);
+        });
+        Ide().Settle();
+        Ide().Run([&](tagThis*) {
+            const auto* join = static_cast<tagPDVJoin*>(PDV_ListFirst(PainterOf(sheet)->statement->joins));
+            EXPECT_EQ(join->markerSide, c.side) << c.right << "," << c.down << " kind " << c.outerKind;
+            RECT label = ScreenRect(join->labelWindow);
+            MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&label), 2);
+            const int e = label.bottom - label.top;
+            const RECT& mark = join->markerRect;
+            EXPECT_EQ(mark.right - mark.left, e / 2);
+            switch (c.side) {
+            case 3: EXPECT_EQ(mark.right, label.left); break;
+            case 4: EXPECT_EQ(mark.bottom, label.top); break;
+            case 5: EXPECT_EQ(mark.left, label.right); break;
+            default: EXPECT_EQ(mark.top, label.bottom); break;
+            }
+        });
+    }
+    SaveScreenshot(L"sql painter outer join mark");
+    CloseWithoutSaving(sheet);
+}
+
 // In join mode a join deleted in the Join dialog takes the marks of its columns with it.
 TEST_F(DesignTest, DeletingAJoinInJoinModeUnmarksItsColumns)
 {
