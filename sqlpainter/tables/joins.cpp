@@ -3,6 +3,8 @@
 // from one shared column name, and from two clicks in join mode.
 
 #include "kz/database/catalog.h"
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/object.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/help.h"
@@ -15,13 +17,16 @@
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
+#include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kz {
 
@@ -32,6 +37,7 @@ constexpr COLORREF kJoinColor = RGB(255, 0, 0);
 constexpr COLORREF kAssumedJoinColor = RGB(0, 0, 255);
 constexpr UINT kJoinHelpTopic = 180;
 constexpr int kOuterCapability = 173;
+constexpr wchar_t kJoinObject[] = L"KZSQL_JOIN";
 
 // The join a first click started, per painter, until a second click completes it or it is dropped.
 std::map<tagPDVContext*, tagPDVJoin*>& Pending()
@@ -275,11 +281,10 @@ void SetOperator(tagPDVJoin* join, UINT id)
     join->opText[2] = 0;
 }
 
-// The Join dialog's rows: what the row says and the operator it stands for.
+// The Join dialog's rows: what the row says and the operator it stands for, as its hidden column holds it.
 struct JoinRow {
     std::wstring text;
-    UINT opId;
-    int outerKind;
+    const wchar_t* op;
 };
 
 std::vector<JoinRow> JoinRows(const tagPDVJoin* join, tagPDVContext* context)
@@ -303,34 +308,131 @@ std::vector<JoinRow> JoinRows(const tagPDVJoin* join, tagPDVContext* context)
         return out;
     };
     std::vector<JoinRow> rows;
-    rows.push_back({format(PDV_TEXT_JOIN_EQUAL, {left, right}), PDV_TEXT_OP_EQUAL, outer_kind::Inner});
+    rows.push_back({format(PDV_TEXT_JOIN_EQUAL, {left, right}), L"="});
     const bool outerAllowed = context->queryGovernor.rules[governor_rule::NoOuterJoins] == 0 || join->outerKind != 0;
     if (PDV_SiteCapability(context, kOuterCapability, 1) && outerAllowed) {
-        rows.push_back({format(PDV_TEXT_JOIN_OUTER_LEFT, {left, right, leftTable, rightTable}), PDV_TEXT_OP_EQUAL,
-                        outer_kind::KeepLeft});
-        rows.push_back({format(PDV_TEXT_JOIN_OUTER_RIGHT, {left, right, rightTable, leftTable}), PDV_TEXT_OP_EQUAL,
-                        outer_kind::KeepRight});
+        rows.push_back({format(PDV_TEXT_JOIN_OUTER_LEFT, {left, right, leftTable, rightTable}), L"o="});
+        rows.push_back({format(PDV_TEXT_JOIN_OUTER_RIGHT, {left, right, rightTable, leftTable}), L"=o"});
     }
-    for (UINT i = 0; i < 5; ++i)
-        rows.push_back({format(PDV_TEXT_JOIN_LESS + i, {left, right}), PDV_TEXT_OP_EQUAL + 1 + i, outer_kind::Inner});
+    constexpr const wchar_t* kOthers[] = {L"<", L">", L"<=", L">=", L"<>"};
+    for (UINT i = 0; i < std::size(kOthers); ++i)
+        rows.push_back({format(PDV_TEXT_JOIN_LESS + i, {left, right}), kOthers[i]});
     return rows;
+}
+
+// What a row's operator stands for: its string id and outer kind. False for a text no row has.
+bool OperatorOf(std::wstring_view op, UINT* id, int* outerKind)
+{
+    struct Known {
+        const wchar_t* op;
+        UINT id;
+        int outerKind;
+    };
+    static constexpr Known kKnown[] = {
+        {L"=", PDV_TEXT_OP_EQUAL, outer_kind::Inner},      {L"o=", PDV_TEXT_OP_EQUAL, outer_kind::KeepLeft},
+        {L"=o", PDV_TEXT_OP_EQUAL, outer_kind::KeepRight}, {L"<", PDV_TEXT_OP_EQUAL + 1, outer_kind::Inner},
+        {L">", PDV_TEXT_OP_EQUAL + 2, outer_kind::Inner},  {L"<=", PDV_TEXT_OP_EQUAL + 3, outer_kind::Inner},
+        {L">=", PDV_TEXT_OP_EQUAL + 4, outer_kind::Inner}, {L"<>", PDV_TEXT_OP_EQUAL + 5, outer_kind::Inner},
+    };
+    for (const Known& known : kKnown) {
+        if (op == known.op) {
+            *id = known.id;
+            *outerKind = known.outerKind;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The operator a join's row shows: an outer join's side is part of it.
+const wchar_t* RowOperator(const tagPDVJoin* join)
+{
+    if (join->outerKind == outer_kind::KeepLeft)
+        return L"o=";
+    if (join->outerKind == outer_kind::KeepRight)
+        return L"=o";
+    constexpr const wchar_t* kOperators[] = {L"=", L"<", L">", L"<=", L">=", L"<>"};
+    const UINT index = join->opId - PDV_TEXT_OP_EQUAL;
+    return index < std::size(kOperators) ? kOperators[index] : L"=";
 }
 
 struct JoinDialogState {
     tagPDVContext* context;
     tagPDVJoin* join;
-    std::vector<JoinRow> rows;
+    HWND rows;
 };
 
-void ReadChosenRow(HWND dialog, JoinDialogState* state)
+std::wstring RowText(HWND grid, int row, int column)
 {
-    const LRESULT row = SendDlgItemMessageW(dialog, PDV_JOIN_ROWS, LB_GETCURSEL, 0, 0);
-    if (row < 0 || static_cast<size_t>(row) >= state->rows.size())
+    const int length = std::min(rve_GetItemStringLength(grid, row, column), 64);
+    if (length <= 0)
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    rve_GetItemString(grid, row, column, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void ShowCurrentRow(HWND grid, int row)
+{
+    SendMessageW(grid, rvm::SelectRow, FALSE, 0);
+    SendMessageW(grid, rvm::SelectRow, TRUE, row);
+    rve_SetCurrentCell(grid, row, 1);
+}
+
+// The rows stand in a Ravelin control of the join object, one column wide across the control's width.
+HWND MakeJoinRows(HWND dialog, JoinDialogState* state)
+{
+    HWND place = GetDlgItem(dialog, PDV_JOIN_ROWS);
+    RECT r = ScreenRect(place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    RavelinObject* object = rve_ObjectLoad(nullptr, 0, kJoinObject);
+    if (!object)
+        return nullptr;
+    DestroyWindow(place);
+    HWND grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
+                                  r.left, r.top, Width(r), Height(r), dialog, PDV_JOIN_ROWS, ThisModule(), object);
+    if (!grid) {
+        rve_ObjectDestroy(object);
+        return nullptr;
+    }
+    SetWindowPos(grid, GetDlgItem(dialog, PDV_JOIN_HEADING), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    int bullet = 1;
+    if (wchar_t* answer = rve_Describe(grid, L"bullet.width")) {
+        if (const std::optional<int> width = ParseInt(answer))
+            bullet = *width == 0 ? 135 : *width;
+        rve_FreeString(answer);
+    }
+    const int perInch = GetDeviceCaps(WindowDC(grid), LOGPIXELSX);
+    const RECT client = ClientRect(grid);
+    const int inner = client.right * 1000 / perInch
+                      - (2 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL)) * 1000 / perInch - bullet;
+    rve_FreeString(rve_Modify(grid, Format(L"#1.width = '%d'", std::max(inner, 100)).c_str()));
+    SendMessageW(grid, rvm::Reset, 0, 0);
+    for (const JoinRow& row : JoinRows(state->join, state->context)) {
+        const int number = static_cast<int>(SendMessageW(grid, rvm::InsertRow, 0, 0));
+        rve_SetItem(grid, number, 1, row.text.c_str());
+        rve_SetItem(grid, number, 2, row.op);
+    }
+    const int current =
+        rve_Find(grid, Format(L"string(#2)=%s", TildeQuoted(RowOperator(state->join)).c_str()).c_str(), 1, 99);
+    ShowCurrentRow(grid, std::max(current, 1));
+    return grid;
+}
+
+// The current row's operator becomes the join's; a row outside 1 to 99 changes nothing.
+void ReadChosenRow(JoinDialogState* state)
+{
+    const int row = state->rows ? static_cast<int>(SendMessageW(state->rows, rvm::GetRow, 0, 0)) : 0;
+    if (row < 1 || row > 99)
         return;
-    const JoinRow& chosen = state->rows[static_cast<size_t>(row)];
-    if (chosen.opId != state->join->opId || chosen.outerKind != state->join->outerKind) {
-        SetOperator(state->join, chosen.opId);
-        state->join->outerKind = chosen.outerKind;
+    UINT id = state->join->opId;
+    int outerKind = outer_kind::Inner;
+    if (!OperatorOf(RowText(state->rows, row, 2), &id, &outerKind))
+        id = state->join->opId;
+    if (id != state->join->opId || outerKind != state->join->outerKind) {
+        SetOperator(state->join, id);
+        state->join->outerKind = outerKind;
         state->context->structureModified = 1;
         PDV_DesignChanged(state->context);
     }
@@ -351,29 +453,38 @@ INT_PTR CALLBACK JoinDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             heading.replace(at, 2, leftTable);
         if (size_t at = heading.find(L"%s"); at != std::wstring::npos)
             heading.replace(at, 2, rightTable);
+        if (state->context->tableFont)
+            SendDlgItemMessageW(dialog, PDV_JOIN_HEADING, WM_SETFONT, AsParam(state->context->tableFont), FALSE);
         SetDlgItemTextW(dialog, PDV_JOIN_HEADING, heading.c_str());
-        int current = 0;
-        for (size_t i = 0; i < state->rows.size(); ++i) {
-            SendDlgItemMessageW(dialog, PDV_JOIN_ROWS, LB_ADDSTRING, 0, AsParam(state->rows[i].text.c_str()));
-            if (state->rows[i].opId == join->opId && state->rows[i].outerKind == join->outerKind)
-                current = static_cast<int>(i);
-        }
-        SendDlgItemMessageW(dialog, PDV_JOIN_ROWS, LB_SETCURSEL, current, 0);
-        return TRUE;
+        state->rows = MakeJoinRows(dialog, state);
+        if (state->rows)
+            SetFocus(state->rows);
+        return state->rows == nullptr;
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
-            ReadChosenRow(dialog, state);
-            EndDialog(dialog, IDOK);
+        case PDV_JOIN_DELETE:
+            ReadChosenRow(state);
+            EndDialog(dialog, LOWORD(wParam));
             return TRUE;
         case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
-        case PDV_JOIN_DELETE: EndDialog(dialog, PDV_JOIN_DELETE); return TRUE;
         case PDV_JOIN_HELP: KZ_HelpForDialogEx(state->context->shellContext, kJoinHelpTopic); return TRUE;
         case PDV_JOIN_ROWS:
-            if (HIWORD(wParam) == LBN_DBLCLK) {
-                ReadChosenRow(dialog, state);
-                EndDialog(dialog, IDOK);
+            // A click on a row chooses it; moving through the rows by the keys shows the current one chosen.
+            if (HIWORD(wParam) == rvn::RowPressed && state->rows) {
+                const int row = static_cast<int>(SendMessageW(state->rows, rvm::GetClickedRow, 0, 0));
+                if (row > 0) {
+                    ShowCurrentRow(state->rows, row);
+                    ReadChosenRow(state);
+                    EndDialog(dialog, IDOK);
+                }
+            } else if (HIWORD(wParam) == rvn::RowFocusChanged && state->rows) {
+                const int row = static_cast<int>(SendMessageW(state->rows, rvm::GetRow, 0, 0));
+                if (row > 0) {
+                    SendMessageW(state->rows, rvm::SelectRow, FALSE, 0);
+                    SendMessageW(state->rows, rvm::SelectRow, TRUE, row);
+                }
             }
             return TRUE;
         default: return FALSE;
@@ -384,7 +495,7 @@ INT_PTR CALLBACK JoinDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 void EditJoin(tagPDVJoin* join, tagPDVContext* context)
 {
-    JoinDialogState state{context, join, JoinRows(join, context)};
+    JoinDialogState state{context, join, nullptr};
     const INT_PTR answer =
         PDV_RunDialog(context->painterWindow, PDV_DIALOG_JOIN, 0, JoinDialogProc, context, AsParam(&state));
     if (answer == PDV_JOIN_DELETE) {

@@ -289,11 +289,17 @@ TEST_F(DesignTest, TheJoinDialogMakesTheJoinOuterAndClickingAColumnAgainDropsIt)
     label.Click();
     const Control dialog = WaitForDialog(L"Join rows in");
     SaveScreenshot(L"sql painter join dialog");
-    const std::vector<std::wstring> rows = dialog.Item(PDV_JOIN_ROWS).Items();
-    ASSERT_GE(rows.size(), 6u);
+    // The rows stand in a Ravelin control, the join's own chosen; a click on a row accepts it.
+    const Control grid = dialog.Item(PDV_JOIN_ROWS);
+    ASSERT_EQ(grid.ClassName(), L"kzrv170");
+    const std::vector<std::wstring> rows = RavelinRows(grid);
+    ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0], L"emp.dept_id = dept.id");
-    dialog.Item(PDV_JOIN_ROWS).Select(rows[1]);
-    dialog.Push(L"OK");
+    EXPECT_EQ(RavelinRows(grid, 2), (std::vector<std::wstring>{L"=", L"o=", L"=o", L"<", L">", L"<=", L">=", L"<>"}));
+    EXPECT_TRUE(grid.Send(rvm::IsSelected, 0, 1));
+    const int line =
+        MulDiv(RavelinNumber(grid, L"ravelin.detail.height"), GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY), 1000);
+    ClickAt(grid.ToScreen({30, line + line / 2}));
     WaitFor(L"the Join dialog to close", [&] { return !IsWindow(dialog); });
     // The dept.name selected by the text stays selected; clicking it takes it out, and again puts it back.
     const Control dept = TableWindow(sheet, L"dept");
