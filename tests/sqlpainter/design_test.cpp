@@ -600,6 +600,49 @@ TEST_F(DesignTest, AFetchPaintedForAScriptReturnsOnceItsVariablesAreGiven)
     EXPECT_NE(text.find(L":ll_id"), std::wstring::npos) << std::string(text.begin(), text.end());
 }
 
+// A FETCH goes back only with a variable for each column it reads: one of a declared cursor short of a variable is
+// refused and Into Variables comes back for it; one of a declared procedure reads only the columns given one.
+TEST_F(DesignTest, AFetchGoesBackOnlyWithAVariableForEachColumnItReads)
+{
+    const Control view = NewScriptView();
+    const Control edit = view.OfClass(L"wedit");
+    Type(L"long ll_id\nstring ls_name\ndeclare c_two cursor for select emp.id, emp.name from emp;\n"
+         L"declare p_two procedure for staff_of(:ll_id);\n");
+    view.Command(6230);
+    const Control cursorPainter = Ide().Sheet(L"Fetch");
+    WaitForDialog(L"Select Declared Cursor").Push(L"OK");
+    WaitForDialog(L"Into Variables").Push(L"Cancel");
+    WaitForDialog(L"Select Declared Cursor").Push(L"Cancel");
+    Ide().Settle();
+    Ide().Command(kReturn);
+    AnswerDialog(L"Each selected column requires an into variable.");
+    const Control into = WaitForDialog(L"Into Variables");
+    EXPECT_TRUE(IsWindow(cursorPainter));
+    into.Item(4339).SetText(L":ll_id");
+    into.Item(4342).SetText(L":ls_name");
+    into.Push(L"OK");
+    WaitFor(L"the cursor's painter to return", [&] { return !IsWindow(cursorPainter); });
+    std::wstring text = ScriptTextOnceItHolds(view, L"FETCH c_two");
+    EXPECT_NE(text.find(L":ls_name"), std::wstring::npos) << std::string(text.begin(), text.end());
+
+    edit.Click();
+    Press(VK_END, {VK_CONTROL});
+    Type(L"\n");
+    view.Command(6238);
+    const Control procedurePainter = Ide().Sheet(L"Fetch");
+    WaitForDialog(L"Select Declared Procedure").Push(L"OK");
+    const Control variables = WaitForDialog(L"Into Variables");
+    variables.Item(4339).SetText(L":ll_id");
+    variables.Push(L"OK");
+    WaitFor(L"the procedure's painter to return", [&] { return !IsWindow(procedurePainter); });
+    text = ScriptTextOnceItHolds(view, L"FETCH p_two");
+    const std::wstring fetch = text.substr(text.find(L"FETCH p_two"));
+    const std::wstring statement = fetch.substr(0, fetch.find(L';'));
+    EXPECT_NE(statement.find(L":ll_id"), std::wstring::npos) << std::string(fetch.begin(), fetch.end());
+    EXPECT_EQ(statement.find(L','), std::wstring::npos) << std::string(fetch.begin(), fetch.end());
+    EXPECT_EQ(text.find(L"not specified"), std::wstring::npos) << std::string(text.begin(), text.end());
+}
+
 // With cross products forbidden, a design whose tables are not joined is neither saved nor previewed.
 TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
 {
