@@ -15,6 +15,7 @@
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/tables/tables.h"
+#include "sqlpainter/unions/unions.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -749,8 +750,10 @@ bool PDV_ToggleSelection(tagPDVColumn* column, tagPDVContext* context)
     if (PDV_ListFind(statement->selection, column)) {
         PDV_ListRemove(statement->selection, column);
         PDV_DropColumnAlias(column, context);
-        // The column is still sorted by and grouped on: the Sort and Group pages offer every column of the tables.
+        // The column is still sorted by and grouped on: the Sort and Group pages offer every column of the tables,
+        // but for the sort of a statement with unions, which names selected columns only.
         column->flags &= ~column_flag::Marked;
+        PDV_KeepUnionSorts(context);
     } else {
         PDV_KeepSingleSelection(context);
         if (!PDV_AssignColumnAlias(column, context))

@@ -4,6 +4,7 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
+#include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
@@ -20,6 +21,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace kz {
 
@@ -231,6 +233,28 @@ int PDV_CheckUnionCompatible(tagPDVContext* context)
     return 0;
 }
 
+void PDV_KeepUnionSorts(tagPDVContext* context)
+{
+    tagPDVStatement* statement = context->statement;
+    if (!statement || !statement->unions)
+        return;
+    std::vector<tagPDVColumn*> unsorted;
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(statement->orderBy)) {
+        if (!PDV_ListFind(statement->selection, column))
+            unsorted.push_back(column);
+    }
+    if (unsorted.empty())
+        return;
+    std::wstring names;
+    for (tagPDVColumn* column : unsorted) {
+        PDV_RemoveFromOrder(column, context);
+        names += (names.empty() ? L"" : L", ") + PDV_ColumnRefName(column, context);
+    }
+    context->structureModified = 1;
+    PDV_MessageBox(context->painterWindow, 0, FormatText(PDV_TEXT_UNION_SORT_REMOVED, names).c_str(),
+                   MB_OK | MB_ICONINFORMATION, context);
+}
+
 bool PDV_OpenChildPainter(int kind, int number, tagPDVCriterion* nestedRow, tagPDVContext* context)
 {
     std::wstring text;
@@ -332,6 +356,7 @@ void PDV_MergeChildResult(HWND childSheet, const wchar_t* text, tagPDVContext* c
         PDV_ListDestroy(&unions);
     context->structureModified = 1;
     context->designModified = 1;
+    PDV_KeepUnionSorts(context);
     PDV_DesignChanged(context);
     UpdateUnionCommands(context);
 }

@@ -15,6 +15,9 @@ void PDV_UnionsDialog(tagPDVContext* context);
 bool PDV_UnionCompatible(const tagPDVStatement* first, const tagPDVStatement* member);
 // A union painter's statement against its parent's: 1 compatible, 0 not (after the message).
 int PDV_CheckUnionCompatible(tagPDVContext* context);
+// A statement with unions sorts by the places of its selected columns: a sort on a column that is not selected
+// cannot be written, so it is taken out, and the user is told which.
+void PDV_KeepUnionSorts(tagPDVContext* context);
 
 // Opens a nested select (1010) or union (1011) painter for this one; the statement it is to edit is the
 // pendingStatement, if any. False when none opened.

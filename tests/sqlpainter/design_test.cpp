@@ -915,6 +915,25 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     Close(sheet);
 }
 
+// A union sorts by the places of its selected columns: a sort on a column the query does not select, set before the
+// first union joined it, is taken out with a word, and the Sort page shows what the statement sorts on.
+TEST_F(DesignTest, ASortTheUnionCannotNameIsTakenOutWhenTheFirstUnionJoins)
+{
+    const Control sheet = OpenDesign(L"q_union_sort", L"select dept.name from dept order by dept.id");
+    Ide().Run([&](tagThis*) { ASSERT_EQ(PDV_ListCount(PainterOf(sheet)->statement->orderBy), 1); });
+    Ide().Command(kCreateUnion);
+    const Control member = Ide().Sheet(L"Union 1");
+    PickTable(L"emp");
+    ClickColumn(TableWindow(member, L"emp"), 2);
+    Ide().Command(kReturn);
+    const std::wstring said = AnswerDialog(L"sorts only on its selected columns");
+    EXPECT_NE(said.find(L"the sort on dept.id is taken out"), std::wstring::npos)
+        << std::string(said.begin(), said.end());
+    WaitFor(L"the query to come back", [&] { return IsWindowVisible(sheet); });
+    Ide().Run([&](tagThis*) { EXPECT_EQ(PDV_ListCount(PainterOf(sheet)->statement->orderBy), 0); });
+    CloseWithoutSaving(sheet);
+}
+
 constexpr int kComputeGrid = PDV_COMPUTE_GRID;
 
 // A computed column typed on the Compute page joins the selection, the Having page keeps the groups it names, and
