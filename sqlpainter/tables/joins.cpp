@@ -11,6 +11,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/page_grid.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
@@ -362,17 +363,6 @@ struct JoinDialogState {
     HWND rows;
 };
 
-std::wstring RowText(HWND grid, int row, int column)
-{
-    const int length = std::min(rve_GetItemStringLength(grid, row, column), 64);
-    if (length <= 0)
-        return {};
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    rve_GetItemString(grid, row, column, text.data(), length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 void ShowCurrentRow(HWND grid, int row)
 {
     SendMessageW(grid, rvm::SelectRow, FALSE, 0);
@@ -414,9 +404,7 @@ HWND MakeJoinRows(HWND dialog, JoinDialogState* state)
         rve_SetItem(grid, number, 1, row.text.c_str());
         rve_SetItem(grid, number, 2, row.op);
     }
-    const int current =
-        rve_Find(grid, Format(L"string(#2)=%s", TildeQuoted(RowOperator(state->join)).c_str()).c_str(), 1, 99);
-    ShowCurrentRow(grid, std::max(current, 1));
+    ShowCurrentRow(grid, std::max(PDV_GridFindText(grid, 2, RowOperator(state->join)), 1));
     return grid;
 }
 
@@ -428,7 +416,7 @@ void ReadChosenRow(JoinDialogState* state)
         return;
     UINT id = state->join->opId;
     int outerKind = outer_kind::Inner;
-    if (!OperatorOf(RowText(state->rows, row, 2), &id, &outerKind))
+    if (!OperatorOf(PDV_GridText(state->rows, row, 2), &id, &outerKind))
         id = state->join->opId;
     if (id != state->join->opId || outerKind != state->join->outerKind) {
         SetOperator(state->join, id);

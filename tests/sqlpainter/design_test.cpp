@@ -199,6 +199,16 @@ protected:
 
     void Close(const Control& sheet) const { CloseSheet(sheet); }
 
+    // emp joined to dept by emp.dept_id, in table windows of two rows: the joined row of emp is out of sight.
+    Control OpenJoinShowingTwoRows(const std::wstring& name) const
+    {
+        Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"2"); });
+        const Control sheet =
+            OpenDesign(name, L"select emp.name, dept.name from emp, dept where emp.dept_id = dept.id");
+        Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"8"); });
+        return sheet;
+    }
+
     // The script view of a new function, its edit clicked.
     Control NewScriptView() const
     {
@@ -419,10 +429,7 @@ TEST_F(DesignTest, ATableWindowIsARavelinControlWhoseMenuCommandsReachTheWorkspa
 // The join lines follow a table window's rows as they scroll, through one deferred repaint of the workspace.
 TEST_F(DesignTest, AJoinLineFollowsTheRowsOfItsTableAsTheyScroll)
 {
-    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"2"); });
-    const Control sheet =
-        OpenDesign(L"q_scroll_rows", L"select emp.name, dept.name from emp, dept where emp.dept_id = dept.id");
-    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"8"); });
+    const Control sheet = OpenJoinShowingTwoRows(L"q_scroll_rows");
     const Control workspace = sheet.OfClass(L"kzsqlwk40");
     const Control emp = TableWindow(sheet, L"emp");
     // Where the line leaves emp for its third row once the rows have scrolled by one: the row's middle, just right
@@ -451,10 +458,7 @@ TEST_F(DesignTest, AJoinLineFollowsTheRowsOfItsTableAsTheyScroll)
 // side of the label that faces the table keeping all its rows, above or below it on an upright piece.
 TEST_F(DesignTest, AJoinMeetsARowOutOfSightAboveItsWindowAndItsOuterMarkFacesTheKeptTable)
 {
-    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"2"); });
-    const Control sheet =
-        OpenDesign(L"q_join_marks", L"select emp.name, dept.name from emp, dept where emp.dept_id = dept.id");
-    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"8"); });
+    const Control sheet = OpenJoinShowingTwoRows(L"q_join_marks");
     const Control workspace = sheet.OfClass(L"kzsqlwk40");
     const Control emp = TableWindow(sheet, L"emp");
     const Control dept = TableWindow(sheet, L"dept");
