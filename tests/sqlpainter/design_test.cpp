@@ -667,6 +667,46 @@ TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
     Close(sheet);
 }
 
+// Every rule the design breaks is named, one a line, in the order table count, cross product, outer joins,
+// DISTINCT; the table count counts only while the limit is in force.
+TEST_F(DesignTest, TheQueryGovernorNamesEveryRuleTheDesignBreaksInItsOrder)
+{
+    ASSERT_EQ(Session().Exec(L"create table if not exists loc (loc_no integer)"), 0) << Session().Message();
+    const Control sheet =
+        OpenDesign(L"q_rules", L"select distinct emp.name, dept.name from emp, dept where emp.dept_id = dept.id");
+    sheet.OfClass(kJoinClass).Click();
+    const Control join = WaitForDialog(L"Join rows in");
+    const Control rows = join.Item(PDV_JOIN_ROWS);
+    const int line =
+        MulDiv(RavelinNumber(rows, L"ravelin.detail.height"), GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY), 1000);
+    ClickAt(rows.ToScreen({30, line + line / 2}));
+    WaitFor(L"the Join dialog to close", [&] { return !IsWindow(join); });
+    AddTable(L"loc");
+    const auto rule = [](const wchar_t* name, const wchar_t* value) {
+        Ide().Run([&](tagThis*) { shr_ProfilePutString(L"Ravelin", name, value); });
+    };
+    for (const wchar_t* name : {L"LimitTables", L"NoCrossProducts", L"NoOuterJoins", L"NoDistinct"})
+        rule(name, L"1");
+    rule(L"MaxTables", L"2");
+    Ide().Command(kSave);
+    const std::wstring all = AnswerDialog(L"Query Governor");
+    EXPECT_NE(all.find(L"Maximum # of tables in join (2) has been exceeded (3).\n"
+                       L"Cross Product join is not allowed (loc).\n"
+                       L"Outer joins are not allowed (emp dept).\n"
+                       L"Select Distinct option is not allowed."),
+              std::wstring::npos)
+        << std::string(all.begin(), all.end());
+    rule(L"LimitTables", L"0");
+    Ide().Command(kPreview);
+    const std::wstring without = AnswerDialog(L"Query Governor");
+    EXPECT_EQ(without.find(L"Maximum"), std::wstring::npos) << std::string(without.begin(), without.end());
+    EXPECT_NE(without.find(L"Cross Product join is not allowed (loc)."), std::wstring::npos);
+    for (const wchar_t* name : {L"NoCrossProducts", L"NoOuterJoins", L"NoDistinct", L"MaxTables"})
+        rule(name, L"0");
+    CloseWithoutSaving(sheet);
+    EXPECT_EQ(Session().Exec(L"drop table loc"), 0) << Session().Message();
+}
+
 constexpr int kCriteria = PDV_CRITERIA_GRID;
 constexpr int kLeft = 1;
 constexpr int kOperator = 2;
