@@ -69,3 +69,6 @@
 #define PDV_TEXT_PAGE_GROUP 4643
 #define PDV_TEXT_PAGE_HAVING 4644
 #define PDV_TEXT_PAGE_COMPUTE 4645
+
+// The workspace posts itself this to repaint its join lines once after many moves and scrolls of table windows.
+#define PDV_MSG_REPAINT_JOINS 1134

@@ -42,9 +42,6 @@ void PDV_ShowTableWindows(tagPDVContext* context);
 // The height of the table font's characters, the unit of the design's spacing.
 int PDV_CharUnit(tagPDVContext* context);
 
-// The workspace posts itself this to repaint its join lines once after many moves and scrolls of table windows.
-constexpr UINT PDV_MSG_REPAINT_JOINS = 1134;
-
 // A table window is a Ravelin control showing the column list object: a row per column, the selected (or, in join
 // mode, joined) ones selected. These write its rows, show the Comments, Labels and Datatypes columns as the settings
 // and the catalog ask, colour it with the table colours and size it.

@@ -268,21 +268,21 @@ TEST_F(DesignTest, SelectTablesChoosesItsFirstTableAndOffersOnlyTheSystemTablesT
         WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
     };
     Control dialog = open();
-    const Control list = dialog.Item(4200);
+    const Control list = dialog.Item(PDV_TABLES_LIST);
     EXPECT_GT(list.Send(LB_GETSEL, 0), 0) << "the first table is chosen";
     EXPECT_EQ(list.Send(LB_GETSELCOUNT), 1);
     EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDOK)));
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 4351))) << "SQLite's own tables are not offered";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, PDV_TABLES_SYSTEM))) << "SQLite's own tables are not offered";
     close(dialog);
 
     Ide().Run([&](tagThis*) { PainterOf(sheet)->dbCap105 = 1; });
     dialog = open();
-    ASSERT_TRUE(IsWindowVisible(GetDlgItem(dialog, 4351)));
-    std::vector<std::wstring> items = dialog.Item(4200).Items();
+    ASSERT_TRUE(IsWindowVisible(GetDlgItem(dialog, PDV_TABLES_SYSTEM)));
+    std::vector<std::wstring> items = dialog.Item(PDV_TABLES_LIST).Items();
     EXPECT_EQ(std::find(items.begin(), items.end(), L"sqlite_sequence"), items.end());
-    dialog.Item(4351).Click();
+    dialog.Item(PDV_TABLES_SYSTEM).Click();
     WaitFor(L"the system tables", [&] {
-        items = dialog.Item(4200).Items();
+        items = dialog.Item(PDV_TABLES_LIST).Items();
         return std::find(items.begin(), items.end(), L"sqlite_sequence") != items.end();
     });
     close(dialog);
@@ -500,7 +500,7 @@ TEST_F(DesignTest, AJoinMeetsARowOutOfSightAboveItsWindowAndItsOuterMarkFacesThe
             MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&place), 2);
             SetWindowPos(dept, nullptr, place.left + c.right, place.top + c.down, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             static_cast<tagPDVJoin*>(PDV_ListFirst(painter->statement->joins))->outerKind = c.outerKind;
-            workspace.Send(1134);
+            workspace.Send(PDV_MSG_REPAINT_JOINS);
             UpdateWindow(workspace);
         });
         Ide().Settle();
@@ -612,7 +612,7 @@ TEST_F(DesignTest, AFetchGoesBackOnlyWithAVariableForEachColumnItReads)
     const Control edit = view.OfClass(L"wedit");
     Type(L"long ll_id\nstring ls_name\ndeclare c_two cursor for select emp.id, emp.name from emp;\n"
          L"declare p_two procedure for staff_of(:ll_id);\n");
-    view.Command(6230);
+    view.Command(cmd::PasteCursorFetch);
     const Control cursorPainter = Ide().Sheet(L"Fetch");
     WaitForDialog(L"Select Declared Cursor").Push(L"OK");
     WaitForDialog(L"Into Variables").Push(L"Cancel");
@@ -622,8 +622,8 @@ TEST_F(DesignTest, AFetchGoesBackOnlyWithAVariableForEachColumnItReads)
     AnswerDialog(L"Each selected column requires an into variable.");
     const Control into = WaitForDialog(L"Into Variables");
     EXPECT_TRUE(IsWindow(cursorPainter));
-    into.Item(4339).SetText(L":ll_id");
-    into.Item(4342).SetText(L":ls_name");
+    into.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":ll_id");
+    into.Item(PDV_INTO_ROW_FIRST + 5).SetText(L":ls_name");
     into.Push(L"OK");
     WaitFor(L"the cursor's painter to return", [&] { return !IsWindow(cursorPainter); });
     std::wstring text = ScriptTextOnceItHolds(view, L"FETCH c_two");
@@ -632,11 +632,11 @@ TEST_F(DesignTest, AFetchGoesBackOnlyWithAVariableForEachColumnItReads)
     edit.Click();
     Press(VK_END, {VK_CONTROL});
     Type(L"\n");
-    view.Command(6238);
+    view.Command(cmd::PasteProcedureFetch);
     const Control procedurePainter = Ide().Sheet(L"Fetch");
     WaitForDialog(L"Select Declared Procedure").Push(L"OK");
     const Control variables = WaitForDialog(L"Into Variables");
-    variables.Item(4339).SetText(L":ll_id");
+    variables.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":ll_id");
     variables.Push(L"OK");
     WaitFor(L"the procedure's painter to return", [&] { return !IsWindow(procedurePainter); });
     text = ScriptTextOnceItHolds(view, L"FETCH p_two");
@@ -2183,7 +2183,8 @@ TEST_F(DesignTest, ValuesOfALongTextColumnAreOfferedOnlyWhereTheTransactionReads
                 popup = window.ClassName() == L"#32768" ? window : popup;
             return popup != nullptr;
         });
-        const UINT state = GetMenuState(reinterpret_cast<HMENU>(popup.Send(MN_GETHMENU)), 4586, MF_BYCOMMAND);
+        const UINT state =
+            GetMenuState(reinterpret_cast<HMENU>(popup.Send(MN_GETHMENU)), PDV_CMD_PASTE_VALUES, MF_BYCOMMAND);
         Press(VK_ESCAPE);
         WaitFor(L"the menu to close", [&] { return !IsWindow(popup); });
         return state;
