@@ -273,6 +273,7 @@ TEST_F(DesignTest, SelectTablesChoosesItsFirstTableAndOffersOnlyTheSystemTablesT
     EXPECT_EQ(list.Send(LB_GETSELCOUNT), 1);
     EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDOK)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, PDV_TABLES_SYSTEM))) << "SQLite's own tables are not offered";
+    SaveScreenshot(L"sql painter select tables with the first chosen");
     close(dialog);
 
     Ide().Run([&](tagThis*) { PainterOf(sheet)->dbCap105 = 1; });
