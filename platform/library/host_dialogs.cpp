@@ -37,9 +37,13 @@ std::map<std::wstring, std::wstring> Parameters(const std::wstring& page)
 ObjectKind KindNamed(const std::wstring& name)
 {
     constexpr std::pair<const wchar_t*, ObjectKind> kKinds[] = {
-        {L"application", ObjectKind::Application}, {L"ravelin", ObjectKind::Ravelin},
-        {L"function", ObjectKind::Function},       {L"menu", ObjectKind::Menu},
-        {L"structure", ObjectKind::Structure},     {L"userobject", ObjectKind::UserObject},
+        {L"application", ObjectKind::Application},
+        {L"ravelin", ObjectKind::Ravelin},
+        {L"function", ObjectKind::Function},
+        {L"menu", ObjectKind::Menu},
+        {L"structure", ObjectKind::Structure},
+        {L"userobject", ObjectKind::UserObject},
+        {L"query", ObjectKind::Query},
         {L"window", ObjectKind::Window},
     };
     const auto found = std::ranges::find_if(kKinds, [&](const auto& row) { return EqualsNoCase(row.first, name); });
