@@ -13,8 +13,9 @@
 
 namespace kz {
 
-// The arguments in the member's order. The variants stay the caller's.
-inline HRESULT CallByName(IUnknown* object, const wchar_t* member, std::initializer_list<VARIANT> arguments)
+// The arguments in the member's order. The variants stay the caller's, and so does the result, when asked for.
+inline HRESULT CallByName(IUnknown* object, const wchar_t* member, std::initializer_list<VARIANT> arguments,
+                          VARIANT* result = nullptr)
 {
     const auto dispatch = QueryAs<IDispatch>(object);
     if (!dispatch)
@@ -26,7 +27,7 @@ inline HRESULT CallByName(IUnknown* object, const wchar_t* member, std::initiali
     std::vector<VARIANT> reversed(arguments.begin(), arguments.end());
     std::ranges::reverse(reversed);
     DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+    return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, result, nullptr, nullptr);
 }
 
 inline VARIANT LongArgument(LONG value)
@@ -45,6 +46,16 @@ inline VARIANT StringArgument(BSTR value)
     VariantInit(&argument);
     argument.vt = VT_BSTR;
     argument.bstrVal = value;
+    return argument;
+}
+
+// An argument the member reads and may replace: the string is the caller's before and after the call.
+inline VARIANT StringReference(BSTR* value)
+{
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_BSTR | VT_BYREF;
+    argument.pbstrVal = value;
     return argument;
 }
 

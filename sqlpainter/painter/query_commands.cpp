@@ -4,6 +4,7 @@
 #include "kz/scripteditor/editor.h"
 #include "kz/shell/context.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/target.h"
 #include "kz/shell/workspace.h"
 #include "sqlpainter/pages/pages.h"
@@ -13,6 +14,7 @@
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
+#include "support/dispatch_call.h"
 #include "support/services.h"
 #include "support/text.h"
 
@@ -38,6 +40,64 @@ void ReportIo(tagPDVContext* context, QueryIo outcome, const wchar_t* library, c
     case QueryIo::ReadFailed: Warn(context, PDV_TEXT_OPEN_ENTRY_FAILED, entry, library); return;
     case QueryIo::CloseFailed: Warn(context, PDV_TEXT_CLOSE_LIBRARY_FAILED); return;
     }
+}
+
+ComPtr<IUnknown> HostObject(const tagPDVContext* context, const GUID& id)
+{
+    ComPtr<IUnknown> object;
+    if (context->shellContext)
+        context->shellContext->services->Query(id, object.GetAddressOf());
+    return object;
+}
+
+// The plug-out host keeps the query objects of its targets when it lends the server its library manager; a host
+// without one leaves the libraries to the painter, as outside a host.
+bool HostKeepsQueries(const tagPDVContext* context)
+{
+    return context->shellContext && context->shellContext->InMode(mode::PlugOut)
+           && HostObject(context, service::HostLibraryManager);
+}
+
+// A string that a member of a host object answers; empty when the call fails or answers none.
+std::wstring HostText(IUnknown* object, const wchar_t* member, std::initializer_list<VARIANT> arguments = {})
+{
+    VARIANT result;
+    VariantInit(&result);
+    std::wstring text;
+    if (object && SUCCEEDED(CallByName(object, member, arguments, &result)) && result.vt == VT_BSTR && result.bstrVal)
+        text = result.bstrVal;
+    VariantClear(&result);
+    return text;
+}
+
+// Owns a system string for one call.
+class CallString {
+public:
+    explicit CallString(const std::wstring& text) : m_text(SysAllocString(text.c_str())) {}
+    CallString(const CallString&) = delete;
+    CallString& operator=(const CallString&) = delete;
+    ~CallString() { SysFreeString(m_text); }
+    BSTR Get() const { return m_text; }
+    BSTR* Place() { return &m_text; }
+    std::wstring Text() const { return m_text ? m_text : L""; }
+
+private:
+    BSTR m_text;
+};
+
+// The plug-out host keeps the query objects of its targets: it gives an object's stored text, which may begin with
+// a header of the host's before the KZSELECT text.
+bool ReadHostQuery(tagPDVContext* context, const wchar_t* library, const wchar_t* name, std::wstring& text)
+{
+    const auto libraries = HostObject(context, service::HostLibraryManager);
+    const CallString object(name), path(library), kind(L"query");
+    text = HostText(libraries.Get(), L"GetObjectSource",
+                    {StringArgument(object.Get()), StringArgument(path.Get()), StringArgument(kind.Get())});
+    if (!text.starts_with(L"KZSELECT")) {
+        if (const size_t line = text.find(L"\nKZSELECT"); line != std::wstring::npos)
+            text.erase(0, line + 1);
+    }
+    return !text.empty();
 }
 
 void SetObject(tagPDVContext* context, const wchar_t* library, const wchar_t* name)
@@ -132,7 +192,10 @@ int PDV_SaveQuery(tagPDVContext* context, int saveAs)
 int PDV_LoadQuery(const wchar_t* library, const wchar_t* name, tagPDVContext* context)
 {
     std::wstring text;
-    const QueryIo outcome = PDV_ReadQueryEntry(library, name, text);
+    // The plug-out host's objects are read through the host; an object it does not give is one that does not open.
+    const QueryIo outcome = HostKeepsQueries(context)
+                                ? (ReadHostQuery(context, library, name, text) ? QueryIo::Ok : QueryIo::ReadFailed)
+                                : PDV_ReadQueryEntry(library, name, text);
     bool loaded = outcome == QueryIo::Ok;
     if (!loaded) {
         ReportIo(context, outcome, library, name);
@@ -196,25 +259,45 @@ int PDV_PromptSaveChanges(UINT type, tagPDVContext* context)
 
 namespace {
 
-// The plug-out's host lists the queries of a target: the one its entry names, or the workspace's current one.
-bool HostHasTarget(tagPDVContext* context)
+// The target whose queries the plug-out host lists: the one its entry names, else the host's current target. Without
+// one the user hears what is missing: a target, or a solution and a target.
+std::wstring HostTarget(tagPDVContext* context)
 {
-    if (const auto target = PDV_UrlProperty(context, L"target"); target && !target->empty())
-        return true;
-    const auto workspace = FindService<IKZ_Workspace>(context->shellContext->services);
-    ComPtr<IKZ_Target> active;
-    if (workspace && workspace->GetActiveTarget(&active) == S_OK && active)
-        return true;
-    _KZ_UtilMsgBox(context->shellContext, context->painterWindow, nullptr, MB_OK | MB_ICONINFORMATION, ThisModule(),
-                   workspace ? PDV_TEXT_NEEDS_TARGET : PDV_TEXT_NEEDS_SOLUTION_AND_TARGET);
-    return false;
+    if (auto target = PDV_UrlProperty(context, L"target"); target && !target->empty())
+        return *target;
+    const auto libraries = HostObject(context, service::HostLibraryManager);
+    std::wstring target = HostText(libraries.Get(), L"GetCurrentTarget");
+    if (target.empty()) {
+        const bool solution = !HostText(libraries.Get(), L"GetWorkspacePath").empty();
+        _KZ_UtilMsgBox(context->shellContext, context->painterWindow, nullptr, MB_OK | MB_ICONINFORMATION, ThisModule(),
+                       solution ? PDV_TEXT_NEEDS_TARGET : PDV_TEXT_NEEDS_SOLUTION_AND_TARGET);
+    }
+    return target;
 }
 
 } // namespace
 
+bool PDV_PickTargetQuery(tagPDVContext* context, const std::wstring& target, std::wstring& library, std::wstring& name)
+{
+    const auto choosers = HostObject(context, service::HostDialogs);
+    const CallString kind(L"Query"), targetPath(target);
+    CallString chosenLibrary(L""), chosenName(L"");
+    if (!choosers
+        || FAILED(CallByName(choosers.Get(), L"SelectObject",
+                             {StringArgument(kind.Get()), StringArgument(targetPath.Get()), StringArgument(nullptr),
+                              StringArgument(nullptr), StringReference(chosenLibrary.Place()),
+                              StringReference(chosenName.Place())})))
+        return false;
+    library = chosenLibrary.Text();
+    name = chosenName.Text();
+    return !library.empty() && !name.empty();
+}
+
 void PDV_OpenQuery(tagPDVContext* context)
 {
-    if (context->shellContext && context->shellContext->InMode(mode::PlugOut) && !HostHasTarget(context))
+    // The plug-out host's queries are those of a target; without one nothing of the statement is touched.
+    const std::wstring target = HostKeepsQueries(context) ? HostTarget(context) : std::wstring();
+    if (HostKeepsQueries(context) && target.empty())
         return;
     if (context->statementKind == stmt::Query) {
         const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, context);
@@ -226,6 +309,15 @@ void PDV_OpenQuery(tagPDVContext* context)
         if (!PDV_ConfirmClear(context))
             return;
         PDV_ClearStatement(context);
+    }
+    if (HostKeepsQueries(context)) {
+        std::wstring library, name;
+        if (!PDV_PickTargetQuery(context, target, library, name))
+            return;
+        PDV_ClearStatement(context);
+        if (PDV_LoadQuery(library.c_str(), name.c_str(), context) && context->statementKind != stmt::Query)
+            context->syntaxModified = 1;
+        return;
     }
     EntryChoice choice{};
     lib_OpenObjectDialog(context->shellContext, ObjectKind::Query, context->painterWindow, &choice);

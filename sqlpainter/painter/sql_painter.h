@@ -112,6 +112,8 @@ void PDV_SetSyntaxText(tagPDVContext* context, const std::wstring& text);
 int PDV_SaveQuery(tagPDVContext* context, int saveAs);
 int PDV_LoadQuery(const wchar_t* library, const wchar_t* name, tagPDVContext* context);
 void PDV_OpenQuery(tagPDVContext* context);
+// In the plug-out host: the host's chooser picks a query of the target; true when it gave both its library and name.
+bool PDV_PickTargetQuery(tagPDVContext* context, const std::wstring& target, std::wstring& library, std::wstring& name);
 // The "Save changes" question: IDYES, IDNO, IDCANCEL, or 0 when nothing was changed or the changes were saved.
 int PDV_PromptSaveChanges(UINT type, tagPDVContext* context);
 

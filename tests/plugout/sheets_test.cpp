@@ -194,6 +194,72 @@ TEST_F(Sheets, AChangedQueryMarksTheHostsDocumentChanged)
     ForgetProfile();
 }
 
+// The host keeps the queries of its targets: a query sheet reads its text from the host's library manager, and Open
+// Query picks another query of the host's current target through the host's chooser.
+TEST_F(Sheets, AQuerySheetReadsTheHostsQueriesAndPicksThemThroughTheHost)
+{
+    // The library holds only the entry the chooser lists; the texts are the host's.
+    m_sample.Write(L"q_other.srq", L"select 2 as two");
+    m_sample.Build();
+    m_shell->libraries->objects = {
+        {m_sample.LibraryPath(), L"q_hosted", L"query", L"select 1 as one", L""},
+        {m_sample.LibraryPath(), L"q_other", L"query", L"select 3 as three", L""},
+    };
+    UseProfile(SampleDatabaseCopy(m_folder));
+    Connect();
+    int connection = 0;
+    ASSERT_EQ(m_server->GetDBConnection(&connection), S_OK);
+    const auto sheet = Open((L"Query://" + m_sample.LibraryPath() + L"?entry=q_hosted&action=open").c_str());
+    ASSERT_EQ(m_opened, S_OK);
+    ASSERT_TRUE(sheet);
+    const HWND window = WindowOf(sheet.Get());
+    ASSERT_EQ(sheet->Attach(Handle(m_document)), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(m_window.Get()), S_OK);
+    ShowWindow(window, SW_SHOW);
+    PumpFor(500);
+    ASSERT_TRUE(IsWindow(window)) << "the host's query opens";
+    const Control editor = Control(window).OfClass(L"wedit");
+    EXPECT_NE(editor.Text().find(L"select 1 as one"), std::wstring::npos) << editor.Text();
+    EXPECT_NE(std::ranges::find(m_shell->libraries->calls, L"GetObjectSource"), m_shell->libraries->calls.end());
+
+    // Open Query: the host's chooser for the current target, then the chosen query's text from the host.
+    const auto answered = [](std::function<void()> answer, std::function<void()> run) {
+        std::atomic<bool> done = false;
+        std::thread answering([&] {
+            answer();
+            done = true;
+        });
+        run();
+        while (!done) {
+            Pump();
+            Sleep(10);
+        }
+        answering.join();
+    };
+    const auto openQuery = [&] { EXPECT_EQ(sheet->Exec(2178), S_OK); };
+    answered(
+        [] {
+            const Control dialog = WaitForDialog(L"Application Libraries:");
+            dialog.Item(100).SetText(L"q_other");
+            dialog.Push(L"OK");
+        },
+        openQuery);
+    PumpFor(300);
+    EXPECT_NE(editor.Text().find(L"select 3 as three"), std::wstring::npos) << editor.Text();
+    embedding::Bstr title;
+    EXPECT_EQ(sheet->get_Title(title.Out()), S_OK);
+    EXPECT_NE(embedding::Text(title.Get()).find(L"q_other"), std::wstring::npos) << embedding::Text(title.Get());
+
+    // Without a current target the host is asked for none of its queries.
+    m_shell->libraries->currentTarget.clear();
+    answered([] { AnswerDialog(L"A solution and target are required to get a list of Queries.", L"OK"); }, openQuery);
+    EXPECT_NE(editor.Text().find(L"select 3 as three"), std::wstring::npos) << "the query stays";
+    LONG goOn = 0;
+    EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
+    ForgetProfile();
+}
+
 // The whole road: painted inside the host, saved by the painter's own command, and open in the IDE afterwards.
 TEST_F(Sheets, AWindowPaintedInTheHostIsSavedAndOpensInTheIde)
 {

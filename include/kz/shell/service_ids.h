@@ -25,6 +25,11 @@ inline constexpr GUID ShellEvents = MakeGuid("{DF6EF84A-C7E5-11D3-812B-00C04F794
 // The plug-out host's document window that holds the sheet (IKZVSX_Window of the plug-out server's type library,
 // reached by name): it shows the sheet's status text, caret place and modified state.
 inline constexpr GUID HostDocumentWindow = MakeGuid("{BDE4FBC9-E0D0-4473-A1EA-040A90338A0F}");
+// The plug-out host's workspace, targets and libraries (IKZVSX_LibraryManager, reached by name): it gives the stored
+// source of an object and the current target.
+inline constexpr GUID HostLibraryManager = MakeGuid("{82934038-6D88-4B97-BA0D-07E44792F45F}");
+// The plug-out server's choosers for the host (IKZVSX_Dialogs, reached by name): an object of a target, by kind.
+inline constexpr GUID HostDialogs = MakeGuid("{0B47F602-C6FF-47A4-8664-8DE1C7E0FE2A}");
 
 // IKZ_String: the URL of the new object for which the New dialog is showing.
 inline constexpr GUID NewObjectArgument = MakeGuid("{00E541C0-AF00-11D1-BB3E-000086095DDA}");
