@@ -196,6 +196,7 @@
 
 // The Rows menu of the hosts: the commands of the results view, which shows and edits the rows of the statement.
 #define PDV_MENU_ROWS 4754
+#define PDV_MENU_EDITOR_CONTEXT 4797
 #define PDV_CMD_ROWS_INSERT 4940
 #define PDV_CMD_ROWS_DELETE 4941
 #define PDV_CMD_ROWS_UPDATE 4942

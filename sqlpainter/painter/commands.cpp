@@ -393,6 +393,10 @@ void PDV_SetMode(tagPDVContext* context, bool syntax)
     context->graphicsMode = syntax ? 0 : 1;
     SetMenu(context, syntax);
     PDV_ShowWorkspace(context, syntax ? FALSE : TRUE);
+    // The micro-help bar takes the panes of the mode.
+    RECT frame{};
+    if (context->shellContext && context->painterWindow && GetClientRect(context->shellContext->hwndFrame, &frame))
+        SendMessageW(context->painterWindow, msg::MicroBarLayout, static_cast<WPARAM>(frame.right), 0);
 }
 
 void PDV_ToSyntaxMode(tagPDVContext* context)
@@ -669,6 +673,37 @@ void PDV_AdaptODataMenu(tagPDVContext* context)
         DeleteMenu(menu, command, MF_BYCOMMAND);
 }
 
+void PDV_UpdateEditMenu(HMENU menu, tagPDVContext* context)
+{
+    IQN_Editor* editor = context->syntaxEditor;
+    if (!menu || !editor)
+        return;
+    BOOL canUndo = FALSE;
+    BOOL finding = FALSE;
+    BOOL searchText = FALSE;
+    BOOL selection = FALSE;
+    int length = 0;
+    editor->CanUndo(&canUndo);
+    editor->IsFindActive(&finding);
+    editor->HasSearchText(&searchText);
+    editor->HasSelection(&selection);
+    editor->GetTextLength(&length);
+    const bool text = length > 0;
+    const std::pair<UINT, bool> states[] = {
+        {cmd::Undo, canUndo != FALSE},
+        {cmd::Cut, selection != FALSE},
+        {cmd::Copy, selection != FALSE},
+        {cmd::Delete, selection != FALSE},
+        {cmd::Paste, IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE},
+        {PDV_CMD_FIND, text && !finding},
+        {PDV_CMD_REPLACE, text && !finding},
+        {PDV_CMD_FIND_NEXT, text && searchText && !finding},
+        {PDV_CMD_GO_TO, text},
+    };
+    for (const auto& [command, on] : states)
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+
 void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
 {
     if (!context->shellContext || !context->painterWindow)
@@ -686,6 +721,8 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     // A query object is saved, never handed back: it has no Return.
     if (menu && context->statementKind == stmt::Query)
         DeleteMenu(menu, PDV_CMD_RETURN, MF_BYCOMMAND);
+    if (menu && context->syntaxMode)
+        PDV_UpdateEditMenu(menu, context);
     if (!menu || context->syntaxMode)
         return;
     tagPDVStatement* statement = context->statement;

@@ -437,6 +437,7 @@ void CPDV_SqlPainter::OnCreate()
     CreateQNEditorService(shellContext, editorParent ? editorParent : m_window, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE,
                           TRUE, &syntaxEditor);
     syntaxWindow = editorParent ? editorParent : GetWindow(m_window, GW_CHILD);
+    PDV_ListenToEditor(this);
     workspaceWindow = PDV_CreateWorkspace(this);
     PDV_CreateColumnList(this);
     if (services && SUCCEEDED(dev_CreateViewService(services, m_window, &m_views))) {
@@ -684,6 +685,16 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case msg::MicroBarLayout:
         if (shellContext && shellContext->InMode(mode::EclipseHosted) && wParam > 8)
             LayOutMicroBar(static_cast<int>(wParam));
+        else if (syntaxMode && syntaxEditor)
+            // The text shows the caret's line and column beside the micro-help; the design shows none.
+            syntaxEditor->SetMicroBarWidth(m_window, static_cast<int>(wParam));
+        else if (shellContext && !shellContext->InMode(mode::EclipseHosted))
+            KZ_MicroBarSetSize(shellContext, m_window, nullptr);
+        return KZWnd::WindowProc(message, wParam, lParam);
+    case msg::SheetDeactivated:
+        // The text's Find and Replace dialogs do not stay over another sheet.
+        if (syntaxEditor)
+            syntaxEditor->CloseFindDialogs();
         return KZWnd::WindowProc(message, wParam, lParam);
     case msg::IsPainterOpen:
     case msg::IsObjectPainterOpen: return 1;

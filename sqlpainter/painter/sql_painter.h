@@ -107,6 +107,10 @@ void PDV_BeginStatement(tagPDVContext* context);
 // The editor's whole text, and its replacement.
 std::wstring PDV_SyntaxText(tagPDVContext* context);
 void PDV_SetSyntaxText(tagPDVContext* context, const std::wstring& text);
+// The painter hears the editor of its text: its right-button menu and the first change of the text.
+void PDV_ListenToEditor(tagPDVContext* context);
+// The edit commands of a menu enabled as the text, its selection, the clipboard and a running find allow.
+void PDV_UpdateEditMenu(HMENU menu, tagPDVContext* context);
 
 // Query objects (kind 1029 and Open Query): 1 when done.
 int PDV_SaveQuery(tagPDVContext* context, int saveAs);

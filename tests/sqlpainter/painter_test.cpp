@@ -13,6 +13,7 @@
 #include "kz/shared/profile.h"
 #include "kz/shared/service_table.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/target.h"
@@ -29,6 +30,8 @@
 #include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kz::test {
 namespace {
@@ -184,6 +187,100 @@ TEST_F(PainterTest, InTheTextSaveAllSavesTheQueryAndOptionsShowsTheEditorsPages)
     options.Push(L"Cancel");
     WaitFor(L"the options to close", [&] { return !IsWindow(options); });
     Close(sheet);
+}
+
+// The text's Edit menu follows its text, selection, the clipboard and a search, and its right-button menu holds the
+// same commands; a change of a query's text shows in its title and the caret's place in the micro-help bar; the Find
+// dialog does not stay when the sheet is left.
+TEST_F(PainterTest, TheTextsEditCommandsFollowTheTextAndItsChangesShow)
+{
+    Workspace().Write(L"q_edit.srq", L"select emp.name from emp");
+    const Control sheet = Open(L"q_edit");
+    const Control editor = sheet.OfClass(L"wedit");
+    WaitFor(L"the stored text", [&] { return editor.Text().find(L"select") != std::wstring::npos; });
+    const Control work(WorkWindow(sheet));
+    // As the frame's menu bar shows the commands when it is opened.
+    const auto enabled = [&](UINT command) {
+        bool on = false;
+        Ide().Run([&](tagThis*) {
+            HWND frame = KZ_GetKzThis()->hwndFrame;
+            HMENU bar = GetMenu(frame);
+            SendMessageW(frame, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+            on = !(GetMenuState(bar, command, MF_BYCOMMAND) & MF_GRAYED);
+        });
+        return on;
+    };
+    const auto expect = [&](const char* when, std::initializer_list<std::pair<UINT, bool>> states) {
+        SCOPED_TRACE(when);
+        for (const auto& [command, on] : states)
+            EXPECT_EQ(enabled(command), on) << command;
+    };
+    const auto clipboard = [&](UINT format, const std::wstring& text) {
+        Ide().Run([&](tagThis*) {
+            ASSERT_TRUE(OpenClipboard(nullptr));
+            EmptyClipboard();
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+            std::wmemcpy(static_cast<wchar_t*>(GlobalLock(block)), text.c_str(), text.size() + 1);
+            GlobalUnlock(block);
+            SetClipboardData(format, block);
+            CloseClipboard();
+        });
+    };
+    Ide().Run([&](tagThis*) { PainterOf(sheet)->syntaxEditor->SetSelection(0, 0); });
+    expect("text without a selection", {{cmd::Undo, false},
+                                        {cmd::Cut, false},
+                                        {cmd::Copy, false},
+                                        {cmd::Delete, false},
+                                        {PDV_CMD_FIND, true},
+                                        {PDV_CMD_REPLACE, true},
+                                        {PDV_CMD_FIND_NEXT, false},
+                                        {PDV_CMD_GO_TO, true}});
+    clipboard(RegisterClipboardFormatW(L"Korvane test data"), L"data");
+    EXPECT_FALSE(enabled(cmd::Paste)) << "no text on the clipboard";
+    clipboard(CF_UNICODETEXT, L"emp.id");
+    EXPECT_TRUE(enabled(cmd::Paste));
+    EXPECT_EQ(sheet.Text().find(L" *"), std::wstring::npos);
+
+    // The right-button menu selects the whole text.
+    const auto menuShown = [] {
+        return std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
+            return window.ClassName() == L"#32768" && IsWindowVisible(window);
+        });
+    };
+    RightClickAt(editor.Center());
+    WaitFor(L"the text's menu", menuShown);
+    SaveScreenshot(L"sql painter text menu");
+    Press('L');
+    WaitFor(L"the menu to close", [&] { return !menuShown(); });
+    Ide().Settle();
+    expect("the whole text selected", {{cmd::Cut, true}, {cmd::Copy, true}, {cmd::Delete, true}});
+
+    Press(VK_END, {VK_CONTROL});
+    Type(L" ");
+    WaitFor(L"the title to show the change", [&] { return sheet.Text().find(L" *") != std::wstring::npos; });
+    EXPECT_TRUE(enabled(cmd::Undo));
+    std::wstring position;
+    Ide().Run([&](tagThis*) {
+        const tagSheet* shown = KZ_GetSheet(sheet);
+        if (shown && shown->microBar && shown->microBar->paneCount > 0 && shown->microBar->panes[0].text)
+            position = shown->microBar->panes[0].text;
+    });
+    EXPECT_NE(position.find(L"0001:0026"), std::wstring::npos) << std::string(position.begin(), position.end());
+
+    work.Command(PDV_CMD_FIND);
+    const Control find = WaitForWindow(L"Find Text");
+    work.Send(msg::SheetDeactivated);
+    WaitFor(L"the Find dialog to close", [&] { return !IsWindow(find); });
+
+    Ide().Run([&](tagThis*) {
+        IQN_Editor* text = PainterOf(sheet)->syntaxEditor;
+        text->SelectAll();
+        text->Clear();
+    });
+    expect("no text",
+           {{PDV_CMD_FIND, false}, {PDV_CMD_REPLACE, false}, {PDV_CMD_FIND_NEXT, false}, {PDV_CMD_GO_TO, false}});
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
 TEST_F(PainterTest, RetrievalArgumentsAreStoredAfterTheText)
