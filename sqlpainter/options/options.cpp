@@ -20,8 +20,6 @@ namespace kz {
 
 namespace {
 
-constexpr UINT kHostedSql = 0x8000;
-
 void Load(HWND page, tagPDVContext* context)
 {
     CheckDlgButton(page, PDV_OPTION_DATATYPES, context->hideDatatypes ? BST_UNCHECKED : BST_CHECKED);
@@ -79,7 +77,7 @@ INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM, LPARAM lParam)
 
 void PDV_ShowOptions(tagPDVContext* context)
 {
-    const bool hosted = context->shellContext && (context->shellContext->modeFlags & kHostedSql);
+    const bool hosted = context->shellContext && (context->shellContext->modeFlags & mode::EclipseHosted);
     const std::wstring title = LoadText(hosted ? PDV_TEXT_SQL_TITLE : PDV_TEXT_PAINTER_TITLE);
     const std::wstring caption = LoadText(hosted ? PDV_TEXT_SQL_PREFERENCES : PDV_TEXT_PREFERENCES);
     PROPSHEETPAGEW page{};
