@@ -20,14 +20,13 @@ namespace kz {
 
 namespace {
 
-constexpr UINT kHostedMode = 0x8000;
 constexpr UINT kNoHoldlockMode = 0x4;
 constexpr int kHideFlagsRoom = 80;
 constexpr int kDefaultColumns = 8;
 
 const wchar_t* PainterSection(const tagPDVContext* context)
 {
-    return context->shellContext && (context->shellContext->modeFlags & kHostedMode) ? L"SQL" : L"SQL PAINTER";
+    return context->shellContext && (context->shellContext->modeFlags & mode::EclipseHosted) ? L"SQL" : L"SQL PAINTER";
 }
 
 } // namespace
