@@ -186,7 +186,8 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     }
     // A data source and a query object may have retrieval arguments; a statement painted for a script offers the
     // script's variables as host variables.
-    if (statementKind == stmt::Select || (statementKind == stmt::Query && !(shellContext->modeFlags & 0x8000)))
+    if (statementKind == stmt::Select
+        || (statementKind == stmt::Query && !(shellContext->modeFlags & mode::EclipseHosted)))
         startOption = 1;
     if (callerKind == caller_kind::Script)
         startFlag = 1;
