@@ -26,7 +26,6 @@ namespace kz {
 
 namespace {
 
-constexpr UINT kHostedSql = 0x8000;
 constexpr wchar_t kHostPrefixAt = L'@';
 
 constexpr std::pair<const wchar_t*, int> kKindsByName[] = {
@@ -84,7 +83,7 @@ void ShowParseMessage(tagPDVContext* context, wchar_t* message)
 
 int PDV_ReadUrlText(tagPDVContext* context, const wchar_t* url, int kind)
 {
-    if (InMode(context, kHostedSql))
+    if (InMode(context, mode::EclipseHosted))
         context->conversionOnly = 1;
     else if (InMode(context, mode::PlugOut) && context->callerKind != caller_kind::Script)
         context->dataSetMode = 1;
@@ -100,7 +99,7 @@ int PDV_ReadUrlText(tagPDVContext* context, const wchar_t* url, int kind)
         }
     }
     context->startOption = 0;
-    if (InMode(context, kHostedSql)) {
+    if (InMode(context, mode::EclipseHosted)) {
         if (const auto parameters = PDV_UrlProperty(context, L"parameterstype")) {
             context->startOption = 1;
             for (const auto& [text, sourceKind] : kParameterKinds) {
