@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kPartialConversion = 4523;
 constexpr int kAliasLost = 4536;
-constexpr UINT kHostedMode = 0x8000;
 constexpr size_t kMessageRoom = 999;
 
 bool IsBlankChar(wchar_t c)
@@ -288,7 +287,7 @@ tagPDVCriterion* CriterionFromItem(PDV_ParseState& state, const tagDBCondition* 
         criterion->logicText = shr_StrDup(context->heap, item->connector);
     criterion->op = PDV_OperatorCode(item->op ? item->op : L"");
     criterion->logic = criterion->logicText ? PDV_LogicCode(criterion->logicText) : logic::And;
-    if (criterion->right && context->shellContext && (context->shellContext->modeFlags & kHostedMode))
+    if (criterion->right && context->shellContext && (context->shellContext->modeFlags & mode::EclipseHosted))
         ParseNestedCriterion(state, criterion);
     return criterion;
 }
