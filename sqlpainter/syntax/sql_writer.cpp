@@ -22,7 +22,6 @@ constexpr int kFromJoinsCapability = 207;
 constexpr int kJoinConditionRoom = 1024;
 constexpr int kOuterKeywordCapability = 272;
 constexpr int kOuterJoinVersion = 400;
-constexpr UINT kHostedMode = 0x8000;
 
 bool IsCharacterType(int type)
 {
@@ -78,7 +77,10 @@ public:
 
 private:
     const wchar_t* Untitled() const { return m_context->untitledName ? m_context->untitledName : L""; }
-    bool Hosted() const { return m_context->shellContext && (m_context->shellContext->modeFlags & kHostedMode); }
+    bool Hosted() const
+    {
+        return m_context->shellContext && (m_context->shellContext->modeFlags & mode::EclipseHosted);
+    }
 
     void Put(std::wstring_view piece)
     {
