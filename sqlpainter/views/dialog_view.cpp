@@ -29,8 +29,6 @@ constexpr PageRow kPages[] = {
     {page_index::Syntax, PDV_TEXT_PAGE_SYNTAX, pdv_event::HasSyntaxPage},
 };
 
-constexpr UINT kHostedSql = 0x8000;
-
 const PageRow* RowOf(int index)
 {
     for (const PageRow& row : kPages) {
@@ -59,7 +57,7 @@ HRESULT CPDV_DialogView::SetViewState(IKZ_String* state)
     if (painter->odataSource
         && (row->index == page_index::Sort || row->index == page_index::Group || row->index == page_index::Having))
         return S_OK;
-    const bool hosted = painter->shellContext && painter->shellContext->InMode(kHostedSql);
+    const bool hosted = painter->shellContext && painter->shellContext->InMode(mode::EclipseHosted);
     SetCaption(row->index == page_index::Syntax && hosted ? PDV_TEXT_VIEW_PREVIEW : row->title);
     m_index = row->index;
     m_page = PDV_CreatePage(painter, m_index, Window());
