@@ -15,7 +15,6 @@ namespace kz {
 
 namespace {
 
-constexpr UINT kHostedSql = 0x8000;
 constexpr UINT kPlugOut = 0x20000;
 
 constexpr wchar_t kPlugOutOData[] = L"KZTR{0 TBL{1 }50 KZTB{0 DLG{0 1}DLG{0 5}RVPR{0 }0 }50 }";
@@ -67,7 +66,7 @@ const wchar_t* PDV_DefaultLayout(const tagPDVContext* context)
 {
     if (InMode(context, kPlugOut))
         return context->odataSource ? kPlugOutOData : kPlugOutLayout;
-    if (InMode(context, kHostedSql))
+    if (InMode(context, mode::EclipseHosted))
         return kHosted;
     return context->odataSource ? kOData : kPlain;
 }
