@@ -89,6 +89,14 @@ private:
     }
 
     void Blanks(int count) { Put(std::wstring(static_cast<size_t>(count), L' ')); }
+    // A word of a criterion and the blank after it; nothing for a part that the criterion does not have.
+    void PutWord(const wchar_t* word)
+    {
+        if (!word)
+            return;
+        Put(word);
+        Put(L" ");
+    }
 
     void LineEnd()
     {
@@ -579,14 +587,8 @@ private:
                     Put(Hosted() ? L" " : L"( ");
                 }
             }
-            if (c->left) {
-                Put(c->left);
-                Put(L" ");
-            }
-            if (c->opText) {
-                Put(c->opText);
-                Put(L" ");
-            }
+            PutWord(c->left);
+            PutWord(c->opText);
             if (c->nested) {
                 Put(L"(");
                 const int indent = m_indent;
@@ -655,14 +657,8 @@ private:
             const bool wrapped = !Hosted() && (left.empty() || left.front() != L'(');
             if (wrapped)
                 Put(L"( ");
-            if (c->left) {
-                Put(c->left);
-                Put(L" ");
-            }
-            if (c->opText) {
-                Put(c->opText);
-                Put(L" ");
-            }
+            PutWord(c->left);
+            PutWord(c->opText);
             const std::wstring_view right = c->right ? c->right : L"";
             if (PDV_StartsNoCase(right, L"select")) {
                 Put(L"( ");
