@@ -4,6 +4,7 @@
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/unions/unions.h"
 #include "tests/sqlpainter/model_fixture.h"
 
 #include <vector>
@@ -106,6 +107,51 @@ TEST_F(ModelTest, ReleaseReachesUnionsNestedSelectsAndTheLinkedSelect)
     PDV_ListAppend(&member->unions, PDV_NewStatement(stmt::UnionMember, &m_context), m_heap);
     PDV_ListAppend(&m_context.statement->unions, member, m_heap);
     m_context.statement->linked = PDV_NewStatement(stmt::Select, &m_context);
+}
+
+// A union may follow the first statement with as many selected columns, pairwise of one type unless either is
+// computed; when neither selects any, over the same tables in the same order; without tables, always.
+TEST_F(ModelTest, AUnionIsCompatibleByItsSelectedColumnsOrElseByItsTables)
+{
+    constexpr int kDate = 7;
+    constexpr int kNumber = 4;
+    tagPDVStatement* first = m_context.statement;
+    tagPDVTable* emp = AddTable(L"emp", {L"hired"});
+    Column(emp, L"hired")->dataType = kDate;
+    Select(Column(emp, L"hired"));
+    // Each member is built as the current statement, then kept among the first one's unions to be released.
+    const auto member = [&](auto build) {
+        tagPDVStatement* made = PDV_NewStatement(stmt::UnionMember, &m_context);
+        m_context.statement = made;
+        build();
+        m_context.statement = first;
+        PDV_ListAppend(&first->unions, made, m_heap);
+        return made;
+    };
+    const auto column = [&](const wchar_t* table, int type) {
+        tagPDVColumn* made = Column(AddTable(table, {L"c"}), L"c");
+        made->dataType = type;
+        return made;
+    };
+    EXPECT_TRUE(PDV_UnionCompatible(first, member([] {})));
+    EXPECT_TRUE(PDV_UnionCompatible(first, member([&] { Select(column(L"dept", kDate)); })));
+    EXPECT_FALSE(PDV_UnionCompatible(first, member([&] { Select(column(L"dept", kNumber)); })));
+    EXPECT_TRUE(PDV_UnionCompatible(first, member([&] {
+                                        column(L"dept", kNumber);
+                                        Compute(L"count(*)");
+                                    })));
+    EXPECT_FALSE(PDV_UnionCompatible(first, member([&] {
+                                         Select(column(L"dept", kDate));
+                                         Compute(L"count(*)");
+                                     })));
+
+    PDV_ListDestroy(&first->selection);
+    EXPECT_TRUE(PDV_UnionCompatible(first, member([&] { column(L"emp", kDate); })));
+    EXPECT_FALSE(PDV_UnionCompatible(first, member([&] { column(L"dept", kDate); })));
+    EXPECT_FALSE(PDV_UnionCompatible(first, member([&] {
+                                         column(L"emp", kDate);
+                                         column(L"dept", kDate);
+                                     })));
 }
 
 // What a dialog run by the painter saw of the pointer.
