@@ -164,8 +164,9 @@ db::tagDBTableInfo* PDV_DescribeTable(tagPDVContext* context, const wchar_t* own
     const std::wstring name = owner && *owner ? std::wstring(owner) + L"." + table : std::wstring(table);
     // The layer keeps what it describes for the connection's life; the cache only remembers what this reading used.
     db::tagDBTableInfo* desc = db::shr_DbTableFind(request, name.c_str());
-    // A name written without its owner is the user's own table, whichever name the scanner gave the owner.
-    if (!desc && owner && *owner && PDV_IsOwnOwner(context, owner))
+    // A name written without its owner is the user's own table, whichever name the scanner gave the owner. After a
+    // failed read there is no second try, which would put its own error over the server's.
+    if (!desc && request->errorCode == 0 && owner && *owner && PDV_IsOwnOwner(context, owner))
         desc = db::shr_DbTableFind(request, table);
     if (desc)
         PDV_ListAppend(&context->dbTableCache, desc, context->heap);

@@ -676,8 +676,8 @@ TEST(Soak, TheServerKilledUnderACatalogReadIsReportedAndTheIdeWorksOnWhenItIsBac
         PostMessageW(tables.WithText(L"Open"), BM_CLICK, 0, 0);
         KillTheServerUnderAWait(L"%pg_attribute%");
     }
-    // What failed is told, the table is not added, and the painter keeps its unsaved design.
-    const Control told = WaitForDialog(L"connection");
+    // What failed is told, as the server said it, the table is not added, and the painter keeps its unsaved design.
+    const Control told = WaitForDialog(L"The connection has been lost");
     SaveScreenshot(L"kill server catalog read");
     told.Push(L"OK");
     WaitFor(L"Select Tables to close", [&] { return !IsWindow(tables); });
