@@ -22,6 +22,7 @@
 #include "tests/harness/printed_pages.h"
 
 #include <commctrl.h>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -216,10 +217,15 @@ protected:
             Choose(painter.view);
     }
 
-    // A rich text edit placed on a new window, where it is selected; the middle of the control on the screen.
-    POINT PlaceRichTextEdit() const
+    // A rich text edit placed on a new window, where it is selected; the middle of the control on the screen, or
+    // nothing when the window painter does not open, as while the debugger runs.
+    std::optional<POINT> PlaceRichTextEdit() const
     {
-        OpenInFront({L"Window", L"new", L""});
+        Open({L"Window", L"new", L""});
+        const Control sheet = FromParam<HWND__>(m_ide.Frame().OfClass(L"MDIClient").Send(WM_MDIGETACTIVE));
+        const auto isSurface = [](const Control& window) { return window.ClassName() == L"kzwssurface170"; };
+        if (!sheet || std::ranges::none_of(sheet.Descendants(), isSurface))
+            return std::nullopt;
         const PainterDriver painter(m_ide);
         painter.Place(cmd::ToolRichTextEdit, {24, 24});
         Control placed;
@@ -232,19 +238,23 @@ protected:
         return placed.Center();
     }
 
-    // The item of the system tree whose text starts so, with the workspace open and no sheet.
-    POINT TreeSpot(const std::wstring& item) const
+    // The item of the system tree whose text starts so, with the workspace open and no sheet; nothing when the tree
+    // does not show it, as after a command has deleted it.
+    std::optional<POINT> TreeSpot(const std::wstring& item) const
     {
+        constexpr DWORD kTreePatienceMs = 5000;
         if (!m_ide.Sheets().empty())
             CloseSheets();
         OpenWorkspace();
         const Control tree = m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
         std::wstring found;
-        WaitFor(L"the tree's item " + item, [&] {
-            return std::ranges::any_of(tree.Items(),
-                                       [&](const std::wstring& text) { return (found = text).starts_with(item); });
-        });
-        return tree.ItemPoint(found);
+        const bool shown = Eventually(
+            [&] {
+                return std::ranges::any_of(tree.Items(),
+                                           [&](const std::wstring& text) { return (found = text).starts_with(item); });
+            },
+            kTreePatienceMs);
+        return shown ? std::optional(tree.ItemPoint(found)) : std::nullopt;
     }
 
     void Follow(const std::wstring& url, const wchar_t* systemClass = nullptr) const
@@ -587,10 +597,15 @@ TEST_F(EveryCommand, InEachPainter)
 TEST_F(EveryCommand, OnARichTextEditInTheWindowPainter)
 {
     m_where = L"window painter, rich text edit";
-    Sweep(false, [this] { PlaceRichTextEdit(); });
-    for (const MenuPath& item : RightButtonItems(PlaceRichTextEdit())) {
+    const auto place = [this] {
+        const std::optional<POINT> spot = PlaceRichTextEdit();
+        EXPECT_TRUE(spot) << "the window painter opens";
+        return spot.value_or(POINT{});
+    };
+    Sweep(false, place);
+    for (const MenuPath& item : RightButtonItems(place())) {
         CloseSheets();
-        TryFromRightButtonMenu(PlaceRichTextEdit(), item);
+        TryFromRightButtonMenu(place(), item);
     }
     CloseSheets();
 }
@@ -675,8 +690,13 @@ TEST_F(EveryCommand, InTheSystemTreesRightButtonMenus)
 {
     for (const wchar_t* item : {L"orders (", L"orders.kzl", L"w_orders", L"f_describe"}) {
         m_where = Format(L"system tree [%ls]", item);
-        for (const MenuPath& path : RightButtonItems(TreeSpot(item)))
-            TryFromRightButtonMenu(TreeSpot(item), path);
+        const auto spot = [&] {
+            const std::optional<POINT> shown = TreeSpot(item);
+            EXPECT_TRUE(shown) << "the tree shows " << ToUtf8(item);
+            return shown.value_or(POINT{});
+        };
+        for (const MenuPath& path : RightButtonItems(spot()))
+            TryFromRightButtonMenu(spot(), path);
     }
     CloseSheets();
 }
@@ -870,9 +890,10 @@ struct Soak : WithAConnection {
     {
         static constexpr const wchar_t* kItems[] = {L"orders (", L"orders.kzl", L"w_orders", L"f_describe", L"q_staff"};
         const wchar_t* item = kItems[random() % std::size(kItems)];
-        const std::vector<MenuPath> paths = RightButtonItems(TreeSpot(item));
-        if (!paths.empty())
-            ChooseFromRightButtonMenu(TreeSpot(item), paths[random() % paths.size()]);
+        const std::optional<POINT> spot = TreeSpot(item);
+        const std::vector<MenuPath> paths = spot ? RightButtonItems(*spot) : std::vector<MenuPath>();
+        if (const std::optional<POINT> again = paths.empty() ? std::nullopt : TreeSpot(item))
+            ChooseFromRightButtonMenu(*again, paths[random() % paths.size()]);
     }
 };
 
