@@ -246,6 +246,11 @@ protected:
         if (!m_ide.Sheets().empty())
             CloseSheets();
         OpenWorkspace();
+        // A command may have closed the tree's window.
+        const std::vector<Control> windows = m_ide.Frame().Descendants();
+        if (std::ranges::none_of(windows,
+                                 [](const Control& window) { return GetDlgCtrlID(window) == dock::SystemTree; }))
+            Choose(cmd::SystemTree);
         const Control tree = m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
         std::wstring found;
         const bool shown = Eventually(
