@@ -59,4 +59,14 @@ inline VARIANT StringReference(BSTR* value)
     return argument;
 }
 
+// A number the member writes.
+inline VARIANT LongReference(LONG* value)
+{
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_I4 | VT_BYREF;
+    argument.plVal = value;
+    return argument;
+}
+
 } // namespace kz

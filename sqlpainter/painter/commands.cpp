@@ -493,6 +493,8 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     // The toolbar's Return button names the painter it returns to. With no painter to hand the statement to, it
     // closes the painter the ordinary way, which asks about unsaved changes first.
     if (PDV_IsReturnCommand(command)) {
+        if (PDV_ReturnToHost(command, context))
+            return 0;
         if (context->callerPainter)
             PDV_Return(context);
         else

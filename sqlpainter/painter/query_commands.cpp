@@ -293,6 +293,25 @@ bool PDV_PickTargetQuery(tagPDVContext* context, const std::wstring& target, std
     return !library.empty() && !name.empty();
 }
 
+bool PDV_ReturnToHost(UINT command, tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    const bool hostsOwn = (kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor) || kind == stmt::DeclareProcedure
+                          || kind == stmt::FetchProcedure;
+    if (command != PDV_CMD_RETURN_TO_PAINTER || !hostsOwn || !context->shellContext
+        || !context->shellContext->InMode(mode::PlugOut))
+        return false;
+    const auto document = HostObject(context, service::HostDocumentWindow);
+    if (!document)
+        return false;
+    // The host saves its document, reading the statement from the sheet as it does; the painter stays as it is.
+    BSTR saved = nullptr;
+    LONG cancelled = 0;
+    CallByName(document.Get(), L"Save", {LongArgument(0), StringReference(&saved), LongReference(&cancelled)});
+    SysFreeString(saved);
+    return true;
+}
+
 void PDV_OpenQuery(tagPDVContext* context)
 {
     // The plug-out host's queries are those of a target; without one nothing of the statement is touched.

@@ -116,6 +116,9 @@ void PDV_UpdateEditMenu(HMENU menu, tagPDVContext* context);
 int PDV_SaveQuery(tagPDVContext* context, int saveAs);
 int PDV_LoadQuery(const wchar_t* library, const wchar_t* name, tagPDVContext* context);
 void PDV_OpenQuery(tagPDVContext* context);
+// In the plug-out host a cursor's or procedure's Return (2146) is the host's: it saves its document, reading the
+// statement from the sheet. False, with nothing done, for any other command, statement or host.
+bool PDV_ReturnToHost(UINT command, tagPDVContext* context);
 // In the plug-out host: the host's chooser picks a query of the target; true when it gave both its library and name.
 bool PDV_PickTargetQuery(tagPDVContext* context, const std::wstring& target, std::wstring& library, std::wstring& name);
 // The "Save changes" question: IDYES, IDNO, IDCANCEL, or 0 when nothing was changed or the changes were saved.

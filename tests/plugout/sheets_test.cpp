@@ -57,6 +57,21 @@ protected:
             Sleep(20);
         }
     }
+    // Runs what opens a modal window on this thread while another thread answers it.
+    static void Answered(const std::function<void()>& answer, const std::function<void()>& run)
+    {
+        std::atomic<bool> done = false;
+        std::thread answering([&] {
+            answer();
+            done = true;
+        });
+        run();
+        while (!done) {
+            Pump();
+            Sleep(10);
+        }
+        answering.join();
+    }
     static HWND WindowOf(IKZVSX_SheetWindow* sheet)
     {
         int window = 0;
@@ -223,21 +238,8 @@ TEST_F(Sheets, AQuerySheetReadsTheHostsQueriesAndPicksThemThroughTheHost)
     EXPECT_NE(std::ranges::find(m_shell->libraries->calls, L"GetObjectSource"), m_shell->libraries->calls.end());
 
     // Open Query: the host's chooser for the current target, then the chosen query's text from the host.
-    const auto answered = [](std::function<void()> answer, std::function<void()> run) {
-        std::atomic<bool> done = false;
-        std::thread answering([&] {
-            answer();
-            done = true;
-        });
-        run();
-        while (!done) {
-            Pump();
-            Sleep(10);
-        }
-        answering.join();
-    };
     const auto openQuery = [&] { EXPECT_EQ(sheet->Exec(2178), S_OK); };
-    answered(
+    Answered(
         [] {
             const Control dialog = WaitForDialog(L"Application Libraries:");
             dialog.Item(100).SetText(L"q_other");
@@ -252,11 +254,57 @@ TEST_F(Sheets, AQuerySheetReadsTheHostsQueriesAndPicksThemThroughTheHost)
 
     // Without a current target the host is asked for none of its queries.
     m_shell->libraries->currentTarget.clear();
-    answered([] { AnswerDialog(L"A solution and target are required to get a list of Queries.", L"OK"); }, openQuery);
+    Answered([] { AnswerDialog(L"A solution and target are required to get a list of Queries.", L"OK"); }, openQuery);
     EXPECT_NE(editor.Text().find(L"select 3 as three"), std::wstring::npos) << "the query stays";
     LONG goOn = 0;
     EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
     ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
+    ForgetProfile();
+}
+
+// A cursor's or a procedure's statement goes back to the host: Return has the host save its document, which reads the
+// statement from the sheet, and the painter stays.
+TEST_F(Sheets, ACursorsReturnIsTheHostsSave)
+{
+    UseProfile(SampleDatabaseCopy(m_folder));
+    Connect();
+    int connection = 0;
+    ASSERT_EQ(m_server->GetDBConnection(&connection), S_OK);
+    // What each asks first, having nothing to choose from, and the answer.
+    struct Start {
+        const wchar_t* kind;
+        const wchar_t* asked;
+        const wchar_t* answer;
+    };
+    constexpr Start kKinds[] = {
+        {L"fetchcursor", L"There are no instance, shared, or global cursors declared.", L"OK"},
+        {L"declareproc", L"Select Procedure", L"Cancel"},
+    };
+    for (const auto& [kind, asked, answer] : kKinds) {
+        ComPtr<IKZVSX_SheetWindow> sheet;
+        HWND window = nullptr;
+        Answered([&] { AnswerDialog(asked, answer); },
+                 [&] {
+                     sheet = Open((std::wstring(L"query://?context=") + kind).c_str());
+                     ASSERT_TRUE(sheet);
+                     window = WindowOf(sheet.Get());
+                     ASSERT_EQ(sheet->Attach(Handle(m_document)), S_OK);
+                     ASSERT_EQ(sheet->put_VSWindow(m_window.Get()), S_OK);
+                     ShowWindow(window, SW_SHOW);
+                     PumpFor(500);
+                 });
+        ASSERT_EQ(m_opened, S_OK) << kind;
+        PumpFor(300);
+        ASSERT_TRUE(IsWindow(window)) << kind;
+        m_window->saves = 0;
+        EXPECT_EQ(sheet->Exec(2146), S_OK);
+        PumpFor(300);
+        EXPECT_EQ(m_window->saves, 1) << kind;
+        EXPECT_TRUE(IsWindow(window)) << kind << ": the host decides what becomes of the sheet";
+        LONG goOn = 0;
+        EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
+        ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
+    }
     ForgetProfile();
 }
 
