@@ -3,6 +3,7 @@
 
 #include "kz/shared/memory.h"
 #include "platform/ravelin/painter/painter_resources.h"
+#include "platform/shared/font_page_ids.h"
 #include "richtext/resource.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
@@ -689,13 +690,13 @@ column(band=detail id=2 name=city x=120 width=120))",
     LRESULT chosen = 0;
     {
         DialogHand hand(L"Rich Text - Selected Text Object", [&](HWND sheet) {
-            const HWND colors = GetDlgItem(SheetPage(sheet, 1), 108);
+            const HWND colors = GetDlgItem(SheetPage(sheet, 1), font_page::BackColorList);
             // The last colour of the list that is a colour of its own, not one of the system's.
             int item = static_cast<int>(SendMessageW(colors, CB_GETCOUNT, 0, 0));
             while (--item > 0 && (SendMessageW(colors, CB_GETITEMDATA, item, 0) & 0xFF000000) != 0) {}
             SendMessageW(colors, CB_SETCURSEL, item, 0);
             chosen = SendMessageW(colors, CB_GETITEMDATA, item, 0);
-            SendMessageW(GetParent(colors), WM_COMMAND, MAKEWPARAM(108, CBN_SELCHANGE),
+            SendMessageW(GetParent(colors), WM_COMMAND, MAKEWPARAM(font_page::BackColorList, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(colors));
             PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         });
