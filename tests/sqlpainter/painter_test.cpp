@@ -21,6 +21,7 @@
 #include "kz/shell/workspace.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "platform/library/dialog_ids.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/views/resources.h"
 #include "support/com_object.h"
@@ -749,7 +750,7 @@ TEST_F(PainterTest, OpenQueryCanStartANewQuery)
     Ide().Command(kOpenQuery);
     AnswerDialog(L"Save changes", L"&No");
     const Control dialog = WaitForDialog(L"Select Query");
-    dialog.Item(100).SetText(L"q_to_preview");
+    dialog.Item(object_list::Name).SetText(L"q_to_preview");
     SaveScreenshot(L"open query offers preview");
     dialog.Push(L"&Preview");
     WaitForWindow(L"SQL Preview - 3 rows").Post(WM_CLOSE);
