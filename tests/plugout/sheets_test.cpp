@@ -5,10 +5,10 @@
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
+#include "platform/library/dialog_ids.h"
 #include "plugout/plugout_object.h"
-#include "support/services.h"
-
 #include "support/path.h"
+#include "support/services.h"
 #include "support/text.h"
 #include "tests/harness/control.h"
 #include "tests/harness/painter_driver.h"
@@ -242,7 +242,7 @@ TEST_F(Sheets, AQuerySheetReadsTheHostsQueriesAndPicksThemThroughTheHost)
     Answered(
         [] {
             const Control dialog = WaitForDialog(L"Application Libraries:");
-            dialog.Item(100).SetText(L"q_other");
+            dialog.Item(object_list::Name).SetText(L"q_other");
             dialog.Push(L"OK");
         },
         openQuery);
@@ -377,7 +377,7 @@ TEST_F(Sheets, TheEntryChooserAnswersTheObjectAndItsLibrary)
     EXPECT_EQ(choose(
                   [] {
                       const Control dialog = WaitForDialog(L"Application Libraries:");
-                      dialog.Item(100).SetText(L"w_pick");
+                      dialog.Item(object_list::Name).SetText(L"w_pick");
                       dialog.Push(L"OK");
                   },
                   library, object),
@@ -428,7 +428,7 @@ TEST_F(Sheets, TheSaveAndOpenChoosersAnswerThroughTheirWindows)
     EXPECT_EQ(answered(
                   [] {
                       const Control dialog = WaitForDialog(L"Application Libraries:");
-                      dialog.Item(100).SetText(L"w_pick");
+                      dialog.Item(object_list::Name).SetText(L"w_pick");
                       dialog.Push(L"OK");
                   },
                   [&] { return dialogs->Open(opened.Out()); }),
