@@ -3,6 +3,7 @@
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "platform/library/source_control_resources.h"
 #include "platform/shared/libfile/format.h"
 #include "platform/vcsclient/runner/program_runner.h"
 #include "sqlpainter/resources.h"
@@ -380,8 +381,8 @@ TEST(Soak, ACommitKilledInTheMiddleLeavesTheRepositoryAndTheLibraryWhole)
         ide.Start(L"/w orders.kzw");
         const Control commit = ChooseCommit(ide);
         WaitFor(L"the changed function",
-                [&] { return std::ranges::count(commit.Item(112).Items(), L"f_describe.srf"); });
-        TypeIntoField(commit, 111, Format(L"Round %d", round));
+                [&] { return std::ranges::count(commit.Item(IDC_SCC_TREE).Items(), L"f_describe.srf"); });
+        TypeIntoField(commit, IDC_SCC_COMMENT, Format(L"Round %d", round));
         commit.Item(IDOK).Click();
         // The moment of the kill: while Git writes the index, on one of the times it does.
         for (unsigned times = random() % 2 + 1; times > 0; --times) {
@@ -403,7 +404,7 @@ TEST(Soak, ACommitKilledInTheMiddleLeavesTheRepositoryAndTheLibraryWhole)
             ASSERT_EQ(ide.Exit(), 0u);
             ide.Start(L"/w orders.kzw");
             const Control again = ChooseCommit(ide);
-            TypeIntoField(again, 111, Format(L"Round %d", round));
+            TypeIntoField(again, IDC_SCC_COMMENT, Format(L"Round %d", round));
             again.Item(IDOK).Click();
             WaitFor(L"the commit", [&] {
                 return Git(folder, {"log", "-1", "--format=%s"}) == ToUtf8(Format(L"Round %d\n", round));
@@ -669,7 +670,7 @@ TEST(Soak, TheServerKilledUnderACatalogReadIsReportedAndTheIdeWorksOnWhenItIsBac
     const Control sheet = StartOnTheServersStaff(ide);
     PostMessageW(ide.Frame(), WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
     const Control tables = WaitForDialog(L"Select Tables");
-    tables.Item(4200).Select(L"department");
+    tables.Item(PDV_TABLES_LIST).Select(L"department");
     {
         const CatalogHolder holder;
         // The painter waits with the read: the click is not waited for.
@@ -692,7 +693,7 @@ TEST(Soak, TheServerKilledUnderACatalogReadIsReportedAndTheIdeWorksOnWhenItIsBac
     AnswerDialog(L"Do you want to sign on again?", L"Yes");
     AnswerDialog(L"Database Login", L"OK");
     const Control again = WaitForDialog(L"Select Tables");
-    again.Item(4200).Select(L"department");
+    again.Item(PDV_TABLES_LIST).Select(L"department");
     again.Push(L"Open");
     WaitFor(L"the department's table window", [&] { return IsWindowVisible(sheet.WithText(L"department")); });
     SaveScreenshot(L"kill server catalog read again");
