@@ -9,6 +9,7 @@
 #include "kz/shell/docking.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "platform/dts/resource_ids.h"
+#include "platform/library/source_control_resources.h"
 #include "platform/vcsclient/runner/program_runner.h"
 #include "sqlpainter/pages/resources.h"
 #include "sqlpainter/quickselect/resources.h"
@@ -697,8 +698,9 @@ TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
     Press('T');
     Press('C');
     const Control second = WaitForDialog(L"Tick the files to include.");
-    WaitFor(L"the changed window", [&] { return std::ranges::count(second.Item(112).Items(), L"w_departments.srw"); });
-    TypeIntoField(second, 111, L"A longer title");
+    WaitFor(L"the changed window",
+            [&] { return std::ranges::count(second.Item(IDC_SCC_TREE).Items(), L"w_departments.srw"); });
+    TypeIntoField(second, IDC_SCC_COMMENT, L"A longer title");
     second.Item(IDOK).Click();
     WaitFor(L"the second commit", [&] {
         return Git(folder, {"log", "--format=%s"}) == "A longer title\nThe orders workspace\n";
