@@ -14,6 +14,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "platform/ravelin/painter/painter_resources.h"
 #include "support/library.h"
 #include "support/ravelin_text.h"
 #include "support/window.h"
@@ -226,8 +227,8 @@ protected:
         EXPECT_TRUE(surface && procedure);
         const LPARAM context = GetWindowLongPtrW(surface, 0);
         Ide().Begin([=](tagThis*) {
-            DialogBoxParamW(GetModuleHandleW(L"kzudo170.dll"), MAKEINTRESOURCEW(6147), GetAncestor(grid, GA_ROOT),
-                            procedure, context);
+            DialogBoxParamW(GetModuleHandleW(L"kzudo170.dll"), MAKEINTRESOURCEW(form::dlg::UpdateTable),
+                            GetAncestor(grid, GA_ROOT), procedure, context);
         });
         return WaitForDialog(L"Select Update Table");
     }
@@ -1024,7 +1025,7 @@ TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDel
     const Control parameters = WaitForDialog(L"Specify Action Parameters");
     EXPECT_EQ(parameters.Item(form::ctl::FirstArgumentLabel).Text(), L"A Name:");
     EXPECT_EQ(parameters.Item(form::ctl::FirstArgumentLabel + 1).Text(), L"A Count:");
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(parameters, 4203))) << "two arguments, two edits";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(parameters, form::ctl::FirstArgument + 2))) << "two arguments, two edits";
     parameters.Item(form::ctl::FirstArgument).Click();
     Type(L"abc");
     parameters.Item(form::ctl::FirstArgument + 1).Click();
@@ -1270,9 +1271,10 @@ TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdat
     const Control options = WaitForDialog(L"Options");
     options.Send(PSM_SETCURSEL, 1);
     const Control generation = reinterpret_cast<HWND>(options.Send(PSM_GETCURRENTPAGEHWND));
-    WaitFor(L"the Generation page", [&] { return generation && generation.Item(3442).Text() == L"24"; });
-    EXPECT_TRUE(generation.Item(3445).IsChecked());
-    generation.Item(3442).SetText(L"30");
+    WaitFor(L"the Generation page",
+            [&] { return generation && generation.Item(rvp::item::VerticalSpread).Text() == L"24"; });
+    EXPECT_TRUE(generation.Item(rvp::item::LabelsRight).IsChecked());
+    generation.Item(rvp::item::VerticalSpread).SetText(L"30");
     SaveScreenshot(L"form options generation");
     options.Push(L"OK");
     WaitFor(L"the options to end", [&] { return !IsWindow(options); });
