@@ -8,6 +8,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/service_ids.h"
+#include "shell/plugins/resource.h"
 #include "support/collections.h"
 #include "support/key.h"
 #include "support/path.h"
@@ -345,10 +346,10 @@ TEST(AttachDotNetProcess, WithoutTheDebuggerLibraryListsNothingAndSaysWhy)
         if (!dialog)
             return;
         KillTimer(nullptr, timer);
-        s_items = static_cast<int>(SendDlgItemMessageW(dialog, 1104, LVM_GETITEMCOUNT, 0, 0));
+        s_items = static_cast<int>(SendDlgItemMessageW(dialog, IDC_DOTNET_PROCESSES, LVM_GETITEMCOUNT, 0, 0));
         s_attachEnabled = IsWindowEnabled(GetDlgItem(dialog, IDOK));
         wchar_t reason[256] = L"";
-        GetDlgItemTextW(dialog, 1106, reason, static_cast<int>(std::size(reason)));
+        GetDlgItemTextW(dialog, IDC_DOTNET_ABSENT, reason, static_cast<int>(std::size(reason)));
         s_reason = reason;
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     };
