@@ -12,6 +12,7 @@
 #include "kz/shell/service_ids.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/targets.h"
+#include "shell/plugins/resource.h"
 #include "support/collections.h"
 #include "support/file.h"
 #include "support/library.h"
@@ -560,7 +561,7 @@ void SwitchPlugins(HostedIde& ide, bool enabled, const wchar_t* button = L"OK")
 {
     ide.Command(cmd::PluginManager);
     const Control manager = WaitForDialog(L"Plug-in Manager");
-    const Control tree = manager.Item(1110);
+    const Control tree = manager.Item(IDC_PLUGIN_LIST);
     WaitFor(L"the sample's item", [&] { return TreeView_GetRoot(tree) != nullptr; });
     SaveScreenshot(L"PluginServices.PluginManager");
     TreeView_SetCheckState(tree, TreeView_GetRoot(tree), enabled);
