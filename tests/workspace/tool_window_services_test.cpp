@@ -3,6 +3,7 @@
 #include "kz/shell/messaging.h"
 #include "kz/shell/util.h"
 #include "kz/shell/workspace.h"
+#include "shell/toolwindows/texts.h"
 #include "support/clipboard.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -149,8 +150,8 @@ TEST_F(ToolWindowServices, PanesShowTheDocksOwnCursorsAndCloseButton)
 
         // The normal picture is the second half of the strip; magenta lets the caption show through.
         RedrawWindow(tree, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        const UniqueBitmap strip(
-            static_cast<HBITMAP>(LoadImageW(shell, MAKEINTRESOURCEW(508), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        const UniqueBitmap strip(static_cast<HBITMAP>(LoadImageW(
+            shell, MAKEINTRESOURCEW(tool_window_res::CloseButtonPictures), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
         ASSERT_TRUE(strip);
         const UniqueDC pictures(CreateCompatibleDC(nullptr));
         SelectObject(pictures.get(), strip.get());
