@@ -94,11 +94,8 @@ tagPDVColumn* ColumnOfText(const std::wstring& text, bool computed, tagPDVContex
         return nullptr;
     if (tagPDVColumn* column = PDV_FindTableColumn(text.c_str(), context))
         return column;
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {
-        if (computed && (column->flags & column_flag::Computed) && text == column->name)
-            return column;
-    }
-    return nullptr;
+    tagPDVColumn* selected = computed ? PDV_FindSelectedColumn(text.c_str(), context) : nullptr;
+    return selected && (selected->flags & column_flag::Computed) ? selected : nullptr;
 }
 
 void FillSource(HWND page, bool sort, tagPDVContext* context)
@@ -284,10 +281,8 @@ void ToggleDirection(HWND page, tagPDVContext* context)
     const bool wasAscending = PDV_GridText(clause, row, 2).starts_with(L'A');
     rve_SetItem(clause, row, 2, wasAscending ? kDescending : kAscending);
     const std::wstring name = PDV_GridText(clause, row, 1);
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->orderBy)) {
-        if (PDV_ColumnRefName(column, context) == name)
-            column->sortOrder = wasAscending ? sort_order::Descending : sort_order::Ascending;
-    }
+    if (tagPDVColumn* column = PDV_FindOrderColumn(name.c_str(), context))
+        column->sortOrder = wasAscending ? sort_order::Descending : sort_order::Ascending;
     context->structureModified = 1;
     context->syntaxModified = 1;
     PDV_DesignChanged(context);

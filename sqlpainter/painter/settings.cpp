@@ -184,7 +184,8 @@ namespace {
 tagPDVColumn* FindQualified(ItemList* list, const wchar_t* name, tagPDVContext* context)
 {
     for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(list)) {
-        if (PDV_QualifiedColumnName(column, context) == name)
+        if (PDV_QualifiedColumnName(column, context) == name
+            || PDV_EqualNoCase(PDV_ColumnRefName(column, context), name))
             return column;
     }
     return nullptr;

@@ -32,6 +32,8 @@ bool PDV_ShowSiteError(tagPDVContext* context);
 // The same quoted by the site, with the database first when it is not the connection's.
 std::wstring PDV_QualifiedColumnName(const tagPDVColumn* column, tagPDVContext* context);
 tagPDVTable* PDV_FindTableByName(const wchar_t* name, tagPDVContext* context);
+// In the selection and in the ORDER BY list, the column of that qualified name or shown under that name as the
+// clause pages show it; a computed column by its expression.
 tagPDVColumn* PDV_FindSelectedColumn(const wchar_t* name, tagPDVContext* context);
 tagPDVColumn* PDV_FindOrderColumn(const wchar_t* name, tagPDVContext* context);
 void PDV_RemoveFromOrder(tagPDVColumn* column, tagPDVContext* context);
