@@ -81,6 +81,7 @@ void SetMenu(tagPDVContext* context, bool syntax)
                     syntax ? PDV_ACCEL_SYNTAX : context->graphicsAccelerators);
     KZ_ToolBarSwitch(context->shellContext, context->painterWindow,
                      Number(syntax ? SheetKind::SqlSyntax : SheetKind::SqlDesign));
+    PDV_AdaptKindMenu(context);
     PDV_AdaptHostMenu(context, !syntax);
 }
 
@@ -159,6 +160,13 @@ bool TakesUnions(const tagPDVContext* context)
     return context->dbUnions
            && (kind == stmt::DeclareCursor || kind == stmt::SingletonSelect || kind == stmt::Select
                || kind == stmt::Query);
+}
+
+// A statement of a declared cursor, and a union of its query, start again only with their painter.
+bool TakesNew(const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    return kind != stmt::UnionMember && !(kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor);
 }
 
 bool TakesCursor(const tagPDVContext* context)
@@ -503,7 +511,10 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     }
     switch (command) {
     case cmd::CloseSheet: PostMessageW(GetParent(context->painterWindow), WM_CLOSE, 0, 0); return 0;
-    case cmd::NewObject: NewStatement(context); return 0;
+    case cmd::NewObject:
+        if (TakesNew(context))
+            NewStatement(context);
+        return 0;
     case PDV_CMD_OPEN_QUERY:
         PDV_OpenQuery(context);
         KZ_ToolBarReset(context->shellContext, nullptr);
@@ -636,6 +647,51 @@ void AppendRowsMenu(HMENU menu, tagPDVContext* context)
 
 } // namespace
 
+void PDV_AdaptKindMenu(tagPDVContext* context)
+{
+    HMENU menu = context->shellContext && context->painterWindow
+                     ? KZ_SheetGetMenu(context->shellContext, context->painterWindow)
+                     : nullptr;
+    if (!menu)
+        return;
+    const int kind = context->statementKind;
+    const auto drop = [&](UINT command) { DeleteMenu(menu, command, MF_BYCOMMAND); };
+    // Only a procedure's statements call one; only a declared procedure takes parameters.
+    if (kind != stmt::DeclareProcedure)
+        drop(PDV_CMD_PARAMETERS);
+    if (kind != stmt::DeclareProcedure && kind != stmt::FetchProcedure)
+        drop(PDV_CMD_PROCEDURES);
+    // A data source, a nested select and a union name no output columns, variables, values or cursors.
+    if (PDV_IsDataSource(context) || kind == stmt::NestedSelect || kind == stmt::UnionMember) {
+        for (const UINT command : {PDV_CMD_ALIASES, PDV_CMD_INTO_VARIABLES, PDV_CMD_COLUMN_VALUES, PDV_CMD_CURSORS})
+            drop(command);
+    }
+    if (kind == stmt::Query)
+        drop(PDV_CMD_ALIASES);
+    // A stored query opens into a SELECT of its own kind only.
+    if (kind != stmt::Select && kind != stmt::NestedSelect && kind != stmt::UnionMember)
+        drop(PDV_CMD_OPEN_QUERY);
+    // The plug-out host saves what it holds itself; only a SELECT started there without a painter of its own to go
+    // back to is saved as a query object of its own.
+    if (context->shellContext->InMode(mode::PlugOut)
+        && !(kind == stmt::Select
+             && (context->callerKind == caller_kind::None || context->callerKind == caller_kind::ReportPainter)))
+        drop(PDV_CMD_SAVE_AS);
+    if (GetMenuState(menu, PDV_CMD_RETURN, MF_BYCOMMAND) == static_cast<UINT>(-1))
+        return;
+    // A query object is saved, never handed back: it has no Return.
+    if (kind == stmt::Query) {
+        drop(PDV_CMD_RETURN);
+        return;
+    }
+    const WORD command = PDV_ReturnCommand(context);
+    std::wstring text = LoadText(command);
+    if (text.empty())
+        return;
+    text.insert(1, L"&");
+    ModifyMenuW(menu, PDV_CMD_RETURN, MF_BYCOMMAND | MF_STRING, command, text.c_str());
+}
+
 void PDV_AdaptHostMenu(tagPDVContext* context, bool rows)
 {
     if (!context->shellContext || !context->shellContext->InMode(mode::Hosted) || !context->painterWindow)
@@ -714,15 +770,13 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
         KZ_ToolBarReset(context->shellContext, nullptr);
     HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
     if (menu)
-        EnableMenuItem(menu, PDV_CMD_RETURN, MF_BYCOMMAND | (context->callerPainter ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(menu, PDV_ReturnCommand(context),
+                       MF_BYCOMMAND | (context->callerPainter ? MF_ENABLED : MF_GRAYED));
     // Only a data source has a SELECT of its caller's to start again from; only a view takes a check option.
     if (menu && !PDV_IsDataSource(context) && context->statementKind != stmt::SecondFrom)
         DeleteMenu(menu, PDV_CMD_UNDO_ALL, MF_BYCOMMAND);
     if (menu && context->statementKind != stmt::View)
         DeleteMenu(menu, PDV_CMD_CHECK_OPTION, MF_BYCOMMAND);
-    // A query object is saved, never handed back: it has no Return.
-    if (menu && context->statementKind == stmt::Query)
-        DeleteMenu(menu, PDV_CMD_RETURN, MF_BYCOMMAND);
     if (menu && context->syntaxMode)
         PDV_UpdateEditMenu(menu, context);
     if (!menu || context->syntaxMode)
@@ -740,6 +794,7 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
             Publish(*host.Get(), nullptr, pdv_event::OneTable, GetParent(context->painterWindow));
     }
     enable(PDV_CMD_PREVIEW, selected + computed > 0);
+    enable(cmd::NewObject, TakesNew(context));
     // A host runs a query's rows; a view's definition is created, not run.
     enable(PDV_CMD_EXECUTE, selected + computed > 0 && context->statementKind != stmt::View);
     const int caller = context->callerKind;

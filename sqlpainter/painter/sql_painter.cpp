@@ -220,6 +220,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     g_pWaitingWnd = nullptr;
     if (!work)
         return nullptr;
+    PDV_AdaptKindMenu(this);
     PDV_AdaptHostMenu(this, true);
     PDV_AdaptODataMenu(this);
     if (open) {

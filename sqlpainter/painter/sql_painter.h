@@ -88,6 +88,9 @@ bool PDV_IsEditorHost(HWND window);
 // The sheet menu of a painter that a host holds: its own names for Preview, the Syntax page and the arguments, and
 // with `rows` the Rows menu.
 void PDV_AdaptHostMenu(tagPDVContext* context, bool rows);
+// The sheet menu of the statement's kind: without the commands the kind does not take, and with a Return item that
+// names the painter returned to and carries the Return button's command (a query has none).
+void PDV_AdaptKindMenu(tagPDVContext* context);
 // An OData source's menu, without what such a service does not take.
 void PDV_AdaptODataMenu(tagPDVContext* context);
 // Shows the text or the design, with the menus and toolbars of that mode; the model is left as it is.

@@ -22,7 +22,9 @@
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 #include "platform/library/dialog_ids.h"
+#include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/values/resources.h"
 #include "sqlpainter/views/resources.h"
 #include "support/com_object.h"
 #include "support/services.h"
@@ -708,6 +710,70 @@ TEST_F(PainterTest, AQueryPainterStartsFromTheQueryItIsGiven)
     preview.Post(WM_CLOSE);
     WaitFor(L"the preview to close", [&] { return !IsWindow(preview); });
     Close(sheet);
+}
+
+// The menu holds what the statement's kind takes; the File menu's Return names the painter that the statement goes
+// back to, with its mnemonic on the second letter, and carries the command of the toolbar's Return button.
+TEST_F(PainterTest, TheMenuHoldsWhatTheKindTakesAndNamesThePainterReturnedTo)
+{
+    const auto returnItem = [] {
+        std::pair<UINT, std::wstring> item;
+        Ide().Run([&](tagThis*) {
+            HMENU file = GetSubMenu(GetMenu(KZ_GetKzThis()->hwndFrame), 0);
+            for (int i = 0; i < GetMenuItemCount(file); ++i) {
+                wchar_t text[64] = {};
+                GetMenuStringW(file, i, text, 64, MF_BYPOSITION);
+                if (std::wstring_view(text).starts_with(L"R&eturn"))
+                    item = {GetMenuItemID(file, i), text};
+            }
+        });
+        return item;
+    };
+    // -1 for a command the menu does not hold.
+    const auto state = [](UINT command) {
+        UINT shown = 0;
+        Ide().Run([&](tagThis*) {
+            HWND frame = KZ_GetKzThis()->hwndFrame;
+            SendMessageW(frame, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(frame)), 0);
+            shown = GetMenuState(GetMenu(frame), command, MF_BYCOMMAND);
+        });
+        return shown == static_cast<UINT>(-1) ? -1 : static_cast<int>(shown & MF_GRAYED);
+    };
+    constexpr int kAbsent = -1;
+    const Control source = OpenDataSource(L"select emp.name from emp");
+    Ide().Settle();
+    EXPECT_EQ(returnItem(), std::pair(UINT{cmd::ReturnToFormPainter}, std::wstring(L"R&eturn to Form Painter")));
+    for (const UINT command : {PDV_CMD_INTO_VARIABLES, PDV_CMD_COLUMN_VALUES, PDV_CMD_CURSORS, PDV_CMD_ALIASES,
+                               PDV_CMD_PARAMETERS, PDV_CMD_PROCEDURES})
+        EXPECT_EQ(state(command), kAbsent) << "a data source: " << command;
+    EXPECT_NE(state(PDV_CMD_OPEN_QUERY), kAbsent);
+    source.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(source); });
+
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        PDV_Create(context->hwndFrame, stmt::Insert, caller_kind::Script, nullptr, context, nullptr, 0);
+    });
+    const Control insert = Ide().Sheet(L"Insert");
+    CancelFirstTables();
+    EXPECT_EQ(returnItem(), std::pair(UINT{PDV_CMD_RETURN_TO_SCRIPT}, std::wstring(L"R&eturn to script")));
+    EXPECT_EQ(state(PDV_CMD_OPEN_QUERY), kAbsent) << "an INSERT opens no query";
+    EXPECT_EQ(state(PDV_CMD_PARAMETERS), kAbsent);
+    EXPECT_NE(state(PDV_CMD_COLUMN_VALUES), kAbsent);
+    EXPECT_EQ(state(cmd::NewObject), 0);
+    insert.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(insert); });
+
+    // A cursor's statement starts from its declared cursor, and again only with a painter of its own.
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        PDV_Create(context->hwndFrame, stmt::FetchCursor, caller_kind::Script, nullptr, context, nullptr, 0);
+    });
+    const Control fetch = Ide().Sheet(L"Fetch");
+    AnswerDialog(L"There are no instance, shared, or global cursors declared.");
+    EXPECT_EQ(state(cmd::NewObject), MF_GRAYED);
+    fetch.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(fetch); });
 }
 
 // New in the dialog that opens a query starts an untitled one in its place.
