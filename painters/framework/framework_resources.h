@@ -56,6 +56,21 @@ constexpr UINT VisualShortcuts = 7506;
 
 } // namespace kz::menu
 
+// The style dialog of an external or custom visual object, whose template its caller gives.
+namespace kz::style_dialog {
+
+constexpr int Border = 7390;
+constexpr int ClassName = 7392;
+constexpr int Browse = 7396;
+constexpr int Library = 7397;
+constexpr int Style = 7398;
+constexpr int HScrollBar = 7405;
+constexpr int OkAndScript = 7412;
+constexpr int Text = 7413;
+constexpr int VScrollBar = 7418;
+
+} // namespace kz::style_dialog
+
 // The painters' menus, keys and pictures, and the dialog of the standard classes to inherit from.
 namespace kz::painter_res {
 

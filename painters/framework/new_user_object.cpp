@@ -24,15 +24,6 @@ constexpr UINT kStandardClassHelp = 210;
 constexpr UINT kExternalStyleHelp = 158;
 constexpr UINT kCustomStyleHelp = 159;
 
-enum ControlId {
-    kClassName = 7392,
-    kBrowse = 7396,
-    kLibrary = 7397,
-    kStyle = 7398,
-    kOkAndScript = 7412,
-    kText = 7413,
-};
-
 using namespace systype;
 
 // clang-format off
@@ -57,13 +48,15 @@ struct StyleField {
     int limit = 0;
 };
 
-constexpr StyleField kExternalFields[] = {{kLibrary, name::LibraryName, 259},
-                                          {kClassName, name::ClassName, 32},
-                                          {kText, name::Text, 254},
-                                          {kStyle, name::Style}};
+constexpr StyleField kExternalFields[] = {{style_dialog::Library, name::LibraryName, 259},
+                                          {style_dialog::ClassName, name::ClassName, 32},
+                                          {style_dialog::Text, name::Text, 254},
+                                          {style_dialog::Style, name::Style}};
 constexpr StyleField kCustomFields[] = {
     {7416, name::UnitsPerLine}, {7407, name::LinesPerPage}, {7415, name::UnitsPerColumn}, {7394, name::ColumnsPerPage}};
-constexpr StyleField kStyleBoxes[] = {{7390, name::Border}, {7405, name::HScrollBar}, {7418, name::VScrollBar}};
+constexpr StyleField kStyleBoxes[] = {{style_dialog::Border, name::Border},
+                                      {style_dialog::HScrollBar, name::HScrollBar},
+                                      {style_dialog::VScrollBar, name::VScrollBar}};
 
 const wchar_t* g_characterSource = nullptr;
 
@@ -108,9 +101,10 @@ std::span<const StyleField> FieldsOf(const CDS_Object& object)
 
 bool BrowseForLibrary(HWND dialog, tagThis* context)
 {
-    const HeapBlock<wchar_t> path(PU_UtilGetDLLName(context, dialog, WindowText(GetDlgItem(dialog, kLibrary)).c_str()));
+    const HeapBlock<wchar_t> path(
+        PU_UtilGetDLLName(context, dialog, WindowText(GetDlgItem(dialog, style_dialog::Library)).c_str()));
     if (path)
-        SetDlgItemTextW(dialog, kLibrary, path.get());
+        SetDlgItemTextW(dialog, style_dialog::Library, path.get());
     return path != nullptr;
 }
 
@@ -131,7 +125,8 @@ void LoadStyle(HWND dialog, const CDS_Object& object)
 {
     for (const StyleField& field : FieldsOf(object)) {
         Edit_LimitText(GetDlgItem(dialog, field.id), field.limit);
-        const std::wstring value = field.id == kStyle ? ShownStyle(object) : object.StringProperty(field.property);
+        const std::wstring value =
+            field.id == style_dialog::Style ? ShownStyle(object) : object.StringProperty(field.property);
         SetDlgItemTextW(dialog, field.id, value.c_str());
     }
     for (const StyleField& box : kStyleBoxes)
@@ -139,7 +134,8 @@ void LoadStyle(HWND dialog, const CDS_Object& object)
     if (!object.HasKind(kind_bit::ExternalVisual) || !object.StringProperty(name::LibraryName).empty())
         return;
     if (BrowseForLibrary(dialog, object.Surface().context))
-        SetDlgItemTextW(dialog, kClassName, StemOf(WindowText(GetDlgItem(dialog, kLibrary))).c_str());
+        SetDlgItemTextW(dialog, style_dialog::ClassName,
+                        StemOf(WindowText(GetDlgItem(dialog, style_dialog::Library))).c_str());
     else
         EndDialog(dialog, IDCANCEL);
 }
@@ -150,7 +146,7 @@ void StoreStyle(HWND dialog, CDS_Object& object)
     const UndoGroup group(object.Undo(), LoadText(text::UndoPropertyChange));
     for (const StyleField& field : FieldsOf(object)) {
         std::wstring text = WindowText(GetDlgItem(dialog, field.id));
-        if (field.id == kStyle) {
+        if (field.id == style_dialog::Style) {
             if (UnsignedOf(text) != UnsignedOf(ShownStyle(object)))
                 object.SetStringProperty(field.property, std::to_wstring(static_cast<int32_t>(UnsignedOf(text))));
             continue;
@@ -204,14 +200,14 @@ INT_PTR CALLBACK PU_MainStyleProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     CDS_Object& object = *surface->document.Main();
     switch (LOWORD(wParam)) {
     case IDOK:
-    case kOkAndScript:
+    case style_dialog::OkAndScript:
         StoreStyle(dialog, object);
         EndDialog(dialog, IDOK);
-        if (LOWORD(wParam) == kOkAndScript)
+        if (LOWORD(wParam) == style_dialog::OkAndScript)
             KZWS_ScriptInvoke(surface, object.m_hClass);
         break;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
-    case kBrowse: BrowseForLibrary(dialog, surface->context); break;
+    case style_dialog::Browse: BrowseForLibrary(dialog, surface->context); break;
     case standard_class::Help:
         KZ_HelpForDialogEx(surface->context,
                            object.HasKind(kind_bit::ExternalVisual) ? kExternalStyleHelp : kCustomStyleHelp);
