@@ -925,8 +925,8 @@ std::vector<WORD> StyleDialogTemplate()
         if (words.size() % 2)
             words.push_back(0);
     };
-    constexpr WORD kEdits[] = {7397, 7392, 7413, 7398};
-    constexpr WORD kBoxes[] = {7390, 7405, 7418};
+    constexpr WORD kEdits[] = {style_dialog::Library, style_dialog::ClassName, style_dialog::Text, style_dialog::Style};
+    constexpr WORD kBoxes[] = {style_dialog::Border, style_dialog::HScrollBar, style_dialog::VScrollBar};
     dword(WS_POPUP | WS_CAPTION | DS_SETFONT);
     dword(0);
     words.push_back(std::size(kEdits) + std::size(kBoxes));
@@ -983,9 +983,9 @@ TEST_F(Design, TheStyleDialogShowsAnExternalObjectsStyleUnsignedWithoutTheWindow
             const HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
                                                            reinterpret_cast<const DLGTEMPLATE*>(words.data()),
                                                            surface.windows.sheet, PU_MainStyleProc, AsParam(&surface));
-            shown = WindowText(GetDlgItem(dialog, 7398));
+            shown = WindowText(GetDlgItem(dialog, style_dialog::Style));
             if (c.typed)
-                SetDlgItemTextW(dialog, 7398, c.typed);
+                SetDlgItemTextW(dialog, style_dialog::Style, c.typed);
             SendMessageW(dialog, WM_COMMAND, IDOK, 0);
             DestroyWindow(dialog);
             KZStringPtr style;
