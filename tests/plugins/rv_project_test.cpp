@@ -6,6 +6,7 @@
 #include "kz/shell/docking.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/workspace.h"
+#include "shell/workspace/texts.h"
 #include "support/encoding.h"
 #include "support/path.h"
 #include "support/window.h"
@@ -42,7 +43,7 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     RightClickAt(tree.ItemPoint(L"orders (" + folder + L")"));
     Press('L');
     const Control sheet = WaitForDialog(L"Library List");
-    const std::wstring list = sheet.Item(1037).Text();
+    const std::wstring list = sheet.Item(library_list_page::ListEdit).Text();
     EXPECT_NE(list.find(sample.LibraryPath() + L";"), std::wstring::npos) << list;
     SaveScreenshot(L"RavelinProject.LibraryList");
     sheet.Push(L"Cancel");
@@ -117,7 +118,7 @@ TEST(LibraryList, TheReportingStylePageKeepsTheFirstAndLastLibraryAroundTheEdit)
         ide.Command(cmd::LibraryList);
         const Control sheet = WaitForDialog(L"Library List");
         EXPECT_EQ(sheet.OfClass(WC_TABCONTROLW).Items(), (std::vector<std::wstring>{L"Style", L"Query"}));
-        const Control edit = sheet.Item(1037);
+        const Control edit = sheet.Item(library_list_page::ListEdit);
         const std::wstring shown = edit.Text();
         if (edited.empty()) {
             sheet.Push(L"Cancel");
