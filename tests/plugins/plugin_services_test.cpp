@@ -1,6 +1,7 @@
 // The shell's services for plug-ins, driven through the real host server in the running IDE: by the sample plug-in
 // as a third party uses them, and by the test as a plug-in would call them.
 
+#include "examples/plugin/resource.h"
 #include "kz/database/profile_service.h"
 #include "kz/devservices/selection.h"
 #include "kz/plugins/generic.h"
@@ -597,7 +598,7 @@ TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToo
             bar.emplace_back(text);
     }
     EXPECT_EQ(bar, (Texts{L"&File", L"&Greetings", L"&Window", L"&Help"}));
-    SendMessageW(sheet, WM_COMMAND, 40001, 0);
+    SendMessageW(sheet, WM_COMMAND, IDM_SHEET_HELLO, 0);
     const Control greetings = Control(sheet).OfClass(L"ListBox");
     EXPECT_EQ(greetings.Items().back(), L"Hello from the sample's sheet");
     SaveScreenshot(L"PluginServices.SampleSheet");
