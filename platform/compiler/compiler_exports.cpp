@@ -182,7 +182,9 @@ const CompilerMessages* cmp_GetErrors(CompilerSession* compiler)
 void cmp_AddMessage(CompilerSession* compiler, AddedMessage message, const wchar_t* first, const wchar_t* second)
 {
     const int number = static_cast<int>(message);
-    if (message == AddedMessage::BuildText)
+    if (message == AddedMessage::StatementText)
+        CompilerOf(compiler)->Add(MessageKind::Information, number, OrEmpty(first));
+    else if (message == AddedMessage::BuildText)
         CompilerOf(compiler)->Add(MessageKind::Error, number, Format(L"Build: %s", OrEmpty(first)));
     else if (message == AddedMessage::AssistantHeading)
         CompilerOf(compiler)->Add(MessageKind::Information, number,

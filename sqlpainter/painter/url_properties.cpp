@@ -2,6 +2,7 @@
 // kind of the host's parameters, and a statement to edit or a table to start from.
 
 #include "sqlpainter/painter/url_properties.h"
+#include "kz/compiler/compiler.h"
 #include "kz/database/layer.h"
 #include "kz/database/request_codes.h"
 #include "kz/database/signon.h"
@@ -183,6 +184,9 @@ bool PDV_RunActionProperties(tagPDVContext* context)
                 continue;
             wchar_t* message = parse(text->c_str(), context, 0, &proceed);
             if (message && *message) {
+                // The host lists it among its messages too.
+                if (context->shellContext && context->shellContext->compiler)
+                    cmp_AddMessage(context->shellContext->compiler, AddedMessage::StatementText, message, nullptr);
                 ShowParseMessage(context, message);
             } else {
                 shr_MemFree(context->heap, message);

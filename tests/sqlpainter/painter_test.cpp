@@ -1,6 +1,7 @@
 // The SQL painter in the running IDE: a query object opens in the painter as it was saved, saves back its text,
 // turns into its design and back, and one that cannot be read is not overwritten.
 
+#include "kz/compiler/compiler.h"
 #include "kz/database/signon.h"
 #include "kz/devservices/data_sources.h"
 #include "kz/devservices/drag_drop.h"
@@ -952,6 +953,21 @@ TEST_F(PainterTest, AUrlNamesTheStatementWithItsTextAndArguments)
     const Control insert = Ide().Sheet(L"Insert");
     insert.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(insert); });
+
+    // A statement to edit that does not read is said, and listed among the compiler's messages for the host.
+    open(L"query://?context=update&action=edit&update=update emp where emp.id = 1");
+    const std::wstring said = AnswerDialog(L"SET");
+    const Control update = Ide().Sheet(L"Update");
+    std::vector<std::wstring> listed;
+    Ide().Run([&](tagThis*) {
+        if (const CompilerMessages* messages = cmp_GetErrors(KZ_GetKzThis()->compiler))
+            for (const CompilerMessage& message : *messages)
+                listed.emplace_back(message.text);
+    });
+    EXPECT_TRUE(std::ranges::any_of(listed, [&](const std::wstring& text) { return said.find(text) != said.npos; }))
+        << std::string(said.begin(), said.end());
+    update.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(update); });
 }
 
 // A host's INSERT takes the host's retrieval arguments, which its values dialog edits.

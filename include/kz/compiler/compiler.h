@@ -53,6 +53,7 @@ struct CompilerMessages {
 
 // Messages that others add with cmp_AddMessage.
 enum class AddedMessage : int {
+    StatementText = 800,    // a text: why a statement that a host handed a painter does not read
     AssistantHeading = 802, // no arguments
     AssistantFinding = 803, // the assistant's name, its text
     BuildText = 804,        // a text
