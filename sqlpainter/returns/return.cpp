@@ -2,14 +2,20 @@
 // terminator that scripts and embedded statements take; then the caller hears that this painter is done.
 
 #include "sqlpainter/returns/return.h"
+#include "kz/database/layer.h"
+#include "kz/database/signon.h"
+#include "kz/database/sql_scanner.h"
+#include "kz/devservices/selection.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
+#include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/painter/url_properties.h"
 #include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/arguments.h"
@@ -17,16 +23,19 @@
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/resources.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/unions.h"
 #include "sqlpainter/values/resources.h"
 #include "sqlpainter/values/values_dialog.h"
+#include "support/services.h"
 #include "support/window.h"
 
 #include "sqlpainter/returns/resources.h"
 #include "sqlpainter/returns/view.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 #include <vector>
 
@@ -101,27 +110,53 @@ void Terminate(std::wstring& text, wchar_t terminator)
         text.insert(lineEnd, 1, terminator);
 }
 
-// A data source's SELECT defines every argument it refers to; an argument it defines and does not refer to goes
-// back when the user says so.
-bool ArgumentsAgree(const std::wstring& text, tagPDVContext* context)
+// The question after a data source was found wanting: Yes keeps the painter for it to be corrected (0), No gives up
+// the return (2).
+int AskToCorrect(const std::wstring& question, tagPDVContext* context)
 {
-    int status = 0;
-    PDV_ArgsToMarkers(text, context, &status);
-    if (status == -2) {
-        PDV_MessageBox(context->painterWindow, PDV_TEXT_ARGUMENT_UNDEFINED, nullptr, MB_OK | MB_ICONWARNING, context);
-        return false;
-    }
-    const wchar_t* unreferenced = PDV_UnreferencedArgument(text, context);
-    if (!unreferenced)
-        return true;
-    const std::wstring question = FormatText(PDV_TEXT_ARGUMENT_UNREFERENCED, unreferenced);
-    return PDV_MessageBox(context->painterWindow, 0, question.c_str(), MB_YESNO | MB_ICONQUESTION, context) == IDYES;
+    if (PDV_MessageBox(context->painterWindow, 0, question.c_str(), MB_YESNO | MB_ICONQUESTION, context) == IDYES)
+        return 0;
+    context->returnCancelled = 1;
+    return 2;
 }
+
+// The connection the data source is checked on: the one in force, or a new one that the user signs on to.
+db::tagDBRequest* SignedOn(tagPDVContext* context)
+{
+    if (db::tagDBRequest* request = PDV_Request(context))
+        return request;
+    tagThis* shell = context->shellContext;
+    if (!shell)
+        return nullptr;
+    const std::wstring title = PDV_GetPainterTitle(context);
+    db::tagDBRequest* connection = db::dts_Signon(shell, title.c_str(), shell->hwndFrame, 0);
+    if (!connection)
+        return nullptr;
+    shell->transaction = connection;
+    // The new connection brings its own site and options.
+    if (context->painterWindow)
+        SendMessageW(context->painterWindow, msg::TransactionChanged, 0, 0);
+    return connection;
+}
+
+// A designer's host, or the one that drives the painter from outside, shows the statement for correction itself.
+void TellHostToCorrect(tagPDVContext* context)
+{
+    tagThis* shell = context->shellContext;
+    if (!shell || !(shell->InMode(mode::DesignerPlugin) || shell->InMode(mode::PlugOut)))
+        return;
+    ComPtr<ISelectionService> host;
+    host.Attach(PDV_HostServiceOfMode(context));
+    if (host)
+        Publish(*host.Get(), nullptr, pdv_event::CorrectStatement, CPDV_SqlPainter::FromContext(context)->Sheet());
+}
+
+} // namespace
 
 // A statement that reads into program variables goes back only with one variable for each column it reads: a
 // FETCH that is short of them opens Into Variables again; one of no declared cursor or procedure reads only the
 // columns that have a variable.
-bool IntoVariablesReady(tagPDVContext* context)
+bool PDV_IntoVariablesReady(tagPDVContext* context)
 {
     const int kind = context->statementKind;
     const bool fetch = kind == stmt::FetchCursor || kind == stmt::FetchProcedure;
@@ -155,8 +190,6 @@ bool IntoVariablesReady(tagPDVContext* context)
         PDV_MessageBox(context->painterWindow, PDV_TEXT_NEEDS_INTO, nullptr, MB_OK | MB_ICONWARNING, context);
     return complete;
 }
-
-} // namespace
 
 bool PDV_IsDataSource(const tagPDVContext* context)
 {
@@ -210,41 +243,81 @@ int PDV_ReturnToCaller(int mode, tagPDVContext* context)
     return PDV_ReturnViewToCaller(mode, std::wstring(), context);
 }
 
+int PDV_CheckDataSource(tagPDVContext* context)
+{
+    db::tagDBRequest* request = SignedOn(context);
+    if (!request)
+        return 0;
+    std::wstring sql;
+    if (context->syntaxMode) {
+        sql = PDV_SyntaxText(context);
+        // A data source takes a query and nothing else: another statement is never handed back (and never run).
+        if (!PDV_IsSingleQuery(sql))
+            return AskToCorrect(LoadText(PDV_TEXT_ONLY_SELECT_CORRECT), context);
+        if (wchar_t* normal = db::shr_SqlNormalize(context->heap, sql.c_str())) {
+            if (*normal && std::wcslen(normal) <= sql.size())
+                sql = normal;
+            shr_MemFree(context->heap, normal);
+        }
+    } else {
+        if (!context->statement || PDV_ListCount(context->statement->selection) == 0)
+            return AskToCorrect(LoadText(PDV_TEXT_COLUMNS_REQUIRED), context);
+        if (const int governed = PDV_CheckGovernor(context, true); governed != 1)
+            return governed;
+        // The arguments as SQL names them: the design's KZSELECT keeps them apart from its text.
+        wchar_t* built = PDV_BuildSQLText(sql_mode::Lines, context);
+        sql = built ? built : L"";
+        shr_MemFree(context->heap, built);
+    }
+    std::vector<wchar_t> condensed(sql.begin(), sql.end());
+    condensed.push_back(L'\0');
+    PDV_UtilityCondenseSyntax(condensed.data(), TRUE);
+    int status = 0;
+    const std::wstring bound = PDV_ArgsToMarkers(condensed.data(), context, &status);
+    if (status == -2) {
+        PDV_MessageBox(context->painterWindow, PDV_TEXT_ARGUMENT_UNDEFINED, nullptr, MB_OK | MB_ICONWARNING, context);
+        return 0;
+    }
+    if (const wchar_t* unreferenced = PDV_UnreferencedArgument(condensed.data(), context)) {
+        const std::wstring question = FormatText(PDV_TEXT_ARGUMENT_UNREFERENCED, unreferenced);
+        if (PDV_MessageBox(context->painterWindow, 0, question.c_str(), MB_YESNO | MB_ICONQUESTION, context) != IDYES)
+            return 0;
+    }
+    // The database reads the statement as the caller will retrieve it: it is prepared, and never run.
+    request->errorCode = 0;
+    const bool refused = db::shr_DbExecSqlEx(request, bound.c_str(), 0) != 0 || request->errorCode != 0;
+    const std::wstring error = refused ? std::wstring(request->messageText) : std::wstring();
+    db::shr_DbCloseStatement(request);
+    if (!refused)
+        return 1;
+    if (AskToCorrect(error + LoadText(PDV_TEXT_GOVERNOR_CORRECT), context) == 2)
+        return 2;
+    TellHostToCorrect(context);
+    return 0;
+}
+
 int PDV_ReturnViewToCaller(int mode, const std::wstring& catalogLog, tagPDVContext* context)
 {
     PDV_SaveHideFlags(context);
     PDV_CommitPages(context);
     if (!context->callerPainter)
         return 1;
-    if (!context->syntaxMode && context->statementKind == stmt::Select && PDV_CheckGovernor(context, true) != 1)
+    // The SELECT of an INSERT stays in its painter until it gives the INSERT's columns.
+    if (context->statementKind == stmt::Select && context->callerKind == caller_kind::Insert
+        && !PDV_CheckInsertSelect(context))
         return 0;
+    if (PDV_IsDataSource(context)) {
+        if (const int checked = PDV_CheckDataSource(context); checked != 1)
+            return checked;
+    }
     if (!context->syntaxMode && context->statementKind == stmt::UnionMember && !PDV_CheckUnionCompatible(context))
         return 0;
-    if (!context->syntaxMode && context->statement && PDV_TakesIntoVariables(context) && !IntoVariablesReady(context))
+    if (!context->syntaxMode && context->statement && PDV_TakesIntoVariables(context)
+        && !PDV_IntoVariablesReady(context))
         return 0;
-    // A data source takes a query and nothing else: another statement is never handed back (and never run).
-    if (context->syntaxMode && PDV_IsDataSource(context) && !PDV_IsSingleQuery(PDV_SyntaxText(context))) {
-        if (PDV_MessageBox(context->painterWindow, PDV_TEXT_ONLY_SELECT_CORRECT, nullptr, MB_YESNO | MB_ICONQUESTION,
-                           context)
-            == IDYES)
-            return 0;
-        context->returnCancelled = 1;
-        return 2;
-    }
     const std::wstring text = PDV_ReturnText(context);
     if (text.empty())
         return 0;
-    if (PDV_IsDataSource(context)) {
-        // The arguments as SQL names them: the design's KZSELECT keeps them apart from its text.
-        std::wstring sql = text;
-        if (!context->syntaxMode) {
-            wchar_t* built = PDV_BuildSQLText(sql_mode::Lines, context);
-            sql = built ? built : L"";
-            shr_MemFree(context->heap, built);
-        }
-        if (!ArgumentsAgree(sql, context))
-            return 0;
-    }
     auto* painter = CPDV_SqlPainter::FromContext(context);
     painter->NoteArgumentChanges();
     tagPDVReply reply{.flags = start_request::Flag,

@@ -15,6 +15,7 @@
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/resources.h"
 #include "sqlpainter/values/resources.h"
+#include "sqlpainter/values/values_dialog.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -268,6 +269,24 @@ bool PDV_StartAsChild(const tagPDVStartRequest* request, tagPDVContext* context)
     return failed == 0;
 }
 
+int PDV_CheckInsertSelect(tagPDVContext* context)
+{
+    tagPDVContext* parent = context->callerPainter ? PDV_PainterFromWindow(context->callerPainter) : nullptr;
+    if (!parent || !parent->statement || parent->statementKind != stmt::Insert)
+        return 1;
+    int columns = 0;
+    if (!context->syntaxMode) {
+        columns = context->statement ? PDV_ListCount(context->statement->selection) : 0;
+    } else if (tagPDVStatement* typed = ReadStatement(PDV_SyntaxText(context).c_str(), context)) {
+        columns = PDV_ListCount(typed->selection);
+        PDV_ReleaseStatement(typed, context);
+    }
+    if (PDV_InsertSelectFits(columns, parent->statement))
+        return 1;
+    PDV_MessageBox(context->painterWindow, PDV_TEXT_INSERT_SELECT_MISMATCH, nullptr, MB_OK | MB_ICONWARNING, context);
+    return 0;
+}
+
 void PDV_MergeChildResult(HWND childSheet, const wchar_t* text, tagPDVContext* context)
 {
     if (!context->childPainter || childSheet != context->childPainter || !text)
@@ -275,12 +294,12 @@ void PDV_MergeChildResult(HWND childSheet, const wchar_t* text, tagPDVContext* c
     tagPDVStatement* member = ReadStatement(text, context);
     if (!member)
         return;
-    // An INSERT's SELECT gives the rows: it must give as many columns as the INSERT fills.
+    // An INSERT's SELECT gives the rows: it must give as many columns as the INSERT fills. Its painter has made sure
+    // of that before it handed the SELECT back; what does not fit all the same is not taken.
     if (context->statementKind == stmt::Insert) {
         context->pendingStatement = nullptr;
         tagPDVStatement* statement = context->statement;
-        if (PDV_ListCount(member->selection) + PDV_ListCount(member->computed)
-            != PDV_ListCount(statement->insertValues)) {
+        if (!PDV_InsertSelectFits(PDV_ListCount(member->selection), statement)) {
             PDV_MessageBox(context->painterWindow, PDV_TEXT_INSERT_SELECT_MISMATCH, nullptr, MB_OK | MB_ICONWARNING,
                            context);
             PDV_ReleaseStatement(member, context);

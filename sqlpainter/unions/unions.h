@@ -25,6 +25,9 @@ bool PDV_OpenChildPainter(int kind, int number, tagPDVCriterion* nestedRow, tagP
 // A child started by another painter takes what the parent gives it: options and the statement to edit. Answers
 // whether it got a statement.
 bool PDV_StartAsChild(const tagPDVStartRequest* request, tagPDVContext* context);
+// The SELECT of an INSERT's painter against that INSERT: 1 when it gives as many columns as the INSERT fills, 0 (after
+// the message) when not, so that its painter stays open for it to be mended.
+int PDV_CheckInsertSelect(tagPDVContext* context);
 // The child's text has arrived (message 1062): the union it edited, or a new one, takes it.
 void PDV_MergeChildResult(HWND childSheet, const wchar_t* text, tagPDVContext* context);
 // The child is done (message 1063): this painter's sheet comes back.

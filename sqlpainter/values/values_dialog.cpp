@@ -504,9 +504,7 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case IDOK:
             SaveRows(dialog, state);
             std::erase_if(state->rows, [](const ValueRow& row) { return !row.column; });
-            if (state->source
-                && PDV_ListCount(state->source->selection) + PDV_ListCount(state->source->computed)
-                       != static_cast<int>(state->rows.size())) {
+            if (state->source && PDV_ListCount(state->source->selection) != static_cast<int>(state->rows.size())) {
                 ShowRows(dialog, state);
                 PDV_MessageBox(dialog, PDV_TEXT_INSERT_SELECT_MISMATCH, nullptr, MB_OK | MB_ICONWARNING,
                                state->context);
@@ -798,6 +796,11 @@ bool PDV_TakesColumnValues(const tagPDVContext* context)
 {
     const int kind = context->statementKind;
     return kind == stmt::Insert || kind == stmt::Update || kind == stmt::UpdateCursor;
+}
+
+bool PDV_InsertSelectFits(int selectColumns, const tagPDVStatement* insert)
+{
+    return insert && selectColumns == PDV_ListCount(insert->insertValues);
 }
 
 bool PDV_TakesIntoVariables(const tagPDVContext* context)

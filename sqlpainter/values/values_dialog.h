@@ -12,6 +12,9 @@ bool PDV_TakesIntoVariables(const tagPDVContext* context);
 // 1 when the statement changed.
 int PDV_ColumnValuesDialog(tagPDVContext* context);
 int PDV_IntoVariablesDialog(tagPDVContext* context);
+// Whether a SELECT of that many columns gives an INSERT's rows: one column for each column the INSERT fills (a
+// computed column counts once, as it is selected).
+bool PDV_InsertSelectFits(int selectColumns, const tagPDVStatement* insert);
 // 1 when every selected column has a program variable to go into (a FETCH of no declared cursor or procedure, and
 // a statement without tables, always pass); otherwise says so, over owner or the painter, and answers 0.
 int PDV_CheckIntoVariables(tagPDVContext* context, HWND owner = nullptr);

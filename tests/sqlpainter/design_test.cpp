@@ -1753,7 +1753,8 @@ TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
 }
 
 // Insert From Select: the INSERT's columns take their rows from a SELECT painted in a painter of its own; one of
-// another column count is refused.
+// another column count is refused by that painter, which stays for the SELECT to be mended. A computed column counts
+// as one.
 TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
 {
     Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
@@ -1774,14 +1775,15 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
         Ide().Command(kReturn);
         return select;
     };
-    // Two columns for three: refused, and the INSERT keeps no SELECT.
-    const Control wrong = paintSelect(2);
+    // Two columns for three: refused, and the SELECT's painter keeps its design.
+    const Control select = paintSelect(2);
     AnswerDialog(L"This insert and select are not compatible.");
-    WaitFor(L"the select painter to close", [&] { return !IsWindow(wrong); });
-    Ide().Command(PDV_CMD_COLUMN_VALUES);
-    WaitForDialog(L"Insert Column Values").Push(L"&Select");
-    const Control right = paintSelect(3);
-    WaitFor(L"the select painter to close", [&] { return !IsWindow(right); });
+    Ide().Settle();
+    ASSERT_TRUE(IsWindow(select)) << "the SELECT stays to be mended";
+    Ide().Run([&](tagThis*) { EXPECT_EQ(PainterOf(painter)->statement->linked, nullptr); });
+    TypeInRavelinCell(ShowPage(select, L"Compute").Item(kComputeGrid), 1, 1, L"emp.dept_id");
+    Ide().Command(kReturn);
+    WaitFor(L"the select painter to close", [&] { return !IsWindow(select); });
     // Opened again, the rows show the SELECT's columns, which are not typed over; clearing asks about the SELECT.
     Ide().Command(PDV_CMD_COLUMN_VALUES);
     const Control values = WaitForDialog(L"Insert Column Values");
@@ -2709,6 +2711,114 @@ TEST_F(DesignTest, ADeclaredCursorIsNamedAsItGoesBack)
     Ide().Run([](tagThis*) { DestroyWindow(caller); });
     EXPECT_NE(g_heard.text.find(L"DECLARE c_emp CURSOR FOR"), std::wstring::npos)
         << std::string(g_heard.text.begin(), g_heard.text.end());
+}
+
+// A form's data source as its painter starts it, from that SELECT, for a caller window that keeps what it hears.
+Control OpenFormDataSource(const HostedIde& ide, const std::wstring& select, HWND* caller)
+{
+    static std::wstring s_select;
+    static HWND* s_caller = nullptr;
+    s_select = select;
+    s_caller = caller;
+    g_heard = {};
+    ide.Begin([](tagThis*) {
+        *s_caller = MakeCaller();
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = s_select.c_str();
+        PDV_Create(*s_caller, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
+    });
+    const Control sheet = ide.Sheet(L"Select");
+    WaitFor(L"the data source's text",
+            [&] { return sheet.OfClass(L"wedit").Text().find(L"emp") != std::wstring::npos; });
+    return sheet;
+}
+
+// A data source's SELECT goes back once the database has read it, prepared and never run, on either database: one
+// that it refuses asks to be corrected (Yes keeps the painter, No gives the return up), one that it takes goes back.
+TEST_F(DesignTest, ADataSourceIsReadByTheDatabaseBeforeItGoesBack)
+{
+    static HWND caller = nullptr;
+    const auto closed = [&](const Control& sheet) {
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+        Ide().Run([](tagThis*) { DestroyWindow(caller); });
+    };
+    for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
+        SCOPED_TRACE(BackendName(backend));
+        const std::unique_ptr<DbSession> session = ConnectIdeTo(backend);
+        ASSERT_TRUE(session);
+        const Control sheet = OpenFormDataSource(Ide(), L"select emp.name from emp", &caller);
+        const Control editor = sheet.OfClass(L"wedit");
+        editor.SetText(L"select emp.nosuch from emp");
+        Ide().Command(kReturn);
+        const std::wstring said = AnswerDialog(L"Do you want to correct errors?", L"&Yes");
+        EXPECT_NE(said.find(L"nosuch"), std::wstring::npos) << std::string(said.begin(), said.end());
+        Ide().Settle();
+        EXPECT_TRUE(IsWindow(sheet)) << "the SELECT stays to be corrected";
+        EXPECT_TRUE(g_heard.text.empty());
+        editor.SetText(L"select emp.name from emp where emp.id > 1");
+        Ide().Command(kReturn);
+        closed(sheet);
+        EXPECT_NE(g_heard.text.find(L"emp.id > 1"), std::wstring::npos);
+
+        const Control refused = OpenFormDataSource(Ide(), L"select emp.name from emp", &caller);
+        refused.OfClass(L"wedit").SetText(L"select emp.nosuch from emp");
+        Ide().Command(kReturn);
+        AnswerDialog(L"Do you want to correct errors?", L"&No");
+        closed(refused);
+        EXPECT_TRUE(g_heard.text.empty()) << "nothing goes back";
+        EXPECT_EQ(session->Query(L"select count(*) from emp")[0][0], L"3");
+        Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
+    }
+    Ide().Run([&](tagThis*) { KZ_GetKzThis()->transaction = Session().Request(); });
+
+    // A design without a selected column asks for one.
+    const Control design = OpenFormDataSource(Ide(), L"select emp.name from emp", &caller);
+    Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return !TableWindows(design).empty(); });
+    ClickColumn(TableWindow(design, L"emp"), 2);
+    Ide().Settle();
+    Ide().Command(kReturn);
+    AnswerDialog(L"Columns are required. \n Do you want to select them?", L"&Yes");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(design));
+    Ide().Command(kReturn);
+    AnswerDialog(L"Columns are required.", L"&No");
+    closed(design);
+    EXPECT_TRUE(g_heard.text.empty());
+}
+
+// Without a connection, the data source's check signs on first: a sign-on given up keeps the painter and hands
+// nothing back.
+TEST_F(DesignTest, ADataSourceWithoutAConnectionSignsOnToBeChecked)
+{
+    static HWND caller = nullptr;
+    wchar_t kept[128] = {};
+    shr_ProfileGetString(L"Database", L"Profile", L"", kept, 127);
+    db::tagDBProfile profile{};
+    CopyText(profile.dbms, L"ODBC");
+    CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + Ide().Folder().Path(L"kzdemo.db") + L"'");
+    ASSERT_EQ(db::dts_ProfileWrite(L"design test", &profile), S_OK);
+    shr_ProfilePutString(L"Database", L"Profile", L"design test");
+    const Control sheet = OpenFormDataSource(Ide(), L"select emp.name from emp", &caller);
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
+    Ide().Command(kReturn);
+    AnswerDialog(L"Database Login", L"Cancel");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(sheet));
+    EXPECT_TRUE(g_heard.text.empty());
+    Ide().Command(kReturn);
+    AnswerDialog(L"Database Login", L"OK");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    EXPECT_NE(g_heard.text.find(L"emp.name"), std::wstring::npos);
+    bool signedOn = false;
+    Ide().Run([&](tagThis*) {
+        signedOn = KZ_GetKzThis()->transaction != nullptr;
+        DestroyWindow(caller);
+        KZ_GetKzThis()->transaction = Session().Request();
+    });
+    EXPECT_TRUE(signedOn);
+    shr_ProfilePutString(L"Database", L"Profile", kept);
 }
 
 // Return from a design with nothing in it closes the painter: no name is asked for and nothing goes back.

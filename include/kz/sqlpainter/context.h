@@ -84,9 +84,10 @@ constexpr uint32_t ForwardedCommand = 256;       // [CommandRecord] a command th
 constexpr uint32_t ResultsRecord = 34001;        // [tagPDVResultsInfo** to fill] answered 1
 constexpr uint32_t IsOwnDataSource = 0x70000105; // [IKZ_DataSource*] answered 1 when it has the painter's profile
 // To the host's events service:
-constexpr uint32_t PainterReady = 0x70000100; // [the painter's sheet] the painter has started
-constexpr uint32_t PageClosed = 0x70000104;   // [the page index] a designer host's user closed a clause page
-constexpr uint32_t OneTable = 0x70000108;     // [the painter's sheet] the design has no more than one table
+constexpr uint32_t PainterReady = 0x70000100;     // [the painter's sheet] the painter has started
+constexpr uint32_t PageClosed = 0x70000104;       // [the page index] a designer host's user closed a clause page
+constexpr uint32_t CorrectStatement = 0x70000107; // [the painter's sheet] the database refused the statement
+constexpr uint32_t OneTable = 0x70000108;         // [the painter's sheet] the design has no more than one table
 } // namespace pdv_event
 
 // The events service of a designer host (mode DesignerPlugin), found by this id in the shell's service table.
