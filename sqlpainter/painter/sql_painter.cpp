@@ -550,44 +550,56 @@ bool CPDV_SqlPainter::OfferToViews(UINT message, WPARAM wParam, LPARAM lParam, L
     return SUCCEEDED(m_views->PreTranslate(message, wParam, lParam, result)) && *result;
 }
 
-bool CPDV_SqlPainter::MayClose()
+namespace {
+
+// The close question. A designer's host asks nobody: a close that ends the painter hands the statement back, one
+// that only asks whether it may close does not.
+int AskBeforeClosing(tagPDVContext* context, bool finishing, const std::wstring& question)
 {
+    if (context->shellContext && context->shellContext->InMode(mode::DesignerPlugin))
+        return finishing ? IDYES : IDNO;
+    return PDV_MessageBox(GetParent(CPDV_SqlPainter::FromContext(context)->Sheet()), 0, question.c_str(),
+                          MB_YESNOCANCEL | MB_ICONQUESTION, context);
+}
+
+} // namespace
+
+bool CPDV_SqlPainter::MayClose(bool finishing)
+{
+    if (statementKind == stmt::Query) {
+        const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, this);
+        // Yes stands only when the save did not happen: the painter then stays open with its changes.
+        return answer == 0 || answer == IDNO;
+    }
     if (statementKind == stmt::View) {
         if (!PDV_HasSomethingToReturn(this))
             return true;
-        const int answer =
-            PDV_MessageBox(GetParent(Sheet()), PDV_TEXT_SAVE_VIEW, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION, this);
+        const int answer = AskBeforeClosing(this, finishing, PDV_ReturnQuestion(this));
         if (answer != IDYES)
             return answer == IDNO;
         const int mode = PDV_ViewNameDialog(this);
         return mode != IDCANCEL && PDV_FinishView(mode, this) != 0;
     }
-    if (statementKind != stmt::Query) {
-        if (!callerPainter || PDV_ReturnText(this).empty())
-            return true;
-        // Whether to hand the statement back before the painter closes; a designer's host is not asked, it takes it.
-        const int answer = shellContext && shellContext->InMode(mode::DesignerPlugin)
-                               ? IDYES
-                               : PDV_MessageBox(GetParent(Sheet()), PDV_TEXT_RETURN_QUESTION, nullptr,
-                                                MB_YESNOCANCEL | MB_ICONQUESTION, this);
-        if (answer == IDCANCEL)
+    if (!callerPainter || PDV_ReturnText(this).empty())
+        return true;
+    // Whether to hand the statement back before the painter closes.
+    const int answer = AskBeforeClosing(this, finishing, PDV_ReturnQuestion(this));
+    if (answer == IDCANCEL)
+        return false;
+    // No, or a return the user gave up earlier: nothing goes back.
+    if (answer == IDNO
+        || (returnCancelled && statementKind != stmt::DeclareCursor && statementKind != stmt::DeclareProcedure))
+        return true;
+    // A declared cursor or procedure is named first; Cancel there keeps the painter, a procedure's "No" ends it.
+    int mode = 0;
+    if (statementKind == stmt::DeclareCursor || statementKind == stmt::DeclareProcedure) {
+        mode = PDV_ViewNameDialog(this);
+        if (mode == IDCANCEL)
             return false;
-        if (answer == IDNO)
+        if (mode == PDV_VIEW_LOG_ONLY)
             return true;
-        // A declared cursor or procedure is named first; Cancel there keeps the painter, a procedure's "No" ends it.
-        int mode = 0;
-        if (statementKind == stmt::DeclareCursor || statementKind == stmt::DeclareProcedure) {
-            mode = PDV_ViewNameDialog(this);
-            if (mode == IDCANCEL)
-                return false;
-            if (mode == PDV_VIEW_LOG_ONLY)
-                return true;
-        }
-        return PDV_ReturnToCaller(mode, this) != 0;
     }
-    const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, this);
-    // Yes stands only when the save did not happen: the painter then stays open with its changes.
-    return answer == 0 || answer == IDNO;
+    return PDV_ReturnToCaller(mode, this) != 0;
 }
 
 bool CPDV_SqlPainter::DescribeEntry(tagLibEntry& entry) const
@@ -619,7 +631,7 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // The last painter to close leaves its layout for the next one.
         if (m_views && s_livePainters == 1)
             PDV_StoreLayout(*m_views.Get(), this);
-        return wParam == 0 && !MayClose();
+        return wParam == 0 && !MayClose(true);
     case WM_PARENTNOTIFY:
         // The preview window tells when it goes, so that the painter no longer holds its handle.
         if (LOWORD(wParam) == WM_DESTROY && previewWindow && FromParam<HWND__>(lParam) == previewWindow)
@@ -660,7 +672,11 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SendMessageW(shellContext->hwndClient, WM_MDIACTIVATE, AsParam(Sheet()), 0);
         return AsParam(Sheet());
     }
-    case msg::MayCloseWorkspace: return MayClose();
+    case msg::MayCloseWorkspace:
+        // Asked before the workspace closes, which then closes the sheet without asking again.
+        if (auto** place = FromParam<tagThis*>(lParam))
+            *place = shellContext;
+        return MayClose(false);
     case msg::ProfileChanged:
         // Settings may have changed under the painter: the options, the table colours and how many rows a new table
         // window shows.

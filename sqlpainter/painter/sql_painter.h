@@ -46,7 +46,8 @@ private:
     void OnConnectionChanged();
     void LayOutMicroBar(int width);
     bool OfferToViews(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    bool MayClose();
+    // Whether the painter may close, after the close question; finishing is clear when the question only asks.
+    bool MayClose(bool finishing);
     bool DescribeEntry(tagLibEntry& entry) const;
 
     // The retrieval arguments the painter started with, by name and type, so that a caller hears of a change only

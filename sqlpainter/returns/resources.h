@@ -18,3 +18,9 @@
 
 #define PDV_TEXT_COLUMNS_REQUIRED 4553
 
+// The close question: the painter returned to, then what it takes back.
+#define PDV_TEXT_WITH_NESTED_SELECT 4427
+#define PDV_TEXT_WITH_SELECT 4432
+#define PDV_TEXT_WITH_STATEMENT 4437
+#define PDV_TEXT_WITH_UNION 4476
+#define PDV_TEXT_RETURN_CHOICES 4796

@@ -122,7 +122,59 @@ INT_PTR CALLBACK ViewNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
+// The painter a statement goes back to, as the close question names it: the text of its Return command.
+UINT ReturnTitle(const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    const int caller = context->callerKind;
+    if (kind == stmt::Select) {
+        switch (caller) {
+        case caller_kind::None: return PDV_CMD_RETURN_CLOSE;
+        case caller_kind::Insert: return PDV_CMD_RETURN_TO_INSERT;
+        case caller_kind::Script: return PDV_CMD_RETURN_TO_SCRIPT;
+        case caller_kind::FormPainter: return cmd::ReturnToFormPainter;
+        case caller_kind::ReportPainter: return cmd::ToolReport;
+        case caller_kind::DataPipeline: return PDV_CMD_RETURN_TO_PIPELINE;
+        default: return PDV_CMD_RETURN_TO_PAINTER;
+        }
+    }
+    if (kind == stmt::NestedSelect || kind == stmt::UnionMember) {
+        // The parent painter's kind; only a nested select goes back into an UPDATE, a DELETE or a union.
+        const bool nested = kind == stmt::NestedSelect;
+        switch (caller) {
+        case stmt::DeclareCursor: return PDV_CMD_RETURN_TO_CURSOR;
+        case stmt::SingletonSelect: return PDV_CMD_RETURN_TO_SINGLETON;
+        case stmt::Select: return PDV_CMD_RETURN_TO_SELECT;
+        case stmt::NestedSelect: return PDV_CMD_RETURN_TO_NESTED_SELECT;
+        case stmt::Query: return PDV_CMD_RETURN_TO_QUERY;
+        case stmt::Update: return nested ? PDV_CMD_RETURN_TO_UPDATE : PDV_CMD_RETURN_TO_VIEW;
+        case stmt::Delete: return nested ? PDV_CMD_RETURN_TO_DELETE : PDV_CMD_RETURN_TO_VIEW;
+        case stmt::UnionMember: return nested ? PDV_CMD_RETURN_TO_UNION : PDV_CMD_RETURN_TO_VIEW;
+        default: return PDV_CMD_RETURN_TO_VIEW;
+        }
+    }
+    return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
+}
+
+UINT ReturnWhat(int kind)
+{
+    switch (kind) {
+    case stmt::Select: return PDV_TEXT_WITH_SELECT;
+    case stmt::NestedSelect: return PDV_TEXT_WITH_NESTED_SELECT;
+    case stmt::UnionMember: return PDV_TEXT_WITH_UNION;
+    default: return PDV_TEXT_WITH_STATEMENT;
+    }
+}
+
 } // namespace
+
+std::wstring PDV_ReturnQuestion(const tagPDVContext* context)
+{
+    if (context->statementKind == stmt::View)
+        return LoadText(PDV_TEXT_SAVE_VIEW);
+    return LoadText(ReturnTitle(context)) + LoadText(ReturnWhat(context->statementKind))
+           + LoadText(PDV_TEXT_RETURN_CHOICES);
+}
 
 bool PDV_HasSomethingToReturn(tagPDVContext* context)
 {

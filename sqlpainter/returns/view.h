@@ -10,6 +10,8 @@ namespace kz {
 
 // Whether a close has anything to hand back or to ask about.
 bool PDV_HasSomethingToReturn(tagPDVContext* context);
+// The close question of a painter with something to hand back: which painter it returns to, with what.
+std::wstring PDV_ReturnQuestion(const tagPDVContext* context);
 // The name dialog of a view: IDOK for "Create", the "Log Only" button's id, or IDCANCEL.
 int PDV_ViewNameDialog(tagPDVContext* context);
 // Creates the view ("Create") or only hands its statement back ("Log Only"); 0 when the database refused it.

@@ -176,6 +176,10 @@ protected:
         });
     }
 
+    // In a Where page's criteria grid, a criterion "emp.dept_id in" whose value is a nested select of the department
+    // ids, painted in its own painter and not yet returned; that painter's sheet.
+    static Control PaintNestedDepartmentIds(const Control& where);
+
     // Clicks the nth column (from 1) of a table window.
     static void ClickColumn(const Control& table, int row)
     {
@@ -1716,12 +1720,8 @@ TEST_F(DesignTest, OnlyADataSourceOffersUndoAll)
     CloseWithoutSaving(sheet);
 }
 
-// A criteria row's value can be a select of its own: painted in a nested painter, it comes back into the row, is
-// stored inside the query's design and runs with it; typing over it makes the row a plain value again.
-TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
+Control DesignTest::PaintNestedDepartmentIds(const Control& where)
 {
-    const Control sheet = OpenDesign(L"q_nested", L"select emp.name from emp");
-    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
     TypeInRavelinCell(where, 1, kLeft, L"emp.dept_id");
     TypeInRavelinCell(where, 1, kOperator, L"in");
     RightClickAt(RavelinCellPoint(where, 1, kValue));
@@ -1730,6 +1730,16 @@ TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
     PickTable(L"dept");
     ClickColumn(TableWindow(nested, L"dept"), 1);
     Ide().Settle();
+    return nested;
+}
+
+// A criteria row's value can be a select of its own: painted in a nested painter, it comes back into the row, is
+// stored inside the query's design and runs with it; typing over it makes the row a plain value again.
+TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
+{
+    const Control sheet = OpenDesign(L"q_nested", L"select emp.name from emp");
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    const Control nested = PaintNestedDepartmentIds(where);
     SaveScreenshot(L"sql painter nested select");
     Ide().Command(kReturn);
     WaitFor(L"the nested painter to close", [&] { return !IsWindow(nested); });
@@ -2819,6 +2829,45 @@ TEST_F(DesignTest, ADataSourceWithoutAConnectionSignsOnToBeChecked)
     });
     EXPECT_TRUE(signedOn);
     shr_ProfilePutString(L"Database", L"Profile", kept);
+}
+
+// The close question names the painter that the statement goes back to, and what it takes there: a nested select
+// under a query returns to the Query Painter. A designer's host is asked nothing: its question whether the painter
+// may close hands nothing back, the close itself hands the statement back.
+TEST_F(DesignTest, TheCloseQuestionNamesThePainterReturnedTo)
+{
+    const Control query = OpenDesign(L"q_close_nested", L"select emp.name from emp");
+    const Control nested = PaintNestedDepartmentIds(ShowPage(query, L"Where").Item(kCriteria));
+    Ide().Command(kClose);
+    const std::wstring said = AnswerDialog(L"Return to Query Painter with Nested Select?", L"Cancel");
+    EXPECT_NE(said.find(L"Click Cancel to remain in the SQL Painter."), std::wstring::npos);
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(nested));
+    Ide().Command(kClose);
+    AnswerDialog(L"Return to Query Painter with Nested Select?", L"&No");
+    WaitFor(L"the nested painter to close", [&] { return !IsWindow(nested); });
+    CloseWithoutSaving(query);
+
+    static HWND caller = nullptr;
+    static UINT kept = 0;
+    const Control hosted = OpenFormDataSource(Ide(), L"select emp.name from emp", &caller);
+    Ide().Run([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        context->modeFlags |= mode::DesignerPlugin;
+        tagThis* answered = nullptr;
+        EXPECT_EQ(SendMessageW(hosted, msg::MayCloseWorkspace, 0, reinterpret_cast<LPARAM>(&answered)), 1);
+        EXPECT_EQ(answered, context);
+    });
+    EXPECT_TRUE(g_heard.text.empty()) << "asking hands nothing back";
+    EXPECT_TRUE(IsWindow(hosted));
+    hosted.Post(WM_CLOSE);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(hosted); });
+    Ide().Run([](tagThis*) {
+        KZ_GetKzThis()->modeFlags = kept;
+        DestroyWindow(caller);
+    });
+    EXPECT_NE(g_heard.text.find(L"emp.name"), std::wstring::npos);
 }
 
 // Return from a design with nothing in it closes the painter: no name is asked for and nothing goes back.

@@ -915,7 +915,7 @@ TEST_F(PainterTest, AnInsertTakesNoDistinctAndIsNoQueryToSave)
         EXPECT_EQ(PainterOf(sheet)->statement->flags & stmt_flag::Distinct, 0u);
     });
     Ide().Command(kClose);
-    AnswerDialog(L"Return with the SQL statement?", L"&No");
+    AnswerDialog(L"with SQL statement?", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 

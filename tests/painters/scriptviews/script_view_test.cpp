@@ -488,7 +488,7 @@ TEST_F(ScriptView, ClosingTheScriptClosesItsSqlPainterFirst)
     for (const auto& [answer, closes] : {std::pair{L"Cancel", false}, std::pair{L"&No", true}}) {
         SCOPED_TRACE(answer);
         view.Post(WM_COMMAND, cmd::CloseViewPane);
-        AnswerDialog(L"Return with the SQL statement?", answer);
+        AnswerDialog(L"Return to script with SQL statement?", answer);
         m_ide.Settle();
         EXPECT_EQ(IsWindow(sql) == FALSE, closes);
         EXPECT_EQ(IsWindow(view) == FALSE, closes);
