@@ -14,12 +14,14 @@
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/returns/resources.h"
 #include "sqlpainter/returns/return.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/values/values_dialog.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -241,16 +243,48 @@ int PDV_Finish(WPARAM save, LPARAM prompt, tagPDVContext* context)
         SendMessageW(sheet, WM_CLOSE, 0, 0);
         return IsWindow(sheet) ? 0 : 1;
     }
+    // The host wants the painter's last word without a question: each kind does what its Return would.
     const int kind = context->statementKind;
-    if (kind == stmt::View && PDV_ListCount(context->statement->tables) > 0) {
-        const int answer = PDV_ViewNameDialog(context);
-        if (answer == IDCANCEL || !PDV_FinishView(answer, context)) {
-            PDV_UpdateCommandState(1, context);
-            return 0;
-        }
-    } else if (PDV_HasSomethingToReturn(context) && !PDV_ReturnToCaller(0, context)) {
+    const tagPDVStatement* statement = context->statement;
+    const auto stay = [context](int answer) {
         PDV_UpdateCommandState(1, context);
-        return 0;
+        return answer;
+    };
+    if (kind == stmt::View || kind == stmt::DeclareCursor || kind == stmt::DeclareProcedure) {
+        if (statement && (PDV_ListCount(statement->tables) > 0 || PDV_ListCount(statement->procCalls) > 0)) {
+            const int answer = PDV_ViewNameDialog(context);
+            if (answer == IDCANCEL) {
+                // A procedure not named yet goes back to choosing the procedure.
+                if (kind == stmt::DeclareProcedure && context->shellContext && context->shellContext->hwndFrame) {
+                    PostMessageW(context->shellContext->hwndFrame, WM_MENUSELECT, PDV_CMD_PROCEDURES, 0);
+                    PostMessageW(context->shellContext->hwndFrame, WM_COMMAND, PDV_CMD_PROCEDURES, 0);
+                }
+                return stay(0);
+            }
+            // A view is made (or only logged) as it goes back; a declaration is the script's, which the database
+            // does not run, and a declared procedure's "No" keeps nothing.
+            if (kind == stmt::View ? !PDV_FinishView(answer, context)
+                                   : answer != PDV_VIEW_LOG_ONLY && !PDV_ReturnToCaller(answer, context))
+                return stay(0);
+        }
+    } else if (PDV_TakesIntoVariables(context)) {
+        // Every column it reads needs a variable to go into.
+        if (PDV_HasSomethingToReturn(context)
+            && ((!context->syntaxMode && !PDV_IntoVariablesReady(context)) || !PDV_ReturnToCaller(0, context)))
+            return stay(0);
+    } else if (kind == stmt::Select) {
+        // A data set's SELECT goes to its host, which retrieves it: the database reads it first, and the painter
+        // stays while the user corrects it, or gave up on it.
+        const bool checked = context->callerPainter && PDV_IsDataSource(context);
+        const int answer = PDV_ReturnToCaller(0, context);
+        if (context->dataSetMode) {
+            if (const int verdict = checked ? answer : PDV_CheckDataSource(context); verdict != 1)
+                return stay(verdict);
+        } else if (answer == 0) {
+            return stay(0);
+        }
+    } else if (PDV_HasSomethingToReturn(context)) {
+        PDV_ReturnToCaller(0, context);
     }
     PDV_ReleaseCaller(context);
     PostMessageW(painter->Sheet(), WM_CLOSE, 1, 0);

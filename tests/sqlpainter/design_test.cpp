@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -2829,6 +2830,75 @@ TEST_F(DesignTest, ADataSourceWithoutAConnectionSignsOnToBeChecked)
     });
     EXPECT_TRUE(signedOn);
     shr_ProfilePutString(L"Database", L"Profile", kept);
+}
+
+// The host's Finish without a question does what each kind's Return does: a SELECT INTO needs its variables, a
+// declared cursor its name, and a data set's SELECT must be one that the database reads. The painter stays, and
+// says so, until they are given.
+TEST_F(DesignTest, FinishWithoutAQuestionDoesWhatEachKindsReturnDoes)
+{
+    static int kind = 0;
+    static std::wstring start;
+    const auto open = [&](int statementKind, const wchar_t* text, const wchar_t* title) {
+        kind = statementKind;
+        start = text ? text : L"";
+        Ide().Begin([](tagThis*) {
+            tagPDVStartRequest request{};
+            request.flags = start_request::Flag;
+            request.text = start.c_str();
+            PDV_Create(nullptr, kind, 0, nullptr, KZ_GetKzThis(), start.empty() ? nullptr : &request, 0);
+        });
+        return Ide().Sheet(title);
+    };
+    const auto design = [&](const Control& sheet) {
+        CancelFirstTables();
+        AddTable(L"emp");
+        ClickColumn(TableWindow(sheet, L"emp"), 2);
+        Ide().Settle();
+    };
+    // The host's Finish, sent as the host sends it, while the test answers what the painter asks.
+    const auto finish = [&](const Control& sheet, const std::function<void()>& answer) {
+        std::atomic<LRESULT> finished{-1};
+        HWND work = WorkWindow(sheet);
+        std::thread host([&] { finished = SendMessageW(work, kHostMayClose, 1, 0); });
+        {
+            const ScopeExit joined([&] { host.join(); });
+            answer();
+        }
+        return finished.load();
+    };
+
+    const Control into = open(stmt::SingletonSelect, nullptr, L"Singleton Select");
+    design(into);
+    EXPECT_EQ(finish(into, [] { AnswerDialog(L"Each selected column requires an into variable."); }), 0);
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(into));
+    into.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(into); });
+
+    const Control cursor = open(stmt::DeclareCursor, nullptr, L"Declare Cursor");
+    design(cursor);
+    EXPECT_EQ(finish(cursor, [] { WaitForDialog(L"Save Declare Cursor").Push(L"Cancel"); }), 0);
+    EXPECT_TRUE(IsWindow(cursor));
+    EXPECT_EQ(finish(cursor,
+                     [] {
+                         const Control name = WaitForDialog(L"Save Declare Cursor");
+                         name.Item(4304).SetText(L"c_emp");
+                         name.Push(L"OK");
+                     }),
+              1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(cursor); });
+
+    const Control dataSet = open(stmt::Select, L"select emp.name from emp", L"Select");
+    const Control editor = dataSet.OfClass(L"wedit");
+    WaitFor(L"the text", [&] { return editor.Text().find(L"emp") != std::wstring::npos; });
+    Ide().Run([&](tagThis*) { PainterOf(dataSet)->dataSetMode = 1; });
+    editor.SetText(L"select emp.nosuch from emp");
+    EXPECT_EQ(finish(dataSet, [] { AnswerDialog(L"Do you want to correct errors?", L"&No"); }), 2);
+    EXPECT_TRUE(IsWindow(dataSet));
+    editor.SetText(L"select emp.name from emp where emp.id > 1");
+    EXPECT_EQ(finish(dataSet, [] {}), 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(dataSet); });
 }
 
 // The close question names the painter that the statement goes back to, and what it takes there: a nested select
