@@ -35,7 +35,6 @@ constexpr UINT kViewHelpTopic = 189;
 constexpr UINT kCursorHelpTopic = 190;
 constexpr UINT kProcedureHelpTopic = 188;
 constexpr WPARAM kDeclaredNameLength = 40;
-constexpr int kExecuteDirectly = 100;
 
 UINT HelpTopic(const tagPDVContext* context)
 {
@@ -207,10 +206,22 @@ int PDV_FinishView(int mode, tagPDVContext* context)
         db::tagDBRequest* request = PDV_Request(context);
         if (!request)
             return 0;
-        // The text is run as it stands, line ends and all; "Log Only" runs nothing.
-        const int failed = PDV_SiteCapability(context, kExecuteDirectly, 1)
-                               ? db::shr_DbExecSql(request, text.c_str())
-                               : db::shr_DbRunSqlText(request, text.c_str());
+        // A site that runs data definition as written gets the text with its line ends; another gets it condensed,
+        // as a script of statements where it takes more than one at a time. "Log Only" runs nothing.
+        int failed = 0;
+        if (PDV_SiteCapability(context, db::site_property::ExecuteDdlDirectly, 1)) {
+            failed = db::shr_DbExecSql(request, text.c_str());
+        } else {
+            wchar_t* padded = PDV_BuildSQLText(sql_mode::Padded, context);
+            std::wstring condensed = padded ? padded : L"";
+            shr_MemFree(context->heap, padded);
+            condensed.push_back(L'\0');
+            PDV_UtilityCondenseSyntax(condensed.data(), TRUE);
+            const bool script = PDV_SiteCapability(context, db::site_property::Transactions, 0)
+                                && !PDV_SiteCapability(context, db::site_property::SingleStatement, 0);
+            failed = script ? db::shr_DbRunSqlText(request, condensed.c_str())
+                            : db::shr_DbExecSql(request, condensed.c_str());
+        }
         if (failed != 0 || request->errorCode != 0) {
             PDV_ShowDbError(context);
             PDV_UpdateCommandState(1, context);

@@ -2,6 +2,7 @@
 // connection's driver keeps them.
 
 #include "kz/database/layer.h"
+#include "kz/database/signon.h"
 #include "kz/database/site.h"
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
@@ -123,11 +124,18 @@ bool PDV_RegisterView(int mode, tagPDVContext* context, std::wstring& log)
         const bool transaction = PDV_SiteCapability(context, db::site_property::Transactions, 0) != 0;
         if (transaction)
             db::shr_DbBegin(request);
-        for (const std::wstring& text : logged)
-            if (db::shr_DbExecSql(request, text.c_str()) != 0 || request->errorCode != 0) {
+        for (const std::wstring& text : logged) {
+            // Each is made ready for the connection before it runs.
+            wchar_t* prepared = nullptr;
+            if (FAILED(db::dts_PrepareSqlText(request, text.c_str(), &prepared)) || !prepared) {
                 written = false;
                 break;
             }
+            written = db::shr_DbExecSql(request, prepared) == 0 && request->errorCode == 0;
+            shr_MemFree(request->heap, prepared);
+            if (!written)
+                break;
+        }
         if (transaction && written)
             db::shr_DbCommit(request);
     }
