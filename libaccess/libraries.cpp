@@ -23,8 +23,9 @@ public:
 
     void Deliver(const Session& session, KZKELP_EntryCallback callback, void* userData) const
     {
+        // Every text handed out stays valid until the call returns, not just during its own callback.
+        auto convertor = session.Convertor();
         for (const Object& object : m_objects) {
-            auto convertor = session.Convertor();
             KZKELP_EntryRecord record{
                 {}, object.time, object.size, convertor.Out(object.entry.name.c_str()), object.entry.type};
             const auto source = m_sourceComments.find({object.entry.name, object.entry.type});

@@ -184,8 +184,8 @@ void Session::DeliverCompilerMessages(KZKELP_CompileCallback callback, void* use
     const CompilerMessages* messages = cmp_GetErrors(Compiler());
     if (!callback || !messages)
         return;
+    auto convertor = Convertor();
     for (const CompilerMessage& message : *messages) {
-        auto convertor = Convertor();
         // What follows a tab is the link that the IDE's output window opens.
         const std::wstring text(message.text, wcscspn(message.text, L"\t"));
         const KZKELP_CompileMessage record{static_cast<int>(message.kind), convertor.Out(message.number),

@@ -242,12 +242,12 @@ int WINAPI KZKELP_SccSetTarget(KZKELP_Session* session, KZKELP_Text target, long
             KZ_RETURN_FAILURE(session->SetApplication(MakeAbsolute(store.Text(L"applib").value_or(L""), folder),
                                                       store.Text(L"appname").value_or(L"")));
         }
+        KZKELP_String_Convertor convertor = session->Convertor();
         ComPtr<IUnknown> item;
         while (callback && results && results->Next(1, item.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
             ComPtr<IKZ_KelpSourceControlItem> entry;
             const wchar_t* text = nullptr;
             if (SUCCEEDED(item.As(&entry)) && SUCCEEDED(entry->GetText(&text)) && text) {
-                KZKELP_String_Convertor convertor = session->Convertor();
                 const KZKELP_SccTargetEntry record{convertor.Out(text)};
                 callback(&record, userData);
             }

@@ -486,6 +486,21 @@ TEST_F(LibraryAccess, EightBitSessionConvertsArgumentsAndRecords)
     EXPECT_STREQ(comment, "abo");
     EXPECT_EQ(listed, "sample0;w_main7" + ToAnsi(L"Main Ä;"));
 
+    // The names of earlier records are still readable from a later callback of the same call.
+    struct Kept {
+        std::vector<const char*> names;
+        std::string seen;
+    } kept;
+    const auto keep = [](const KZKELP_EntryRecord* entry, void* to) {
+        auto& all = *static_cast<Kept*>(to);
+        all.names.push_back(reinterpret_cast<const Record*>(entry)->name);
+        all.seen.clear();
+        for (const char* name : all.names)
+            all.seen += std::string(name) + ';';
+    };
+    EXPECT_EQ(KELP(LibraryDirectory)(session, ansi("a.kzl"), nullptr, 0, keep, &kept), 0);
+    EXPECT_EQ(kept.seen, "sample;w_main;");
+
     const KZKELP_Text libraries[] = {ansi("b.kzl")};
     char text[4000];
     int size = 0;

@@ -2,7 +2,8 @@
  * own. Load kzklp170.dll by name, or link against its import library. This header needs only C and <windows.h>.
  *
  * A session opened with KZKELP_SessionOpen takes and gives UTF-16. For one opened with KZKELP_SessionOpenA, define
- * KZKELP_ANSI first: its texts are in the system code page. A record that a callback gets is valid during that call.
+ * KZKELP_ANSI first: its texts are in the system code page. A record that a callback gets, and its texts, stay valid
+ * until the export that called it returns.
  * A function returns 0 or one of the codes below, and KZKELP_SessionGetError has the words for it. */
 
 #ifndef KZKELP_H
