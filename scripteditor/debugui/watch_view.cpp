@@ -79,6 +79,7 @@ private:
     IQN_UserOptions* Store() const;
     void Show(WatchItem item);
     void Add(const std::wstring& expression, VariableScope scope = VariableScope::Any);
+    bool Evaluates(const std::wstring& expression) const;
     void RemoveWatch(PDTreeNode& node);
     void EditExpression(PDTreeNode& node);
 
@@ -160,6 +161,20 @@ void PDWatchView::Add(const std::wstring& expression, VariableScope scope)
     Commit();
 }
 
+// At a stop an expression that has no value there is refused; while the application runs any is taken, to be
+// evaluated at the next stop.
+bool PDWatchView::Evaluates(const std::wstring& expression) const
+{
+    IKZX_DebugSession* session = Sheet().Session();
+    if (!Sheet().IsWaiting() || !session)
+        return true;
+    IKZX_Variable* node = session->AddExpression(BareExpression(expression).c_str(), VariableScope::Any);
+    const bool evaluates = node && !node->IsUnevaluated();
+    if (node)
+        session->RemoveExpression(node);
+    return evaluates;
+}
+
 void PDWatchView::RemoveWatch(PDTreeNode& node)
 {
     if (!node.IsTopLevel())
@@ -208,7 +223,7 @@ void PDWatchView::RunCommand(CommandId command)
 {
     switch (command) {
     case cmd::InsertWatch:
-        if (std::wstring expression; PDInsertDialog(Context(), expression).DoModal() == IDOK)
+        if (std::wstring expression; PDInsertDialog(Context(), expression).DoModal() == IDOK && Evaluates(expression))
             Add(expression);
         break;
     case cmd::EditExpression: EditExpression(*SelectedNode()); break;

@@ -245,6 +245,10 @@ TEST_F(Debugging, AWatchFollowsTheStepsAndIsKept)
     OpenAndStopAt(3);
     m_debugger.AddWatch(L"x + 1");
     EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L"x + 1 = 2"});
+    // At a stop, an expression with no value there is not added.
+    m_debugger.AddWatch(L"no_such_variable + 1");
+    m_ide.Settle();
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L"x + 1 = 2"});
     m_debugger.RunToStop(cmd::StepOver);
     EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L"x + 1 = 3"});
 
