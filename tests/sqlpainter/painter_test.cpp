@@ -1467,11 +1467,14 @@ public:
             ++ready;
         if (code == pdv_event::OneTable)
             oneTable.push_back(static_cast<HWND>(data));
+        if (code == pdv_event::CorrectStatement)
+            toCorrect.push_back(static_cast<HWND>(data));
         return S_OK;
     }
     std::vector<int> closedPages;
     int ready = 0;
     std::vector<HWND> oneTable;
+    std::vector<HWND> toCorrect;
 };
 
 // A designer host's events service hears that the painter is ready, and which clause pages close.
@@ -1514,6 +1517,53 @@ TEST_F(PainterTest, ADesignerHostHearsThePainterStartAndItsPagesClose)
     std::vector<int> closed = heard->closedPages;
     std::sort(closed.begin(), closed.end());
     EXPECT_EQ(closed, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    heard.Reset();
+}
+
+// A data source's SELECT that the database refuses, and that the user wants to correct, is shown for correction by
+// a designer's host: its events service is told, with the painter's sheet.
+TEST_F(PainterTest, ADesignersHostIsToldToShowTheSelectTheDatabaseRefused)
+{
+    static UINT kept = 0;
+    static HWND caller = nullptr;
+    static ComPtr<ISelectionService> host;
+    static ComPtr<HeardHostEvents> heard;
+    Ide().Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        ASSERT_EQ(dev_CreateSelectionService(host.ReleaseAndGetAddressOf()), S_OK);
+        heard = MakeCom<HeardHostEvents>();
+        host->Subscribe(heard.Get());
+        ASSERT_EQ(context->services->Register(DesignerHostEvents, host.Get()), S_OK);
+        kept = context->modeFlags;
+        context->modeFlags |= mode::DesignerPlugin;
+    });
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        caller = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = L"select emp.name from emp";
+        PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Select");
+    const Control editor = sheet.OfClass(L"wedit");
+    WaitFor(L"the text", [&] { return editor.Text().find(L"emp") != std::wstring::npos; });
+    editor.SetText(L"select emp.nosuch from emp");
+    Ide().Command(kReturn);
+    AnswerDialog(L"Do you want to correct errors?", L"&Yes");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(sheet));
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        context->modeFlags = kept;
+        context->services->Revoke(DesignerHostEvents);
+        host->Unsubscribe(heard.Get());
+        host.Reset();
+        DestroyWindow(caller);
+    });
+    EXPECT_EQ(heard->toCorrect, std::vector<HWND>{static_cast<HWND>(sheet)});
     heard.Reset();
 }
 
