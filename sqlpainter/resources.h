@@ -197,6 +197,22 @@
 // The Rows menu of the hosts: the commands of the results view, which shows and edits the rows of the statement.
 #define PDV_MENU_ROWS 4754
 #define PDV_MENU_EDITOR_CONTEXT 4797
+
+// The sheet's icons, by the statement's kind.
+#define PDV_ICON_SELECT 4150
+#define PDV_ICON_DELETE_CURSOR 4151
+#define PDV_ICON_DELETE 4152
+#define PDV_ICON_FETCH 4153
+#define PDV_ICON_INSERT 4154
+#define PDV_ICON_SINGLETON 4155
+#define PDV_ICON_UPDATE_CURSOR 4156
+#define PDV_ICON_UNION 4157
+#define PDV_ICON_UPDATE 4158
+#define PDV_ICON_VIEW 4159
+#define PDV_ICON_DECLARE_PROCEDURE 4164
+#define PDV_ICON_NESTED_SELECT 4166
+#define PDV_ICON_FETCH_PROCEDURE 4167
+#define PDV_ICON_QUERY 9000
 #define PDV_CMD_ROWS_INSERT 4940
 #define PDV_CMD_ROWS_DELETE 4941
 #define PDV_CMD_ROWS_UPDATE 4942

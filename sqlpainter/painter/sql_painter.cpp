@@ -42,6 +42,33 @@ namespace kz {
 
 namespace {
 
+// The sheet's icon of a statement kind; a SELECT's for the others.
+constexpr std::pair<int, UINT> kKindIcons[] = {
+    {stmt::DeclareCursor, PDV_ICON_SELECT},
+    {stmt::FetchCursor, PDV_ICON_FETCH},
+    {stmt::UpdateCursor, PDV_ICON_UPDATE_CURSOR},
+    {stmt::DeleteCursor, PDV_ICON_DELETE_CURSOR},
+    {stmt::SingletonSelect, PDV_ICON_SINGLETON},
+    {stmt::Insert, PDV_ICON_INSERT},
+    {stmt::Update, PDV_ICON_UPDATE},
+    {stmt::Delete, PDV_ICON_DELETE},
+    {stmt::View, PDV_ICON_VIEW},
+    {stmt::NestedSelect, PDV_ICON_NESTED_SELECT},
+    {stmt::UnionMember, PDV_ICON_UNION},
+    {stmt::DeclareProcedure, PDV_ICON_DECLARE_PROCEDURE},
+    {stmt::FetchProcedure, PDV_ICON_FETCH_PROCEDURE},
+    {stmt::Query, PDV_ICON_QUERY},
+};
+
+UINT IconOfKind(int kind)
+{
+    for (const auto& [each, icon] : kKindIcons) {
+        if (each == kind)
+            return icon;
+    }
+    return PDV_ICON_SELECT;
+}
+
 // The painters open in this process: the last to close keeps its layout.
 int s_livePainters = 0;
 
@@ -212,7 +239,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         .procedure = KZ_WndProc,
         .instance = ThisModule(),
         .kind = syntaxMode ? SheetKind::SqlSyntax : SheetKind::SqlDesign,
-        .iconId = picture::Query,
+        .iconId = IconOfKind(statementKind),
     };
     graphicsAccelerators = PDV_ACCEL_GRAPHICS;
     g_pWaitingWnd = this;

@@ -741,6 +741,11 @@ TEST_F(PainterTest, TheMenuHoldsWhatTheKindTakesAndNamesThePainterReturnedTo)
         return shown == static_cast<UINT>(-1) ? -1 : static_cast<int>(shown & MF_GRAYED);
     };
     constexpr int kAbsent = -1;
+    // Each kind's sheet shows an icon of its own (a sheet without one shows the frame's).
+    std::vector<LONG_PTR> icons;
+    const auto takeIcon = [&](const Control& sheet) {
+        Ide().Run([&](tagThis*) { icons.push_back(GetClassLongPtrW(sheet, GCLP_HICON)); });
+    };
     const Control source = OpenDataSource(L"select emp.name from emp");
     Ide().Settle();
     EXPECT_EQ(returnItem(), std::pair(UINT{cmd::ReturnToFormPainter}, std::wstring(L"R&eturn to Form Painter")));
@@ -748,6 +753,7 @@ TEST_F(PainterTest, TheMenuHoldsWhatTheKindTakesAndNamesThePainterReturnedTo)
                                PDV_CMD_PARAMETERS, PDV_CMD_PROCEDURES})
         EXPECT_EQ(state(command), kAbsent) << "a data source: " << command;
     EXPECT_NE(state(PDV_CMD_OPEN_QUERY), kAbsent);
+    takeIcon(source);
     source.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(source); });
 
@@ -762,6 +768,7 @@ TEST_F(PainterTest, TheMenuHoldsWhatTheKindTakesAndNamesThePainterReturnedTo)
     EXPECT_EQ(state(PDV_CMD_PARAMETERS), kAbsent);
     EXPECT_NE(state(PDV_CMD_COLUMN_VALUES), kAbsent);
     EXPECT_EQ(state(cmd::NewObject), 0);
+    takeIcon(insert);
     insert.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(insert); });
 
@@ -773,8 +780,14 @@ TEST_F(PainterTest, TheMenuHoldsWhatTheKindTakesAndNamesThePainterReturnedTo)
     const Control fetch = Ide().Sheet(L"Fetch");
     AnswerDialog(L"There are no instance, shared, or global cursors declared.");
     EXPECT_EQ(state(cmd::NewObject), MF_GRAYED);
+    takeIcon(fetch);
     fetch.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(fetch); });
+    std::vector<LONG_PTR> distinct = icons;
+    std::ranges::sort(distinct);
+    EXPECT_EQ(std::ranges::unique(distinct).begin(), distinct.end()) << "a SELECT's, an INSERT's and a FETCH's";
+    EXPECT_EQ(icons.size(), 3u);
+    EXPECT_EQ(std::ranges::count(icons, 0), 0);
 }
 
 // New in the dialog that opens a query starts an untitled one in its place.
