@@ -14,6 +14,7 @@
 #include "platform/library/tree_source_control.h"
 #include "support/file.h"
 #include "support/path.h"
+#include "support/shell_site.h"
 
 #include <mutex>
 
@@ -32,7 +33,7 @@ bool IsCompiled(const ObjectKindInfo& kind)
 } // namespace
 
 // Without a source-control provider nothing is ever checked out, so the status is always 0.
-int lib_EntryOpenForEdit(tagThis* context, HWND owner, const wchar_t* library, const wchar_t*, CommandId painterCommand,
+int lib_EntryOpenForEdit(RuntimeContext*, HWND owner, const wchar_t* library, const wchar_t*, CommandId painterCommand,
                          int* status, BOOL* goOn)
 {
     Answer(status, 0);
@@ -40,27 +41,29 @@ int lib_EntryOpenForEdit(tagThis* context, HWND owner, const wchar_t* library, c
     if (!goOn || !FindPainterKind(painterCommand) || !FileExists(OrEmpty(library)))
         return 0;
     if (const Library file(library, LibMode::Read); !file) {
-        ShowMessage(context, owner, MB_ICONERROR, text::CannotReadLibrary, library, DescribeLibStatus(file.Status()));
+        ShowSiteText(owner, MB_ICONERROR, text::CannotReadLibrary, library, DescribeLibStatus(file.Status()));
         *goOn = FALSE;
     }
     return 0;
 }
 
-int lib_EntrySourceWritten(tagThis* context, const wchar_t* library, const wchar_t* entryName)
+int lib_EntrySourceWritten(RuntimeContext* context, const wchar_t* library, const wchar_t* entryName)
 {
     lib_NotifyChanged(library);
     const ObjectKindInfo* kind = KindOfEntry(entryName);
     if (!kind || !IsCompiled(*kind) || !context->session)
         return 0;
 
-    KZ_UtilClearAndCloseOutputTabs(context, CloseTabs::IfAutoClear);
+    IKZ_ShellSite* site = shr_GetShellSite();
+    if (site)
+        site->ClearCompilerOutput(context);
     vm_SessionRefresh(context->session);
     const bool compiled =
         vm_EntryRegenerate(context->session, library, WithExtension(entryName, kind->compiledExtension).c_str());
     const CompilerMessages* messages = cmp_GetErrors(context->compiler);
     const bool hasErrors = messages && std::ranges::any_of(*messages, &CompilerMessage::IsError);
-    if (messages)
-        KZ_UtilCompError(context, context->DialogOwner());
+    if (messages && site)
+        site->ShowCompilerMessages(context, site->DialogOwner(context));
     cmp_CompileEnd(context->compiler);
     return compiled ? 0 : hasErrors ? kSourceHasErrors : kSourceNotTaken;
 }
@@ -133,7 +136,7 @@ void CompileImportedEntries(tagThis* context)
     lib_NotifyChanged(nullptr);
 }
 
-BOOL lib_IsValidName(tagThis* context, const wchar_t* name, int, BOOL refuseKeywords)
+BOOL lib_IsValidName(RuntimeContext* context, const wchar_t* name, int, BOOL refuseKeywords)
 {
     const std::wstring_view text = OrEmpty(name);
     const bool dashes = context->compiler && (context->compiler->options & compileroption::DashesInIdentifiers);
@@ -173,15 +176,15 @@ HRESULT lib_InitWorkspaceConnector(IKZ_Workspace*, IKZ_ServiceTable*, IKZ_Worksp
     return E_NOINTERFACE;
 }
 
-BOOL lib_ReleaseWorkspaceConnector(tagThis*)
+BOOL lib_ReleaseWorkspaceConnector(RuntimeContext*)
 {
     return FALSE;
 }
 
-void lib_ReportError(tagThis* context, ObjectKind kind, HWND owner, const wchar_t* name, const wchar_t* library)
+void lib_ReportError(RuntimeContext* context, ObjectKind kind, HWND owner, const wchar_t* name, const wchar_t* library)
 {
     const auto report = [&](TextId message, const auto&... arguments) {
-        ShowMessage(context, owner, MB_ICONEXCLAMATION, message, arguments...);
+        ShowSiteText(owner, MB_ICONEXCLAMATION, message, arguments...);
     };
     const bool named = library && *library;
     const std::wstring entry = OrEmpty(name) + std::wstring(StoredKinds(kind).front()->sourceExtension);
@@ -195,9 +198,9 @@ void lib_ReportError(tagThis* context, ObjectKind kind, HWND owner, const wchar_
     report(named ? text::ObjectNotInLibrary : text::ObjectNotInLibraries, KindName(kind), OrEmpty(name), library);
 }
 
-void lib_ReportInheritError(ObjectKind, tagThis* context, HWND owner, const wchar_t* name)
+void lib_ReportInheritError(ObjectKind, RuntimeContext*, HWND owner, const wchar_t* name)
 {
-    ShowMessage(context, owner, MB_ICONEXCLAMATION, text::AncestorHidden, name);
+    ShowSiteText(owner, MB_ICONEXCLAMATION, text::AncestorHidden, name);
 }
 
 } // namespace kz

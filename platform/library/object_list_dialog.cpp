@@ -1,19 +1,23 @@
 #include "platform/library/object_list_dialog.h"
 
+#include "kz/shared/shell_site.h"
 #include "platform/library/texts.h"
 #include "support/text.h"
 #include "support/window.h"
 
 namespace kz {
 
-ObjectListDialog::ObjectListDialog(tagThis* context, UINT templateId, TextId caption, ObjectKind kind, HWND owner)
+ObjectListDialog::ObjectListDialog(RuntimeContext* context, UINT templateId, TextId caption, ObjectKind kind,
+                                   HWND owner)
     : KZDialog(context, ThisModule(), templateId),
+      m_runtime(context),
       m_kind(kind),
       m_libraries(LibrariesOf(context)),
       m_caption(caption),
       m_images(context->services)
 {
-    SetOwner(owner ? owner : context->hwndFrame);
+    IKZ_ShellSite* site = shr_GetShellSite();
+    SetOwner(owner || !site ? owner : site->FrameWindow());
 }
 
 INT_PTR ObjectListDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam)

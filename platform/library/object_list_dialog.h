@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kz/shell/context.h"
 #include "platform/library/dialog_ids.h"
 #include "platform/library/images.h"
 #include "platform/library/objects.h"
@@ -15,7 +14,7 @@ public:
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    ObjectListDialog(tagThis* context, UINT templateId, TextId caption, ObjectKind kind, HWND owner);
+    ObjectListDialog(RuntimeContext* context, UINT templateId, TextId caption, ObjectKind kind, HWND owner);
 
     // Selects the libraries to start with.
     virtual void OnInit() = 0;
@@ -26,6 +25,7 @@ protected:
     std::wstring TypedName() const;
     std::vector<std::wstring> SelectedLibraries() const;
 
+    RuntimeContext* m_runtime;
     ObjectKind m_kind;
     std::vector<std::wstring> m_libraries;
     // Row by row.

@@ -1,11 +1,9 @@
 #include "kz/devservices/application.h"
 #include "kz/library/dialogs.h"
 #include "kz/library/entries.h"
-#include "kz/shell/entry.h"
-#include "kz/shell/message_boxes.h"
-#include "kz/shell/messages.h"
 #include "platform/library/object_list_dialog.h"
 #include "platform/library/texts.h"
+#include "support/shell_site.h"
 #include "support/string_ptr.h"
 
 namespace kz {
@@ -15,7 +13,7 @@ namespace {
 class SaveDialog : public ObjectListDialog {
 public:
     // The object holds the proposals, and after OK the answers. Its own entry, if it has one, is replaced unasked.
-    SaveDialog(tagThis* context, ObjectKind kind, HWND owner, LibraryObject& object, bool isStored)
+    SaveDialog(RuntimeContext* context, ObjectKind kind, HWND owner, LibraryObject& object, bool isStored)
         : ObjectListDialog(context, library_dialog::SaveObject, text::SaveCaption, kind, owner),
           m_object(object),
           m_isStored(isStored)
@@ -26,7 +24,7 @@ private:
     void OnInit() override
     {
         KZStringPtr fallback;
-        dev_GetDefaultLibrary(m_context, fallback.Out());
+        dev_GetDefaultLibrary(m_runtime, fallback.Out());
         SendItem(object_list::Libraries, LB_SETCURSEL, 0);
         for (const std::wstring& wanted : {fallback.ToString(), m_object.library}) {
             for (size_t i = 0; i < m_libraries.size(); ++i) {
@@ -64,20 +62,20 @@ private:
     template <typename... Arguments>
     bool Refuse(TextId message, const Arguments&... arguments) const
     {
-        ShowMessage(m_context, m_window, MB_ICONEXCLAMATION, message, arguments...);
+        ShowSiteText(m_window, MB_ICONEXCLAMATION, message, arguments...);
         return false;
     }
 
     bool Confirm(TextId question, const LibraryObject& other) const
     {
-        return ShowMessage(m_context, m_window, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2, question, other.kind->name,
-                           other.name, other.library)
+        return ShowSiteText(m_window, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2, question, other.kind->name,
+                            other.name, other.library)
                == IDYES;
     }
 
     bool IsAcceptable(const LibraryObject& wanted) const
     {
-        if (!lib_IsValidName(m_context, wanted.name.c_str(), 0, TRUE))
+        if (!lib_IsValidName(m_runtime, wanted.name.c_str(), 0, TRUE))
             return Refuse(text::InvalidObjectName, wanted.name);
         if (const Library library(wanted.library, LibMode::Write); !library)
             return Refuse(text::CannotWriteLibrary, wanted.library, DescribeLibStatus(library.Status()));
@@ -109,21 +107,16 @@ private:
     bool m_isStored;
 };
 
-// The frame passes it on from its queue, so the system tree hears of it when the save is over.
 void AnnounceSave(const LibraryObject& object)
 {
-    tagLibEntry entry{.action = EntryAction::Open, .painterCommand = object.kind->painterCommand};
-    CopyText(entry.name, object.name);
-    CopyText(entry.library, object.library);
-    tagThis* context = KZ_GetKzThis();
-    const ScopedValue saved(context->lastEntry, &entry);
-    SendMessageW(context->hwndFrame, msg::RecentChanged, recent::Saved, 0);
+    if (IKZ_ShellSite* site = shr_GetShellSite())
+        site->ObjectSaved(object.name.c_str(), object.library.c_str(), object.kind->painterCommand);
 }
 
 } // namespace
 
-void lib_SaveObjectDialog(tagThis* context, ObjectKind kind, HWND owner, const wchar_t* name, const wchar_t* library,
-                          BOOL plainSave, SaveChoice* choice)
+void lib_SaveObjectDialog(RuntimeContext* context, ObjectKind kind, HWND owner, const wchar_t* name,
+                          const wchar_t* library, BOOL plainSave, SaveChoice* choice)
 {
     LibraryObject object{StoredKinds(kind).front(), OrEmpty(name), OrEmpty(library)};
     LibraryEntry stored;

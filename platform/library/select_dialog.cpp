@@ -15,7 +15,7 @@ public:
     // Inherit and Preview share a place: no kind offers both.
     enum Offer { Nothing = 0, OfferNew = 1, OfferInherit = 2, OfferPreview = 4 };
 
-    SelectDialog(tagThis* context, TextId caption, ObjectKind kind, HWND owner, int offers)
+    SelectDialog(RuntimeContext* context, TextId caption, ObjectKind kind, HWND owner, int offers)
         : ObjectListDialog(context, library_dialog::SelectObject, caption, kind, owner), m_offers(offers)
     {
     }
@@ -74,7 +74,7 @@ private:
 
 } // namespace
 
-void lib_OpenObjectDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice)
+void lib_OpenObjectDialog(RuntimeContext* context, ObjectKind kind, HWND owner, EntryChoice* choice)
 {
     // A query can also start afresh from the dialog that would open one, or show its rows as it opens.
     const int offers = kind == ObjectKind::Window  ? SelectDialog::OfferNew | SelectDialog::OfferInherit
@@ -84,13 +84,13 @@ void lib_OpenObjectDialog(tagThis* context, ObjectKind kind, HWND owner, EntryCh
         lib_InheritDialog(context, kind, owner, choice);
 }
 
-void lib_InheritDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice)
+void lib_InheritDialog(RuntimeContext* context, ObjectKind kind, HWND owner, EntryChoice* choice)
 {
     if (SelectDialog(context, text::InheritFromCaption, kind, owner, SelectDialog::Nothing).Choose(*choice) == IDOK)
         choice->status = ChoiceStatus::Inherit;
 }
 
-void lib_SelectEntryDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice)
+void lib_SelectEntryDialog(RuntimeContext* context, ObjectKind kind, HWND owner, EntryChoice* choice)
 {
     const bool toPlace = kind == ObjectKind::UserObjectForUserObject || kind == ObjectKind::UserObjectForWindow;
     SelectDialog(context, text::SelectCaption, kind, owner, toPlace ? SelectDialog::OfferNew : SelectDialog::Nothing)

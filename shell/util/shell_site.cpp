@@ -4,8 +4,10 @@
 
 #include "kz/library/entries.h"
 #include "kz/shell/compiler_output.h"
+#include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
+#include "kz/shell/messages.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/targets.h"
 #include "shell/util/message_boxes.h"
@@ -85,6 +87,31 @@ public:
     {
         const tagThis* block = ContextOf(context);
         return block ? block->DialogOwner() : nullptr;
+    }
+
+    void KZ_CALL ClearCompilerOutput(IUnknown* context) override
+    {
+        if (tagThis* block = ContextOf(context))
+            KZ_UtilClearAndCloseOutputTabs(block, CloseTabs::IfAutoClear);
+    }
+
+    HWND KZ_CALL FrameWindow() override
+    {
+        const tagThis* root = KZ_GetKzThis();
+        return root ? root->hwndFrame : nullptr;
+    }
+
+    // The frame passes it on from its queue, so the system tree hears of it when the save is over.
+    void KZ_CALL ObjectSaved(const wchar_t* name, const wchar_t* library, CommandId painterCommand) override
+    {
+        tagThis* root = KZ_GetKzThis();
+        if (!root)
+            return;
+        tagLibEntry entry{.action = EntryAction::Open, .painterCommand = painterCommand};
+        CopyText(entry.name, OrEmpty(name));
+        CopyText(entry.library, OrEmpty(library));
+        const ScopedValue saved(root->lastEntry, &entry);
+        SendMessageW(root->hwndFrame, msg::RecentChanged, recent::Saved, 0);
     }
 };
 

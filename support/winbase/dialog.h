@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include "kz/runtime/context.h"
+
 namespace kz {
 
 struct tagThis;
@@ -21,6 +23,11 @@ public:
     template <typename Block>
     KZDialog(Block* context, HINSTANCE module, UINT templateId = 0)
         : m_context(context), m_module(module), m_templateId(templateId), m_block(context)
+    {
+    }
+    // A dialog of a platform library, which knows the runtime's record only.
+    KZDialog(RuntimeContext* context, HINSTANCE module, UINT templateId = 0)
+        : m_context(nullptr), m_module(module), m_templateId(templateId), m_block(context)
     {
     }
     KZDialog(std::nullptr_t, HINSTANCE module, UINT templateId = 0)

@@ -6,6 +6,7 @@
 
 namespace kz {
 
+struct RuntimeContext;
 struct tagThis;
 
 // OpenAndPreview: chosen, to be opened and its result shown at once.
@@ -27,23 +28,24 @@ struct SaveChoice {
 };
 
 // For a window it also offers New and Inherit, for a query New and Preview.
-KZ_API void lib_OpenObjectDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
+KZ_API void lib_OpenObjectDialog(RuntimeContext* context, ObjectKind kind, HWND owner, EntryChoice* choice);
 // A choice has the status Inherit.
-KZ_API void lib_InheritDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
+KZ_API void lib_InheritDialog(RuntimeContext* context, ObjectKind kind, HWND owner, EntryChoice* choice);
 // For a user object to place it also offers New.
-KZ_API void lib_SelectEntryDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
+KZ_API void lib_SelectEntryDialog(RuntimeContext* context, ObjectKind kind, HWND owner, EntryChoice* choice);
 // Lets the user pick an object of the kind and deletes it after asking; one that is open, or the application of the
 // current target, stays. TRUE when an object was deleted.
 KZ_API BOOL lib_DeleteEntry(tagThis* context, ObjectKind kind, HWND owner);
 
 // Asks for a name, a library and a comment, and confirms overwriting another object. The name and the library are
 // proposals and may be null. A plain save of an object that has both asks nothing, and gives its stored comment.
-KZ_API void lib_SaveObjectDialog(tagThis* context, ObjectKind kind, HWND owner, const wchar_t* name,
+KZ_API void lib_SaveObjectDialog(RuntimeContext* context, ObjectKind kind, HWND owner, const wchar_t* name,
                                  const wchar_t* library, BOOL plainSave, SaveChoice* choice);
 
 // Say why an object could not be opened, or inherited from. The library may be empty.
-KZ_API void lib_ReportError(tagThis* context, ObjectKind kind, HWND owner, const wchar_t* name, const wchar_t* library);
-KZ_API void lib_ReportInheritError(ObjectKind kind, tagThis* context, HWND owner, const wchar_t* name);
+KZ_API void lib_ReportError(RuntimeContext* context, ObjectKind kind, HWND owner, const wchar_t* name,
+                            const wchar_t* library);
+KZ_API void lib_ReportInheritError(ObjectKind kind, RuntimeContext* context, HWND owner, const wchar_t* name);
 
 // The dialogs behind IKZ_DevApp::DoDialog, named "window" or "window/page". S_OK when the user completed the dialog
 // and S_FALSE when it was cancelled; E_FAIL, after saying so, when no such dialog is installed. The result may be null.

@@ -8,6 +8,7 @@
 namespace kz {
 
 struct IKZ_Workspace;
+struct RuntimeContext;
 struct tagLibEntry;
 struct tagThis;
 
@@ -17,17 +18,17 @@ constexpr int kEntryNotCheckedOut = -22;
 
 // Asked before an entry is edited. Returns the status too: 0, or one of the two above. It clears goOn, after a message,
 // when the library cannot be read. Both pointers may be null.
-KZ_API int lib_EntryOpenForEdit(tagThis* context, HWND owner, const wchar_t* library, const wchar_t* name,
+KZ_API int lib_EntryOpenForEdit(RuntimeContext* context, HWND owner, const wchar_t* library, const wchar_t* name,
                                 CommandId painterCommand, int* status, BOOL* goOn);
 
 constexpr int kSourceHasErrors = -1; // they are in the output window
 constexpr int kSourceNotTaken = -2;  // the user has been told nothing
 
 // Compiles an entry such as "w_main.srw" whose source was just written. Gives 0 or one of the above.
-KZ_API int lib_EntrySourceWritten(tagThis* context, const wchar_t* library, const wchar_t* entryName);
+KZ_API int lib_EntrySourceWritten(RuntimeContext* context, const wchar_t* library, const wchar_t* entryName);
 
 // Whether the text may name an object or a variable. It shows nothing.
-KZ_API BOOL lib_IsValidName(tagThis* context, const wchar_t* name, int reserved, BOOL refuseKeywords);
+KZ_API BOOL lib_IsValidName(RuntimeContext* context, const wchar_t* name, int reserved, BOOL refuseKeywords);
 
 // A library, or with null any, was changed behind the IDE's back.
 KZ_API void lib_NotifyChanged(const wchar_t* library);
@@ -50,7 +51,7 @@ KZ_INTERFACE_ID(IKZ_WorkspaceConnector, "{5D0C7E21-8B46-4F0A-B7D2-3A91C64E1F02}"
 // The library manager has no providers: it declines both, and the source-control library gets the workspace.
 KZ_API HRESULT lib_InitWorkspaceConnector(IKZ_Workspace* workspace, IKZ_ServiceTable* services,
                                           IKZ_WorkspaceConnector** connector);
-KZ_API BOOL lib_ReleaseWorkspaceConnector(tagThis* context);
+KZ_API BOOL lib_ReleaseWorkspaceConnector(RuntimeContext* context);
 
 // The painter table's entry. The argument 1025 makes the system tree, and any other brings it to the front.
 KZ_API HWND PL_Create(HWND parent, int argument, BOOL flag, tagLibEntry* entry, tagThis* context);

@@ -14,6 +14,7 @@ struct IKZ_ServiceTable;
 struct IMT_TypeQuery;
 struct IVS_ViewPane;
 struct IVS_ViewWindow;
+struct RuntimeContext;
 struct tagThis;
 
 // The query governor's rules, as rvp_GetPainterOptions fills them.
@@ -100,7 +101,7 @@ KZ_API BOOL rvp_CustomColorsDialog(HWND owner);
 KZ_API wchar_t* rvp_SelectDisplayFormat(tagThis* context, HWND owner);
 KZ_API wchar_t* rvp_SelectFunction(tagThis* context, HWND owner);
 // A Ravelin object of the current target's libraries, into the buffer; FALSE when none is chosen.
-KZ_API BOOL rvp_SelectRavelinObject(HWND owner, tagThis* context, wchar_t* buffer, int size);
+KZ_API BOOL rvp_SelectRavelinObject(HWND owner, RuntimeContext* context, wchar_t* buffer, int size);
 
 // Prints the report of a library's Ravelin object (its style, data source, columns and source) on the job whose
 // device context shr_PrintGetJobHandle gave, under the page header that the caller has printed. For an entry that

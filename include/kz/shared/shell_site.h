@@ -30,6 +30,14 @@ struct IKZ_ShellSite : IUnknown {
     virtual void KZ_CALL TargetFile(IUnknown* context, IKZ_String** path) = 0;
     // What owns a dialog of the context's: its active sheet, else the frame.
     virtual HWND KZ_CALL DialogOwner(IUnknown* context) = 0;
+    // Before a compile whose messages ShowCompilerMessages shows: clears the output and closes the tabs of the last
+    // compile's errors and warnings, when the user has chosen to have the output cleared.
+    virtual void KZ_CALL ClearCompilerOutput(IUnknown* context) = 0;
+    // The frame, which owns a dialog that is given no owner.
+    virtual HWND KZ_CALL FrameWindow() = 0;
+    // An object was saved under this name into this library: the recent lists and the system tree hear of it once the
+    // save is over. `painterCommand` is the command of the object's painter.
+    virtual void KZ_CALL ObjectSaved(const wchar_t* name, const wchar_t* library, CommandId painterCommand) = 0;
 };
 KZ_INTERFACE_ID(IKZ_ShellSite, "{4807C4CB-3A00-41B5-A2EA-D16E898F83DF}")
 

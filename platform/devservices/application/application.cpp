@@ -5,11 +5,11 @@
 #include "kz/runtime/session.h"
 #include "platform/devservices/application/library_list.h"
 #include "platform/devservices/application/texts.h"
-#include "platform/devservices/shell_site.h"
 #include "support/bytes.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/profile.h"
+#include "support/shell_site.h"
 
 namespace kz {
 namespace {

@@ -5,9 +5,9 @@
 #include "kz/shared/profile.h"
 #include "platform/devservices/application/library_list.h"
 #include "platform/devservices/application/texts.h"
-#include "platform/devservices/shell_site.h"
 #include "support/library.h"
 #include "support/services.h"
+#include "support/shell_site.h"
 #include "support/string_ptr.h"
 
 namespace kz {

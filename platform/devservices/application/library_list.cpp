@@ -5,11 +5,11 @@
 #include "kz/runtime/session.h"
 #include "kz/shared/keys.h"
 #include "platform/devservices/application/texts.h"
-#include "platform/devservices/shell_site.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/services.h"
+#include "support/shell_site.h"
 #include "support/string_ptr.h"
 
 namespace kz {

@@ -5,8 +5,8 @@
 #include "platform/devservices/flat_look.h"
 #include "platform/devservices/mouse_tracking.h"
 #include "platform/devservices/properties/resources.h"
-#include "platform/devservices/shell_site.h"
 #include "support/handles.h"
+#include "support/shell_site.h"
 #include "support/window.h"
 
 namespace kz {

@@ -129,7 +129,7 @@ wchar_t* rvp_SelectFunction(tagThis*, HWND owner)
 }
 
 // The library manager's own choice of an entry, which lists the libraries of the context's application.
-BOOL rvp_SelectRavelinObject(HWND owner, tagThis* context, wchar_t* buffer, int size)
+BOOL rvp_SelectRavelinObject(HWND owner, RuntimeContext* context, wchar_t* buffer, int size)
 {
     if (!buffer || size <= 0)
         return FALSE;

@@ -1,4 +1,4 @@
-#include "platform/devservices/shell_site.h"
+#include "support/shell_site.h"
 
 namespace kz {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The platform's way to the shell's site, for texts of this library.
+// The way of a platform library to the shell's site, for texts of this library.
 
 #include "kz/shared/shell_site.h"
 #include "support/text.h"
@@ -9,6 +9,13 @@ namespace kz {
 
 // Without a site nobody is asked, and the answer is IDCANCEL.
 int ShowSiteMessage(HWND owner, UINT type, const std::wstring& text);
+
+// A string of this library, formatted as FormatText does; the frame owns the box unless an owner is given.
+template <class... Arguments>
+int ShowSiteText(HWND owner, UINT type, UINT textId, const Arguments&... arguments)
+{
+    return ShowSiteMessage(owner, type, FormatText(textId, arguments...));
+}
 
 template <class... Arguments>
 void ShowSiteError(UINT textId, const Arguments&... arguments)
