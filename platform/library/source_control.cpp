@@ -2,6 +2,7 @@
 // export and import of objects, and the output of source-control commands.
 
 #include "kz/shared/keys.h"
+#include "kz/shared/shell_site.h"
 #include "kz/shell/context.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/targets.h"
@@ -29,7 +30,8 @@ namespace {
 
 constexpr UINT_PTR kReadyTimer = 1;
 
-tagThis* Context()
+// The runtime's record of the frame's session, which source control's dialogs and services belong to.
+RuntimeContext* Context()
 {
     return KZ_GetKzThis();
 }
@@ -572,8 +574,8 @@ public:
     }
     int KZ_CALL ShowConfirmDialog(const wchar_t* text, INT_PTR, const wchar_t* title, const wchar_t*, int) override
     {
-        tagThis* context = Context();
-        return MessageBoxW(context ? context->DialogOwner() : nullptr, Field(text).c_str(), Field(title).c_str(),
+        IKZ_ShellSite* site = shr_GetShellSite();
+        return MessageBoxW(site ? site->DialogOwner(Context()) : nullptr, Field(text).c_str(), Field(title).c_str(),
                            MB_YESNO | MB_ICONQUESTION)
                == IDYES;
     }
@@ -856,7 +858,7 @@ KZ_API int KZ_TreeBrowser_OnNotify(void* tree)
 
 KZ_API void PL_UtilWriteSmsLog(const wchar_t* text, int, int level)
 {
-    tagThis* context = KZ_GetKzThis();
+    RuntimeContext* context = Context();
     if (!context || !context->services || !text)
         return;
     const auto messaging = FindService<IKZ_MessagingService>(context->services);
