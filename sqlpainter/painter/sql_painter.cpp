@@ -658,7 +658,13 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // The last painter to close leaves its layout for the next one.
         if (m_views && s_livePainters == 1)
             PDV_StoreLayout(*m_views.Get(), this);
-        return wParam == 0 && !MayClose(true);
+        if (wParam == 0 && !MayClose(true)) {
+            // The painter stays: its sheet's toolbars show its own commands again.
+            if (shellContext)
+                KZ_ToolBarReset(shellContext, m_window);
+            return 1;
+        }
+        return 0;
     case WM_PARENTNOTIFY:
         // The preview window tells when it goes, so that the painter no longer holds its handle.
         if (LOWORD(wParam) == WM_DESTROY && previewWindow && FromParam<HWND__>(lParam) == previewWindow)

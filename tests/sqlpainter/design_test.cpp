@@ -2762,8 +2762,12 @@ TEST_F(DesignTest, ADataSourceIsReadByTheDatabaseBeforeItGoesBack)
         const Control editor = sheet.OfClass(L"wedit");
         editor.SetText(L"select emp.nosuch from emp");
         Ide().Command(kReturn);
-        const std::wstring said = AnswerDialog(L"Do you want to correct errors?", L"&Yes");
+        const Control correct = WaitForDialog(L"Do you want to correct errors?");
+        const std::wstring said = correct.AllText();
         EXPECT_NE(said.find(L"nosuch"), std::wstring::npos) << std::string(said.begin(), said.end());
+        SaveScreenshot(std::wstring(L"sql painter data source refused by ")
+                       + (backend == Backend::SQLite ? L"SQLite" : L"PostgreSQL"));
+        correct.Push(L"&Yes");
         Ide().Settle();
         EXPECT_TRUE(IsWindow(sheet)) << "the SELECT stays to be corrected";
         EXPECT_TRUE(g_heard.text.empty());
@@ -2909,8 +2913,10 @@ TEST_F(DesignTest, TheCloseQuestionNamesThePainterReturnedTo)
     const Control query = OpenDesign(L"q_close_nested", L"select emp.name from emp");
     const Control nested = PaintNestedDepartmentIds(ShowPage(query, L"Where").Item(kCriteria));
     Ide().Command(kClose);
-    const std::wstring said = AnswerDialog(L"Return to Query Painter with Nested Select?", L"Cancel");
-    EXPECT_NE(said.find(L"Click Cancel to remain in the SQL Painter."), std::wstring::npos);
+    const Control question = WaitForDialog(L"Return to Query Painter with Nested Select?");
+    EXPECT_NE(question.AllText().find(L"Click Cancel to remain in the SQL Painter."), std::wstring::npos);
+    SaveScreenshot(L"sql painter close question of a nested select");
+    question.Push(L"Cancel");
     Ide().Settle();
     EXPECT_TRUE(IsWindow(nested));
     Ide().Command(kClose);
