@@ -193,8 +193,12 @@ bool PDV_RunActionProperties(tagPDVContext* context)
                 context->syntaxModified = 1;
                 PDV_RefreshWorkspace(context);
                 PDV_UpdateCommandState(1, context);
-                if (parse != PDV_ParseDelete)
+                // The values read are the statement's own from now on: the values dialog shows them, and a host
+                // that asks for the statement before it is closed gets them.
+                if (parse != PDV_ParseDelete) {
+                    PDV_StoreEditList(context);
                     openValues();
+                }
             }
             break;
         }

@@ -967,6 +967,28 @@ TEST_F(PainterTest, AUrlNamesTheStatementWithItsTextAndArguments)
     insert.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(insert); });
 
+    // An UPDATE to edit keeps a value with a comma whole, and the host reads it back as an UPDATE.
+    open(L"query://?context=update&action=edit&update=update emp set name %3D 'a,b' where emp.id %3D 1");
+    const Control updateValues = WaitForDialog(L"Update Column Values");
+    EXPECT_NE(updateValues.AllText().find(L"'a,b'"), std::wstring::npos);
+    updateValues.Push(L"Cancel");
+    const Control edited = Ide().Sheet(L"Update");
+    Ide().Run([&](tagThis*) {
+        const auto ask = [&](const wchar_t* name) {
+            wchar_t* cell = const_cast<wchar_t*>(name);
+            if (!SendMessageW(WorkWindow(edited), msg::HostGetDocument, 0, reinterpret_cast<LPARAM>(&cell)))
+                return std::wstring(L"(unknown)");
+            std::wstring text = cell ? cell : L"(none)";
+            shr_MemFree(KZ_GetKzThis()->heap, cell);
+            return text;
+        };
+        EXPECT_EQ(ask(L"type"), L"update");
+        const std::wstring sql = ask(L"sql");
+        EXPECT_NE(sql.find(L"'a,b'"), std::wstring::npos) << std::string(sql.begin(), sql.end());
+    });
+    edited.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(edited); });
+
     // A statement to edit that does not read is said, and listed among the compiler's messages for the host.
     open(L"query://?context=update&action=edit&update=update emp where emp.id = 1");
     const std::wstring said = AnswerDialog(L"SET");
