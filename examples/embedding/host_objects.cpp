@@ -394,13 +394,22 @@ HRESULT HostWindow::GetVariables(SAFEARRAY** names)
 
 HRESULT HostWindow::GetCursors(SAFEARRAY** names)
 {
-    *names = StringArray({});
+    std::vector<std::wstring> declared;
+    for (const auto& cursor : cursors)
+        declared.push_back(cursor.first);
+    *names = StringArray(declared);
     return S_OK;
 }
 
-HRESULT HostWindow::GetCursorText(BSTR, BSTR* text)
+HRESULT HostWindow::GetCursorText(BSTR name, BSTR* text)
 {
     *text = nullptr;
+    for (const auto& [cursor, declaration] : cursors) {
+        if (name && cursor == name) {
+            *text = SysAllocString(declaration.c_str());
+            return S_OK;
+        }
+    }
     return E_FAIL;
 }
 

@@ -6,6 +6,7 @@
 #include <kzvsx_plugout.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace embedding {
@@ -134,6 +135,8 @@ public:
     int line = 0, column = 0;
     int saves = 0;
     std::vector<std::wstring> variables{L"ls_name", L"ll_count"};
+    // The cursors that the document's script declares, each with its declaration.
+    std::vector<std::pair<std::wstring, std::wstring>> cursors;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {

@@ -11,6 +11,7 @@
 #include "kz/shared/service_table.h"
 #include "kz/shell/help.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
@@ -867,6 +868,12 @@ KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEnt
         if (tagThis* current = KZ_GetKzThis()) {
             own = KZ_CreateSecondaryKZThis(current);
             own->transaction = context->transaction;
+            // The plug-out host's document window of the caller's sheet stays the painter's: it answers the
+            // script's variables and cursors and hears that the statement changed.
+            ComPtr<IUnknown> document;
+            if (context->services
+                && SUCCEEDED(context->services->Query(service::HostDocumentWindow, document.GetAddressOf())))
+                own->services->Register(service::HostDocumentWindow, document.Get());
         }
     }
     auto* painter = new CPDV_SqlPainter(own ? own : context, statementKind, callerKind);

@@ -56,9 +56,9 @@ public:
     explicit CursorPicker(tagPDVContext* context) : PDV_Picker(context, kSizeKey) {}
 
 private:
-    const PDV_Declaration* Find(const std::wstring& name) const
+    PDV_Declaration* Find(const std::wstring& name)
     {
-        for (const PDV_Declaration& cursor : m_cursors) {
+        for (PDV_Declaration& cursor : m_cursors) {
             if (cursor.name == name)
                 return &cursor;
         }
@@ -69,7 +69,17 @@ private:
     {
         shr_MemFree(m_context->heap, m_context->procedureName);
         m_context->procedureName = nullptr;
-        m_cursors = PDV_ScriptDeclarations(m_context, false);
+        // The plug-out host names its script's cursors and gives their declarations when asked.
+        m_fromHost = PDV_InPlugOutHost(m_context);
+        m_cursors.clear();
+        if (m_fromHost) {
+            for (std::wstring& name : PDV_HostScriptNames(m_context, true)) {
+                if (!name.empty() && !Find(name))
+                    m_cursors.push_back({std::move(name)});
+            }
+        } else {
+            m_cursors = PDV_ScriptDeclarations(m_context, false);
+        }
         for (const PDV_Declaration& cursor : m_cursors)
             SendDlgItemMessageW(dialog, PDV_PICK_LIST, LB_ADDSTRING, 0, AsParam(cursor.name.c_str()));
         if (m_cursors.empty())
@@ -80,10 +90,13 @@ private:
 
     void ShowSource(HWND dialog, const std::wstring& name) override
     {
-        const PDV_Declaration* cursor = Find(name);
+        PDV_Declaration* cursor = Find(name);
         if (!cursor)
             return;
-        m_context->cursorChosen = cursor->columns;
+        if (m_fromHost)
+            cursor->text = PDV_HostCursorText(m_context, name);
+        else
+            m_context->cursorChosen = cursor->columns;
         if (!m_context->procedureName || cursor->text != m_context->procedureName) {
             shr_MemFree(m_context->heap, m_context->procedureName);
             m_context->procedureName = PDV_HeapText(m_context, cursor->text);
@@ -93,7 +106,7 @@ private:
 
     bool Choose(HWND dialog, const std::wstring& name) override
     {
-        if (!Find(name) || !m_context->procedureName) {
+        if (!Find(name) || !m_context->procedureName || !*m_context->procedureName) {
             PDV_MessageBox(dialog, PDV_TEXT_CURSOR_UNSAVED, nullptr, MB_OK | MB_ICONWARNING, m_context);
             SetFocus(GetDlgItem(dialog, IDOK));
             return false;
@@ -114,6 +127,7 @@ private:
     UINT HelpTopic() const override { return kHelpTopic; }
 
     std::vector<PDV_Declaration> m_cursors;
+    bool m_fromHost = false;
 };
 
 } // namespace

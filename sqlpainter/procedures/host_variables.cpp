@@ -4,10 +4,15 @@
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/session.h"
+#include "kz/shared/service_table.h"
 #include "kz/shell/context.h"
+#include "kz/shell/service_ids.h"
 #include "sqlpainter/procedures/resources.h"
+#include "support/com_object.h"
 #include "support/text.h"
 #include "support/window.h"
+
+#include <kzvsx_plugout.h>
 
 #include <algorithm>
 #include <cwctype>
@@ -130,7 +135,40 @@ RuntimeSession* SessionOf(const tagPDVContext* context)
 
 bool FromScript(const tagPDVContext* context)
 {
-    return context->startFlag && !(context->shellContext && context->shellContext->InMode(kDesignerMode));
+    return context->startFlag && !PDV_InPlugOutHost(context);
+}
+
+// The SQL provider of the host's document window that holds the painter's sheet.
+ComPtr<IKZVSX_SQLProvider> SqlProvider(const tagPDVContext* context)
+{
+    ComPtr<IUnknown> document;
+    ComPtr<IKZVSX_SQLProvider> provider;
+    if (context->shellContext && context->shellContext->services
+        && SUCCEEDED(context->shellContext->services->Query(service::HostDocumentWindow, document.GetAddressOf())))
+        document.As(&provider);
+    return provider;
+}
+
+// The texts of a one-dimensional array of strings, which is destroyed.
+std::vector<std::wstring> TakeTexts(SAFEARRAY* array)
+{
+    std::vector<std::wstring> texts;
+    LONG lower = 0;
+    LONG upper = -1;
+    VARTYPE type = VT_EMPTY;
+    if (array && SafeArrayGetDim(array) == 1 && SUCCEEDED(SafeArrayGetVartype(array, &type)) && type == VT_BSTR
+        && SUCCEEDED(SafeArrayGetLBound(array, 1, &lower)) && SUCCEEDED(SafeArrayGetUBound(array, 1, &upper))) {
+        for (LONG index = lower; index <= upper; ++index) {
+            BSTR text = nullptr;
+            if (SUCCEEDED(SafeArrayGetElement(array, &index, &text)) && text) {
+                texts.emplace_back(text, SysStringLen(text));
+                SysFreeString(text);
+            }
+        }
+    }
+    if (array)
+        SafeArrayDestroy(array);
+    return texts;
 }
 
 } // namespace
@@ -154,7 +192,8 @@ std::vector<std::wstring> PDV_HostVariableNames(tagPDVContext* context)
             names.push_back(ArgumentText(context, context->retrievalArgs->args[i].name));
         return names;
     }
-    // The designer's host keeps its variables to itself: without its variable service the list stays empty.
+    if (context->startFlag && PDV_InPlugOutHost(context))
+        return PDV_HostScriptNames(context, false);
     RuntimeSession* session = SessionOf(context);
     if (!FromScript(context) || !session || context->callerId == kNoGroup)
         return names;
@@ -190,7 +229,7 @@ bool PDV_HasPasteArguments(tagPDVContext* context)
 {
     if (context->startOption)
         return context->retrievalArgs && context->retrievalArgs->count > 0;
-    if (context->startFlag && context->shellContext && context->shellContext->InMode(kDesignerMode))
+    if (context->startFlag && PDV_InPlugOutHost(context))
         return true;
     return !PDV_HostVariableNames(context).empty();
 }
@@ -226,6 +265,35 @@ std::vector<PDV_Declaration> PDV_ScriptDeclarations(tagPDVContext* context, bool
             found.push_back({declaration.name, declaration.text, declaration.procedure, declaration.columns});
     }
     return found;
+}
+
+bool PDV_InPlugOutHost(const tagPDVContext* context)
+{
+    return context->shellContext && context->shellContext->InMode(kDesignerMode);
+}
+
+std::vector<std::wstring> PDV_HostScriptNames(tagPDVContext* context, bool cursors)
+{
+    const ComPtr<IKZVSX_SQLProvider> provider = SqlProvider(context);
+    SAFEARRAY* names = nullptr;
+    if (provider && FAILED(cursors ? provider->GetCursors(&names) : provider->GetVariables(&names)))
+        names = nullptr;
+    return TakeTexts(names);
+}
+
+std::wstring PDV_HostCursorText(tagPDVContext* context, const std::wstring& name)
+{
+    const ComPtr<IKZVSX_SQLProvider> provider = SqlProvider(context);
+    if (!provider)
+        return {};
+    BSTR asked = SysAllocString(name.c_str());
+    BSTR text = nullptr;
+    std::wstring declaration;
+    if (SUCCEEDED(provider->GetCursorText(asked, &text)) && text)
+        declaration.assign(text, SysStringLen(text));
+    SysFreeString(text);
+    SysFreeString(asked);
+    return declaration;
 }
 
 } // namespace kz

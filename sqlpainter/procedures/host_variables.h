@@ -35,4 +35,10 @@ struct PDV_Declaration {
 };
 std::vector<PDV_Declaration> PDV_ScriptDeclarations(tagPDVContext* context, bool procedures);
 
+// In the plug-out host the script is the host's: its document window names the variables and cursors and gives a
+// cursor's declaration. Nothing when the window or its SQL provider is not there.
+bool PDV_InPlugOutHost(const tagPDVContext* context);
+std::vector<std::wstring> PDV_HostScriptNames(tagPDVContext* context, bool cursors);
+std::wstring PDV_HostCursorText(tagPDVContext* context, const std::wstring& name);
+
 } // namespace kz

@@ -5,8 +5,12 @@
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
+#include "kz/sqlpainter/context.h"
+#include "kz/sqlpainter/exports.h"
 #include "platform/library/dialog_ids.h"
 #include "plugout/plugout_object.h"
+#include "sqlpainter/procedures/resources.h"
+#include "sqlpainter/values/resources.h"
 #include "support/path.h"
 #include "support/services.h"
 #include "support/text.h"
@@ -77,6 +81,30 @@ protected:
         int window = 0;
         sheet->get_Window(&window);
         return reinterpret_cast<HWND>(static_cast<INT_PTR>(window));
+    }
+
+    // A new query on a copy of the sample database, shown in the host's document window.
+    void OpenConnectedQuery(ComPtr<IKZVSX_SheetWindow>& sheet, HWND& window)
+    {
+        UseProfile(SampleDatabaseCopy(m_folder));
+        Connect();
+        int connection = 0;
+        ASSERT_EQ(m_server->GetDBConnection(&connection), S_OK);
+        ASSERT_NE(connection, 0);
+        sheet = Open(L"query://?action=new");
+        ASSERT_EQ(m_opened, S_OK);
+        ShowInDocument(sheet, window);
+    }
+
+    // The sheet placed in the host's document window, which lends it its services, and shown.
+    void ShowInDocument(const ComPtr<IKZVSX_SheetWindow>& sheet, HWND& window)
+    {
+        ASSERT_TRUE(sheet);
+        window = WindowOf(sheet.Get());
+        ASSERT_EQ(sheet->Attach(Handle(m_document)), S_OK);
+        ASSERT_EQ(sheet->put_VSWindow(m_window.Get()), S_OK);
+        ShowWindow(window, SW_SHOW);
+        PumpFor(500);
     }
 
     HRESULT m_opened = E_FAIL;
@@ -179,19 +207,11 @@ TEST_F(Sheets, ANewWindowOpensInTheHostsDocumentWindowAndAnswersItsCommands)
 // A query sheet tells the host's document window once the query has changed, and not before.
 TEST_F(Sheets, AChangedQueryMarksTheHostsDocumentChanged)
 {
-    UseProfile(SampleDatabaseCopy(m_folder));
-    Connect();
-    int connection = 0;
-    ASSERT_EQ(m_server->GetDBConnection(&connection), S_OK);
-    ASSERT_NE(connection, 0);
-    const auto sheet = Open(L"query://?action=new");
-    ASSERT_EQ(m_opened, S_OK);
-    ASSERT_TRUE(sheet);
-    const HWND window = WindowOf(sheet.Get());
-    ASSERT_EQ(sheet->Attach(Handle(m_document)), S_OK);
-    ASSERT_EQ(sheet->put_VSWindow(m_window.Get()), S_OK);
-    ShowWindow(window, SW_SHOW);
-    PumpFor(500);
+    ComPtr<IKZVSX_SheetWindow> sheet;
+    HWND window = nullptr;
+    OpenConnectedQuery(sheet, window);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(IsWindow(window)) << "the painter gave up";
     m_window->dirty = 0;
     ASSERT_EQ(sheet->put_IsDirty(FALSE), S_OK);
@@ -286,12 +306,7 @@ TEST_F(Sheets, ACursorsReturnIsTheHostsSave)
         Answered([&] { AnswerDialog(asked, answer); },
                  [&] {
                      sheet = Open((std::wstring(L"query://?context=") + kind).c_str());
-                     ASSERT_TRUE(sheet);
-                     window = WindowOf(sheet.Get());
-                     ASSERT_EQ(sheet->Attach(Handle(m_document)), S_OK);
-                     ASSERT_EQ(sheet->put_VSWindow(m_window.Get()), S_OK);
-                     ShowWindow(window, SW_SHOW);
-                     PumpFor(500);
+                     ShowInDocument(sheet, window);
                  });
         ASSERT_EQ(m_opened, S_OK) << kind;
         PumpFor(300);
@@ -548,6 +563,71 @@ TEST_F(Sheets, APainterOpensNothingWithoutTheHostsApplication)
     Connect();
     EXPECT_TRUE(Open(L"window://?action=new"));
     EXPECT_EQ(m_opened, S_OK);
+}
+
+// A statement painted for the host's own script takes the script's variables and cursors from the host's document
+// window.
+TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesAndCursors)
+{
+    ComPtr<IKZVSX_SheetWindow> sheet;
+    HWND window = nullptr;
+    OpenConnectedQuery(sheet, window);
+    if (HasFatalFailure())
+        return;
+    tagThis* context = nullptr;
+    SendMessageW(window, msg::HostGetContext, 0, reinterpret_cast<LPARAM>(&context));
+    ASSERT_NE(context, nullptr);
+    m_window->cursors = {{L"c_host", L"declare c_host cursor for select emp.id, emp.name from emp;"}};
+
+    // The user answers the painter's dialogs while the host's loop runs them.
+    std::vector<std::wstring> cursors;
+    std::wstring source;
+    std::vector<std::wstring> variables;
+    std::atomic<bool> answered{false};
+    const auto dialogTitled = [](const wchar_t* title) {
+        HWND found = nullptr;
+        for (int wait = 0; wait < 400 && !found; ++wait) {
+            found = FindWindowW(L"#32770", title);
+            if (!found)
+                Sleep(25);
+        }
+        return found;
+    };
+    std::thread user([&] {
+        if (const Control choose = dialogTitled(L"Select Declared Cursor")) {
+            cursors = choose.Item(PDV_PICK_LIST).Items();
+            source = choose.Item(PDV_PICK_SOURCE).Text();
+            choose.Post(WM_COMMAND, IDOK);
+        }
+        if (cursors.empty()) {
+            // Whatever came instead is answered, so that the host's loop goes on.
+            if (const HWND other = FindWindowW(L"#32770", nullptr))
+                PostMessageW(other, WM_COMMAND, IDOK, 0);
+        }
+        if (const Control into = dialogTitled(L"Into Variables")) {
+            variables = into.Item(PDV_HOST_LIST).Items();
+            into.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":ll_count");
+            into.Item(PDV_INTO_ROW_FIRST + 5).SetText(L":ls_name");
+            into.Post(WM_COMMAND, IDOK);
+        }
+        answered = true;
+    });
+    tagPDVStartRequest request{};
+    request.script = L"";
+    const HWND painter = PDV_Create(nullptr, stmt::FetchCursor, caller_kind::Script, nullptr, context, &request, 0);
+    for (int wait = 0; wait < 300 && !answered; ++wait)
+        PumpFor(50);
+    user.join();
+    EXPECT_EQ(cursors, std::vector<std::wstring>{L"c_host"});
+    EXPECT_EQ(source, L"declare c_host cursor for select emp.id, emp.name from emp;");
+    EXPECT_EQ(variables, (std::vector<std::wstring>{L"ll_count", L"ls_name"}));
+    if (painter)
+        PostMessageW(GetParent(painter), WM_CLOSE, 1, 0);
+    PumpFor(300);
+    LONG goOn = 0;
+    EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
+    ForgetProfile();
 }
 
 } // namespace
