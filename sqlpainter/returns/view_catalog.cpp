@@ -136,8 +136,17 @@ bool PDV_RegisterView(int mode, tagPDVContext* context, std::wstring& log)
             if (!written)
                 break;
         }
-        if (transaction && written)
+        if (transaction && written) {
             db::shr_DbCommit(request);
+        } else if (transaction) {
+            // Nothing of a failed registration stays, and the failure's message is what the user is shown.
+            const int error = request->errorCode;
+            std::wstring message = request->messageText;
+            request->requestCode = db::req::Rollback;
+            db::shr_DbRequest(request);
+            request->errorCode = error;
+            CopyText(request->messageText, message);
+        }
     }
     if (written) {
         wchar_t setting[8] = {};

@@ -624,8 +624,38 @@ TEST_P(StatementsTest, ANewViewTakesItsColumnsCommentsFromTheirTables)
     EXPECT_EQ(m_session.Exec(L"drop view staff"), 0);
 }
 
+// A registration that the database refuses leaves nothing behind: its transaction is rolled back, so the
+// connection takes the next statement, and the refusal's own message is what the user is shown.
+// On the server only: SQLite keeps no column comments, so a registration there logs nothing to refuse.
+class ServerStatementsTest : public StatementsTest {};
+
+TEST_P(ServerStatementsTest, ARefusedRegistrationRollsBackAndKeepsTheDatabasesMessage)
+{
+    ASSERT_EQ(m_session.Exec(L"comment on column emp.name is 'Who''s on staff'"), 0) << m_session.Message();
+    m_session.Exec(L"drop view if exists nowhere");
+    tagPDVContext& painter = Painter();
+    ASSERT_NE(PDV_SiteCapability(&painter, db::site_property::Transactions, 0), 0);
+    wchar_t* message = PDV_ParseSQL(L"select emp.id, emp.name from emp", &painter, 0);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    wchar_t name[] = L"nowhere"; // no such view: its column's comment cannot be written
+    painter.untitledName = name;
+    std::wstring log;
+    EXPECT_FALSE(PDV_RegisterView(1, &painter, log));
+    const std::wstring refusal = m_session.Request()->messageText;
+    EXPECT_NE(refusal.find(L"nowhere"), std::wstring::npos) << Narrow(refusal);
+    EXPECT_EQ(log, L"");
+    painter.untitledName = nullptr;
+    // The connection writes for good again: another connection sees the change at once.
+    ASSERT_EQ(m_session.Exec(L"update emp set name = 'Zed' where id = 5"), 0) << Narrow(m_session.Message());
+    DbSession other(GetParam(), m_folder.Path());
+    ASSERT_EQ(other.Connect(), 0) << Narrow(other.Message());
+    EXPECT_EQ(other.Query(L"select name from emp where id = 5"), (std::vector<Row>{{L"Zed"}}))
+        << "the connection was left in a transaction of its own";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StatementsTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          BackendLabel);
+INSTANTIATE_TEST_SUITE_P(Server, ServerStatementsTest, ::testing::Values(Backend::PostgreSQL), BackendLabel);
 
 } // namespace
 } // namespace kz::test
