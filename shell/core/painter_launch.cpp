@@ -19,8 +19,6 @@ namespace {
 
 using enum PainterLibrary;
 
-constexpr PainterCommand kReportingRunnerKind = static_cast<PainterCommand>(1034);
-
 // What the Open, Inherit and Run dialogs offer first after the command has been used.
 constexpr int kKeep = -1;
 struct Selections {
@@ -195,7 +193,7 @@ PainterCommand PainterCommandOf(const tagThis* context, const PainterRow& launch
     if (launch.command == cmd::FileEditor && argument == 0)
         return PainterCommand::FileEditor;
     if (launch.command == cmd::RunReport && context->InMode(mode::Reporting))
-        return kReportingRunnerKind;
+        return PainterCommand::ReportingRunReport;
     return launch.painterCommand == kCommandFromArgument ? static_cast<PainterCommand>(argument)
                                                          : launch.painterCommand;
 }

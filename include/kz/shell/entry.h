@@ -52,6 +52,17 @@ enum class PainterCommand : int {
     Form = 1027,
     Report = 1028,
     Query = 1029,
+    // The painter libraries that come with other products: the report runner (in the reporting variant its own
+    // kind), the project painter, the environment painter and the web painters.
+    RunReport = 1032,
+    ReportingRunReport = 1034,
+    Project = 1036,
+    Environment = 1038,
+    Html = 1050,
+    Css = 1051,
+    WebScript = 1052,
+    Frameset = 1053,
+    WebDebugger = 1054,
     SourceEditor = 1060,
     ProductNews = 1061,
 };

@@ -28,7 +28,6 @@ struct ProductNewsPage;
 
 } // namespace kz
 
-// The painter commands given as numbers are those of libraries that come with other products.
 // clang-format off
 #define KZ_PAINTER_TABLE(ROW)                                                                                                       \
     ROW(cmd::ApplicationPainter, Objects,      PainterCommand::Application,     ApplicationTarget, true,  CKZWS_ApplicationPainter) \
@@ -50,15 +49,15 @@ struct ProductNewsPage;
     ROW(cmd::FileEditor,         Script,       kCommandFromArgument,            Nothing,           false, ItsLibrary)               \
     ROW(cmd::QueryPainter,       Query,        PainterCommand::Query,           ApplicationTarget, true,  ItsLibrary)               \
     ROW(cmd::SqlPainter,         Query,        PainterCommand{0},               Nothing,           false, ItsLibrary)               \
-    ROW(cmd::EnvironmentPainter, Environment,  PainterCommand{1038},            Nothing,           false, ItsLibrary)               \
-    ROW(cmd::RunReport,          ReportRunner, PainterCommand{1032},            ApplicationTarget, false, ItsLibrary)               \
+    ROW(cmd::EnvironmentPainter, Environment,  PainterCommand::Environment,     Nothing,           false, ItsLibrary)               \
+    ROW(cmd::RunReport,          ReportRunner, PainterCommand::RunReport,       ApplicationTarget, false, ItsLibrary)               \
     ROW(cmd::PipelinePainter,    Pipeline,     kCommandFromArgument,            ApplicationTarget, true,  ItsLibrary)               \
-    ROW(cmd::ProjectPainter,     Project,      PainterCommand{1036},            ApplicationTarget, true,  ItsLibrary)               \
+    ROW(cmd::ProjectPainter,     Project,      PainterCommand::Project,         ApplicationTarget, true,  ItsLibrary)               \
     ROW(cmd::PluginPainter,      Plugin,       PainterCommand{0},               Nothing,           false, ItsLibrary)               \
     ROW(cmd::WebPainter,         Web,          PainterCommand{0},               WebTarget,         false, ItsLibrary)               \
-    ROW(cmd::HtmlPainter,        Web,          PainterCommand{1050},            WebTarget,         false, ItsLibrary)               \
-    ROW(cmd::WebScriptPainter,   Web,          PainterCommand{1052},            WebTarget,         false, ItsLibrary)               \
-    ROW(cmd::CssPainter,         Web,          PainterCommand{1051},            WebTarget,         false, ItsLibrary)               \
-    ROW(cmd::FramesetPainter,    Web,          PainterCommand{1053},            WebTarget,         false, ItsLibrary)               \
-    ROW(cmd::WebDebugger,        Web,          PainterCommand{1054},            WebTarget,         false, ItsLibrary)
+    ROW(cmd::HtmlPainter,        Web,          PainterCommand::Html,            WebTarget,         false, ItsLibrary)               \
+    ROW(cmd::WebScriptPainter,   Web,          PainterCommand::WebScript,       WebTarget,         false, ItsLibrary)               \
+    ROW(cmd::CssPainter,         Web,          PainterCommand::Css,             WebTarget,         false, ItsLibrary)               \
+    ROW(cmd::FramesetPainter,    Web,          PainterCommand::Frameset,        WebTarget,         false, ItsLibrary)               \
+    ROW(cmd::WebDebugger,        Web,          PainterCommand::WebDebugger,     WebTarget,         false, ItsLibrary)
 // clang-format on
