@@ -88,16 +88,25 @@ TEST_F(Entries, WhatOpensNothingIsFreedExactlyOnce)
     });
 }
 
+// The painter has taken the entry when the shell refuses its sheet: while the debugger runs, or when too many objects
+// are open.
 TEST_F(Entries, ARefusedOpenFreesItsEntry)
 {
-    OpenPainter(L"debugger")->isDebugger = true;
     const std::wstring url = L"fileedit://" + ide.Folder().Write(L"refused.txt", "text") + L"?action=dosfile";
-    size_t before = 0;
-    ide.Run([&](tagThis* context) { before = shr_HeapBlockCount(context->heap); });
-    ide.Begin([&](tagThis* context) { KZ_Hyperlink(context, url.c_str()); });
-    AnswerDialog(L"Painters cannot be invoked when the Debugger is active.");
-    ide.Run([&](tagThis* context) { EXPECT_EQ(shr_HeapBlockCount(context->heap), before); });
-    EXPECT_EQ(ide.Sheets().size(), 1u);
+    const auto refused = [&](const wchar_t* message) {
+        const size_t sheets = ide.Sheets().size();
+        size_t before = 0;
+        ide.Run([&](tagThis* context) { before = shr_HeapBlockCount(context->heap); });
+        ide.Begin([&](tagThis* context) { KZ_Hyperlink(context, url.c_str()); });
+        AnswerDialog(message);
+        ide.Run([&](tagThis* context) { EXPECT_EQ(shr_HeapBlockCount(context->heap), before) << message; });
+        EXPECT_EQ(ide.Sheets().size(), sheets) << message;
+    };
+    OpenPainter(L"debugger")->isDebugger = true;
+    refused(L"Painters cannot be invoked when the Debugger is active.");
+    ide.Command(cmd::CloseSheet);
+    ASSERT_NO_FATAL_FAILURE(OpenTooManyToolbars());
+    refused(L"Too many objects open. Please close some before proceeding.");
 }
 
 // Each variant has its own names, in its own order: a lookup takes the first row that fits.

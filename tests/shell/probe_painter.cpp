@@ -99,6 +99,20 @@ std::shared_ptr<ProbePainter> ShellTest::OpenPainter(const wchar_t* title)
     return m_painters.back();
 }
 
+void ShellTest::OpenTooManyToolbars()
+{
+    constexpr ptrdiff_t kMostToolbars = 200;
+    ptrdiff_t toolbars = 0;
+    while (toolbars <= kMostToolbars) {
+        const auto painter = OpenPainter(L"busy");
+        ASSERT_TRUE(painter) << toolbars;
+        const WORD(&slots)[kSheetToolbarCount] = KZ_GetSheet(painter->Sheet())->toolbars;
+        const ptrdiff_t made = kSheetToolbarCount - std::ranges::count(slots, 0);
+        ASSERT_GT(made, 0);
+        toolbars += made;
+    }
+}
+
 tagThis* ShellTest::Context() const
 {
     return FromParam<tagThis>(GetWindowLongPtrW(ide.Frame(), 0));

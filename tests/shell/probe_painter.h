@@ -37,6 +37,8 @@ protected:
     void TearDown() override;
 
     std::shared_ptr<ProbePainter> OpenPainter(const wchar_t* title);
+    // Opens painters until their toolbars are more than the shell allows, so that it refuses the next sheet.
+    void OpenTooManyToolbars();
     tagThis* Context() const;
 
     HostedIde& ide = HostedIde::Shared(PrepareShell);

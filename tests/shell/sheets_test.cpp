@@ -136,16 +136,7 @@ TEST_F(Sheets, NoneOpensWhileTheDebuggerIsActive)
 
 TEST_F(Sheets, TooManyToolbarsRefuseTheNextSheetUntilOneCloses)
 {
-    constexpr ptrdiff_t kMostToolbars = 200;
-    ptrdiff_t toolbars = 0;
-    while (toolbars <= kMostToolbars) {
-        const auto painter = OpenPainter(L"busy");
-        ASSERT_TRUE(painter) << toolbars;
-        const WORD(&slots)[kSheetToolbarCount] = KZ_GetSheet(painter->Sheet())->toolbars;
-        const ptrdiff_t made = kSheetToolbarCount - std::ranges::count(slots, 0);
-        ASSERT_GT(made, 0);
-        toolbars += made;
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenTooManyToolbars());
     ide.Begin([](tagThis* context) { EXPECT_EQ(ProbePainter::Open(context, L"one too many"), nullptr); });
     AnswerDialog(L"Too many objects open. Please close some before proceeding.");
     ide.Command(cmd::CloseSheet);
