@@ -753,6 +753,15 @@ TEST_F(PainterTest, TheMenuHoldsWhatTheKindTakesAndNamesThePainterReturnedTo)
                                PDV_CMD_PARAMETERS, PDV_CMD_PROCEDURES})
         EXPECT_EQ(state(command), kAbsent) << "a data source: " << command;
     EXPECT_NE(state(PDV_CMD_OPEN_QUERY), kAbsent);
+    Press('F', {VK_MENU});
+    WaitFor(L"the File menu", [] {
+        return std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
+            return window.ClassName() == L"#32768" && IsWindowVisible(window);
+        });
+    });
+    SaveScreenshot(L"sql painter data source file menu");
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
     takeIcon(source);
     source.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(source); });
