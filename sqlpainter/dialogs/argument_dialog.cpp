@@ -1,6 +1,7 @@
 #include "sqlpainter/dialogs/argument_dialog.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
+#include "sqlpainter/dialogs/row_marker.h"
 #include "sqlpainter/dialogs/row_scroll.h"
 #include "sqlpainter/dialogs/run_dialog.h"
 #include "sqlpainter/resources.h"
@@ -24,7 +25,6 @@ constexpr int kValueRoom = kPDVArgValueLength - 1;
 constexpr int kNameRuleLength = 41;
 // A global block holding the dialog's state, attached to the dialog while it runs.
 constexpr wchar_t kDialogProperty[] = L"PARGDLG";
-constexpr COLORREF kMarkerTransparent = RGB(0xFF, 0x00, 0xFF);
 constexpr wchar_t kPreviousProperty[] = L"KZ.ArgumentKeys";
 constexpr UINT kHelpTopic = 178;
 
@@ -122,27 +122,6 @@ private:
         return arg;
     }
 
-    // The marker with its magenta turned into the colour of the dialog behind it.
-    static HBITMAP LoadMarker()
-    {
-        const auto bitmap = static_cast<HBITMAP>(
-            LoadImageW(ThisModule(), MAKEINTRESOURCEW(PDV_BITMAP_ROW_MARKER), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-        BITMAP size{};
-        if (!bitmap || !GetObjectW(bitmap, sizeof size, &size))
-            return bitmap;
-        const HDC dc = CreateCompatibleDC(nullptr);
-        const HGDIOBJ previous = SelectObject(dc, bitmap);
-        for (int y = 0; y < size.bmHeight; ++y) {
-            for (int x = 0; x < size.bmWidth; ++x) {
-                if (GetPixel(dc, x, y) == kMarkerTransparent)
-                    SetPixel(dc, x, y, GetSysColor(COLOR_BTNFACE));
-            }
-        }
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-        return bitmap;
-    }
-
     void Attach()
     {
         m_block = GlobalAlloc(GMEM_MOVEABLE, sizeof(ArgumentDialog*));
@@ -201,7 +180,7 @@ private:
             SetWindowTextW(m_window, LoadText(m_painter->sourceKind == source_kind::Arguments ? PDV_TEXT_ARGUMENTS
                                                                                               : PDV_TEXT_PARAMETERS)
                                          .c_str());
-        m_marker = LoadMarker();
+        m_marker = PDV_LoadRowMarker();
         ShowRows();
         KZ_UtilDlgBoxCenter(nullptr, m_window);
         Attach();
@@ -366,8 +345,7 @@ private:
     void ShowMarker(int row)
     {
         for (int r = 0; r < kRows; ++r)
-            SendItem(PositionBox(r), STM_SETIMAGE, IMAGE_BITMAP,
-                     reinterpret_cast<LPARAM>(r == row ? m_marker : nullptr));
+            PDV_ShowRowMarker(Item(PositionBox(r)), m_marker, r == row);
     }
 
     void Mark(int row)

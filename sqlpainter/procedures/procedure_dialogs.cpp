@@ -7,6 +7,7 @@
 #include "kz/shared/profile.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
+#include "sqlpainter/dialogs/row_marker.h"
 #include "sqlpainter/dialogs/row_scroll.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/context.h"
@@ -200,6 +201,7 @@ struct ParametersState {
     std::vector<ParamRow> rows;
     int top = 0;
     int current = 0;
+    PDV_RowMarker marker;
 };
 
 ParametersState* ParametersOf(HWND dialog)
@@ -230,7 +232,7 @@ void ShowRows(HWND dialog, ParametersState* state)
         const bool used = index < count;
         SetWindowTextW(RowItem(dialog, i, 1), used ? state->rows[static_cast<size_t>(index)].name.c_str() : L"");
         SetWindowTextW(RowItem(dialog, i, 3), used ? state->rows[static_cast<size_t>(index)].value.c_str() : L"");
-        SetWindowTextW(RowItem(dialog, i, 0), used && index == state->current ? L">" : L"");
+        state->marker.Show(RowItem(dialog, i, 0), used && index == state->current);
         for (int part = 0; part < 4; ++part)
             ShowWindow(RowItem(dialog, i, part), used ? SW_SHOW : SW_HIDE);
     }

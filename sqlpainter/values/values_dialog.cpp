@@ -6,6 +6,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "sqlpainter/dialogs/argument_dialog.h"
+#include "sqlpainter/dialogs/row_marker.h"
 #include "sqlpainter/dialogs/row_scroll.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/context.h"
@@ -53,6 +54,7 @@ struct ValuesState {
     int top = 0;
     int current = 0; // index in rows
     bool showing = false;
+    PDV_RowMarker marker;
 };
 
 template <typename State>
@@ -171,7 +173,7 @@ void SelectRow(HWND dialog, ValuesState* state, int index, bool focus)
         state->top = state->current - kRows + 1;
     ShowRows(dialog, state);
     for (int i = 0; i < kRows; ++i)
-        SetDlgItemTextW(dialog, PDV_VALUES_ROW_FIRST + 4 * i, state->top + i == state->current ? L">" : L"");
+        state->marker.Show(RowItem(dialog, i, 0), state->top + i == state->current);
     const int row = state->current - state->top;
     const bool valued = state->current < static_cast<int>(state->rows.size())
                         && state->rows[static_cast<size_t>(state->current)].column;
@@ -542,6 +544,7 @@ struct IntoState {
     std::vector<std::wstring> variables;
     int top = 0;
     int current = 0; // the row whose variable edit had the focus last
+    PDV_RowMarker marker;
 };
 
 HWND IntoItem(HWND dialog, int row, int part)
@@ -576,7 +579,7 @@ void ShowInto(HWND dialog, IntoState* state)
         SetWindowTextW(IntoItem(dialog, i, 2), used ? state->variables[static_cast<size_t>(index)].c_str() : L"");
         for (int part = 0; part < 3; ++part)
             ShowWindow(IntoItem(dialog, i, part), used ? SW_SHOW : SW_HIDE);
-        SetWindowTextW(IntoItem(dialog, i, 0), index == state->current ? L">" : L"");
+        state->marker.Show(IntoItem(dialog, i, 0), index == state->current);
     }
 }
 
@@ -674,7 +677,7 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             } else if (part == 2 && HIWORD(wParam) == EN_SETFOCUS) {
                 state->current = state->top + row;
                 for (int i = 0; i < kRows; ++i)
-                    SetWindowTextW(IntoItem(dialog, i, 0), i == row ? L">" : L"");
+                    state->marker.Show(IntoItem(dialog, i, 0), i == row);
             }
             return TRUE;
         }

@@ -1602,6 +1602,9 @@ TEST_F(DesignTest, AFetchStartsFromTheScriptsCursorAndFetchesIntoTheObjectsVaria
                                              L":istr_pair.low", L":message",  L":sqlca",
                                              L":sqlda",         L":sqlsa",    L":w_staff.is_name"};
     EXPECT_EQ(offered, expected);
+    // The current row carries the marker picture; the others none.
+    EXPECT_NE(into.Item(PDV_INTO_ROW_FIRST).Send(STM_GETIMAGE, IMAGE_BITMAP), 0);
+    EXPECT_EQ(into.Item(PDV_INTO_ROW_FIRST + 3).Send(STM_GETIMAGE, IMAGE_BITMAP), 0);
     EXPECT_EQ(into.Item(PDV_INTO_ROW_FIRST + 1).Text(), L"Column1");
     EXPECT_EQ(into.Item(PDV_INTO_ROW_FIRST + 4).Text(), L"Column2");
     SaveScreenshot(L"sql painter into variables with program variables");
