@@ -75,6 +75,34 @@ struct IKZ_PropertyCallBack : IUnknown {
 };
 KZ_INTERFACE_ID(IKZ_PropertyCallBack, "{6FBC524A-9372-11D1-9B68-080009AC9138}")
 
+// A property list of its own, as a child window of a view that edits something other than the selection: the
+// view adds the rows and is told of each change through its callback.
+struct IKZ_PropertyControl : IUnknown {
+    // Null stops the telling; the control holds the callback until then.
+    virtual HRESULT KZ_CALL SetCallBack(IKZ_PropertyCallBack* callback) = 0;
+    virtual HRESULT KZ_CALL GetWindow(HWND* window) = 0;
+    virtual HRESULT KZ_CALL Reserved5() { return E_NOTIMPL; }
+    virtual HRESULT KZ_CALL Reserved6() { return E_NOTIMPL; }
+    // As IKZ_PropertyList::AddProperty. `item` may be null.
+    virtual HRESULT KZ_CALL AddProperty(IKZ_String* name, IKZ_String* descriptor, IKZ_PropertyItem** item) = 0;
+    virtual HRESULT KZ_CALL Reserved8() { return E_NOTIMPL; }
+    virtual HRESULT KZ_CALL Reserved9() { return E_NOTIMPL; }
+    virtual HRESULT KZ_CALL Reserved10() { return E_NOTIMPL; }
+    virtual HRESULT KZ_CALL Reserved11() { return E_NOTIMPL; }
+    virtual HRESULT KZ_CALL Reserved12() { return E_NOTIMPL; }
+    // In the parent's client coordinates.
+    virtual HRESULT KZ_CALL Move(int x, int y, int width, int height) = 0;
+    // Takes what is being typed into a row; fails when the row refuses it.
+    virtual HRESULT KZ_CALL FinishEditing() = 0;
+    virtual HRESULT KZ_CALL Reserved15() { return E_NOTIMPL; }
+    virtual HRESULT KZ_CALL Reserved16() { return E_NOTIMPL; }
+    virtual HRESULT KZ_CALL Reserved17() { return E_NOTIMPL; }
+    virtual HRESULT KZ_CALL Reserved18() { return E_NOTIMPL; }
+    // As ShowWindow.
+    virtual HRESULT KZ_CALL Show(int command) = 0;
+};
+KZ_INTERFACE_ID(IKZ_PropertyControl, "{600B45C8-9CA6-4F88-A630-A5491D23C55B}")
+
 // The data of event::BindExtraProperties.
 struct PropertiesViewRecord {
     IUnknown* const* objects; // the IMT_TypeQuery of each object shown, ending with null
@@ -86,6 +114,10 @@ struct PropertiesViewRecord {
 
 KZ_API HRESULT dev_CreatePropertiesView(IKZ_ServiceTable* services, IVS_ViewPane* pane, HWND parent,
                                         IVS_ViewWindow** view);
+
+// A property list control in `parent`, hidden until shown.
+KZ_API HRESULT dev_CreatePropertyView(IKZ_ServiceTable* services, HWND parent, int x, int y, int width, int height,
+                                      IKZ_PropertyControl** control);
 
 // The view "KZPS": the same list, showing the keyed values of the selected object's class.
 KZ_API HRESULT dev_CreateServicesView(IKZ_ServiceTable* services, IVS_ViewPane* pane, HWND parent,
