@@ -55,6 +55,9 @@ void FreeIndexes(Heap* heap, ItemList* indexes);
 void FreeTextList(Heap* heap, ItemList* texts);
 void FreeHanded(tagDBRequest* request, void* object, Handed kind);
 
+// Answers request 367 with a new XML options object (xml_options.cpp).
+void MakeXmlOptions(tagDBRequest* request);
+
 // Appends a driver's trace line, the text that request 241 carries, to the database trace file (trace.cpp).
 void WriteTraceLine(const tagDBRequest* request);
 

@@ -272,6 +272,14 @@ int Route(tagDBRequest* request)
         request->requestCode = req::ProcedureAlias;
         SetOutcome(request);
         return request->errorCode;
+    case req::XmlOptions:
+        // Every connection delivers rows, so every connection can deliver them as XML.
+        if (Connected(request) && state->driver)
+            MakeXmlOptions(request);
+        else
+            SetFailure(request, L"The transaction is not connected to a database.");
+        SetOutcome(request);
+        return request->errorCode;
     case req::Connect:
     case req::ConnectWithPrompt:
         if (Connected(request)) {

@@ -1,6 +1,7 @@
 // The requests of the transaction record, run the same way against SQLite and PostgreSQL through the ODBC driver.
 
 #include "kz/database/site.h"
+#include "kz/database/xml_options.h"
 #include "kz/shared/memory.h"
 #include "support/com_object.h"
 #include "support/host_path.h"
@@ -470,6 +471,52 @@ TEST_P(Requests, TheLoginTextNamesNoPassword)
     EXPECT_NE(text.find(L"DBMS=ODBC"), std::wstring::npos) << text;
     EXPECT_NE(text.find(L"UID=kz"), std::wstring::npos) << text;
     EXPECT_EQ(text.find(L"s3cret"), std::wstring::npos) << text;
+}
+
+// Every connection offers XML options; they read back the clause they write, and keep one of another form.
+TEST_P(Requests, XmlOptionsReadBackTheClauseTheyWrite)
+{
+    ASSERT_EQ(session->Run(req::XmlOptions), 0) << session->Message();
+    ComPtr<IKZ_DBXmlOptions> options;
+    options.Attach(reinterpret_cast<IKZ_DBXmlOptions*>(request->result));
+    ASSERT_TRUE(options);
+    constexpr wchar_t kDefaults[] = L"for xml root='rows' row='row' columns=elements schema=no";
+    const struct {
+        const wchar_t* given;
+        BOOL forXml;
+        const wchar_t* written;
+    } cases[] = {
+        {L"", FALSE, L""},
+        {nullptr, TRUE, kDefaults},
+        {L"  FOR  XML ROOT='Staff' ROW='person.row' COLUMNS=Attributes SCHEMA=YES ", FALSE,
+         L"for xml root='Staff' row='person.row' columns=attributes schema=yes"},
+        {L"for xml root=no row='r' columns=elements schema=no", TRUE,
+         L"for xml root=no row='r' columns=elements schema=no"},
+        {L"for xml", FALSE, kDefaults},
+        // Not this object's form: kept as it stands.
+        {L"for xml root='1st' row='r'", FALSE, L"for xml root='1st' row='r'"},
+        {L"for xml root='a' colour=red", FALSE, L"for xml root='a' colour=red"},
+        {L"for xml root='unclosed", FALSE, L"for xml root='unclosed"},
+        {L"for json auto", FALSE, L"for json auto"},
+    };
+    for (const auto& sample : cases) {
+        ASSERT_EQ(options->Load(sample.given ? KZStringPtr(sample.given) : KZStringPtr(), sample.forXml), S_OK);
+        KZStringPtr written;
+        ASSERT_EQ(options->GetOptions(written.Out()), S_OK);
+        EXPECT_EQ(written.ToString(), sample.written) << (sample.given ? sample.given : L"(null)");
+        if (written.Length() == 0)
+            continue;
+        // What it wrote reads back to itself.
+        ASSERT_EQ(options->Load(written, FALSE), S_OK);
+        KZStringPtr again;
+        options->GetOptions(again.Out());
+        EXPECT_EQ(again.ToString(), written.ToString());
+    }
+    EXPECT_EQ(options->ApplyChange(nullptr, nullptr), E_INVALIDARG);
+
+    DbSession unconnected(GetParam(), folder.Path());
+    EXPECT_NE(unconnected.Run(req::XmlOptions), 0);
+    EXPECT_EQ(unconnected.Request()->result, 0);
 }
 
 // A SQLite file has no login and no server: these run on the server alone.

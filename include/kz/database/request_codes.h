@@ -142,6 +142,8 @@ constexpr int CommandSecurity = 315;
 constexpr int ChangeOwnPassword = 336; // data: the owner window of the password dialog
 
 // Data sources with structured results
+// data: an IKZ_PropertyControl for the options' rows, or null. result: an IKZ_DBXmlOptions (xml_options.h) with a
+// reference for the caller; answered by the layer itself for every connected record.
 constexpr int XmlOptions = 367;
 constexpr int XmlResult = 374;
 constexpr int XmlSchema = 375;
