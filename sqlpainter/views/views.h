@@ -4,6 +4,8 @@
 // hosts, the XML result options (XML). The view service places them as the stored layout says; they talk with the
 // painter and with each other over the painter's selection service.
 
+#include "kz/database/xml_options.h"
+#include "kz/devservices/properties.h"
 #include "kz/devservices/selection.h"
 #include "kz/devservices/view.h"
 #include "kz/sqlpainter/context.h"
@@ -114,22 +116,35 @@ private:
     HWND m_page = nullptr;
 };
 
-// How the statement's result is to be delivered as XML, in the hosts: the options the connection's database
-// interface offers, or a line saying that it offers none.
-class CPDV_XMLView : public CPDV_View {
+// How the statement's result is to be delivered as XML, in the hosts: the options that the connection's database
+// interface offers, as rows of a property list control, kept as the painter's options text; or a line saying that
+// it offers none.
+class CPDV_XMLView : public ComExtension<CPDV_View, IKZ_PropertyCallBack> {
 public:
     CPDV_XMLView(IKZ_ServiceTable* services, IVS_ViewPane* pane);
 
+    // A layout gives the view no state, so it sets itself up as it is made.
+    HRESULT Create(HWND parent) override;
     HRESULT KZ_CALL Commit() override;
     HRESULT KZ_CALL Refresh() override;
     HRESULT KZ_CALL SetViewState(IKZ_String* state) override;
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    HRESULT KZ_CALL PropertyChanged(IKZ_PropertyItem* item) override;
+    HRESULT KZ_CALL PropertyDialog(IKZ_PropertyItem*, BOOL, IKZ_String**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL Reserved5(void*) override { return S_OK; }
+    HRESULT KZ_CALL Reserved6(void*) override { return S_OK; }
+
 private:
     void OnDestroy() override;
+    void GreyMenuItem(bool grey) const;
+    void ReadBackOptions(tagPDVContext* painter);
 
-    HWND m_list = nullptr;
+    HWND m_painterWindow = nullptr;
+    ComPtr<IKZ_PropertyControl> m_control;
+    ComPtr<IKZ_DBXmlOptions> m_options;
+    std::wstring m_refusal; // waits to be shown
 };
 
 // Makes the views of the painter whose service table it is given.

@@ -28,9 +28,11 @@
 #include "sqlpainter/values/resources.h"
 #include "sqlpainter/views/resources.h"
 #include "support/com_object.h"
+#include "support/encoding.h"
 #include "support/services.h"
 #include "support/text.h"
 #include "tests/harness/input.h"
+#include "tests/harness/screenshot.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
@@ -1330,6 +1332,151 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// A host that edits statements in its own windows has the XML view, which lists the connection's XML options. A change
+// goes into the statement's options clause, which the host reads with the statement; it marks the query changed once; a
+// name that is no element name is refused. "&XML" is grey while the view shows and enabled again when its pane closes.
+TEST_F(PainterTest, TheXmlViewsOptionsReachTheStatementTheHostReads)
+{
+    Workspace().Write(L"q_xml.srq", L"select emp.name from emp");
+    constexpr wchar_t kDefaults[] = L"for xml root='rows' row='row' columns=elements schema=no";
+    const struct {
+        Backend backend;
+        bool forXml;
+    } runs[] = {{Backend::SQLite, false}, {Backend::PostgreSQL, true}};
+    static UINT kept = 0;
+    static wchar_t layout[2048] = {};
+    static std::wstring url;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(BackendName(run.backend));
+        // The host's painter signs on with the host's profile, to dept and emp made afresh.
+        const std::unique_ptr<DbSession> session = ConnectIdeTo(run.backend);
+        ASSERT_TRUE(session);
+        db::tagDBProfile profile{};
+        CopyText(profile.dbms, L"ODBC");
+        CopyText(profile.dbParm,
+                 run.backend == Backend::SQLite
+                     ? L"ConnectString='Driver=SQLite3;Database=" + Ide().Folder().Path(L"kzdemo.db") + L";PWD=unused'"
+                     : L"ConnectString='DSN=KZ PostgreSQL;PWD=" + ServerPassword() + L"'");
+        ASSERT_EQ(db::dts_ProfileWrite(L"xml profile", &profile), S_OK);
+        url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=q_xml&action=open&profile=xml profile"
+              + (run.forXml ? L"&forxml=true" : L"");
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            kept = context->modeFlags;
+            // The host's own layout, with the XML view.
+            KZ_UtilGetRegStr(context, kSheetLayoutKey, L"SQL", L"", layout, 2048);
+            KZ_UtilPutRegStr(context, kSheetLayoutKey, L"SQL", L"");
+            context->modeFlags |= mode::EclipseHosted;
+            KZ_Hyperlink(context, url.c_str());
+        });
+        const Control sheet = Ide().Sheet(L"Select - ");
+        Ide().Command(kConvert);
+        WaitFor(L"the design", [&] { return !TableWindows(sheet).empty(); });
+        const auto sql = [&] {
+            std::wstring text;
+            Ide().Run([&](tagThis*) {
+                wchar_t* cell = const_cast<wchar_t*>(L"sql");
+                if (SendMessageW(WorkWindow(sheet), msg::HostGetDocument, 0, reinterpret_cast<LPARAM>(&cell)) && cell)
+                    text = cell;
+                shr_MemFree(KZ_GetKzThis()->heap, cell);
+            });
+            return text;
+        };
+        const auto options = [&] {
+            std::wstring text = L"(none)";
+            Ide().Run([&](tagThis*) {
+                if (const wchar_t* kept = PainterOf(sheet)->sourceOptions)
+                    text = kept;
+            });
+            return text;
+        };
+        const auto xmlItemGrey = [&] {
+            bool grey = false;
+            Ide().Run([&](tagThis*) {
+                HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
+                grey = menu && (GetMenuState(menu, PDV_CMD_VIEW_XML, MF_BYCOMMAND) & MF_GRAYED);
+            });
+            return grey;
+        };
+
+        // The XML view's tab is the last of the clause pages' stack, whose tabs lie below it.
+        const auto clausePane = [&] {
+            for (const Control& pane : sheet.AllOfClass(L"KZViewPane")) {
+                for (const wchar_t* title : {L"Where", L"Compute", L"Sort", L"Group", L"Having", L"XML"}) {
+                    if (pane.Text() == title)
+                        return pane;
+                }
+            }
+            return Control();
+        };
+        Control pane = clausePane();
+        ASSERT_TRUE(pane);
+        RECT bounds{};
+        GetClientRect(pane, &bounds);
+        for (int x = 12; pane && pane.Text() != L"XML" && x < bounds.right; x += 16) {
+            ClickAt(pane.ToScreen({x, bounds.bottom + 8}));
+            Ide().Settle();
+            pane = clausePane();
+        }
+        ASSERT_EQ(pane.Text(), L"XML") << "no tab shows the XML view";
+        const Control grid = sheet.OfClass(L"KZPropertyControl").OfClass(WC_LISTVIEWW);
+        EXPECT_EQ(grid.Items(), (std::vector<std::wstring>{L"XML Result", L"Rows as XML", L"Root element",
+                                                           L"Row element", L"Columns as", L"Include schema"}));
+        EXPECT_TRUE(xmlItemGrey());
+        const auto row = [&](const wchar_t* label) { return POINT{grid.ToScreen({20, 0}).x, grid.ItemPoint(label).y}; };
+        // A host's statement for XML delivers it at once; any other does once the user asks.
+        EXPECT_EQ(options(), run.forXml ? kDefaults : L"(none)");
+        if (!run.forXml) {
+            EXPECT_EQ(sql().find(L"for xml"), std::wstring::npos);
+            ClickAt(row(L"Rows as XML"));
+            Press(VK_SPACE);
+            EXPECT_BECOMES(options(), kDefaults);
+        } else {
+            ClickAt(row(L"Root element"));
+            Type(L"staff\n");
+            EXPECT_BECOMES(options(), L"for xml root='staff' row='row' columns=elements schema=no");
+        }
+        // The first change marks the query; the next leaves the title as it is.
+        Ide().Run([&](tagThis*) {
+            EXPECT_EQ(PainterOf(sheet)->titleModified, 1);
+            SetWindowTextW(sheet, L"Select - as the host left it");
+        });
+        ClickAt(row(L"Row element"));
+        Type(L"person\n");
+        const std::wstring changed = run.forXml ? L"for xml root='staff' row='person' columns=elements schema=no"
+                                                : L"for xml root='rows' row='person' columns=elements schema=no";
+        EXPECT_BECOMES(options(), changed);
+        EXPECT_EQ(sheet.Text(), L"Select - as the host left it");
+        const std::wstring text = sql();
+        EXPECT_TRUE(std::wstring(Trim(text)).ends_with(L" " + changed)) << ToUtf8(text);
+        EXPECT_NE(text.find(L"emp.name"), std::wstring::npos) << ToUtf8(text);
+
+        ClickAt(row(L"Row element"));
+        Type(L"1st\n");
+        EXPECT_NE(AnswerDialog(L"is not an element name").find(L"1st"), std::wstring::npos);
+        EXPECT_EQ(options(), changed);
+        EXPECT_BECOMES(grid.Items(1)[3], L"person");
+        SaveScreenshot(Format(L"sql-xml-view-%S", BackendName(run.backend)));
+
+        // The close button at the right of its pane's caption, above the pane.
+        EXPECT_TRUE(xmlItemGrey());
+        RECT shown{};
+        GetWindowRect(pane, &shown);
+        ClickAt({shown.right - 9, shown.top - 10});
+        WaitFor(L"the XML pane to close", [&] { return sheet.AllOfClass(L"KZPropertyControl").empty(); });
+        EXPECT_FALSE(xmlItemGrey()) << "the XML view can be shown again";
+        Ide().Run([](tagThis*) {
+            KZ_GetKzThis()->modeFlags = kept;
+            KZ_UtilPutRegStr(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", layout);
+        });
+        Ide().Command(kClose);
+        AnswerDialog(L"Save changes", L"&No");
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = Session().Request(); });
+    db::dts_ProfileDelete(L"xml profile");
 }
 
 // A host's painter shows the rows of its statement in its results view, a Ravelin grid on the painter's connection;
