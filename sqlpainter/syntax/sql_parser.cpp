@@ -950,11 +950,20 @@ wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic,
     if (!text)
         return nullptr;
     tagDBRequest* request = PDV_Request(context);
+    // In the host that gets the statement with its options clause, the clause is the painter's to keep and write
+    // again, not a part of the SELECT: the statement is read without it.
+    const bool keepsOptions = context->shellContext && (context->shellContext->modeFlags & mode::EclipseHosted);
+    std::wstring withoutOptions;
     if (request && !head) {
         wchar_t* options = nullptr;
         if (shr_SqlFindOptions(request, text, &options) && options) {
             shr_MemFree(context->heap, context->sourceOptions);
             context->sourceOptions = shr_StrDup(context->heap, options);
+            const std::wstring_view whole = text;
+            if (const size_t clause = whole.rfind(options); keepsOptions && clause != std::wstring_view::npos) {
+                withoutOptions = whole.substr(0, clause);
+                text = withoutOptions.c_str();
+            }
             shr_MemFree(request->heap, options);
         }
     }

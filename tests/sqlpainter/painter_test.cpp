@@ -1336,7 +1336,9 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
 
 // A host that edits statements in its own windows has the XML view, which lists the connection's XML options. A change
 // goes into the statement's options clause, which the host reads with the statement; it marks the query changed once; a
-// name that is no element name is refused. "&XML" is grey while the view shows and enabled again when its pane closes.
+// name that is no element name is refused. "&XML" is grey while the view shows and enabled again when its pane closes;
+// shown again without a connection it says that there are no options. The statement the host got opens again with
+// its options.
 TEST_F(PainterTest, TheXmlViewsOptionsReachTheStatementTheHostReads)
 {
     Workspace().Write(L"q_xml.srq", L"select emp.name from emp");
@@ -1467,13 +1469,45 @@ TEST_F(PainterTest, TheXmlViewsOptionsReachTheStatementTheHostReads)
         ClickAt({shown.right - 9, shown.top - 10});
         WaitFor(L"the XML pane to close", [&] { return sheet.AllOfClass(L"KZPropertyControl").empty(); });
         EXPECT_FALSE(xmlItemGrey()) << "the XML view can be shown again";
+        if (run.backend == Backend::SQLite) {
+            // Shown again over a transaction that is not connected, it has one line and nothing to change.
+            static DbSession* unconnected = nullptr;
+            DbSession notConnected(Backend::SQLite, Ide().Folder().Path());
+            unconnected = &notConnected;
+            static void* signedOn = nullptr;
+            Ide().Run([](tagThis*) { signedOn = std::exchange(KZ_GetKzThis()->transaction, unconnected->Request()); });
+            Ide().Command(PDV_CMD_VIEW_XML);
+            const Control lonely = sheet.OfClass(L"KZPropertyControl").OfClass(WC_LISTVIEWW);
+            EXPECT_EQ(lonely.Items(), (std::vector<std::wstring>{L"General", L"Not supported."}));
+            EXPECT_TRUE(xmlItemGrey());
+            SaveScreenshot(L"sql-xml-view-not-supported");
+            Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = signedOn; });
+            EXPECT_EQ(options(), changed) << "the options stay the statement's";
+        }
+        Ide().Command(kClose);
+        AnswerDialog(L"Save changes", L"&No");
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+
+        // The statement the host got back opens with its options.
+        url = L"query://?profile=xml profile&select=" + std::wstring(Trim(text));
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            tagLibEntry* entry = KZ_EntryCreate(context, cmd::QueryPainter, EntryAction::FromUrl, nullptr, nullptr);
+            entry->argument = shr_StrDup(context->heap, url.c_str());
+            PDV_Create(nullptr, stmt::Query, 0, entry, context, nullptr, 0);
+        });
+        const Control again = Ide().Sheet(L"Select - ");
+        WaitFor(L"the design of the host's SELECT", [&] { return !TableWindows(again).empty(); });
+        Ide().Run([&](tagThis*) {
+            const wchar_t* read = PainterOf(again)->sourceOptions;
+            EXPECT_EQ(std::wstring(read ? read : L"(none)"), changed);
+        });
         Ide().Run([](tagThis*) {
             KZ_GetKzThis()->modeFlags = kept;
             KZ_UtilPutRegStr(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", layout);
         });
-        Ide().Command(kClose);
-        AnswerDialog(L"Save changes", L"&No");
-        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+        again.Post(WM_CLOSE, 1);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(again); });
     }
     Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = Session().Request(); });
     db::dts_ProfileDelete(L"xml profile");
