@@ -9,7 +9,10 @@
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/settings.h"
+#include "kz/shell/sheets.h"
 #include "kz/shell/targets.h"
+#include "kz/shell/util.h"
+#include "kz/shell/workspace.h"
 #include "shell/util/message_boxes.h"
 
 namespace kz {
@@ -112,6 +115,48 @@ public:
         CopyText(entry.library, OrEmpty(library));
         const ScopedValue saved(root->lastEntry, &entry);
         SendMessageW(root->hwndFrame, msg::RecentChanged, recent::Saved, 0);
+    }
+
+    const wchar_t* KZ_CALL ProductName() override
+    {
+        const tagThis* root = KZ_GetKzThis();
+        return root && root->sheetBlock ? root->sheetBlock->title : L"";
+    }
+
+    int KZ_CALL SettingInt(const wchar_t* key, int fallback) override { return kz::SettingInt(OrEmpty(key), fallback); }
+
+    BOOL KZ_CALL PutSetting(IUnknown* context, const wchar_t* key, const wchar_t* value) override
+    {
+        return kz::PutSetting(ContextOf(context), OrEmpty(key), OrEmpty(value));
+    }
+
+    BOOL KZ_CALL AskForFileToOpen(IUnknown* context, HWND owner, const wchar_t* title, const wchar_t* defaultExtension,
+                                  const wchar_t* filter, wchar_t* path) override
+    {
+        return KZ_FileOpenDlg(ContextOf(context), owner, title, defaultExtension, filter, path, nullptr, FALSE);
+    }
+
+    BOOL KZ_CALL AskForFileToSave(IUnknown* context, HWND owner, const wchar_t* title, const wchar_t* defaultExtension,
+                                  const wchar_t* filter, wchar_t* path) override
+    {
+        return KZ_FileSaveDlg(ContextOf(context), owner, title, defaultExtension, filter, path, nullptr);
+    }
+
+    HRESULT KZ_CALL WriteTargetFile(IUnknown* context, const wchar_t* path, const wchar_t* library,
+                                    const wchar_t* application) override
+    {
+        return KZ_TargetFileWrite(ContextOf(context), path, library, application, nullptr);
+    }
+
+    HRESULT KZ_CALL AddTargetToWorkspace(IUnknown* context, const wchar_t* path) override
+    {
+        const tagThis* block = ContextOf(context);
+        return KZ_AddTargetToWorkspace(path ? KZStringPtr(path).Get() : nullptr, RootContext(block)->services);
+    }
+
+    BOOL KZ_CALL IsObjectPainterOpen(IUnknown* context) override
+    {
+        return KZ_SheetQueryTarget(ContextOf(context), msg::IsObjectPainterOpen, 0, 0) != 0;
     }
 };
 

@@ -38,6 +38,25 @@ struct IKZ_ShellSite : IUnknown {
     // An object was saved under this name into this library: the recent lists and the system tree hear of it once the
     // save is over. `painterCommand` is the command of the object's painter.
     virtual void KZ_CALL ObjectSaved(const wchar_t* name, const wchar_t* library, CommandId painterCommand) = 0;
+    // The product's name, as the frame's caption and the heads of its dialogs show it.
+    virtual const wchar_t* KZ_CALL ProductName() = 0;
+    // A number of the shell's own settings, and a text written into them; a write is announced to the open painters.
+    virtual int KZ_CALL SettingInt(const wchar_t* key, int fallback) = 0;
+    virtual BOOL KZ_CALL PutSetting(IUnknown* context, const wchar_t* key, const wchar_t* value) = 0;
+    // The shell's file dialogs. `path` has MAX_PATH characters: it holds the name to start with and receives the chosen
+    // one. The parts of `filter` are separated by commas. False when the user cancels.
+    virtual BOOL KZ_CALL AskForFileToOpen(IUnknown* context, HWND owner, const wchar_t* title,
+                                          const wchar_t* defaultExtension, const wchar_t* filter, wchar_t* path) = 0;
+    virtual BOOL KZ_CALL AskForFileToSave(IUnknown* context, HWND owner, const wchar_t* title,
+                                          const wchar_t* defaultExtension, const wchar_t* filter, wchar_t* path) = 0;
+    // Writes a new target file of the application, whose library list is its library alone.
+    virtual HRESULT KZ_CALL WriteTargetFile(IUnknown* context, const wchar_t* path, const wchar_t* library,
+                                            const wchar_t* application) = 0;
+    // Adds the target of this file to the workspace; without a path the user browses for a target or an application.
+    // The shell reports its own failures.
+    virtual HRESULT KZ_CALL AddTargetToWorkspace(IUnknown* context, const wchar_t* path) = 0;
+    // Whether a painter of an object of the context's target is open.
+    virtual BOOL KZ_CALL IsObjectPainterOpen(IUnknown* context) = 0;
 };
 KZ_INTERFACE_ID(IKZ_ShellSite, "{4807C4CB-3A00-41B5-A2EA-D16E898F83DF}")
 
