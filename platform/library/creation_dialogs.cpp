@@ -2,16 +2,16 @@
 
 #include "kz/devservices/application.h"
 #include "kz/library/entries.h"
-#include "kz/shell/frame.h"
-#include "kz/shell/message_boxes.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/targets.h"
-#include "kz/shell/util.h"
 #include "platform/library/dialog_ids.h"
 #include "platform/library/objects.h"
 #include "platform/library/texts.h"
 #include "platform/library/tool_dialogs.h"
 #include "support/file.h"
 #include "support/path.h"
+#include "support/services.h"
+#include "support/shell_site.h"
 #include "support/winbase/dialog.h"
 
 namespace kz {
@@ -52,8 +52,10 @@ public:
 
 protected:
     // Names without a folder go into this one.
-    CreationDialog(tagThis* context, UINT templateId, HWND owner, const std::wstring& folder)
-        : KZDialog(context, ThisModule(), templateId), m_folder(folder.empty() ? FullPath(L".") : folder)
+    CreationDialog(RuntimeContext* context, UINT templateId, HWND owner, const std::wstring& folder)
+        : KZDialog(context, ThisModule(), templateId),
+          m_runtime(context),
+          m_folder(folder.empty() ? FullPath(L".") : folder)
     {
         SetOwner(owner);
     }
@@ -66,7 +68,7 @@ protected:
     template <typename... Arguments>
     bool Refuse(int control, TextId message, const Arguments&... arguments) const
     {
-        ShowMessage(m_context, m_window, MB_ICONEXCLAMATION, message, arguments...);
+        ShowSiteText(m_window, MB_ICONEXCLAMATION, message, arguments...);
         FocusItem(control);
         return false;
     }
@@ -86,6 +88,7 @@ protected:
                || Refuse(field.edit, text::FileNotWritten, path, ErrorText(LastErrorResult()));
     }
 
+    RuntimeContext* m_runtime;
     std::wstring m_folder;
 
 private:
@@ -94,15 +97,17 @@ private:
         wchar_t path[MAX_PATH] = {};
         if (const std::wstring typed = ItemText(field.edit); !StemOf(typed).empty())
             CopyText(path, typed);
-        if (KZ_FileSaveDlg(m_context, m_window, LoadText(field.caption).c_str(), field.extension + 1,
-                           LoadText(field.filter).c_str(), path, nullptr))
+        IKZ_ShellSite* site = shr_GetShellSite();
+        if (site
+            && site->AskForFileToSave(m_runtime, m_window, LoadText(field.caption).c_str(), field.extension + 1,
+                                      LoadText(field.filter).c_str(), path))
             SetItemText(field.edit, path);
     }
 };
 
 class NewApplicationDialog : public CreationDialog {
 public:
-    NewApplicationDialog(tagThis* context, HWND owner, const std::wstring& folder)
+    NewApplicationDialog(RuntimeContext* context, HWND owner, const std::wstring& folder)
         : CreationDialog(context, library_dialog::NewApplication, owner, folder)
     {
     }
@@ -130,14 +135,16 @@ private:
     {
         const std::wstring name = ToLower(m_name);
         std::wstring library;
-        if (!lib_IsValidName(m_context, name.c_str(), 0, TRUE))
+        if (!lib_IsValidName(m_runtime, name.c_str(), 0, TRUE))
             return Refuse(creation_dialog::Name, text::InvalidObjectName, m_name);
         if (!TakePath(kLibraryField, library) || !TakePath(kTargetField, m_target))
             return false;
         if (FileExists(m_target))
             return Refuse(kTargetField.edit, text::FileExistsAlready, m_target);
 
-        const HRESULT written = KZ_TargetFileWrite(m_context, m_target.c_str(), library.c_str(), name.c_str(), nullptr);
+        IKZ_ShellSite* site = shr_GetShellSite();
+        const HRESULT written =
+            site ? site->WriteTargetFile(m_runtime, m_target.c_str(), library.c_str(), name.c_str()) : E_NOTIMPL;
         if (FAILED(written))
             return Refuse(kTargetField.edit, text::FileNotWritten, m_target, ErrorText(written));
         const LibStatus created = dev_ApplicationCreate(name.c_str(), library.c_str());
@@ -156,7 +163,7 @@ private:
 
 class NewLibraryDialog : public CreationDialog {
 public:
-    NewLibraryDialog(tagThis* context, HWND owner)
+    NewLibraryDialog(RuntimeContext* context, HWND owner)
         : CreationDialog(context, library_dialog::NewLibrary, owner,
                          context->appRecord ? FolderOf(context->appRecord->library) : L"")
     {
@@ -193,14 +200,16 @@ private:
 
 bool RunNewApplicationDialog(const ToolRequest& request)
 {
-    tagThis* root = RootContext(request.context);
-    const auto workspace = FindService<IKZ_Workspace>(root->services);
-    NewApplicationDialog dialog(root, request.owner, FolderOf(PathOf(workspace.Get())));
-    return dialog.DoModal() == IDOK
-           && KZ_AddTargetToWorkspace(KZStringPtr(dialog.TargetPath()), root->services) == S_OK;
+    // The new target belongs to the workspace, whichever target is active.
+    const auto root = FindService<RuntimeContext>(request.context->services, service::RootContext);
+    RuntimeContext* context = root ? root.Get() : request.context;
+    const auto workspace = FindService<IKZ_Workspace>(context->services);
+    NewApplicationDialog dialog(context, request.owner, FolderOf(PathOf(workspace.Get())));
+    IKZ_ShellSite* site = shr_GetShellSite();
+    return dialog.DoModal() == IDOK && site && site->AddTargetToWorkspace(context, dialog.TargetPath().c_str()) == S_OK;
 }
 
-std::wstring AskForNewLibrary(tagThis* context, HWND owner)
+std::wstring AskForNewLibrary(RuntimeContext* context, HWND owner)
 {
     NewLibraryDialog dialog(context, owner);
     return dialog.DoModal() == IDOK ? dialog.Path() : L"";
@@ -208,7 +217,7 @@ std::wstring AskForNewLibrary(tagThis* context, HWND owner)
 
 bool RunNewLibraryDialog(const ToolRequest& request)
 {
-    tagThis* context = request.context;
+    RuntimeContext* context = request.context;
     const std::wstring library = AskForNewLibrary(context, request.owner);
     if (library.empty())
         return false;

@@ -3,7 +3,6 @@
 
 #include "kz/library/dialogs.h"
 #include "kz/shared/service_table.h"
-#include "kz/shell/frame.h"
 #include "kz/shell/service_ids.h"
 #include "platform/library/tool_dialogs.h"
 #include "support/string_ptr.h"

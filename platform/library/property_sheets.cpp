@@ -1,16 +1,14 @@
 // The properties of a target and of the workspace: lists whose order matters.
 
 #include "kz/devservices/application.h"
-#include "kz/shell/message_boxes.h"
-#include "kz/shell/sheets.h"
 #include "kz/shell/targets.h"
-#include "kz/shell/util.h"
 #include "platform/library/dialog_ids.h"
 #include "platform/library/objects.h"
 #include "platform/library/texts.h"
 #include "platform/library/tool_dialogs.h"
 #include "support/file.h"
 #include "support/list_view.h"
+#include "support/shell_site.h"
 #include "support/winbase/dialog.h"
 #include "support/window.h"
 
@@ -42,8 +40,8 @@ protected:
         bool operator==(const Row&) const = default;
     };
 
-    OrderedListPage(tagThis* context, UINT templateId, bool checkBoxes)
-        : KZDialog(context, ThisModule(), templateId), m_checkBoxes(checkBoxes)
+    OrderedListPage(RuntimeContext* context, UINT templateId, bool checkBoxes)
+        : KZDialog(context, ThisModule(), templateId), m_runtime(context), m_checkBoxes(checkBoxes)
     {
     }
 
@@ -88,6 +86,7 @@ protected:
         return values;
     }
 
+    RuntimeContext* m_runtime;
     ListView m_list;
     std::vector<Row> m_rows;
     std::vector<Row> m_loaded;
@@ -127,7 +126,9 @@ private:
 
 class LibraryListPage : public OrderedListPage {
 public:
-    explicit LibraryListPage(tagThis* context) : OrderedListPage(context, library_dialog::LibraryListPage, false) {}
+    explicit LibraryListPage(RuntimeContext* context) : OrderedListPage(context, library_dialog::LibraryListPage, false)
+    {
+    }
 
     static constexpr UINT kPage = 0;
 
@@ -137,7 +138,7 @@ private:
     std::vector<Row> Load() override
     {
         std::vector<Row> rows;
-        for (const std::wstring& path : LibrariesOf(m_context))
+        for (const std::wstring& path : LibrariesOf(m_runtime))
             rows.push_back({path, path});
         return rows;
     }
@@ -147,16 +148,16 @@ private:
         std::wstring list;
         for (const Row& row : m_rows)
             list += row.value + L";";
-        const AppRecord& application = *m_context->appRecord;
-        return SUCCEEDED(dev_LibListPrepare(m_context, application.library, application.name, list.c_str()))
-               && SUCCEEDED(dev_LibListSet(m_context, application.library, application.name, list.c_str(), TRUE));
+        const AppRecord& application = *m_runtime->appRecord;
+        return SUCCEEDED(dev_LibListPrepare(m_runtime, application.library, application.name, list.c_str()))
+               && SUCCEEDED(dev_LibListSet(m_runtime, application.library, application.name, list.c_str(), TRUE));
     }
 
     void OnButton(int id) override
     {
         switch (id) {
         case ordered_list::Add: Add(AskForLibrary()); break;
-        case ordered_list::New: Add(AskForNewLibrary(m_context, m_window)); break;
+        case ordered_list::New: Add(AskForNewLibrary(m_runtime, m_window)); break;
         case ordered_list::Remove: Remove(m_list.Selected()); break;
         default: OrderedListPage::OnButton(id);
         }
@@ -165,8 +166,10 @@ private:
     std::wstring AskForLibrary() const
     {
         wchar_t path[MAX_PATH] = {};
-        return KZ_FileOpenDlg(m_context, m_window, LoadText(text::LibraryFileCaption).c_str(), L"kzl",
-                              LoadText(text::LibraryFileFilter).c_str(), path, nullptr, FALSE)
+        IKZ_ShellSite* site = shr_GetShellSite();
+        return site
+                       && site->AskForFileToOpen(m_runtime, m_window, LoadText(text::LibraryFileCaption).c_str(),
+                                                 L"kzl", LoadText(text::LibraryFileFilter).c_str(), path)
                    ? path
                    : L"";
     }
@@ -186,11 +189,11 @@ private:
     {
         if (row < 0)
             return;
-        if (EqualsNoCase(m_rows[row].value, m_context->appRecord->library)) {
-            ShowMessage(m_context, m_window, MB_ICONEXCLAMATION, text::ApplicationLibraryStays);
-        } else if (std::ranges::count(m_loaded, m_rows[row])
-                   && KZ_SheetQueryTarget(m_context, msg::IsObjectPainterOpen, 0, 0)) {
-            ShowMessage(m_context, m_window, MB_ICONEXCLAMATION, text::LibraryInUse);
+        IKZ_ShellSite* site = shr_GetShellSite();
+        if (EqualsNoCase(m_rows[row].value, m_runtime->appRecord->library)) {
+            ShowSiteText(m_window, MB_ICONEXCLAMATION, text::ApplicationLibraryStays);
+        } else if (std::ranges::count(m_loaded, m_rows[row]) && site && site->IsObjectPainterOpen(m_runtime)) {
+            ShowSiteText(m_window, MB_ICONEXCLAMATION, text::LibraryInUse);
         } else {
             m_rows.erase(m_rows.begin() + row);
             ShowRows(row);
@@ -200,7 +203,7 @@ private:
 
 class DeployPage : public OrderedListPage {
 public:
-    DeployPage(tagThis* context, IKZ_Target& target)
+    DeployPage(RuntimeContext* context, IKZ_Target& target)
         : OrderedListPage(context, library_dialog::DeployPage, true), m_target(target)
     {
     }
@@ -227,7 +230,7 @@ private:
     {
         const HRESULT result = QueryAs<IKZ_KZTarget>(&m_target)->SetDeployProjects(FlaggedValues().Get());
         if (FAILED(result))
-            ShowMessage(m_context, m_window, MB_ICONERROR, text::FileNotWritten, PathOf(&m_target), ErrorText(result));
+            ShowSiteText(m_window, MB_ICONERROR, text::FileNotWritten, PathOf(&m_target), ErrorText(result));
         return SUCCEEDED(result);
     }
 
@@ -236,7 +239,7 @@ private:
 
 class TargetsPage : public OrderedListPage {
 public:
-    TargetsPage(tagThis* context, IKZ_Workspace& workspace)
+    TargetsPage(RuntimeContext* context, IKZ_Workspace& workspace)
         : OrderedListPage(context, library_dialog::TargetsPage, true), m_workspace(workspace)
     {
     }

@@ -2,20 +2,23 @@
 
 #include "kz/library/dialogs.h"
 #include "kz/runtime/commands.h"
-#include "kz/shell/frame.h"
-#include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
-#include "kz/shell/util.h"
 #include "kz/shell/version.h"
-#include "kz/shell/workspace.h"
 #include "platform/library/dialog_ids.h"
 #include "platform/library/texts.h"
 #include "support/handles.h"
+#include "support/shell_site.h"
 #include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {
 namespace {
+
+HWND FrameWindow()
+{
+    IKZ_ShellSite* site = shr_GetShellSite();
+    return site ? site->FrameWindow() : nullptr;
+}
 
 // A dialog that is headed by the product's name in large letters.
 class HeadedDialog : public KZDialog {
@@ -43,7 +46,8 @@ private:
         font.lfWeight = FW_BOLD;
         m_font.reset(CreateFontIndirectW(&font));
         SendItem(headed_dialog::Heading, WM_SETFONT, AsParam(m_font.get()));
-        SetItemText(headed_dialog::Heading, m_context->sheetBlock->title);
+        IKZ_ShellSite* site = shr_GetShellSite();
+        SetItemText(headed_dialog::Heading, site ? site->ProductName() : L"");
     }
 
     UniqueFont m_font;
@@ -53,7 +57,10 @@ private:
 // commands.
 class StartDialog : public HeadedDialog {
 public:
-    explicit StartDialog(const ToolRequest& request) : HeadedDialog(request, library_dialog::Start) {}
+    explicit StartDialog(const ToolRequest& request)
+        : HeadedDialog(request, library_dialog::Start), m_runtime(request.context), m_site(shr_GetShellSite())
+    {
+    }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -74,22 +81,34 @@ private:
     {
         SetWindowTextW(m_window, L"WelcomeDlg");
         SetChecked(cmd::NewWorkspaceThenTarget, true);
-        SetChecked(headed_dialog::Reopen, SettingInt(kReopenSetting, 1));
-        SetChecked(headed_dialog::NotAgain, !SettingInt(kShowSetting, 1));
+        SetChecked(headed_dialog::Reopen, Setting(kReopenSetting));
+        SetChecked(headed_dialog::NotAgain, !Setting(kShowSetting));
     }
 
     void OnCommand(int id) const
     {
         if (id == headed_dialog::Reopen)
-            PutSettingInt(m_context, kReopenSetting, IsChecked(headed_dialog::Reopen));
+            PutSetting(kReopenSetting, IsChecked(headed_dialog::Reopen));
         if (id == headed_dialog::NotAgain)
-            PutSettingInt(m_context, kShowSetting, !IsChecked(headed_dialog::NotAgain));
+            PutSetting(kShowSetting, !IsChecked(headed_dialog::NotAgain));
         for (const CommandId command :
              {cmd::NewWorkspaceThenTarget, cmd::NewWorkspaceThenAddTarget, cmd::OpenWorkspace}) {
             if (id == IDOK && IsChecked(command))
-                PostMessageW(m_context->hwndFrame, WM_COMMAND, command, 0);
+                PostMessageW(FrameWindow(), WM_COMMAND, command, 0);
         }
     }
+
+    // Both are on until the user turns them off.
+    bool Setting(const wchar_t* key) const { return !m_site || m_site->SettingInt(key, 1) != 0; }
+
+    void PutSetting(const wchar_t* key, bool on) const
+    {
+        if (m_site)
+            m_site->PutSetting(m_runtime, key, on ? L"1" : L"0");
+    }
+
+    RuntimeContext* m_runtime;
+    IKZ_ShellSite* m_site;
 };
 
 bool RunStartDialog(const ToolRequest& request)
@@ -118,7 +137,8 @@ bool RunAboutDialog(const ToolRequest& request)
 
 bool RunExistingApplication(const ToolRequest& request)
 {
-    return KZ_AddTargetToWorkspace(nullptr, RootContext(request.context)->services) == S_OK;
+    IKZ_ShellSite* site = shr_GetShellSite();
+    return site && site->AddTargetToWorkspace(request.context, nullptr) == S_OK;
 }
 
 struct ToolDialog {
@@ -139,14 +159,14 @@ constexpr ToolDialog kToolDialogs[] = {
 
 } // namespace
 
-HRESULT lib_RunToolDialog(tagThis* context, const wchar_t* name, HWND owner, int* result)
+HRESULT lib_RunToolDialog(RuntimeContext* context, const wchar_t* name, HWND owner, int* result)
 {
     std::vector<std::wstring> parts = Split(name, L'/');
     parts.resize(2);
     for (const ToolDialog& dialog : kToolDialogs) {
         if (!EqualsNoCase(dialog.name, parts[0]))
             continue;
-        const bool completed = dialog.run({context, owner ? owner : context->hwndFrame, parts[1]});
+        const bool completed = dialog.run({context, owner ? owner : FrameWindow(), parts[1]});
         if (result)
             *result = completed ? IDOK : IDCANCEL;
         return completed ? S_OK : S_FALSE;
@@ -156,13 +176,13 @@ HRESULT lib_RunToolDialog(tagThis* context, const wchar_t* name, HWND owner, int
             continue;
         // A host's parameters may hold any character but the tab, the slash among them.
         const size_t slash = std::wstring_view(name).find(L'/');
-        const bool completed = dialog.run({context, owner ? owner : context->hwndFrame,
+        const bool completed = dialog.run({context, owner ? owner : FrameWindow(),
                                            slash == std::wstring_view::npos ? L"" : std::wstring(name + slash + 1)});
         if (result)
             *result = completed ? IDOK : IDCANCEL;
         return completed ? S_OK : S_FALSE;
     }
-    ShowMessage(context, owner, MB_ICONINFORMATION, text::WizardAbsent);
+    ShowSiteText(owner, MB_ICONINFORMATION, text::WizardAbsent);
     return E_FAIL;
 }
 

@@ -2,15 +2,15 @@
 
 // The dialogs that lib_RunToolDialog knows. Each returns whether the user completed it.
 
-#include "kz/shell/context.h"
+#include "kz/runtime/context.h"
 
 #include <string>
 
 namespace kz {
 
 struct ToolRequest {
-    // The block of the active target, when there is one.
-    tagThis* context;
+    // The runtime's record of the active target, when there is one.
+    RuntimeContext* context;
     HWND owner;
     // What follows the "/" of the dialog's name.
     std::wstring page;
@@ -20,7 +20,7 @@ bool RunNewApplicationDialog(const ToolRequest& request);
 // The new library joins the target's library list; outside the IDE it becomes the one that is worked on.
 bool RunNewLibraryDialog(const ToolRequest& request);
 // Only creates it. Empty when the user cancels.
-std::wstring AskForNewLibrary(tagThis* context, HWND owner);
+std::wstring AskForNewLibrary(RuntimeContext* context, HWND owner);
 
 bool RunTargetProperties(const ToolRequest& request);
 

@@ -49,6 +49,6 @@ KZ_API void lib_ReportInheritError(ObjectKind kind, RuntimeContext* context, HWN
 
 // The dialogs behind IKZ_DevApp::DoDialog, named "window" or "window/page". S_OK when the user completed the dialog
 // and S_FALSE when it was cancelled; E_FAIL, after saying so, when no such dialog is installed. The result may be null.
-KZ_API HRESULT lib_RunToolDialog(tagThis* context, const wchar_t* name, HWND owner, int* result);
+KZ_API HRESULT lib_RunToolDialog(RuntimeContext* context, const wchar_t* name, HWND owner, int* result);
 
 } // namespace kz
