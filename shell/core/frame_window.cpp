@@ -49,12 +49,6 @@ std::array<int, 4> StoredPlacement(bool maximized)
     return values;
 }
 
-// The frame's menus show the pictures of the toolbars' buttons beside their commands.
-HICON CommandPicture(UINT command)
-{
-    return vm_PictureIcon(command);
-}
-
 void LayOutToolWindows(void* context, RECT* area)
 {
     if (const auto dock = FindService<IKZ_Dock>(static_cast<tagThis*>(context)->services))
@@ -315,9 +309,9 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
     case WM_PALETTECHANGED: KZ_SheetBroadcastAll(context, message, wParam, 0); break;
     case WM_SYSCOLORCHANGE:
         OnSystemColorsChanged(context->hwndFrame);
-        shr_MenuRendererInit(CommandPicture);
+        shr_MenuRendererInit(vm_CommandPicture);
         break;
-    case WM_SETTINGCHANGE: shr_MenuRendererInit(CommandPicture); break;
+    case WM_SETTINGCHANGE: shr_MenuRendererInit(vm_CommandPicture); break;
     case WM_ENTERIDLE: RunIdleWork(context); break;
     case WM_TIMER:
         if (wParam == kLogoTimer && KillTimer(context->hwndFrame, kLogoTimer))
@@ -358,7 +352,7 @@ bool KZ_SysCreateFrame(tagThis* context, int show)
     tagFrameBlock& frame = *context->frameBlock;
     const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    shr_MenuRendererInit(CommandPicture);
+    shr_MenuRendererInit(vm_CommandPicture);
     LoadFrameMenus(context);
     context->sheetBlock->frameAccelerators = LoadFrameAccelerators(context);
     KZ_LoadAccelerators(context, nullptr);

@@ -27,11 +27,6 @@ namespace {
 // Bits 0 and 1 of the session's options: the session runs inside a host.
 constexpr UINT kHostedSessionOptions = 0x3;
 
-HICON CommandPicture(UINT command)
-{
-    return vm_PictureIcon(command);
-}
-
 tagThis* StartCommon(UINT modeFlags, const wchar_t* heapName, HINSTANCE hostInstance, HWND frame)
 {
     // One root block per process: the IDE's or one host's.
@@ -45,7 +40,7 @@ tagThis* StartCommon(UINT modeFlags, const wchar_t* heapName, HINSTANCE hostInst
     context->charWidth = LOWORD(units);
     context->charHeight = HIWORD(units);
     if (context->InMode(mode::DesignerPlugin | mode::PlugOut))
-        shr_MenuRendererInit(CommandPicture);
+        shr_MenuRendererInit(vm_CommandPicture);
     SetCurrentDirectoryW(FolderOf(ModulePath(ThisModule())).c_str());
     LoadOptionalLibraries();
     KZ_SysRegisterServices(context);

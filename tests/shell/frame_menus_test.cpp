@@ -1,4 +1,5 @@
 #include "kz/runtime/commands.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/shared/menu_renderer.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/version.h"
@@ -7,6 +8,8 @@
 #include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/shell/probe_painter.h"
+
+#include <vector>
 
 namespace kz::test {
 namespace {
@@ -67,6 +70,72 @@ TEST_F(FrameMenus, EveryDropDownOfTheFrameAndOfASheetIsDrawnByTheRenderer)
     const auto painter = OpenPainter(L"probe");
     ide.Settle();
     OpenEachDropDown(ide.Frame(), L"sheet");
+}
+
+// The pixels of a drop-down's item as the renderer draws it, with the command it has.
+std::vector<DWORD> DrawnItem(HMENU menu, int position)
+{
+    constexpr int kWidth = 200, kHeight = 24;
+    MENUITEMINFOW data{.cbSize = sizeof data, .fMask = MIIM_DATA};
+    EXPECT_TRUE(GetMenuItemInfoW(menu, position, TRUE, &data));
+    const BITMAPINFO format = {{sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB}};
+    DWORD* pixels = nullptr;
+    const UniqueBitmap bitmap(
+        CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0));
+    const UniqueDC dc(CreateCompatibleDC(nullptr));
+    const SelectedObject selected(dc.get(), bitmap.get());
+    const DRAWITEMSTRUCT request{.CtlType = ODT_MENU,
+                                 .itemID = GetMenuItemID(menu, position),
+                                 .itemAction = ODA_DRAWENTIRE,
+                                 .hwndItem = reinterpret_cast<HWND>(menu),
+                                 .hDC = dc.get(),
+                                 .rcItem = {0, 0, kWidth, kHeight},
+                                 .itemData = data.dwItemData};
+    EXPECT_TRUE(shr_MenuOnDrawItem(&request));
+    GdiFlush();
+    return {pixels, pixels + kWidth * kHeight};
+}
+
+// Whether the item is drawn with a picture: whether it looks different once its command is one that has none.
+bool ShowsAPicture(HMENU menu, int position)
+{
+    constexpr UINT kWithoutPicture = 0xFFF0;
+    const UINT command = GetMenuItemID(menu, position);
+    const std::vector<DWORD> drawn = DrawnItem(menu, position);
+    MENUITEMINFOW item{.cbSize = sizeof item, .fMask = MIIM_ID, .wID = kWithoutPicture};
+    SetMenuItemInfoW(menu, position, TRUE, &item);
+    const std::vector<DWORD> plain = DrawnItem(menu, position);
+    item.wID = command;
+    SetMenuItemInfoW(menu, position, TRUE, &item);
+    return drawn != plain;
+}
+
+// Some ids only lend their pictures to other commands' buttons, and a painter's own command may have such an id: its
+// item shows no picture that stands for something else.
+TEST_F(FrameMenus, AnItemShowsThePictureOfItsOwnCommandAndNotOneThatItsIdLends)
+{
+    const auto painter = OpenPainter(L"probe");
+    ide.Settle();
+    ide.Run([](tagThis* context) {
+        const HMENU bar = GetMenu(context->hwndFrame);
+        HMENU edit = nullptr;
+        for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+            if (MenuItemText(bar, position, true) == L"&Edit")
+                edit = GetSubMenu(bar, position);
+        }
+        ASSERT_TRUE(edit);
+        const auto at = [edit](UINT command) {
+            for (int position = 0; position < GetMenuItemCount(edit); ++position) {
+                if (GetMenuItemID(edit, position) == command)
+                    return position;
+            }
+            return -1;
+        };
+        ASSERT_GE(at(cmd::Copy), 0);
+        ASSERT_GE(at(lent_picture::Close), 0);
+        EXPECT_TRUE(ShowsAPicture(edit, at(cmd::Copy)));
+        EXPECT_FALSE(ShowsAPicture(edit, at(lent_picture::Close)));
+    });
 }
 
 TEST_F(FrameMenus, DrawnItemsKeepTheirTextsAndMnemonics)

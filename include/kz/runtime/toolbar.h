@@ -243,6 +243,9 @@ constexpr CommandId Options = 1336;
 
 // The command's picture id, 0 when it has no picture.
 KZ_API UINT vm_CommandPictureId(UINT command);
+// What a menu item or a button shows beside its command: the command's own picture, never one that only lends its id,
+// which other commands may have as their own. Null when it has none; the picture stays the engine's.
+KZ_API HICON vm_CommandPicture(UINT command);
 // The picture at 16 by 16, which stays the engine's; null when there is none.
 KZ_API HICON vm_PictureIcon(UINT pictureId);
 // A picture file or a system icon that a menu item names, at the same size. The caller destroys it. Null when there is

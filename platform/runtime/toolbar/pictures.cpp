@@ -4,6 +4,7 @@
 #include "kz/shared/menu_renderer.h"
 #include "support/text.h"
 
+#include <algorithm>
 #include <gdiplus.h>
 
 namespace kz {
@@ -80,6 +81,14 @@ HICON vm_PictureIcon(UINT pictureId)
 UINT vm_CommandPictureId(UINT command)
 {
     return vm_PictureIcon(command) ? command : 0;
+}
+
+HICON vm_CommandPicture(UINT command)
+{
+    using namespace lent_picture;
+    constexpr CommandId kLent[] = {New,        Open,       Save,  Cut,           Copy,   Paste,  Undo,
+                                   InsertItem, DeleteItem, Close, DefaultScript, Script, Options};
+    return std::ranges::find(kLent, command) == std::end(kLent) ? vm_PictureIcon(command) : nullptr;
 }
 
 } // namespace kz

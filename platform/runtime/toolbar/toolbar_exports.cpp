@@ -14,11 +14,9 @@ UINT PictureFor(Toolbar& toolbar, CommandId command)
 {
     const auto substitute =
         static_cast<UINT>(SendMessageW(toolbar.Info().owner, msg::ToolbarCommands, toolbar::Picture, command));
-    for (const UINT candidate : {substitute, command}) {
-        if (vm_CommandPictureId(candidate))
-            return candidate;
-    }
-    return picture::NotFound;
+    if (vm_CommandPictureId(substitute))
+        return substitute;
+    return vm_CommandPicture(command) ? command : picture::NotFound;
 }
 
 void Show(Toolbar& toolbar, ToolbarItem& item, CommandId command, const wchar_t* text)
@@ -138,9 +136,9 @@ HBITMAP vm_ToolbarButtonBitmap(fn_toolthis* manager, CommandId command, const wc
     const bool dropsDown = command >= cmd::BackColorTool && command <= cmd::ControlChangePalette;
     const SIZE size = {look.ButtonSize().cx + (dropsDown ? ToolbarLook::kArrowWidth : 0), look.ButtonSize().cy};
     const ToolbarItem item = {.kind = dropsDown ? Kind::Palette : Kind::Button,
-                              .picture = picture                        ? 0
-                                         : vm_CommandPictureId(command) ? command
-                                                                        : picture::NotFound,
+                              .picture = picture                      ? 0
+                                         : vm_CommandPicture(command) ? command
+                                                                      : picture::NotFound,
                               .text = OrEmpty(text),
                               .rect = {0, 0, size.cx, size.cy}};
 
