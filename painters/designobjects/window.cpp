@@ -276,8 +276,8 @@ void CDS_Window::AddExtraProperties(IKZ_PropertyList& list, bool several)
                        L"MaxBox", L"ContextHelp", L"PaletteWindow"});
     m_rows.Find(list, kScrollRows);
     m_docking.Add(list);
-    if (Surface().context->InMode(mode::Ide))
-        m_docking.ShowChosen(list);
+    // Each variant shows one docking kind and state at a time: the rows of the others have the same labels.
+    m_docking.ShowChosen(list);
     EnableRows();
 }
 
