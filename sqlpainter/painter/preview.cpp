@@ -15,6 +15,7 @@
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/arguments.h"
+#include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/views/views.h"
 #include "support/services.h"
@@ -156,7 +157,8 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
     std::wstring select = sql ? sql : L"";
     if (painter) {
         if (wchar_t* text = PDV_BuildSQLText(sql_mode::Lines, painter)) {
-            select = text;
+            // The rows shown are the SELECT's: its options clause is for the host that delivers them.
+            select = PDV_WithoutOptions(request, text);
             shr_MemFree(painter->heap, text);
         }
     } else if (auto* prepare = Find<decltype(db::dts_PrepareSqlText)>(L"kzdts170.dll", "dts_PrepareSqlText")) {

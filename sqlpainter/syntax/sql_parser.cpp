@@ -952,19 +952,15 @@ wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic,
     tagDBRequest* request = PDV_Request(context);
     // In the host that gets the statement with its options clause, the clause is the painter's to keep and write
     // again, not a part of the SELECT: the statement is read without it.
-    const bool keepsOptions = context->shellContext && (context->shellContext->modeFlags & mode::EclipseHosted);
     std::wstring withoutOptions;
     if (request && !head) {
-        wchar_t* options = nullptr;
-        if (shr_SqlFindOptions(request, text, &options) && options) {
+        std::wstring options;
+        withoutOptions = PDV_WithoutOptions(request, text, &options);
+        if (!options.empty()) {
             shr_MemFree(context->heap, context->sourceOptions);
-            context->sourceOptions = shr_StrDup(context->heap, options);
-            const std::wstring_view whole = text;
-            if (const size_t clause = whole.rfind(options); keepsOptions && clause != std::wstring_view::npos) {
-                withoutOptions = whole.substr(0, clause);
+            context->sourceOptions = shr_StrDup(context->heap, options.c_str());
+            if (context->shellContext && (context->shellContext->modeFlags & mode::EclipseHosted))
                 text = withoutOptions.c_str();
-            }
-            shr_MemFree(request->heap, options);
         }
     }
     const std::wstring_view trimmed = PDV_Trim(text);
@@ -996,6 +992,24 @@ wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic,
 }
 
 } // namespace
+
+std::wstring PDV_WithoutOptions(tagDBRequest* request, std::wstring_view text, std::wstring* options)
+{
+    if (options)
+        options->clear();
+    const std::wstring whole(text);
+    wchar_t* found = nullptr;
+    if (!request || !shr_SqlFindOptions(request, whole.c_str(), &found) || !found)
+        return whole;
+    const std::wstring clause = found;
+    shr_MemFree(request->heap, found);
+    const size_t at = whole.rfind(clause);
+    if (at == std::wstring::npos)
+        return whole;
+    if (options)
+        *options = clause;
+    return whole.substr(0, at);
+}
 
 PDV_ParseState::~PDV_ParseState()
 {

@@ -33,6 +33,9 @@ void PDV_ReleaseCurrentTable(tagPDVContext* context);
 std::wstring PDV_BlankLineBreaks(std::wstring_view text);
 // Whether the text is one query: it begins with SELECT (after blanks and comments) and no second statement follows.
 bool PDV_IsSingleQuery(std::wstring_view text);
+// The statement before its options clause ("for xml ..."), which tells a host how to deliver the rows and is no
+// part of what the database runs; `options` gets the clause, or an empty text without one.
+std::wstring PDV_WithoutOptions(db::tagDBRequest* request, std::wstring_view text, std::wstring* options = nullptr);
 // What the database says is wrong with a query's text, with its arguments as parameter markers; empty when it takes
 // it, and for a text that is no query or uses an undefined argument, which the reader reports.
 std::wstring PDV_CheckWithDatabase(const std::wstring& text, tagPDVContext* context);

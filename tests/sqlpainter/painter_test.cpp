@@ -1461,6 +1461,12 @@ TEST_F(PainterTest, TheXmlViewsOptionsReachTheStatementTheHostReads)
         EXPECT_EQ(options(), changed);
         EXPECT_BECOMES(grid.Items(1)[3], L"person");
         SaveScreenshot(Format(L"sql-xml-view-%S", BackendName(run.backend)));
+        // The rows the painter shows are the SELECT's: the options are the host's to apply.
+        Ide().Command(kExecute);
+        WaitFor(L"the rows of the SELECT", [&] {
+            const std::vector<Control> grids = ResultsGrids(sheet);
+            return grids.size() == 1 && SendMessageW(grids[0], rvm::GetRowCount, 0, 0) == 3;
+        });
 
         // The close button at the right of its pane's caption, above the pane.
         EXPECT_TRUE(xmlItemGrey());
