@@ -1,8 +1,8 @@
 #include "support/text.h"
 #include "support/window.h"
-#include "tests/debugui/debugger_driver.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/retained.h"
+#include "tests/scripteditor/debugui/debugger_driver.h"
 
 namespace kz::test {
 namespace {

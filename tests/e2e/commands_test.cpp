@@ -15,11 +15,11 @@
 #include "support/handles.h"
 #include "support/library.h"
 #include "support/window.h"
-#include "tests/debugui/debugger_driver.h"
 #include "tests/e2e/example_workspace.h"
 #include "tests/e2e/road_steps.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
+#include "tests/scripteditor/debugui/debugger_driver.h"
 
 #include <commctrl.h>
 #include <optional>

@@ -12,7 +12,7 @@
 #include "scripteditor/debugui/resources.h"
 #include "scripteditor/editor/resources.h"
 #include "support/window.h"
-#include "tests/debugui/debugger_driver.h"
+#include "tests/scripteditor/debugui/debugger_driver.h"
 
 #include <prsht.h>
 

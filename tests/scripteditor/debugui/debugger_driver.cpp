@@ -1,4 +1,4 @@
-#include "tests/debugui/debugger_driver.h"
+#include "tests/scripteditor/debugui/debugger_driver.h"
 
 #include "kz/devservices/view.h"
 #include "scripteditor/debugui/resources.h"
