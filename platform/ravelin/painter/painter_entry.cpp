@@ -26,16 +26,14 @@ std::wstring ObjectName(const tagLibEntry& entry)
 
 HWND PRV_Create(HWND, int painterKind, int, void* record, tagThis* context)
 {
-    auto* entry = static_cast<tagLibEntry*>(record);
+    EntryPtr entry = OwnEntry(context, static_cast<tagLibEntry*>(record));
     // Reports have a painter of their own, which comes with another product.
     if (painterKind == Number(PainterCommand::Report)) {
-        KZ_EntryFree(context, entry);
         MessageBeep(MB_OK);
         return nullptr;
     }
     const std::wstring name = entry ? ObjectName(*entry) : L"";
-    if (entry)
-        KZ_EntryFree(context, entry);
+    entry.reset();
     if (context) {
         if (name.empty())
             ShowMessage(context, nullptr, MB_OK | MB_ICONINFORMATION, rvp::text::EditedInPainters);
