@@ -7,7 +7,7 @@
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "tests/harness/benchmark.h"
-#include "tests/workspace/workspace_fixture.h"
+#include "tests/shell/workspace/workspace_fixture.h"
 
 namespace kz::test {
 namespace {

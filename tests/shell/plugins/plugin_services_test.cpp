@@ -20,7 +20,7 @@
 #include "support/path.h"
 #include "support/untyped_dispatch.h"
 #include "tests/harness/input.h"
-#include "tests/workspace/workspace_fixture.h"
+#include "tests/shell/workspace/workspace_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "shell/dialogs/resource_ids.h"
 #include "support/file.h"
-#include "tests/workspace/workspace_fixture.h"
+#include "tests/shell/workspace/workspace_fixture.h"
 
 namespace kz::test {
 namespace {

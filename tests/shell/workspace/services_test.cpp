@@ -14,7 +14,7 @@
 #include "support/path.h"
 #include "support/window.h"
 #include "tests/harness/screenshot.h"
-#include "tests/workspace/workspace_fixture.h"
+#include "tests/shell/workspace/workspace_fixture.h"
 
 #include <shlobj.h>
 

@@ -2,7 +2,7 @@
 
 #include "support/key.h"
 #include "tests/harness/looks.h"
-#include "tests/workspace/workspace_fixture.h"
+#include "tests/shell/workspace/workspace_fixture.h"
 
 namespace kz::test {
 namespace {

@@ -1,5 +1,5 @@
 #include "support/file.h"
-#include "tests/workspace/workspace_fixture.h"
+#include "tests/shell/workspace/workspace_fixture.h"
 
 namespace kz::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/window.h"
-#include "tests/workspace/workspace_fixture.h"
+#include "tests/shell/workspace/workspace_fixture.h"
 
 #include <shlobj.h>
 

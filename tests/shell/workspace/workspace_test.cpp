@@ -4,7 +4,7 @@
 #include "support/file.h"
 #include "support/window.h"
 #include "tests/harness/looks.h"
-#include "tests/workspace/workspace_fixture.h"
+#include "tests/shell/workspace/workspace_fixture.h"
 
 namespace kz::test {
 namespace {
