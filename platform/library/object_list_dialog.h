@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kz/library/dialogs.h"
 #include "platform/library/dialog_ids.h"
 #include "platform/library/images.h"
 #include "platform/library/objects.h"
@@ -41,5 +42,8 @@ private:
     TextId m_caption;
     Images m_images;
 };
+
+// The dialog with which the user picks an object to delete: the choice is Chosen or Cancelled.
+EntryChoice ChooseObjectToDelete(RuntimeContext* context, ObjectKind kind, HWND owner);
 
 } // namespace kz

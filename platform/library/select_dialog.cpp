@@ -1,9 +1,8 @@
 #include "kz/library/dialogs.h"
 #include "kz/library/entries.h"
-#include "kz/shell/entry.h"
+#include "kz/shared/shell_site.h"
 #include "platform/library/object_list_dialog.h"
 #include "platform/library/texts.h"
-#include "platform/library/tree_commands.h"
 #include "support/text.h"
 
 namespace kz {
@@ -97,22 +96,21 @@ void lib_SelectEntryDialog(RuntimeContext* context, ObjectKind kind, HWND owner,
         .Choose(*choice);
 }
 
-BOOL lib_DeleteEntry(tagThis* context, ObjectKind kind, HWND owner)
+EntryChoice ChooseObjectToDelete(RuntimeContext* context, ObjectKind kind, HWND owner)
 {
     EntryChoice choice;
     SelectDialog(context, text::DeleteCaption, kind, owner, SelectDialog::Nothing).Choose(choice);
-    if (choice.status != ChoiceStatus::Chosen)
-        return FALSE;
-    return DeleteLibraryObject(context, LibraryObject{FindObjectKind(choice.kind), choice.name, choice.library}, owner);
+    return choice;
 }
 
-void lib_BrowserOpen(tagThis* context, HWND owner)
+void lib_BrowserOpen(RuntimeContext* context, HWND owner)
 {
     EntryChoice choice;
     lib_SelectEntryDialog(context, ObjectKind::All, owner, &choice);
-    if (choice.status == ChoiceStatus::Chosen)
-        KZ_Hyperlink(context,
-                     LibraryObject{FindObjectKind(choice.kind), choice.name, choice.library}.Url(L"open").c_str());
+    IKZ_ShellSite* site = shr_GetShellSite();
+    if (choice.status == ChoiceStatus::Chosen && site)
+        site->OpenEntry(context,
+                        LibraryObject{FindObjectKind(choice.kind), choice.name, choice.library}.Url(L"open").c_str());
 }
 
 } // namespace kz

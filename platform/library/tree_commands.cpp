@@ -1,6 +1,7 @@
 #include "platform/library/tree_commands.h"
 
 #include "kz/devservices/application.h"
+#include "kz/library/dialogs.h"
 #include "kz/library/entries.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/session.h"
@@ -12,6 +13,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/targets.h"
 #include "kz/shell/util.h"
+#include "platform/library/object_list_dialog.h"
 #include "platform/library/texts.h"
 #include "support/window.h"
 
@@ -201,6 +203,15 @@ bool DeleteLibraryObject(tagThis* context, const LibraryObject& object, HWND own
     SendMessageW(context->hwndFrame, msg::RecentChanged, recent::Removed, 0);
     lib_NotifyChanged(object.library.c_str());
     return true;
+}
+
+// The painters' delete, which is the system tree's.
+BOOL lib_DeleteEntry(tagThis* context, ObjectKind kind, HWND owner)
+{
+    const EntryChoice choice = ChooseObjectToDelete(context, kind, owner);
+    return choice.status == ChoiceStatus::Chosen
+           && DeleteLibraryObject(context, LibraryObject{FindObjectKind(choice.kind), choice.name, choice.library},
+                                  owner);
 }
 
 bool IsTreeCommandEnabled(tagThis* root, const TreePlace& place, CommandId command)

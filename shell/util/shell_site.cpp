@@ -158,6 +158,11 @@ public:
     {
         return KZ_SheetQueryTarget(ContextOf(context), msg::IsObjectPainterOpen, 0, 0) != 0;
     }
+
+    HRESULT KZ_CALL OpenEntry(IUnknown* context, const wchar_t* url) override
+    {
+        return KZ_Hyperlink(ContextOf(context), url);
+    }
 };
 
 ShellSite g_site;

@@ -57,6 +57,6 @@ KZ_API BOOL lib_ReleaseWorkspaceConnector(RuntimeContext* context);
 KZ_API HWND PL_Create(HWND parent, int argument, BOOL flag, tagLibEntry* entry, tagThis* context);
 
 // Lets the user look through the objects of the context's application, and opens the one chosen.
-KZ_API void lib_BrowserOpen(tagThis* context, HWND owner);
+KZ_API void lib_BrowserOpen(RuntimeContext* context, HWND owner);
 
 } // namespace kz

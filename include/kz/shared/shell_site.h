@@ -57,6 +57,8 @@ struct IKZ_ShellSite : IUnknown {
     virtual HRESULT KZ_CALL AddTargetToWorkspace(IUnknown* context, const wchar_t* path) = 0;
     // Whether a painter of an object of the context's target is open.
     virtual BOOL KZ_CALL IsObjectPainterOpen(IUnknown* context) = 0;
+    // Opens what the URL names, as a link in the IDE does; the shell says why when it cannot.
+    virtual HRESULT KZ_CALL OpenEntry(IUnknown* context, const wchar_t* url) = 0;
 };
 KZ_INTERFACE_ID(IKZ_ShellSite, "{4807C4CB-3A00-41B5-A2EA-D16E898F83DF}")
 
