@@ -5,8 +5,6 @@
 #include "kz/library/dialogs.h"
 #include "kz/runtime/build.h"
 #include "kz/runtime/session.h"
-#include "kz/shell/compiler_output.h"
-#include "kz/shell/message_boxes.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/targets.h"
 #include "platform/library/objects.h"
@@ -97,7 +95,7 @@ void QueueImportedEntries(const std::wstring& library, const std::vector<std::ws
         PostMessageW(tree, kSccCompileEntries, 0, 0);
 }
 
-void CompileImportedEntries(tagThis* context)
+void CompileImportedEntries(RuntimeContext* context)
 {
     std::vector<std::pair<std::wstring, std::wstring>> entries;
     {
@@ -109,7 +107,9 @@ void CompileImportedEntries(tagThis* context)
     // Each object is compiled in a target that holds its library.
     const auto workspace = FindService<IKZ_Workspace>(context->services);
     for (const auto& target : TargetsOf(workspace.Get())) {
-        tagThis* compiling = ContextOf(target.Get());
+        ComPtr<IKZ_ServiceTable> services;
+        target->GetServiceContainer(services.GetAddressOf());
+        RuntimeContext* compiling = FindService<RuntimeContext>(services.Get()).Get();
         const std::vector<std::wstring> libraries = LibrariesOf(target.Get());
         if (!compiling || !compiling->session)
             continue;
@@ -129,8 +129,9 @@ void CompileImportedEntries(tagThis* context)
             continue;
         // An imported source that does not compile is shown as any other; the source stays in the library.
         if (const CompilerMessages* messages = cmp_GetErrors(compiling->compiler))
-            if (std::ranges::any_of(*messages, &CompilerMessage::IsError))
-                KZ_UtilCompError(compiling, compiling->DialogOwner());
+            if (IKZ_ShellSite* site = shr_GetShellSite();
+                site && std::ranges::any_of(*messages, &CompilerMessage::IsError))
+                site->ShowCompilerMessages(compiling, site->DialogOwner(compiling));
         cmp_CompileEnd(compiling->compiler);
     }
     lib_NotifyChanged(nullptr);

@@ -75,6 +75,6 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
 // (CompileImportedEntries), so that what runs is what the sources say.
 void QueueImportedEntries(const std::wstring& library, const std::vector<std::wstring>& entries);
 constexpr UINT kSccCompileEntries = WM_APP + 5;
-void CompileImportedEntries(tagThis* context);
+void CompileImportedEntries(RuntimeContext* context);
 
 } // namespace kz
