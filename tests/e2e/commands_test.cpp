@@ -390,10 +390,12 @@ protected:
         for (int position = 0; menu && position < GetMenuItemCount(menu); ++position) {
             MenuPath path = submenu;
             path.push_back(position);
+            // A submenu's item holds its flags in the low byte and the number of its items above.
+            const HMENU popup = GetSubMenu(menu, position);
             const UINT state = GetMenuState(menu, position, MF_BYPOSITION);
-            if (state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))
+            if ((popup ? LOBYTE(state) : state) & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))
                 continue;
-            if (GetSubMenu(menu, position))
+            if (popup)
                 submenus.push_back(path);
             else if (!LeavesTheIde(GetMenuItemID(menu, position)))
                 items.push_back(path);
