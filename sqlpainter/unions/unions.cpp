@@ -363,6 +363,9 @@ void PDV_ChildFinished(HWND childSheet, tagPDVContext* context)
     if (context->painterWindow)
         InvalidateRect(context->painterWindow, nullptr, TRUE);
     UpdateUnionCommands(context);
+    // An INSERT's SELECT was painted from its values dialog, which comes back to show what the rows come from now.
+    if (context->statementKind == stmt::Insert && context->painterWindow)
+        PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_COLUMN_VALUES, 0);
 }
 
 } // namespace kz

@@ -1798,8 +1798,8 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
     TypeInRavelinCell(ShowPage(select, L"Compute").Item(kComputeGrid), 1, 1, L"emp.dept_id");
     Ide().Command(kReturn);
     WaitFor(L"the select painter to close", [&] { return !IsWindow(select); });
-    // Opened again, the rows show the SELECT's columns, which are not typed over; clearing asks about the SELECT.
-    Ide().Command(PDV_CMD_COLUMN_VALUES);
+    // The values dialog comes back: the rows show the SELECT's columns, which are not typed over; clearing asks about
+    // the SELECT.
     const Control values = WaitForDialog(L"Insert Column Values");
     EXPECT_EQ(values.Item(PDV_VALUES_HEADER).Text(), L"Select Column");
     const std::wstring sources[] = {values.Item(kFirstValueEdit).Text(), values.Item(kFirstValueEdit + 4).Text(),
@@ -1840,6 +1840,9 @@ TEST_F(DesignTest, ClosingTheTableOfAnInsertLetsGoOfItsSelect)
     Ide().Settle();
     Ide().Command(kReturn);
     WaitFor(L"the select painter to close", [&] { return !IsWindow(select); });
+    const Control back = WaitForDialog(L"Insert Column Values");
+    back.Push(L"Cancel");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(back); });
     tagPDVContext* context = PainterOf(painter);
     ASSERT_TRUE(context->statement->linked);
 
