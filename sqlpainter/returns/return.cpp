@@ -370,6 +370,19 @@ void PDV_Return(tagPDVContext* context)
         PDV_ClosePainter(context);
         return;
     }
+    // A view is named, then made (or only logged) as it goes back.
+    if (kind == stmt::View) {
+        const int named = PDV_ViewNameDialog(context);
+        if (named == IDCANCEL) {
+            PDV_UpdateCommandState(1, context);
+            return;
+        }
+        if (!PDV_FinishView(named, context))
+            return;
+        PDV_ReleaseCaller(context);
+        PDV_ClosePainter(context);
+        return;
+    }
     // A declared cursor or procedure is named before it goes back; a declared procedure's "No" keeps nothing.
     int mode = 1;
     if (context->statementKind == stmt::DeclareCursor || context->statementKind == stmt::DeclareProcedure) {

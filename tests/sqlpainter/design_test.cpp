@@ -1386,10 +1386,18 @@ TEST_F(DesignTest, TheAliasRowWithTheFocusIsHighlighted)
     WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
 }
 
-// A view painter ends by naming its view: Create makes it in the database, Log Only runs nothing.
+// A view painter ends by naming its view, whether it is closed or returns to its caller: Create makes it in the
+// database, Log Only runs nothing.
 TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
 {
-    for (const auto& [name, button] : {std::pair{L"v_logged", L"Log Only"}, std::pair{L"v_made", L"Create"}}) {
+    struct Ending {
+        const wchar_t* name;
+        const wchar_t* button;
+        bool returns;
+    };
+    for (const auto& [name, button, returns] :
+         {Ending{L"v_logged", L"Log Only", false}, Ending{L"v_made", L"Create", false},
+          Ending{L"v_return_logged", L"Log Only", true}, Ending{L"v_returned", L"Create", true}}) {
         Ide().Begin([](tagThis*) {
             tagThis* context = KZ_GetKzThis();
             PDV_Create(context->hwndFrame, 0, 0, nullptr, context, nullptr, 0);
@@ -1397,16 +1405,21 @@ TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
         const Control sheet = Ide().Sheet(L"View");
         PickTable(L"emp");
         ClickColumn(TableWindow(sheet, L"emp"), 2);
-        Ide().Command(kClose);
-        AnswerDialog(L"Save view definition?", L"&Yes");
+        if (returns) {
+            Ide().Command(kReturn);
+        } else {
+            Ide().Command(kClose);
+            AnswerDialog(L"Save view definition?", L"&Yes");
+        }
         const Control dialog = WaitForDialog(L"Save View Definition");
         dialog.Item(PDV_VIEW_NAME_EDIT).SetText(name);
         SaveScreenshot(L"sql painter view name");
         dialog.Push(button);
         WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
     }
-    EXPECT_EQ(Session().Query(L"select count(*) from sqlite_master where name = 'v_logged'")[0][0], L"0");
+    EXPECT_EQ(Session().Query(L"select count(*) from sqlite_master where name like 'v_%logged'")[0][0], L"0");
     EXPECT_EQ(Session().Query(L"select count(*) from v_made")[0][0], L"3");
+    EXPECT_EQ(Session().Query(L"select count(*) from v_returned")[0][0], L"3");
 }
 
 // A host runs the rows of a query; a view it holds is created, not run: its Execute stays grey.
