@@ -251,8 +251,10 @@ int PDV_CheckDataSource(tagPDVContext* context)
     std::wstring sql;
     if (context->syntaxMode) {
         sql = PDV_SyntaxText(context);
-        // A data source takes a query and nothing else: another statement is never handed back (and never run).
-        if (!PDV_IsSingleQuery(sql))
+        // A data source takes a query and nothing else: another statement is never handed back (and never run). Six
+        // characters are too few for any query.
+        const size_t start = sql.find_first_not_of(L" \t\r\n");
+        if (start == std::wstring::npos || sql.size() - start <= 6 || !PDV_IsSingleQuery(sql))
             return AskToCorrect(LoadText(PDV_TEXT_ONLY_SELECT_CORRECT), context);
         if (wchar_t* normal = db::shr_SqlNormalize(context->heap, sql.c_str())) {
             if (*normal && std::wcslen(normal) <= sql.size())

@@ -1467,6 +1467,10 @@ TEST_F(DesignTest, ADataSourceThatIsNoQueryIsRefusedAndNothingRuns)
     const Control painter = Ide().Sheet(L"Select");
     const Control editor = painter.OfClass(L"wedit");
     WaitFor(L"the data source's text", [&] { return editor.Text().find(L"select emp.name") != std::wstring::npos; });
+    // Six characters are no query: the user is asked to correct them before the database sees them.
+    editor.SetText(L"\r\n select");
+    Ide().Command(kReturn);
+    AnswerDialog(L"Only a SELECT statement can be a data source", L"&Yes");
     editor.SetText(L"drop table emp");
     Ide().Command(kReturn);
     const std::wstring said = AnswerDialog(L"Only a SELECT statement can be a data source", L"&Yes");
