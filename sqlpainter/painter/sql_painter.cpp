@@ -608,7 +608,7 @@ bool CPDV_SqlPainter::MayClose(bool finishing)
         const int mode = PDV_ViewNameDialog(this);
         return mode != IDCANCEL && PDV_FinishView(mode, this) != 0;
     }
-    if (!callerPainter || PDV_ReturnText(this).empty())
+    if (!callerPainter || PDV_BuildReturnText(this).empty())
         return true;
     // Whether to hand the statement back before the painter closes.
     const int answer = AskBeforeClosing(this, finishing, PDV_ReturnQuestion(this));

@@ -208,7 +208,7 @@ void PDV_LinkCaller(HWND callerSheet, tagPDVContext* context)
         KZ_SheetMinimize(context->shellContext, sheet);
 }
 
-std::wstring PDV_ReturnText(tagPDVContext* context)
+std::wstring PDV_BuildReturnText(tagPDVContext* context)
 {
     std::wstring text;
     if (context->syntaxMode) {
@@ -317,7 +317,7 @@ int PDV_ReturnViewToCaller(int mode, const std::wstring& catalogLog, tagPDVConte
     if (!context->syntaxMode && context->statement && PDV_TakesIntoVariables(context)
         && !PDV_IntoVariablesReady(context))
         return 0;
-    const std::wstring text = PDV_ReturnText(context);
+    const std::wstring text = PDV_BuildReturnText(context);
     if (text.empty())
         return 0;
     auto* painter = CPDV_SqlPainter::FromContext(context);

@@ -26,7 +26,7 @@ int PDV_CheckDataSource(tagPDVContext* context);
 // that have one. False (after the message) when it has not.
 bool PDV_IntoVariablesReady(tagPDVContext* context);
 // The text handed back: the statement as the caller keeps it, with the terminator where the caller wants one.
-std::wstring PDV_ReturnText(tagPDVContext* context);
+std::wstring PDV_BuildReturnText(tagPDVContext* context);
 // 1 when handed back (or when there is no caller), 0 when nothing could be.
 int PDV_ReturnToCaller(int mode, tagPDVContext* context);
 // A view's return: its log also holds what registering it in the catalog wrote.

@@ -229,7 +229,7 @@ int PDV_FinishView(int mode, tagPDVContext* context)
         }
     }
     std::wstring catalogLog;
-    if (!PDV_RegisterView(mode, context, catalogLog)) {
+    if (!PDV_CreateView(mode, context, catalogLog)) {
         PDV_ShowDbError(context);
         PDV_UpdateCommandState(1, context);
         return 0;

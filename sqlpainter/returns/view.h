@@ -5,6 +5,7 @@
 #include "kz/sqlpainter/context.h"
 
 #include <string>
+#include <vector>
 
 namespace kz {
 
@@ -20,7 +21,15 @@ int PDV_FinishView(int mode, tagPDVContext* context);
 // them, through the connection's catalog requests. What the database writes for it runs ("Create") or is only
 // logged (the "Log Only" button's id); either way the statements are appended to log. False when the database
 // refused them; its error is in the transaction record.
-bool PDV_RegisterView(int mode, tagPDVContext* context, std::wstring& log);
+bool PDV_CreateView(int mode, tagPDVContext* context, std::wstring& log);
+// The view's columns as the catalog describes them, each numbered by its place in the selection and named as the
+// view shows it; computed columns have none. The catalog's answers, which hold them, are added to answers.
+ItemList* PDV_CollectViewColumns(tagPDVContext* context, std::vector<void*>& answers);
+// Runs the statements that a catalog request logged, each made ready for the connection first; false at the first
+// that fails.
+bool PDV_RunLoggedStatements(tagPDVContext* context, const std::vector<std::wstring>& logged);
+// Appends each logged statement to log, with the terminator and a line feed.
+void PDV_AppendLoggedStatements(const std::vector<std::wstring>& logged, std::wstring& log);
 // The host's Finish: 1 when the painter ends, 0 when it stays.
 int PDV_Finish(WPARAM save, LPARAM prompt, tagPDVContext* context);
 

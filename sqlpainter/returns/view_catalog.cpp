@@ -47,7 +47,64 @@ void Ask(db::tagDBRequest* request, int code, const std::wstring& name, const st
 
 } // namespace
 
-bool PDV_RegisterView(int mode, tagPDVContext* context, std::wstring& log)
+ItemList* PDV_CollectViewColumns(tagPDVContext* context, std::vector<void*>& answers)
+{
+    db::tagDBRequest* request = PDV_Request(context);
+    tagPDVStatement* statement = context->statement;
+    // Each column that is not computed takes its attributes from its table, renumbered and renamed as the view
+    // shows it.
+    ItemList* columns = shr_ListCreate(request->heap, 0);
+    int position = 0;
+    for (auto* column = static_cast<tagPDVColumn*>(PDV_ListFirst(statement->selection)); column;
+         column = static_cast<tagPDVColumn*>(PDV_ListNext(statement->selection))) {
+        ++position;
+        if (!column->table || (column->flags & column_flag::Computed) || !column->name)
+            continue;
+        db::tagDBColumnInfo asked{};
+        asked.name = column->name;
+        request->data = reinterpret_cast<intptr_t>(&asked);
+        const OwnedName table = DatabaseName(column->table);
+        Ask(request, db::req::ColumnAttributes, table.name, table.owner);
+        request->data = 0;
+        auto* answer = reinterpret_cast<ItemList*>(request->errorCode ? 0 : request->result);
+        auto* described = static_cast<db::tagDBColumnInfo*>(shr_ListFirst(answer));
+        if (!described)
+            continue;
+        answers.push_back(answer);
+        described->columnNumber = described->columnId = position;
+        shr_MemFree(request->heap, described->name);
+        described->name = shr_StrDup(request->heap, column->alias && *column->alias ? column->alias : column->name);
+        shr_ListAppend(columns, described);
+    }
+    return columns;
+}
+
+bool PDV_RunLoggedStatements(tagPDVContext* context, const std::vector<std::wstring>& logged)
+{
+    db::tagDBRequest* request = PDV_Request(context);
+    for (const std::wstring& text : logged) {
+        // Each is made ready for the connection before it runs.
+        wchar_t* prepared = nullptr;
+        if (FAILED(db::dts_PrepareSqlText(request, text.c_str(), &prepared)) || !prepared)
+            return false;
+        const bool ran = db::shr_DbExecSql(request, prepared) == 0 && request->errorCode == 0;
+        shr_MemFree(request->heap, prepared);
+        if (!ran)
+            return false;
+    }
+    return true;
+}
+
+void PDV_AppendLoggedStatements(const std::vector<std::wstring>& logged, std::wstring& log)
+{
+    wchar_t setting[8] = {};
+    shr_ProfileGetString(L"Database", L"TerminatorCharacter", L";", setting, 7);
+    const std::wstring terminator(1, setting[0] ? setting[0] : L';');
+    for (const std::wstring& text : logged)
+        log += text + terminator + L"\n";
+}
+
+bool PDV_CreateView(int mode, tagPDVContext* context, std::wstring& log)
 {
     db::tagDBRequest* request = PDV_Request(context);
     tagPDVStatement* statement = context->statement;
@@ -76,32 +133,8 @@ bool PDV_RegisterView(int mode, tagPDVContext* context, std::wstring& log)
     view.objectId = request->errorCode ? 0 : static_cast<int32_t>(request->result);
     request->argument = 0;
 
-    // Each column that is not computed takes its attributes from its table, renumbered and renamed as the view
-    // shows it.
     std::vector<void*> answers;
-    ItemList* columns = shr_ListCreate(request->heap, 0);
-    int position = 0;
-    for (auto* column = static_cast<tagPDVColumn*>(PDV_ListFirst(statement->selection)); column;
-         column = static_cast<tagPDVColumn*>(PDV_ListNext(statement->selection))) {
-        ++position;
-        if (!column->table || (column->flags & column_flag::Computed) || !column->name)
-            continue;
-        db::tagDBColumnInfo asked{};
-        asked.name = column->name;
-        request->data = reinterpret_cast<intptr_t>(&asked);
-        const OwnedName table = DatabaseName(column->table);
-        Ask(request, db::req::ColumnAttributes, table.name, table.owner);
-        request->data = 0;
-        auto* answer = reinterpret_cast<ItemList*>(request->errorCode ? 0 : request->result);
-        auto* described = static_cast<db::tagDBColumnInfo*>(shr_ListFirst(answer));
-        if (!described)
-            continue;
-        answers.push_back(answer);
-        described->columnNumber = described->columnId = position;
-        shr_MemFree(request->heap, described->name);
-        described->name = shr_StrDup(request->heap, column->alias && *column->alias ? column->alias : column->name);
-        shr_ListAppend(columns, described);
-    }
+    ItemList* columns = PDV_CollectViewColumns(context, answers);
     view.columnList = columns;
     ItemList* list = shr_ListCreate(request->heap, 0);
     shr_ListAppend(list, &view);
@@ -124,18 +157,7 @@ bool PDV_RegisterView(int mode, tagPDVContext* context, std::wstring& log)
         const bool transaction = PDV_SiteCapability(context, db::site_property::Transactions, 0) != 0;
         if (transaction)
             db::shr_DbBegin(request);
-        for (const std::wstring& text : logged) {
-            // Each is made ready for the connection before it runs.
-            wchar_t* prepared = nullptr;
-            if (FAILED(db::dts_PrepareSqlText(request, text.c_str(), &prepared)) || !prepared) {
-                written = false;
-                break;
-            }
-            written = db::shr_DbExecSql(request, prepared) == 0 && request->errorCode == 0;
-            shr_MemFree(request->heap, prepared);
-            if (!written)
-                break;
-        }
+        written = PDV_RunLoggedStatements(context, logged);
         if (transaction && written) {
             db::shr_DbCommit(request);
         } else if (transaction) {
@@ -148,13 +170,8 @@ bool PDV_RegisterView(int mode, tagPDVContext* context, std::wstring& log)
             CopyText(request->messageText, message);
         }
     }
-    if (written) {
-        wchar_t setting[8] = {};
-        shr_ProfileGetString(L"Database", L"TerminatorCharacter", L";", setting, 7);
-        const std::wstring terminator(1, setting[0] ? setting[0] : L';');
-        for (const std::wstring& text : logged)
-            log += text + terminator + L"\n";
-    }
+    if (written)
+        PDV_AppendLoggedStatements(logged, log);
     shr_ListDestroy(list);
     shr_ListDestroy(columns);
     for (void* answer : answers)

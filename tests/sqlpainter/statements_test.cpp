@@ -592,13 +592,13 @@ TEST_P(StatementsTest, ANewViewTakesItsColumnsCommentsFromTheirTables)
         comments ? L"comment on column \"public\".\"staff\".\"name\" is 'Who''s on staff';\n" : L"";
 
     std::wstring log;
-    EXPECT_TRUE(PDV_RegisterView(PDV_VIEW_LOG_ONLY, &painter, log)) << m_session.Message();
+    EXPECT_TRUE(PDV_CreateView(PDV_VIEW_LOG_ONLY, &painter, log)) << m_session.Message();
     EXPECT_EQ(log, logged);
     if (comments) {
         EXPECT_EQ(Rows(readBack), (std::vector<Row>{{L""}, {L""}}));
     }
     log.clear();
-    EXPECT_TRUE(PDV_RegisterView(1, &painter, log)) << m_session.Message();
+    EXPECT_TRUE(PDV_CreateView(1, &painter, log)) << m_session.Message();
     EXPECT_EQ(log, logged);
     if (comments) {
         EXPECT_EQ(Rows(readBack), (std::vector<Row>{{L""}, {L"Who's on staff"}}));
@@ -612,7 +612,7 @@ TEST_P(StatementsTest, ANewViewTakesItsColumnsCommentsFromTheirTables)
     painter.dbCap103 = PDV_SiteCapability(&painter, db::site_property::ViewCatalog, 1);
     EXPECT_EQ(painter.dbCap103, 0);
     log.clear();
-    EXPECT_TRUE(PDV_RegisterView(1, &painter, log)) << m_session.Message();
+    EXPECT_TRUE(PDV_CreateView(1, &painter, log)) << m_session.Message();
     EXPECT_EQ(log, L"");
     if (comments) {
         EXPECT_EQ(Rows(readBack), (std::vector<Row>{{L""}, {L""}}));
@@ -640,7 +640,7 @@ TEST_P(ServerStatementsTest, ARefusedRegistrationRollsBackAndKeepsTheDatabasesMe
     wchar_t name[] = L"nowhere"; // no such view: its column's comment cannot be written
     painter.untitledName = name;
     std::wstring log;
-    EXPECT_FALSE(PDV_RegisterView(1, &painter, log));
+    EXPECT_FALSE(PDV_CreateView(1, &painter, log));
     const std::wstring refusal = m_session.Request()->messageText;
     EXPECT_NE(refusal.find(L"nowhere"), std::wstring::npos) << Narrow(refusal);
     EXPECT_EQ(log, L"");
