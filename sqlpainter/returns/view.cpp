@@ -228,12 +228,11 @@ int PDV_FinishView(int mode, tagPDVContext* context)
             return 0;
         }
     }
+    // The view is made by now: a catalog that refuses its attributes is said so, and the view goes back all the same,
+    // so that nobody is asked to make it again.
     std::wstring catalogLog;
-    if (!PDV_CreateView(mode, context, catalogLog)) {
+    if (!PDV_CreateView(mode, context, catalogLog))
         PDV_ShowDbError(context);
-        PDV_UpdateCommandState(1, context);
-        return 0;
-    }
     context->syntaxModified = 0;
     context->designModified = 0;
     if (context->callerPainter)

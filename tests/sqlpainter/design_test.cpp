@@ -1530,6 +1530,48 @@ TEST_F(DesignTest, ThePreferencesHideTheDatatypesOfTheTableWindows)
     Close(sheet);
 }
 
+// A view that the database made stays made when the catalog refuses its columns' attributes: the refusal is shown
+// and the painter ends, so that nobody makes the view twice.
+TEST_F(DesignTest, AViewWhoseCatalogEntryIsRefusedIsMadeAllTheSame)
+{
+    const std::unique_ptr<DbSession> server = ConnectIdeTo(Backend::PostgreSQL);
+    ASSERT_TRUE(server);
+    const auto run = [&](const wchar_t* sql) {
+        EXPECT_EQ(server->Exec(sql), 0) << std::string(server->Message().begin(), server->Message().end());
+    };
+    run(L"drop view if exists v_refused");
+    run(L"comment on column emp.id is 'Key'");
+    run(L"comment on column emp.name is 'Who''s on staff'");
+    run(L"create or replace function refuse_comments() returns event_trigger language plpgsql as "
+        L"$$ begin raise exception 'comments are refused here'; end $$");
+    run(L"drop event trigger if exists no_comments");
+    run(L"create event trigger no_comments on ddl_command_start when tag in ('COMMENT') "
+        L"execute function refuse_comments()");
+    const ScopeExit cleared([&] {
+        for (const wchar_t* sql : {L"drop event trigger if exists no_comments", L"drop view if exists v_refused",
+                                   L"comment on column emp.id is null", L"comment on column emp.name is null"})
+            server->Exec(sql);
+        Ide().Run([&](tagThis*) { KZ_GetKzThis()->transaction = Session().Request(); });
+    });
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        PDV_Create(context->hwndFrame, 0, 0, nullptr, context, nullptr, 0);
+    });
+    const Control sheet = Ide().Sheet(L"View");
+    PickTable(L"emp");
+    const Control emp = TableWindow(sheet, L"emp");
+    ClickColumn(emp, 1);
+    ClickColumn(emp, 2);
+    Ide().Command(kClose);
+    AnswerDialog(L"Save view definition?", L"&Yes");
+    const Control dialog = WaitForDialog(L"Save View Definition");
+    dialog.Item(PDV_VIEW_NAME_EDIT).SetText(L"v_refused");
+    dialog.Push(L"Create");
+    AnswerDialog(L"comments are refused here");
+    WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
+    EXPECT_EQ(server->Query(L"select count(*) from v_refused")[0][0], L"3");
+}
+
 constexpr UINT kHostMayClose = msg::HostMayClose;
 
 // The host's Finish on a view painter asks for the view's name; after Cancel the painter stays and says so.
