@@ -45,6 +45,10 @@ namespace {
 
 constexpr UINT kReady = 150;
 
+// A designer's host that offers this service has the sheet that opened the painter hidden while it works; without
+// it the host keeps that sheet as it is.
+constexpr GUID kDesignerHidesCaller = MakeGuid("{CEE36268-778E-4BE9-803B-BD005D5593CD}");
+
 bool IsDataSourceCaller(int callerKind)
 {
     return callerKind == caller_kind::None || callerKind == caller_kind::FormPainter
@@ -198,8 +202,14 @@ bool PDV_IsDataSource(const tagPDVContext* context)
 
 void PDV_LinkCaller(HWND callerSheet, tagPDVContext* context)
 {
-    if (!callerSheet || !context->shellContext)
+    tagThis* shell = context->shellContext;
+    if (!callerSheet || !shell)
         return;
+    if (shell->InMode(mode::DesignerPlugin)) {
+        ComPtr<IUnknown> hides;
+        if (!shell->services || FAILED(shell->services->Query(kDesignerHidesCaller, hides.GetAddressOf())) || !hides)
+            return;
+    }
     // The caller may name any window of its sheet.
     HWND sheet = callerSheet;
     while (sheet && GetParent(sheet) && GetParent(sheet) != context->shellContext->hwndClient)

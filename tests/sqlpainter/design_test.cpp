@@ -3011,6 +3011,34 @@ TEST_F(DesignTest, TheCloseQuestionNamesThePainterReturnedTo)
     EXPECT_NE(g_heard.text.find(L"emp.name"), std::wstring::npos);
 }
 
+// A designer's host keeps the sheet that opened a nested select in sight, unless it offers the service through which
+// it has that sheet hidden.
+TEST_F(DesignTest, ADesignersHostHidesTheCallersSheetOnlyWhenItSaysSo)
+{
+    static constexpr GUID kHidesCaller = MakeGuid("{CEE36268-778E-4BE9-803B-BD005D5593CD}");
+    static UINT kept = 0;
+    const Control query = OpenDesign(L"q_hidden_caller", L"select emp.name from emp");
+    Ide().Run([](tagThis*) {
+        kept = KZ_GetKzThis()->modeFlags;
+        KZ_GetKzThis()->modeFlags |= mode::DesignerPlugin;
+    });
+    for (const bool offered : {false, true}) {
+        SCOPED_TRACE(offered ? "offered" : "not offered");
+        if (offered)
+            Ide().Run([](tagThis*) { KZ_GetKzThis()->services->Register(kHidesCaller, KZ_GetKzThis()->services); });
+        const Control nested = PaintNestedDepartmentIds(ShowPage(query, L"Where").Item(kCriteria));
+        EXPECT_EQ(IsWindowVisible(query) != FALSE, !offered);
+        nested.Post(WM_CLOSE, 1);
+        WaitFor(L"the nested painter to close", [&] { return !IsWindow(nested); });
+        EXPECT_TRUE(IsWindowVisible(query));
+    }
+    Ide().Run([](tagThis*) {
+        KZ_GetKzThis()->services->Revoke(kHidesCaller);
+        KZ_GetKzThis()->modeFlags = kept;
+    });
+    CloseWithoutSaving(query);
+}
+
 // Return from a design with nothing in it closes the painter: no name is asked for and nothing goes back.
 TEST_F(DesignTest, ReturnFromAnEmptyDesignClosesWithoutHandingAnythingBack)
 {
