@@ -43,11 +43,13 @@ private:
 
     // Saving and closing: function_painter_save.cpp.
     bool SaveCommand(bool askName);
+    // Nothing when nothing was committed: the function has no prototype yet, or the user cancelled.
+    std::optional<CommitOutcome> Commit(bool askName);
     void PrintSaved();
     bool CompileFunction(bool evenIfUnchanged);
-    bool SaveAs(bool askName);
+    std::optional<CommitOutcome> SaveAs(bool askName);
     bool Rename(const std::wstring& name, const std::wstring& library);
-    bool Save(const wchar_t* comment);
+    CommitOutcome Save(const wchar_t* comment);
     bool QuerySave(UINT buttons);
     bool MayClose();
 

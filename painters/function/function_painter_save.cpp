@@ -48,21 +48,30 @@ void CKZWS_FunctionPainter::PrintSaved()
 
 bool CKZWS_FunctionPainter::SaveCommand(bool askName)
 {
+    return Commit(askName) == CommitOutcome::Saved;
+}
+
+std::optional<CommitOutcome> CKZWS_FunctionPainter::Commit(bool askName)
+{
     Broadcast(event::CommitPendingEdits);
     if (IsUntitled()) {
         ShowStatus(Context(), micro::Alert, text::PrototypeNeeded);
-        return false;
+        return std::nullopt;
     }
     const SaveNotification before = NoticeOf(m_function, askName);
-    if (Broadcast(event::BeforeSave, &before) < 0 || !CompileFunction(true) || !SaveAs(askName))
-        return false;
+    if (Broadcast(event::BeforeSave, &before) < 0)
+        return std::nullopt;
+    if (!CompileFunction(true))
+        return CommitOutcome::CompileFailed;
+    if (const std::optional<CommitOutcome> saved = SaveAs(askName); saved != CommitOutcome::Saved)
+        return saved;
 
     m_function.isNew = m_modified = false;
     const SaveNotification after = NoticeOf(m_function, askName);
     Broadcast(event::AfterSave, &after);
     UpdateTitle();
     ResetToolbars();
-    return true;
+    return CommitOutcome::Saved;
 }
 
 bool CKZWS_FunctionPainter::CompileFunction(bool evenIfUnchanged)
@@ -71,33 +80,33 @@ bool CKZWS_FunctionPainter::CompileFunction(bool evenIfUnchanged)
     return Broadcast(event::CommitScript, &request) >= 0;
 }
 
-bool CKZWS_FunctionPainter::SaveAs(bool askName)
+std::optional<CommitOutcome> CKZWS_FunctionPainter::SaveAs(bool askName)
 {
     const std::wstring oldName = m_function.name;
     const std::wstring oldLibrary = m_function.library;
     if (!IsOnLibraryList(Context()->session, oldLibrary)) {
         if (ShowMessage(MB_ICONQUESTION | MB_YESNO, text::LibraryNotInSearchPath, oldLibrary) != IDYES)
-            return false;
+            return std::nullopt;
         askName = true;
     }
     if (!askName && !m_modified)
-        return true;
+        return CommitOutcome::Saved;
 
     SaveChoice choice{};
     lib_SaveObjectDialog(Context(), ObjectKind::Function, Window(), oldName.c_str(), oldLibrary.c_str(), !askName,
                          &choice);
     if (choice.status != ChoiceStatus::Chosen)
-        return false;
+        return std::nullopt;
     if (EqualsNoCase(choice.name, oldName) && IsSamePath(choice.library, oldLibrary))
         return Save(choice.comment);
     if (!Rename(choice.name, choice.library)) {
         ShowMessage(MB_ICONWARNING, text::FunctionSaveFailed);
-        return false;
+        return CommitOutcome::WriteFailed;
     }
-    if (CompileFunction(false) && Save(choice.comment))
-        return true;
-    Rename(oldName, oldLibrary);
-    return false;
+    const CommitOutcome outcome = CompileFunction(false) ? Save(choice.comment) : CommitOutcome::CompileFailed;
+    if (outcome != CommitOutcome::Saved)
+        Rename(oldName, oldLibrary);
+    return outcome;
 }
 
 bool CKZWS_FunctionPainter::Rename(const std::wstring& name, const std::wstring& library)
@@ -113,15 +122,15 @@ bool CKZWS_FunctionPainter::Rename(const std::wstring& name, const std::wstring&
     return renamed;
 }
 
-bool CKZWS_FunctionPainter::Save(const wchar_t* comment)
+CommitOutcome CKZWS_FunctionPainter::Save(const wchar_t* comment)
 {
     tagThis* context = Context();
     const WaitCursor wait;
     const CommitRequest request{m_function.functionClass.group, m_function.library.c_str(), comment, Window()};
-    if (CommitGroup(context, request) == CommitOutcome::Saved)
-        return true;
-    ShowMessage(MB_ICONWARNING, text::FunctionSaveFailed);
-    return false;
+    const CommitOutcome outcome = CommitGroup(context, request);
+    if (outcome != CommitOutcome::Saved)
+        ShowMessage(MB_ICONWARNING, text::FunctionSaveFailed);
+    return outcome;
 }
 
 HRESULT CKZWS_FunctionPainter::GetTitle(IKZ_String** title)
@@ -134,14 +143,16 @@ HRESULT CKZWS_FunctionPainter::GetQuestionCaption(IKZ_String** caption)
     return KZStringPtr(LoadText(text::FunctionPainterCaption)).CopyTo(caption);
 }
 
-// S_FALSE when nothing was saved: the user cancelled, or the function did not compile or could not be written.
+// S_FALSE when nothing was committed, as for the other painters; otherwise the outcome says how the commit ended.
 HRESULT CKZWS_FunctionPainter::Save(BOOL askName, CommitOutcome* outcome)
 {
     if (!outcome)
         return E_POINTER;
-    const bool saved = SaveCommand(askName || m_function.isNew);
-    *outcome = saved ? CommitOutcome::Saved : CommitOutcome::WriteFailed;
-    return saved ? S_OK : S_FALSE;
+    const std::optional<CommitOutcome> committed = Commit(askName || m_function.isNew);
+    if (!committed)
+        return S_FALSE;
+    *outcome = *committed;
+    return S_OK;
 }
 
 // True when the caller may go on. A function in a library is named with it; one in none yet by its name alone.
