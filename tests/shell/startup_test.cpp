@@ -281,7 +281,17 @@ TEST(Startup, WithoutReopeningTheStartDialogIsOffered)
     shr_ProfilePutString(L"kz", L"ReopenWorkspace", L"0");
     shr_ProfilePutString(L"kz", L"StartDialog", L"1");
     ide.Launch();
-    AnswerDialog(L"Your work lives in a workspace", L"Cancel");
+    // Headed by the product's name, its boxes as the settings say; a box that the user ticks is written at once.
+    const Control start = WaitForDialog(L"Your work lives in a workspace");
+    EXPECT_NE(start.AllText().find(L"Tamsley Korvane"), std::wstring::npos);
+    const Control reopen = start.WithText(L"Reopen the last workspace at start-up");
+    const Control notAgain = start.WithText(L"Don't show this dialog again");
+    EXPECT_FALSE(reopen.IsChecked());
+    EXPECT_FALSE(notAgain.IsChecked());
+    reopen.SetChecked(true);
+    notAgain.SetChecked(true);
+    EXPECT_EVENTUALLY(Setting(L"ReopenWorkspace") == L"1" && Setting(L"StartDialog") == L"0");
+    start.Push(L"Cancel");
     ide.WaitForFrame();
     EXPECT_EQ(ide.Frame().Text(), L"Tamsley Korvane");
     EXPECT_EQ(ide.Exit(), 0u);
