@@ -344,8 +344,12 @@ bool CPDV_SqlPainter::StartFromUrl()
     if (statementKind == stmt::Select)
         return !PDV_ReadSelectProperty(this);
     if (statementKind == stmt::Query) {
+        // The Eclipse host gives the query's SQL, the plug-out host its design.
         if (shellContext->InMode(mode::EclipseHosted))
             PDV_ReadSelectProperty(this);
+        else if (const auto select = PDV_UrlProperty(this, L"select");
+                 select && !select->empty() && shellContext->InMode(mode::PlugOut))
+            StartFromDescription(*select);
         return false;
     }
     if (statementKind >= stmt::Insert && statementKind <= stmt::Delete)
@@ -369,21 +373,26 @@ bool CPDV_SqlPainter::StartFromRequest(const tagPDVStartRequest* request, const 
         PDV_SetSyntaxText(this, text);
         return false;
     }
+    StartFromDescription(text);
+    return false;
+}
+
+// A KZSELECT description as the design. What does not read is offered as text, so that nothing of it is lost.
+void CPDV_SqlPainter::StartFromDescription(const std::wstring& text)
+{
     PDV_FreeQueryModel(statement, this);
     if (db::tagDBRequest* request = PDV_Request(this)) {
         request->errorCode = 0;
         request->messageText[0] = 0;
     }
     if (PDV_ReadKZSelect(text.c_str(), this, 0) != 0 && !ContinueInGraphicMode()) {
-        // What does not read is offered as text, so that nothing of it is lost.
         PDV_FreeQueryModel(statement, this);
         PDV_SetMode(this, true);
         PDV_SetSyntaxText(this, text);
-        return false;
+        return;
     }
     statement->kind = statementKind;
     PDV_RefreshWorkspace(this);
-    return false;
 }
 
 // A description that does not read says why and asks whether to go on with the design as far as it was read; a

@@ -35,6 +35,7 @@ public:
 
 private:
     bool StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql);
+    void StartFromDescription(const std::wstring& text);
     bool ContinueInGraphicMode();
     bool SignsOnAtStart() const;
     bool StartFromUrl();

@@ -10,7 +10,9 @@
 #include "platform/library/dialog_ids.h"
 #include "plugout/plugout_object.h"
 #include "sqlpainter/procedures/resources.h"
+#include "sqlpainter/resources.h"
 #include "sqlpainter/values/resources.h"
+#include "support/encoding.h"
 #include "support/path.h"
 #include "support/services.h"
 #include "support/text.h"
@@ -223,6 +225,33 @@ TEST_F(Sheets, AChangedQueryMarksTheHostsDocumentChanged)
     embedding::Bstr title;
     EXPECT_EQ(sheet->get_Title(title.Out()), S_OK);
     EXPECT_NE(embedding::Text(title.Get()).find(L" *"), std::wstring::npos) << embedding::Text(title.Get());
+    LONG goOn = 0;
+    EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
+    ForgetProfile();
+}
+
+// The host hands a query's design in the URL: the sheet opens on it as a design, whose SQL is the statement it
+// describes.
+TEST_F(Sheets, AQuerySheetStartsFromTheDesignTheHostHandsIt)
+{
+    UseProfile(SampleDatabaseCopy(m_folder));
+    Connect();
+    int connection = 0;
+    ASSERT_EQ(m_server->GetDBConnection(&connection), S_OK);
+    ASSERT_NE(connection, 0);
+    const auto sheet = Open(L"query://?action=open&select=KZSELECT( VERSION(400) TABLE(NAME=\"department\") "
+                            L"COLUMN(NAME=\"department.dept_name\"))");
+    ASSERT_EQ(m_opened, S_OK);
+    HWND window = nullptr;
+    ShowInDocument(sheet, window);
+    ASSERT_TRUE(IsWindow(window)) << "the host's query opens";
+    EXPECT_EQ(Control(window).AllOfClass(L"wedit").size(), 0u) << "a design, not a text";
+    ASSERT_EQ(sheet->Exec(PDV_CMD_CONVERT), S_OK);
+    PumpFor(300);
+    const std::wstring sql = Control(window).OfClass(L"wedit").Text();
+    EXPECT_NE(sql.find(L"department.dept_name"), std::wstring::npos) << ToUtf8(sql);
+    EXPECT_NE(sql.find(L"FROM department"), std::wstring::npos) << ToUtf8(sql);
     LONG goOn = 0;
     EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
     ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
