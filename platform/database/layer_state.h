@@ -57,6 +57,9 @@ void FreeHanded(tagDBRequest* request, void* object, Handed kind);
 
 // Answers request 367 with a new XML options object (xml_options.cpp).
 void MakeXmlOptions(tagDBRequest* request);
+// Answers requests 374 and 375: the rows of the record's statement, or their schema, as XML in the form that the
+// statement's options clause gives (the defaults without one); a text on the record's heap (xml_options.cpp).
+void MakeXmlResult(tagDBRequest* request, bool schema);
 
 // Appends a driver's trace line, the text that request 241 carries, to the database trace file (trace.cpp).
 void WriteTraceLine(const tagDBRequest* request);

@@ -280,6 +280,14 @@ int Route(tagDBRequest* request)
             SetFailure(request, L"The transaction is not connected to a database.");
         SetOutcome(request);
         return request->errorCode;
+    case req::XmlResult:
+    case req::XmlSchema:
+        if (Connected(request) && state->driver)
+            MakeXmlResult(request, code == req::XmlSchema);
+        else
+            SetFailure(request, L"The transaction is not connected to a database.");
+        SetOutcome(request);
+        return request->errorCode;
     case req::Connect:
     case req::ConnectWithPrompt:
         if (Connected(request)) {

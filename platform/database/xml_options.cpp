@@ -3,14 +3,21 @@
 
 #include "platform/database/layer_state.h"
 
+#include "kz/database/layer.h"
+#include "kz/database/sql_scanner.h"
+#include "kz/database/types.h"
 #include "kz/database/xml_options.h"
 #include "kz/devservices/properties.h"
+#include "kz/shared/item_list.h"
+#include "kz/shared/memory.h"
 #include "support/com_object.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 
 #include <cwctype>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace kz::db {
 namespace {
@@ -278,6 +285,192 @@ void MakeXmlOptions(tagDBRequest* request)
         reinterpret_cast<IUnknown*>(request->data)->QueryInterface(IID_PPV_ARGS(&control));
     auto* options = new XmlOptions(control.Get());
     request->result = reinterpret_cast<intptr_t>(static_cast<IKZ_DBXmlOptions*>(options));
+}
+
+namespace {
+
+constexpr int kNullIndicator = -1;
+
+// The statement's result as texts: its columns, then its rows, a null as nothing.
+struct Fetched {
+    std::vector<std::wstring> names;
+    std::vector<int> types;
+    std::vector<std::vector<std::optional<std::wstring>>> rows;
+};
+
+int Run(tagDBRequest* request, int code, intptr_t argument)
+{
+    request->requestCode = code;
+    request->argument = argument;
+    return shr_DbRequest(request);
+}
+
+// Runs the SELECT on the record, which keeps its own statement text.
+bool Fetch(tagDBRequest* request, std::wstring select, Fetched& fetched)
+{
+    wchar_t* kept = request->statementText;
+    request->statementText = select.data();
+    const bool described = Run(request, req::Prepare, 0) == 0 && Run(request, req::DescribeResult, 1) == 0
+                           && Run(request, req::BindColumns, 0) == 0;
+    auto* columns = static_cast<ItemList*>(request->columnList);
+    for (void* item = described ? shr_ListFirst(columns) : nullptr; item; item = shr_ListNext(columns)) {
+        const auto* column = static_cast<const tagDBColumnInfo*>(item);
+        fetched.names.emplace_back(column->name ? column->name : L"");
+        fetched.types.push_back(column->runtimeType);
+    }
+    while (described && Run(request, req::FetchNext, 0) == 0) {
+        auto& row = fetched.rows.emplace_back();
+        for (void* item = shr_ListFirst(columns); item; item = shr_ListNext(columns)) {
+            const auto* column = static_cast<const tagDBColumnInfo*>(item);
+            if (column->indicator && *column->indicator == kNullIndicator) {
+                row.emplace_back();
+                continue;
+            }
+            wchar_t* text = nullptr;
+            shr_DbValueToText(request, column->dataBuffer, column->runtimeType, &text);
+            row.emplace_back(text ? text : L"");
+            shr_MemFree(request->heap, text);
+        }
+    }
+    const bool fetchedAll = described && request->errorCode == error::NoMoreRows;
+    const int errorCode = request->errorCode;
+    const std::wstring message = request->messageText;
+    shr_DbStatementReset(request);
+    request->statementText = kept;
+    request->errorCode = fetchedAll ? 0 : errorCode;
+    CopyText(request->messageText, message);
+    return fetchedAll;
+}
+
+// Text as XML character data or an attribute value. Line breaks and tabs stay: they are the value's own.
+std::wstring Escaped(std::wstring_view text)
+{
+    std::wstring escaped;
+    for (const wchar_t c : text) {
+        switch (c) {
+        case L'&': escaped += L"&amp;"; break;
+        case L'<': escaped += L"&lt;"; break;
+        case L'>': escaped += L"&gt;"; break;
+        case L'"': escaped += L"&quot;"; break;
+        default: escaped += c; break;
+        }
+    }
+    return escaped;
+}
+
+// A column's name as an element or attribute name: what no name may hold becomes "_".
+std::wstring ElementName(const std::wstring& column)
+{
+    std::wstring name = column.empty() ? L"_" : column;
+    for (wchar_t& c : name) {
+        if (!(std::iswalnum(c) || c == L'_' || c == L'-' || c == L'.'))
+            c = L'_';
+    }
+    if (!(std::iswalpha(name[0]) || name[0] == L'_'))
+        name.insert(0, 1, L'_');
+    return name;
+}
+
+const wchar_t* SchemaType(int runtimeType)
+{
+    switch (runtimeType) {
+    case rt::Integer: return L"xs:short";
+    case rt::UnsignedInteger: return L"xs:unsignedShort";
+    case rt::Long: return L"xs:int";
+    case rt::UnsignedLong: return L"xs:unsignedInt";
+    case rt::LongLong: return L"xs:long";
+    case rt::UnsignedLongLong: return L"xs:unsignedLong";
+    case rt::Decimal:
+    case rt::Money: return L"xs:decimal";
+    case rt::Double:
+    case rt::Real: return L"xs:double";
+    case rt::Date: return L"xs:date";
+    case rt::Time: return L"xs:time";
+    case rt::DateTime:
+    case rt::Timestamp: return L"xs:dateTime";
+    case rt::Boolean: return L"xs:boolean";
+    case rt::Byte: return L"xs:unsignedByte";
+    case rt::Blob: return L"xs:base64Binary";
+    default: return L"xs:string";
+    }
+}
+
+std::wstring WriteSchema(const XmlDelivery& delivery, const Fetched& fetched)
+{
+    std::wstring columns;
+    for (size_t i = 0; i < fetched.names.size(); ++i) {
+        const std::wstring name = ElementName(fetched.names[i]);
+        columns += delivery.attributes
+                       ? L"<xs:attribute name=\"" + name + L"\" type=\"" + SchemaType(fetched.types[i]) + L"\"/>"
+                       : L"<xs:element name=\"" + name + L"\" type=\"" + SchemaType(fetched.types[i])
+                             + L"\" minOccurs=\"0\"/>";
+    }
+    const std::wstring rowType = delivery.attributes
+                                     ? L"<xs:complexType>" + columns + L"</xs:complexType>"
+                                     : L"<xs:complexType><xs:sequence>" + columns + L"</xs:sequence></xs:complexType>";
+    const std::wstring row = L"<xs:element name=\"" + delivery.row + L"\""
+                             + (delivery.root.empty() ? L"" : L" minOccurs=\"0\" maxOccurs=\"unbounded\"") + L">"
+                             + rowType + L"</xs:element>";
+    const std::wstring top = delivery.root.empty()
+                                 ? row
+                                 : L"<xs:element name=\"" + delivery.root + L"\"><xs:complexType><xs:sequence>" + row
+                                       + L"</xs:sequence></xs:complexType></xs:element>";
+    return L"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + top + L"</xs:schema>";
+}
+
+std::wstring WriteRows(const XmlDelivery& delivery, const Fetched& fetched)
+{
+    std::wstring text;
+    if (!delivery.root.empty())
+        text += L"<" + delivery.root + L">";
+    if (delivery.schema)
+        text += WriteSchema(delivery, fetched);
+    for (const auto& row : fetched.rows) {
+        std::wstring attributes;
+        std::wstring elements;
+        for (size_t i = 0; i < row.size() && i < fetched.names.size(); ++i) {
+            if (!row[i])
+                continue;
+            const std::wstring name = ElementName(fetched.names[i]);
+            if (delivery.attributes)
+                attributes += L" " + name + L"=\"" + Escaped(*row[i]) + L"\"";
+            else
+                elements += L"<" + name + L">" + Escaped(*row[i]) + L"</" + name + L">";
+        }
+        text += delivery.attributes ? L"<" + delivery.row + attributes + L"/>"
+                                    : L"<" + delivery.row + L">" + elements + L"</" + delivery.row + L">";
+    }
+    if (!delivery.root.empty())
+        text += L"</" + delivery.root + L">";
+    return text;
+}
+
+} // namespace
+
+void MakeXmlResult(tagDBRequest* request, bool schema)
+{
+    std::wstring select = request->statementText ? request->statementText : L"";
+    XmlDelivery delivery;
+    delivery.on = true;
+    wchar_t* clause = nullptr;
+    if (shr_SqlFindOptions(request, select.c_str(), &clause) && clause) {
+        const std::wstring options = clause;
+        shr_MemFree(request->heap, clause);
+        if (const size_t at = select.rfind(options); at != std::wstring::npos)
+            select.resize(at);
+        const auto read = ReadClause(options);
+        if (!read) {
+            SetFailure(request, L"The statement's options do not say how to deliver its rows as XML: " + options);
+            return;
+        }
+        delivery = *read;
+    }
+    Fetched fetched;
+    if (!Fetch(request, select, fetched))
+        return;
+    const std::wstring text = schema ? WriteSchema(delivery, fetched) : WriteRows(delivery, fetched);
+    request->result = reinterpret_cast<intptr_t>(shr_StrDup(request->heap, text.c_str()));
+    Remember(request, reinterpret_cast<void*>(request->result), Handed::Block);
 }
 
 } // namespace kz::db

@@ -4,6 +4,7 @@
 #include "kz/database/xml_options.h"
 #include "kz/shared/memory.h"
 #include "support/com_object.h"
+#include "support/encoding.h"
 #include "support/host_path.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -517,6 +518,49 @@ TEST_P(Requests, XmlOptionsReadBackTheClauseTheyWrite)
     DbSession unconnected(GetParam(), folder.Path());
     EXPECT_NE(unconnected.Run(req::XmlOptions), 0);
     EXPECT_EQ(unconnected.Request()->result, 0);
+}
+
+// A statement's rows and their schema as XML, in the form its options clause gives, the same on both databases.
+TEST_P(Requests, RowsAndTheirSchemaComeAsXmlInTheFormTheOptionsGive)
+{
+    for (const wchar_t* sql :
+         {L"drop table if exists xml_staff", L"create table xml_staff (id integer, name varchar(20))",
+          L"insert into xml_staff values (1, 'Ann & \"Bo\"')", L"insert into xml_staff values (2, null)"})
+        ASSERT_EQ(session->Exec(sql), 0) << session->Message();
+    const auto ask = [&](int code, const std::wstring& sql) {
+        std::wstring text = sql;
+        request->statementText = text.data();
+        request->requestCode = code;
+        const int failed = shr_DbRequest(request);
+        request->statementText = nullptr;
+        std::wstring answer = failed || !request->result ? L"(failed)" : reinterpret_cast<wchar_t*>(request->result);
+        shr_DbObjectFree(request, reinterpret_cast<void*>(request->result));
+        request->result = 0;
+        return answer;
+    };
+    const std::wstring select = L"select id, name from xml_staff order by id";
+    EXPECT_EQ(ask(req::XmlResult, select),
+              L"<rows><row><id>1</id><name>Ann &amp; &quot;Bo&quot;</name></row><row><id>2</id></row></rows>");
+    EXPECT_EQ(ask(req::XmlResult, select + L" for xml root=no row='person' columns=attributes schema=no"),
+              L"<person id=\"1\" name=\"Ann &amp; &quot;Bo&quot;\"/><person id=\"2\"/>");
+    const std::wstring schema =
+        L"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"staff\"><xs:complexType>"
+        L"<xs:sequence><xs:element name=\"person\" minOccurs=\"0\" maxOccurs=\"unbounded\"><xs:complexType>"
+        L"<xs:sequence><xs:element name=\"id\" type=\"xs:int\" minOccurs=\"0\"/><xs:element name=\"name\" "
+        L"type=\"xs:string\" minOccurs=\"0\"/></xs:sequence></xs:complexType></xs:element></xs:sequence>"
+        L"</xs:complexType></xs:element></xs:schema>";
+    const std::wstring clause = L" for xml root='staff' row='person' columns=elements schema=";
+    EXPECT_EQ(ask(req::XmlSchema, select + clause + L"no"), schema);
+    const std::wstring withSchema = ask(req::XmlResult, select + clause + L"yes");
+    EXPECT_EQ(withSchema.rfind(L"<staff>" + schema + L"<person><id>1</id>", 0), 0u) << ToUtf8(withSchema);
+    // A clause of another form, or a statement the database refuses, gives no XML and says why.
+    EXPECT_EQ(ask(req::XmlResult, select + L" for json auto"), L"(failed)");
+    EXPECT_NE(session->Message().find(L"for json auto"), std::wstring::npos) << ToUtf8(session->Message());
+    EXPECT_EQ(ask(req::XmlResult, L"select nothing_here from xml_staff"), L"(failed)");
+    EXPECT_EQ(session->Exec(L"select count(*) from xml_staff"), 0) << "the record works on";
+    DbSession unconnected(GetParam(), folder.Path());
+    EXPECT_NE(unconnected.Run(req::XmlResult), 0);
+    EXPECT_EQ(session->Exec(L"drop table xml_staff"), 0);
 }
 
 // A SQLite file has no login and no server: these run on the server alone.
