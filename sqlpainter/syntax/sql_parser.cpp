@@ -1032,7 +1032,10 @@ std::wstring PDV_CheckWithDatabase(const std::wstring& text, tagPDVContext* cont
     db::tagDBRequest* request = PDV_Request(context);
     if (!request || !PDV_IsSingleQuery(text))
         return {};
-    std::wstring checked = text;
+    // The host that gets the statement with its options clause keeps the clause apart, as the reader does.
+    std::wstring checked = context->shellContext && (context->shellContext->modeFlags & mode::EclipseHosted)
+                               ? PDV_WithoutOptions(request, text)
+                               : text;
     if (wchar_t* normal = db::shr_SqlNormalize(context->heap, text.c_str())) {
         if (*normal && std::wcslen(normal) <= checked.size())
             checked = normal;

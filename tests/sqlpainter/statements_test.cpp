@@ -89,6 +89,12 @@ TEST_P(StatementsTest, TheDatabaseChecksATextWithItsArgumentsAsMarkers)
     EXPECT_EQ(PDV_CheckWithDatabase(L"delete from emp", &painter), L"");
     EXPECT_EQ(PDV_CheckWithDatabase(L"select emp.nosuch from emp where emp.id > :high", &painter), L"");
     EXPECT_EQ(Count(L"emp"), 5);
+    // The host that gets the statement with its options clause has the SELECT checked without it.
+    const std::wstring withOptions = L"select emp.name from emp for xml root='r' row='p' columns=elements schema=no";
+    EXPECT_NE(PDV_CheckWithDatabase(withOptions, &painter), L"") << "the clause is no SQL of these databases";
+    m_shell.modeFlags |= mode::EclipseHosted;
+    EXPECT_EQ(PDV_CheckWithDatabase(withOptions, &painter), L"");
+    m_shell.modeFlags &= ~mode::EclipseHosted;
     // A cast is no argument: the painter reads it as an expression.
     if (GetParam() == Backend::PostgreSQL) {
         painter.conversionOnly = 0;
