@@ -76,6 +76,8 @@ std::wstring PDV_TitleForKind(tagPDVContext* context);
 // one of the Return buttons.
 LRESULT PDV_ToolbarCommands(WPARAM kind, LPARAM buffer, const tagPDVContext* context);
 WORD PDV_ReturnCommand(const tagPDVContext* context);
+// The Return command of a SELECT painted for a caller of that kind.
+WORD PDV_SelectReturnCommand(int callerKind);
 bool PDV_IsReturnCommand(UINT command);
 
 // Without a connection, asks to sign on again and takes the new connection; true when there is one.

@@ -102,6 +102,19 @@ CommandId ReturnFor(int parentKind)
 
 } // namespace
 
+WORD PDV_SelectReturnCommand(int callerKind)
+{
+    switch (callerKind) {
+    case caller_kind::None: return PDV_CMD_RETURN_CLOSE;
+    case caller_kind::Insert: return PDV_CMD_RETURN_TO_INSERT;
+    case caller_kind::Script: return PDV_CMD_RETURN_TO_SCRIPT;
+    case caller_kind::FormPainter: return cmd::ReturnToFormPainter;
+    case caller_kind::ReportPainter: return cmd::ToolReport;
+    case caller_kind::DataPipeline: return PDV_CMD_RETURN_TO_PIPELINE;
+    default: return PDV_CMD_RETURN_TO_PAINTER;
+    }
+}
+
 WORD PDV_ReturnCommand(const tagPDVContext* context)
 {
     const SheetKind sheet = SheetKindOf(context);
@@ -110,17 +123,8 @@ WORD PDV_ReturnCommand(const tagPDVContext* context)
         return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
     if (sheet == SheetKind::SqlView)
         return PDV_CMD_RETURN_CREATE_VIEW;
-    if (sheet == SheetKind::SqlDesign || sheet == SheetKind::SqlSyntax) {
-        switch (caller) {
-        case caller_kind::None: return PDV_CMD_RETURN_CLOSE;
-        case caller_kind::Insert: return PDV_CMD_RETURN_TO_INSERT;
-        case caller_kind::Script: return PDV_CMD_RETURN_TO_SCRIPT;
-        case caller_kind::FormPainter: return cmd::ReturnToFormPainter;
-        case caller_kind::ReportPainter: return cmd::ToolReport;
-        case caller_kind::DataPipeline: return PDV_CMD_RETURN_TO_PIPELINE;
-        default: return PDV_CMD_RETURN_TO_PAINTER;
-        }
-    }
+    if (sheet == SheetKind::SqlDesign || sheet == SheetKind::SqlSyntax)
+        return PDV_SelectReturnCommand(caller);
     if (sheet == SheetKind::SqlNestedSelect)
         return ReturnFor(caller);
     if (sheet == SheetKind::SqlUnionMember)

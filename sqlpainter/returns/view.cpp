@@ -128,17 +128,8 @@ UINT ReturnTitle(const tagPDVContext* context)
 {
     const int kind = context->statementKind;
     const int caller = context->callerKind;
-    if (kind == stmt::Select) {
-        switch (caller) {
-        case caller_kind::None: return PDV_CMD_RETURN_CLOSE;
-        case caller_kind::Insert: return PDV_CMD_RETURN_TO_INSERT;
-        case caller_kind::Script: return PDV_CMD_RETURN_TO_SCRIPT;
-        case caller_kind::FormPainter: return cmd::ReturnToFormPainter;
-        case caller_kind::ReportPainter: return cmd::ToolReport;
-        case caller_kind::DataPipeline: return PDV_CMD_RETURN_TO_PIPELINE;
-        default: return PDV_CMD_RETURN_TO_PAINTER;
-        }
-    }
+    if (kind == stmt::Select)
+        return PDV_SelectReturnCommand(caller);
     if (kind == stmt::NestedSelect || kind == stmt::UnionMember) {
         // The parent painter's kind; only a nested select goes back into an UPDATE, a DELETE or a union.
         const bool nested = kind == stmt::NestedSelect;
