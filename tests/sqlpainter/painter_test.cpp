@@ -1708,22 +1708,52 @@ public:
     std::vector<HWND> toCorrect;
 };
 
+// The IDE as a designer's host: its events service, registered for the painters, and what it heard.
+class DesignerHost {
+public:
+    explicit DesignerHost(const HostedIde& ide) : m_ide(ide)
+    {
+        m_ide.Run([this](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            ASSERT_EQ(dev_CreateSelectionService(m_host.ReleaseAndGetAddressOf()), S_OK);
+            m_heard = MakeCom<HeardHostEvents>();
+            m_host->Subscribe(m_heard.Get());
+            ASSERT_EQ(context->services->Register(DesignerHostEvents, m_host.Get()), S_OK);
+            m_kept = context->modeFlags;
+            context->modeFlags |= mode::DesignerPlugin;
+        });
+    }
+    ~DesignerHost() { Leave(); }
+
+    HeardHostEvents* Heard() const { return m_heard.Get(); }
+
+    // The IDE is no host any more; what was heard stays.
+    void Leave()
+    {
+        if (!m_host)
+            return;
+        m_ide.Run([this](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            context->modeFlags = m_kept;
+            context->services->Revoke(DesignerHostEvents);
+            m_host->Unsubscribe(m_heard.Get());
+            m_host.Reset();
+        });
+    }
+
+private:
+    const HostedIde& m_ide;
+    UINT m_kept = 0;
+    ComPtr<ISelectionService> m_host;
+    ComPtr<HeardHostEvents> m_heard;
+};
+
 // A designer host's events service hears that the painter is ready, and which clause pages close.
 TEST_F(PainterTest, ADesignerHostHearsThePainterStartAndItsPagesClose)
 {
     Workspace().Write(L"q_designer.srq", L"select emp.name from emp");
-    static UINT kept = 0;
-    static ComPtr<ISelectionService> host;
-    static ComPtr<HeardHostEvents> heard;
-    Ide().Run([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        ASSERT_EQ(dev_CreateSelectionService(host.ReleaseAndGetAddressOf()), S_OK);
-        heard = MakeCom<HeardHostEvents>();
-        host->Subscribe(heard.Get());
-        ASSERT_EQ(context->services->Register(DesignerHostEvents, host.Get()), S_OK);
-        kept = context->modeFlags;
-        context->modeFlags |= mode::DesignerPlugin;
-    });
+    DesignerHost designer(Ide());
+    HeardHostEvents* heard = designer.Heard();
     Ide().Begin([](tagThis* context) {
         const std::wstring url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=q_designer&action=open";
         KZ_Hyperlink(context, url.c_str());
@@ -1734,13 +1764,7 @@ TEST_F(PainterTest, ADesignerHostHearsThePainterStartAndItsPagesClose)
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
-    Ide().Run([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        context->modeFlags = kept;
-        context->services->Revoke(DesignerHostEvents);
-        host->Unsubscribe(heard.Get());
-        host.Reset();
-    });
+    designer.Leave();
     EXPECT_EQ(heard->ready, 1);
     // The design of the one table is told as such, for the painter's sheet.
     ASSERT_FALSE(heard->oneTable.empty());
@@ -1748,26 +1772,15 @@ TEST_F(PainterTest, ADesignerHostHearsThePainterStartAndItsPagesClose)
     std::vector<int> closed = heard->closedPages;
     std::sort(closed.begin(), closed.end());
     EXPECT_EQ(closed, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    heard.Reset();
 }
 
 // A data source's SELECT that the database refuses, and that the user wants to correct, is shown for correction by
 // a designer's host: its events service is told, with the painter's sheet.
 TEST_F(PainterTest, ADesignersHostIsToldToShowTheSelectTheDatabaseRefused)
 {
-    static UINT kept = 0;
     static HWND caller = nullptr;
-    static ComPtr<ISelectionService> host;
-    static ComPtr<HeardHostEvents> heard;
-    Ide().Run([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        ASSERT_EQ(dev_CreateSelectionService(host.ReleaseAndGetAddressOf()), S_OK);
-        heard = MakeCom<HeardHostEvents>();
-        host->Subscribe(heard.Get());
-        ASSERT_EQ(context->services->Register(DesignerHostEvents, host.Get()), S_OK);
-        kept = context->modeFlags;
-        context->modeFlags |= mode::DesignerPlugin;
-    });
+    DesignerHost designer(Ide());
+    HeardHostEvents* heard = designer.Heard();
     Ide().Begin([](tagThis*) {
         tagThis* context = KZ_GetKzThis();
         caller = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -1786,16 +1799,9 @@ TEST_F(PainterTest, ADesignersHostIsToldToShowTheSelectTheDatabaseRefused)
     EXPECT_TRUE(IsWindow(sheet));
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
-    Ide().Run([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        context->modeFlags = kept;
-        context->services->Revoke(DesignerHostEvents);
-        host->Unsubscribe(heard.Get());
-        host.Reset();
-        DestroyWindow(caller);
-    });
+    designer.Leave();
+    Ide().Run([](tagThis*) { DestroyWindow(caller); });
     EXPECT_EQ(heard->toCorrect, std::vector<HWND>{static_cast<HWND>(sheet)});
-    heard.Reset();
 }
 
 // Tells when the last reference to it goes.
