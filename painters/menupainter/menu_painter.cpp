@@ -241,16 +241,18 @@ HRESULT CKZWS_MnuPainter::Save(BOOL askName, CommitOutcome* outcome)
         return E_POINTER;
     Broadcast(event::CommitPendingEdits);
     const bool untitled = m_document.IsUntitled();
+    const bool plain = !askName && !untitled;
     SaveChoice choice{};
-    for (bool plain = !askName && !untitled;; plain = false) {
-        lib_SaveObjectDialog(context, ObjectKind::Menu, windows.painter,
-                             untitled ? nullptr : m_document.Root()->Name().c_str(), m_document.Library().c_str(),
-                             plain, &choice);
-        if (choice.status != ChoiceStatus::Chosen)
-            return S_FALSE;
-        if (!IsItemName(choice.name))
-            break;
+    lib_SaveObjectDialog(context, ObjectKind::Menu, windows.painter,
+                         untitled ? nullptr : m_document.Root()->Name().c_str(), m_document.Library().c_str(), plain,
+                         &choice);
+    if (choice.status != ChoiceStatus::Chosen)
+        return S_FALSE;
+    // The save ends here; Save As comes back once the refused save has unwound.
+    if (!plain && IsItemName(choice.name)) {
         Warn(*this, text::MenuNameIsItemName);
+        PostMessageW(windows.sheet, WM_COMMAND, cmd::SaveMenuAs, 0);
+        return S_FALSE;
     }
     const std::optional<CommitOutcome> saved = m_document.SaveAs(ToLower(choice.name), choice.library, choice.comment);
     if (!saved)

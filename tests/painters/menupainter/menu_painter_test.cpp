@@ -126,6 +126,21 @@ TEST_F(MenuPainter, SaveAsRefusesTheNameOfAnItemAndAsksAgain)
     EXPECT_EQ(s_workspace->Read(L"m_open.srm"), L"");
 }
 
+// The refused name fails the save that the close asked for, so the sheet stays; Save As comes back by itself.
+TEST_F(MenuPainter, AClosingSaveRefusedForTheNameOfAnItemKeepsTheSheet)
+{
+    NewMenu();
+    ide.Command(cmd::CloseMenu);
+    AnswerDialog(L"Save changes", L"&Yes");
+    PainterDriver::AnswerSaveDialog(L"m_quit");
+    AnswerDialog(L"Menu object name is the same as submenu item name");
+    PainterDriver::AnswerSaveDialog(L"m_kept");
+    ide.Sheet(L"m_kept");
+    EXPECT_EQ(ide.Sheets().size(), 1u);
+    EXPECT_CONTAINS(Stored(L"m_kept"), L"type m_quit from menu within m_file");
+    EXPECT_EQ(s_workspace->Read(L"m_quit.srm"), L"");
+}
+
 TEST_F(MenuPainter, ASavedMenuShowsOnARunningWindowAndItsShortcutFiresItsScript)
 {
     const Control window = RunMenu(L"m_running", L"");
