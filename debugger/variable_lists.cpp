@@ -78,8 +78,10 @@ std::vector<IKZX_InstantiatedType*> ListInstanceTypes(CKZX_DebugSession& session
 {
     std::vector<IKZX_InstantiatedType*> types;
     int count = 0;
-    for (const GroupId group : TakeList(vm_ListInstantiatedGroups(session.Runtime(), &count), count))
-        types.push_back(session.MakeForStop<CKZX_InstantiatedType>(group));
+    for (const GroupId group : TakeList(vm_ListInstantiatedGroups(session.Runtime(), &count), count)) {
+        if (group != 0)
+            types.push_back(session.MakeForStop<CKZX_InstantiatedType>(group));
+    }
     return types;
 }
 
