@@ -11,6 +11,7 @@
 namespace kz {
 namespace {
 
+constexpr size_t kLongestLabel = 262;
 constexpr size_t kLongestItem = 256;
 constexpr size_t kShortenedItem = 249;
 constexpr wchar_t kSharedHeading[] = L"For ";
@@ -73,17 +74,24 @@ std::wstring WithType(IKZX_Variable& variable, const std::wstring& name)
     return prefix + (type.empty() ? name : type + L' ' + name);
 }
 
-std::wstring ItemText(IKZX_Variable& variable, const std::wstring& label)
+std::wstring ItemText(IKZX_Variable& variable, const std::wstring& fullLabel)
 {
-    if (variable.GetKind() == VariableKind::InstantiatedType) {
+    const std::wstring label = fullLabel.substr(0, kLongestLabel);
+    const wchar_t* value = variable.GetValueText();
+    if (!value && variable.GetKind() == VariableKind::InstantiatedType) {
         const int count = static_cast<IKZX_InstantiatedType&>(variable).GetChildCount();
         return label + L' ' + FormatText(count == 1 ? text::OneInstance : text::ManyInstances, count);
     }
-    const wchar_t* value = variable.GetValueText();
     if (!value)
         return label;
-    const std::wstring text = label + (variable.GetKind() == VariableKind::Array ? L" " : L" = ") + value;
-    return text.size() <= kLongestItem ? text : text.substr(0, kShortenedItem) + L"\"(more)";
+    std::wstring text = label + (variable.GetKind() == VariableKind::Array ? L" " : L" = ");
+    const std::wstring_view valueText(value);
+    if (text.size() + valueText.size() <= kLongestItem)
+        return text + value;
+    // The label stays whole; the value gives way to the marker.
+    if (text.size() < kShortenedItem)
+        text += valueText.substr(0, kShortenedItem - text.size());
+    return text + L"\"(more)";
 }
 
 std::wstring PathOf(const PDTreeNode& node)
