@@ -95,7 +95,7 @@ void OptionPage::BrowseForOutputFile(int edit, TextId title, TextId extension, T
 void KZ_ShowRestartNotice()
 {
     const std::wstring text = LoadText(text::MustRestartFor) + LoadText(text::IdeTitle) + L'.';
-    MessageBoxW(GetActiveWindow(), text.c_str(), LoadText(text::RestartInformation).c_str(), MB_ICONINFORMATION);
+    MessageBoxW(nullptr, text.c_str(), LoadText(text::RestartInformation).c_str(), MB_ICONINFORMATION);
 }
 
 } // namespace kz::tools

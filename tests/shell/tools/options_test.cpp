@@ -80,6 +80,8 @@ TEST_F(SystemOptions, ProfilingAndFontSurviveARestart)
     sheet.OfClass(WC_TABCONTROLW).Select(L"System Font");
     sheet.OfClass(WC_LISTBOXW, 1).Select(L"Bold");
     sheet.Push(L"OK");
+    // The notice stands on its own, owned by no window.
+    EXPECT_EQ(GetWindow(WaitForDialog(L"you must restart"), GW_OWNER), nullptr);
     AnswerDialog(L"To apply this setting, you must restart Tamsley Korvane.");
     EXPECT_EQ(Setting(L"ProfTraceActivities"), L"1526");
     EXPECT_EQ(Setting(L"EditorFontBold"), L"1");
