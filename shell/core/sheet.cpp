@@ -34,7 +34,7 @@ bool MayOpenSheet(tagThis* context)
                     MB_ICONWARNING | MB_TASKMODAL);
     else if (KZ_SheetQuery(context, msg::FindPainter, Number(SheetKind::Debugger)))
         ShowError(context, text::DebuggerActive);
-    else if (ResourcesAreLow())
+    else if (KZ_SysQueryResourceMonitor(0))
         ShowError(context, text::ResourcesLow);
     else
         return true;
@@ -202,6 +202,9 @@ HWND KZ_SheetCreateEx(tagThis* context, const tagSheetCreate* request)
     sheet->acceleratorId = request->acceleratorId;
     SetKeys(*sheet, LoadKeys(request->instance, request->acceleratorId).get());
 
+    // The frame is not painted while the sheet is being made, and once after.
+    const tagThis* root = RootContext(context);
+    ValidateRect(root->hwndFrame, nullptr);
     const HWND window = CreateSheetWindow(*sheet, request->title);
     if (!KZ_GetSheet(window))
         return nullptr;
@@ -209,6 +212,11 @@ HWND KZ_SheetCreateEx(tagThis* context, const tagSheetCreate* request)
         PlaceReopenedSheet(window, *placement);
     if (!IsChild(window, GetFocus()))
         SetFocus(window);
+    UpdateWindow(window);
+    if (!root->InMode(mode::DesignerPlugin)) {
+        InvalidateRect(root->hwndFrame, nullptr, TRUE);
+        UpdateWindow(root->hwndFrame);
+    }
     return sheet->workWindow;
 }
 
