@@ -188,7 +188,8 @@ bool CloseFrame(tagThis* context, bool overruleSheets)
 
     KZ_SysSaveFramePlacement(context);
     DestroyFrame(context);
-    KZ_CloseResourceMonitor();
+    if (IsResourceMonitoring())
+        KZ_CloseResourceMonitor();
     return true;
 }
 

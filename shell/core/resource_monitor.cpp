@@ -10,33 +10,48 @@ namespace {
 constexpr wchar_t kSection[] = L"ResourceMonitor";
 constexpr int kDefaultTimeout = 5000;
 constexpr UINT kQueryMessage = 1124;
+constexpr LRESULT kNoAnswer = 2;
 
 bool g_monitoring = false;
 UINT g_timeout = kDefaultTimeout;
 
 HWND MonitorWindow()
 {
-    return g_monitoring ? FindWindowW(L"ResourceMonitorFrame", L"Resource Monitor MDI Window") : nullptr;
+    return FindWindowW(L"ResourceMonitorFrame", L"Resource Monitor MDI Window");
 }
 
 } // namespace
 
-void KZ_SysStartResourceMonitor()
+void KZ_SysReadResourceOptions(tagThis*)
 {
     g_monitoring = ReadProfileText(kSection, L"PerformResourceMonitoring", L"0") != L"0";
     g_timeout = shr_ProfileGetInt(kSection, L"ResourceTestTimeout", kDefaultTimeout);
-    if (!g_monitoring || UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, L"RSRCMONMUTEX")))
+}
+
+bool IsResourceMonitoring()
+{
+    return g_monitoring;
+}
+
+void KZ_SysStartResourceMonitor()
+{
+    // The mutex only tells whether a copy runs already: it is given back at once.
+    const UniqueHandle mutex(CreateMutexW(nullptr, TRUE, L"RSRCMONMUTEX"));
+    if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS)
         return;
+    ReleaseMutex(mutex.get());
     StartProgram(nullptr, L"KZRESMON170.EXE", SW_HIDE);
 }
 
-bool ResourcesAreLow()
+LRESULT KZ_SysQueryResourceMonitor(UINT code)
 {
     const HWND monitor = MonitorWindow();
+    if (!monitor)
+        return 0;
     DWORD_PTR answer = 0;
-    return monitor
-           && (!SendMessageTimeoutW(monitor, kQueryMessage, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, g_timeout, &answer)
-               || answer);
+    if (!SendMessageTimeoutW(monitor, kQueryMessage, code, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, g_timeout, &answer))
+        return kNoAnswer;
+    return static_cast<LRESULT>(answer);
 }
 
 void KZ_CloseResourceMonitor()

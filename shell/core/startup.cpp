@@ -157,7 +157,9 @@ bool StartIde(tagThis* context, const StartupRequest& request)
 {
     if (!OpenRequestedWorkspace(context, request))
         return false;
-    KZ_SysStartResourceMonitor();
+    KZ_SysReadResourceOptions(context);
+    if (IsResourceMonitoring())
+        KZ_SysStartResourceMonitor();
     if (!request.entry && request.url.empty() && !OpenWorkspace(context) && SettingInt(L"StartDialog", 1))
         PostMessageW(context->hwndFrame, WM_COMMAND, cmd::StartDialog, 0);
     return true;

@@ -143,6 +143,33 @@ TEST_F(Sheets, TooManyToolbarsRefuseTheNextSheetUntilOneCloses)
     EXPECT_TRUE(OpenPainter(L"in its place"));
 }
 
+// A resource monitor that answers its query with a shortage refuses the next sheet; without one, sheets open.
+TEST_F(Sheets, AResourceMonitorThatReportsAShortageRefusesTheSheet)
+{
+    static WPARAM s_askedCode = 99;
+    const auto monitorProcedure = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message != 1124)
+            return DefWindowProcW(window, message, wParam, lParam);
+        s_askedCode = wParam;
+        return 1;
+    };
+    HWND monitor = nullptr;
+    ide.Run([&](tagThis*) {
+        const WNDCLASSW description = {.lpfnWndProc = monitorProcedure,
+                                       .hInstance = GetModuleHandleW(nullptr),
+                                       .lpszClassName = L"ResourceMonitorFrame"};
+        RegisterClassW(&description);
+        monitor = CreateWindowExW(0, L"ResourceMonitorFrame", L"Resource Monitor MDI Window", WS_POPUP, 0, 0, 0, 0,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    });
+    ASSERT_TRUE(monitor);
+    ide.Begin([](tagThis* context) { EXPECT_EQ(ProbePainter::Open(context, L"short"), nullptr); });
+    AnswerDialog(L"System resources low, cannot create painter");
+    EXPECT_EQ(s_askedCode, 0u);
+    ide.Run([&](tagThis*) { DestroyWindow(monitor); });
+    EXPECT_TRUE(OpenPainter(L"no monitor"));
+}
+
 TEST_F(Sheets, AQueryEndsAtTheFirstAnswer)
 {
     const auto bottom = OpenPainter(L"bottom");
