@@ -193,7 +193,7 @@ HRESULT CQN_Editor::FindNext()
 
 HRESULT CQN_Editor::CloseFindDialogs()
 {
-    if (m_findDialog)
+    if (m_findActive && m_findDialog)
         m_findDialog->Close();
     return S_OK;
 }
@@ -297,7 +297,10 @@ HRESULT CQN_Editor::SetModified(BOOL modified)
     m_modified = modified;
     if (m_modified && m_modifiedTarget)
         *m_modifiedTarget = TRUE;
-    Send(m_modified ? EM_SETMODIFY : wed::MarkSaved, m_modified);
+    if (!Control().Send(EM_GETMODIFY))
+        Send(EM_SETMODIFY, m_modified);
+    if (!m_modified)
+        Send(wed::MarkSaved, 0);
     ReportCaret();
     Tell(&IQN_EditorCB::OnModifiedChanged);
     return S_OK;
