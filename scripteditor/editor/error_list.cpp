@@ -23,6 +23,12 @@ constexpr wchar_t kWindowClass[] = L"QNERR170";
 class CQN_Error final : public KZWnd, public ComObject<IQN_Error> {
 public:
     CQN_Error(tagThis* context, IQN_Editor* editor, BYTE messageFlags, HWND parent, const wchar_t* caption);
+    // The class goes with the last list; while another list's window stands, the system keeps it.
+    ~CQN_Error() override
+    {
+        if (!IsWindow(m_window))
+            UnregisterClassW(kWindowClass, ThisModule());
+    }
 
     HRESULT KZ_CALL FocusList() override;
     HRESULT KZ_CALL ActivateList(BOOL active) override;
@@ -197,6 +203,8 @@ HRESULT CQN_Error::ActivateList(BOOL active)
 HRESULT CQN_Error::LayoutList(int left, int top, int right, int bottom, int* height, int percent)
 {
     const int share = (bottom - top) * percent / 100;
+    if (m_visible)
+        ShowWindow(m_window, SW_SHOWNA);
     MoveTo(m_window, {left, bottom - share, right, bottom});
     return Answer(height, m_visible ? share : 0);
 }
