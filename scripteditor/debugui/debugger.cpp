@@ -282,6 +282,7 @@ LRESULT PDDebugger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             RefuseClose();
         return m_workspaceClosing;
     case msg::GetContext: return SUCCEEDED(Answer(FromParam<tagThis*>(lParam), m_context));
+    case msg::RunStarting: OnRunStarting(); return 0;
     case msg::RunEnded: OnRunEnded(); return 0;
     case msg::CloseDebugSession:
     case msg::RemakeDebugSession:

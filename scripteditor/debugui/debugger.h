@@ -102,6 +102,7 @@ private:
     void StartSession();
     void AttachToProcess();
     void Stop();
+    void OnRunStarting();
     void OnRunEnded();
     Resume WaitForUser(IKZX_BreakBase& reason);
     void ComeForward() const;

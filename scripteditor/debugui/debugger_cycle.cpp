@@ -5,6 +5,7 @@
 #include "kz/scripteditor/source_mapping.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/messages.h"
+#include "kz/shell/sheets.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/exception_settings.h"
 #include "scripteditor/debugui/resources.h"
@@ -114,7 +115,7 @@ void PDDebugger::Start()
 void PDDebugger::StartSession()
 {
     m_running = true;
-    m_userStopped = m_quitPending = false;
+    m_userStopped = false;
     Report(IsAttach() ? text::AttachStarted : text::DebugStarted);
     RefreshMenus();
     const int result = Session()->Start();
@@ -157,6 +158,13 @@ void PDDebugger::Stop()
     // The run of this process says by itself when it has ended.
     if (m_launch || m_remote)
         PostEndSession();
+}
+
+void PDDebugger::OnRunStarting()
+{
+    if (KZ_SheetGetMenu(m_context, m_window) == GetMenu(m_context->hwndFrame))
+        DrawMenuBar(m_context->hwndFrame);
+    m_quitPending = false;
 }
 
 void PDDebugger::OnRunEnded()
