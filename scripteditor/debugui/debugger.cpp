@@ -283,6 +283,7 @@ LRESULT PDDebugger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return m_workspaceClosing;
     case msg::GetContext: return SUCCEEDED(Answer(FromParam<tagThis*>(lParam), m_context));
     case msg::RunStarting: OnRunStarting(); return 0;
+    case msg::StopsChanged: NotifyViews(note::StopsAnnounced); return 0;
     case msg::RunEnded: OnRunEnded(); return 0;
     case msg::CloseDebugSession:
     case msg::RemakeDebugSession:

@@ -11,6 +11,7 @@ namespace kz {
 // The data of each is given in brackets.
 namespace note {
 constexpr EventCode HistoryChanged = 10;
+constexpr EventCode StopsAnnounced = 13; // a stop list announced a change; the views follow StopsChanged
 constexpr EventCode ValuesChanged = 14;
 constexpr EventCode AddWatch = 18;        // [WatchRequest]
 constexpr EventCode RemoveWatch = 19;     // the selected one
