@@ -2,8 +2,8 @@
 #include "painters/surface/surface_context.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
-#include "tests/controls/window_sources.h"
 #include "tests/harness/benchmark.h"
+#include "tests/harness/window_sources.h"
 #include "tests/painters/painter_fixture.h"
 
 namespace kz::test {

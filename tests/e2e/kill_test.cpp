@@ -13,13 +13,13 @@
 #include "support/key.h"
 #include "support/library.h"
 #include "support/path.h"
-#include "tests/controls/window_sources.h"
 #include "tests/database/db_session.h"
 #include "tests/e2e/example_workspace.h"
 #include "tests/e2e/road_steps.h"
 #include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/harness/window_sources.h"
 
 #include <commctrl.h>
 

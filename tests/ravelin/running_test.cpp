@@ -7,10 +7,10 @@
 #include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
-#include "tests/controls/running_window.h"
-#include "tests/controls/window_sources.h"
 #include "tests/harness/printed_pages.h"
+#include "tests/harness/running_window.h"
 #include "tests/harness/script_session.h"
+#include "tests/harness/window_sources.h"
 
 #include <tuple>
 

@@ -1,16 +1,16 @@
 // A rich text edit on a window of a running application, used as a person would.
 
 #include "kz/richtext/rich_text.h"
-#include "tests/controls/running_window.h"
-#include "tests/controls/window_sources.h"
 #include "tests/harness/control.h"
 #include "tests/harness/input.h"
+#include "tests/harness/running_window.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/harness/scratch.h"
 #include "tests/harness/screenshot.h"
 #include "tests/harness/script_session.h"
 #include "tests/harness/ui_thread.h"
 #include "tests/harness/wait.h"
+#include "tests/harness/window_sources.h"
 
 #include <gtest/gtest.h>
 

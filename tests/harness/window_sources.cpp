@@ -1,4 +1,4 @@
-#include "tests/controls/window_sources.h"
+#include "tests/harness/window_sources.h"
 
 #include "support/text.h"
 

@@ -14,7 +14,7 @@
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
-#include "tests/controls/window_sources.h"
+#include "tests/harness/window_sources.h"
 #include "tests/painters/painter_fixture.h"
 
 #include <set>

@@ -2,13 +2,13 @@
 
 // A window of a running application: the application of a sample workspace opens it, and runs on a thread of its
 // own as the runtime runs applications, until the run is stopped and the window closed. A suite that uses it imports
-// kzvm170 and kzcmp170 and builds window_sources.cpp.
+// kzvm170 and kzcmp170.
 
-#include "tests/controls/window_sources.h"
 #include "tests/harness/control.h"
 #include "tests/harness/script_session.h"
 #include "tests/harness/ui_thread.h"
 #include "tests/harness/wait.h"
+#include "tests/harness/window_sources.h"
 
 #include <thread>
 

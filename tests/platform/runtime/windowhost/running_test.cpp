@@ -2,9 +2,9 @@
 
 #include "support/text.h"
 #include "support/window.h"
-#include "tests/controls/running_window.h"
-#include "tests/controls/window_sources.h"
+#include "tests/harness/running_window.h"
 #include "tests/harness/script_session.h"
+#include "tests/harness/window_sources.h"
 
 namespace kz::test {
 namespace {
