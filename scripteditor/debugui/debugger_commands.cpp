@@ -3,6 +3,7 @@
 #include "kz/shared/font_page.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
+#include "kz/shell/toolbars.h"
 #include "scripteditor/debugui/breakpoints_dialog.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/exception_settings.h"
@@ -23,6 +24,14 @@ constexpr CommandId kChangingCommands[] = {
     cmd::DebugStart, cmd::DebugStop,   cmd::SelectComponents, cmd::DebugContinue, cmd::StepIn,      cmd::StepOver,
     cmd::StepOut,    cmd::RunToCursor, cmd::SetNextStatement, cmd::AddWatch,      cmd::RemoveWatch, cmd::QuickWatch,
     cmd::CopySource, cmd::Find,
+};
+
+// Those that change what the toolbars offer.
+constexpr CommandId kToolbarCommands[] = {
+    cmd::DebugStart,   cmd::DebugStop,   cmd::SelectComponents, cmd::DebugContinue,   cmd::SelectScript,
+    cmd::Breakpoints,  cmd::AddWatch,    cmd::RemoveWatch,      cmd::StepIn,          cmd::StepOver,
+    cmd::StepOut,      cmd::RunToCursor, cmd::SetNextStatement, cmd::Exceptions,      cmd::CloseSheet,
+    cmd::DebuggerOptions,
 };
 
 const PDTreeNode* SelectedNodeOf(const PDView* view)
@@ -99,7 +108,10 @@ void PDDebugger::RunCommand(CommandId command)
         break;
     }
     case cmd::RemoveWatch: NotifyViews(note::RemoveWatch); break;
-    case cmd::QuickWatch: ShowQuickWatch(*this, Control().TextAtCaret()); break;
+    case cmd::QuickWatch:
+        KZ_ToolBarReset(m_context, m_window);
+        ShowQuickWatch(*this, Control().TextAtCaret());
+        break;
     case cmd::DebuggerOptions: ShowOptions(); break;
     case cmd::CopySource: Control().Send(WM_COPY); break;
     case cmd::Find: m_findDialog.Open(); break;
@@ -118,6 +130,8 @@ void PDDebugger::RunCommand(CommandId command)
     default: ShowView(command);
     }
     RefreshMenus();
+    if (std::ranges::find(kToolbarCommands, command) != std::end(kToolbarCommands))
+        KZ_ToolBarReset(m_context, m_window);
 }
 
 void PDDebugger::ShowView(CommandId command)
