@@ -28,10 +28,10 @@ constexpr CommandId kChangingCommands[] = {
 
 // Those that change what the toolbars offer.
 constexpr CommandId kToolbarCommands[] = {
-    cmd::DebugStart,   cmd::DebugStop,   cmd::SelectComponents, cmd::DebugContinue,   cmd::SelectScript,
-    cmd::Breakpoints,  cmd::AddWatch,    cmd::RemoveWatch,      cmd::StepIn,          cmd::StepOver,
-    cmd::StepOut,      cmd::RunToCursor, cmd::SetNextStatement, cmd::Exceptions,      cmd::CloseSheet,
-    cmd::DebuggerOptions,
+    cmd::DebugStart,       cmd::DebugStop,   cmd::SelectComponents, cmd::DebugContinue,
+    cmd::SelectScript,     cmd::Breakpoints, cmd::AddWatch,         cmd::RemoveWatch,
+    cmd::StepIn,           cmd::StepOver,    cmd::StepOut,          cmd::RunToCursor,
+    cmd::SetNextStatement, cmd::Exceptions,  cmd::CloseSheet,       cmd::DebuggerOptions,
 };
 
 const PDTreeNode* SelectedNodeOf(const PDView* view)
