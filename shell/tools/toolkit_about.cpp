@@ -49,23 +49,22 @@ struct ToolkitVersion {
     }
 };
 
-// Returns where the text went.
-RECT Write(HDC dc, POINT at, const std::wstring& text, Style style, COLORREF color, UINT align = DT_LEFT)
+UniqueFont MakeFont(Style style)
 {
-    const UniqueFont font(CreateFontW(style.height, 0, 0, 0, style.weight, FALSE, style.underlined, FALSE,
-                                      DEFAULT_CHARSET, 0, 0, PROOF_QUALITY, FF_SWISS, L"Microsoft YaHei Regular"));
-    const SelectedObject selected(dc, font.get());
-    RECT rect{at.x, at.y, at.x, at.y};
-    DrawTextW(dc, text.c_str(), -1, &rect, DT_NOPREFIX | DT_CALCRECT);
-    OffsetRect(&rect, align == DT_RIGHT ? -Width(rect) : 0, 0);
-    SetTextColor(dc, color);
-    DrawTextW(dc, text.c_str(), -1, &rect, DT_NOPREFIX);
-    return rect;
+    return UniqueFont(CreateFontW(style.height, 0, 0, 0, style.weight, FALSE, style.underlined, FALSE, DEFAULT_CHARSET,
+                                  0, 0, PROOF_QUALITY, FF_SWISS, L"Microsoft YaHei Regular"));
 }
 
-std::wstring Paragraph(TextId id)
+// Returns where the text went.
+RECT Write(HDC dc, POINT at, const std::wstring& text, HFONT font, COLORREF color, UINT align = DT_LEFT)
 {
-    return ReplaceAll(LoadText(id), L"\t", L"");
+    const SelectedObject selected(dc, font);
+    RECT rect{at.x, at.y, at.x, at.y};
+    DrawTextW(dc, text.c_str(), -1, &rect, DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
+    OffsetRect(&rect, align == DT_RIGHT ? -Width(rect) : 0, 0);
+    SetTextColor(dc, color);
+    DrawTextW(dc, text.c_str(), -1, &rect, DT_NOPREFIX | DT_EXPANDTABS);
+    return rect;
 }
 
 class CToolKitAboutDlg final : public KZDialog {
@@ -82,11 +81,19 @@ public:
         case WM_MOUSEMOVE: OnMouseMove(PointFrom(lParam)); return TRUE;
         case WM_LBUTTONDOWN: OnClick(PointFrom(lParam)); return TRUE;
         case WM_COMMAND: return (wParam == IDOK || wParam == IDCANCEL) && EndDialog(m_window, wParam);
-        default: return message == WM_INITDIALOG;
+        case WM_INITDIALOG: MakeFonts(); return TRUE;
+        case WM_DESTROY: m_fonts = {}; return TRUE;
+        default: return FALSE;
         }
     }
 
 private:
+    void MakeFonts()
+    {
+        m_fonts = {MakeFont(kTitleStyle), MakeFont(kHeadingStyle), MakeFont(kBodyStyle), MakeFont(kLinkStyle),
+                   MakeFont(kBuildStyle)};
+    }
+
     RECT CloseRect() const
     {
         const int right = ClientRect(m_window).right;
@@ -98,21 +105,21 @@ private:
         const RECT client = ClientRect(m_window);
         FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         SetBkMode(dc, TRANSPARENT);
-        const RECT name = Write(dc, kTitleAt, LoadText(text::ToolkitName) + L' ', kTitleStyle, kBlack);
-        const RECT label = Write(dc, {name.right, name.top}, m_version.label, kTitleStyle, kOrange);
-        Write(dc, kHeadingAt, LoadText(m_installed ? text::ToolkitUpdatesHeading : text::ToolkitInstall), kHeadingStyle,
-              kBlack);
+        const RECT name = Write(dc, kTitleAt, LoadText(text::ToolkitName) + L' ', m_fonts.title.get(), kBlack);
+        const RECT label = Write(dc, {name.right, name.top}, m_version.label, m_fonts.title.get(), kOrange);
+        Write(dc, kHeadingAt, LoadText(m_installed ? text::ToolkitUpdatesHeading : text::ToolkitInstall),
+              m_fonts.heading.get(), kBlack);
         if (m_installed) {
-            Write(dc, {label.right, name.bottom}, LoadText(text::ToolkitBuild) + L' ' + m_version.build, kBuildStyle,
-                  kBlue, DT_RIGHT);
-            const RECT advice =
-                Write(dc, {kHeadingAt.x, kHeadingAt.y + 48}, Paragraph(text::ToolkitUpdatesAdvice), kBodyStyle, kBlack);
-            m_link =
-                Write(dc, {advice.left, advice.bottom + 16}, LoadText(text::ToolkitUpdatesLink), kLinkStyle, kBlue);
+            Write(dc, {label.right, name.bottom}, LoadText(text::ToolkitBuild) + L' ' + m_version.build,
+                  m_fonts.build.get(), kBlue, DT_RIGHT);
+            const RECT advice = Write(dc, {kHeadingAt.x, kHeadingAt.y + 48}, LoadText(text::ToolkitUpdatesAdvice),
+                                      m_fonts.body.get(), kBlack);
+            m_link = Write(dc, {advice.left, advice.bottom + 16}, LoadText(text::ToolkitUpdatesLink),
+                           m_fonts.link.get(), kBlue);
         } else {
-            const RECT first =
-                Write(dc, {kHeadingAt.x, kHeadingAt.y + 36}, Paragraph(text::ToolkitInstallFirst), kBodyStyle, kBlack);
-            Write(dc, {first.left, first.bottom + 24}, Paragraph(text::ToolkitInstallHint), kBodyStyle, kBlack);
+            const RECT first = Write(dc, {kHeadingAt.x, kHeadingAt.y + 36}, LoadText(text::ToolkitInstallFirst),
+                                     m_fonts.body.get(), kBlack);
+            Write(dc, {first.left, first.bottom + 24}, LoadText(text::ToolkitInstallHint), m_fonts.body.get(), kBlack);
         }
         RECT close = CloseRect();
         DrawFrameControl(dc, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE | (m_overClose ? 0 : DFCS_FLAT));
@@ -135,7 +142,12 @@ private:
                          SettingText(L"ToolkitDownloadPage", LoadText(text::ToolkitDownloadPage).c_str()).c_str());
     }
 
+    struct Fonts {
+        UniqueFont title, heading, body, link, build;
+    };
+
     const bool m_installed;
+    Fonts m_fonts;
     const ToolkitVersion m_version;
     RECT m_link{};
     bool m_overClose = false;
