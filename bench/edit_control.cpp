@@ -1,6 +1,6 @@
 #include "support/window.h"
-#include "tests/editcontrol/edit_window_fixture.h"
 #include "tests/harness/benchmark.h"
+#include "tests/platform/editcontrol/edit_window_fixture.h"
 
 #include <richedit.h>
 

@@ -1,6 +1,6 @@
 #include "support/encoding.h"
-#include "tests/editcontrol/edit_window_fixture.h"
 #include "tests/harness/scratch.h"
+#include "tests/platform/editcontrol/edit_window_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "kz/shell/messages.h"
 #include "support/window.h"
-#include "tests/editcontrol/edit_window_fixture.h"
+#include "tests/platform/editcontrol/edit_window_fixture.h"
 
 #include <gtest/gtest.h>
 
