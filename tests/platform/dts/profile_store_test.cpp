@@ -4,8 +4,8 @@
 #include "support/encoding.h"
 #include "support/key.h"
 #include "support/path.h"
-#include "tests/dts/stored_profile.h"
 #include "tests/harness/scratch.h"
+#include "tests/platform/dts/stored_profile.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
-#include "tests/dts/stored_profile.h"
 #include "tests/harness/looks.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/platform/dts/stored_profile.h"
 
 #include <shlobj.h>
 

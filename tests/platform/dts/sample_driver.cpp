@@ -4,7 +4,7 @@
 #include "kz/database/profile_pages.h"
 #include "kz/database/request.h"
 #include "kz/shared/memory.h"
-#include "tests/dts/sample_driver_ids.h"
+#include "tests/platform/dts/sample_driver_ids.h"
 
 #include <cwchar>
 #include <iterator>

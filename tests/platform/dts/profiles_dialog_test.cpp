@@ -2,10 +2,10 @@
 #include "kz/shell/workspace.h"
 #include "platform/dts/profile_store.h"
 #include "platform/dts/resource_ids.h"
-#include "tests/dts/sample_driver_ids.h"
-#include "tests/dts/stored_profile.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/looks.h"
+#include "tests/platform/dts/sample_driver_ids.h"
+#include "tests/platform/dts/stored_profile.h"
 
 namespace kz::test {
 namespace {
