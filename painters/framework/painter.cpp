@@ -184,31 +184,14 @@ int CKZWS_Painter::AskSaveChanges(HWND owner, const std::wstring& caption, UINT 
 bool CKZWS_Painter::MayClose(IKZ_PaintedDocument& document, UINT buttons, TextId question)
 {
     FlushPendingEdits();
-    if (!document.IsModified())
-        return true;
-    KZStringPtr title;
-    document.GetTitle(title.Out());
-    return AskAndSave(document, buttons, question, title.ToString().c_str(), nullptr);
+    return MayCloseDocument(m_context, document, {Window(), buttons, question});
 }
 
 bool CKZWS_Painter::MayClose(IKZ_PaintedDocument& document, UINT buttons, TextId question, const std::wstring& first,
                              const std::wstring& second)
 {
     FlushPendingEdits();
-    return !document.IsModified() || AskAndSave(document, buttons, question, first.c_str(), second.c_str());
-}
-
-bool CKZWS_Painter::AskAndSave(IKZ_PaintedDocument& document, UINT buttons, TextId question, const wchar_t* first,
-                               const wchar_t* second)
-{
-    KZStringPtr caption;
-    document.GetQuestionCaption(caption.Out());
-    const int button = _KZ_UtilMsgBox(m_context, Window(), caption.ToString().c_str(), buttons | MB_ICONQUESTION,
-                                      ThisModule(), question, first, second);
-    if (button != IDYES)
-        return button == IDNO;
-    CommitOutcome outcome = CommitOutcome::WriteFailed;
-    return document.Save(FALSE, &outcome) == S_OK && outcome == CommitOutcome::Saved;
+    return MayCloseDocument(m_context, document, {Window(), buttons, question, first.c_str(), second.c_str()});
 }
 
 void CKZWS_Painter::Terminate()

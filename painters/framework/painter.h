@@ -110,8 +110,6 @@ private:
     void Replay(HRESULT (KZ_CALL IUndoService::*operation)());
     void SendToScriptViews(UINT message, WPARAM wParam, LPARAM lParam) const;
     void UpdateEditMenu(HMENU menu);
-    bool AskAndSave(IKZ_PaintedDocument& document, UINT buttons, TextId question, const wchar_t* first,
-                    const wchar_t* second);
 
     tagThis* m_context;
     ComPtr<IKZ_ServiceTable> m_services;

@@ -97,8 +97,7 @@ void NewStatement(tagPDVContext* context)
 {
     if (context->statementKind == stmt::Query) {
         // A save that the user asked for and that did not happen keeps the statement.
-        const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, context);
-        if (answer == IDYES || answer == IDCANCEL)
+        if (!PDV_PromptSaveChanges(MB_YESNOCANCEL, context))
             return;
         shr_MemFree(context->heap, context->retrievalArgs);
         context->retrievalArgs = nullptr;

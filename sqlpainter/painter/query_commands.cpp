@@ -1,6 +1,7 @@
 // Saving and opening query objects from the painter: the library dialogs, the messages, the painter's state.
 
 #include "kz/library/dialogs.h"
+#include "kz/painters/document.h"
 #include "kz/scripteditor/editor.h"
 #include "kz/shell/context.h"
 #include "kz/shell/message_boxes.h"
@@ -151,22 +152,28 @@ bool HasTargetToSaveIn(tagPDVContext* context)
 
 } // namespace
 
-int PDV_SaveQuery(tagPDVContext* context, int saveAs)
+namespace {
+
+// Whether a save stored the query, was not made (the user cancelled, or was told why nothing could be saved), or found
+// the library unwritable.
+enum class QuerySave { Saved, NotMade, WriteFailed };
+
+QuerySave SaveQuery(tagPDVContext* context, bool saveAs)
 {
     if (!HasTargetToSaveIn(context)) {
         PDV_MessageBox(GetParent(context->painterWindow), PDV_TEXT_NO_TARGET, nullptr, MB_OK | MB_ICONWARNING, context);
-        return 0;
+        return QuerySave::NotMade;
     }
     // A design is saved only as the site's rules allow it, whichever command asked for the save.
     if (!context->syntaxMode && PDV_CheckGovernor(context, false) != 1)
-        return 0;
+        return QuerySave::NotMade;
     const std::wstring text = PDV_QueryText(context, context->syntaxMode ? PDV_SyntaxText(context).c_str() : nullptr);
     // A design without tables or expressions defines nothing, however the command came.
     const bool noDesign = !context->syntaxMode && PDV_ListCount(context->statement->tables) == 0
                           && PDV_ListCount(context->statement->computed) == 0;
     if (PDV_Trim(text).empty() || noDesign) {
         Warn(context, PDV_TEXT_QUERY_REQUIRED);
-        return 0;
+        return QuerySave::NotMade;
     }
     const bool named = context->objectEntry.name && *context->objectEntry.name;
     SaveChoice choice{};
@@ -174,11 +181,11 @@ int PDV_SaveQuery(tagPDVContext* context, int saveAs)
                          named ? context->objectEntry.name : nullptr, named ? context->objectEntry.library : nullptr,
                          named && !saveAs, &choice);
     if (choice.status != ChoiceStatus::Chosen)
-        return 0;
+        return QuerySave::NotMade;
     const QueryIo outcome = PDV_WriteQueryEntry(choice.library, choice.name, text);
     if (outcome != QueryIo::Ok) {
         ReportIo(context, outcome, choice.library, choice.name);
-        return 0;
+        return QuerySave::WriteFailed;
     }
     Unmodified(context);
     if (context->syntaxEditor)
@@ -186,7 +193,14 @@ int PDV_SaveQuery(tagPDVContext* context, int saveAs)
     SetObject(context, choice.library, choice.name);
     PDV_Retitle(context);
     HandToSourceControl(context, choice.library, choice.name);
-    return 1;
+    return QuerySave::Saved;
+}
+
+} // namespace
+
+int PDV_SaveQuery(tagPDVContext* context, int saveAs)
+{
+    return SaveQuery(context, saveAs != 0) == QuerySave::Saved ? 1 : 0;
 }
 
 int PDV_LoadQuery(const wchar_t* library, const wchar_t* name, tagPDVContext* context)
@@ -236,25 +250,58 @@ int PDV_LoadQuery(const wchar_t* library, const wchar_t* name, tagPDVContext* co
     return loaded ? 1 : 0;
 }
 
-int PDV_PromptSaveChanges(UINT type, tagPDVContext* context)
+namespace {
+
+// A query as the save question sees it.
+class QueryDocument final : public ComObject<IKZ_PaintedDocument> {
+public:
+    explicit QueryDocument(tagPDVContext* context) : m_context(context) {}
+
+    // An empty text has nothing to save, whatever the flags say.
+    BOOL KZ_CALL IsModified() override
+    {
+        tagPDVContext* context = m_context;
+        if (context->syntaxMode && PDV_Trim(PDV_SyntaxText(context)).empty())
+            return FALSE;
+        return context->syntaxModified || context->designModified || context->structureModified
+               || context->titleModified || (context->syntaxMode && EditorModified(context));
+    }
+
+    HRESULT KZ_CALL GetTitle(IKZ_String** title) override
+    {
+        const tagPDVObjectEntry& entry = m_context->objectEntry;
+        return ReturnText(Named() ? Format(LoadText(PDV_TEXT_OBJECT_IN_LIBRARY), entry.library, entry.name)
+                                  : LoadText(PDV_TEXT_UNTITLED),
+                          title);
+    }
+
+    HRESULT KZ_CALL GetQuestionCaption(IKZ_String** caption) override
+    {
+        const bool query = m_context->statementKind == stmt::Query;
+        return ReturnText(LoadText(query ? PDV_TEXT_QUERY_CAPTION : PDV_TEXT_RAVELIN_CAPTION), caption);
+    }
+
+    // An untitled query is always saved as a new one.
+    HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override
+    {
+        const QuerySave saved = SaveQuery(m_context, askName || !Named());
+        *outcome = saved == QuerySave::Saved ? CommitOutcome::Saved : CommitOutcome::WriteFailed;
+        return saved == QuerySave::NotMade ? S_FALSE : S_OK;
+    }
+
+private:
+    bool Named() const { return m_context->objectEntry.name && *m_context->objectEntry.name; }
+
+    tagPDVContext* m_context;
+};
+
+} // namespace
+
+bool PDV_PromptSaveChanges(UINT buttons, tagPDVContext* context)
 {
-    const bool editorChanged = context->syntaxMode && EditorModified(context);
-    if (context->syntaxMode && PDV_Trim(PDV_SyntaxText(context)).empty())
-        return IDNO;
-    if (!context->syntaxModified && !context->designModified && !context->structureModified && !context->titleModified
-        && !editorChanged)
-        return 0;
-    const bool named = context->objectEntry.name && *context->objectEntry.name;
-    const std::wstring object =
-        named ? Format(LoadText(PDV_TEXT_OBJECT_IN_LIBRARY), context->objectEntry.library, context->objectEntry.name)
-              : LoadText(PDV_TEXT_UNTITLED);
-    const std::wstring caption =
-        LoadText(context->statementKind == stmt::Query ? PDV_TEXT_QUERY_CAPTION : PDV_TEXT_RAVELIN_CAPTION);
-    const int answer = _KZ_UtilMsgBox(context->shellContext, context->painterWindow, caption.c_str(), type,
-                                      ThisModule(), PDV_TEXT_SAVE_CHANGES, object.c_str());
-    if (answer == IDYES && PDV_SaveQuery(context, named ? 0 : 1))
-        return 0;
-    return answer;
+    const auto document = MakeCom<QueryDocument>(context);
+    return MayCloseDocument(context->shellContext, *document.Get(),
+                            {context->painterWindow, buttons, PDV_TEXT_SAVE_CHANGES});
 }
 
 namespace {
@@ -319,9 +366,8 @@ void PDV_OpenQuery(tagPDVContext* context)
     if (HostKeepsQueries(context) && target.empty())
         return;
     if (context->statementKind == stmt::Query) {
-        const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, context);
         // A save that was asked for and did not happen stops the command, as Cancel does.
-        if (answer == IDCANCEL || answer == IDYES)
+        if (!PDV_PromptSaveChanges(MB_YESNOCANCEL, context))
             return;
     } else {
         // Another painter's statement is replaced by the query: it goes only when the user agrees.

@@ -604,9 +604,8 @@ int AskBeforeClosing(tagPDVContext* context, bool finishing, const std::wstring&
 bool CPDV_SqlPainter::MayClose(bool finishing)
 {
     if (statementKind == stmt::Query) {
-        const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, this);
-        // Yes stands only when the save did not happen: the painter then stays open with its changes.
-        return answer == 0 || answer == IDNO;
+        // A save that was asked for and did not happen keeps the painter open with its changes.
+        return PDV_PromptSaveChanges(MB_YESNOCANCEL, this);
     }
     if (statementKind == stmt::View) {
         if (!PDV_HasSomethingToReturn(this))
@@ -767,8 +766,7 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case msg::PrepareToRun:
     case msg::PrepareToDebug: {
         // A query with changes is saved first, when the user wants it; only a save that failed keeps the run back.
-        const int answer = statementKind == stmt::Query ? PDV_PromptSaveChanges(MB_YESNO | MB_ICONQUESTION, this) : 0;
-        return answer == IDYES ? 1 : 0;
+        return statementKind == stmt::Query && !PDV_PromptSaveChanges(MB_YESNO, this) ? 1 : 0;
     }
     case msg::SheetLinked: PDV_LinkCaller(FromParam<HWND__>(wParam), this); return 0;
     case msg::LinkedSheetText:

@@ -128,8 +128,9 @@ void PDV_OpenQuery(tagPDVContext* context);
 bool PDV_ReturnToHost(UINT command, tagPDVContext* context);
 // In the plug-out host: the host's chooser picks a query of the target; true when it gave both its library and name.
 bool PDV_PickTargetQuery(tagPDVContext* context, const std::wstring& target, std::wstring& library, std::wstring& name);
-// The "Save changes" question: IDYES, IDNO, IDCANCEL, or 0 when nothing was changed or the changes were saved.
-int PDV_PromptSaveChanges(UINT type, tagPDVContext* context);
+// The "Save changes" question of a query, asked as every painter asks it; `buttons` as for MayCloseDocument. True when
+// the caller may go on: nothing was changed, the user gave the changes up, or they were saved.
+bool PDV_PromptSaveChanges(UINT buttons, tagPDVContext* context);
 
 // The workspace that shows the design; the table windows of the graphical painter are made on it.
 HWND PDV_CreateWorkspace(tagPDVContext* context);

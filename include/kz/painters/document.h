@@ -8,6 +8,8 @@
 #include "kz/runtime/groups.h"
 #include "kz/shared/string_object.h"
 #include "kz/shell/compiler_output.h"
+#include "kz/shell/message_boxes.h"
+#include "support/string_ptr.h"
 
 namespace kz {
 
@@ -46,7 +48,7 @@ inline CommitOutcome CommitGroup(tagThis* context, const CommitRequest& request)
 }
 
 // What the painter base asks of a painted object before it saves or closes it: IsModified, then, when the user says
-// so, Save. The base asks "Save changes to %s?" with the title, under the caption.
+// so, Save. MayCloseDocument asks "Save changes to %s?" with the title, under the caption.
 struct IKZ_PaintedDocument : IUnknown {
     virtual BOOL KZ_CALL IsModified() = 0;
     // The object's name, or the painter's word for an untitled one.
@@ -57,5 +59,36 @@ struct IKZ_PaintedDocument : IUnknown {
     virtual HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) = 0;
 };
 KZ_INTERFACE_ID(IKZ_PaintedDocument, "{5F1EC463-816F-4BFD-A67E-255588A08C7C}")
+
+// The question before a painted object is closed or replaced. The question is a string of the calling library that
+// names the document with "%s", its title, or with two values of the caller's own. `buttons` are MB_YESNOCANCEL, or
+// MB_YESNO where the caller goes on either way.
+struct SaveQuestion {
+    HWND owner;
+    UINT buttons;
+    UINT question;
+    const wchar_t* first = nullptr;
+    const wchar_t* second = nullptr;
+};
+
+// The one save question of every painter: when the document has changed, asks whether to save it, and saves it when
+// the user says so. True when the caller may go on: nothing had changed, the user gave the changes up, or they were
+// saved.
+inline bool MayCloseDocument(tagThis* context, IKZ_PaintedDocument& document, const SaveQuestion& ask)
+{
+    if (!document.IsModified())
+        return true;
+    KZStringPtr title, caption;
+    if (!ask.first)
+        document.GetTitle(title.Out());
+    document.GetQuestionCaption(caption.Out());
+    const int button =
+        _KZ_UtilMsgBox(context, ask.owner, caption.ToString().c_str(), ask.buttons | MB_ICONQUESTION, ThisModule(),
+                       ask.question, ask.first ? ask.first : title.ToString().c_str(), ask.second);
+    if (button != IDYES)
+        return button == IDNO;
+    CommitOutcome outcome = CommitOutcome::WriteFailed;
+    return document.Save(FALSE, &outcome) == S_OK && outcome == CommitOutcome::Saved;
+}
 
 } // namespace kz
