@@ -115,19 +115,19 @@ size_t WorkingSet()
     return counters.WorkingSetSize;
 }
 
-// The driver keeps one row at a time: fetching ten times the rows leaves the request's heap as it was. What the
-// process grows by is the ODBC driver's: as the data source stands it reads a whole result before handing out the
-// first row; with UseDeclareFetch it reads a thousand rows at a time.
+// The driver keeps one row at a time: fetching ten times the rows leaves the request's heap as it was. The data source
+// as ./kz writes it reads a thousand rows at a time, and the process does not grow; read whole, the ODBC driver holds
+// the whole result before it hands out the first row, which is shown beside it.
 TEST_F(ServerBench, MemoryWhileFetching)
 {
     const auto fetch = [&](ServerSession& session, int rows) {
         return Fetch(session.Request(), Format(L"select id, name, amount, day from %s where id <= %d", table, rows));
     };
-    ServerSession cursor;
-    shr_DbSetText(cursor.Request(), &cursor.Request()->serverName, L"DSN=KZ PostgreSQL;UseDeclareFetch=1;Fetch=1000");
-    ASSERT_EQ(cursor.Run(req::Connect), 0) << cursor.Request()->messageText;
-    for (ServerSession* session : {&cursor, &server}) {
-        const std::string how = session == &server ? "the whole result at once" : "a thousand rows at a time";
+    ServerSession whole;
+    shr_DbSetText(whole.Request(), &whole.Request()->serverName, L"DSN=KZ PostgreSQL;UseDeclareFetch=0");
+    ASSERT_EQ(whole.Run(req::Connect), 0) << whole.Request()->messageText;
+    for (ServerSession* session : {&server, &whole}) {
+        const std::string how = session == &server ? "the data source as written" : "the whole result at once";
         Heap* heap = session->Request()->heap;
         fetch(*session, 1000);
         const size_t blocks = shr_HeapBlockCount(heap);
@@ -135,14 +135,17 @@ TEST_F(ServerBench, MemoryWhileFetching)
         const size_t afterTen = WorkingSet();
         ASSERT_EQ(fetch(*session, kRows), kRows);
         const size_t afterHundred = WorkingSet();
+        const double grown = (double(std::max(afterHundred, afterTen)) - double(afterTen)) / 1024;
         printf("%s: working set %.0f KB after 10,000 rows, %.0f KB after 100,000; heap blocks %zu, then %zu\n",
                how.c_str(), double(afterTen) / 1024, double(afterHundred) / 1024, blocks, shr_HeapBlockCount(heap));
         ReportAtMost("server driver, " + how + ": heap blocks left by fetching 100,000 rows",
                      double(shr_HeapBlockCount(heap)) - double(blocks), 0, "");
-        ReportAtMost("server driver, " + how + ": working set grown by 100,000 rows over 10,000",
-                     (double(std::max(afterHundred, afterTen)) - double(afterTen)) / 1024, 1024, "KB");
+        if (session == &server)
+            ReportAtMost("server driver: working set grown by 100,000 rows over 10,000", grown, 1024, "KB");
+        else
+            printf("read whole, the working set grew by %.0f KB\n", grown);
     }
-    cursor.Run(req::Disconnect);
+    whole.Run(req::Disconnect);
 }
 
 TEST_F(ServerBench, ListingTwoThousandTables)

@@ -170,7 +170,10 @@ bool SendArgument(tagDBRequest* request, cl::Command* command, tagDBProcArg* arg
     case rt::Date:
     case rt::Time:
     case rt::DateTime:
-        format.type = cl::type::DateTime;
+        // Each in its own type: a server that types its parameters finds a date argument only for a date.
+        format.type = argument->runtimeType == rt::Date   ? cl::type::Date
+                      : argument->runtimeType == rt::Time ? cl::type::Time
+                                                          : cl::type::DateTime;
         if (!null)
             date = ClientDate(*static_cast<const tagDBDateTime*>(argument->value), argument->runtimeType);
         data = &date;

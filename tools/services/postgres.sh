@@ -82,7 +82,8 @@ postgres_load_sample() {
 }
 
 # The drivers by path, and the data sources: "KZ PostgreSQL" (the cluster) and "KZ SQLite" (the sample database
-# file). The demo profile of a first start names its own copy of the sample database, not a data source.
+# file). The demo profile of a first start names its own copy of the sample database, not a data source. The server's
+# rows come through a cursor a thousand at a time (UseDeclareFetch), so that a large result is never held whole.
 odbc_write_ini() {
     local drivers=/usr/lib/x86_64-linux-gnu/odbc
     mkdir -p "$odbc_dir"
@@ -106,6 +107,8 @@ Database=kzdemo
 Username=kz
 Password=$(cat "$postgres_dir/password")
 SSLmode=disable
+UseDeclareFetch=1
+Fetch=1000
 
 [KZ SQLite]
 Driver=SQLite3
