@@ -217,9 +217,12 @@ void COutput::Layout()
 {
     if (!m_tabControl)
         return;
-    MoveTo(m_tabControl, ContentRect());
-    RECT page = ClientRect(m_tabControl);
-    TabCtrl_AdjustRect(m_tabControl, FALSE, &page);
+    const RECT area = ContentRect();
+    MoveTo(m_tabControl, area);
+    // The lists sit one pixel inside the tab control, below its row of tabs.
+    RECT row{};
+    TabCtrl_GetItemRect(m_tabControl, 0, &row);
+    const RECT page{1, row.bottom + 1, Width(area) - 2, Height(area) - 3};
     for (const auto& tab : m_tabs)
         MoveTo(tab->List(), page);
 }

@@ -129,6 +129,13 @@ TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
     ide.Command(cmd::FullBuildTarget);
     const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
     EXPECT_BECOMES(tabs.SelectedItem(), L"Errors");
+    // The list sits one pixel inside the tab control, below its row of tabs.
+    RECT list = ScreenRect(OutputList(ide));
+    MapWindowPoints(nullptr, tabs, reinterpret_cast<POINT*>(&list), 2);
+    const RECT page = ClientRect(tabs);
+    EXPECT_EQ((std::array{list.left, list.right, list.bottom}), (std::array{1L, page.right - 2, page.bottom - 3}));
+    EXPECT_GT(list.top, 10);
+    EXPECT_LT(list.top, 40);
 
     ide.Command(cmd::NextMessage);
     const std::wstring line = OutputList(ide).SelectedItem();
