@@ -3,6 +3,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/util.h"
+#include "kz/shell/version.h"
 #include "shell/tools/tool_ids.h"
 #include "support/handles.h"
 #include "support/key.h"
@@ -26,6 +27,7 @@ constexpr Style kTitleStyle{34}, kHeadingStyle{22}, kBodyStyle{16}, kLinkStyle{1
     kBuildStyle{18, FW_MEDIUM};
 
 constexpr POINT kTitleAt{32, 36};
+constexpr wchar_t kFullReleaseLabel[] = L"2017 R3 Build " KZ_BUILD;
 constexpr POINT kHeadingAt{96, 100};
 constexpr int kCloseSize = 28;
 
@@ -55,13 +57,20 @@ UniqueFont MakeFont(Style style)
                                   0, 0, PROOF_QUALITY, FF_SWISS, L"Microsoft YaHei Regular"));
 }
 
+SIZE Measure(HDC dc, const std::wstring& text, HFONT font)
+{
+    const SelectedObject selected(dc, font);
+    RECT rect{};
+    DrawTextW(dc, text.c_str(), -1, &rect, DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
+    return {Width(rect), Height(rect)};
+}
+
 // Returns where the text went.
-RECT Write(HDC dc, POINT at, const std::wstring& text, HFONT font, COLORREF color, UINT align = DT_LEFT)
+RECT Write(HDC dc, POINT at, const std::wstring& text, HFONT font, COLORREF color)
 {
     const SelectedObject selected(dc, font);
     RECT rect{at.x, at.y, at.x, at.y};
     DrawTextW(dc, text.c_str(), -1, &rect, DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
-    OffsetRect(&rect, align == DT_RIGHT ? -Width(rect) : 0, 0);
     SetTextColor(dc, color);
     DrawTextW(dc, text.c_str(), -1, &rect, DT_NOPREFIX | DT_EXPANDTABS);
     return rect;
@@ -106,12 +115,16 @@ private:
         FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         SetBkMode(dc, TRANSPARENT);
         const RECT name = Write(dc, kTitleAt, LoadText(text::ToolkitName) + L' ', m_fonts.title.get(), kBlack);
-        const RECT label = Write(dc, {name.right, name.top}, m_version.label, m_fonts.title.get(), kOrange);
+        Write(dc, {name.right, name.top}, m_version.label, m_fonts.title.get(), kOrange);
         Write(dc, kHeadingAt, LoadText(m_installed ? text::ToolkitUpdatesHeading : text::ToolkitInstall),
               m_fonts.heading.get(), kBlack);
         if (m_installed) {
-            Write(dc, {label.right, name.bottom}, LoadText(text::ToolkitBuild) + L' ' + m_version.build,
-                  m_fonts.build.get(), kBlue, DT_RIGHT);
+            // The build ends under the title as the full release label would stand beside it.
+            const SIZE release =
+                Measure(dc, LoadText(text::ToolkitName) + L' ' + kFullReleaseLabel, m_fonts.title.get());
+            const std::wstring build = LoadText(text::ToolkitBuild) + L' ' + m_version.build;
+            const SIZE buildSize = Measure(dc, build, m_fonts.build.get());
+            Write(dc, {release.cx - buildSize.cx + 36, kTitleAt.y + release.cy}, build, m_fonts.build.get(), kBlue);
             const RECT advice = Write(dc, {kHeadingAt.x, kHeadingAt.y + 48}, LoadText(text::ToolkitUpdatesAdvice),
                                       m_fonts.body.get(), kBlack);
             m_link = Write(dc, {advice.left, advice.bottom + 16}, LoadText(text::ToolkitUpdatesLink),
