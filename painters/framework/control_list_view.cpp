@@ -136,7 +136,7 @@ LRESULT CKZWS_ControlListView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
 LRESULT CKZWS_ControlListView::OnCreate()
 {
     CKZWS_LayoutView::OnCreate();
-    m_pane->SetCaption(LoadText(text::ControlListCaption).c_str());
+    SetCaption(text::ControlListCaption);
     m_list.Create(Window(), m_services.Get());
     PostMessageW(Window(), kFillMessage, 0, 0);
     return 0;

@@ -159,7 +159,7 @@ LRESULT CKZWS_NVOControlListView::OnCreate()
     if (!m_surface.document.Main())
         return -1;
     CKZWS_View::OnCreate();
-    m_pane->SetCaption(LoadText(text::NonVisualListCaption).c_str());
+    SetCaption(text::NonVisualListCaption);
     m_list.Create(Window(), m_services.Get());
     if (PaintedObjectIs(m_surface, kind_bit::NonVisual))
         m_selected = {m_surface.document.Main()->m_pType};

@@ -45,7 +45,7 @@ CKZWS_WindowLayoutView::CKZWS_WindowLayoutView(IKZ_ServiceTable* services, IVS_V
     : CKZWS_LayoutView(services, pane, view_code::Layout)
 {
     Activate();
-    m_pane->SetCaption(LoadText(text::LayoutViewCaption).c_str());
+    SetCaption(text::LayoutViewCaption);
 }
 
 // There is one surface, and only a visual object has it.

@@ -81,7 +81,7 @@ LRESULT ScriptListView::OnCreate()
     ListView_InsertColumn(m_list, 0, &column);
     ListView_SetImageList(m_list, MakeMarkImages(), LVSIL_SMALL);
     ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-    m_pane->SetCaption(LoadText(m_kind.caption).c_str());
+    SetCaption(m_kind.caption);
     CKZWS_View::OnCreate();
     Activate();
     return 0;

@@ -24,7 +24,7 @@ CKZWS_StructureListView::CKZWS_StructureListView(IKZ_ServiceTable* services, IVS
 LRESULT CKZWS_StructureListView::OnCreate()
 {
     CKZWS_View::OnCreate();
-    m_pane->SetCaption(LoadText(text::StructureListCaption).c_str());
+    SetCaption(text::StructureListCaption);
     m_list = CreateWindowExW(0, WC_LISTVIEWW, L"",
                              WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING
                                  | LVS_NOCOLUMNHEADER,

@@ -115,8 +115,8 @@ void CPDV_DialogView::OnDestroy()
     tagPDVContext* painter = Painter();
     if (painter && painter->shellContext && painter->shellContext->InMode(mode::DesignerPlugin) && m_index >= 0) {
         if (const auto host = FindService<ISelectionService>(painter->shellContext->services, DesignerHostEvents))
-            Publish(*host.Get(), nullptr, pdv_event::PageClosed,
-                    reinterpret_cast<void*>(static_cast<intptr_t>(m_index)));
+            kz::Publish(*host.Get(), nullptr, pdv_event::PageClosed,
+                        reinterpret_cast<void*>(static_cast<intptr_t>(m_index)));
     }
     CPDV_View::OnDestroy();
 }

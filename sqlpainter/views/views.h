@@ -7,10 +7,8 @@
 #include "kz/database/xml_options.h"
 #include "kz/devservices/properties.h"
 #include "kz/devservices/selection.h"
-#include "kz/devservices/view.h"
 #include "kz/sqlpainter/context.h"
-#include "support/com_object.h"
-#include "support/winbase/window.h"
+#include "support/winbase/view_base.h"
 
 #include <string>
 
@@ -32,50 +30,15 @@ constexpr EventCode HasXmlView = 10;
 constexpr EventCode BringForward = 11; // [the EventCode that asks for the page] its pane comes to the front
 } // namespace pdv_event
 
-// What every view of the painter shares: its window, the view service's side of it, and the passing of the edit and
-// view commands to the view activated last.
-class CPDV_View : public ComObject<IVS_ViewWindow, IKZ_Subscriber>, public KZWnd {
+// What every view of the painter shares: the view protocol of every sheet, and the painter it shows.
+class CPDV_View : public ViewBase {
 public:
     CPDV_View(IKZ_ServiceTable* services, IVS_ViewPane* pane, const wchar_t* code);
-    ~CPDV_View() override;
 
-    virtual HRESULT Create(HWND parent);
-    void Activate();
-    void ActivateAndNotify();
-
-    HRESULT KZ_CALL GetStatus(DWORD* status) override;
-    HRESULT KZ_CALL Commit() override { return S_OK; }
-    HRESULT KZ_CALL Destroy() override;
-    HRESULT KZ_CALL Refresh() override { return S_OK; }
-    HRESULT KZ_CALL Move(const RECT* bounds) override;
-    HRESULT KZ_CALL GetRect(RECT* bounds) override;
-    HRESULT KZ_CALL SetParent(HWND parent) override;
-    HRESULT KZ_CALL SetFocus() override;
-    HRESULT KZ_CALL BringToTop() override;
-    HRESULT KZ_CALL GetViewCode(IKZ_String** code) override;
-    HRESULT KZ_CALL GetViewState(IKZ_String** state) override;
-    HRESULT KZ_CALL SetViewState(IKZ_String*) override { return S_OK; }
-
-    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HRESULT Create(HWND parent) override;
 
 protected:
-    virtual void OnCreate();
-    virtual void OnDestroy();
     tagPDVContext* Painter() const;
-    void SetCaption(UINT textId) const;
-
-    ComPtr<IKZ_ServiceTable> m_services;
-    ComPtr<IVS_ViewPane> m_pane;
-    ComPtr<ISelectionService> m_events;
-    std::wstring m_code;
-    bool m_active = false;
-    bool m_holdsCommands = false;
-
-private:
-    void OnAttach() override { AddRef(); }
-    void OnFinalMessage() override { Release(); }
-    bool IsOwnCode(const void* code) const;
 };
 
 // The table workspace and, above it, the selection strip. The painter made both; the view holds them while it is

@@ -41,6 +41,35 @@ inline constexpr wchar_t Properties[] = L"KZPL";
 inline constexpr wchar_t Services[] = L"KZPS";
 } // namespace view_code
 
+// The command that a view is asked to run.
+struct CommandRecord {
+    UINT command;
+    HWND control;
+    UINT notification;
+};
+
+// The states of the commands that a view owns.
+struct KZWS_CommandStateList {
+    static constexpr uint32_t Enabled = 1;
+    static constexpr uint32_t Disabled = 2;
+    static constexpr uint32_t Checked = 4;
+    static constexpr uint32_t Unchecked = 8;
+    static constexpr uint32_t kCapacity = 256;
+
+    uint32_t count = 0;
+    UINT ids[kCapacity];
+    uint32_t states[kCapacity];
+
+    void Add(UINT command, uint32_t state)
+    {
+        if (count == kCapacity)
+            return;
+        ids[count] = command;
+        states[count++] = state;
+    }
+    void AddEnabled(UINT command, bool enabled) { Add(command, enabled ? Enabled : Disabled); }
+};
+
 struct IKZ_Subscriber : IUnknown {
     // `answer` is never null and starts at 0; writing anything else stops the event.
     virtual HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) = 0;

@@ -47,12 +47,6 @@ inline constexpr wchar_t Ravelin[] = L"WSRV";
 inline constexpr wchar_t Browser[] = L"WSBR";
 } // namespace view_code
 
-struct CommandRecord {
-    UINT command;
-    HWND control;
-    UINT notification;
-};
-
 // Asks the view of a code to come forward and start something new.
 struct PaneRequest {
     const wchar_t* viewCode;
@@ -62,28 +56,6 @@ struct PaneRequest {
 struct ObjectOpenedRecord {
     int32_t painterCommand;
     ClassHandle objectClass;
-};
-
-// The states of the commands that a view owns.
-struct KZWS_CommandStateList {
-    static constexpr uint32_t Enabled = 1;
-    static constexpr uint32_t Disabled = 2;
-    static constexpr uint32_t Checked = 4;
-    static constexpr uint32_t Unchecked = 8;
-    static constexpr uint32_t kCapacity = 256;
-
-    uint32_t count = 0;
-    UINT ids[kCapacity];
-    uint32_t states[kCapacity];
-
-    void Add(UINT command, uint32_t state)
-    {
-        if (count == kCapacity)
-            return;
-        ids[count] = command;
-        states[count++] = state;
-    }
-    void AddEnabled(UINT command, bool enabled) { Add(command, enabled ? Enabled : Disabled); }
 };
 
 } // namespace kz
