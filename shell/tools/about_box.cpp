@@ -10,9 +10,15 @@
 namespace kz {
 namespace {
 
+constexpr wchar_t kIconProperty[] = L"hIcon";
+
 // There is one box at a time.
 AboutParameter g_about;
 RECT g_iconRect;
+// Taken when the box opens with its flag set.
+COLORREF g_textColor;
+COLORREF g_backColor;
+HBRUSH g_backBrush;
 
 void KZ_AboutDlgInit(HWND dialog, tagThis* context, RECT& iconRect)
 {
@@ -26,15 +32,30 @@ void KZ_AboutDlgInit(HWND dialog, tagThis* context, RECT& iconRect)
     const HWND icon = GetDlgItem(dialog, about_box::Icon);
     SetWindowPos(icon, nullptr, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                  SWP_NOMOVE | SWP_NOZORDER);
+    SetPropW(icon, kIconProperty, context->frameBlock->largeIcon);
     EnableWindow(icon, FALSE);
     iconRect = RectInParent(icon);
 }
 
+void TakeColors()
+{
+    g_textColor = GetSysColor(COLOR_ACTIVECAPTION);
+    g_backColor = GetSysColor(COLOR_BTNFACE);
+    g_backBrush = CreateSolidBrush(g_backColor);
+}
+
 INT_PTR ColorEdit(HDC dc)
 {
-    SetTextColor(dc, GetSysColor(COLOR_ACTIVECAPTION));
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return AsParam(GetSysColorBrush(COLOR_BTNFACE));
+    SetTextColor(dc, g_textColor);
+    SetBkColor(dc, g_backColor);
+    return AsParam(g_backBrush);
+}
+
+void OnDestroy(HWND dialog)
+{
+    if (g_backBrush)
+        DeleteObject(std::exchange(g_backBrush, nullptr));
+    RemovePropW(GetDlgItem(dialog, about_box::Icon), kIconProperty);
 }
 
 } // namespace
@@ -45,10 +66,15 @@ KZ_API INT_PTR CALLBACK KZ_AboutDlg(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_INITDIALOG:
         g_about = *FromParam<AboutParameter>(lParam);
         KZ_AboutDlgInit(dialog, g_about.context, g_iconRect);
+        if (g_about.flag)
+            TakeColors();
         return TRUE;
     case WM_CTLCOLOREDIT: return g_about.flag ? ColorEdit(reinterpret_cast<HDC>(wParam)) : FALSE;
-    case WM_DRAWITEM:
-        return DrawIcon(FromParam<DRAWITEMSTRUCT>(lParam)->hDC, 0, 0, g_about.context->frameBlock->largeIcon);
+    case WM_DRAWITEM: {
+        const auto& item = *FromParam<DRAWITEMSTRUCT>(lParam);
+        return DrawIcon(item.hDC, 0, 0, static_cast<HICON>(GetPropW(item.hwndItem, kIconProperty)));
+    }
+    case WM_DESTROY: OnDestroy(dialog); return TRUE;
     case WM_COMMAND: return (wParam == IDOK || wParam == IDCANCEL) && EndDialog(dialog, wParam == IDOK && g_about.flag);
     case WM_LBUTTONDBLCLK:
         g_about.flag |= wParam == (MK_LBUTTON | MK_SHIFT | MK_CONTROL) && PtInRect(&g_iconRect, PointFrom(lParam));
