@@ -3,8 +3,8 @@
 #include "kz/shared/memory.h"
 #include "support/host_path.h"
 #include "support/text.h"
-#include "tests/database/db_session.h"
 #include "tests/harness/benchmark.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
 
 #include <psapi.h>

@@ -4,8 +4,8 @@
 #include "kz/ravelin/control.h"
 #include "support/text.h"
 #include "support/window.h"
-#include "tests/database/db_session.h"
 #include "tests/harness/benchmark.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
 
 #include <psapi.h>

@@ -4,8 +4,8 @@
 #include "kz/shared/host_mode.h"
 #include "kz/shared/memory.h"
 #include "support/text.h"
-#include "tests/database/db_session.h"
 #include "tests/harness/benchmark.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
 
 #include <psapi.h>

@@ -8,7 +8,7 @@
 #include "support/file.h"
 #include "support/path.h"
 #include "support/text.h"
-#include "tests/database/db_session.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
 #include "tests/harness/script_session.h"
 #include "tests/plugout/plugout_fixture.h"

@@ -10,7 +10,7 @@
 #include "support/ravelin_text.h"
 #include "support/text.h"
 #include "support/window.h"
-#include "tests/database/db_session.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
 #include "tests/ravelin/control_probe.h"
 

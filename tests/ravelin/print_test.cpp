@@ -11,7 +11,7 @@
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
-#include "tests/database/db_session.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
 

@@ -11,8 +11,8 @@
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "support/text.h"
-#include "tests/database/db_session.h"
 #include "tests/dbdriver/test_database.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
 #include "tests/sqlpainter/connected_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "kz/shell/context.h"
 #include "kz/sqlpainter/context.h"
-#include "tests/database/db_session.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
 
 #include <gtest/gtest.h>

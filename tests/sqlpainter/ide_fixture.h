@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kz/sqlpainter/context.h"
-#include "tests/database/db_session.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/sample_workspace.h"

@@ -5,7 +5,7 @@
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "support/encoding.h"
-#include "tests/database/db_session.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
 #include "tests/sqlpainter/model_fixture.h"
 

@@ -18,7 +18,7 @@
 #include "support/library.h"
 #include "support/ravelin_text.h"
 #include "support/window.h"
-#include "tests/database/db_session.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"

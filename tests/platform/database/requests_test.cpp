@@ -8,7 +8,7 @@
 #include "support/host_path.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
-#include "tests/database/db_session.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
 
 #include <gtest/gtest.h>

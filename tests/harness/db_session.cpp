@@ -1,4 +1,4 @@
-#include "tests/database/db_session.h"
+#include "tests/harness/db_session.h"
 
 #include "kz/shared/memory.h"
 #include "support/encoding.h"
