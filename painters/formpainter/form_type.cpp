@@ -37,7 +37,12 @@ CDS_FormType::CDS_FormType(IMT_TypeQuery* propertySet, IMT_TypeQuery* own, IMT_T
 
 HRESULT CDS_FormType::GetName(IKZ_String** name)
 {
-    return KZStringPtr(L"Form").CopyTo(name);
+    if (!m_name)
+        return KZStringPtr(L"Form").CopyTo(name);
+    if (!name)
+        return E_POINTER;
+    *name = ComPtr(m_name).Detach();
+    return S_OK;
 }
 
 const std::vector<ComPtr<IMT_VariableQuery>>& CDS_FormType::Variables()

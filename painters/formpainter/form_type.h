@@ -29,6 +29,8 @@ private:
     ComPtr<IMT_TypeQuery> m_own;
     std::vector<ComPtr<IMT_VariableQuery>> m_variables;
     bool m_collected = false;
+    // Nothing gives a form control a name of its own yet; without one it is called "Form".
+    ComPtr<IKZ_String> m_name;
 };
 
 } // namespace kz
