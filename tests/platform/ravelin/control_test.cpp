@@ -6,7 +6,7 @@
 #include "support/window.h"
 #include "tests/harness/scratch.h"
 #include "tests/harness/ui_thread.h"
-#include "tests/ravelin/control_probe.h"
+#include "tests/platform/ravelin/control_probe.h"
 
 namespace kz::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "support/window.h"
 #include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
-#include "tests/ravelin/control_probe.h"
+#include "tests/platform/ravelin/control_probe.h"
 
 namespace kz::test {
 namespace {
