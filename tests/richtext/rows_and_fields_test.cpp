@@ -8,8 +8,8 @@
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
 #include "tests/harness/screenshot.h"
-#include "tests/richtext/binary_document_sample.h"
-#include "tests/richtext/letter_package.h"
+#include "tests/platform/wordproc/binary_document_sample.h"
+#include "tests/platform/wordproc/letter_package.h"
 #include "tests/richtext/rich_text_window.h"
 
 #include <commctrl.h>

@@ -1,6 +1,6 @@
 #include "platform/wordproc/document.h"
 #include "platform/wordproc/transfer.h"
-#include "tests/richtext/binary_document_sample.h"
+#include "tests/platform/wordproc/binary_document_sample.h"
 
 #include <gtest/gtest.h>
 

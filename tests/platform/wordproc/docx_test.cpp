@@ -1,8 +1,8 @@
 #include "platform/wordproc/document.h"
 #include "platform/wordproc/transfer.h"
 #include "platform/wordproc/zip_archive.h"
-#include "tests/richtext/full_document.h"
-#include "tests/richtext/letter_package.h"
+#include "tests/platform/wordproc/full_document.h"
+#include "tests/platform/wordproc/letter_package.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/wordproc/document.h"
 #include "platform/wordproc/transfer.h"
-#include "tests/richtext/full_document.h"
+#include "tests/platform/wordproc/full_document.h"
 
 #include <gtest/gtest.h>
 
