@@ -3,7 +3,7 @@
 #include "kz/shell/entry.h"
 #include "platform/library/source_control_resources.h"
 #include "support/collections.h"
-#include "tests/sourcecontrol/workflow_fixture.h"
+#include "tests/ide/sourcecontrol/workflow_fixture.h"
 
 namespace kz::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "support/file.h"
 #include "support/path.h"
 #include "tests/harness/scratch.h"
-#include "tests/sourcecontrol/host_git.h"
+#include "tests/platform/vcsclient/host_git.h"
 
 #include <gtest/gtest.h>
 

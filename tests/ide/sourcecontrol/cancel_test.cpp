@@ -8,7 +8,7 @@
 #include "support/library.h"
 #include "support/path.h"
 #include "tests/harness/sample_workspace.h"
-#include "tests/sourcecontrol/host_git.h"
+#include "tests/platform/vcsclient/host_git.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "support/path.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/harness/scratch.h"
-#include "tests/sourcecontrol/host_git.h"
+#include "tests/platform/vcsclient/host_git.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A developer puts his workspace under Git from the IDE and works on it there.
 
 #include "platform/library/source_control_resources.h"
-#include "tests/sourcecontrol/workflow_fixture.h"
+#include "tests/ide/sourcecontrol/workflow_fixture.h"
 
 namespace kz::test {
 namespace {
