@@ -17,9 +17,8 @@
 namespace kz {
 namespace {
 
-// A command changes many controls, and a click many rows: the view catches up once, afterwards.
-constexpr UINT kFillMessage = WM_APP + 1;
-constexpr UINT kSelectMessage = WM_APP + 2;
+// A command changes many controls: the view catches up once, afterwards.
+constexpr UINT kFillMessage = ObjectListPane<CKZWS_LayoutView>::kFirstFreeMessage;
 
 // A control shows the picture of the tool that places it.
 constexpr std::pair<TypeId, UINT> kPictures[] = {
@@ -88,7 +87,7 @@ UINT ControlPictureOf(TypeId type)
 }
 
 CKZWS_ControlListView::CKZWS_ControlListView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
-    : CKZWS_LayoutView(services, pane, view_code::ControlList)
+    : ObjectListPane(services, pane, view_code::ControlList)
 {
     Activate();
 }
@@ -114,10 +113,6 @@ HRESULT CKZWS_ControlListView::Refresh()
 LRESULT CKZWS_ControlListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE: m_list.FillParent(); break;
-    case WM_SETFOCUS: ::SetFocus(m_list.Window()); break;
-    case WM_NOTIFY: OnListNotify(*FromParam<NMHDR>(lParam)); return 0;
-    case WM_CONTEXTMENU: ShowContextMenu(m_list.MenuPoint(lParam)); return 0;
     // The frame sets the states and the look of the context menu's items, and shows their help; the items that
     // depend on the kind of control keep the states that the row's object gives them.
     case WM_INITMENU:
@@ -127,10 +122,9 @@ LRESULT CKZWS_ControlListView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         if (m_menuObject)
             EnableControlListItems(reinterpret_cast<HMENU>(wParam), *m_menuObject);
         break;
-    case kSelectMessage: SelectOnSurface(); return 0;
     case kFillMessage: return IsPaneShown(*m_pane.Get()) ? Refresh() : 0;
     }
-    return CKZWS_LayoutView::WindowProc(message, wParam, lParam);
+    return ObjectListPane::WindowProc(message, wParam, lParam);
 }
 
 LRESULT CKZWS_ControlListView::OnCreate()
@@ -140,29 +134,6 @@ LRESULT CKZWS_ControlListView::OnCreate()
     m_list.Create(Window(), m_services.Get());
     PostMessageW(Window(), kFillMessage, 0, 0);
     return 0;
-}
-
-void CKZWS_ControlListView::OnListNotify(const NMHDR& header)
-{
-    if (header.hwndFrom != m_list.Window())
-        return;
-    if (m_list.BeginsSelectionChange(header))
-        PostMessageW(Window(), kSelectMessage, 0, 0);
-    switch (header.code) {
-    case NM_SETFOCUS: Activate(); break;
-    case NM_CLICK: SelectOnSurface(); break;
-    case NM_DBLCLK:
-    case NM_RETURN: OpenScript(); break;
-    case LVN_COLUMNCLICK:
-        m_sorted = !m_sorted;
-        Fill();
-        break;
-    case LVN_BEGINDRAG:
-    case LVN_BEGINRDRAG:
-        if (const ObjectList objects = SelectedRows(); !objects.empty())
-            m_list.DragScripts(objects.front()->m_hClass);
-        break;
-    }
 }
 
 // A list behind another tab waits until it is shown.
@@ -204,7 +175,7 @@ ObjectList CKZWS_ControlListView::SelectedRows() const
     return objects;
 }
 
-void CKZWS_ControlListView::SelectOnSurface()
+void CKZWS_ControlListView::TakeSelectionFromRows()
 {
     m_list.EndSelectionChange();
     ObjectList objects = SelectedRows();
@@ -236,9 +207,15 @@ void CKZWS_ControlListView::OpenScript()
         KZWS_ScriptInvoke(&m_surface, objects.front()->m_hClass);
 }
 
+ClassHandle CKZWS_ControlListView::ClassToDrag(int /*row*/) const
+{
+    const ObjectList objects = SelectedRows();
+    return objects.empty() ? kNoClass : objects.front()->m_hClass;
+}
+
 void CKZWS_ControlListView::ShowContextMenu(POINT point)
 {
-    SelectOnSurface();
+    TakeSelectionFromRows();
     const ObjectList objects = SelectedRows();
     if (objects.empty())
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "painters/framework/layout_view.h"
-#include "painters/framework/object_list_control.h"
+#include "painters/framework/object_list_pane.h"
 
 namespace kz {
 
@@ -10,7 +10,7 @@ UINT ControlPictureOf(TypeId type);
 
 // The pane "Control List": a row for the painted object and for each control, whose selection follows and drives that
 // of the surface.
-class CKZWS_ControlListView : public CKZWS_LayoutView {
+class CKZWS_ControlListView : public ObjectListPane<CKZWS_LayoutView> {
 public:
     CKZWS_ControlListView(IKZ_ServiceTable* services, IVS_ViewPane* pane);
 
@@ -20,19 +20,18 @@ public:
 
 private:
     LRESULT OnCreate() override;
-    void OnListNotify(const NMHDR& header);
+    void Fill() override;
+    // Selects the rows' controls on the surface.
+    void TakeSelectionFromRows() override;
+    void OpenScript() override;
+    void ShowContextMenu(POINT point) override;
+    ClassHandle ClassToDrag(int row) const override;
 
     void RequestFill();
-    void Fill();
     ObjectList SelectedRows() const;
-    void SelectOnSurface();
     void SyncSelection();
-    void OpenScript();
-    void ShowContextMenu(POINT point);
 
-    ObjectListControl m_list;
     ObjectList m_rows; // only compared until they have been found on the surface still
-    bool m_sorted = false;
     bool m_stale = true;
     const CDS_Object* m_menuObject = nullptr; // while its context menu is open
 };

@@ -23,9 +23,6 @@
 namespace kz {
 namespace {
 
-// A click changes several rows: the view catches up once, afterwards.
-constexpr UINT kSelectMessage = WM_APP + 1;
-
 struct InsertCommand {
     CommandId command;
     TypeId type;
@@ -74,7 +71,7 @@ bool Holds(const std::vector<ComPtr<IMT_TypeQuery>>& objects, const IUnknown* ob
 } // namespace
 
 CKZWS_NVOControlListView::CKZWS_NVOControlListView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
-    : ComExtension(services, pane, view_code::NonVisualList),
+    : ObjectListPane(services, pane, view_code::NonVisualList),
       m_painter(FindService<IKZWS_Surface>(services)),
       m_surface(*m_painter->GetSurface()),
       m_extraProps(MakeCom<CKZWS_NVOExtraProps>(m_surface))
@@ -109,15 +106,9 @@ HRESULT CKZWS_NVOControlListView::Notify(EventCode code, void* data, LONG* answe
 
 LRESULT CKZWS_NVOControlListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_SIZE: m_list.FillParent(); break;
-    case WM_SETFOCUS: ::SetFocus(m_list.Window()); break;
-    case WM_NOTIFY: OnListNotify(*FromParam<NMHDR>(lParam)); return 0;
-    case WM_CONTEXTMENU: ShowContextMenu(m_list.MenuPoint(lParam)); return 0;
-    case WM_MENUSELECT: SendMessageW(m_context->hwndFrame, message, wParam, lParam); break;
-    case kSelectMessage: TakeSelectionFromRows(); return 0;
-    }
-    return CKZWS_View::WindowProc(message, wParam, lParam);
+    if (message == WM_MENUSELECT)
+        SendMessageW(m_context->hwndFrame, message, wParam, lParam);
+    return ObjectListPane::WindowProc(message, wParam, lParam);
 }
 
 HRESULT CKZWS_NVOControlListView::DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
@@ -230,25 +221,9 @@ bool CKZWS_NVOControlListView::DoViewCommand(CommandId command)
     return true;
 }
 
-void CKZWS_NVOControlListView::OnListNotify(const NMHDR& header)
+ClassHandle CKZWS_NVOControlListView::ClassToDrag(int row) const
 {
-    if (header.hwndFrom != m_list.Window())
-        return;
-    if (m_list.BeginsSelectionChange(header))
-        PostMessageW(Window(), kSelectMessage, 0, 0);
-    switch (header.code) {
-    case NM_SETFOCUS: Activate(); break;
-    case NM_CLICK: TakeSelectionFromRows(); break;
-    case NM_DBLCLK:
-    case NM_RETURN: OpenScript(); break;
-    case LVN_COLUMNCLICK:
-        m_sorted = !m_sorted;
-        Fill();
-        break;
-    case LVN_BEGINDRAG:
-    case LVN_BEGINRDRAG:
-        m_list.DragScripts(HandleOfType(*m_rows[reinterpret_cast<const NMLISTVIEW&>(header).iItem].Get()));
-    }
+    return row >= 0 && static_cast<size_t>(row) < m_rows.size() ? HandleOfType(*m_rows[row].Get()) : kNoClass;
 }
 
 void CKZWS_NVOControlListView::ShowContextMenu(POINT point)

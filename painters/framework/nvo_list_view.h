@@ -2,14 +2,14 @@
 
 #include "painters/framework/dropped_entry.h"
 #include "painters/framework/nvo_extra_props.h"
-#include "painters/framework/object_list_control.h"
+#include "painters/framework/object_list_pane.h"
 #include "painters/framework/view.h"
 
 namespace kz {
 
 // The pane "Non-Visual Object List": where the objects that have no shape on the surface are inserted, selected,
 // duplicated and deleted. A painted object that is non-visual itself has a row too.
-class CKZWS_NVOControlListView : public ComExtension<CKZWS_View, IKZ_DropTarget> {
+class CKZWS_NVOControlListView : public ObjectListPane<ComExtension<CKZWS_View, IKZ_DropTarget>> {
 public:
     CKZWS_NVOControlListView(IKZ_ServiceTable* services, IVS_ViewPane* pane);
 
@@ -33,13 +33,13 @@ private:
     bool DoEditCommand(CommandId command) override;
     bool DoViewCommand(CommandId command) override;
 
-    void OnListNotify(const NMHDR& header);
-    void ShowContextMenu(POINT point);
-    void OpenScript();
+    void Fill() override;
+    void TakeSelectionFromRows() override;
+    void OpenScript() override;
+    void ShowContextMenu(POINT point) override;
+    ClassHandle ClassToDrag(int row) const override;
 
-    void Fill();
     void ShowSelection();
-    void TakeSelectionFromRows();
     void Select(Objects objects);
     void AnnounceChange(Objects selection);
     bool CanDuplicate() const;
@@ -55,10 +55,8 @@ private:
     ComPtr<IKZWS_Surface> m_painter;
     SurfaceContext& m_surface;
     ComPtr<CKZWS_NVOExtraProps> m_extraProps;
-    ObjectListControl m_list;
     Objects m_rows;
     Objects m_selected;
-    bool m_sorted = false;
     DroppedEntry m_dropped;
 };
 
