@@ -24,13 +24,19 @@ int PrintScript(int lines)
     return pages;
 }
 
-// The same lines and pages, drawn straight on the printer's device context: what the driver itself allows.
+// The same lines and pages, drawn straight on the printer's device context in the printer's own face, as the layer
+// draws them: what the driver itself allows.
 int PrintScriptStraight(int lines)
 {
     PrintJob* job = shr_PrintOpen(nullptr, L"Benchmark script");
     if (!job)
         return 0;
     const HDC dc = shr_PrintGetJobHandle(job);
+    LOGFONTW face{};
+    GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof face, &face);
+    wcscpy(face.lfFaceName, L"Courier");
+    const HFONT printerFont = CreateFontIndirectW(&face);
+    const HGDIOBJ jobFont = SelectObject(dc, printerFont);
     const int lineHeight = shr_PrintLineHeight(job);
     const int perPage = std::max(shr_PrintGetMetric(job, PrintMetric::PageHeight) / lineHeight - 1, 1);
     int pages = 1;
@@ -45,6 +51,8 @@ int PrintScriptStraight(int lines)
         ExtTextOutW(dc, 0, (line % perPage + 1) * lineHeight, 0, nullptr, text.data(), static_cast<UINT>(text.size()),
                     nullptr);
     }
+    SelectObject(dc, jobFont);
+    DeleteObject(printerFont);
     shr_PrintClose(job);
     return pages;
 }

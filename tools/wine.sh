@@ -31,11 +31,24 @@ make_pristine_prefix() (
     mv "$WINEPREFIX" "$pristine_prefix"
 )
 
+# Wine's PostScript driver uses a printer's own fonts only for the faces in its substitution table; these name each
+# standard printer font that the print layer asks for by its own name, as a PostScript printer on Windows takes it.
+add_printer_fonts() {
+    local printers
+    printers=$(sed -n 's/^\[\(System\\\\CurrentControlSet\\\\Control\\\\Print\\\\Printers\\\\[^]\\]*\)\].*/\1/p' "$1/system.reg")
+    [[ -n $printers ]] || return 0
+    while read -r printer; do
+        printf '\n[%s\\\\PrinterDriverData\\\\FontSubTable]\n"Courier"="Courier"\n"Helvetica"="Helvetica"\n"Times"="Times"\n' \
+            "$printer"
+    done <<<"$printers" >>"$1/system.reg"
+}
+
 # copy_prefix FOLDER: Wine's own binaries are shared by hard links, whatever may be written is copied.
 copy_prefix() {
     make_pristine_prefix
     cp -al "$pristine_prefix" "$1"
     (cd "$pristine_prefix" && cp --remove-destination --parents ./*.reg drive_c/windows/*.ini "$1")
+    add_printer_fonts "$1"
 }
 
 use_project_prefix() {

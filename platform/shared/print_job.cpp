@@ -10,10 +10,35 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kDefaultFace[] = L"Courier New";
+// TrueType faces and the printer fonts with the same widths, which a PostScript printer holds itself. A run of text
+// that the printer font can show is drawn in it: the driver names its characters and sends no outlines.
+constexpr std::pair<const wchar_t*, const wchar_t*> kPrinterTwins[] = {
+    {L"Courier New", L"Courier"}, {L"Arial", L"Helvetica"}, {L"Times New Roman", L"Times"}};
 constexpr int kDefaultPoints = 10;
 constexpr int kSingleSpacing = 10;
 // The cancel window is answered after this many lines, and at every page.
 constexpr int kLinesPerAnswer = 8;
+
+int CALLBACK NoteDeviceFont(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) |= (type & DEVICE_FONTTYPE) != 0;
+    return 1;
+}
+
+bool PrinterHasFont(HDC dc, const wchar_t* face)
+{
+    LOGFONTW wanted{.lfCharSet = DEFAULT_CHARSET};
+    CopyText(wanted.lfFaceName, face);
+    bool found = false;
+    EnumFontFamiliesExW(dc, &wanted, NoteDeviceFont, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+// The Latin characters that every printer font has.
+bool InPrinterCharacterSet(std::wstring_view text)
+{
+    return std::ranges::all_of(text, [](wchar_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF); });
+}
 
 } // namespace
 
@@ -148,9 +173,23 @@ void PrintJob::PrintPageHeader()
     const std::wstring page = L"Page: " + std::to_wstring(m_pageNumber);
     const int pageWidth = TextWidth(page);
     const RECT left{0, 0, std::max(m_pageWidth - pageWidth - m_lineHeight, 0), m_lineHeight};
-    ExtTextOutW(DC(), 0, 0, ETO_CLIPPED, &left, m_header.data(), static_cast<UINT>(m_header.size()), nullptr);
-    ExtTextOutW(DC(), m_pageWidth - pageWidth, 0, ETO_CLIPPED, &clip, page.data(), static_cast<UINT>(page.size()),
-                nullptr);
+    Draw(0, 0, left, m_header);
+    Draw(m_pageWidth - pageWidth, 0, clip, page);
+}
+
+void PrintJob::Draw(int x, int y, const RECT& clip, std::wstring_view text)
+{
+    const HFONT printerFont = m_printerFonts[m_currentFont].get();
+    if (!printerFont || !InPrinterCharacterSet(text)) {
+        ExtTextOutW(DC(), x, y, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(text.size()), nullptr);
+        return;
+    }
+    // On the TrueType face's baseline, so that both kinds of line stand alike.
+    SelectObject(DC(), printerFont);
+    SetTextAlign(DC(), TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+    ExtTextOutW(DC(), x, y + m_ascent, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(text.size()), nullptr);
+    SetTextAlign(DC(), TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    SelectObject(DC(), m_fonts[m_currentFont].get());
 }
 
 int PrintJob::ToDevice(int value, PrintAxis) const
@@ -183,11 +222,23 @@ bool PrintJob::DefineFont(int slot, const LOGFONTW& font)
     if (slot == m_currentFont)
         SelectObject(DC(), created.get());
     m_fonts[slot] = std::move(created);
+    m_printerFonts[slot] = PrinterFontFor(description);
     m_fontDescriptions[slot] = description;
     m_fontDefined[slot] = true;
     if (slot == m_currentFont)
         SelectFont(slot);
     return true;
+}
+
+UniqueFont PrintJob::PrinterFontFor(const LOGFONTW& font) const
+{
+    const auto twin = std::ranges::find_if(kPrinterTwins,
+                                           [&](const auto& pair) { return EqualsNoCase(font.lfFaceName, pair.first); });
+    if (twin == std::end(kPrinterTwins) || !PrinterHasFont(DC(), twin->second))
+        return nullptr;
+    LOGFONTW printerFont = font;
+    CopyText(printerFont.lfFaceName, twin->second);
+    return UniqueFont(CreateFontIndirectW(&printerFont));
 }
 
 int PrintJob::SelectFont(int slot)
@@ -235,8 +286,7 @@ bool PrintJob::Out(int x, int y, std::wstring_view text)
         return !Failed();
     if (!EnsurePage())
         return false;
-    const RECT clip{0, 0, m_pageWidth, m_pageHeight};
-    ExtTextOutW(DC(), x, y, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(text.size()), nullptr);
+    Draw(x, y, {0, 0, m_pageWidth, m_pageHeight}, text);
     return true;
 }
 

@@ -75,6 +75,9 @@ private:
     // Prints as much of one line's run as fits from the current position; gives the characters it took.
     size_t PrintRun(std::wstring_view run);
     bool Out(int x, int y, std::wstring_view text);
+    // Text clipped to a rectangle, in the printer's own face when the current font has one that can show it.
+    void Draw(int x, int y, const RECT& clip, std::wstring_view text);
+    UniqueFont PrinterFontFor(const LOGFONTW& font) const;
     int Result() const { return Failed() ? -1 : 0; }
     UniquePen LinePen(int lineWidth) const;
 
@@ -82,6 +85,7 @@ private:
     std::array<LOGFONTW, kPrintFontSlots> m_fontDescriptions{};
     std::array<bool, kPrintFontSlots> m_fontDefined{};
     std::array<UniqueFont, kPrintFontSlots> m_fonts;
+    std::array<UniqueFont, kPrintFontSlots> m_printerFonts;
     int m_currentFont = 0;
     int m_lineHeight = 0;
     int m_ascent = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace kz::test {
@@ -83,6 +84,40 @@ TEST_F(PrintLayer, FiguresTextAtPlacesAndPicturesPrint)
     EXPECT_NE(pages[0].find("inside the frame"), std::string::npos);
     EXPECT_NE(pages[0].find("Right"), std::string::npos);
     EXPECT_EQ(PrintedPages::SavePictures(pdf, L"print-layer-figures"), 1);
+}
+
+// Latin text goes in the printer's own face, other text in the TrueType face: both read back, on one left edge and
+// one line pitch.
+TEST_F(PrintLayer, LinesInThePrintersFontAndOthersStandAlike)
+{
+    PrintJob* job = shr_PrintOpen(nullptr, L"Layer faces");
+    ASSERT_NE(job, nullptr);
+    for (const wchar_t* line : {L"first: caf\u00e9 42\r\n", L"second: \u041f\u0440\u0438\u0432\u0435\u0442 \u20ac\r\n",
+                                L"third: plain\r\n", L"fourth: \u03b1\u03b2\u03b3\r\n"})
+        EXPECT_EQ(shr_PrintText(job, line), 0);
+    EXPECT_TRUE(shr_PrintClose(job));
+
+    const std::wstring pdf = m_printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty());
+    const std::string text = Joined(PrintedPages::PageTexts(pdf));
+    for (const char* part : {"caf\xc3\xa9 42", "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe2\x82\xac",
+                             "third: plain", "fourth: \xce\xb1\xce\xb2\xce\xb3"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " is missing from:\n" << text;
+    const std::vector<PageLayout> layouts = PrintedPages::PageLayouts(pdf);
+    ASSERT_EQ(layouts.size(), 1u);
+    std::vector<PageLayout::Word> starts;
+    for (const char* word : {"first:", "second:", "third:", "fourth:"}) {
+        const auto found = std::ranges::find(layouts[0].words, std::string(word), &PageLayout::Word::text);
+        ASSERT_NE(found, layouts[0].words.end()) << word;
+        starts.push_back(*found);
+    }
+    // A word's top is its face's, and the two faces reach up differently: the pitch is taken within one face.
+    const double pitch = (starts[2].top - starts[0].top) / 2;
+    EXPECT_GT(pitch, 5);
+    for (size_t line = 1; line < starts.size(); ++line) {
+        EXPECT_NEAR(starts[line].left, starts[0].left, 0.5) << starts[line].text;
+        EXPECT_NEAR(starts[line].top - starts[line - 1].top, pitch, pitch / 4) << starts[line].text;
+    }
 }
 
 TEST_F(PrintLayer, AnAbortedJobNeverReachesTheQueue)
