@@ -1,5 +1,4 @@
 #include "painters/designobjects/design_object.h"
-#include "painters/surface/surface_context.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 #include "tests/harness/benchmark.h"
@@ -21,13 +20,12 @@ TEST_F(Controls, RestyleALongList)
                                                 At(0, 0, 400, 300),
                                                 L"",
                                                 {{L"lb_1", L"listbox", At(8, 8, 200, 200) + items + L"}"}}}));
-    const auto* surface = static_cast<SurfaceContext*>(GetPropW(OpenWindow(L"w_list").Surface(), L"PROP_KZWSSURFACE"));
+    IKZWS_Surface& surface = SurfaceOf(OpenWindow(L"w_list"));
 
     bool sorted = false;
     const auto restyle = [&](tagThis*) {
         ComPtr<IMT_VariableModify> variable;
-        surface->document.Controls().front()->m_pType->GetVariable(KZStringPtr(L"Sorted").Get(),
-                                                                   IID_PPV_ARGS(&variable));
+        surface.GetControl(0)->m_pType->GetVariable(KZStringPtr(L"Sorted").Get(), IID_PPV_ARGS(&variable));
         variable->SetBoolean(sorted = !sorted);
     };
     ReportAtMost("Restyling a list of 1,000 items", MedianSeconds(5, [&] { ide.Run(restyle); }), 0.3, "s");

@@ -159,13 +159,62 @@ std::wstring CKZWS_SharedPainter::ObjectName() const
     return titled ? OrEmpty(vm_ClassGetFullName(context->session, document.Main()->m_hClass)) : L"";
 }
 
+CDS_Object* CKZWS_SharedPainter::GetControl(int index)
+{
+    return index < 0 ? nullptr : document.At(static_cast<size_t>(index));
+}
+
+CDS_Object* CKZWS_SharedPainter::GetSelected(int index)
+{
+    const auto& objects = selection.Objects();
+    return index < 0 || static_cast<size_t>(index) >= objects.size() ? nullptr : objects[static_cast<size_t>(index)];
+}
+
+int CKZWS_SharedPainter::GetNonVisualCount()
+{
+    return static_cast<int>(NonVisualObjects(*this).GetCount());
+}
+
+IMT_TypeQuery* CKZWS_SharedPainter::GetNonVisual(int index)
+{
+    return index < 0 ? nullptr : NonVisualObjects(*this).At(static_cast<size_t>(index));
+}
+
+HBITMAP CKZWS_SharedPainter::GetArrangingPicture(CommandId command)
+{
+    const std::pair<CommandId, const UniqueBitmap&> pictures[] = {
+        {cmd::AlignLeft, bitmaps.alignment[0]},
+        {cmd::AlignVerticalCenter, bitmaps.alignment[1]},
+        {cmd::AlignRight, bitmaps.alignment[2]},
+        {cmd::AlignTop, bitmaps.alignment[3]},
+        {cmd::AlignHorizontalCenter, bitmaps.alignment[4]},
+        {cmd::AlignBottom, bitmaps.alignment[5]},
+        {cmd::SpaceHorizontally, bitmaps.spacing[0]},
+        {cmd::SpaceVertically, bitmaps.spacing[1]},
+        {cmd::SizeWidth, bitmaps.sizing[0]},
+        {cmd::SizeHeight, bitmaps.sizing[1]},
+    };
+    for (const auto& [each, picture] : pictures) {
+        if (each == command)
+            return picture.get();
+    }
+    return nullptr;
+}
+
+void CKZWS_SharedPainter::PlaceNext(CommandId tool, OleObject* chosen)
+{
+    tools.pendingOle.reset(chosen);
+    tools.current = tool;
+    mouseDrag.mode = DragMode::Placing;
+}
+
 LRESULT CKZWS_SharedPainter::Initialize()
 {
     if (const LRESULT refusal = CKZWS_Painter::Initialize())
         return refusal;
     windows.painter = Window();
     windows.sheet = GetParent(windows.painter);
-    m_savedWorkData = SetWindowLongPtrW(windows.painter, 0, AsParam(GetSurface()));
+    m_savedWorkData = SetWindowLongPtrW(windows.painter, 0, AsParam(static_cast<IKZWS_Surface*>(this)));
     m_menu = KZ_SheetGetMenu(context, windows.painter);
     ideMode = !context->InMode(mode::ReportingOrDesigner);
     handleHeight = GetSystemMetrics(SM_CYSIZE) / kHandlesPerCaptionButton + GetSystemMetrics(SM_CYBORDER);

@@ -20,6 +20,16 @@ public:
     CKZWS_SharedPainter(tagThis* owner, PainterKind kind);
 
     SurfaceContext* KZ_CALL GetSurface() override { return this; }
+    IKZ_ServiceTable* KZ_CALL GetServices() override { return services; }
+    CDS_Object* KZ_CALL GetMainObject() override { return document.Main(); }
+    int KZ_CALL GetControlCount() override { return static_cast<int>(document.Count()); }
+    CDS_Object* KZ_CALL GetControl(int index) override;
+    int KZ_CALL GetSelectedCount() override { return static_cast<int>(selection.Count()); }
+    CDS_Object* KZ_CALL GetSelected(int index) override;
+    int KZ_CALL GetNonVisualCount() override;
+    IMT_TypeQuery* KZ_CALL GetNonVisual(int index) override;
+    HBITMAP KZ_CALL GetArrangingPicture(CommandId command) override;
+    void KZ_CALL PlaceNext(CommandId tool, OleObject* chosen) override;
     // The painted object as a document; the question names it with QuestionCaption.
     BOOL KZ_CALL IsModified() override { return document.Main() && document.Modified(); }
     HRESULT KZ_CALL GetTitle(IKZ_String** title) override;

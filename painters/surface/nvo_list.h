@@ -32,6 +32,8 @@ public:
 
     size_t GetCount() const { return m_objects.size(); }
     Objects Enumerate() const { return m_objects; }
+    // Null past the end.
+    IMT_TypeQuery* At(size_t index) const { return index < m_objects.size() ? m_objects[index].Get() : nullptr; }
     HRESULT QueryOwner(REFIID iid, void** owner) const;
 
     // These append a line or two for each object that is not inherited.

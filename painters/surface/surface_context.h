@@ -211,12 +211,6 @@ struct SurfaceContext {
     bool suppressBinaryKeys = false;
 };
 
-// The shared painter as its service table offers it.
-struct IKZWS_Surface : IUnknown {
-    virtual SurfaceContext* KZ_CALL GetSurface() = 0;
-};
-KZ_INTERFACE_ID(IKZWS_Surface, "00E541A1-AF00-11D1-BB3E-000086095DDA")
-
 // The surface context behind a painter's service table, or null. The painter outlives the table's entry.
 SurfaceContext* SurfaceOf(IKZ_ServiceTable* services);
 

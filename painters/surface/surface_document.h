@@ -54,6 +54,8 @@ public:
     ObjectList Snapshot() const;
     size_t Count() const { return m_controls.size(); }
     bool Empty() const { return m_controls.empty(); }
+    // Null past the end.
+    CDS_Object* At(size_t index) const { return index < m_controls.size() ? m_controls[index].get() : nullptr; }
     bool Contains(const CDS_Object* object) const { return Place(object) != m_controls.end(); }
 
     // The first object of the list that matches, or null.

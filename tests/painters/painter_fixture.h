@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kz/painters/commands.h"
+#include "kz/painters/surface.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/sheets.h"
 #include "support/window.h"
@@ -72,6 +73,21 @@ protected:
         ide.Settle();
         return s_workspace->Read(name + extension);
     }
+
+    // The sheet's child that the painter is bound to.
+    static HWND PainterWindowOf(const Control& sheet)
+    {
+        HWND window = GetWindow(sheet, GW_CHILD);
+        while (window && !GetPropW(window, L"PROP_KZWND"))
+            window = GetWindow(window, GW_HWNDNEXT);
+        return window;
+    }
+    // The painter of a sheet, as the word 0 of its painter window holds it.
+    static IKZWS_Surface& SurfaceOf(const Control& sheet)
+    {
+        return *reinterpret_cast<IKZWS_Surface*>(GetWindowLongPtrW(PainterWindowOf(sheet), 0));
+    }
+    static IKZWS_Surface& SurfaceOf(const PainterDriver& painter) { return SurfaceOf(painter.Sheet()); }
 
     // As the menu item shows it when the menu opens.
     UINT MenuState(UINT command)

@@ -10,6 +10,9 @@ namespace kz {
 
 struct SurfaceContext;
 class CDS_Object;
+struct IKZ_ServiceTable;
+struct IMT_TypeQuery;
+struct OleObject;
 
 // How KZWS_CreatePaintSurface comes by the object it paints.
 enum class CreationMode {
@@ -97,5 +100,30 @@ struct PasteNameRecord {
 };
 // The dialog procedure of that dialog (its template is this library's paste_name::Dialog).
 KZ_API INT_PTR CALLBACK KZWS_ClipNameDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The painter of a surface, as its service table and its painter window's word 0 offer it: the surface's handle, and
+// what the surface shows, in C types. The objects stay the painter's.
+struct IKZWS_Surface : IUnknown {
+    virtual SurfaceContext* KZ_CALL GetSurface() = 0;
+    virtual IKZ_ServiceTable* KZ_CALL GetServices() = 0;
+    // The painted object; null while there is none.
+    virtual CDS_Object* KZ_CALL GetMainObject() = 0;
+    // The control list in its order: a container after what it holds, the painted object last.
+    virtual int KZ_CALL GetControlCount() = 0;
+    virtual CDS_Object* KZ_CALL GetControl(int index) = 0;
+    // The selected objects in the order of selecting.
+    virtual int KZ_CALL GetSelectedCount() = 0;
+    virtual CDS_Object* KZ_CALL GetSelected(int index) = 0;
+    // The non-visual objects placed on the painted object, in their order.
+    virtual int KZ_CALL GetNonVisualCount() = 0;
+    virtual IMT_TypeQuery* KZ_CALL GetNonVisual(int index) = 0;
+    // The picture that the painter keeps of an alignment, spacing or sizing command; null for another command and
+    // in a painter that keeps none.
+    virtual HBITMAP KZ_CALL GetArrangingPicture(CommandId command) = 0;
+    // What the next click on the surface places: a tool, and for an OLE tool the object chosen for it, which the
+    // surface takes over.
+    virtual void KZ_CALL PlaceNext(CommandId tool, OleObject* chosen) = 0;
+};
+KZ_INTERFACE_ID(IKZWS_Surface, "00E541A1-AF00-11D1-BB3E-000086095DDA")
 
 } // namespace kz

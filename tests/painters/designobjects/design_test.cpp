@@ -2,14 +2,15 @@
 
 #include "kz/devservices/undo.h"
 #include "kz/devservices/view.h"
+#include "kz/painters/document.h"
 #include "kz/painters/exports.h"
 #include "kz/runtime/ole.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/shared/dialogs.h"
+#include "kz/shell/toolbars.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/resources.h"
 #include "painters/framework/framework_resources.h"
-#include "painters/surface/nvo_list.h"
-#include "painters/surface/surface_context.h"
 #include "support/path.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -148,30 +149,31 @@ void Set(IMT_VariableQuery& variable, const std::wstring& value)
 
 class Design : public PainterTest {
 protected:
-    static const SurfaceContext& SurfaceIn(const PainterDriver& painter)
-    {
-        return *static_cast<SurfaceContext*>(GetPropW(painter.Surface(), L"PROP_KZWSSURFACE"));
-    }
+    static IKZWS_Surface& SurfaceIn(const PainterDriver& painter) { return SurfaceOf(painter); }
 
     // Runs on the IDE's thread, with the selected control.
     void WithControl(const PainterDriver& painter, const std::function<void(CDS_Object&)>& action)
     {
-        const SurfaceContext& surface = SurfaceIn(painter);
-        ide.Run([&](tagThis*) { action(*surface.selection.Objects().at(0)); });
+        IKZWS_Surface& surface = SurfaceIn(painter);
+        ide.Run([&](tagThis*) {
+            CDS_Object* selected = surface.GetSelected(0);
+            ASSERT_NE(selected, nullptr);
+            action(*selected);
+        });
     }
 
     // By the name of the control.
     std::map<std::wstring, Values> AllValues(const PainterDriver& painter)
     {
-        const SurfaceContext& surface = SurfaceIn(painter);
+        IKZWS_Surface& surface = SurfaceIn(painter);
         std::map<std::wstring, Values> all;
         ide.Run([&](tagThis*) {
-            for (const CDS_Object* object : surface.document.Controls()) {
-                if (object != surface.document.Main())
+            for (int index = 0; index < surface.GetControlCount(); ++index) {
+                if (const CDS_Object* object = surface.GetControl(index); object != surface.GetMainObject())
                     all[object->m_szName] = ValuesOf(*object);
             }
-            for (const ComPtr<IMT_TypeQuery>& object : NonVisualObjectsOf(surface))
-                all[NameOf(*object.Get())] = ValuesOf(*object.Get());
+            for (IMT_TypeQuery* object : NonVisualObjectsOf(surface))
+                all[NameOf(*object)] = ValuesOf(*object);
         });
         return all;
     }
@@ -190,9 +192,19 @@ protected:
 
     static void WritePanel() { s_workspace->Write(L"u_panel.sru", SourceOf(PanelUserObject())); }
 
-    static CKZWS_NVOList::Objects NonVisualObjectsOf(const SurfaceContext& surface)
+    static std::vector<IMT_TypeQuery*> NonVisualObjectsOf(IKZWS_Surface& surface)
     {
-        return static_cast<CKZWS_NVOList*>(FindService<IKZWS_NVOList>(surface.services).Get())->Enumerate();
+        std::vector<IMT_TypeQuery*> objects;
+        for (int index = 0; index < surface.GetNonVisualCount(); ++index)
+            objects.push_back(surface.GetNonVisual(index));
+        return objects;
+    }
+
+    static bool IsModified(IKZWS_Surface& surface)
+    {
+        ComPtr<IKZ_PaintedDocument> document;
+        surface.QueryInterface(IID_PPV_ARGS(&document));
+        return document && document->IsModified();
     }
 
     // Each change is undone, then redone. Some service classes have no property to change.
@@ -291,22 +303,26 @@ TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
             // A tab comes with a page, whose place and frame are the tab's to set.
             if (each.tool != cmd::ToolTab)
                 return;
-            const auto& list = SurfaceIn(painter).document.Controls();
-            const auto page = std::ranges::find(list, &control, &CDS_Object::m_pParent);
-            ASSERT_NE(page, list.end());
-            ChangeEveryProperty(**page, {L"Border", L"BorderStyle", L"X", L"Y", L"Width", L"Height"});
+            IKZWS_Surface& surface = SurfaceIn(painter);
+            CDS_Object* page = nullptr;
+            for (int index = 0; index < surface.GetControlCount() && !page; ++index) {
+                if (surface.GetControl(index)->m_pParent == &control)
+                    page = surface.GetControl(index);
+            }
+            ASSERT_NE(page, nullptr);
+            ChangeEveryProperty(*page, {L"Border", L"BorderStyle", L"X", L"Y", L"Width", L"Height"});
         });
     }
-    const SurfaceContext& surface = SurfaceIn(painter);
+    IKZWS_Surface& surface = SurfaceIn(painter);
     const std::vector<UINT> inserts = NonVisualInsertCommands();
     EXPECT_GT(inserts.size(), 20u);
     for (const UINT insert : inserts) {
         painter.Command(insert);
         ide.Settle();
         ide.Run([&](tagThis*) {
-            const CKZWS_NVOList::Objects objects = NonVisualObjectsOf(surface);
+            const std::vector<IMT_TypeQuery*> objects = NonVisualObjectsOf(surface);
             ASSERT_FALSE(objects.empty()) << insert;
-            ChangeEveryProperty(*objects.back().Get(), surface.document.Main()->Undo(), {});
+            ChangeEveryProperty(*objects.back(), surface.GetMainObject()->Undo(), {});
         });
     }
     // Inserting brought the list of non-visual objects to the front, where the next painter would find it.
@@ -375,8 +391,8 @@ TEST_F(Design, APasswordEditGetsANewWindowThatKeepsItsPlaceAndNeverTakesTheFocus
 TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
 {
     const PainterDriver painter = NewWindow();
-    auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
-    WindowToolbar& toolbar = surface.document.Main()->m_toolbar;
+    IKZWS_Surface& surface = SurfaceIn(painter);
+    WindowToolbar& toolbar = surface.GetMainObject()->m_toolbar;
     ide.Run([&](tagThis*) { toolbar = {.visible = false, .alignment = static_cast<ToolbarAlignment>(7), .x = 5}; });
     ide.Begin([&](tagThis* context) {
         const HMODULE painters = GetModuleHandleW(L"kzudo170.dll");
@@ -385,7 +401,7 @@ TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
         page.hInstance = painters;
         page.pszTemplate = MAKEINTRESOURCEW(toolbar_page::Template);
         page.pfnDlgProc = reinterpret_cast<DLGPROC>(GetProcAddress(painters, "KZWS_DlgTBProc"));
-        page.lParam = reinterpret_cast<LPARAM>(&surface);
+        page.lParam = reinterpret_cast<LPARAM>(surface.GetSurface());
         PROPSHEETHEADERW sheet{};
         sheet.dwSize = sizeof sheet;
         sheet.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
@@ -462,9 +478,9 @@ TEST_F(Design, AFrameWindowDeclaresItsClient)
 {
     s_workspace->Write(L"m_frame.srm", SourceOf({L"m_frame", L"menu"}));
     const PainterDriver painter = NewWindow();
-    const SurfaceContext& surface = SurfaceIn(painter);
+    IKZWS_Surface& surface = SurfaceIn(painter);
     ide.Run([&](tagThis*) {
-        const Variables variables = VariablesOf(*surface.document.Main());
+        const Variables variables = VariablesOf(*surface.GetMainObject());
         Set(*variables.at(L"MenuName").Get(), L"m_frame");
         Set(*variables.at(L"WindowType").Get(), L"MDI!");
     });
@@ -495,12 +511,12 @@ TEST_F(Design, AFrameWindowKeepsTheColourOfItsClient)
         {L"w_workspace_frame", color::AppWorkspace}, {L"w_window_frame", color::Window}, {L"w_red_frame", 255}};
     for (const auto& [name, client] : cases) {
         const PainterDriver painter = NewWindow();
-        auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
+        IKZWS_Surface& surface = SurfaceIn(painter);
         ide.Run([&](tagThis*) {
-            const Variables variables = VariablesOf(*surface.document.Main());
+            const Variables variables = VariablesOf(*surface.GetMainObject());
             Set(*variables.at(L"MenuName").Get(), L"m_frame");
             Set(*variables.at(L"WindowType").Get(), L"MDI!");
-            surface.document.Main()->m_mdiColor = client;
+            surface.GetMainObject()->m_mdiColor = client;
         });
         const std::wstring source = SaveAs(name);
         // After the forward declaration of the same name.
@@ -517,7 +533,7 @@ TEST_F(Design, AFrameWindowKeepsTheColourOfItsClient)
 
         const PainterDriver reopened = OpenWindow(name);
         RuntimeColor shown = 0;
-        ide.Run([&](tagThis*) { shown = SurfaceIn(reopened).document.Main()->m_mdiColor; });
+        ide.Run([&](tagThis*) { shown = SurfaceIn(reopened).GetMainObject()->m_mdiColor; });
         EXPECT_EQ(shown, client) << name;
         reopened.Close();
     }
@@ -527,13 +543,13 @@ TEST_F(Design, TheWindowTypeDecidesWhichFrameSettingsTheWindowKeeps)
 {
     s_workspace->Write(L"m_frame.srm", SourceOf({L"m_frame", L"menu"}));
     const PainterDriver painter = NewWindow();
-    const SurfaceContext& surface = SurfaceIn(painter);
+    IKZWS_Surface& surface = SurfaceIn(painter);
     const auto set = [&](const wchar_t* name, const wchar_t* value) {
-        ide.Run([&](tagThis*) { Set(*VariablesOf(*surface.document.Main()).at(name).Get(), value); });
+        ide.Run([&](tagThis*) { Set(*VariablesOf(*surface.GetMainObject()).at(name).Get(), value); });
     };
     const auto shown = [&](std::initializer_list<const wchar_t*> names) {
         Values all, wanted;
-        ide.Run([&](tagThis*) { all = ValuesOf(*surface.document.Main()); });
+        ide.Run([&](tagThis*) { all = ValuesOf(*surface.GetMainObject()); });
         for (const wchar_t* name : names)
             wanted[name] = all.at(name);
         return wanted;
@@ -685,11 +701,15 @@ TEST_F(Design, LongNamesAndTextsAreKeptWhole)
 TEST_F(Design, AnInkEditsAlignmentBecomesThePaintersAlignment)
 {
     const PainterDriver painter = WindowWith(cmd::ToolInkEdit);
-    const SurfaceContext& surface = SurfaceIn(painter);
     for (const auto& [alignment, tool] : {std::pair(L"right!", cmd::TextRight), std::pair(L"center!", cmd::TextCenter),
                                           std::pair(L"left!", cmd::TextLeft)}) {
         SetVariable(painter, L"Alignment", alignment);
-        ide.Run([&](tagThis*) { EXPECT_EQ(surface.tools.align, tool) << alignment; });
+        // The style bar shows it once the menus are brought up to date.
+        MenuState(tool);
+        ide.Run([&](tagThis* context) {
+            EXPECT_TRUE(KZ_ToolBarGetState(context, PainterWindowOf(painter.Sheet()), tool) & button_state::Checked)
+                << alignment;
+        });
     }
 }
 
@@ -710,14 +730,12 @@ TEST_F(Design, TwoActiveXControlsAreSavedUnderTheWindowsKeyWithConsecutiveIndexe
 {
     constexpr GUID kScriptControl = {0x0E59F1D5, 0x1FBE, 0x11D0, {0x8F, 0xF2, 0x00, 0xA0, 0xD1, 0x00, 0x38, 0xBC}};
     const PainterDriver painter = NewWindow();
-    auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
+    IKZWS_Surface& surface = SurfaceIn(painter);
     for (const POINT at : {POINT{16, 16}, POINT{200, 16}}) {
         ide.Run([&](tagThis*) {
             OleObject* created = nullptr;
             ASSERT_EQ(vm_OleCreateControlObject(kScriptControl, &created), S_OK);
-            surface.tools.pendingOle.reset(created);
-            surface.tools.current = cmd::ToolOleControl;
-            surface.mouseDrag.mode = DragMode::Placing;
+            surface.PlaceNext(cmd::ToolOleControl, created);
         });
         painter.ClickSurface(at);
     }
@@ -846,7 +864,7 @@ TEST_F(Design, WhatAnActiveXControlAsksChangesTheWindowWithoutAnUndoItem)
     dialog.Push(L"OK");
     painter.ClickSurface({16, 16});
     SaveAs(L"w_sized");
-    const SurfaceContext& surface = SurfaceIn(painter);
+    IKZWS_Surface& surface = SurfaceIn(painter);
     WithControl(painter, [&](CDS_Object& control) {
         control.Undo().Clear();
         SampleControl::RequestSizes(100, 50);
@@ -856,14 +874,14 @@ TEST_F(Design, WhatAnActiveXControlAsksChangesTheWindowWithoutAnUndoItem)
         BOOL canUndo = TRUE;
         control.Undo().CanUndo(&canUndo);
         EXPECT_FALSE(canUndo);
-        EXPECT_TRUE(surface.document.Modified());
+        EXPECT_TRUE(IsModified(surface));
     });
     ide.Command(cmd::Save);
     ide.Settle();
     ide.Run([&](tagThis*) {
-        EXPECT_FALSE(surface.document.Modified());
+        EXPECT_FALSE(IsModified(surface));
         SampleControl::AskToBeSaved();
-        EXPECT_TRUE(surface.document.Modified());
+        EXPECT_TRUE(IsModified(surface));
     });
     ide.Command(cmd::Save);
     EXPECT_CONTAINS(Source(L"w_sized"),
@@ -970,19 +988,19 @@ TEST_F(Design, TheStyleDialogShowsAnExternalObjectsStyleUnsignedWithoutTheWindow
     };
     ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=ev"); });
     const PainterDriver painter(ide, L"Untitled");
-    auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
+    IKZWS_Surface& surface = SurfaceIn(painter);
     const std::vector<WORD> words = StyleDialogTemplate();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         std::wstring shown, after;
         ide.Run([&](tagThis*) {
-            const Variables variables = VariablesOf(*surface.document.Main());
+            const Variables variables = VariablesOf(*surface.GetMainObject());
             Set(*variables.at(L"LibraryName").Get(), L"user32.dll");
             Set(*variables.at(L"ClassName").Get(), L"static");
             Set(*variables.at(L"Style").Get(), c.stored);
-            const HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
-                                                           reinterpret_cast<const DLGTEMPLATE*>(words.data()),
-                                                           surface.windows.sheet, PU_MainStyleProc, AsParam(&surface));
+            const HWND dialog = CreateDialogIndirectParamW(
+                GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words.data()), painter.Sheet(),
+                PU_MainStyleProc, AsParam(surface.GetSurface()));
             shown = WindowText(GetDlgItem(dialog, style_dialog::Style));
             if (c.typed)
                 SetDlgItemTextW(dialog, style_dialog::Style, c.typed);

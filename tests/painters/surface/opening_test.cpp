@@ -1,6 +1,5 @@
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/util.h"
-#include "painters/surface/surface_context.h"
 #include "support/handles.h"
 #include "tests/painters/surface/surface_fixture.h"
 
@@ -69,36 +68,32 @@ std::vector<DWORD> PictureOf(CommandId command)
 
 TEST_F(SurfaceOpening, APainterKeepsTheArrangingPicturesAndTheMenuPainterNone)
 {
+    constexpr CommandId kArranging[] = {
+        cmd::AlignLeft,   cmd::AlignVerticalCenter, cmd::AlignRight,      cmd::AlignTop,  cmd::AlignHorizontalCenter,
+        cmd::AlignBottom, cmd::SpaceHorizontally,   cmd::SpaceVertically, cmd::SizeWidth, cmd::SizeHeight,
+    };
     const PainterDriver painter = OpenWindow();
-    auto& surface = *static_cast<SurfaceContext*>(GetPropW(painter.Surface(), L"PROP_KZWSSURFACE"));
+    IKZWS_Surface& surface = SurfaceOf(painter);
     ide.Run([&](tagThis*) {
-        const std::pair<HBITMAP, CommandId> pictures[] = {
-            {surface.bitmaps.alignment[0].get(), cmd::AlignLeft},
-            {surface.bitmaps.alignment[1].get(), cmd::AlignVerticalCenter},
-            {surface.bitmaps.alignment[2].get(), cmd::AlignRight},
-            {surface.bitmaps.alignment[3].get(), cmd::AlignTop},
-            {surface.bitmaps.alignment[4].get(), cmd::AlignHorizontalCenter},
-            {surface.bitmaps.alignment[5].get(), cmd::AlignBottom},
-            {surface.bitmaps.spacing[0].get(), cmd::SpaceHorizontally},
-            {surface.bitmaps.spacing[1].get(), cmd::SpaceVertically},
-            {surface.bitmaps.sizing[0].get(), cmd::SizeWidth},
-            {surface.bitmaps.sizing[1].get(), cmd::SizeHeight},
-        };
-        const std::vector<DWORD> blank(16 * 16, PixelsOf(surface.bitmaps.alignment[0].get()).at(0));
-        for (const auto& [bitmap, command] : pictures) {
-            const std::vector<DWORD> pixels = PixelsOf(bitmap);
+        const std::vector<DWORD> blank(16 * 16, PixelsOf(surface.GetArrangingPicture(cmd::AlignLeft)).at(0));
+        for (const CommandId command : kArranging) {
+            const std::vector<DWORD> pixels = PixelsOf(surface.GetArrangingPicture(command));
             ASSERT_EQ(pixels.size(), 16u * 16u) << command;
             EXPECT_NE(pixels, blank) << command;
             EXPECT_EQ(pixels, PictureOf(command)) << command;
         }
+        EXPECT_EQ(surface.GetArrangingPicture(cmd::Save), nullptr);
+        // Taken again, they are the same.
+        KZWS_PainterLoadBitmaps(surface.GetSurface());
+        EXPECT_EQ(PixelsOf(surface.GetArrangingPicture(cmd::SizeHeight)), PictureOf(cmd::SizeHeight));
+    });
 
-        // The same painter taken for a menu painter, and back.
-        const PainterKind kind = std::exchange(surface.painterKind, PainterKind::Menu);
-        KZWS_PainterLoadBitmaps(&surface);
-        EXPECT_FALSE(surface.bitmaps.alignment[0] || surface.bitmaps.spacing[1] || surface.bitmaps.sizing[0]);
-        surface.painterKind = kind;
-        KZWS_PainterLoadBitmaps(&surface);
-        EXPECT_TRUE(surface.bitmaps.alignment[0] && surface.bitmaps.sizing[1]);
+    Launch(cmd::MenuPainter, EntryAction::New, L"");
+    const PainterDriver menu(ide, L"(Untitled)");
+    IKZWS_Surface& menuSurface = SurfaceOf(menu);
+    ide.Run([&](tagThis*) {
+        for (const CommandId command : kArranging)
+            EXPECT_EQ(menuSurface.GetArrangingPicture(command), nullptr) << command;
     });
 }
 

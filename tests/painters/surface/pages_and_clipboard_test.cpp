@@ -1,6 +1,5 @@
 #include "kz/painters/surface.h"
 #include "kz/runtime/window_host.h"
-#include "painters/surface/surface_context.h"
 #include "painters/surface/surface_resources.h"
 #include "support/clipboard.h"
 #include "support/path.h"
@@ -115,7 +114,7 @@ TEST_F(SurfaceClipboard, ACutControlCanBePastedInAnotherPainter)
 TEST_F(SurfaceClipboard, TheNameConflictDialogGivesOnlyAFreeName)
 {
     const PainterDriver painter = NewWindowWithThreeButtons();
-    PasteNameRecord record{static_cast<SurfaceContext*>(GetPropW(painter.Surface(), L"PROP_KZWSSURFACE"))};
+    PasteNameRecord record{SurfaceOf(painter).GetSurface()};
     CopyText(record.name, L"cb_2");
     CopyText(record.oldName, L"cb_2");
     auto* procedure =
