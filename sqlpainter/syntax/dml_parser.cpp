@@ -78,11 +78,9 @@ public:
             ++m_pos;
             listed = true;
             for (;;) {
-                SkipBlanks();
-                std::optional<std::wstring> name = ScanName(false);
-                tagPDVColumn* column = name ? ColumnByName(target, *name) : nullptr;
-                if (!column)
-                    return Fail(LoadText(PDV_TEXT_COLUMN_NOT_FOUND) + (name ? *name : std::wstring()));
+                tagPDVColumn* column = nullptr;
+                if (auto failure = ScanColumn(target, column))
+                    return Fail(*failure);
                 AddPair(column);
                 SkipBlanks();
                 if (Peek() == L',') {
@@ -119,21 +117,15 @@ public:
     {
         if (m_text.empty())
             return nullptr;
-        Split();
-        if (!m_single || !Keyword(L"update"))
-            return Fail(Format(LoadText(PDV_TEXT_EXPECTING_STATEMENT), L"UPDATE"));
-        RowLimit();
-        if (auto failure = Target(true))
+        if (auto failure = Head(L"update", L"UPDATE", false))
             return Fail(*failure);
         if (!Keyword(L"set"))
             return Fail(LoadText(PDV_TEXT_EXPECTING_SET));
         tagPDVTable* target = static_cast<tagPDVTable*>(PDV_ListFirst(Statement()->tables));
         for (;;) {
-            SkipBlanks();
-            std::optional<std::wstring> name = ScanName(false);
-            tagPDVColumn* column = name ? ColumnByName(target, *name) : nullptr;
-            if (!column)
-                return Fail(LoadText(PDV_TEXT_COLUMN_NOT_FOUND) + (name ? *name : std::wstring()));
+            tagPDVColumn* column = nullptr;
+            if (auto failure = ScanColumn(target, column))
+                return Fail(*failure);
             tagPDVValue* pair = AddPair(column);
             SkipBlanks();
             if (Peek() != L'=')
@@ -155,12 +147,7 @@ public:
     {
         if (m_text.empty())
             return nullptr;
-        Split();
-        if (!m_single || !Keyword(L"delete"))
-            return Fail(Format(LoadText(PDV_TEXT_EXPECTING_STATEMENT), L"DELETE"));
-        RowLimit();
-        Keyword(L"from");
-        if (auto failure = Target(true))
+        if (auto failure = Head(L"delete", L"DELETE", true))
             return Fail(*failure);
         return Rest();
     }
@@ -173,6 +160,30 @@ private:
     {
         while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
             ++m_pos;
+    }
+
+    // The head of an UPDATE or a DELETE, up to its table: a single statement that starts with the keyword, a row
+    // limit, and the table, after FROM where the statement may have one. What is wrong with it, or nothing.
+    std::optional<std::wstring> Head(const wchar_t* keyword, const wchar_t* statement, bool from)
+    {
+        Split();
+        if (!m_single || !Keyword(keyword))
+            return Format(LoadText(PDV_TEXT_EXPECTING_STATEMENT), statement);
+        RowLimit();
+        if (from)
+            Keyword(L"from");
+        return Target(true);
+    }
+
+    // The column of the table whose name stands here; or, as the failure, the text that says it is not there.
+    std::optional<std::wstring> ScanColumn(tagPDVTable* target, tagPDVColumn*& column)
+    {
+        SkipBlanks();
+        const std::optional<std::wstring> name = ScanName(false);
+        column = name ? ColumnByName(target, *name) : nullptr;
+        if (!column)
+            return LoadText(PDV_TEXT_COLUMN_NOT_FOUND) + name.value_or(std::wstring());
+        return std::nullopt;
     }
 
     bool KeywordHere(const wchar_t* word)

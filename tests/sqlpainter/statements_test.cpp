@@ -273,6 +273,7 @@ TEST_P(StatementsTest, InsertUpdateAndDeleteAreReadWithTheirPairsWhole)
         {L"insert into dept (id,name)", L"Syntax error.  Expecting VALUES clause."},
         {L"insert into dept (id, name )", L"Syntax error.  Missing VALUES or SELECT clause."},
         {L"update emp set name 'a'", L"Syntax error.  Expecting column = value_expression."},
+        {L"update emp set nosuch = 1", L"Column not found in table: nosuch"},
         {L"delete from emp order by emp.nosuch", L"\n The ORDER BY clause could not be interpreted successfully."},
         // What the statement of the design cannot hold is said, not dropped; a second statement is no part of it.
         {L"insert into dept (id, name) values (9, 'x'), (10, 'y')",
