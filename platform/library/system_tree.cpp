@@ -353,14 +353,15 @@ HWND CreateSystemTree(tagThis* root)
 
 } // namespace
 
-HWND PL_Create(HWND, int argument, BOOL, tagLibEntry* entry, tagThis* context)
+HWND PL_Create(HWND, int argument, BOOL, tagLibEntry* record, tagThis* context)
 {
+    EntryPtr entry = OwnEntry(context, record);
     // Only the dock manager asks for the tree without an entry.
     if (argument == Number(PainterCommand::SystemTree) && !entry)
         return CreateSystemTree(RootContext(context));
 
     // The painter of its own is not part of this system; the tree stands in for it.
-    KZ_EntryFree(context, entry);
+    entry.reset();
     ShowMessage(context, context->hwndFrame, MB_ICONINFORMATION, text::LibraryPainterAbsent);
     HWND pane = nullptr;
     const auto dock = FindService<IKZ_Dock>(context->services);

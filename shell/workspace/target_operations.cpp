@@ -162,11 +162,12 @@ HRESULT CKZ_KZTarget::DeployProjects(DeployScope scope)
     for (const Project& project : CurrentProjects()) {
         if (!project.enabled)
             continue;
-        tagLibEntry* entry = KZ_EntryCreate(m_context, cmd::ProjectPainter, EntryAction::Run,
-                                            MakeAbsolute(project.library, Folder()).c_str(), project.name.c_str());
-        KZ_SysPainterCmd(m_context, cmd::ProjectPainter, 0, entry);
+        // A project run leaves the entry, and the result in it, with its caller.
+        const EntryPtr entry =
+            OwnEntry(m_context, KZ_EntryCreate(m_context, cmd::ProjectPainter, EntryAction::Run,
+                                               MakeAbsolute(project.library, Folder()).c_str(), project.name.c_str()));
+        KZ_SysPainterCmd(m_context, cmd::ProjectPainter, 0, entry.get());
         const bool deployed = entry->result != 0;
-        KZ_EntryFree(m_context, entry);
         if (!deployed && scope == DeployScope::Workspace)
             return E_FAIL;
     }

@@ -852,7 +852,8 @@ bool PDV_Reconnect(tagPDVContext* context)
 KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEntry* entry, tagThis* context,
                        void* startRequest, WORD callerId)
 {
-    const ScopeExit freeEntry([&] { KZ_EntryFree(context, entry); });
+    // The painter takes the entry's texts as it starts; the record is ours to free on every path.
+    const EntryPtr owned = OwnEntry(context, entry);
     if (!context)
         return nullptr;
     // A query object of a library that is not there cannot be opened, nor saved where it belongs.
