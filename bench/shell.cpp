@@ -64,6 +64,8 @@ TEST(Shell, Start)
     const double withLogo = StartSeconds(L"kz170.exe", kFrameClass, &megabytes);
     shr_ProfilePutString(L"kz", L"Logo", L"0");
     ReportAtMost("start to an idle frame with the logo, in starts of notepad", withLogo / notepad, 2, "x");
+    printf("with the logo %.3f s, of which the logo's pause is 1.5 s: %.2f starts of notepad without the pause\n",
+           withLogo, (withLogo - 1.5) / notepad);
 }
 
 using ShellSheets = ShellTest;
