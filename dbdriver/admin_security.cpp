@@ -592,6 +592,15 @@ using namespace kz::qvj;
 using namespace kz::qvj::admin;
 
 namespace {
+// OK applies what the dialog changed, and closes it unless the server refused a change.
+void ApplyAndClose(HWND dialog, DialogState* state, void (*apply)(HWND, DialogState*))
+{
+    state->request->errorCode = 0;
+    apply(dialog, state);
+    if (!state->request->errorCode)
+        EndDialog(dialog, IDOK);
+}
+
 INT_PTR Qvc8_SecurityBoxProcCommand(HWND dialog, DialogState* state, WPARAM wParam)
 {
     const int id = LOWORD(wParam);
@@ -613,12 +622,7 @@ INT_PTR Qvc8_SecurityBoxProcCommand(HWND dialog, DialogState* state, WPARAM wPar
         return 1;
     case IDC_QVJ_SELECT_COLUMNS: ColumnsDialog(dialog, state, 0); return 1;
     case IDC_QVJ_UPDATE_COLUMNS: ColumnsDialog(dialog, state, 1); return 1;
-    case IDOK:
-        state->request->errorCode = 0;
-        ApplyTable(dialog, state);
-        if (!state->request->errorCode)
-            EndDialog(dialog, IDOK);
-        return 1;
+    case IDOK: ApplyAndClose(dialog, state, ApplyTable); return 1;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return 1;
     default: return 0;
     }
@@ -698,12 +702,7 @@ INT_PTR Qvc9_CommandBoxProcCommand(HWND dialog, DialogState* state, WPARAM wPara
             CommandNamesChanged(dialog, state);
         return 1;
     case IDC_QVJ_APPLY: ApplyCommands(dialog, state); return 1;
-    case IDOK:
-        state->request->errorCode = 0;
-        ApplyCommands(dialog, state);
-        if (!state->request->errorCode)
-            EndDialog(dialog, IDOK);
-        return 1;
+    case IDOK: ApplyAndClose(dialog, state, ApplyCommands); return 1;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return 1;
     default: return 0;
     }
