@@ -59,7 +59,7 @@ constexpr PropertyRule kControlRules[] = {
     {name::GridColumn, store::Field<&ControlSettings::gridColumn>, Effect::None},
     {name::Accelerator, store::Field<&ControlSettings::accelerator>},
     {name::BorderStyle, store::Field<&ControlSettings::borderStyle>, Effect::Restyle, tool_flag::Border},
-    {name::Transparency, store::Field<&ControlSettings::transparency>, Effect::Repaint},
+    {name::Transparency, store::Field<&ControlSettings::transparency>, Effect::Redraw},
 };
 
 constexpr CommandId kAlignTools[] = {cmd::TextLeft, cmd::TextCenter, cmd::TextRight};
