@@ -81,8 +81,8 @@ HRESULT CDS_WindowObject::ReadStyle(ControlRecord* record)
     if (record->borderStyle == border::Resizable)
         m_style |= style_bit::Resizable;
     SetBits(m_style, style_bit::Enabled, HasStyle(style_bit::HasEnabled) && !(record->style & WS_DISABLED));
-    if (record->window && IsShown())
-        ShowWindow(record->window, SW_SHOWNA);
+    if (record->window && !HasStyle(style_bit::Visible) && Surface().showInvisibles)
+        ShowWindow(record->window, SW_SHOW);
 
     if (HasStyle(style_bit::HasPointer))
         m_pszPointer = record->pointer.empty() ? LoadText(KZWS_ObjectDefaultPointer(*record)) : record->pointer.c_str();
@@ -171,13 +171,22 @@ void CDS_WindowObject::OnVisibleChanged(bool visible)
 
 void CDS_WindowObject::OnEnabledChanged(bool enabled)
 {
+    const bool changed = enabled != HasStyle(style_bit::Enabled);
     SetBits(m_style, style_bit::Enabled, enabled);
+    if (!changed)
+        return;
     SetBits(m_pRecord->style, WS_DISABLED, !enabled);
     // A disabled surface would take no more clicks.
-    if (!m_pRecord->window || OwnsSurfaceWindow())
+    const HWND window = m_pRecord->window;
+    if (!window || OwnsSurfaceWindow())
         return;
-    EnableWindow(m_pRecord->window, enabled);
-    InvalidateRect(m_pRecord->window, nullptr, TRUE);
+    EnableWindow(window, enabled);
+    // The rich text window repaints itself when its enabling changes.
+    if (wchar_t className[64] = {}; GetClassNameW(window, className, 64) && wcsstr(className, L"KZRTC"))
+        return;
+    const bool erase =
+        m_typeId == systype::StaticText || m_typeId == systype::GroupBox || m_typeId == systype::StaticHyperLink;
+    InvalidateRect(window, nullptr, erase);
 }
 
 bool CDS_WindowObject::OnGeometryChanged(IMT_VariableQuery& variable, IKZ_String* property)
