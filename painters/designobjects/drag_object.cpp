@@ -330,7 +330,11 @@ void CDS_DragObject::OnTextChanged(IMT_VariableQuery& variable)
     if (!m_pRecord->window)
         return;
     SetWindowTextW(m_pRecord->window, newText.c_str());
-    InvalidateRect(m_pRecord->window, nullptr, TRUE);
+    // Buttons paint their whole face; what shows through an external visual's children must be erased.
+    const bool paintsWholeFace = m_typeId == systype::CheckBox || m_typeId == systype::CommandButton
+                                 || m_typeId == systype::RadioButton || m_typeId == systype::PictureButton;
+    const bool erase = !paintsWholeFace || Surface().document.Main()->HasKind(kind_bit::ExternalVisual);
+    InvalidateRect(m_pRecord->window, nullptr, erase);
     if (IsUserEdit() && !Surface().document.Main()->HasKind(kind_bit::StandardVisual))
         WidenToText();
     if (KZ_ToolBarEditIsEnabled(Surface().context, Surface().windows.painter))

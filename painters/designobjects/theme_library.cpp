@@ -18,22 +18,15 @@ std::wstring PathSetting(const wchar_t* key, const wchar_t* fallback)
     return MakeAbsolute(path, InstallFolder());
 }
 
-// The library may be installed at any time, and stays loaded once it is found. Every control's paint asks for it, so
-// the disk is asked again only a second after it last said no.
+// The library may be installed at any time: each paint looks for it until it is found, and then it stays loaded.
 SwitchProc* FindThemeSwitch()
 {
-    constexpr ULONGLONG kLookAgainMs = 1000;
     static const std::wstring path = PathSetting(L"ThemeLibrary", L"limnex.dll");
     static HMODULE library = nullptr;
-    static std::optional<ULONGLONG> lastMiss;
-    const ULONGLONG now = GetTickCount64();
-    if (!library && (!lastMiss || now - *lastMiss >= kLookAgainMs)) {
-        if (FileExists(path))
-            library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!library && FileExists(path)) {
+        library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
         if (auto* load = FindExport<LoadProc>(library, "LoadLimnex"))
             load(PathSetting(L"ThemeFolder", L"themes").c_str());
-        if (!library)
-            lastMiss = now;
     }
     return FindExport<SwitchProc>(library, "SetLimnex");
 }
