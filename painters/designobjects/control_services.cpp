@@ -24,7 +24,9 @@ void KZWS_ObjectRefreshWindow(SurfaceContext&, CDS_Object& object)
     case systype::VScrollBar: static_cast<CDS_ScrollBar&>(object).CheckStandardSize(); break;
     default: CheckOriginalSize(object);
     }
-    InvalidateRect(window, nullptr, TRUE);
+    // The rich text edit is left to paint itself.
+    if (object.m_typeId != systype::RichTextEdit)
+        InvalidateRect(window, nullptr, TRUE);
 }
 
 } // namespace kz
