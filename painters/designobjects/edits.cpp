@@ -1,5 +1,6 @@
 #include "painters/designobjects/edits.h"
 
+#include "painters/surface/invalidate.h"
 #include "painters/surface/style_tools.h"
 
 namespace kz {
@@ -221,6 +222,7 @@ HRESULT CDS_RichTextEdit::ApplyStyle(const ControlSettings& previous)
         return CDS_DragObject::ApplyStyle(previous);
     StoreStyles(previous);
     RebuildControl();
+    KZWS_ObjectInvalidate(Surface(), *this, repaint::Now);
     return S_OK;
 }
 
