@@ -76,6 +76,9 @@ TextId PasteTextForClipboard()
     return text::MenuPasteUnknown;
 }
 
+// The first painter of the process registers the clipboard formats of the painters.
+int g_livePainters = 0;
+
 } // namespace
 
 UINT EventListClipboardFormat()
@@ -98,6 +101,12 @@ UINT StructureListClipboardFormat()
 
 CKZWS_Painter::CKZWS_Painter(tagThis* context) : m_context(context)
 {
+    if (g_livePainters++ == 0) {
+        EventListClipboardFormat();
+        FunctionListClipboardFormat();
+        StructureListClipboardFormat();
+        ControlClipboardFormat();
+    }
     ComPtr<IDragDropService> dragDrop;
     shr_ServiceTableCreateChild(context->services, &m_services);
     dev_CreateSelectionService(&m_selection);
@@ -108,6 +117,11 @@ CKZWS_Painter::CKZWS_Painter(tagThis* context) : m_context(context)
     m_services->Register(IID_IDragDropService, dragDrop.Get());
     m_services->Register(IID_IUndoService, m_undo.Get());
     m_services->Register(IID_IDS_EditableSession, MakeCom<CDS_EditableSession>(Services())->Identity());
+}
+
+CKZWS_Painter::~CKZWS_Painter()
+{
+    --g_livePainters;
 }
 
 void CKZWS_Painter::RevokeServices()

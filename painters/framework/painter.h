@@ -39,6 +39,7 @@ UINT StructureListClipboardFormat();
 class CKZWS_Painter : public ComObject<IKZ_Subscriber>, public KZWnd {
 public:
     explicit CKZWS_Painter(tagThis* context);
+    ~CKZWS_Painter() override;
 
     // Creates the sheet and gives its window; null when nothing was opened.
     virtual HWND Open(int painterCommand, EntryPtr entry) = 0;
