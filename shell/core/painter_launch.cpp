@@ -62,7 +62,7 @@ void RememberSelections(tagThis* context, CommandId command)
         return;
     for (const auto& [key, value] :
          {std::pair(L"OpenSelection", row->open), {L"InheritSelection", row->inherit}, {L"RunSelection", row->run}}) {
-        if (value != kKeep && SettingInt(key, kKeep) != value)
+        if (value != kKeep)
             PutSettingInt(context, key, value);
     }
 }
