@@ -139,11 +139,13 @@ std::wstring Counted(ptrdiff_t count, TextId one, TextId several)
     return std::to_wstring(count) + L' ' + LoadText(count == 1 ? one : several);
 }
 
-template <TextId Name>
+// Loaded again at each call, into the same buffer.
+template <TextId Name, size_t Size>
 const wchar_t* TabName()
 {
-    static const std::wstring s_name = LoadText(Name);
-    return s_name.c_str();
+    static wchar_t s_name[Size];
+    CopyText(s_name, LoadText(Name));
+    return s_name;
 }
 
 } // namespace
@@ -227,27 +229,27 @@ void KZ_UtilClearAndCloseOutputTabs(tagThis* context, CloseTabs which)
 
 const wchar_t* KZ_UtilGetDefaultMessageTabName()
 {
-    return TabName<text::DefaultTab>();
+    return TabName<text::DefaultTab, 32>();
 }
 
 const wchar_t* KZ_UtilGetErrorMessageTabName()
 {
-    return TabName<text::ErrorsTab>();
+    return TabName<text::ErrorsTab, 100>();
 }
 
 const wchar_t* KZ_UtilGetWarningMessageTabName()
 {
-    return TabName<text::WarningsTab>();
+    return TabName<text::WarningsTab, 100>();
 }
 
 const wchar_t* KZ_UtilGetUnsupportedFeatureMessageTabName()
 {
-    return TabName<text::UnsupportedFeaturesTab>();
+    return TabName<text::UnsupportedFeaturesTab, 100>();
 }
 
 const wchar_t* KZ_UtilGetSearchMessageTabName()
 {
-    return TabName<text::SearchTab>();
+    return TabName<text::SearchTab, 100>();
 }
 
 } // namespace kz
