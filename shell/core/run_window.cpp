@@ -36,11 +36,20 @@ ClassHandle FindWindowClass(tagThis* context, HWND owner, const std::wstring& na
     return window;
 }
 
+bool CanRun(const tagThis* context)
+{
+    return context->session && context->appRecord && !RunningContext();
+}
+
 // The painters save first, and may refuse.
+bool PaintersRefuse(tagThis* context)
+{
+    return KZ_SheetQueryTarget(context, msg::PrepareToRun, 0, 0) != 0;
+}
+
 bool MayRun(tagThis* context)
 {
-    return context->session && context->appRecord && !RunningContext()
-           && !KZ_SheetQueryTarget(context, msg::PrepareToRun, 0, 0);
+    return CanRun(context) && !PaintersRefuse(context);
 }
 
 void Run(tagThis* context, ClassHandle window)
@@ -92,12 +101,19 @@ private:
 
 void KZ_SysRunWindowCommand(tagThis* context)
 {
-    if (!MayRun(context))
+    if (!CanRun(context))
         return;
+    // A window that a painter saves on the painters' query counts too.
     if (WindowNames(context).empty()) {
-        ShowMessage(context, nullptr, MB_ICONWARNING, text::NoWindowsToRun);
-        return;
+        if (PaintersRefuse(context))
+            return;
+        if (WindowNames(context).empty()) {
+            ShowMessage(context, nullptr, MB_ICONWARNING, text::NoWindowsToRun);
+            return;
+        }
     }
+    if (PaintersRefuse(context))
+        return;
     KZ_MessagingLoop();
     if (RunWindowDialog dialog(context); dialog.DoModal() == IDOK)
         Run(context, dialog.Chosen());
