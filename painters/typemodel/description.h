@@ -12,8 +12,8 @@
 
 namespace kz {
 
-// A description with a name and a set of attributes, which is made when first asked for: a window has tens of
-// thousands of variables, and few of them are ever looked at.
+// A description with a name and a set of attributes. A simple type makes its set with itself; the others make it when
+// first asked for: a window has tens of thousands of variables, and few of them are ever looked at.
 template <class... Interfaces>
 class Description : public ComObject<Interfaces..., IKZ_PropertySet> {
 public:

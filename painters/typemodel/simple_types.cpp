@@ -104,7 +104,10 @@ HRESULT CDS_SimpleType::TextToReal(IKZ_String* text, float* value)
     return Answer(value, wcstod(TextOf(text).data(), nullptr));
 }
 
-CDS_TypeBoolean::CDS_TypeBoolean(IKZ_ServiceTable* services) : CDS_SimpleType(services, type_name::Boolean) {}
+CDS_TypeBoolean::CDS_TypeBoolean(IKZ_ServiceTable* services) : CDS_SimpleType(services, type_name::Boolean)
+{
+    Attributes();
+}
 
 HRESULT CDS_TypeBoolean::BooleanToText(int32_t value, IKZ_String** text)
 {
@@ -116,13 +119,17 @@ HRESULT CDS_TypeBoolean::TextToBoolean(IKZ_String* text, int32_t* value)
     return Answer(value, EqualsNoCase(TextOf(text), L"true"));
 }
 
-CDS_TypeVoid::CDS_TypeVoid(IKZ_ServiceTable* services) : CDS_SimpleType(services, type_name::Void) {}
+CDS_TypeVoid::CDS_TypeVoid(IKZ_ServiceTable* services) : CDS_SimpleType(services, type_name::Void)
+{
+    Attributes();
+}
 
 CDS_TypeEnum::CDS_TypeEnum(IKZ_ServiceTable* services, RuntimeSession* session, ClassHandle handle)
     : CDS_SimpleType(services, KZStringPtr(OrEmpty(vm_ClassGetName(session, handle))))
 {
     for (const EnumValueInfo& value : RuntimeList(vm_EnumListValues, session, handle))
         m_values.push_back({KZStringPtr(std::wstring(value.name) + L'!'), value.value});
+    Attributes();
 }
 
 HRESULT CDS_TypeEnum::GetEnumValues(uint32_t capacity, EnumValue* values)
@@ -150,6 +157,7 @@ HRESULT CDS_TypeEnum::TextToInteger(IKZ_String* text, int32_t* value)
 CDS_TypeArray::CDS_TypeArray(IKZ_ServiceTable* services, IMT_TypeQuery* element, std::span<const ArrayBounds> bounds)
     : CDS_SimpleType(services, type_name::Array), m_element(element), m_bounds(bounds.begin(), bounds.end())
 {
+    Attributes();
 }
 
 HRESULT CDS_TypeArray::GetArrayBounds(uint32_t capacity, ArrayBounds* bounds, REFIID iid, void** elementType)
