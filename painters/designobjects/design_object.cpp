@@ -247,7 +247,7 @@ HRESULT CDS_Object::OnValueChanged(IMT_VariableQuery* variable)
     KZStringPtr property;
     KZ_RETURN_IF_FAILED(variable->GetName(property.Out()));
     const HRESULT result = OnPropertyChanged(*variable, property);
-    if (const HWND window = ControlWindow(); window && IsWindowVisible(GetParent(window)))
+    if (const HWND window = ControlWindow())
         PostMessageW(GetParent(window), msg::ControlChanged, reinterpret_cast<WPARAM>(window), 0);
     return result;
 }
