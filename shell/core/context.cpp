@@ -193,15 +193,15 @@ tagThis* KZ_SysInit(HINSTANCE host, HINSTANCE, const wchar_t* commandLine, int s
 
 void KZ_SysTerminate(tagThis* context)
 {
-    if (const auto output = FindService<IKZ_MessagingService>(context->services))
-        output->CloseLogFile();
-    if (context->hwndFrame)
-        KZ_RevokeDropTarget(context);
     if (context->InMode(mode::Ide)) {
         // The tools component's table first: a plug-in's code must outlive its objects.
         KZ_ReleaseGenericServices(context->services);
         KZ_ReleasePluginServices(context->services);
+        if (const auto output = FindService<IKZ_MessagingService>(context->services))
+            output->CloseLogFile();
     }
+    if (context->hwndFrame)
+        KZ_RevokeDropTarget(context);
     ReleaseServices(*context);
     EndSessions(*context);
     // After the services, some of whose objects are the painter libraries'.
