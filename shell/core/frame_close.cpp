@@ -168,7 +168,7 @@ bool CloseFrame(tagThis* context, bool overruleSheets)
         return false;
     const ScopedValue closing(s_closing, true);
 
-    CallSourceControl(context, "SourceControl_CancelAllTask");
+    KZ_CancelSourceControlTasks();
     if (CloseWelcomeDialog())
         return false;
     if (IsBuilding(context)) {

@@ -180,10 +180,11 @@ void ShowServerProfiles(tagThis* context)
         profiles->ShowDialog(context->hwndFrame);
 }
 
+constexpr wchar_t kSourceControlFile[] = L"kzSourceControl170.dll";
+
 void LoadSourceControl(tagThis& context)
 {
-    constexpr wchar_t kFile[] = L"kzSourceControl170.dll";
-    context.srcCtlLibrary = IsInstalled(kFile) ? LoadProductLibrary(kFile) : nullptr;
+    context.srcCtlLibrary = IsInstalled(kSourceControlFile) ? LoadProductLibrary(kSourceControlFile) : nullptr;
     CallSourceControl(&context, "SourceControlAPIInitialize", &context);
 }
 
@@ -192,6 +193,16 @@ void UnloadSourceControl(tagThis& context)
     CallSourceControl(&context, "SourceControlAPIUninitialize");
     if (context.srcCtlLibrary)
         FreeLibrary(std::exchange(context.srcCtlLibrary, nullptr));
+}
+
+// The library is loaded for the call, from the product's folder only, whether or not the shell holds it.
+void KZ_CancelSourceControlTasks()
+{
+    if (!IsInstalled(kSourceControlFile))
+        return;
+    const UniqueModule library(LoadProductLibrary(kSourceControlFile));
+    if (auto* cancel = FindExport<void()>(library.get(), "SourceControl_CancelAllTask"))
+        cancel();
 }
 
 bool KZ_HasModellingTool()

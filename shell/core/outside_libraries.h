@@ -51,6 +51,7 @@ void CallSourceControl(const tagThis* context, const char* name, Arguments... ar
         function(arguments...);
 }
 
+void KZ_CancelSourceControlTasks();
 bool KZ_HasModellingTool();
 void KZ_SysOpenInModellingTool(tagThis* context);
 
