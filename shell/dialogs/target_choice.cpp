@@ -1,6 +1,7 @@
 #include "shell/dialogs/target_choice.h"
 
 #include "kz/shell/targets.h"
+#include "support/services.h"
 
 namespace kz {
 
@@ -8,14 +9,19 @@ using namespace target_filter;
 
 bool FilterAdmits(UINT filter, IKZ_Target& target)
 {
-    switch (const TargetKind kind = KindOf(target)) {
-    case TargetKind::Application: return filter & PlainApplication;
-    case TargetKind::Web: return filter & Web;
-    case TargetKind::Jsp: return filter & Jsp;
-    case TargetKind::NativeWebService: return filter & Applications;
-    default:
+    if ((filter & Applications) && (filter & Web) && (filter & Jsp))
+        return true;
+    const TargetKind kind = KindOf(target);
+    if (!QueryAs<IKZ_KZTarget>(&target))
+        return !(kind == TargetKind::Web && !(filter & Web)) && !(kind == TargetKind::Jsp && !(filter & Jsp));
+    if (!(filter & Applications))
+        return false;
+    if (kind == TargetKind::Application)
+        return filter & PlainApplication;
+    // Each kind from DotNetWindows to AppServer has a bit of its own; the others come with any application bit.
+    if (kind >= TargetKind::DotNetWindows && kind <= TargetKind::AppServer)
         return filter & PlainApplication << (1 + static_cast<int>(kind) - static_cast<int>(TargetKind::DotNetWindows));
-    }
+    return true;
 }
 
 IKZ_Target* Preselection(IKZ_Workspace& workspace, UINT filter, std::span<const ComPtr<IKZ_Target>> listed)
