@@ -180,8 +180,9 @@ private:
         for (const PredefinedGlobal& global : kPredefinedGlobals) {
             if (vm_ClassGetType(session, vm_ClassFindGlobal(session, TypeOf(global).c_str(), nullptr)) == global.base)
                 continue;
-            KZWS_AppMessage(m_context, m_window,
-                            FormatText(text::IllegalVariableType, global.name, TypeOf(global), global.baseName));
+            const std::wstring message =
+                FormatText(text::IllegalVariableType, global.name, TypeOf(global), global.baseName);
+            KZWS_AppMessage(m_context, m_window, text::ApplicationCaption, 0, message.c_str(), MB_ICONWARNING);
             FocusItem(global.editControl);
             return false;
         }

@@ -51,10 +51,15 @@ private:
 
 } // namespace
 
-void KZWS_AppMessage(tagThis* context, HWND owner, const std::wstring& text, UINT type)
+int KZWS_AppMessage(tagThis* context, HWND owner, TextId caption, TextId message, const wchar_t* argument, UINT type)
 {
-    _KZ_UtilMsgBox(context, owner, LoadText(text::ApplicationCaption).c_str(), type, ThisModule(), text::PlainMessage,
-                   text.c_str());
+    const std::wstring body = !message   ? OrEmpty(argument)
+                              : argument ? FormatText(message, argument)
+                                         : LoadText(message);
+    const int button = _KZ_UtilMsgBox(context, owner, LoadText(caption).c_str(), LOWORD(type), ThisModule(),
+                                      text::PlainMessage, body.c_str());
+    UpdateWindow(owner);
+    return button;
 }
 
 CKZWS_ApplicationPainter::CKZWS_ApplicationPainter(tagThis* owner)
@@ -81,7 +86,8 @@ bool CKZWS_ApplicationPainter::SwitchToApplication(const tagLibEntry& entry)
     const AppRecord& current = *context->appRecord;
     const bool isCurrent = EqualsNoCase(entry.name, current.name) && IsSamePath(entry.library, current.library);
     if (!isCurrent && KZ_SheetQueryTarget(context, msg::FindPainter, Number(SheetKind::Application), 0)) {
-        KZWS_AppMessage(context, context->hwndFrame, LoadText(text::OtherPainterOpen), MB_ICONSTOP);
+        KZWS_AppMessage(context, context->hwndFrame, text::ApplicationCaption, text::OtherPainterOpen, nullptr,
+                        MB_ICONSTOP);
         return false;
     }
     return entry.action == EntryAction::Open
@@ -147,7 +153,8 @@ LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UIN
     case cmd::SaveUserObjectAs:
         if (vm_GroupCountInUse(context->session) <= 1)
             return SaveApplication(true);
-        KZWS_AppMessage(context, windows.painter, LoadText(text::OtherPainterOpen));
+        KZWS_AppMessage(context, windows.painter, text::ApplicationCaption, text::OtherPainterOpen, nullptr,
+                        MB_ICONWARNING);
         return 0;
     case cmd::Print: {
         // The application is printed with its library, which the question names.

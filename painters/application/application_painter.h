@@ -29,7 +29,8 @@ private:
     AppRecord m_record{};
 };
 
-// A warning captioned "Application".
-void KZWS_AppMessage(tagThis* context, HWND owner, const std::wstring& text, UINT type = MB_ICONWARNING);
+// A message box of this library's texts: the message's string, used as the format of the argument when one is given, or
+// the argument alone when there is no message. The owner is repainted after it; the answer is the button.
+int KZWS_AppMessage(tagThis* context, HWND owner, TextId caption, TextId message, const wchar_t* argument, UINT type);
 
 } // namespace kz

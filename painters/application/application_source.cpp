@@ -58,7 +58,8 @@ bool KZWS_AppStoreInfo(SurfaceContext& surface)
     CopyText(record.library, surface.document.Main()->m_pszLibrary);
     record.classHandle = surface.document.Main()->m_hClass.Pack();
     if (FAILED(dev_AppStoreInfo(surface.context, &record))) {
-        KZWS_AppMessage(surface.context, surface.windows.sheet, LoadText(text::SettingsNotStored));
+        KZWS_AppMessage(surface.context, surface.windows.sheet, text::ApplicationCaption, text::SettingsNotStored,
+                        nullptr, MB_ICONWARNING);
         return false;
     }
     std::ranges::copy(record.fonts, surface.context->appRecord->fonts);
@@ -69,7 +70,8 @@ bool KZWS_AppEnsureLibrary(const SurfaceContext& surface, const std::wstring& li
 {
     if (Library(library, LibMode::Write) || shr_LibCreate(library.c_str(), L"") == LibStatus::Ok)
         return true;
-    KZWS_AppMessage(surface.context, surface.windows.sheet, LoadText(text::LibraryNotCreated));
+    KZWS_AppMessage(surface.context, surface.windows.sheet, text::ApplicationCaption, text::LibraryNotCreated, nullptr,
+                    MB_ICONWARNING);
     return false;
 }
 
