@@ -1,0 +1,49 @@
+// The function painter: a new function, its prototype, Save As and the close question.
+#include "painters/function/function_resources.h"
+#include "tests/harness/input.h"
+#include "tests/painters/scriptviews/script_painter.h"
+
+namespace kz::test {
+namespace {
+
+using FunctionPainter = ScriptPainterTest;
+
+TEST_F(FunctionPainter, ANewFunctionNeedsAPrototypeAndIsSavedUnderItsName)
+{
+    m_workspace.Build();
+    m_ide.Start(m_workspace.ArgumentsForNew(L"function"));
+    m_ide.Sheet(L"(Untitled)");
+    m_ide.Command(cmd::Save);
+    EXPECT_TRUE(Contains(m_ide.Frame().AllText(), L"A prototype is needed for this script."));
+
+    Enter(Field(prototype_field::Name), L"f_twice");
+    Enter(ArgumentField(0, 2), L"n");
+    TypeIntoEditor(L"return 2 * n");
+    SaveScreenshot(L"function_painter");
+    m_ide.Command(cmd::Save);
+    AnswerDialog(L"Save Function");
+    EXPECT_TRUE(
+        Contains(m_workspace.Read(L"f_twice.srf"), L"global function integer f_twice (integer n);return 2 * n"));
+
+    m_ide.Exit();
+    Open(L"f_twice.srf");
+    EXPECT_EQ(Editor().Text(), L"return 2 * n");
+    TypeAtLineEnd(L" + 1");
+    m_ide.Command(cmd::SaveFunctionAs);
+    WaitForDialog(L"Save Function");
+    Type(L"f_odd\n");
+    m_ide.Sheet(L"f_odd");
+    EXPECT_TRUE(
+        Contains(m_workspace.Read(L"f_odd.srf"), L"global function integer f_odd (integer n);return 2 * n + 1"));
+    EXPECT_TRUE(Contains(m_workspace.Read(L"f_twice.srf"), L"f_twice (integer n);return 2 * n\r\n"));
+
+    // Closing a changed function asks with its library and name, and Yes saves it.
+    TypeAtLineEnd(L" + 2");
+    m_ide.Command(cmd::CloseSheet);
+    EXPECT_PRED_FORMAT2(::testing::IsSubstring, L"to\r\n" + m_workspace.LibraryPath() + L"(f_odd)?",
+                        AnswerDialog(L"Save changes to", L"Yes"));
+    EXPECT_EVENTUALLY(Contains(m_workspace.Read(L"f_odd.srf"), L"return 2 * n + 1 + 2"));
+}
+
+} // namespace
+} // namespace kz::test
