@@ -180,50 +180,15 @@ HRESULT PDView::GetStatus(DWORD* status)
     return S_OK;
 }
 
-HRESULT PDView::Destroy()
-{
-    if (m_window)
-        DestroyWindow(m_window);
-    return S_OK;
-}
-
-HRESULT PDView::Move(const RECT* bounds)
-{
-    MoveTo(m_window, *bounds);
-    return S_OK;
-}
-
-HRESULT PDView::GetRect(RECT* bounds)
-{
-    return Answer(bounds, RectInParent(m_window));
-}
-
-HRESULT PDView::SetParent(HWND parent)
-{
-    ::SetParent(m_window, parent);
-    return S_OK;
-}
-
 HRESULT PDView::SetFocus()
 {
     ::SetFocus(m_control);
     return S_OK;
 }
 
-HRESULT PDView::BringToTop()
-{
-    BringWindowToTop(m_window);
-    return S_OK;
-}
-
 HRESULT PDView::GetViewCode(IKZ_String** code)
 {
     return ReturnText(m_code, code);
-}
-
-HRESULT PDView::GetViewState(IKZ_String** state)
-{
-    return ReturnText(L"", state);
 }
 
 } // namespace kz

@@ -3,7 +3,7 @@
 #include "kz/devservices/view.h"
 #include "scripteditor/debugui/notifications.h"
 #include "support/com_object.h"
-#include "support/winbase/window.h"
+#include "support/winbase/view_base.h"
 
 #include <commctrl.h>
 
@@ -29,7 +29,7 @@ constexpr wchar_t Instances[] = L"PDI";
 
 // What all views of the debugger share. A view is a window filled by one control, whose notifications it gets; it
 // hears the sheet's notes, has a context menu and may take drops.
-class PDView : public KZWnd, public ComObject<IVS_ViewWindow, IKZ_Subscriber, IKZ_DropTarget> {
+class PDView : public ComExtension<ViewWindow, IKZ_DropTarget> {
 public:
     void CreateIn(HWND parent, PDDebugger& sheet, IVS_ViewPane* pane, std::wstring_view code);
     // Takes the place, and the id, of a dialog's control. Such a view is not among the sheet's.
@@ -38,17 +38,9 @@ public:
     std::wstring_view Code() const { return m_code; }
 
     HRESULT KZ_CALL GetStatus(DWORD* status) override;
-    HRESULT KZ_CALL Commit() override { return S_OK; }
-    HRESULT KZ_CALL Destroy() override;
-    HRESULT KZ_CALL Refresh() override { return S_OK; }
-    HRESULT KZ_CALL Move(const RECT* bounds) override;
-    HRESULT KZ_CALL GetRect(RECT* bounds) override;
-    HRESULT KZ_CALL SetParent(HWND parent) override;
+    // The focus goes to the control that fills the view.
     HRESULT KZ_CALL SetFocus() override;
-    HRESULT KZ_CALL BringToTop() override;
     HRESULT KZ_CALL GetViewCode(IKZ_String** code) override;
-    HRESULT KZ_CALL GetViewState(IKZ_String** state) override;
-    HRESULT KZ_CALL SetViewState(IKZ_String*) override { return S_OK; }
 
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) final;
 
@@ -89,8 +81,6 @@ protected:
 
 private:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) final;
-    void OnAttach() final { AddRef(); }
-    void OnFinalMessage() final { Release(); }
     void OnDestroy();
 
     TextId m_caption;

@@ -17,6 +17,48 @@ void DisableFrom(KZWS_CommandStateList& list, uint32_t first)
 
 } // namespace
 
+HRESULT ViewWindow::Destroy()
+{
+    if (Window())
+        DestroyWindow(Window());
+    return S_OK;
+}
+
+HRESULT ViewWindow::Move(const RECT* bounds)
+{
+    SetWindowPos(Window(), nullptr, bounds->left, bounds->top, Width(*bounds), Height(*bounds),
+                 SWP_NOZORDER | SWP_NOACTIVATE | m_moveFlags);
+    return S_OK;
+}
+
+HRESULT ViewWindow::GetRect(RECT* bounds)
+{
+    return Answer(bounds, RectInParent(Window()));
+}
+
+HRESULT ViewWindow::SetParent(HWND parent)
+{
+    ::SetParent(Window(), parent);
+    return S_OK;
+}
+
+HRESULT ViewWindow::SetFocus()
+{
+    ::SetFocus(Window());
+    return S_OK;
+}
+
+HRESULT ViewWindow::BringToTop()
+{
+    BringWindowToTop(Window());
+    return S_OK;
+}
+
+HRESULT ViewWindow::GetViewState(IKZ_String** state)
+{
+    return ReturnText(L"", state);
+}
+
 ViewBase::ViewBase(IKZ_ServiceTable* services, IVS_ViewPane* pane, std::wstring code)
     : m_services(services), m_pane(pane), m_events(FindService<ISelectionService>(services)), m_code(std::move(code))
 {
@@ -59,50 +101,9 @@ HRESULT ViewBase::GetStatus(DWORD* status)
                               | (m_holdsViewCommands ? view_status::HoldsViewCommands : 0));
 }
 
-HRESULT ViewBase::Destroy()
-{
-    DestroyWindow(Window());
-    return S_OK;
-}
-
-HRESULT ViewBase::Move(const RECT* bounds)
-{
-    SetWindowPos(Window(), nullptr, bounds->left, bounds->top, Width(*bounds), Height(*bounds),
-                 SWP_NOZORDER | SWP_NOACTIVATE | m_moveFlags);
-    return S_OK;
-}
-
-HRESULT ViewBase::GetRect(RECT* bounds)
-{
-    return Answer(bounds, RectInParent(Window()));
-}
-
-HRESULT ViewBase::SetParent(HWND parent)
-{
-    ::SetParent(Window(), parent);
-    return S_OK;
-}
-
-HRESULT ViewBase::SetFocus()
-{
-    ::SetFocus(Window());
-    return S_OK;
-}
-
-HRESULT ViewBase::BringToTop()
-{
-    BringWindowToTop(Window());
-    return S_OK;
-}
-
 HRESULT ViewBase::GetViewCode(IKZ_String** code)
 {
     return ReturnText(m_code, code);
-}
-
-HRESULT ViewBase::GetViewState(IKZ_String** state)
-{
-    return ReturnText(L"", state);
 }
 
 HRESULT ViewBase::Notify(EventCode code, void* data, LONG* answer)

@@ -11,12 +11,36 @@
 
 namespace kz {
 
+// A view's window as the view service drives it: placed, parented, raised and destroyed with its pane, with no state
+// of its own to keep. The object lives as long as its window.
+//
+// The interface's SetFocus and SetParent hide the window functions of those names: call these as ::SetFocus.
+class ViewWindow : public ComObject<IVS_ViewWindow, IKZ_Subscriber>, public KZWnd {
+public:
+    HRESULT KZ_CALL Commit() override { return S_OK; }
+    HRESULT KZ_CALL Destroy() override;
+    HRESULT KZ_CALL Refresh() override { return S_OK; }
+    HRESULT KZ_CALL Move(const RECT* bounds) override;
+    HRESULT KZ_CALL GetRect(RECT* bounds) override;
+    HRESULT KZ_CALL SetParent(HWND parent) override;
+    HRESULT KZ_CALL SetFocus() override;
+    HRESULT KZ_CALL BringToTop() override;
+    HRESULT KZ_CALL GetViewState(IKZ_String** state) override;
+    HRESULT KZ_CALL SetViewState(IKZ_String*) override { return S_OK; }
+
+protected:
+    // Added to the flags of the move that places the view in its pane.
+    UINT m_moveFlags = 0;
+
+private:
+    void OnAttach() override { AddRef(); }
+    void OnFinalMessage() override { Release(); }
+};
+
 // The base of a view in a sheet's panes: its window, its side of the view service's protocol, and the passing of
 // commands between the views of one selection service. The edit commands (Cut, Copy ...) belong to the view activated
 // last; the commands of a kind of view belong to one view of each code. A view that owns no commands publishes none.
-//
-// The interface's SetFocus and SetParent hide the window functions of those names: call these as ::SetFocus.
-class ViewBase : public ComObject<IVS_ViewWindow, IKZ_Subscriber>, public KZWnd {
+class ViewBase : public ViewWindow {
 public:
     ViewBase(IKZ_ServiceTable* services, IVS_ViewPane* pane, std::wstring code);
 
@@ -27,17 +51,7 @@ public:
     virtual HRESULT ActivateAndNotify();
 
     HRESULT KZ_CALL GetStatus(DWORD* status) override;
-    HRESULT KZ_CALL Commit() override { return S_OK; }
-    HRESULT KZ_CALL Destroy() override;
-    HRESULT KZ_CALL Refresh() override { return S_OK; }
-    HRESULT KZ_CALL Move(const RECT* bounds) override;
-    HRESULT KZ_CALL GetRect(RECT* bounds) override;
-    HRESULT KZ_CALL SetParent(HWND parent) override;
-    HRESULT KZ_CALL SetFocus() override;
-    HRESULT KZ_CALL BringToTop() override;
     HRESULT KZ_CALL GetViewCode(IKZ_String** code) override;
-    HRESULT KZ_CALL GetViewState(IKZ_String** state) override;
-    HRESULT KZ_CALL SetViewState(IKZ_String*) override { return S_OK; }
 
     // Runs the command protocol, and answers event::IsViewPresent for the view's own code.
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
@@ -74,12 +88,8 @@ protected:
     std::wstring m_code;
     bool m_holdsEditCommands = false;
     bool m_holdsViewCommands = false;
-    // Added to the flags of the move that places the view in its pane.
-    UINT m_moveFlags = 0;
 
 private:
-    void OnAttach() override { AddRef(); }
-    void OnFinalMessage() override { Release(); }
     void PublishStates(const KZWS_CommandStateList& list);
     void YieldCommands(const wchar_t* activatedCode);
     bool RunCommand(CommandId command);
