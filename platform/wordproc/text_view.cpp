@@ -1170,26 +1170,35 @@ void TextView::UpdateScrollBars()
     }
 }
 
-void TextView::ScrollToCaret()
+const Line* TextView::CaretLine(int& page)
 {
-    if (!m_window)
-        return;
     EnsureLaidOut();
     const Layout& layout = ActiveLayout();
     const int index = layout.LineOf(selection().caret);
     if (index < 0)
-        return;
+        return nullptr;
     const Line& line = layout.Lines()[index];
-    const int page = m_active == StoryId::Main ? line.page : 0;
-    const int top = PageTop(page) + layout.AreaTop() + line.top;
+    page = m_active == StoryId::Main ? line.page : 0;
+    return &line;
+}
+
+void TextView::ScrollToCaret()
+{
+    if (!m_window)
+        return;
+    int page = 0;
+    const Line* line = CaretLine(page);
+    if (!line)
+        return;
+    const int top = PageTop(page) + ActiveLayout().AreaTop() + line->top;
     RECT client;
     GetClientRect(m_window, &client);
     const int visible = static_cast<int>(client.bottom / Scale());
     const int before = scrollY;
     if (top < scrollY)
         scrollY = top - 120;
-    else if (top + line.height > scrollY + visible)
-        scrollY = top + line.height - visible + 120;
+    else if (top + line->height > scrollY + visible)
+        scrollY = top + line->height - visible + 120;
     if (scrollY != before)
         UpdateScrollBars();
 }
@@ -1198,15 +1207,13 @@ void TextView::UpdateCaret()
 {
     if (!m_window || !m_hasCaret)
         return;
-    EnsureLaidOut();
-    const Layout& layout = ActiveLayout();
-    const int index = layout.LineOf(selection().caret);
-    if (index < 0)
+    int page = 0;
+    const Line* line = CaretLine(page);
+    if (!line)
         return;
-    const Line& line = layout.Lines()[index];
-    const int page = m_active == StoryId::Main ? line.page : 0;
-    const POINT point = ToScreen(page, layout.XOf(line, selection().caret), layout.AreaTop() + line.top);
-    const int height = std::max(2, static_cast<int>(line.height * Scale()));
+    const Layout& layout = ActiveLayout();
+    const POINT point = ToScreen(page, layout.XOf(*line, selection().caret), layout.AreaTop() + line->top);
+    const int height = std::max(2, static_cast<int>(line->height * Scale()));
     CreateCaret(m_window, nullptr, 2, height);
     SetCaretPos(point.x, point.y);
     ShowCaret(m_window);

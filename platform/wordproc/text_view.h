@@ -124,6 +124,8 @@ public:
     void Invalidate();
     void EnsureLaidOut();
     void ScrollToCaret();
+    // The laid-out line that holds the caret, or null; `page` is the page it shows on, 0 outside the main story.
+    const Line* CaretLine(int& page);
 
     // View settings that the control's properties read and write.
     int viewMode = 0;
