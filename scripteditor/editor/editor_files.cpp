@@ -80,8 +80,7 @@ bool CQN_Editor::Save(const std::wstring& path, int encoding)
 
 HRESULT CQN_Editor::LoadFile(const wchar_t* path)
 {
-    Load(path, path);
-    return S_OK;
+    return Load(path, path) ? S_OK : E_FAIL;
 }
 
 HRESULT CQN_Editor::OpenFile(BOOL paste, const wchar_t* extension, const wchar_t* filter, const wchar_t* title)

@@ -89,8 +89,8 @@ HWND PFFilePainter::Open(const tagLibEntry* entry)
     const EntryAction action = entry ? entry->action : EntryAction::New;
     m_readOnly = action == EntryAction::OpenSourceReadOnly;
     m_editor->SetReadOnly(m_readOnly);
-    if (action == EntryAction::File)
-        m_editor->LoadFile(entry->library);
+    if (action == EntryAction::File && FAILED(m_editor->LoadFile(entry->library)))
+        PostMessageW(Sheet(), WM_CLOSE, 0, 0); // the message has been shown; an empty sheet would only mislead
     else if (action == EntryAction::OpenSource || m_readOnly)
         ReadSource(*entry);
     UpdateTitle();

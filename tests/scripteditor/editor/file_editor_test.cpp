@@ -140,7 +140,7 @@ TEST_F(FileEditor, TextThatAnsiCannotHoldKeepsTheSheetOpenUntilSavedAsUnicode)
     EXPECT_EQ(m_ide.Folder().Read(L"wide.txt"), "\xEF\xBB\xBF" + ToUtf8(L"\u4E2D!plain"));
 }
 
-TEST_F(FileEditor, AFileThatCannotBeReadIsReportedAndSaveAsProposesItsNameWithoutExtension)
+TEST_F(FileEditor, AFileThatCannotBeReadIsReportedAndLeavesNoSheetAndSaveAsProposesItsNameWithoutExtension)
 {
     const std::wstring missing = m_ide.Folder().Path(L"missing.txt");
     m_ide.Begin([&](tagThis* context) {
@@ -148,10 +148,7 @@ TEST_F(FileEditor, AFileThatCannotBeReadIsReportedAndSaveAsProposesItsNameWithou
                          KZ_EntryCreate(context, cmd::FileEditor, EntryAction::File, missing.c_str(), L""));
     });
     AnswerDialog(L"Cannot open file " + missing);
-    m_sheet = m_ide.Sheet(L"Editor");
-    EXPECT_EQ(m_sheet.Text(), L"(Untitled) - File Editor");
-    m_sheet.Post(WM_CLOSE);
-    EXPECT_EVENTUALLY(!IsWindow(m_sheet));
+    EXPECT_EVENTUALLY(m_ide.Sheets().empty());
 
     Open(L"v1.2\\notes.md", "text");
     m_ide.Command(cmd::SaveTextFileAs);

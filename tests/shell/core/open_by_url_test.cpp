@@ -127,11 +127,11 @@ TEST_F(OpenByUrl, NoRequestLeavesItsEntryRecordBehind)
         {"library", ByUrl(L"library://" + library), {{L"Library Painter is not installed"}}, 0},
         {"system tree", ByUrl(L"systemtree://" + library), {{L"Library Painter is not installed"}}, 0},
         {"file", ByUrl(L"fileedit://" + file + L"?action=dosfile"), {}, 1},
-        // A file that cannot be read is said so, and leaves its editor empty.
+        // A file that cannot be read is said so, and leaves no editor.
         {"no file",
          ByUrl(L"fileedit://" + ide.Folder().Path() + L"\\none.txt?action=dosfile"),
          {{L"Cannot open file"}},
-         2},
+         0},
     };
     const auto open = [&](const Request& request, int times) {
         for (int time = 0; time < times; time++) {
