@@ -2,6 +2,19 @@
 
 // The ids of the SQL painter's resources. The resource scripts include this header too.
 
+// The controls that several dialogs and pages have alike, each by one number; a dialog's own names for them stand
+// for these.
+#define PDV_CTL_LIST 4200
+#define PDV_CTL_DELETE 4201
+#define PDV_CTL_SCROLL 4261
+#define PDV_CTL_INSERT 4266
+#define PDV_CTL_NEW 4330
+#define PDV_CTL_CLEAR 4332
+#define PDV_CTL_SYSTEM 4351
+#define PDV_CTL_SOURCE 4352
+#define PDV_CTL_SOURCE_LABEL 4369
+#define PDV_CTL_HELP 4397
+
 #define PDV_MENU_GRAPHICS 4032
 #define PDV_MENU_SYNTAX 4048
 #define PDV_ACCEL_SYNTAX 4050
@@ -166,7 +179,7 @@
 #define PDV_ARG_INSERT 4393
 #define PDV_ARG_DELETE 4394
 #define PDV_ARG_ADD 4395
-#define PDV_ARG_HELP 4397
+#define PDV_ARG_HELP PDV_CTL_HELP
 #define PDV_ARG_GROUP 4398
 #define PDV_ARG_VALUE_HEADING 4774
 #define PDV_ARG_UNMARK 4396        // posted when the focus leaves a row: the marker goes when it left the rows
@@ -186,7 +199,7 @@
 #define PDV_ALIAS_COLUMN 4316
 #define PDV_ALIAS_LABEL 4317
 #define PDV_ALIASES_ROW_FIRST 4318 // three controls a row: frame, label, edit
-#define PDV_ALIASES_SCROLL 4261
+#define PDV_ALIASES_SCROLL PDV_CTL_SCROLL
 #define PDV_TEXT_ALIAS_EXISTS 4413
 #define PDV_TEXT_TOO_MANY_ALIASES 4416
 #define PDV_CMD_ALIASES 4021
@@ -233,10 +246,24 @@
 // The data set page: one table of a data set, chosen for a wizard.
 #define PDV_DIALOG_DATA_SET_TABLE 4124
 #define PDV_BITMAP_DATA_SET 4003
-#define PDV_DATA_SET_LIST 4200
+#define PDV_DATA_SET_LIST PDV_CTL_LIST
 #define PDV_DATA_SET_BACK 4209
-#define PDV_DATA_SET_HELP 4397
+#define PDV_DATA_SET_HELP PDV_CTL_HELP
 #define PDV_TEXT_DATA_SET_CONNECT_FAILED 4922
 #define PDV_TEXT_DATA_SET_NO_SCHEMA 4960
 #define PDV_TEXT_DATA_SET_NO_TABLE 4961
 #define PDV_TEXT_DATA_SET_CAPTION 4962
+
+// The painter's own window messages.
+// Commit the edit pending in a page before the model is read.
+#define PDV_MSG_COMMIT_EDIT 1227
+// Reload the pages from the model.
+#define PDV_MSG_RELOAD 1130
+// A nested select painter handed its statement back (lParam) to the page that opened it.
+#define PDV_MSG_NESTED_RETURNED 1133
+// The workspace posts itself this to repaint its join lines once after many moves and scrolls of table windows.
+#define PDV_MSG_REPAINT_JOINS 1134
+// From the painter to itself, for its host: the painter is ready (no parameters), and a message to show before the
+// painter finishes (lParam: a text on the context heap, which the painter frees).
+#define PDV_MSG_HOST_READY 1108
+#define PDV_MSG_HOST_ERROR 1137

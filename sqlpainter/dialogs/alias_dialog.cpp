@@ -325,7 +325,7 @@ int PDV_AskColumnAlias(tagPDVColumn* column, tagPDVContext* context)
 bool PDV_EditColumnAliases(HWND owner, tagPDVContext* context)
 {
     if (context->activePage)
-        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+        SendMessageW(context->activePage, PDV_MSG_COMMIT_EDIT, 0, 0);
     AliasesDialog dialog(context);
     return PDV_RunDialogObject(dialog, owner, PDV_DIALOG_ALIASES, context) == IDOK;
 }

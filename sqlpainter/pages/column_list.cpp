@@ -286,7 +286,7 @@ LRESULT CALLBACK ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (tagPDVContext* context = PDV_PainterFromWindow(window); context && context->pageWindow == window)
             PDV_PlaceColumnList(context);
         return 0;
-    case kPDVReload:
+    case PDV_MSG_RELOAD:
         if (tagPDVContext* context = PDV_PainterFromWindow(window); context && context->pageWindow == window)
             PDV_RefreshColumnList(context);
         return 0;

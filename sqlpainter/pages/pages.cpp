@@ -133,7 +133,7 @@ void OnModelChanged(HWND window, PagesState* state)
 {
     // The model as it stands now answers the reloads still waiting too.
     MSG waiting{};
-    while (PeekMessageW(&waiting, window, kPDVReload, kPDVReload, PM_REMOVE)) {}
+    while (PeekMessageW(&waiting, window, PDV_MSG_RELOAD, PDV_MSG_RELOAD, PM_REMOVE)) {}
     // A page out of sight is filled when it comes forward.
     if (!IsWindowVisible(window)) {
         state->stale = true;
@@ -170,15 +170,15 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_NOTIFY:
     case WM_COMMAND: return 0;
-    case kPDVReload:
+    case PDV_MSG_RELOAD:
         if (state)
             OnModelChanged(window, state);
         return 0;
-    case kPDVCommitEdit:
+    case PDV_MSG_COMMIT_EDIT:
         if (state)
             CommitRows(window);
         return 0;
-    case kPDVNestedReturned:
+    case PDV_MSG_NESTED_RETURNED:
         if (state && state->criteria)
             PDV_CriteriaNestedReturned(state->criteria, reinterpret_cast<tagPDVStatement*>(lParam));
         return 0;
@@ -282,27 +282,27 @@ void PDV_RefreshPages(tagPDVContext* context)
 {
     for (int index = kSortPage; index <= kSyntaxPage; ++index) {
         if (HWND page = *PDV_PageField(context, index))
-            SendMessageW(page, kPDVReload, 0, 0);
+            SendMessageW(page, PDV_MSG_RELOAD, 0, 0);
     }
     if (context->pageWindow)
-        SendMessageW(context->pageWindow, kPDVReload, 0, 0);
+        SendMessageW(context->pageWindow, PDV_MSG_RELOAD, 0, 0);
 }
 
 void PDV_PostPagesChanged(tagPDVContext* context)
 {
     for (int index = kSortPage; index <= kSyntaxPage; ++index) {
         if (HWND page = *PDV_PageField(context, index))
-            PostMessageW(page, kPDVReload, 0, 0);
+            PostMessageW(page, PDV_MSG_RELOAD, 0, 0);
     }
     if (context->pageWindow)
-        PostMessageW(context->pageWindow, kPDVReload, 0, 0);
+        PostMessageW(context->pageWindow, PDV_MSG_RELOAD, 0, 0);
 }
 
 void PDV_CommitPages(tagPDVContext* context)
 {
     for (int index = kSortPage; index <= kSyntaxPage; ++index) {
         if (HWND page = *PDV_PageField(context, index))
-            SendMessageW(page, kPDVCommitEdit, 0, 0);
+            SendMessageW(page, PDV_MSG_COMMIT_EDIT, 0, 0);
     }
 }
 

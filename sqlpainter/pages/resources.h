@@ -18,9 +18,9 @@
 #define PDV_GROUP_LABEL PDV_TEXT_GROUP_LABEL
 
 // A grid's row menu.
-#define PDV_CMD_CLEAR_ROWS 4332
-#define PDV_CMD_INSERT_ROW 4266
-#define PDV_CMD_DELETE_ROW 4201
+#define PDV_CMD_CLEAR_ROWS PDV_CTL_CLEAR
+#define PDV_CMD_INSERT_ROW PDV_CTL_INSERT
+#define PDV_CMD_DELETE_ROW PDV_CTL_DELETE
 // The Where and Having pages' menu: a nested SELECT as the value, and the clause that the painter's command edits
 // (the Where clause's is PDV_CMD_DEFINE_WHERE).
 #define PDV_CMD_NESTED_SELECT 4236

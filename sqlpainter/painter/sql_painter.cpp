@@ -282,7 +282,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         chooseTables = !open;
     }
     if (shellContext->InMode(mode::Hosted))
-        PostMessageW(m_window, kPDVHostReady, 0, 0);
+        PostMessageW(m_window, PDV_MSG_HOST_READY, 0, 0);
     if (declared && !child && !open)
         PostMessageW(m_window, WM_COMMAND, declared, 0);
     else if (chooseTables)
@@ -414,7 +414,7 @@ bool CPDV_SqlPainter::ContinueInGraphicMode()
     if (number == db::error::NotFound)
         message += L"\n" + LoadText(PDV_TEXT_CHECK_PROFILE);
     if (shellContext->InMode(mode::Hosted)) {
-        PostMessageW(m_window, kPDVHostError, 0, AsParam(PDV_HeapText(this, message)));
+        PostMessageW(m_window, PDV_MSG_HOST_ERROR, 0, AsParam(PDV_HeapText(this, message)));
         return true;
     }
     // The reader's own message asks already.
@@ -789,10 +789,10 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return answer;
     }
     case msg::ToolbarCommands: return PDV_ToolbarCommands(wParam, lParam, this);
-    case kPDVCommitEdit: PDV_CommitPages(this); return 0;
-    case kPDVReload: PDV_RefreshWorkspace(this); return 0;
-    case kPDVHostReady: PDV_TellHostReady(this); return 0;
-    case kPDVHostError: {
+    case PDV_MSG_COMMIT_EDIT: PDV_CommitPages(this); return 0;
+    case PDV_MSG_RELOAD: PDV_RefreshWorkspace(this); return 0;
+    case PDV_MSG_HOST_READY: PDV_TellHostReady(this); return 0;
+    case PDV_MSG_HOST_ERROR: {
         // The painter cannot go on: the host hears why, and the painter finishes.
         auto* text = FromParam<wchar_t>(lParam);
         PDV_MessageBox(m_window, 0, text, MB_OK | MB_ICONSTOP, this);

@@ -11,11 +11,6 @@
 
 namespace kz {
 
-// Painter messages of the hosts: the painter is ready for its host (no parameters), and a message to show before the
-// painter finishes (lParam: a text on the context heap, which the painter frees).
-constexpr UINT kPDVHostReady = 1108;
-constexpr UINT kPDVHostError = 1137;
-
 // Reads the URL text into the painter's properties; answers the statement kind it names, or `kind` when it names
 // none. A text that does not read leaves the painter without properties.
 int PDV_ReadUrlText(tagPDVContext* context, const wchar_t* url, int kind);
@@ -42,7 +37,7 @@ void PDV_TakeDataSource(tagPDVContext* context, IUnknown* source);
 // Whether the connection offers more than one database (multiDatabase).
 void PDV_ReadMultiDatabase(tagPDVContext* context);
 
-// Tells the host that holds the painter that it is ready (kPDVHostReady).
+// Tells the host that holds the painter that it is ready (PDV_MSG_HOST_READY).
 void PDV_TellHostReady(tagPDVContext* context);
 // The service of the host the painter runs in, whose events the painter answers too; null outside a host.
 ISelectionService* PDV_HostServiceOfMode(tagPDVContext* context);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "sqlpainter/resources.h"
+
 // Resource ids of the remote procedure browser; the resource script includes this header too.
 
 #define PDV_DIALOG_REMOTE_PROCEDURES 4119
-#define PDV_RPC_LIST 4200
-#define PDV_RPC_HELP 4397
+#define PDV_RPC_LIST PDV_CTL_LIST
+#define PDV_RPC_HELP PDV_CTL_HELP
 
 #define PDV_TEXT_LOADING_PROCEDURES 4486
 #define PDV_TEXT_PASTE_RPC 4049
@@ -25,18 +27,18 @@
 // Select Declared Cursor and Select Procedure: a list of names, the chosen one's source.
 #define PDV_DIALOG_SELECT_CURSOR 4104
 #define PDV_DIALOG_SELECT_PROCEDURE 4114
-#define PDV_PICK_LIST 4200
+#define PDV_PICK_LIST PDV_CTL_LIST
 #define PDV_PICK_LIST_LABEL 4199
-#define PDV_PICK_SYSTEM 4351
-#define PDV_PICK_SOURCE_LABEL 4369
-#define PDV_PICK_SOURCE 4352
-#define PDV_PICK_HELP 4397
+#define PDV_PICK_SYSTEM PDV_CTL_SYSTEM
+#define PDV_PICK_SOURCE_LABEL PDV_CTL_SOURCE_LABEL
+#define PDV_PICK_SOURCE PDV_CTL_SOURCE
+#define PDV_PICK_HELP PDV_CTL_HELP
 
 // Parameters: four rows of a marker, the parameter's name and its value.
 #define PDV_DIALOG_PARAMETERS 4115
 #define PDV_PARAM_ROW_FIRST 4353 // marker 4353+4i, name 4354+4i, "=" 4355+4i, value 4356+4i
-#define PDV_PARAM_SCROLL 4261
-#define PDV_PARAM_HELP 4397
+#define PDV_PARAM_SCROLL PDV_CTL_SCROLL
+#define PDV_PARAM_HELP PDV_CTL_HELP
 
 #define PDV_TEXT_NO_CURSORS 4653
 #define PDV_TEXT_CURSOR_UNSAVED 4493

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "sqlpainter/resources.h"
+
 // Resource ids of the view's name dialog; the resource script includes this header too.
 
 #define PDV_DIALOG_VIEW_NAME 4105
 #define PDV_VIEW_NAME_EDIT 4304
 #define PDV_VIEW_LOG_ONLY 4302
-#define PDV_VIEW_HELP 4397
+#define PDV_VIEW_HELP PDV_CTL_HELP
 
 #define PDV_TEXT_SAVE_CURSOR 4406
 #define PDV_TEXT_SAVE_PROCEDURE 4408

@@ -7,13 +7,6 @@
 
 namespace kz {
 
-// Painter message: commit the edit pending in a page before the model is read.
-constexpr UINT kPDVCommitEdit = 1227;
-// Painter message: reload the pages from the model.
-constexpr UINT kPDVReload = 1130;
-// A nested select painter handed its statement back (lParam) to the page that opened it.
-constexpr UINT kPDVNestedReturned = 1133;
-
 // The text of the current statement on the painter's heap, ending in one blank.
 wchar_t* PDV_WriteKZSelect(tagPDVContext* context, int writeArguments);
 // The ARG items alone and one blank; null without retrieval arguments.

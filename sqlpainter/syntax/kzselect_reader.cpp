@@ -656,7 +656,7 @@ int PDV_ReadKZSelect(const wchar_t* text, tagPDVContext* context, int argumentsO
             shr_MemFree(context->heap, context->retrievalArgs);
             context->retrievalArgs = reader.TakeArguments();
             if (context->painterWindow)
-                PostMessageW(context->painterWindow, kPDVReload, 0, 0);
+                PostMessageW(context->painterWindow, PDV_MSG_RELOAD, 0, 0);
         }
         return true;
     }();

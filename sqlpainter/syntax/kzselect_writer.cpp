@@ -1,3 +1,4 @@
+#include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/texts.h"
 
@@ -345,7 +346,7 @@ wchar_t* PDV_KzsEscape(const wchar_t* text, tagPDVContext* context)
 wchar_t* PDV_WriteKZSelect(tagPDVContext* context, int writeArguments)
 {
     if (context->painterWindow)
-        SendMessageW(context->painterWindow, kPDVCommitEdit, 0, 0);
+        SendMessageW(context->painterWindow, PDV_MSG_COMMIT_EDIT, 0, 0);
     if (!context->statement)
         return nullptr;
     KzsWriter writer(context, writeArguments != 0);

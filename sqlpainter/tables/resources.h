@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sqlpainter/resources.h"
+
 // Resource ids of the graphical painter's tables and joins; the resource scripts include this header too.
 
 #define PDV_CMD_SELECT_TABLES 2122
@@ -15,13 +17,13 @@
 #define PDV_BITMAP_TABLE 4780
 #define PDV_BITMAP_SYSTEM_TABLE 4781
 #define PDV_TEXT_TREE_EMPTY 4788
-#define PDV_TABLES_LIST 4200
-#define PDV_JOIN_DELETE 4201
-#define PDV_TABLES_NEW 4330
-#define PDV_TABLES_SYSTEM 4351
+#define PDV_TABLES_LIST PDV_CTL_LIST
+#define PDV_JOIN_DELETE PDV_CTL_DELETE
+#define PDV_TABLES_NEW PDV_CTL_NEW
+#define PDV_TABLES_SYSTEM PDV_CTL_SYSTEM
 #define PDV_JOIN_HEADING 4372
-#define PDV_TABLES_HELP 4397
-#define PDV_JOIN_HELP 4397
+#define PDV_TABLES_HELP PDV_CTL_HELP
+#define PDV_JOIN_HELP PDV_CTL_HELP
 #define PDV_JOIN_ROWS 4619
 
 // The join operators after "=", in the order that the join dialog lists them; their rows' texts follow
@@ -68,6 +70,3 @@
 #define PDV_TEXT_PAGE_GROUP 4643
 #define PDV_TEXT_PAGE_HAVING 4644
 #define PDV_TEXT_PAGE_COMPUTE 4645
-
-// The workspace posts itself this to repaint its join lines once after many moves and scrolls of table windows.
-#define PDV_MSG_REPAINT_JOINS 1134

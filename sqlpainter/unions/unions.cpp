@@ -9,6 +9,7 @@
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/texts.h"
@@ -318,7 +319,7 @@ void PDV_MergeChildResult(HWND childSheet, const wchar_t* text, tagPDVContext* c
         context->pendingStatement = nullptr;
         member->kind = stmt::NestedSelect;
         if (context->activePage)
-            SendMessageW(context->activePage, kPDVNestedReturned, 0, AsParam(member));
+            SendMessageW(context->activePage, PDV_MSG_NESTED_RETURNED, 0, AsParam(member));
         else
             PDV_ReleaseStatement(member, context);
         return;
@@ -356,7 +357,7 @@ void PDV_ChildFinished(HWND childSheet, tagPDVContext* context)
     context->pendingStatement = nullptr;
     // A nested select painter closed without handing anything back leaves its row as it was.
     if (context->hostListFlag && context->activePage)
-        SendMessageW(context->activePage, kPDVNestedReturned, 0, 0);
+        SendMessageW(context->activePage, PDV_MSG_NESTED_RETURNED, 0, 0);
     context->hostListFlag = 0;
     if (context->shellContext)
         KZ_SheetRestore(context->shellContext, CPDV_SqlPainter::FromContext(context)->Sheet());

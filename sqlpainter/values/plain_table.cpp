@@ -5,6 +5,7 @@
 #include "sqlpainter/values/plain_table.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/values/values_dialog.h"
@@ -187,7 +188,7 @@ LRESULT CALLBACK PDV_PlainTableWindowProc(HWND window, UINT message, WPARAM wPar
             if (context->workspaceWindow)
                 InvalidateRect(context->workspaceWindow, nullptr, TRUE);
             if (context->activePage)
-                PostMessageW(context->activePage, kPDVReload, 0, 0);
+                PostMessageW(context->activePage, PDV_MSG_RELOAD, 0, 0);
             if (context->currentTable && context->currentTable->tableWindow == window) {
                 context->currentTable->tableWindow = nullptr;
                 context->currentTable->scrollBar = nullptr;

@@ -1,5 +1,6 @@
 #include "kz/shell/context.h"
 #include "sqlpainter/pages/pages.h"
+#include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/tables/resources.h"
 #include "sqlpainter/views/resources.h"
@@ -97,11 +98,11 @@ HRESULT CPDV_DialogView::Notify(EventCode code, void* data, LONG* answer)
     case pdv_event::Start: Refresh(); return S_OK;
     case pdv_event::CommitEdits:
         if (m_page)
-            SendMessageW(m_page, kPDVCommitEdit, 0, 0);
+            SendMessageW(m_page, PDV_MSG_COMMIT_EDIT, 0, 0);
         return S_OK;
     case pdv_event::ConnectionChanged:
         if (m_page)
-            SendMessageW(m_page, kPDVReload, 0, 0);
+            SendMessageW(m_page, PDV_MSG_RELOAD, 0, 0);
         return S_OK;
     default: return CPDV_View::Notify(code, data, answer);
     }

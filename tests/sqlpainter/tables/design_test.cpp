@@ -2605,7 +2605,7 @@ TEST_F(DesignTest, ADataSourceGoesBackWithItsArgumentsAndWhatChanged)
     EXPECT_EQ(g_heard.syntaxModified, 0);
 }
 
-constexpr UINT kReloadPage = kPDVReload;
+constexpr UINT kReloadPage = PDV_MSG_RELOAD;
 
 // The Syntax page shows the statement as its host will be handed it: a host of parameters reads the @OP form of an
 // argument with its value, a host of arguments the argument's name as defined, any other the reference as typed.
