@@ -747,9 +747,12 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
     }
     if (!ApplyEdit(*control, statement, kz::text::UndoControlAdd))
         return true;
-    // The new object is the one whose properties the view shows.
+    // The new object is picked as a click on it would pick it: its form control is selected, and the object is the
+    // one whose properties the view shows.
     if (auto* ravelin = dynamic_cast<CDS_Ravelin*>(control)) {
         if (CDS_RVObject* inner = ravelin->InnerObject(object.name); inner && inner->m_pType) {
+            KZWS_SelectionClear(*this, false);
+            KZWS_SelectObject(this, control, true);
             selection.ShowInner(inner);
             KZWS_PainterSelectedObjects(*this);
         }

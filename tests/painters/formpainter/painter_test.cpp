@@ -11,6 +11,7 @@
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/help.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "painters/formpainter/formpainter_resources.h"
@@ -795,6 +796,13 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     WaitFor(L"the rectangle", [&] { return objects().find(L"rectangle1") != std::wstring::npos; });
     EXPECT_EQ(Describe(form, L"rectangle1.x"), std::to_wstring(client.right * 3 / 4));
     WaitFor(L"the rectangle's properties", [&] { return painter.Property(L"Fill Color") != L"(no such row)"; });
+    // It is picked as a click on it picks it: the status names the form control that holds it.
+    std::wstring status;
+    Ide().Run([&](tagThis*) {
+        const tagMicroBar* bar = KZ_GetSheet(painter.Sheet())->microBar;
+        status = bar && bar->paneCount > 1 ? OrEmpty(bar->panes[1].text) : L"";
+    });
+    EXPECT_TRUE(status.starts_with(L"Name: ")) << status;
     Ide().Command(cmd::ToolStaticText);
     ClickAt(form.ToScreen({client.right * 3 / 4 + 10, client.bottom * 3 / 4 + 10}));
     WaitFor(L"the text", [&] { return Describe(form, L"statictext1.text") == L"text"; });
