@@ -207,10 +207,9 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTW& create)
     } else {
         text.PutInt(L"ViewMode", 0, VT_I2);
     }
-    if (margins) {
-        const tagRTCMargins record{c.marginLeft, c.marginRight, c.marginTop, c.marginBottom};
-        RTC_SetMargins(window, &record);
-    }
+    // The margins are the control's own, none included: a control without margins shows its text from its top left.
+    const tagRTCMargins given{c.marginLeft, c.marginRight, c.marginTop, c.marginBottom};
+    RTC_SetMargins(window, &given);
     RTC_SetPaperSize(window, c.paperSize, c.orientation);
     text.PutInt(L"HideSelection", 0, VT_I4);
     text.PutInt(L"FormatSelection", 0, VT_I4);

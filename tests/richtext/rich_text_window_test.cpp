@@ -467,6 +467,19 @@ TEST(RichTextWindow, AnInputFieldTakesItsWholeValueFromTheSheetAndOnlyOnOk)
     }
 }
 
+// A window made without margins has none: its text starts at its top left, not an inch into a page it does not show.
+TEST(RichTextWindow, AWindowMadeWithoutMarginsHasNone)
+{
+    RichTextWindow rich;
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::IsPageView, 0, 0), 0);
+    tagRTCMargins margins{-1, -1, -1, -1};
+    RTC_GetMargins(rich.window, &margins);
+    EXPECT_EQ(margins.left, 0);
+    EXPECT_EQ(margins.right, 0);
+    EXPECT_EQ(margins.top, 0);
+    EXPECT_EQ(margins.bottom, 0);
+}
+
 TEST(RichTextWindow, PagesShowTheirHeaderFooterTableAndPicture)
 {
     const ScratchFolder scratch;
