@@ -1,10 +1,33 @@
+#include "kz/runtime/system_types.h"
 #include "kz/shared/service_table.h"
 #include "platform/runtime/exports/records.h"
 #include "platform/runtime/interpreter/host_hooks.h"
+#include "support/library.h"
+#include "support/text.h"
+
+#include <set>
 
 namespace kz {
 
 using namespace vm;
+
+namespace {
+
+// The data objects that Ravelin controls show are no classes of the catalog: each is an entry of its compiled form.
+std::vector<std::wstring> RavelinObjectsOf(const std::vector<std::wstring>& libraries)
+{
+    constexpr std::wstring_view kCompiled = L".rvo";
+    std::set<std::wstring> names;
+    for (const std::wstring& path : libraries) {
+        for (const LibraryEntry& entry : Library(path, LibMode::Read).Entries()) {
+            if (entry.name.size() > kCompiled.size() && EndsWithNoCase(entry.name, kCompiled))
+                names.insert(entry.name.substr(0, entry.name.size() - kCompiled.size()));
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+} // namespace
 
 bool vm_LibraryInit(HINSTANCE)
 {
@@ -85,6 +108,11 @@ bool vm_ApplicationSet(RuntimeSession* session, const wchar_t* library, const wc
 const wchar_t** vm_LibraryListObjects(RuntimeSession* session, TypeId kind, int* count, const wchar_t* library)
 {
     ModelOf(session).Synchronize();
+    if (kind == systype::Ravelin) {
+        const std::vector<std::wstring> libraries =
+            library && *library ? std::vector<std::wstring>{library} : ModelOf(session).Libraries().LibraryList();
+        return NameBlock(session, RavelinObjectsOf(libraries), count);
+    }
     return NameBlock(session, ModelOf(session).Libraries().Names(LibraryKey(OrEmpty(library)), kind), count);
 }
 

@@ -1,4 +1,5 @@
 #include "kz/painters/reports.h"
+#include "kz/ravelin/object.h"
 #include "kz/shared/printing.h"
 #include "kz/shell/util.h"
 #include "support/encoding.h"
@@ -425,6 +426,15 @@ TEST_F(Reports, TheDirectoryListsEachKindSorted)
     m_scripts.Write(L"w_Zeta.srw", WindowSource(L"w_zeta"));
     m_scripts.Write(L"w_alpha.srw", WindowSource(L"w_alpha"));
     m_scripts.Workspace().Build();
+    // A data object, stored as the painters store one.
+    RavelinObject* object = rve_ObjectCreate(L"ravelin(style=grid)\ndetail(height=20)\n"
+                                             L"table(column=(type=long name=id dbname=\"staff.id\") "
+                                             L"select=\"SELECT id FROM staff\")\n"
+                                             L"column(band=detail id=1 name=id x=0 width=40)",
+                                             nullptr, 0);
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(rve_ObjectSaveToLibrary(object, m_scripts.LibraryPath(), L"d_list.rvo", nullptr));
+    rve_ObjectDestroy(object);
     int sent = -1;
     const std::string all = Joined(
         Printed([&] { sent = PW_PrintLibrary(&m_context, nullptr, m_scripts.LibraryPath()); }, L"report-directory"));
@@ -433,6 +443,8 @@ TEST_F(Reports, TheDirectoryListsEachKindSorted)
     EXPECT_TRUE(Has(all, "Window entries.")) << all;
     EXPECT_TRUE(Has(all, "Application entries.")) << all;
     EXPECT_FALSE(Has(all, "Menu entries.")) << "an empty kind prints nothing";
+    EXPECT_TRUE(Has(all, "Ravelin entries.")) << "the data objects too\n" << all;
+    EXPECT_LT(all.find("Ravelin entries."), all.find("d_list")) << all;
     const size_t alpha = all.find("w_alpha");
     const size_t main = all.find("w_main");
     ASSERT_NE(alpha, std::string::npos);
