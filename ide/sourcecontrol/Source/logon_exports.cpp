@@ -71,6 +71,13 @@ std::wstring WorkspacePathOfShell(ComPtr<IKZ_Workspace>& workspace)
     return GetWorkspaceFilePath(workspace.Get());
 }
 
+// Whether a pull left a merge to commit, with the message the merge proposes; 0 without a git client.
+int PendingMerge(std::wstring& message)
+{
+    GitSourceControlClient* client = GetGitClient();
+    return client ? client->NeedsMergeCommit(message) : 0;
+}
+
 } // namespace
 
 KZ_API long Logon(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url)
@@ -291,11 +298,8 @@ KZ_API long SwitchSourcecontrolInfo(const wchar_t* name)
 
 KZ_API int GetMergeMsgMaxSize(int* length)
 {
-    auto* client = GetGitClient();
-    if (!client)
-        return 0;
     std::wstring message;
-    const int answer = client->NeedsMergeCommit(message);
+    const int answer = PendingMerge(message);
     if (length)
         *length = static_cast<int>(message.size());
     return answer;
@@ -303,11 +307,8 @@ KZ_API int GetMergeMsgMaxSize(int* length)
 
 KZ_API int GitIsNeedMergeCommit(wchar_t* buffer)
 {
-    auto* client = GetGitClient();
-    if (!client)
-        return 0;
     std::wstring message;
-    const int answer = client->NeedsMergeCommit(message);
+    const int answer = PendingMerge(message);
     if (buffer)
         std::copy(message.c_str(), message.c_str() + message.size() + 1, buffer);
     return answer;
