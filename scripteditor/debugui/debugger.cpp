@@ -328,6 +328,12 @@ void PDDebugger::MakeCurrent(PDView& view)
     m_views.insert(m_views.begin(), &view);
 }
 
+void PDDebugger::MakeCurrentOfKind(PDView& view)
+{
+    RemoveView(view);
+    m_views.insert(std::ranges::find(m_views, view.Code(), &PDView::Code), &view);
+}
+
 PDView* PDDebugger::CurrentView(std::wstring_view code) const
 {
     const auto found = std::ranges::find(m_views, code, &PDView::Code);

@@ -54,10 +54,14 @@ public:
     ISelectionService& Events() const { return *m_events.Get(); }
     IDragDropService& DragDrop() const { return *m_dragDrop.Get(); }
     void NotifyViews(EventCode code, const void* data = nullptr) const { Publish(Events(), nullptr, code, data); }
+    // The answer of the first view that answers.
+    LONG AskViews(EventCode code) const { return Publish(Events(), nullptr, code); }
 
     // The views, the one used last first. The first of a kind is that kind's current view.
     const std::vector<PDView*>& Views() const { return m_views; }
     void MakeCurrent(PDView& view);
+    // Current of its kind, leaving the active view as it is unless that is of the same kind.
+    void MakeCurrentOfKind(PDView& view);
     void RemoveView(PDView& view) { std::erase(m_views, &view); }
     PDView* CurrentView(std::wstring_view code) const;
     PDSourceView* CurrentSourceView() const;

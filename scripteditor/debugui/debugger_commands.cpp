@@ -68,7 +68,7 @@ bool PDDebugger::IsEnabled(CommandId command) const
     case cmd::AddWatch:
         return stopped && SelectedNodeOf(CurrentView(view_code::Variables)) && CurrentView(view_code::Watch);
     case cmd::RemoveWatch: return SelectedNodeOf(CurrentView(view_code::Watch));
-    case cmd::CopySource: return Control().HasSelection();
+    case cmd::CopySource: return AskViews(note::CanCopy) != 0;
     case cmd::Find: return !m_findDialog.Window();
     default: return true;
     }
@@ -110,10 +110,11 @@ void PDDebugger::RunCommand(CommandId command)
     case cmd::RemoveWatch: NotifyViews(note::RemoveWatch); break;
     case cmd::QuickWatch:
         KZ_ToolBarReset(m_context, m_window);
-        ShowQuickWatch(*this, Control().TextAtCaret());
+        if (!AskViews(note::QuickWatch))
+            ShowQuickWatch(*this, L"");
         break;
     case cmd::DebuggerOptions: ShowOptions(); break;
-    case cmd::CopySource: Control().Send(WM_COPY); break;
+    case cmd::CopySource: NotifyViews(note::Copy); break;
     case cmd::Find: m_findDialog.Open(); break;
     case cmd::SelectScript: ShowSelectScriptDialog(*this); break;
     case cmd::Breakpoints: ShowBreakpointsDialog(*this, nullptr); break;

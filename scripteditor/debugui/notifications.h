@@ -10,6 +10,9 @@ namespace kz {
 
 // The data of each is given in brackets.
 namespace note {
+constexpr EventCode QuickWatch = 6; // asks: nonzero when a view ran it with its own expression
+constexpr EventCode CanCopy = 7;    // asks
+constexpr EventCode Copy = 8;
 constexpr EventCode HistoryChanged = 10;
 constexpr EventCode StopsAnnounced = 13; // a stop list announced a change; the views follow StopsChanged
 constexpr EventCode ValuesChanged = 14;

@@ -3,6 +3,7 @@
 #include "kz/devservices/application.h"
 #include "kz/runtime/groups.h"
 #include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/quick_watch.h"
 #include "scripteditor/debugui/resources.h"
 #include "scripteditor/debugui/view_factory.h"
 #include "scripteditor/editor/editor_settings.h"
@@ -130,6 +131,19 @@ void PDSourceView::OnNote(EventCode code, const void*)
         InvalidateRect(m_control, &margin, FALSE);
         break;
     }
+    }
+}
+
+// Only the active view answers, when it is the source.
+LONG PDSourceView::OnAsk(EventCode code)
+{
+    if (Sheet().Views().front() != this)
+        return 0;
+    switch (code) {
+    case note::QuickWatch: ShowQuickWatch(Sheet(), Edit().TextAtCaret()); return 1;
+    case note::CanCopy: return Edit().HasSelection() ? 1 : 0;
+    case note::Copy: Edit().Send(WM_COPY); return 1;
+    default: return 0;
     }
 }
 

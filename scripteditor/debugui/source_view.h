@@ -36,6 +36,7 @@ private:
     HWND CreateControl() override;
     void OnCreated() override;
     void OnNote(EventCode code, const void* data) override;
+    LONG OnAsk(EventCode code) override;
     void RunCommand(CommandId command) override;
     bool IsEnabled(CommandId command) const override;
     void PrepareMenu(HMENU menu) const override;

@@ -100,7 +100,7 @@ private:
         // "Add Watch" takes its variable from the current view, which should be one that can be seen.
         const auto* current = static_cast<PDVariablesView*>(Sheet().CurrentView(Code()));
         if (!current->IsShown())
-            Sheet().MakeCurrent(*this);
+            Sheet().MakeCurrentOfKind(*this);
     }
 
     void PrepareMenu(HMENU menu) const override

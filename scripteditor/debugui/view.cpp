@@ -145,11 +145,13 @@ DWORD PDView::StartDrag(DragKind kind, const void* data, DWORD allowed) const
     return effect;
 }
 
-HRESULT PDView::Notify(EventCode code, void* data, LONG*)
+HRESULT PDView::Notify(EventCode code, void* data, LONG* answer)
 {
     if (code == note::FocusMoved)
         Pane().StatusChanged();
-    OnNote(code, data);
+    *answer = OnAsk(code);
+    if (*answer == 0)
+        OnNote(code, data);
     return S_OK;
 }
 

@@ -56,6 +56,8 @@ protected:
     // The control is there and the view is registered.
     virtual void OnCreated() {}
     virtual void OnNote(EventCode /*code*/, const void* /*data*/) {}
+    // A note that asks: a view that answers nonzero ends it.
+    virtual LONG OnAsk(EventCode /*code*/) { return 0; }
     virtual std::optional<LRESULT> OnControlNotify(const NMHDR& /*header*/) { return std::nullopt; }
     // These two pass what they do not know on to the sheet.
     virtual void RunCommand(CommandId command);

@@ -27,6 +27,12 @@ void DebuggerDriver::Open() const
     Source();
 }
 
+void DebuggerDriver::FocusSource() const
+{
+    m_ide.Command(cmd::ShowSource);
+    WaitFor(L"the source", [&] { return static_cast<HWND>(FocusedControl()) == static_cast<HWND>(Source()); });
+}
+
 Control DebuggerDriver::View(const std::wstring& caption) const
 {
     const auto* row = std::ranges::find_if(kViewCommands, [&](const auto& each) { return each.first == caption; });

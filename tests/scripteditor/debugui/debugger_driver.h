@@ -17,6 +17,8 @@ public:
     // The one that is open already.
     Control Sheet() const { return m_ide.Sheet(L"Debugger - "); }
     Control Source() const { return Sheet().OfClass(wed::kWindowClass); }
+    // Makes the source the view in use, as a click in it does.
+    void FocusSource() const;
     // From 1.
     int CaretLine() const { return EditControl(Source()).CaretLine() + 1; }
     void PutCaretOn(int line) const { EditControl(Source()).SetCaret(line - 1, 0); }
@@ -28,6 +30,8 @@ public:
 
     void ToggleStop(int line) const;
     bool IsStopped() const { return IsOffered(cmd::StepOver); }
+    // Whether the frame's menu offers the command now.
+    bool IsOffered(CommandId command) const;
     // Gives a command that lets the application run, and waits for its next stop or for its end.
     void RunToStop(CommandId command) const;
     void RunToEnd(CommandId command) const;
@@ -38,8 +42,6 @@ public:
     void AddWatch(const std::wstring& expression) const;
 
 private:
-    bool IsOffered(CommandId command) const;
-
     const IdeDriver& m_ide;
 };
 

@@ -252,6 +252,7 @@ TEST_F(Debugging, AWatchFollowsTheStepsAndIsKept)
     m_debugger.RunToStop(cmd::StepOver);
     EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L"x + 1 = 3"});
 
+    m_debugger.FocusSource();
     EditControl(m_debugger.Source()).SendText(wed::Find, L"x + i");
     m_ide.Command(cmd::QuickWatch);
     const Control quick = WaitForDialog(L"QuickWatch");
@@ -291,6 +292,7 @@ TEST_F(Debugging, ANewExpressionTakesAtMost255Characters)
 TEST_F(Debugging, QuickWatchEvaluatesTheSelectedExpressionAgain)
 {
     OpenAndStopAt(3);
+    m_debugger.FocusSource();
     EditControl(m_debugger.Source()).SendText(wed::Find, L"gl_totals");
     m_ide.Command(cmd::QuickWatch);
     const Control quick = WaitForDialog(L"QuickWatch");
@@ -304,6 +306,23 @@ TEST_F(Debugging, QuickWatchEvaluatesTheSelectedExpressionAgain)
     dialog.Push(L"OK");
     EXPECT_BECOMES(tree.Items(), Texts{L"long gl_totals[2] = 5"}) << quick.Item(quick_watch::Expression).Text();
     quick.Push(L"Close");
+}
+
+// The source offers its expression, and Copy, only while it is the view in use.
+TEST_F(Debugging, QuickWatchAndCopyTakeTheSourceOnlyWhileItIsInUse)
+{
+    OpenAndStopAt(3);
+    EditControl(m_debugger.Source()).SendText(wed::Find, L"gl_totals");
+    m_debugger.View(L"Local");
+    EXPECT_BECOMES(m_debugger.IsOffered(cmd::CopySource), false);
+    m_ide.Command(cmd::QuickWatch);
+    const Control quick = WaitForDialog(L"QuickWatch");
+    EXPECT_EQ(quick.Item(quick_watch::Expression).Text(), L"");
+    quick.Push(L"Close");
+
+    m_debugger.FocusSource();
+    EditControl(m_debugger.Source()).SendText(wed::Find, L"gl_totals");
+    EXPECT_BECOMES(m_debugger.IsOffered(cmd::CopySource), true);
 }
 
 TEST_F(Debugging, ConditionsAndVariableChangesStopTheRun)
