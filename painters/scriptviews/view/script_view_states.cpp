@@ -10,6 +10,7 @@
 #include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_resources.h"
 #include "painters/scriptviews/view/script_view.h"
+#include "support/text.h"
 
 #include <algorithm>
 #include <array>
@@ -248,8 +249,14 @@ void CKZWS_ScriptView::GetViewCommandStates(States& list)
 void CKZWS_ScriptView::DisableEditCommands(States& list)
 {
     const bool pending = m_created && m_document.IsDeclaration() && IsEditable() && m_editor.IsModified();
-    if (pending && std::exchange(m_refusedDeclarations, m_editor.Text()) != m_refusedDeclarations)
-        PostMessageW(Window(), kCompileDeclarations, 0, 0);
+    if (pending) {
+        // Names ignore case: an edit of case alone waits for the next compile.
+        std::wstring text = m_editor.Text();
+        if (!EqualsNoCase(text, m_refusedDeclarations)) {
+            m_refusedDeclarations = std::move(text);
+            PostMessageW(Window(), kCompileDeclarations, 0, 0);
+        }
+    }
     for (const CommandId command : kEditCommands)
         list.Add(command, States::Disabled);
 }
