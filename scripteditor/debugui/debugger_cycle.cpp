@@ -116,6 +116,8 @@ void PDDebugger::StartSession()
 {
     m_running = true;
     m_userStopped = false;
+    const ViewEnabling enabling{TRUE, 0};
+    NotifyViews(note::Enable, &enabling);
     Report(IsAttach() ? text::AttachStarted : text::DebugStarted);
     RefreshMenus();
     const int result = Session()->Start();

@@ -14,6 +14,14 @@ public:
 
 private:
     void OnCreated() override { Refresh(); }
+
+    void OnNote(EventCode code, const void* data) override
+    {
+        if (code == note::Enable)
+            EnableWindow(m_control, static_cast<const ViewEnabling*>(data)->enabled);
+        else
+            PDVarTreeView::OnNote(code, data);
+    }
     bool IsEditable() const override { return false; }
 
     void Refill() override

@@ -23,6 +23,7 @@ constexpr EventCode Resumed = 22;         // the engine's variables and frames a
 constexpr EventCode RunEnded = 23;        // likewise
 constexpr EventCode StopsChanged = 24;
 constexpr EventCode StateChanged = 31;
+constexpr EventCode Enable = 35; // [ViewEnabling], when debugging starts
 constexpr EventCode FocusMoved = 38;
 constexpr EventCode AppearanceChanged = 41; // the editor's font or colours
 } // namespace note
@@ -33,6 +34,11 @@ constexpr DragKind Script = 3;   // a ScriptToShow
 constexpr DragKind Stop = 4;     // a PD_StopRecord
 constexpr DragKind Frame = 5;    // an int, the frame's index
 } // namespace drag
+
+struct ViewEnabling {
+    LONG enabled;
+    LONG reserved;
+};
 
 struct ScriptToShow {
     SourceLocation location;
