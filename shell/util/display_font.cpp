@@ -39,16 +39,23 @@ LOGFONTW DescribeDisplayFont()
 
 } // namespace
 
+HFONT KZ_UtilMakeProfFont(tagThis* context)
+{
+    const LOGFONTW description = DescribeDisplayFont();
+    HFONT& font = context->frameBlock->displayFont;
+    const UniqueFont previous(std::exchange(font, CreateFontIndirectW(&description)));
+    return font;
+}
+
+// Windows that show the font hold its handle, so it is not replaced when the settings describe the same font.
 bool KZ_UtilRefreshProfFont(tagThis* context)
 {
-    // Windows that show the font hold its handle, so it is not replaced without need.
     static LOGFONTW s_current;
     const LOGFONTW wanted = DescribeDisplayFont();
-    HFONT& font = context->frameBlock->displayFont;
-    if (font && memcmp(&wanted, &s_current, sizeof wanted) == 0)
+    if (context->frameBlock->displayFont && memcmp(&wanted, &s_current, sizeof wanted) == 0)
         return false;
     s_current = wanted;
-    const UniqueFont previous(std::exchange(font, CreateFontIndirectW(&wanted)));
+    KZ_UtilMakeProfFont(context);
     return true;
 }
 
