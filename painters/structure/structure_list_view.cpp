@@ -50,7 +50,7 @@ void CKZWS_StructureListView::Fill() const
 
 HRESULT CKZWS_StructureListView::Notify(EventCode code, void* data, LONG* answer)
 {
-    if (code == event::ObjectOpened
+    if (code == event::ObjectOpened || code == event::AfterSave
         || (code == event::RefreshList && IsOwnCode(static_cast<const ListRefresh*>(data)->viewCode)))
         Fill();
     return CKZWS_View::Notify(code, data, answer);
