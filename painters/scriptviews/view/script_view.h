@@ -205,6 +205,7 @@ private:
     // Set while a list of states is collected, which looks at the focus once.
     std::optional<bool> m_fieldFocused;
     bool m_quiet = false;   // the view changes its script without coming forward
+    int m_caretLine = 0;    // the line the editor last reported
     bool m_filling = false; // the view itself is filling the editor
     unsigned m_scriptsShown = 0;
     ClassHandle m_descendant = kNoClass; // set while an ancestor's script is shown

@@ -9,6 +9,8 @@ namespace kz {
 
 HRESULT CKZWS_ScriptView::OnCaretLine(int line)
 {
+    if (std::exchange(m_caretLine, line) == line)
+        return S_OK;
     return m_errorList->SelectLine(line);
 }
 
