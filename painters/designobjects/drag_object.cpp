@@ -38,6 +38,15 @@ void StoreBringToTop(CDS_Object& object, IMT_VariableQuery& value)
     SetBits(object.m_state, state_bit::BringToTop, object.m_pRecord->bringToTop);
 }
 
+// A faded control paints its whole face over what lies behind it, so it is not erased first; one that paints itself
+// again leaves its background to the erase.
+void StoreTransparency(CDS_Object& object, IMT_VariableQuery& value)
+{
+    store::Field<&ControlSettings::transparency>(object, value);
+    if (const HWND window = object.ControlWindow())
+        InvalidateRect(window, nullptr, object.m_pRecord->transparency == 0);
+}
+
 constexpr PropertyRule kControlRules[] = {
     {name::TextSize, ControlFont::Number<&LOGFONTW::lfHeight>, Effect::Update, tool_flag::Font},
     {name::Weight, ControlFont::Number<&LOGFONTW::lfWeight>, Effect::Update, tool_flag::Font},
@@ -59,7 +68,7 @@ constexpr PropertyRule kControlRules[] = {
     {name::GridColumn, store::Field<&ControlSettings::gridColumn>, Effect::None},
     {name::Accelerator, store::Field<&ControlSettings::accelerator>},
     {name::BorderStyle, store::Field<&ControlSettings::borderStyle>, Effect::Restyle, tool_flag::Border},
-    {name::Transparency, store::Field<&ControlSettings::transparency>, Effect::Redraw},
+    {name::Transparency, StoreTransparency, Effect::None},
 };
 
 constexpr CommandId kAlignTools[] = {cmd::TextLeft, cmd::TextCenter, cmd::TextRight};

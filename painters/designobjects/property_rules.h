@@ -14,7 +14,6 @@ enum class Effect {
     None,
     Update,  // the host applies the font and the colours
     Repaint, // the window is invalidated
-    Redraw,  // the window is invalidated without erasing: it paints over what it shows
 };
 
 struct PropertyRule {

@@ -130,8 +130,8 @@ bool CDS_WindowObject::ApplyRule(std::span<const PropertyRule> rules, IMT_Variab
         rule->store(*this, variable);
     if (rule->effect == Effect::Update)
         vm_ControlUpdate(Host(), m_pRecord);
-    if ((rule->effect == Effect::Repaint || rule->effect == Effect::Redraw) && m_pRecord->window)
-        InvalidateRect(m_pRecord->window, nullptr, rule->effect == Effect::Repaint);
+    if (rule->effect == Effect::Repaint && m_pRecord->window)
+        InvalidateRect(m_pRecord->window, nullptr, TRUE);
     Surface().tools.stale |= rule->tools;
     return true;
 }
