@@ -222,7 +222,7 @@ std::wstring ScriptDocument::ObjectTitle() const
     RuntimeSession* session = m_host.Session();
     const std::wstring name = ShownName(session, m_object);
     if (!IsInherited())
-        return name;
+        return name.substr(0, 128);
     if (vm_ClassIsInherited(session, m_object) && vm_ClassGetParent(session, m_object))
         return ShownName(session, MainClassOf(session, m_object.group)) + L"::" + name;
     return FormatText(text::InheritedFromAncestor, name, ClassNameOf(session, vm_ClassGetAncestor(session, m_object)));
