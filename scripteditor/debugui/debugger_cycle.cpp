@@ -6,6 +6,7 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/exception_settings.h"
 #include "scripteditor/debugui/resources.h"
@@ -116,10 +117,12 @@ void PDDebugger::StartSession()
 {
     m_running = true;
     m_userStopped = false;
+    Report(IsAttach() ? text::AttachStarted : text::DebugStarted);
+    // The run goes on inside Start, so the toolbars show it before.
+    KZ_ToolBarReset(m_context, m_window);
+    RefreshMenus();
     const ViewEnabling enabling{TRUE, 0};
     NotifyViews(note::Enable, &enabling);
-    Report(IsAttach() ? text::AttachStarted : text::DebugStarted);
-    RefreshMenus();
     const int result = Session()->Start();
     if (result == 0)
         return;
