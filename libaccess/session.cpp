@@ -29,8 +29,7 @@ bool IsLocalSettingOn(const wchar_t* key)
 
 Session::~Session()
 {
-    if (scc.object)
-        scc.object->Close();
+    // The source-control connection is the caller's to end; the session only lets go of it.
     scc.object.Reset();
     m_windowHost.reset();
     m_compiler.reset();
