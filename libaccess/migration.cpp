@@ -5,6 +5,7 @@
 
 #include "libaccess/session.h"
 #include "support/file.h"
+#include "support/handles.h"
 #include "support/path.h"
 #include "support/text.h"
 
@@ -68,6 +69,12 @@ struct Report {
     HRESULT Save() const { return SaveFile(kReportFile, ToAnsi(std::to_wstring(pairs) + L'\n' + lines)); }
 };
 
+// Loaded for the one call and let go after it.
+UniqueModule LoadDevelopmentServices()
+{
+    return UniqueModule(LoadProductLibrary(L"kzdev170.dll"));
+}
+
 } // namespace
 
 KZ_API int WINAPI KZKELP_ListAnsiEntries(KZKELP_Session* session, const wchar_t* library,
@@ -75,7 +82,8 @@ KZ_API int WINAPI KZKELP_ListAnsiEntries(KZKELP_Session* session, const wchar_t*
 {
     if (!session || !library || !receiver || !receiver->Callback)
         return KZKELP_INVALID_ARGUMENT;
-    const auto list = FindExport<decltype(fListAnsiEntries)>(session->DevelopmentServices(), "fListAnsiEntries");
+    const UniqueModule services = LoadDevelopmentServices();
+    const auto list = FindExport<decltype(fListAnsiEntries)>(services.get(), "fListAnsiEntries");
     const auto pass = [](const wchar_t*, const wchar_t* entry, void* to) {
         const auto& entries = *static_cast<KZKELP_AnsiEntries*>(to);
         entries.Callback(entry, entries.UserData);
@@ -89,7 +97,8 @@ KZ_API int WINAPI KZKELP_ConvertUnicodeSource(KZKELP_Session* session, const wch
 {
     if (!session || !AreAllSet(libraries, count))
         return KZKELP_INVALID_ARGUMENT;
-    const auto convert = FindExport<decltype(ConvertAsciiKzls)>(session->DevelopmentServices(), "ConvertAsciiKzls");
+    const UniqueModule services = LoadDevelopmentServices();
+    const auto convert = FindExport<decltype(ConvertAsciiKzls)>(services.get(), "ConvertAsciiKzls");
     if (!convert)
         return KZKELP_INVALID_ARGUMENT;
 
@@ -106,7 +115,8 @@ KZ_API int WINAPI KZKELP_ConvertUnicode(KZKELP_Session* session, const wchar_t* 
 {
     if (!session || !application || !applicationLibrary || !AreAllSet(libraries, count))
         return KZKELP_INVALID_ARGUMENT;
-    const auto convert = FindExport<decltype(ImportAsciiKzl)>(session->DevelopmentServices(), "ImportAsciiKzl");
+    const UniqueModule services = LoadDevelopmentServices();
+    const auto convert = FindExport<decltype(ImportAsciiKzl)>(services.get(), "ImportAsciiKzl");
     if (!convert)
         return KZKELP_INVALID_ARGUMENT;
 
