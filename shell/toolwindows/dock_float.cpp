@@ -54,7 +54,10 @@ LRESULT CDockFloat::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SIZE: FitPane(); break;
-    case WM_CLOSE: m_dock.SetVisible(m_id, FALSE); return 0;
+    case WM_CLOSE:
+        m_dock.SetVisible(m_id, FALSE);
+        SendMessageW(m_mainFrame, WM_INITMENU, AsParam(GetMenu(m_mainFrame)), 0);
+        return 0;
     case WM_WINDOWPOSCHANGED: m_dock.OnFloatingFrameMoved(m_id, ScreenRect(m_window)); break;
     case WM_NCLBUTTONDOWN:
         // Shift or Ctrl held as the caption is pressed: the dock's drag takes the pane at once, and the system's move
