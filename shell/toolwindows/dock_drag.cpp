@@ -144,8 +144,15 @@ public:
     void Track(POINT cursor) override
     {
         RECT bar = Dragged(cursor);
-        EdgeOf(bar, m_edge) -= Inwards(m_edge) * kFeedbackWidth / 2;
-        EdgeOf(bar, Opposite(m_edge)) = EdgeOf(bar, m_edge) + Inwards(m_edge) * kFeedbackWidth;
+        if (ResizesBand()) {
+            // Inside the inner edge of a left or top band, just outside that of a right or bottom one.
+            const LONG at = EdgeOf(bar, m_edge);
+            EdgeOf(bar, m_edge) = Inwards(m_edge) < 0 ? at : at - kFeedbackWidth;
+            EdgeOf(bar, Opposite(m_edge)) = Inwards(m_edge) < 0 ? at - kFeedbackWidth : at;
+        } else {
+            EdgeOf(bar, m_edge) -= Inwards(m_edge) * kFeedbackWidth / 2;
+            EdgeOf(bar, Opposite(m_edge)) = EdgeOf(bar, m_edge) + Inwards(m_edge) * kFeedbackWidth;
+        }
         m_outline.Show(bar);
     }
 
