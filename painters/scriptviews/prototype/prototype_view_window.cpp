@@ -51,8 +51,8 @@ LRESULT CKZWS_PrototypeView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 {
     switch (message) {
     case WM_SIZE:
-    case WM_SHOWWINDOW:
-        if (message == WM_SHOWWINDOW && wParam && !m_fields) {
+        // The fields are made when the pane first has room for them.
+        if (!m_fields && LOWORD(lParam) && HIWORD(lParam)) {
             m_fields.emplace(m_window, m_host.Session());
             Display(m_recorded);
         }
