@@ -168,8 +168,9 @@ HWND CKZWS_FormPainter::Open(int /*painterCommand*/, EntryPtr entry)
         return nullptr;
     m_keptEntry = std::move(entry);
     const HWND sheet = CreateSheet(kFormSheet);
+    // As the window painter does: the entry opens as soon as the sheet is up.
     if (sheet)
-        PostMessageW(Window(), WM_COMMAND, cmd::OpenKeptEntry, 0);
+        OpenKeptEntry();
     return sheet;
 }
 

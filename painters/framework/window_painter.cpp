@@ -34,8 +34,12 @@ HWND CKZWS_WindowPainter::Open(int /*painterCommand*/, EntryPtr entry)
         return nullptr;
     m_keptEntry = std::move(entry);
     const HWND sheet = CreateSheet(kWindowSheet);
+    // The sheet is up: the painter opens the entry at once. A sheet that opened nothing closes by a posted message,
+    // so the caller still gets a live sheet.
     if (sheet)
-        PostMessageW(Window(), WM_COMMAND, cmd::OpenKeptEntry, 0);
+        OpenKeptEntry();
+    if (sheet && Window())
+        ResetToolbars();
     return sheet;
 }
 
