@@ -89,8 +89,11 @@ HRESULT CQN_Breaks::LoadStops()
     if (IQN_BpService* service = TargetService())
         service->GetStops(nullptr, nullptr, nullptr, nullptr, &stored);
     CKZ_StopIterator walk(stored);
-    for (const CKZ_Stop* stop = walk.First(); stop; stop = walk.Next())
-        AddStop(stop->classHandle, stop->script, stop->line, stop->enabled, stop->occurrence, stop->condition);
+    for (const CKZ_Stop* stop = walk.First(); stop; stop = walk.Next()) {
+        // A stop whose script or class is not known to the session has no place to be set.
+        if (stop->script != kNoScript && stop->classHandle.index != kNoType)
+            AddStop(stop->classHandle, stop->script, stop->line, stop->enabled, stop->occurrence, stop->condition);
+    }
     return S_OK;
 }
 
