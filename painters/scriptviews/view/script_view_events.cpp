@@ -105,7 +105,8 @@ void CKZWS_ScriptView::FollowEvent(EventCode code, void* data)
     const bool takesInput = m_scriptViewActive && IsEditable();
     switch (code) {
     case event::PasteText:
-        if (takesInput)
+        // Only the SQL painter that this view opened hands a statement back.
+        if (takesInput && m_sqlPainter && IsWindow(m_sqlPainter))
             m_history.Record([&] { m_editor->PasteText(static_cast<const wchar_t*>(data)); });
         break;
     case event::PasteCall:
