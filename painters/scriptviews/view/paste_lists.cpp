@@ -143,7 +143,12 @@ Rows PasteLists::Objects() const
     RuntimeSession* session = m_host.Session();
     const ClassHandle main = m_host.MainObject();
     Rows rows;
-    for (const TypeId kind : {systype::Menu, systype::WindowObject, systype::NonVisualObject, systype::ExtObject}) {
+    // A menu holds only its items; the other objects hold controls and non-visual objects, never menu items.
+    const bool menu = m_host.ScriptKindOf(SectionKind::Event) == ScriptKind::Menu;
+    const std::vector<TypeId> kinds =
+        menu ? std::vector<TypeId>{systype::Menu}
+             : std::vector<TypeId>{systype::WindowObject, systype::NonVisualObject, systype::ExtObject};
+    for (const TypeId kind : kinds) {
         for (const NamedClass& placed :
              TakeList(session, [&](int* count) { return vm_GroupListClasses(session, main.group, kind, count); })) {
             if (placed.handle != main && IsListedObject(placed.name))
