@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "kz/runtime/classes.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/resources.h"
 #include "painters/menupainter/menu_document.h"
@@ -41,8 +42,14 @@ private:
             return FormatText(text::SourceGlobalType, m_menuName, m_ancestorName);
         const std::wstring& parent = NameOf(*item.Parent());
         if (item.IsInherited())
-            return FormatText(text::SourceInheritedType, item.Name(), m_ancestorName, item.Name(), parent);
-        return FormatText(text::SourceType, item.Name(), item.IsCascade() ? L"menucascade" : L"menu", parent);
+            return FormatText(text::SourceInheritedType, item.Name(), m_ancestorName, AncestorOf(item), parent);
+        return FormatText(text::SourceType, item.Name(), item.IsCascade() ? L"menucascade" : AncestorOf(item), parent);
+    }
+
+    std::wstring AncestorOf(const CKZWS_MenuItemInfo& item) const
+    {
+        RuntimeSession* session = m_document.Session();
+        return OrEmpty(vm_ClassGetName(session, vm_ClassGetAncestor(session, item.Class())));
     }
 
     // A line for each child that is not inherited; the format may take the name twice.
