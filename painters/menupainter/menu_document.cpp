@@ -172,6 +172,8 @@ bool CKZWS_MenuDocument::BuildItems(ClassHandle menuClass, bool fromAncestor)
 // False when the menu is not to be opened.
 bool CKZWS_MenuDocument::CheckOrphans()
 {
+    if (!m_root->IsInherited())
+        return true;
     const auto orphans =
         TakeList(Session(), [&](int* count) { return vm_GroupListOrphans(Session(), m_group, count); });
     if (orphans.empty())
@@ -181,8 +183,10 @@ bool CKZWS_MenuDocument::CheckOrphans()
         return _KZ_UtilMsgBox(m_surface.context, m_surface.windows.painter, LoadText(text::MenuWarningCaption).c_str(),
                               buttons, ThisModule(), question, m_root->Name().c_str());
     };
-    if (vm_LibraryEntryHasOrphans(Session(), vm_GroupGetLibrary(Session(), m_ancestorGroup),
-                                  (AncestorName() + kEntrySuffix).c_str())) {
+    // An ancestor that inherits itself may still name the items its own ancestor lost.
+    if (vm_ClassIsInherited(Session(), vm_ClassGetAncestor(Session(), m_root->Class()))
+        && vm_LibraryEntryHasOrphans(Session(), vm_GroupGetLibrary(Session(), m_ancestorGroup),
+                                     (AncestorName() + kEntrySuffix).c_str())) {
         ask(text::MenuAncestorHasOrphans, MB_OK);
         return false;
     }
