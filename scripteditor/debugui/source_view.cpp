@@ -108,7 +108,9 @@ void PDSourceView::Show(const ScriptToShow& script)
 
 void PDSourceView::Load(const SourceLocation& location)
 {
-    if (location.script != m_shown.script)
+    // Another class's other routine is no step along the ancestors.
+    if (!m_descendants.empty() && m_descendants.back().owner != location.owner
+        && m_descendants.back().script != location.script)
         m_descendants.clear();
     m_shown = location;
     Edit().SendText(WM_SETTEXT, BodyOfScript(Context()->session, location.owner, location.script));
@@ -132,6 +134,12 @@ void PDSourceView::OnNote(EventCode code, const void*)
         break;
     }
     }
+}
+
+HRESULT PDSourceView::Commit()
+{
+    m_descendants.clear();
+    return S_OK;
 }
 
 // Only the active view answers, when it is the source.
@@ -211,8 +219,8 @@ ClassHandle PDSourceView::AncestorToShow() const
 void PDSourceView::ShowAncestor()
 {
     const SourceLocation left = Caret();
-    Show({{AncestorToShow(), left.script, left.line}});
     m_descendants.push_back(left);
+    Show({{AncestorToShow(), left.script, left.line}});
 }
 
 void PDSourceView::ShowDescendant()

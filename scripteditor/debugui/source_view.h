@@ -37,6 +37,7 @@ private:
     void OnCreated() override;
     void OnNote(EventCode code, const void* data) override;
     LONG OnAsk(EventCode code) override;
+    HRESULT KZ_CALL Commit() override;
     void RunCommand(CommandId command) override;
     bool IsEnabled(CommandId command) const override;
     void PrepareMenu(HMENU menu) const override;
