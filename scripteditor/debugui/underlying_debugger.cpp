@@ -26,7 +26,11 @@ void CKZ_UnderlyingDebugger::Load(const wchar_t* library)
 IKZX_DebugSession* CKZ_UnderlyingDebugger::CreateSession(void* record)
 {
     auto* create = FindExport<IKZX_DebugSession*(void*)>(m_library.get(), "KZ_CreateDebugSession");
-    m_session = create ? create(record) : nullptr;
+    if (!create) {
+        DestroySession();
+        return nullptr;
+    }
+    m_session = create(record);
     if (m_session)
         m_session->SetEventSink(this);
     else
