@@ -130,7 +130,7 @@ HRESULT KZ_Hyperlink(tagThis* context, const wchar_t* url)
         return KZ_HyperlinkCommand(context, KZStringPtr(url));
     BOOL goOn = TRUE;
     const bool edits = entry->action == EntryAction::Open || entry->action == EntryAction::OpenSource;
-    if (edits && entry->name[0] && entry->library[0])
+    if (edits)
         lib_EntryOpenForEdit(context, context->hwndFrame, entry->library, entry->name, entry->painterCommand, nullptr,
                              &goOn);
     if (goOn) {
