@@ -95,6 +95,8 @@ void CDS_TypeClass::Reload(ClassHandle handle)
         LoadInitialValues(instance);
         vm_ObjectDestroy(m_session, instance);
     }
+    ComPtr<IEnumUnknown> methods;
+    EnumMethods(__uuidof(IMT_MethodQuery), &methods);
 }
 
 void CDS_TypeClass::Forget()
