@@ -57,6 +57,8 @@ struct ProcessState {
     void* treeView = nullptr;
     void* instance = nullptr;
     HMODULE module = nullptr;
+    // The length of the pending merge's message that was last reported: a caller sizes its buffer by it.
+    size_t mergeMessageLength = 0;
 };
 
 ProcessState& State();

@@ -13,6 +13,8 @@
 #include "support/path.h"
 #include "support/text.h"
 
+#include <algorithm>
+
 namespace kz::scc {
 namespace {
 
@@ -300,17 +302,23 @@ KZ_API int GetMergeMsgMaxSize(int* length)
 {
     std::wstring message;
     const int answer = PendingMerge(message);
+    State().mergeMessageLength = message.size();
     if (length)
         *length = static_cast<int>(message.size());
     return answer;
 }
 
+// The buffer holds the length that GetMergeMsgMaxSize reported and its terminator; a message that has grown since
+// is cut to that length rather than written past the buffer.
 KZ_API int GitIsNeedMergeCommit(wchar_t* buffer)
 {
     std::wstring message;
     const int answer = PendingMerge(message);
-    if (buffer)
-        std::copy(message.c_str(), message.c_str() + message.size() + 1, buffer);
+    if (buffer) {
+        const size_t length = std::min(message.size(), State().mergeMessageLength);
+        std::copy_n(message.c_str(), length, buffer);
+        buffer[length] = L'\0';
+    }
     return answer;
 }
 

@@ -259,6 +259,26 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
     EXPECT_NE(File(L"w_help.srw").find("<<<<<<< "), std::string::npos) << "the file shows both sides";
     EXPECT_EQ(Stored(L"w_help.srw"), ours) << "the library keeps its object until the conflict is resolved";
 
+    // A caller sizes its buffer by the length reported first; a message that grows before it is read is cut to that
+    // length, never written past the buffer.
+    {
+        int length = 0;
+        ide.Run([&](tagThis*) { EXPECT_EQ(GetMergeMsgMaxSize(&length), 1); });
+        ASSERT_GT(length, 0);
+        const std::wstring file = Path(L".git\\MERGE_MSG");
+        std::string kept;
+        ASSERT_TRUE(SUCCEEDED(LoadFile(file, kept)));
+        ASSERT_TRUE(SUCCEEDED(SaveFile(file, "Merge " + std::string(200, 'x') + "\n" + kept)));
+        std::vector<wchar_t> buffer(static_cast<size_t>(length) + 8, L'#');
+        int answer = 0;
+        ide.Run([&](tagThis*) { answer = GitIsNeedMergeCommit(buffer.data()); });
+        EXPECT_TRUE(SUCCEEDED(SaveFile(file, kept)));
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(buffer[static_cast<size_t>(length)], L'\0');
+        EXPECT_EQ(buffer[static_cast<size_t>(length) + 1], L'#') << "nothing is written past the reported length";
+        EXPECT_EQ(std::wstring(buffer.data()), L"Merge " + std::wstring(static_cast<size_t>(length) - 6, L'x'));
+    }
+
     // The developer mends the file in the checkout folder, marks it resolved and commits the merge.
     const std::wstring both = theirs + L"// ours\r\n";
     // The pull may still be reading the file into the library.
