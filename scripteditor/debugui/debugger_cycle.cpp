@@ -123,7 +123,7 @@ void PDDebugger::StartSession()
     RefreshMenus();
     const ViewEnabling enabling{TRUE, 0};
     NotifyViews(note::Enable, &enabling);
-    const int result = Session()->Start();
+    const int result = m_engine->StartSession();
     if (result == 0)
         return;
     m_running = false;

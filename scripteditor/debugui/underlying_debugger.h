@@ -23,6 +23,8 @@ public:
     IKZX_DebugSession* CreateRemoteSession(RemoteDebugRecord& record);
     IKZX_DebugSession* CreateDotNetSession(DebugLaunchRecord& record);
     void DestroySession();
+    // The session's answer; nonzero without a session.
+    int StartSession() const { return m_session ? m_session->Start() : -1; }
 
     // Lets the user choose the components to debug.
     void InitRemoteDebugging(RemoteDebugRecord& record);
