@@ -286,6 +286,8 @@ void CKZWS_ScriptView::DropList(const wchar_t* list, const wchar_t* content)
     ActivateAndNotify();
     if (content)
         m_combo->NavigateCommand(content);
+    // A list that cannot drop down leaves the focus in the editor, where a closed list gives it back.
+    FocusEditor();
     m_combo->NavigateCommand(list);
 }
 

@@ -565,6 +565,22 @@ TEST_F(ScriptView, TheSplitterBarHasARaisedEdge)
     EXPECT_EQ(column.front(), GetSysColor(COLOR_3DLIGHT));
 }
 
+// The drop-down commands start from the editor: a list that cannot open (a window without ancestors has no ancestor
+// list) leaves the focus there, and one that opens takes it.
+TEST_F(ScriptView, TheDropDownCommandsStartFromTheEditor)
+{
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    m_ide.Command(cmd::FocusErrorPane);
+    EXPECT_BECOMES(FocusedControl() == HWND{ErrorList()}, true);
+    m_ide.Command(cmd::OpenAncestorList);
+    EXPECT_BECOMES(FocusedControl() == HWND{Editor()}, true);
+
+    m_ide.Command(cmd::OpenControlList);
+    EXPECT_BECOMES(SendMessageW(ObjectList(), CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    SendMessageW(ObjectList(), CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 TEST_F(ScriptView, TheSplitterSharesTheHeightAndTheMenuInsertsAStatement)
 {
     OpenWindow(L"", kGoodClick);
