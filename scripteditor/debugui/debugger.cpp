@@ -124,8 +124,9 @@ HWND QN_CreateDebugger(void* argument)
 {
     tagThis* context = CurrentTargetContext();
     const TextId refusal = !LoadApplication(context) ? text::BuildInterrupted
-                           : g_sheetExists           ? text::DebuggerAlreadyOpen
-                                                     : 0;
+                           : KZ_SheetQuery(context, msg::FindPainter, Number(SheetKind::Debugger))
+                               ? text::DebuggerAlreadyOpen
+                               : 0;
     if (refusal != 0) {
         shr_Delete(argument);
         ShowError(context, refusal);

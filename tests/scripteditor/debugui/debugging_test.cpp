@@ -191,6 +191,14 @@ TEST_F(Debugging, TheTitleNamesTheScriptAtAStopAndTheApplicationWhileItRuns)
     EXPECT_EQ(m_debugger.Sheet().Text(), L"Debugger - sample");
 }
 
+TEST_F(Debugging, ASecondDebuggerIsRefused)
+{
+    m_debugger.Open();
+    m_ide.Command(cmd::Debug);
+    AnswerDialog(L"There is already an instance of the Debugger");
+    EXPECT_EQ(m_ide.Sheets().size(), 1u);
+}
+
 TEST_F(Debugging, DoubleClickingALineSetsAndClearsItsStop)
 {
     m_debugger.Open();
