@@ -109,6 +109,17 @@ TEST_F(Entries, ARefusedOpenFreesItsEntry)
     refused(L"Too many objects open. Please close some before proceeding.");
 }
 
+// A link that opens something of a library has the library manager look at the library first, whether or not it names
+// an entry: one that cannot be read is refused before any painter opens.
+TEST_F(Entries, ALinkIntoALibraryThatCannotBeReadOpensNothing)
+{
+    const std::wstring library = ide.Folder().Write(L"damaged.kzl", "not a library at all");
+    const size_t sheets = ide.Sheets().size();
+    ide.Begin([&](tagThis* context) { KZ_Hyperlink(context, (L"window://" + library + L"?action=open").c_str()); });
+    EXPECT_NE(AnswerDialog(L"Could not open the library").find(L"damaged.kzl"), std::wstring::npos);
+    EXPECT_EQ(ide.Sheets().size(), sheets);
+}
+
 // Each variant has its own names, in its own order: a lookup takes the first row that fits.
 TEST_F(Entries, EachVariantHasItsServiceNames)
 {
