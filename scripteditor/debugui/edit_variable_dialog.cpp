@@ -2,6 +2,7 @@
 
 #include "kz/debugger/session.h"
 #include "kz/shell/context.h"
+#include "kz/shell/util.h"
 #include "scripteditor/debugui/resources.h"
 #include "scripteditor/debugui/variable_text.h"
 #include "support/text.h"
@@ -39,9 +40,10 @@ private:
 
 INT_PTR PDEditVarDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 {
-    if (message == WM_INITDIALOG)
+    if (message == WM_INITDIALOG) {
         OnInit();
-    else if (message != WM_COMMAND)
+        KZ_UtilDlgBoxCenter(m_context, m_window);
+    } else if (message != WM_COMMAND)
         return FALSE;
     else if (wParam == MAKEWPARAM(modify_variable::NewValue, EN_CHANGE))
         SetChecked(modify_variable::Null, false);

@@ -169,8 +169,10 @@ public:
 private:
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
-        if (message == WM_INITDIALOG)
+        if (message == WM_INITDIALOG) {
             Describe();
+            KZ_UtilDlgBoxCenter(m_context, m_window);
+        }
         if (message == WM_COMMAND
             && (wParam == exception_thrown::Ignore || wParam == exception_thrown::Break || wParam == IDCANCEL))
             return EndDialog(m_window, wParam);

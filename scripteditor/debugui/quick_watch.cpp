@@ -1,5 +1,6 @@
 #include "scripteditor/debugui/quick_watch.h"
 
+#include "kz/shell/util.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/resources.h"
 #include "scripteditor/debugui/variable_tree_view.h"
@@ -64,6 +65,7 @@ INT_PTR PDQuickWatchDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
         m_view->CreateInDialog(Item(quick_watch::Tree), m_sheet);
         m_view->SetSelectionHandler([this] { OnSelection(); });
         SetItemText(quick_watch::Expression, m_initial);
+        KZ_UtilDlgBoxCenter(m_context, m_window);
         OnCommand(quick_watch::Reevaluate);
     } else if (message == WM_COMMAND) {
         OnCommand(LOWORD(wParam));

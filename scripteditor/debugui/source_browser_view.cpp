@@ -5,6 +5,7 @@
 #include "kz/runtime/groups.h"
 #include "kz/runtime/session.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/util.h"
 #include "scripteditor/breakpoints/source_mapping.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/resources.h"
@@ -172,6 +173,7 @@ private:
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
         if (message == WM_INITDIALOG) {
+            KZ_UtilDlgBoxCenter(m_context, m_window);
             m_view->CreateInDialog(Item(select_script::Placeholder), m_sheet);
             m_view->SetSelectionHandler([this] { EnableItem(select_script::Open, m_view->HasScriptSelected()); });
             m_view->SetFocus();
