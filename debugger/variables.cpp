@@ -241,9 +241,8 @@ const std::vector<tagVariableInfo>& CKZX_ObjectVariable::Fields()
         int count = 0;
         m_fields =
             TakeList(vm_ObjectGetFields(m_session.Runtime(), Cell().isNull ? nullptr : Cell().object, &count), count);
-        std::erase_if(*m_fields, [](const tagVariableInfo& field) {
-            return (field.flags & variableflag::Hidden) || std::wstring_view(field.name).starts_with(L"__");
-        });
+        std::erase_if(*m_fields,
+                      [](const tagVariableInfo& field) { return (field.flags & variableflag::Hidden) != 0; });
     }
     return *m_fields;
 }

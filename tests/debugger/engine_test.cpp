@@ -35,6 +35,7 @@ long il_slots[3]
 string is_grid[2, 0 to 2]
 time it_start = 09:05:00
 boolean ib_ready
+long __count
 constant long LIMIT = 9
 end variables
 public function long of_add (long n);ulong twice = n * 2
@@ -257,6 +258,8 @@ TEST_F(Engine, ShowsValuesByTheirKind)
                                                                               {L"box", L""}})
             EXPECT_EQ(Value(text), value) << testing::PrintToString(text);
         EXPECT_STREQ(static_cast<IKZX_ArrayVariable*>(Node(L"box.is_grid"))->GetElement(3)->GetName(), L"[2, 1]");
+        // A field is shown whatever its name; only what the runtime marks hidden is left out.
+        EXPECT_NE(static_cast<IKZX_ObjectVariable*>(Node(L"box"))->FindChild(L"__count"), nullptr);
         EXPECT_EQ(Node(L" "), nullptr);
         EXPECT_EQ(Value(L"constant long total"), L"15");
         EXPECT_STREQ(Node(L"constant nothing")->GetName(), L"constant nothing");
