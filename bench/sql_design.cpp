@@ -146,10 +146,8 @@ TEST(SqlDesignBench, AnInsertOfThreeHundredColumns)
         tagThis* context = KZ_GetKzThis();
         PDV_Create(context->hwndFrame, 1005, 0, nullptr, context, nullptr, 0);
     });
+    // A new INSERT opens in its design and asks for its table at once.
     const Control sheet = ide.Sheet(L"Insert");
-    ide.Command(4026);
-    ide.Settle();
-    ide.Command(2122);
     const Control tables = WaitForDialog(L"Select Table");
     tables.Item(4200).Select(L"wide300");
     Control values;
