@@ -30,12 +30,6 @@ constexpr UINT kCatchUpDelay = 50;
 
 using namespace output_command;
 
-std::vector<COutput*>& Instances()
-{
-    static std::vector<COutput*> instances;
-    return instances;
-}
-
 // The lists are the tab control's children, and what they tell their owner is passed on from here. A list that is
 // cleared reports every line as deleted, which the window has no use for: to let each of those reach it would cost a
 // flood of output as much again.
@@ -61,15 +55,9 @@ COLORREF LinkColor()
 
 } // namespace
 
-COutput::COutput(tagThis* context) : PaneWindow(context, L"COutput")
-{
-    Instances().push_back(this);
-}
+COutput::COutput(tagThis* context) : PaneWindow(context, L"COutput") {}
 
-COutput::~COutput()
-{
-    std::erase(Instances(), this);
-}
+COutput::~COutput() = default;
 
 HRESULT COutput::Create(int id)
 {
@@ -91,9 +79,8 @@ COutput* COutput::Find(IKZ_ServiceTable* services)
     const auto dock = FindService<IKZ_Dock>(services);
     if (!dock || FAILED(dock->GetDockedWindow(dock::Output, &window)))
         return nullptr;
-    // Every line looks for the window; asking the window itself would cost more than the line.
-    const auto found = std::ranges::find(Instances(), window, &COutput::Window);
-    return found == Instances().end() ? nullptr : *found;
+    // The window answers its object.
+    return static_cast<COutput*>(FromParam<PaneWindow>(SendMessageW(window, WM_USER, 0, 0)));
 }
 
 OutputTab* COutput::FindTab(std::wstring_view name) const
