@@ -42,6 +42,7 @@ private:
 
     RuntimeSession* Runtime() const { return Context()->session; }
     std::vector<TreeContent> ObjectsOf(int category) const;
+    ClassHandle ClassOfObject(const std::wstring& object, TypeId kind) const;
     std::vector<TreeContent> MembersOf(const std::wstring& object, TypeId kind) const;
     std::vector<TreeContent> EventScriptsOf(ClassHandle owner) const;
     TreeContent Leaf(ClassHandle owner, ScriptIndex script, BrowserImage image) const;
@@ -124,9 +125,20 @@ std::vector<TreeContent> PDSourceBrowserView::ObjectsOf(int category) const
     return objects;
 }
 
+// The application from its own library; any other object as a global class.
+ClassHandle PDSourceBrowserView::ClassOfObject(const std::wstring& object, TypeId kind) const
+{
+    if (kind != objectkind::Application)
+        return vm_ClassFindGlobal(Runtime(), object.c_str(), nullptr);
+    GroupId group = kNoGroup;
+    const AppRecord& application = *Context()->appRecord;
+    vm_GroupLoad(Runtime(), application.name, application.library, &group, objectkind::Application);
+    return vm_ClassFind(Runtime(), group, object.c_str());
+}
+
 std::vector<TreeContent> PDSourceBrowserView::MembersOf(const std::wstring& object, TypeId kind) const
 {
-    const ClassHandle owner = vm_ClassFindOfKind(Runtime(), object.c_str(), kind);
+    const ClassHandle owner = ClassOfObject(object, kind);
     if (!owner) {
         _KZ_UtilMsgBox(Context(), nullptr, LoadText(text::DebugCaption).c_str(), MB_ICONEXCLAMATION, ThisModule(),
                        text::InvalidObject);
