@@ -24,7 +24,7 @@ private:
     bool IsEnabled(CommandId command) const override;
     void PrepareMenu(HMENU menu) const override;
     DWORD EffectOfDrop(DragKind kind, const void* data, DWORD keys, DWORD allowed) const override;
-    void OnDrop(DragKind kind, const void* data) override;
+    void OnDrop(DragKind kind, const void* data, DWORD effect) override;
 
     LiveStops& Stops() const { return Sheet().Stops(); }
     PD_StopRecord* StopAt(int row) const
@@ -117,7 +117,7 @@ DWORD PDBreakpointsView::EffectOfDrop(DragKind kind, const void* data, DWORD, DW
                                                                                                  : DROPEFFECT_NONE;
 }
 
-void PDBreakpointsView::OnDrop(DragKind, const void* data)
+void PDBreakpointsView::OnDrop(DragKind, const void* data, DWORD)
 {
     const auto& node = *static_cast<const PDTreeNode*>(data);
     Stops().List().AddVariableStop(TRUE, LookupScope(node), FullExpression(node).c_str(), nullptr);

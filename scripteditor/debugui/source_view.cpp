@@ -287,7 +287,7 @@ DWORD PDSourceView::EffectOfDrop(DragKind kind, const void* data, DWORD, DWORD) 
     return located || kind == drag::Script || kind == drag::Frame ? DROPEFFECT_LINK : DROPEFFECT_NONE;
 }
 
-void PDSourceView::OnDrop(DragKind kind, const void* data)
+void PDSourceView::OnDrop(DragKind kind, const void* data, DWORD)
 {
     SetFocus();
     if (kind == drag::Frame) {

@@ -42,7 +42,7 @@ private:
     bool IsEnabled(CommandId command) const override;
     void PrepareMenu(HMENU menu) const override;
     DWORD EffectOfDrop(DragKind kind, const void* data, DWORD keys, DWORD allowed) const override;
-    void OnDrop(DragKind kind, const void* data) override;
+    void OnDrop(DragKind kind, const void* data, DWORD effect) override;
 
     void ApplyAppearance();
     void Load(const SourceLocation& location);

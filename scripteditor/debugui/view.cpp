@@ -169,7 +169,7 @@ HRESULT PDView::Drop(DragKind kind, void* data, DWORD keys, int, int, DWORD allo
 {
     *effect = EffectOfDrop(kind, data, keys, allowed);
     if (*effect != DROPEFFECT_NONE)
-        OnDrop(kind, data);
+        OnDrop(kind, data, *effect);
     return S_OK;
 }
 

@@ -67,7 +67,8 @@ protected:
     {
         return DROPEFFECT_NONE;
     }
-    virtual void OnDrop(DragKind /*kind*/, const void* /*data*/) {}
+    // `effect` is what EffectOfDrop gave, never none.
+    virtual void OnDrop(DragKind /*kind*/, const void* /*data*/, DWORD /*effect*/) {}
 
     PDDebugger& Sheet() const { return *m_sheet; }
     tagThis* Context() const;

@@ -74,7 +74,7 @@ private:
     bool IsEnabled(CommandId command) const override;
     void OnBeginDrag(PDTreeNode& node) override;
     DWORD EffectOfDrop(DragKind kind, const void* data, DWORD keys, DWORD allowed) const override;
-    void OnDrop(DragKind kind, const void* data) override;
+    void OnDrop(DragKind kind, const void* data, DWORD effect) override;
 
     IQN_UserOptions* Store() const;
     void Show(WatchItem item);
@@ -250,13 +250,20 @@ DWORD PDWatchView::EffectOfDrop(DragKind kind, const void*, DWORD keys, DWORD al
 {
     if (kind != drag::Variable || m_dragging)
         return DROPEFFECT_NONE;
-    return (keys & MK_SHIFT) && (allowed & DROPEFFECT_MOVE) ? DROPEFFECT_MOVE : allowed & DROPEFFECT_COPY;
+    if ((keys & MK_SHIFT) && (allowed & DROPEFFECT_MOVE))
+        return DROPEFFECT_MOVE;
+    for (const DWORD effect : {DROPEFFECT_COPY, DROPEFFECT_MOVE, DROPEFFECT_LINK}) {
+        if (allowed & effect)
+            return effect;
+    }
+    return DROPEFFECT_NONE;
 }
 
-void PDWatchView::OnDrop(DragKind, const void* data)
+// A link only points at the variable; a copy or a move makes it a watch.
+void PDWatchView::OnDrop(DragKind, const void* data, DWORD effect)
 {
     const auto& node = *static_cast<const PDTreeNode*>(data);
-    if (node.variable)
+    if (node.variable && effect != DROPEFFECT_LINK)
         Add(FullExpression(node), LookupScope(node));
     else
         Add(node.label);
