@@ -148,6 +148,7 @@ private:
     // A drag over the editor that it takes itself: a text, or an object that has one.
     struct IncomingDrag {
         EditControl::Selection selectionBefore;
+        int lineHeight = 0;
         std::optional<POINT> mark;
     };
 
@@ -187,6 +188,7 @@ private:
 
     // editor_drag_drop.cpp
     void DragSelectionOut();
+    int LineHeight() const;
     void InvertDropMark() const;
     void EraseDropMark();
     void InsertDropped(const std::wstring& text, bool moveOwnSelection);

@@ -4,6 +4,8 @@
 #include "support/encoding.h"
 #include "support/string_ptr.h"
 
+#include <windowsx.h>
+
 namespace kz {
 namespace {
 
@@ -106,7 +108,7 @@ HRESULT CQN_Editor::DragEnter(DragKind kind, void* data, DWORD keys, int x, int 
 {
     m_incoming.reset();
     if (EntryTextOf(kind, data) || TextFormatOf(DataObjectOf(kind, data).Get()))
-        m_incoming = IncomingDrag{Control().GetSelection()};
+        m_incoming = IncomingDrag{Control().GetSelection(), LineHeight()};
     return DragOver(kind, data, keys, x, y, allowed, effect);
 }
 
@@ -177,13 +179,24 @@ void CQN_Editor::InsertDropped(const std::wstring& text, bool moveOwnSelection)
     SetFocus();
 }
 
+int CQN_Editor::LineHeight() const
+{
+    const WindowDC screen(nullptr);
+    const SelectedObject font(screen, GetWindowFont(m_window));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    return metrics.tmHeight;
+}
+
+// Drawn with the inverting mix, a second stroke at the same place takes the mark away.
 void CQN_Editor::InvertDropMark() const
 {
     const WindowDC dc(m_window);
-    const SelectedObject font(dc, m_fonts.back().get());
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    PatBlt(dc, m_incoming->mark->x, m_incoming->mark->y, 1, metrics.tmHeight, DSTINVERT);
+    const int previousMix = SetROP2(dc, R2_NOT);
+    const POINT mark = *m_incoming->mark;
+    MoveToEx(dc, mark.x, mark.y, nullptr);
+    LineTo(dc, mark.x, mark.y + m_incoming->lineHeight);
+    SetROP2(dc, previousMix);
 }
 
 void CQN_Editor::EraseDropMark()
