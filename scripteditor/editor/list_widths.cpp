@@ -46,11 +46,14 @@ std::array<int, 2> ListWidths::Splitters(int barWidth) const
 
 void ListWidths::MoveSplitter(int splitter, int x, int barWidth)
 {
+    // The share of the room left of the splitter, in single precision as the stored layouts were made.
     const int room = std::max(barWidth - 2 * kSplitterWidth, 1);
+    const float ratio = static_cast<float>(room) / static_cast<float>(x);
+    const float percent = static_cast<float>(kWhole) / ratio;
     if (splitter == 0)
-        m_objects = x * kWhole / room;
+        m_objects = static_cast<int>(percent);
     else
-        m_ancestors = (room - x) * kWhole / room;
+        m_ancestors = static_cast<int>(static_cast<float>(kWhole) - percent);
     m_scripts = kWhole - m_objects - m_ancestors;
 
     if (m_objects > kWidest) {

@@ -61,14 +61,16 @@ TEST(ScriptText, TheBodyLiesBetweenTheHeaderAndTheEndLine)
 TEST(ListWidths, NoListGetsTooNarrow)
 {
     constexpr int kBar = 1008;
-    const auto afterDrag = [](int splitter, int x) {
+    const auto afterDrag = [](int splitter, int x, int bar) {
         ListWidths widths;
-        widths.MoveSplitter(splitter, x, kBar);
+        widths.MoveSplitter(splitter, x, bar);
         return widths.ToText();
     };
-    EXPECT_EQ(afterDrag(0, 300), L"30%50%20");
-    EXPECT_EQ(afterDrag(0, kBar), L"88%6%6");
-    EXPECT_EQ(afterDrag(1, 410), L"40%6%53");
+    EXPECT_EQ(afterDrag(0, 300, kBar), L"30%50%20");
+    EXPECT_EQ(afterDrag(0, kBar, kBar), L"88%6%6");
+    EXPECT_EQ(afterDrag(1, 410, kBar), L"40%6%53");
+    // The share is worked out in single precision: 225 of 500 comes out just under 45.
+    EXPECT_EQ(afterDrag(0, 225, 508), L"44%36%20");
     EXPECT_EQ(ListWidths::Parse(L"30%50%20").ToText(), L"30%50%20");
     EXPECT_EQ(ListWidths::Parse(L"40").ToText(), L"40%40%20");
 }
