@@ -1,5 +1,6 @@
 #include "painters/surface/invalidate.h"
 
+#include "kz/runtime/window_host.h"
 #include "painters/surface/object_facts.h"
 #include "support/handles.h"
 
@@ -83,8 +84,13 @@ SurfacePaintLock::~SurfacePaintLock()
         return;
     const HWND surface = m_lock->Window();
     m_lock.reset();
-    if (surface)
-        RedrawWindow(surface, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!surface)
+        return;
+    RedrawWindow(surface, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The controls changed under the lock have each posted a change note; the whole surface and every control on it
+    // have just been painted afresh, so the notes would only have their overlapping neighbours painted once more each.
+    MSG note;
+    while (PeekMessageW(&note, surface, msg::ControlChanged, msg::ControlChanged, PM_REMOVE | PM_NOYIELD)) {}
 }
 
 SurfacePaintLock LockForManyControls(const SurfaceContext& surface)
