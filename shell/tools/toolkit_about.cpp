@@ -1,5 +1,6 @@
 // The about box of the web deployment toolkit, which is a product of its own.
 
+#include "kz/shared/dialogs.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/util.h"
@@ -10,6 +11,8 @@
 #include "support/text.h"
 #include "support/winbase/dialog.h"
 #include "support/window.h"
+
+#include <commctrl.h>
 
 namespace kz::tools {
 namespace {
@@ -89,14 +92,46 @@ public:
         case WM_PAINT: Paint(PaintDC(m_window)); return TRUE;
         case WM_MOUSEMOVE: OnMouseMove(PointFrom(lParam)); return TRUE;
         case WM_LBUTTONDOWN: OnClick(PointFrom(lParam)); return TRUE;
-        case WM_COMMAND: return (wParam == IDOK || wParam == IDCANCEL) && EndDialog(m_window, wParam);
-        case WM_INITDIALOG: MakeFonts(); return TRUE;
+        case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return TRUE;
+        case WM_INITDIALOG: OnInitDialog(); return TRUE;
+        case WM_SIZE:
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_CTLCOLORSTATIC: return TRUE;
         case WM_DESTROY: m_fonts = {}; return TRUE;
         default: return FALSE;
         }
     }
 
 private:
+    void OnInitDialog()
+    {
+        SendMessageW(m_window, WM_SETREDRAW, FALSE, 0);
+        shr_DlgCenter(m_window);
+        SendMessageW(m_window, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(m_window, nullptr, TRUE);
+        MakeFonts();
+    }
+
+    // The box has no OK button, so Enter leaves it open; Escape and the close corner end it.
+    void OnCommand(WORD id, WORD code) const
+    {
+        if (id == IDOK) {
+            if (const HWND ok = GetDlgItem(m_window, IDOK); ok && IsWindowEnabled(ok))
+                EndDialog(m_window, IDOK);
+        } else if (id == IDCANCEL && code == 0) {
+            EndDialog(m_window, IDCANCEL);
+        }
+    }
+
+    void OnNotify(const NMHDR& header) const
+    {
+        if (header.code != NM_RETURN || _wcsicmp(WindowClassName(header.hwndFrom).c_str(), WC_LINK) != 0)
+            return;
+        KZ_Hyperlink(m_context, reinterpret_cast<const NMLINK&>(header).item.szUrl);
+    }
+
     void MakeFonts()
     {
         m_fonts = {MakeFont(kTitleStyle), MakeFont(kHeadingStyle), MakeFont(kBodyStyle), MakeFont(kLinkStyle),
@@ -127,8 +162,11 @@ private:
             Write(dc, {release.cx - buildSize.cx + 36, kTitleAt.y + release.cy}, build, m_fonts.build.get(), kBlue);
             const RECT advice = Write(dc, {kHeadingAt.x, kHeadingAt.y + 48}, LoadText(text::ToolkitUpdatesAdvice),
                                       m_fonts.body.get(), kBlack);
-            m_link = Write(dc, {advice.left, advice.bottom + 16}, LoadText(text::ToolkitUpdatesLink),
-                           m_fonts.link.get(), kBlue);
+            const RECT link = Write(dc, {advice.left, advice.bottom + 16}, LoadText(text::ToolkitUpdatesLink),
+                                    m_fonts.link.get(), kBlue);
+            // The link takes its right and bottom edges in.
+            if (IsRectEmpty(&m_link))
+                m_link = {link.left, link.top, link.right + 1, link.bottom + 1};
         } else {
             const RECT first = Write(dc, {kHeadingAt.x, kHeadingAt.y + 36}, LoadText(text::ToolkitInstallFirst),
                                      m_fonts.body.get(), kBlack);
@@ -149,7 +187,7 @@ private:
     void OnClick(POINT point) const
     {
         if (const RECT close = CloseRect(); PtInRect(&close, point))
-            EndDialog(m_window, IDCANCEL);
+            SendMessageW(m_window, WM_CLOSE, 0, 0);
         else if (PtInRect(&m_link, point))
             KZ_Hyperlink(m_context,
                          SettingText(L"ToolkitDownloadPage", LoadText(text::ToolkitDownloadPage).c_str()).c_str());
