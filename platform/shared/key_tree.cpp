@@ -33,7 +33,23 @@ std::wstring Quote(std::wstring_view text)
 
 bool IsPlain(wchar_t character)
 {
-    return iswalnum(character) || std::wstring_view(L"_-.\\").find(character) != std::wstring_view::npos;
+    // Names are mostly ASCII, which is told apart here without a call for each character.
+    if (character < 0x80) {
+        const wchar_t lower = character | 0x20;
+        return (character >= L'0' && character <= L'9') || (lower >= L'a' && lower <= L'z') || character == L'_'
+               || character == L'-' || character == L'.' || character == L'\\';
+    }
+    return iswalnum(character);
+}
+
+// The first of two characters at or after `from`, or npos.
+size_t FindEither(std::wstring_view text, size_t from, wchar_t first, wchar_t second)
+{
+    for (size_t at = from; at < text.size(); ++at) {
+        if (text[at] == first || text[at] == second)
+            return at;
+    }
+    return text.npos;
 }
 
 std::wstring WriteName(std::wstring_view name)
@@ -67,7 +83,7 @@ bool TakeWord(std::wstring_view& line, std::wstring& word)
     word.clear();
     size_t at = 0;
     if (line.starts_with(L'"')) {
-        const size_t plainEnd = line.find_first_of(L"\"~", 1);
+        const size_t plainEnd = FindEither(line, 1, L'"', L'~');
         if (plainEnd != line.npos && line[plainEnd] == L'"') {
             word.assign(line.substr(1, plainEnd - 1));
             at = plainEnd + 1;
@@ -125,6 +141,40 @@ bool ReadLine(std::wstring_view line, const std::shared_ptr<KeyTree>& root, std:
     return value.has_value();
 }
 
+// The blanks that Trim takes off, at both ends of UTF-8 bytes.
+std::string_view TrimBytes(std::string_view bytes)
+{
+    constexpr std::string_view kSpace = " \t\r\n";
+    const size_t first = bytes.find_first_not_of(kSpace);
+    if (first == bytes.npos)
+        return bytes.substr(bytes.size());
+    return bytes.substr(first, bytes.find_last_not_of(kSpace) - first + 1);
+}
+
+// Whether the bytes are that line of ASCII.
+bool IsLine(std::string_view bytes, std::wstring_view line)
+{
+    return std::ranges::equal(bytes, line, [](char byte, wchar_t character) { return byte == character; });
+}
+
+// One line of UTF-8 into `wide`; false for bytes that are no UTF-8. A line of ASCII, as most are, is copied a byte a
+// character.
+bool Widen(std::string_view line, std::wstring& wide)
+{
+    wide.resize(line.size());
+    size_t at = 0;
+    while (at < line.size() && static_cast<unsigned char>(line[at]) < 0x80) {
+        wide[at] = static_cast<wchar_t>(line[at]);
+        ++at;
+    }
+    if (at == line.size())
+        return true;
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), static_cast<int>(line.size()),
+                                           wide.data(), static_cast<int>(wide.size()));
+    wide.resize(static_cast<size_t>(std::max(length, 0)));
+    return length > 0;
+}
+
 } // namespace
 
 void KeyTree::Set(std::wstring_view name, KeyValue value)
@@ -134,20 +184,32 @@ void KeyTree::Set(std::wstring_view name, KeyValue value)
 
 std::shared_ptr<KeyTree> Descend(std::shared_ptr<KeyTree> tree, std::wstring_view path, bool create)
 {
-    std::vector<std::wstring> steps = Split(path, L'\\');
-    std::erase(steps, L"");
-    if (steps.size() > kDeepestKey)
+    // The steps between backslashes, empty ones left out; a path too deep is refused before any step is made.
+    const auto forEachStep = [path](const auto& take) {
+        for (size_t at = 0; at <= path.size();) {
+            const size_t end = std::min(path.find(L'\\', at), path.size());
+            const std::wstring_view step = path.substr(at, end - at);
+            at = end + 1;
+            if (!step.empty() && !take(step))
+                return false;
+        }
+        return true;
+    };
+    size_t steps = 0;
+    forEachStep([&steps](std::wstring_view) { return ++steps <= kDeepestKey; });
+    if (steps > kDeepestKey)
         return nullptr;
 
-    for (const std::wstring& step : steps) {
-        if (const auto* found = tree->subkeys.Find(step))
-            tree = *found;
+    const bool found = forEachStep([&](std::wstring_view step) {
+        if (const auto* subkey = tree->subkeys.Find(step))
+            tree = *subkey;
         else if (create)
             tree = tree->subkeys.Add(step, std::make_shared<KeyTree>());
         else
-            return nullptr;
-    }
-    return tree;
+            return false;
+        return true;
+    });
+    return found ? tree : nullptr;
 }
 
 std::string WriteKeyText(const KeyTree& root)
@@ -159,32 +221,28 @@ std::string WriteKeyText(const KeyTree& root)
 
 std::shared_ptr<KeyTree> ReadKeyText(std::string_view bytes)
 {
-    if (TakeByteOrderMark(bytes).value_or(Encoding::Utf8) != Encoding::Utf8)
+    // The text is taken a line at a time, each line widened into one buffer: line breaks and the blanks that are
+    // trimmed are single bytes in UTF-8, and no character's bytes hold them.
+    if (TakeByteOrderMark(bytes).value_or(Encoding::Utf8) != Encoding::Utf8 || bytes.size() >= INT_MAX)
         return nullptr;
-    std::wstring text;
-    const int length = bytes.size() < INT_MAX ? MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
-                                                                    static_cast<int>(bytes.size()), nullptr, 0)
-                                              : 0;
-    const bool isUtf8 = length > 0;
-    if (isUtf8) {
-        text.resize(static_cast<size_t>(length));
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
-    }
-    std::wstring_view body = Trim(text);
-    const size_t firstBreak = body.find_first_of(L"\r\n");
-    const size_t lastBreak = body.find_last_of(L"\r\n");
-    if (!isUtf8 || firstBreak == body.npos || body.substr(0, firstBreak) != kFirstLine
-        || body.substr(lastBreak + 1) != kLastLine)
+    std::string_view body = TrimBytes(bytes);
+    const size_t firstBreak = body.find_first_of("\r\n");
+    const size_t lastBreak = body.find_last_of("\r\n");
+    if (firstBreak == body.npos || !IsLine(body.substr(0, firstBreak), kFirstLine)
+        || !IsLine(body.substr(lastBreak + 1), kLastLine))
         return nullptr;
 
     const auto root = std::make_shared<KeyTree>();
     auto current = root;
     LineWords words;
+    std::wstring wide;
     for (body = body.substr(firstBreak, lastBreak - firstBreak); !body.empty();) {
-        const size_t end = std::min(body.find_first_of(L"\r\n"), body.size());
-        const std::wstring_view line = Trim(body.substr(0, end));
+        size_t end = 0;
+        while (end < body.size() && body[end] != '\r' && body[end] != '\n')
+            ++end;
+        const std::string_view line = TrimBytes(body.substr(0, end));
         body.remove_prefix(std::min(end + 1, body.size()));
-        if (!line.empty() && !ReadLine(line, root, current, words))
+        if (!line.empty() && (!Widen(line, wide) || !ReadLine(wide, root, current, words)))
             return nullptr;
     }
     return root;
