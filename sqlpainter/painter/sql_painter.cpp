@@ -806,17 +806,23 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
+// Signs on with the current profile; the connection, or null.
+void* SignOn(tagThis* context)
+{
+    const WaitCursor wait;
+    _KZ_HelpSetMicro(context, ThisModule(), PDV_TEXT_CONNECTING, 0);
+    context->transaction = KZ_Signon(context);
+    _KZ_HelpSetMicro(context, nullptr, 0, 0);
+    return context->transaction;
+}
+
 // Asks whether to sign on again after a failed sign-on; the connection, or null.
 void* SignOnAgain(tagThis* context, HWND owner, const wchar_t* caption)
 {
     if (_KZ_UtilMsgBox(context, owner, caption, MB_YESNO | MB_ICONQUESTION, ThisModule(), PDV_TEXT_SIGN_ON_AGAIN)
         != IDYES)
         return nullptr;
-    const WaitCursor wait;
-    _KZ_HelpSetMicro(context, ThisModule(), PDV_TEXT_CONNECTING, 0);
-    context->transaction = KZ_Signon(context);
-    _KZ_HelpSetMicro(context, nullptr, 0, 0);
-    return context->transaction;
+    return SignOn(context);
 }
 
 // Whether the server's end of the connection went away, as when the server was stopped under a statement.
@@ -865,7 +871,8 @@ KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEnt
     }
     // A host's entry may name the connection to sign on with; the painter signs on as it starts.
     const bool hostSignsOn = entry && entry->argument && context->InMode(mode::EclipseHosted);
-    if (!context->transaction && !hostSignsOn && !SignOnAgain(context, context->DialogOwner(), nullptr))
+    // A painter that needs the database and has none signs on as it starts; no sign-on has failed yet to ask about.
+    if (!context->transaction && !hostSignsOn && !SignOn(context))
         return nullptr;
     if (statementKind == 0)
         statementKind = stmt::View;

@@ -851,16 +851,16 @@ TEST_F(WithAConnection, EveryCommandOfTheFormPainter)
         m_silent.erase({m_where, tool});
 }
 
-// Without a connection the SQL painter asks to sign on, and declining leaves no painter; with one, every command of
+// Without a connection the SQL painter signs on with the current profile as it starts; with one, every command of
 // its menus and toolbars does something, as text and as a design, and so does every command of the frame.
 TEST_F(WithAConnection, EveryCommandOfTheSqlPainter)
 {
     Disconnect();
     ASSERT_FALSE(IsConnected());
-    m_dismissed = 0;
-    Open(kConnectedPainters[0]);
-    EXPECT_GT(m_dismissed, 0) << "the painter asks to sign on";
-    EXPECT_TRUE(m_ide.Sheets().empty());
+    OpenInFront(kConnectedPainters[0]);
+    EXPECT_TRUE(IsConnected()) << "the painter signs on as it starts";
+    CloseSheets();
+    Disconnect();
 
     Connect();
     for (const Painter& painter : kConnectedPainters) {

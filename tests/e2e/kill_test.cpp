@@ -294,7 +294,6 @@ Control OpenQuery(Ide& ide, const std::wstring& query)
 {
     StartReporting(ide, L"", false);
     ide.Launch(L"/w orders.kzw /painter Query /library orders.kzl /open " + query);
-    AnswerDialog(L"Do you want to sign on again?", L"Yes");
     ide.WaitForFrame();
     return ide.Sheet(query);
 }
@@ -608,7 +607,6 @@ Control StartOnTheServersStaff(Ide& ide)
         EXPECT_EQ(library.Commit(), LibStatus::Ok);
     }
     ide.Launch(L"/w orders.kzw /painter Query /library orders.kzl /open q_staff");
-    AnswerDialog(L"Do you want to sign on again?", L"Yes");
     AnswerDialog(L"Database Login", L"OK");
     ide.WaitForFrame();
     const Control sheet = ide.Sheet(L"q_staff");

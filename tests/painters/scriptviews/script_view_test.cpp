@@ -476,7 +476,6 @@ TEST_F(ScriptView, ClosingTheScriptClosesItsSqlPainterFirst)
     Choose(L"cb_1", L"clicked");
     TypeIntoEditor(L"");
     m_ide.Command(cmd::PasteSelect);
-    AnswerDialog(L"sign on again?", L"&Yes");
     AnswerDialog(L"Database Login", L"OK");
     const Control sql = m_ide.Sheet(L"Singleton Select");
     // The statement starts as a design with its tables to choose; this one is typed as text instead.
@@ -511,7 +510,6 @@ TEST_F(ScriptView, RemoteProceduresAreNotOfferedWhereTheyCannotBeDeclared)
     // The connection is made when the SQL painter first needs one.
     TypeIntoEditor(L"");
     m_ide.Command(cmd::PasteSelect);
-    AnswerDialog(L"sign on again?", L"&Yes");
     AnswerDialog(L"Database Login", L"OK");
     AnswerDialog(L"Select Table", L"Cancel");
     m_ide.Sheet(L"Singleton Select").Post(WM_CLOSE);

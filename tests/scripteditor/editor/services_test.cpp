@@ -297,7 +297,7 @@ TEST_F(EditorServices, PastingLeavesTheCaretWhereTheUserGoesOn)
     EXPECT_TRUE(Edit().Text().starts_with(L"FOR <varname>=<start> TO <end>\r\n"));
 }
 
-TEST_F(EditorServices, AChosenKindOfSqlStatementOpensTheSqlPainterWhichAsksForAConnection)
+TEST_F(EditorServices, AChosenKindOfSqlStatementOpensTheSqlPainterWhichSignsOn)
 {
     HWND painter = m_host;
     SharedIde().Begin([&](tagThis*) { QN_PasteSQL(m_context, m_host, 0, TRUE, 0, &painter); });
@@ -308,9 +308,15 @@ TEST_F(EditorServices, AChosenKindOfSqlStatementOpensTheSqlPainterWhichAsksForAC
     EXPECT_EQ(std::pair(std::wstring(face.lfFaceName), face.lfHeight), std::pair(std::wstring(L"Tahoma"), LONG{13}));
     SaveScreenshot(L"paste-sql-kinds");
     DoubleClickAt(nonCursor.Item(stmt::Select).Center());
-    // Without a connection the painter asks to sign on; declining opens nothing.
-    AnswerDialog(L"sign on again?", L"&No");
-    EXPECT_EVENTUALLY(painter == nullptr);
+    // Without a connection the painter signs on with the current profile, here the sample's, and starts at its
+    // tables; the connection is let go afterwards, as it was.
+    WaitForDialog(L"Select Tables").Push(L"Cancel");
+    EXPECT_EVENTUALLY(painter != nullptr && painter != m_host);
+    const HWND sheet = painter;
+    PostMessageW(sheet, WM_CLOSE, 0, 0);
+    AnswerDialog(L"with Select?", L"&No");
+    EXPECT_EVENTUALLY(!IsWindow(sheet));
+    SharedIde().Run([](tagThis* context) { KZ_Signoff(std::exchange(context->transaction, nullptr)); });
 
     SharedIde().Begin([&](tagThis*) { QN_PasteSQL(m_context, m_host, 0, FALSE, 0, &painter); });
     const Control all = WaitForDialog(L"Non-Cursor");

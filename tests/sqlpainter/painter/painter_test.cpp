@@ -428,26 +428,26 @@ TEST_F(PainterTest, AScrolledArgumentListFocusesTheRowInSight)
     Close(sheet);
 }
 
-TEST_F(PainterTest, WithoutAConnectionThePainterAsksToSignOn)
+// Without a connection the painter signs on with the chosen profile as it starts: it asks for the log-in the profile
+// leaves out, and asks nothing about a sign-on that never failed.
+TEST_F(PainterTest, WithoutAConnectionThePainterSignsOn)
 {
     Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
-    Workspace().Write(L"q_signon.srq", kSql);
-    const std::wstring url = L"Query://" + Workspace().LibraryPath() + L"?entry=q_signon&action=open";
-    Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
-    // Declining leaves the IDE as it was, with no painter.
-    AnswerDialog(L"sign on again?", L"&No");
-    Ide().Settle();
-    for (const Control& sheet : Ide().Sheets())
-        EXPECT_EQ(sheet.Text().find(L"q_signon"), std::wstring::npos);
-
-    // Signing on through the chosen profile opens it.
     db::tagDBProfile profile{};
     CopyText(profile.dbms, L"ODBC");
     CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + Ide().Folder().Path(L"kzdemo.db") + L"'");
     ASSERT_EQ(db::dts_ProfileWrite(L"painter test", &profile), S_OK);
     shr_ProfilePutString(L"Database", L"Profile", L"painter test");
+    Workspace().Write(L"q_signon.srq", kSql);
+    const std::wstring url = L"Query://" + Workspace().LibraryPath() + L"?entry=q_signon&action=open";
     Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
-    AnswerDialog(L"sign on again?", L"&Yes");
+    // Cancelling the log-in leaves the IDE as it was, with no painter.
+    AnswerDialog(L"Database Login", L"Cancel");
+    Ide().Settle();
+    for (const Control& sheet : Ide().Sheets())
+        EXPECT_EQ(sheet.Text().find(L"q_signon"), std::wstring::npos);
+
+    Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
     AnswerDialog(L"Database Login", L"OK");
     Close(Ide().Sheet(L"q_signon"));
 }
