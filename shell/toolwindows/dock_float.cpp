@@ -59,14 +59,6 @@ LRESULT CDockFloat::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SendMessageW(m_mainFrame, WM_INITMENU, AsParam(GetMenu(m_mainFrame)), 0);
         return 0;
     case WM_WINDOWPOSCHANGED: m_dock.OnFloatingFrameMoved(m_id, ScreenRect(m_window)); break;
-    case WM_NCLBUTTONDOWN:
-        // Shift or Ctrl held as the caption is pressed: the dock's drag takes the pane at once, and the system's move
-        // of the frame never starts.
-        if (wParam == HTCAPTION && (IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL))) {
-            m_dock.BeginMove(m_id, PointFrom(lParam), true);
-            return 0;
-        }
-        break;
     case WM_MOVING:
         if (IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL)) {
             // The frame stays where it is; the dock's own drag shows where the pane goes.
