@@ -30,6 +30,13 @@ public:
     }
 
 private:
+    // Only a stop and a change of value make it evaluate again.
+    void OnNote(EventCode code, const void* data) override
+    {
+        if (code == note::LocationChanged || code == note::Reevaluate)
+            PDVarTreeView::OnNote(note::LocationChanged, data);
+    }
+
     void Refill() override
     {
         IKZX_Variable* variable = Sheet().Session()->AddExpression(m_expression.c_str(), VariableScope::Any);

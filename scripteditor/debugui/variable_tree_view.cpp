@@ -102,8 +102,10 @@ bool PDVarTreeView::CanEditSelection() const
 
 void PDVarTreeView::EditSelection()
 {
-    if (EditVariable(Context(), m_window, *SelectedNode()))
+    if (EditVariable(Context(), m_window, *SelectedNode())) {
+        Sheet().NotifyViews(note::Reevaluate);
         Sheet().NotifyViews(note::ValuesChanged);
+    }
 }
 
 bool PDVarTreeView::OnActivateItem(PDTreeNode& node)

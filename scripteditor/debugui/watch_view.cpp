@@ -202,7 +202,9 @@ void PDWatchView::OnNote(EventCode code, const void* data)
         Add(request->expression, request->scope);
     else if (code == note::RemoveWatch && IsCurrent() && SelectedNode())
         RemoveWatch(*SelectedNode());
-    else
+    else if (code == note::Reevaluate)
+        PDVarTreeView::OnNote(note::LocationChanged, data);
+    else if (code != note::ValuesChanged)
         PDVarTreeView::OnNote(code, data);
 }
 
