@@ -78,6 +78,10 @@ void PDDebugger::UpdateMenu(HMENU menu) const
 {
     for (const CommandId command : kChangingCommands)
         EnableMenuItem(menu, command, IsEnabled(command) ? MF_ENABLED : MF_GRAYED);
+    if (!IsSessionRunning()) {
+        NotifyViews(note::NothingRuns);
+        NotifyViews(note::RunEnded);
+    }
     if (m_viewService)
         m_viewService->UpdateLayoutsMenu(menu);
 }

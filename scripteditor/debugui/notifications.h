@@ -17,6 +17,7 @@ constexpr EventCode HistoryChanged = 10;
 constexpr EventCode StopsAnnounced = 13;  // a stop list announced a change; the views follow StopsChanged
 constexpr EventCode ValuesChanged = 14;   // the variables views refresh
 constexpr EventCode Reevaluate = 16;      // after a change of value: the watches and QuickWatch evaluate again
+constexpr EventCode NothingRuns = 17;     // the watches' values are out of date
 constexpr EventCode AddWatch = 18;        // [WatchRequest]
 constexpr EventCode RemoveWatch = 19;     // the selected one
 constexpr EventCode LocationChanged = 21; // a new stop, or another frame of it

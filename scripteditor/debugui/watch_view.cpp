@@ -69,6 +69,7 @@ private:
     void OnCreated() override;
     void Refill() override;
     void OnRunEnded() override;
+    void MarkOutOfDate();
     void OnNote(EventCode code, const void* data) override;
     void RunCommand(CommandId command) override;
     bool IsEnabled(CommandId command) const override;
@@ -136,8 +137,11 @@ void PDWatchView::Refill()
     }
 }
 
+// The watches outlive the run.
+void PDWatchView::OnRunEnded() {}
+
 // The last values stay in sight, marked as out of date.
-void PDWatchView::OnRunEnded()
+void PDWatchView::MarkOutOfDate()
 {
     for (const auto& node : Root().children)
         Update(*node, {node->label, node->text, kUnevaluatedImage});
@@ -202,6 +206,8 @@ void PDWatchView::OnNote(EventCode code, const void* data)
         Add(request->expression, request->scope);
     else if (code == note::RemoveWatch && IsCurrent() && SelectedNode())
         RemoveWatch(*SelectedNode());
+    else if (code == note::NothingRuns)
+        MarkOutOfDate();
     else if (code == note::Reevaluate)
         PDVarTreeView::OnNote(note::LocationChanged, data);
     else if (code != note::ValuesChanged)

@@ -608,6 +608,12 @@ TEST_F(Debugging, AWatchOutlivesTheListsThatOtherViewsAskFor)
     m_ide.Command(cmd::DebugContinue);
     WaitForWindow(L"7 6 0").Post(WM_CLOSE);
     m_debugger.RunToEnd(cmd::Nothing);
+    // When nothing runs the watch stays, its value marked as out of date.
+    const auto rootImage = [&] {
+        TVITEMW item{.mask = TVIF_IMAGE, .hItem = TreeView_GetRoot(watch)};
+        return item.hItem && TreeView_GetItem(watch, &item) ? item.iImage : -1;
+    };
+    EXPECT_BECOMES(rootImage(), static_cast<int>(VariableImage::Unevaluated));
 }
 
 HTREEITEM VisibleItem(HWND tree, const std::wstring& text)
