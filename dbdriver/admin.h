@@ -5,6 +5,7 @@
 
 #include "dbdriver/driver.h"
 #include "kz/dbdriver/administration.h"
+#include "kz/dbdriver/exports.h"
 
 #include <windows.h>
 
@@ -159,19 +160,3 @@ bool IsPublic(std::wstring_view name);
 void CopyName(wchar_t (&target)[kAdminNameLength], std::wstring_view text);
 
 } // namespace kz::qvj::admin
-
-#define KZ_QVJ_DIALOG(name) extern "C" INT_PTR CALLBACK name(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-KZ_QVJ_DIALOG(Qvc5_LoginProc);
-KZ_QVJ_DIALOG(Qvc5_DatabaseProc);
-KZ_QVJ_DIALOG(Qvc5_ChangePasswordBoxProc);
-KZ_QVJ_DIALOG(Qvc5_LoginBoxProc);
-KZ_QVJ_DIALOG(Qvc5_NewLoginBoxProc);
-KZ_QVJ_DIALOG(Qvc7_GroupBoxProc);
-KZ_QVJ_DIALOG(Qvc7_NewGroupBoxProc);
-KZ_QVJ_DIALOG(Qvc7_UserBoxProc);
-KZ_QVJ_DIALOG(Qvc7_NewUserBoxProc);
-KZ_QVJ_DIALOG(Qvc7_ChangeGroupBoxProc);
-KZ_QVJ_DIALOG(Qvc8_SecurityBoxProc);
-KZ_QVJ_DIALOG(Qvc8_ColumnBoxProc);
-KZ_QVJ_DIALOG(Qvc9_CommandBoxProc);
-#undef KZ_QVJ_DIALOG

@@ -8,6 +8,7 @@
 #include "kz/database/connection.h"
 #include "kz/database/request.h"
 #include "kz/database/types.h"
+#include "kz/dbdriver/exports.h"
 #include "kz/shared/item_list.h"
 
 #include <string>
@@ -224,8 +225,3 @@ std::wstring QuoteOwnerName(std::wstring_view owner, std::wstring_view name);
 std::wstring QuoteText(std::wstring_view text);
 
 } // namespace kz::qvj
-
-extern "C" kz::cl::RetCode WINAPI Qvc0_ClientHandler(kz::cl::Context* context, kz::cl::Connection* connection,
-                                                     kz::cl::ClientMessage* message);
-extern "C" kz::cl::RetCode WINAPI Qvc0_ServerHandler(kz::cl::Context* context, kz::cl::Connection* connection,
-                                                     kz::cl::ServerMessage* message);
