@@ -79,9 +79,10 @@ Outcome SetComment(const std::wstring& path, const std::wstring& comment)
 
 } // namespace
 
-// The step of a directory walk of the session. Outside KZKELP_LibraryDirectory it does nothing.
-KZ_API void KZKELP_EntryList(const LibEntryInfo* entry, void* session)
+// The directory records are the library file's own.
+KZ_API void KZKELP_EntryList(const KZKELP_DirectoryRecord* record, void* session)
 {
+    const auto* entry = reinterpret_cast<const LibEntryInfo*>(record);
     if (ObjectListing* walk = session ? static_cast<KZKELP_Session*>(session)->directoryWalk : nullptr; entry && walk)
         walk->Add(*entry);
 }
@@ -123,7 +124,13 @@ KZ_API int WINAPI KZKELP_LibraryDirectory(KZKELP_Session* session, KZKELP_Text l
         if (comment && commentSize > 0)
             session->Convertor().OutTo(comment, commentSize, shr_LibGetComment(file.Get()));
         const ScopedValue walk(session->directoryWalk, &listing);
-        if (shr_LibDirEnum(file.Get(), nullptr, KZKELP_EntryList, session) != LibStatus::Ok)
+        if (shr_LibDirEnum(
+                file.Get(), nullptr,
+                [](const LibEntryInfo* entry, void* walked) {
+                    KZKELP_EntryList(reinterpret_cast<const KZKELP_DirectoryRecord*>(entry), walked);
+                },
+                session)
+            != LibStatus::Ok)
             return session->Finish(failure::IoError(path));
     }
     listing.Deliver(*session, callback, userData);

@@ -138,6 +138,10 @@ int WINAPI KZKELP_LibraryDelete(KZKELP_Session* session, KZKELP_Text library);
 int WINAPI KZKELP_LibraryCommentModify(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text comment);
 int WINAPI KZKELP_LibraryDirectory(KZKELP_Session* session, KZKELP_Text library, KZKELP_Char* comment, int commentSize,
                                    KZKELP_EntryCallback callback, void* userData);
+/* The step of KZKELP_LibraryDirectory's walk over a library file's directory: it is given each directory record of
+ * the file, and the session. Outside that walk it does nothing. */
+typedef struct KZKELP_DirectoryRecord KZKELP_DirectoryRecord;
+void KZKELP_EntryList(const KZKELP_DirectoryRecord* record, void* session);
 
 int WINAPI KZKELP_LibraryEntryCopy(KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name,
                                    int type);
