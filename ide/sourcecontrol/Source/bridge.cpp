@@ -3,6 +3,7 @@
 #include "ide/sourcecontrol/Source/context.h"
 #include "ide/sourcecontrol/Source/status.h"
 #include "ide/sourcecontrol/texts.h"
+#include "kz/sourcecontrol/library_manager.h"
 #include "support/encoding.h"
 #include "support/text.h"
 
@@ -14,7 +15,7 @@
 namespace kz::scc {
 namespace {
 
-using WriteOutputFunction = void(const wchar_t* text, int kind, int level);
+using WriteOutputFunction = decltype(PL_UtilWriteSmsLog);
 
 WriteOutputFunction* OutputFunction()
 {

@@ -1,5 +1,6 @@
 #include "ide/sourcecontrol/Source/status.h"
 
+#include "kz/sourcecontrol/library_manager.h"
 #include "support/path.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ int32_t SVNFileStatusConverter::FromClientStatus(int32_t code) const
 int TreeviewStatusObserver::Notify(const wchar_t*, int)
 {
     const UniqueModule library(LoadProductLibrary(L"KZLIB170.dll"));
-    const auto notify = FindExport<int(void*)>(library.get(), "KZ_TreeBrowser_OnNotify");
+    const auto notify = FindExport<decltype(KZ_TreeBrowser_OnNotify)>(library.get(), "KZ_TreeBrowser_OnNotify");
     return notify && m_tree && notify(m_tree) >= 0 ? 1 : 0;
 }
 

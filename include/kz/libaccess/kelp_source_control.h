@@ -36,5 +36,15 @@ KZ_INTERFACE_ID(IKZ_KelpSourceControlItem, "{8F2A6C32-5B7E-4D19-A0C4-3E6B9D18F27
 // Negative results carry the interface code in their low 16 bits.
 using KelpSourceControlFactory = HRESULT(IKZ_ServiceTable* services, const KZKELP_SccConnectProperties* properties,
                                          IKZ_KelpSourceControl** object, const wchar_t* password, BOOL offline);
+// The library manager's two factories: a library-access session binds one of them by name, the second when it
+// works on object sources already at hand.
+KZ_API HRESULT KZ_CreateKelpSourceControlUsingExtendedInfo(IKZ_ServiceTable* services,
+                                                           const KZKELP_SccConnectProperties* properties,
+                                                           IKZ_KelpSourceControl** object, const wchar_t* password,
+                                                           BOOL offline);
+KZ_API HRESULT KZ_CreateKelpSourceControlExUsingExtendedInfo(IKZ_ServiceTable* services,
+                                                             const KZKELP_SccConnectProperties* properties,
+                                                             IKZ_KelpSourceControl** object, const wchar_t* password,
+                                                             BOOL offline);
 
 } // namespace kz

@@ -152,4 +152,10 @@ struct ISccLibraryManagerLibraries {
 
 KZ_API void* CreateSourceControlInterface(int kind);
 
+// A line of source-control output, into a tab of its own of the output window. `kind` is 4. Level 0 starts an
+// operation with the line as its title, 1 adds a line to it, and 2 adds the last line and ends it.
+KZ_API void PL_UtilWriteSmsLog(const wchar_t* text, int kind, int level);
+// Has the system tree `tree` look at its source-control marks again: 0, or a negative answer when it is no window.
+KZ_API int KZ_TreeBrowser_OnNotify(void* tree);
+
 } // namespace kz
