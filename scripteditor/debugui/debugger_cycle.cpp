@@ -42,7 +42,8 @@ bool AsksToClose(const MSG& message)
 // A stopped application must hear neither the user nor its timers.
 bool FilterStopMessage(const tagThis* context, const MSG& message)
 {
-    static const LPARAM scriptTimer = AsParam(FindExport<void()>(GetModuleHandleW(L"kzvm170.dll"), "obTimerProc"));
+    static const LPARAM scriptTimer =
+        AsParam(FindExport<decltype(obTimerProc)>(GetModuleHandleW(L"kzvm170.dll"), "obTimerProc"));
     const bool timer = message.message == WM_TIMER;
     const bool input = IsInput(message.message) && BelongsToApplication(context, message.hwnd);
     if ((timer || input) && BelongsToApplication(context, GetActiveWindow()))

@@ -51,6 +51,9 @@ KZ_API void vm_RunRequestStop(WindowHost* host);
 KZ_API bool vm_WindowHostIsBusy(const WindowHost* host);
 // A script is executing, or is stopped in the debugger.
 KZ_API bool vm_IsRunning(const WindowHost* host);
+// The timer procedure of every timer that a running application sets: the debugger knows the application's timers
+// by it, and holds them while the application is stopped.
+KZ_API void CALLBACK obTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
 // False while an application is being torn down and after vm_ShellEnding.
 KZ_API bool vm_CommandsAllowed();
 KZ_API void vm_ShellEnding();

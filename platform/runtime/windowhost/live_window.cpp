@@ -1,5 +1,7 @@
 #include "platform/runtime/windowhost/live_window.h"
 
+#include "kz/runtime/run.h"
+
 #include <map>
 
 #include "platform/runtime/windowhost/container_window.h"
@@ -10,7 +12,6 @@
 
 namespace kz {
 
-// The debugger knows the application's timers by this export.
 KZ_API void CALLBACK obTimerProc(HWND, UINT, UINT_PTR id, DWORD)
 {
     vm::LiveWindow::OnTimer(id);
