@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kz/scripteditor/debugger.h"
 #include "scripteditor/debugui/value_tip.h"
 #include "scripteditor/debugui/view.h"
 #include "support/handles.h"
@@ -63,8 +64,5 @@ private:
     // The scripts left by "Ancestor Script", the latest last.
     std::vector<SourceLocation> m_descendants;
 };
-
-// The edit control's notification procedure; the context is the view.
-KZ_API int KZ_CALL PD_SourceNotify(int code, void* data, void* view);
 
 } // namespace kz

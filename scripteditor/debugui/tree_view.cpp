@@ -41,14 +41,18 @@ int PDTreeNode::Index() const
                             - parent->children.begin());
 }
 
-int PD_TreeViewCompare(const TreeContent* first, const TreeContent* second)
+int CALLBACK PD_TreeViewCompare(LPARAM first, LPARAM second, LPARAM)
 {
-    return first->image != second->image ? first->image - second->image : CompareNoCase(first->label, second->label);
+    const TreeContent& one = *FromParam<const TreeContent>(first);
+    const TreeContent& other = *FromParam<const TreeContent>(second);
+    return one.image != other.image ? one.image - other.image : CompareNoCase(one.label, other.label);
 }
 
 void SortContents(std::vector<TreeContent>& contents)
 {
-    std::ranges::stable_sort(contents, [](const auto& a, const auto& b) { return PD_TreeViewCompare(&a, &b) < 0; });
+    std::ranges::stable_sort(contents, [](const TreeContent& a, const TreeContent& b) {
+        return PD_TreeViewCompare(AsParam(&a), AsParam(&b), 0) < 0;
+    });
 }
 
 HWND PDTreeView::CreateTree(HIMAGELIST images, bool nested) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kz/debugger/variables.h"
+#include "kz/scripteditor/debugger.h"
 #include "scripteditor/debugui/view.h"
 
 #include <functional>
@@ -28,8 +29,6 @@ struct PDTreeNode : TreeContent {
     std::vector<std::unique_ptr<PDTreeNode>> children;
 };
 
-// The smaller image first, then by label.
-KZ_API int PD_TreeViewCompare(const TreeContent* first, const TreeContent* second);
 void SortContents(std::vector<TreeContent>& contents);
 
 // A view that shows a tree. Children are asked for when their parent is expanded, and dropped when it is collapsed.

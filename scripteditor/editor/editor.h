@@ -228,7 +228,4 @@ private:
     bool m_draggingOwnSelection = false;
 };
 
-// The edit control's notification procedure; the context is the editor.
-KZ_API int KZ_CALL PE_EditNotify(int code, void* data, void* editor);
-
 } // namespace kz

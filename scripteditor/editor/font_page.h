@@ -21,6 +21,4 @@ private:
     FontPageRecord m_description{};
 };
 
-KZ_API BOOL PE_FontCallback(FontPageRecord* description);
-
 } // namespace kz

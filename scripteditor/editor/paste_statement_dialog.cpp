@@ -20,7 +20,6 @@ WNDPROC g_groupBoxProcedure = nullptr;
 
 } // namespace
 
-// Lets Tab walk the dialog group by group.
 KZ_API LRESULT CALLBACK PasteGroupWnd(HWND group, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_SETFOCUS)

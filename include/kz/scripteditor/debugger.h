@@ -10,6 +10,14 @@ namespace kz {
 // Whether there is a debugger sheet.
 KZ_API BOOL PD_DebugStatus();
 
+// The procedure that a debugger's source view registers with its edit control for the control's notifications: it
+// draws the marks of a line and reports where the caret went. `view` is the view. Answers 1 for those two, else 0.
+KZ_API int KZ_CALL PD_SourceNotify(int code, void* data, void* view);
+// The order of two items of a debugger's tree, as a tree control's sort callback takes them: each item's data is the
+// record of what it stands for, and `sheet` the debugger's sheet. The smaller image first, then the labels compare
+// without case. Negative, 0 or positive.
+KZ_API int CALLBACK PD_TreeViewCompare(LPARAM first, LPARAM second, LPARAM sheet);
+
 // Formats into a buffer of `size` characters, never beyond it, and always ends the text. E_INVALIDARG for a size of
 // 0 or above INT_MAX; STRSAFE_E_INSUFFICIENT_BUFFER when the text was cut to size - 1 characters.
 KZ_API HRESULT PD_FormatString(wchar_t* destination, size_t size, const wchar_t* format, ...);

@@ -8,6 +8,7 @@
 
 namespace kz {
 
+struct FontPageRecord;
 struct IDragDropService;
 struct tagThis;
 
@@ -178,5 +179,11 @@ KZ_INTERFACE_ID(IQN_Editor, "{2164D322-2311-11D2-BC2E-000086095DDA}")
 KZ_API HRESULT CreateQNEditorService(tagThis* context, HWND parent, BOOL unused, BOOL databaseAdministration,
                                      BOOL fileEditor, BOOL select, BOOL function, BOOL eventDeclaration, BOOL sql,
                                      IQN_Editor** editor);
+
+// The procedure that an editor registers with its edit control for the control's notifications: `code` says what
+// happened, `data` is the control's record of it, `editor` the editor. Answers 1 when it handled the notification.
+KZ_API int KZ_CALL PE_EditNotify(int code, void* data, void* editor);
+// What the shared font page calls when the user applies an editor's Editor Font or Printer Font page. Answers TRUE.
+KZ_API BOOL PE_FontCallback(FontPageRecord* description);
 
 } // namespace kz
