@@ -219,7 +219,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
     return TRUE;
 }
 
-// Each call makes a host of its own; the shell makes one for its lifetime.
+// The shell makes one for its lifetime.
 KZ_API HRESULT __stdcall IKZPGetServiceProvider(IUnknown** provider)
 {
     if (!provider)

@@ -31,6 +31,8 @@ inline constexpr wchar_t kHostClass[] = L"{DDDD8026-D55E-4D35-BC56-43430E57F9BE}
 inline constexpr char kProviderEntry[] = "_IKZPGetServiceProvider@4";
 inline constexpr char kProviderEntryPlain[] = "IKZPGetServiceProvider";
 using GetServiceProviderFunction = HRESULT(__stdcall*)(IUnknown** provider);
+// Each call makes a host of its own, and gives its service provider.
+KZ_API HRESULT __stdcall IKZPGetServiceProvider(IUnknown** provider);
 
 // The class ids under which the shell registers its services with the host.
 inline constexpr wchar_t kApplicationService[] = L"{0AE661D3-F4A5-4E50-AB35-9405F69705C2}";
