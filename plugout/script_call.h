@@ -3,6 +3,7 @@
 // The shape that every kzvsx_ export shares: it reads its arguments from the calling script in order, asks one of the
 // host's interfaces, and hands the answer back as the script's result and `ref` arguments.
 
+#include "kz/plugout/exports.h"
 #include "kz/runtime/external_calls.h"
 #include "kz/shell/context.h"
 #include "plugout/automation.h"
