@@ -216,10 +216,14 @@ void KZ_UtilClear(tagThis* context)
 
 void KZ_UtilClearAndCloseOutputTabs(tagThis* context, CloseTabs which)
 {
-    const auto output = FindService<IKZ_MessagingService>(context->services);
-    if (!output || (which == CloseTabs::IfAutoClear && !SettingInt(L"AutoClearOutput", 1)))
+    const bool autoClear = SettingInt(L"AutoClearOutput", 1);
+    if (!autoClear && which == CloseTabs::IfAutoClear)
         return;
-    KZ_UtilClear(context);
+    const auto output = FindService<IKZ_MessagingService>(context->services);
+    if (!output)
+        return;
+    if (autoClear)
+        output->ClearAll();
     if (const KZStringPtr search(LoadText(text::SearchTab));
         which == CloseTabs::SearchToo && output->HasTab(search) == S_OK)
         output->CloseTab(search);
