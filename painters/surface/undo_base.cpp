@@ -6,6 +6,8 @@
 #include "support/string_ptr.h"
 #include "support/text.h"
 
+#include <utility>
+
 namespace kz {
 
 CKZWS_SelectionState::CKZWS_SelectionState(SurfaceContext* surface) : m_surface(surface)
@@ -19,10 +21,13 @@ void CKZWS_SelectionState::Recapture()
         m_objects = m_surface->selection.Objects();
 }
 
-void CKZWS_SelectionState::Restore() const
+// The selection it replaces is kept in its place, so that the opposite replay brings that one back.
+void CKZWS_SelectionState::Restore()
 {
-    if (m_surface)
-        ReplaceSelection(*m_surface, m_objects);
+    if (!m_surface)
+        return;
+    const ObjectList saved = std::exchange(m_objects, m_surface->selection.Objects());
+    ReplaceSelection(*m_surface, saved);
 }
 
 std::wstring NextHiddenName()

@@ -8,14 +8,15 @@
 
 namespace kz {
 
-// The selection at the time of a change, which comes back when the change is undone or redone.
+// The selection at the time of a change, which comes back when the change is undone; a redo then brings back
+// the selection that the undo replaced.
 class CKZWS_SelectionState {
 public:
     // Captures the selection. A painter without a surface has none to keep.
     explicit CKZWS_SelectionState(SurfaceContext* surface);
 
     void Recapture();
-    void Restore() const;
+    void Restore();
 
 private:
     SurfaceContext* m_surface;

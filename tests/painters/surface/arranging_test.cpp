@@ -374,6 +374,23 @@ TEST_F(SurfaceUndo, ValuesTypedIntoOnePropertyInARowUndoInOneStep)
     EXPECT_BECOMES(painter.Property(L"Text"), L"Three");
 }
 
+// Undo brings back the selection of the change, and redo the one that the undo found.
+TEST_F(SurfaceUndo, RedoSelectsAgainWhatWasSelectedBeforeTheUndo)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    painter.ClickSurface({40, 28});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+    const std::wstring before = painter.Property(L"Text");
+    painter.SetProperty(L"Text", L"Changed");
+    painter.ClickSurface({40, 124});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_3");
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+    EXPECT_BECOMES(painter.Property(L"Text"), before);
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_3");
+}
+
 // An item that holds a deleted control lets go of it, and of its class, when the painter closes.
 TEST_F(SurfaceUndo, ClosingWithADeletedControlOnTheStackLeavesNothingBehind)
 {
