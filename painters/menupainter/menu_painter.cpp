@@ -61,9 +61,12 @@ private:
         const UINT notification = message == WM_NOTIFY ? FromParam<NMHDR>(lParam)->code : 0;
         if (notification == PSN_HELP)
             KZ_HelpForDialogEx(m_context, kHelpTopic);
-        if (notification == PSN_APPLY && ItemText(menu_general_page::Prefix) != m_document.Prefix()) {
-            KZ_UtilPutProfStr(m_context, kMenuSection, L"Prefix", ItemText(menu_general_page::Prefix).c_str());
-            m_document.LoadPrefix();
+        if (notification == PSN_APPLY) {
+            if (ItemText(menu_general_page::Prefix) != m_document.Prefix()) {
+                KZ_UtilPutProfStr(m_context, kMenuSection, L"Prefix", ItemText(menu_general_page::Prefix).c_str());
+                m_document.LoadPrefix();
+            }
+            PropSheet_UnChanged(GetParent(m_window), m_window);
         }
         return FALSE;
     }
