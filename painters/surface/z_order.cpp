@@ -88,12 +88,13 @@ const CDS_Object* PlaceForNew(SurfaceContext& surface, CDS_Object& object)
     return PlaceBeforeTrailing(siblings, parent, true);
 }
 
-void MoveSelection(SurfaceContext& surface, ZOrderMove move)
+template <class Move>
+void MoveSelection(SurfaceContext& surface, Move move)
 {
     {
         const UndoGroup group(*surface.undo, LoadText(text::UndoPropertyChange));
         for (CDS_Object* object : CKZWS_SelectionIterator(surface))
-            KZWS_ObjectMoveInZOrder(surface, *object, move);
+            move(surface, *object);
     }
     PublishToViews(surface, event::ControlsChanged, &surface);
 }
@@ -141,14 +142,23 @@ void KZWS_ObjectMoveInZOrder(SurfaceContext& surface, CDS_Object& object, ZOrder
     Relocate(surface, object, toStart ? FirstPlaceFor(surface, object) : object.m_pParent);
 }
 
+void KZWS_ObjectBringToFront(SurfaceContext& surface, CDS_Object& object)
+{
+    if (!IsInherited(object))
+        KZWS_ObjectMoveInZOrder(surface, object, ZOrderMove::ToFront);
+}
+
 void KZWS_SelectionBringToFront(SurfaceContext& surface)
 {
-    MoveSelection(surface, ZOrderMove::ToFront);
+    MoveSelection(surface, KZWS_ObjectBringToFront);
 }
 
 void KZWS_SelectionSendToBack(SurfaceContext& surface)
 {
-    MoveSelection(surface, ZOrderMove::ToBack);
+    MoveSelection(surface, [](SurfaceContext& owner, CDS_Object& object) {
+        if (!IsInherited(object))
+            KZWS_ObjectMoveInZOrder(owner, object, ZOrderMove::ToBack);
+    });
 }
 
 void KZWS_ObjectInsertNew(SurfaceContext& surface, const ObjectList& subtree)

@@ -15,6 +15,9 @@ void KZWS_ObjectFixZOrder(SurfaceContext& surface, CDS_Object& object);
 // Inherited objects keep their place.
 void KZWS_ObjectMoveInZOrder(SurfaceContext& surface, CDS_Object& object, ZOrderMove move);
 
+// An inherited object stays; any other comes to the front of its siblings.
+void KZWS_ObjectBringToFront(SurfaceContext& surface, CDS_Object& object);
+
 void KZWS_SelectionBringToFront(SurfaceContext& surface);
 void KZWS_SelectionSendToBack(SurfaceContext& surface);
 
