@@ -1,10 +1,13 @@
 #include "kz/scripteditor/paste.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
+#include "kz/shell/target.h"
 #include "kz/shell/toolbars.h"
+#include "kz/shell/workspace.h"
 #include "scripteditor/editor/resources.h"
 #include "support/handles.h"
 #include "support/path.h"
+#include "support/services.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"
 #include "support/window.h"
@@ -109,6 +112,19 @@ void KZPasteSQLServiceImp::DrawButton(const DRAWITEMSTRUCT& button)
     SelectObject(button.hDC, oldFont);
 }
 
+// A statement of the non-cursor kinds is painted in the context of the workspace's current target.
+tagThis* CurrentTargetContext(tagThis* context)
+{
+    const auto workspace = FindService<IKZ_Workspace>(context->services);
+    ComPtr<IKZ_Target> target;
+    ComPtr<IKZ_ServiceTable> services;
+    if (!workspace || FAILED(workspace->GetCurrentTarget(target.GetAddressOf())) || !target
+        || FAILED(target->GetServiceContainer(services.GetAddressOf())) || !services)
+        return context;
+    const auto block = FindService<tagThis>(services.Get());
+    return block ? block.Get() : context;
+}
+
 } // namespace
 
 HRESULT QN_PasteSQL(tagThis* context, HWND requester, LPARAM painterValue, BOOL nonCursor, WORD painterWord,
@@ -124,7 +140,7 @@ HRESULT QN_PasteSQL(tagThis* context, HWND requester, LPARAM painterValue, BOOL 
         return S_OK;
     }
     KZ_ToolBarReset(context, requester);
-    *painter = nonCursor ? create(requester, kind, painterValue, nullptr, KZ_GetKzThis(), nullptr, 0)
+    *painter = nonCursor ? create(requester, kind, painterValue, nullptr, CurrentTargetContext(context), nullptr, 0)
                          : create(requester, kind, 0, nullptr, context, nullptr, painterWord);
     if (*painter)
         SendMessageW(*painter, msg::SheetLinked, AsParam(requester), 0);
