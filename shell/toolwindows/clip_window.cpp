@@ -26,7 +26,6 @@ constexpr int kButtonPitch = 22;
 constexpr int kIconSize = 16;
 constexpr UINT kEditLabel = WM_APP;
 
-enum : int { kList = 1110, kPaste, kCopy, kRename, kDelete, kModify };
 enum Column { NameColumn, PreviewColumn, DescriptionColumn, ColumnCount };
 
 struct Button {
@@ -36,11 +35,11 @@ struct Button {
 };
 
 constexpr Button kButtons[] = {
-    {kPaste, tool_window_res::PasteIcon, text::ClipPasteTip},
-    {kCopy, tool_window_res::CopyIcon, text::ClipCopyTip},
-    {kRename, tool_window_res::RenameIcon, text::ClipRenameTip},
-    {kDelete, tool_window_res::DeleteIcon, text::ClipDeleteTip},
-    {kModify, tool_window_res::ModifyIcon, text::ClipModifyTip},
+    {clip_window::Paste, tool_window_res::PasteIcon, text::ClipPasteTip},
+    {clip_window::Copy, tool_window_res::CopyIcon, text::ClipCopyTip},
+    {clip_window::Rename, tool_window_res::RenameIcon, text::ClipRenameTip},
+    {clip_window::Delete, tool_window_res::DeleteIcon, text::ClipDeleteTip},
+    {clip_window::Modify, tool_window_res::ModifyIcon, text::ClipModifyTip},
 };
 
 HICON SmallIcon(UINT id)
@@ -128,7 +127,7 @@ private:
     void CreateList()
     {
         constexpr DWORD kStyle = WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
-        m_list = ListView(CreateChild(WC_LISTVIEWW, kStyle, WS_EX_CLIENTEDGE, kList));
+        m_list = ListView(CreateChild(WC_LISTVIEWW, kStyle, WS_EX_CLIENTEDGE, clip_window::List));
         SendMessageW(m_list, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
         ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT);
         for (const TextId title : {text::ClipNameColumn, text::ClipPreviewColumn, text::ClipDescriptionColumn})
@@ -179,7 +178,7 @@ private:
     {
         switch (message) {
         case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
-        case WM_NOTIFY: return wParam == kList ? OnListNotify(lParam) : 0;
+        case WM_NOTIFY: return wParam == clip_window::List ? OnListNotify(lParam) : 0;
         case WM_DRAWITEM: DrawButton(*FromParam<DRAWITEMSTRUCT>(lParam)); return TRUE;
         case kEditLabel: OnEditLabel(static_cast<int>(wParam), lParam); return 0;
         case WM_DESTROY: OnDestroy(); return 0;
@@ -205,8 +204,8 @@ private:
         DrawEdge(item.hDC, &face, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER,
                  BF_RECT | BF_SOFT | BF_MIDDLE | BF_ADJUST);
         const int offset = (kButtonSize - kIconSize) / 2 + pressed;
-        DrawIconEx(item.hDC, offset, offset, SmallIcon(kButtons[item.CtlID - kPaste].icon), kIconSize, kIconSize, 0,
-                   nullptr, DI_NORMAL);
+        DrawIconEx(item.hDC, offset, offset, SmallIcon(kButtons[item.CtlID - clip_window::Paste].icon), kIconSize,
+                   kIconSize, 0, nullptr, DI_NORMAL);
         if (item.itemState & ODS_FOCUS)
             DrawFocusRect(item.hDC, &face);
     }
@@ -220,7 +219,7 @@ private:
         case LVN_BEGINRDRAG: DragOut(FromParam<NMLISTVIEW>(notification)->iItem); break;
         case LVN_KEYDOWN:
             if (const WORD key = FromParam<NMLVKEYDOWN>(notification)->wVKey; key == VK_F2 || key == VK_DELETE)
-                OnCommand(key == VK_F2 ? kRename : kDelete);
+                OnCommand(key == VK_F2 ? clip_window::Rename : clip_window::Delete);
         }
         return FALSE;
     }
@@ -228,10 +227,10 @@ private:
     void OnCommand(int id)
     {
         // Deleting is the way out for a clip that the user does not want to name.
-        if (id < kPaste || id > kModify || (id != kDelete && !AllAreNamed()))
+        if (id < clip_window::Paste || id > clip_window::Modify || (id != clip_window::Delete && !AllAreNamed()))
             return;
         const int row = m_list.Selected();
-        if (id == kPaste) {
+        if (id == clip_window::Paste) {
             if (const auto text = Clipboard(m_window).GetText())
                 Add(*text);
         } else if (row >= 0) {
@@ -242,13 +241,13 @@ private:
     void RunOnClip(int id, int row)
     {
         switch (id) {
-        case kCopy:
+        case clip_window::Copy:
             CopyTextToClipboard(m_window, m_clips[row].text);
             SendMessageW(m_context->hwndFrame, cmd::Paste, 0, 0);
             break;
-        case kRename: EditLabel(row); break;
-        case kDelete: Delete(row); break;
-        case kModify: Describe(row); break;
+        case clip_window::Rename: EditLabel(row); break;
+        case clip_window::Delete: Delete(row); break;
+        case clip_window::Modify: Describe(row); break;
         }
     }
 

@@ -41,6 +41,18 @@ constexpr int Description = 1107;
 
 } // namespace kz::clip_description
 
+// The clip window's list and buttons, in the order the buttons stand.
+namespace kz::clip_window {
+
+constexpr int List = 1110;
+constexpr int Paste = 1111;
+constexpr int Copy = 1112;
+constexpr int Rename = 1113;
+constexpr int Delete = 1114;
+constexpr int Modify = 1115;
+
+} // namespace kz::clip_window
+
 // The tool windows' menus, cursors and pictures.
 namespace kz::tool_window_res {
 

@@ -1,5 +1,7 @@
 // The dock, the output window and the clip window in the real IDE.
 
+#include "shell/toolwindows/output_commands.h"
+#include "shell/toolwindows/texts.h"
 #include "support/clipboard.h"
 #include "support/encoding.h"
 #include "support/window.h"
@@ -141,8 +143,7 @@ TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
     const std::wstring line = OutputList(ide).SelectedItem();
     EXPECT_TRUE(Contains(line, L"no_such_function"));
     SaveScreenshot(L"output_errors");
-    constexpr UINT kEditSource = 8037;
-    ide.Frame().Item(dock::Output).Command(kEditSource);
+    ide.Frame().Item(dock::Output).Command(output_command::EditSource);
     ide.Sheet(L"Source Editor");
     DoubleClickAt(OutputList(ide).ItemPoint(line));
     ide.Sheet(L"w_other");
@@ -154,7 +155,6 @@ TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
 
 TEST_F(ToolWindows, SavesATabAsTextAndAsksBeforeReplacingIt)
 {
-    constexpr UINT kSave = 8041;
     ide.Start(sample.Arguments());
     ide.Command(cmd::FullBuildTarget);
     const Control output = ide.Frame().Item(dock::Output);
@@ -164,12 +164,12 @@ TEST_F(ToolWindows, SavesATabAsTextAndAsksBeforeReplacingIt)
     for (const std::wstring& line : lines)
         text += line + L"\r\n";
 
-    output.Command(kSave);
+    output.Command(output_command::SaveTab);
     ChooseFile(L"File", Path(L"build log.txt"));
     EXPECT_BECOMES(ide.Folder().Read(L"build log.txt"), Encode(text, Encoding::Utf16LE));
 
     ide.Folder().Write(L"build log.txt", "kept");
-    output.Command(kSave);
+    output.Command(output_command::SaveTab);
     ChooseFile(L"File", Path(L"build log.txt"));
     AnswerDialog(L"Replace existing file", L"No");
     EXPECT_EQ(ide.Folder().Read(L"build log.txt"), "kept");
@@ -177,23 +177,22 @@ TEST_F(ToolWindows, SavesATabAsTextAndAsksBeforeReplacingIt)
 
 TEST_F(ToolWindows, ClipsAreNamedAndStored)
 {
-    constexpr UINT kPaste = 1111, kCopy = 1112, kDelete = 1114;
     ide.Start();
     const Control clips = ide.Frame().Item(dock::Clip);
-    const RECT first = ScreenRect(clips.Item(kPaste));
-    for (UINT id = kPaste; id < kPaste + 5; ++id) {
+    const RECT first = ScreenRect(clips.Item(clip_window::Paste));
+    for (UINT id = clip_window::Paste; id < clip_window::Paste + 5; ++id) {
         const RECT button = ScreenRect(clips.Item(id));
         EXPECT_EQ(Width(button), 20);
         EXPECT_EQ(Height(button), 20);
-        EXPECT_EQ(button.left - first.left, 22 * static_cast<int>(id - kPaste));
+        EXPECT_EQ(button.left - first.left, 22 * static_cast<int>(id - clip_window::Paste));
     }
     EXPECT_EQ(ScreenRect(clips.OfClass(WC_LISTVIEWW)).top, first.top + 20);
     CopyTextToClipboard(nullptr, std::wstring(2049, L'x'));
-    clips.Command(kPaste);
+    clips.Command(clip_window::Paste);
     AnswerDialog(L"There is a limit of 2048 characters");
 
     CopyTextToClipboard(nullptr, L"select 1");
-    clips.Item(kPaste).Click();
+    clips.Item(clip_window::Paste).Click();
     Type(L"a b\n");
     AnswerDialog(L"contains one or more invalid characters");
     Type(L"a\n");
@@ -202,18 +201,18 @@ TEST_F(ToolWindows, ClipsAreNamedAndStored)
     EXPECT_BECOMES(ProductKey().Open(L"Clip\\a").Text(L"Desc"), L"a query");
     EXPECT_EQ(ProductKey().Open(L"Clip\\a").Text(L"Text"), L"select 1");
 
-    clips.Command(kPaste);
+    clips.Command(clip_window::Paste);
     Type(L"A\n");
     AnswerDialog(L"already exists");
     Press(VK_ESCAPE);
-    clips.Command(kCopy);
+    clips.Command(clip_window::Copy);
     AnswerDialog(L"You must type a clip name.");
-    clips.Command(kDelete);
+    clips.Command(clip_window::Delete);
     EXPECT_BECOMES(clips.OfClass(WC_LISTVIEWW).Items(), Texts{L"a"});
 
     CopyTextToClipboard(nullptr, L"other");
     clips.OfClass(WC_LISTVIEWW).Select(L"a");
-    clips.Item(kCopy).Click();
+    clips.Item(clip_window::Copy).Click();
     EXPECT_BECOMES(Clipboard(nullptr).GetText(), std::optional<std::wstring>(L"select 1"));
 }
 

@@ -7,6 +7,7 @@
 #include "kz/shell/targets.h"
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
+#include "shell/toolwindows/output_commands.h"
 #include "support/clipboard.h"
 #include "support/file.h"
 #include "support/handles.h"
@@ -201,8 +202,7 @@ TEST_F(Services, AnOperationIsBracketedAndCanBeStopped)
     EXPECT_EQ(OutputList(ide).Items(), (Texts{L" ---------- Search: everything", L" ---------- part one", L"found",
                                               L" ---------- Stop part one", L" ---------- Stop everything"}));
 
-    constexpr UINT kCopy = 8040;
-    ide.Frame().Item(dock::Output).Command(kCopy);
+    ide.Frame().Item(dock::Output).Command(output_command::CopyTab);
     EXPECT_TRUE(
         Clipboard(nullptr).GetText().value_or(L"").ends_with(L"Stop part one\r\n ---------- Stop everything\r\n"));
 }
@@ -559,8 +559,7 @@ TEST_F(Services, ALongSearchLineScrollsSidewaysAndCopiesWhole)
     EXPECT_GT(bar.nPos, 0);
     SaveScreenshot(L"output_long_line_end");
 
-    constexpr UINT kCopy = 8040;
-    ide.Frame().Item(dock::Output).Command(kCopy);
+    ide.Frame().Item(dock::Output).Command(output_command::CopyTab);
     EXPECT_BECOMES(Clipboard(nullptr).GetText().value_or(L""), L"short\r\n" + line + L"\r\n");
     ide.Run([&](tagThis* root) { View(root, L"Search")->Clear(); });
 }
