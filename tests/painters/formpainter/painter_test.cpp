@@ -2,6 +2,7 @@
 // generated, saved beside its window and reopened as it was.
 
 #include "kz/compiler/compiler.h"
+#include "kz/devservices/view.h"
 #include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
@@ -16,6 +17,9 @@
 #include "kz/shell/toolbars.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "platform/ravelin/painter/painter_resources.h"
+#include "sqlpainter/quickselect/resources.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/tables/resources.h"
 #include "support/library.h"
 #include "support/ravelin_text.h"
 #include "support/window.h"
@@ -38,30 +42,32 @@
 namespace kz::test {
 namespace {
 
-constexpr UINT kNewForm = 1030;
-constexpr UINT kSaveForm = 2318;
-constexpr UINT kPrintForm = 2320;
-constexpr UINT kClose = 2290;
-constexpr int kQuickSelect = 4140;
-constexpr int kQuery = 4142;
-constexpr int kFreeformStyle = 4151;
-constexpr int kGridStyle = 4152;
-constexpr int kOneToManyStyle = 4153;
-constexpr int kOwnStyle = 4155;
-constexpr int kTables = 4701;
-constexpr int kColumns = 4703;
-constexpr int kTableRows = 4702;
-constexpr int kColumnRows = 4704;
-constexpr UINT kRunForm = 1428;
-constexpr int kAllowUpdates = 3431;
-constexpr int kUpdateTable = 3432;
-constexpr int kCriteriaColumns = 3441;
-constexpr UINT kReturn = 4035;
-constexpr UINT kArguments = 4047;
-constexpr int kFirstArgumentName = 4378;
-constexpr int kFirstArgumentType = 4379;
-constexpr UINT kGetRowCount = 1320;
-constexpr UINT kDefaultLayout = 23000;
+constexpr UINT kNewForm = cmd::FormPainter;
+constexpr UINT kSaveForm = cmd::SaveForm;
+constexpr UINT kPrintForm = cmd::PrintForm;
+constexpr UINT kClose = cmd::CloseSheet;
+constexpr int kQuickSelect = form::ctl::QuickSelect;
+constexpr int kQuery = form::ctl::Query;
+// The style buttons in the order of the standard styles, the library's own after them.
+constexpr int kFreeformStyle = form::ctl::FirstStyle;
+constexpr int kGridStyle = form::ctl::FirstStyle + 1;
+constexpr int kOneToManyStyle = form::ctl::FirstStyle + 2;
+constexpr int kOwnStyle = form::ctl::FirstStyle + 4;
+constexpr int kTables = PQ_TABLES_LIST;
+constexpr int kColumns = PQ_COLUMNS_LIST;
+constexpr int kTableRows = PQ_TABLES_VIEW;
+constexpr int kColumnRows = PQ_COLUMNS_VIEW;
+constexpr UINT kRunForm = cmd::RunForm;
+constexpr int kAllowUpdates = rvp::item::AllowUpdates;
+constexpr int kUpdateTable = rvp::item::UpdateTable;
+constexpr int kCriteriaColumns = rvp::item::CriteriaColumns;
+constexpr UINT kReturn = PDV_CMD_RETURN;
+constexpr UINT kArguments = PDV_CMD_ARGUMENTS;
+// The first argument row's name and type, after its position box and number.
+constexpr int kFirstArgumentName = PDV_ARG_ROW_FIRST + 2;
+constexpr int kFirstArgumentType = PDV_ARG_ROW_FIRST + 3;
+constexpr UINT kGetRowCount = rvm::GetRowCount;
+constexpr UINT kDefaultLayout = cmd::DefaultLayout;
 
 std::wstring Describe(HWND control, const wchar_t* property)
 {
