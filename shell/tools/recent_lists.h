@@ -25,8 +25,8 @@ struct RecentList {
 };
 
 inline constexpr RecentList kRecentLists[] = {
-    {RecentKind::Objects, cmd::RecentObjects, 420, L"kz", L"RecentObjects", 8, 36, text::NoRecentObjects,
-     text::RecentObjectNumber},
+    {RecentKind::Objects, cmd::RecentObjects, cmd::FirstRecentItem, L"kz", L"RecentObjects", 8, 36,
+     text::NoRecentObjects, text::RecentObjectNumber},
     {RecentKind::Applications, cmd::RecentApplications, 460, L"kz", L"RecentApplications", 8, 36,
      text::NoRecentApplications, text::RecentApplicationNumber},
     {RecentKind::Workspaces, cmd::RecentWorkspaces, 515, L"kz", L"RecentWorkspaces", 8, 36, text::NoRecentWorkspaces,

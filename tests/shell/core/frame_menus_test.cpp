@@ -3,6 +3,8 @@
 #include "kz/shared/menu_renderer.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/version.h"
+#include "platform/library/dialog_ids.h"
+#include "shell/core/sheet.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -207,7 +209,6 @@ TEST_F(FrameMenus, ASheetsCommandShowsItsHelpForAMomentAndThenReady)
 
 TEST_F(FrameMenus, AMenuResetRestartsTheActiveSheetsTickAndNoOtherTimer)
 {
-    constexpr UINT_PTR kSheetTick = 669;
     const auto threadTimerPending = [] {
         Sleep(120);
         MSG message;
@@ -226,9 +227,9 @@ TEST_F(FrameMenus, AMenuResetRestartsTheActiveSheetsTickAndNoOtherTimer)
     });
     const auto painter = OpenPainter(L"probe");
     ide.Run([&](tagThis* context) {
-        ASSERT_TRUE(KillTimer(painter->Sheet(), kSheetTick));
+        ASSERT_TRUE(KillTimer(painter->Sheet(), kSheetTimer));
         ResetFrameMenus(context);
-        EXPECT_TRUE(KillTimer(painter->Sheet(), kSheetTick));
+        EXPECT_TRUE(KillTimer(painter->Sheet(), kSheetTimer));
         ResetFrameMenus(context);
     });
 }
@@ -237,7 +238,7 @@ TEST_F(FrameMenus, TheAboutBoxShowsTheVersionLineOfTheBanner)
 {
     ide.Frame().Post(WM_COMMAND, cmd::About);
     const Control about = WaitForDialog(L"A development environment");
-    EXPECT_EQ(about.Item(101).Text(), kVersionLine);
+    EXPECT_EQ(about.Item(headed_dialog::Version).Text(), kVersionLine);
     about.Push(L"OK");
 }
 

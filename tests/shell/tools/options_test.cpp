@@ -1,5 +1,6 @@
 #include "kz/runtime/commands.h"
 #include "shell/tools/option_ids.h"
+#include "shell/tools/tool_ids.h"
 #include "support/key.h"
 #include "support/profile.h"
 #include "support/text.h"
@@ -9,10 +10,6 @@
 
 namespace kz::test {
 namespace {
-
-// The controls of the shortcuts dialog.
-constexpr int kShortcutKeys = 1035;
-constexpr int kShortcutConflict = 1041;
 
 using Texts = std::vector<std::wstring>;
 
@@ -189,9 +186,9 @@ TEST(KeyboardShortcuts, AssignedKeysShowInTheMenuAndWorkAfterARestart)
     dialog.Push(L"Remove");
     tree.Expand(L"Tools");
     tree.Select(L"System Options...");
-    dialog.Item(kShortcutKeys).Click();
+    dialog.Item(shortcuts_dialog::Keys).Click();
     Press('O', {VK_CONTROL});
-    EXPECT_EQ(dialog.Item(kShortcutConflict).Text(), L"Currently assigned to: Open...");
+    EXPECT_EQ(dialog.Item(shortcuts_dialog::Conflict).Text(), L"Currently assigned to: Open...");
     Press(VK_F5, {VK_CONTROL, VK_SHIFT});
     EXPECT_EQ(tree.SelectedItem(), L"System Options... [" + control + L"+Shift+F5]");
     dialog.Push(L"OK");

@@ -1,5 +1,6 @@
 #include "kz/runtime/commands.h"
 #include "shell/tools/recent_list_store.h"
+#include "shell/tools/recent_lists.h"
 #include "support/profile.h"
 #include "tests/harness/sample_workspace.h"
 
@@ -26,8 +27,8 @@ TEST(RecentListStore, ReusesSlotsAndShrinksToItsMaximum)
 
 TEST(RecentLists, ReopenTheOlderWorkspaceAndItsObject)
 {
-    constexpr CommandId kNewestObject = 420;
-    constexpr CommandId kSecondWorkspace = 516;
+    const CommandId newestObject = tools::RecentListOf(tools::RecentKind::Objects).firstCommand;
+    const CommandId secondWorkspace = tools::RecentListOf(tools::RecentKind::Workspaces).firstCommand + 1;
     Ide ide;
     const SampleWorkspace workspace(ide.Folder());
     workspace.StartWithWindow(ide, L"w_main");
@@ -36,9 +37,9 @@ TEST(RecentLists, ReopenTheOlderWorkspaceAndItsObject)
 
     ide.Start(L"/w " + ide.Folder().Write(L"other.kzw", "Korvane keys 1\nend\n"));
     EXPECT_BECOMES(ide.Frame().Text(), L"other - Tamsley Korvane");
-    ide.Command(kSecondWorkspace);
+    ide.Command(secondWorkspace);
     EXPECT_BECOMES(ide.Frame().Text(), L"sample - Tamsley Korvane");
-    ide.Command(kNewestObject);
+    ide.Command(newestObject);
     ide.Sheet(L"w_main");
 }
 
