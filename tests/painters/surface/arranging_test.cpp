@@ -1,6 +1,7 @@
 #include "kz/runtime/units.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/help.h"
+#include "painters/framework/framework_resources.h"
 #include "tests/painters/surface/surface_fixture.h"
 
 namespace kz::test {
@@ -415,16 +416,14 @@ TEST_F(SurfaceUndo, ClosingWithADeletedControlOnTheStackLeavesNothingBehind)
 
 class NonVisualList : public SurfaceTest {
 protected:
-    static constexpr CommandId kInsertTransaction = 40345, kInsertTiming = 40342;
-
     static Control List(const PainterDriver& painter) { return painter.Pane(L"Non-Visual").OfClass(WC_LISTVIEWW); }
 };
 
 TEST_F(NonVisualList, ADeletedObjectComesBackAtTheEndAndAnInheritedOneWritesOnlyWhatChanged)
 {
     const PainterDriver painter = NewWindow();
-    painter.Command(kInsertTransaction);
-    painter.Command(kInsertTiming);
+    painter.Command(cmd::InsertTransaction);
+    painter.Command(cmd::InsertTiming);
     painter.Command(cmd::ViewNonVisualList);
     const Control list = List(painter);
     EXPECT_BECOMES(list.Items().size(), 2u);

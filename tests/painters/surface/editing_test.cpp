@@ -2,6 +2,7 @@
 #include "kz/ravelin/graph.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
+#include "painters/surface/surface_resources.h"
 #include "tests/painters/surface/surface_fixture.h"
 
 namespace kz::test {
@@ -80,11 +81,10 @@ TEST_F(SurfaceEditing, AGridOfNoSizeInTheProfileFallsBackToEight)
     EXPECT_POINT(PlaceOf(painter, 0), 8, 16);
 
     // Typed into the options, such a size is stored as eight, which also puts the profile right again.
-    constexpr int kGridX = 7347, kGridY = 7348;
     painter.Command(cmd::PainterOptions);
     const Control options = WaitForDialog(L"Snap to Grid");
-    options.Item(kGridX).SetText(L"0");
-    options.Item(kGridY).SetText(L"");
+    options.Item(surface_options::GridX).SetText(L"0");
+    options.Item(surface_options::GridY).SetText(L"");
     options.Push(L"OK");
     ide.Settle();
     ide.Run([](tagThis* context) {

@@ -1,6 +1,7 @@
 #include "kz/devservices/application.h"
 #include "kz/shell/context.h"
 #include "kz/shell/util.h"
+#include "platform/library/dialog_ids.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "tests/painters/surface/surface_fixture.h"
@@ -189,14 +190,12 @@ TEST_F(SurfaceSaving, ASaveAsIntoAnotherLibraryGoesOnThereAndLeavesTheFirstAlone
     const auto [painter, original] = OpenAndRetitle(L"w_mover", L"Moved");
     painter.Command(cmd::SaveWindowAs);
     const Control dialog = WaitForDialog(L"Comments:");
-    constexpr int kName = 100;
-    constexpr int kLibraries = 102;
-    const Control libraries = dialog.Item(kLibraries);
+    const Control libraries = dialog.Item(object_list::Libraries);
     for (const std::wstring& library : libraries.Items()) {
         if (library.find(L"second") != library.npos)
             libraries.Select(library);
     }
-    dialog.Item(kName).SetText(L"w_moved");
+    dialog.Item(object_list::Name).SetText(L"w_moved");
     dialog.Push(L"OK");
     ide.Sheet(L"w_moved");
     EXPECT_CONTAINS(painter.Sheet().Text(), second);

@@ -2952,7 +2952,7 @@ TEST_F(DesignTest, FinishWithoutAQuestionDoesWhatEachKindsReturnDoes)
     EXPECT_EQ(finish(cursor,
                      [] {
                          const Control name = WaitForDialog(L"Save Declare Cursor");
-                         name.Item(4304).SetText(L"c_emp");
+                         name.Item(PDV_VIEW_NAME_EDIT).SetText(L"c_emp");
                          name.Push(L"OK");
                      }),
               1);
