@@ -11,28 +11,56 @@
 #include "ide/sourcecontrol/Source/workspace_binding.h"
 #include "ide/sourcecontrol/texts.h"
 #include "support/encoding.h"
+#include "support/file.h"
 #include "support/path.h"
 #include "support/text.h"
 
 namespace kz::scc {
 namespace {
 
-int __cdecl OnGitAdded(const char* path, void*)
+// The folder and all below it; true when it is gone.
+bool RemoveFolderTree(const std::wstring& folder)
 {
-    WriteSourceControlOutput(FormatSourceControlString(text::AddingFile, FromUtf8(path).c_str()), kLine);
-    return 0;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(JoinPath(folder, L"*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring path = JoinPath(folder, name);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveFolderTree(path);
+            else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    return RemoveDirectoryW(folder.c_str()) != FALSE;
 }
 
 } // namespace
 
+int __cdecl GeneralAddActionHandler::OnGitAdded(const char* path, void* handler)
+{
+    if (path && static_cast<GeneralAddActionHandler*>(handler)->m_announced.insert(path).second)
+        WriteSourceControlOutput(FormatSourceControlString(text::AddingFile, FromUtf8(path).c_str()), kLine);
+    return 0;
+}
+
 std::vector<std::wstring> GeneralAddActionHandler::DecomposeForUpload(void* object, void* item, bool listLibraries)
 {
     m_files.clear();
+    m_exported.clear();
     if (!GetStatusManager())
         return {};
     const std::wstring folder = ReduceToExistingDirectory(FolderOf(GetWorkspacePath(item, object)));
     if (folder.empty())
         return {};
+    if (const std::wstring objects = JoinPath(folder, L"ws_objects"); !FolderExists(objects))
+        m_exported = objects;
     WriteLibraryManagerString(manager_text::ExportingLibraries);
     m_files = DecomposeWorkspace(folder, !listLibraries);
     WriteLibraryManagerString(manager_text::LibrariesExported);
@@ -85,6 +113,7 @@ bool GeneralAddActionHandler::UploadWithGit(const std::wstring& folder, const st
     const std::wstring author = manager->Data().GetValue(setting::Author);
     const std::wstring email = manager->Data().GetValue(setting::Email);
     WriteSourceControlOutput(LoadSourceControlString(text::GitUploading), kLine);
+    m_announced.clear();
     if (client->CreateRepository(folder, files, comment, author, email, OnGitAdded, this) != kGitOk) {
         WriteSourceControlOutput(LoadSourceControlString(text::GitErrorCodeLabel)
                                      + GetErrorText(kGitErrors, client->GetLastResult()),
@@ -140,6 +169,13 @@ bool GeneralAddActionHandler::SaveWorkspaceSettings(void* item, void* object)
     WriteSourceControlOutput(LoadSourceControlString(text::ServerWriteFailed), kLine);
     DetachSourceControl();
     return false;
+}
+
+void GeneralAddActionHandler::DiscardExport()
+{
+    if (!m_exported.empty() && FolderExists(m_exported))
+        RemoveFolderTree(m_exported);
+    m_exported.clear();
 }
 
 void GeneralAddActionHandler::ResetSettingsAfterFailure()

@@ -57,6 +57,27 @@ protected:
     }
 };
 
+// The object sources exported for the file choice go again when the user cancels it; the workspace stays as it was.
+TEST_F(GitWorkflow, ACancelledAddLeavesNoExportedSourcesBehind)
+{
+    ASSERT_FALSE(FolderExists(Path(L"ws_objects")));
+    Request(kz::scc::kCommandAddWorkspace);
+    WaitForDialog(L"Keep the workspace in:").Item(kOk).Click();
+    const Control author = WaitForDialog(L"E-mail:");
+    TypeInto(author, IDC_SCC_AUTHOR, L"Ann Example");
+    TypeInto(author, IDC_SCC_EMAIL, L"ann@example.org");
+    author.Item(kOk).Click();
+    const Control selection = WaitForDialog(L"Tick the files to include.");
+    WaitFor(L"the files", [&] { return selection.Item(kOk).IsEnabled(); });
+    EXPECT_TRUE(FolderExists(Path(L"ws_objects\\sample.kzl.src")));
+    selection.Item(IDCANCEL).Click();
+    ide.Settle();
+    EXPECT_FALSE(FolderExists(Path(L"ws_objects")));
+    EXPECT_FALSE(FolderExists(Path(L".git")));
+    EXPECT_TRUE(FileExists(Library()));
+    ide.Run([&](tagThis*) { EXPECT_EQ(GetSourceControlType(), 0); });
+}
+
 // A file that the tree is saving at the moment, beside the object's source, is no file of the workspace: it would be
 // gone by the time Git is given it.
 TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
@@ -96,6 +117,15 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
 
     WaitFor(L"the settings", [&] { return RegistryText(SettingsKey(), L"Type") == L"Git"; });
     WaitForOutput(L"Git client has uploaded the files successfully.");
+    // Git adds each file and then commits it; the output tells of each once.
+    const std::vector<std::wstring> output = Output();
+    const auto adding = [&](const std::wstring& file) {
+        return std::ranges::count_if(output, [&](const std::wstring& line) {
+            return line.starts_with(L"Adding file: ") && line.ends_with(file + L".");
+        });
+    };
+    EXPECT_EQ(adding(L"w_main.srw"), 1) << ToUtf8(Join(output, L"\n"));
+    EXPECT_EQ(adding(L"sample.kzw"), 1);
     ide.Run([&](tagThis*) {
         EXPECT_EQ(GetSourceControlType(), 2);
         EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 4);

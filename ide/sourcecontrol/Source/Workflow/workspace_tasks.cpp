@@ -86,7 +86,9 @@ public:
                     .c_str(),
                 m_type == kGit ? manager_text::AddToGitTitle : manager_text::AddToSvnTitle, nullptr);
         if (!confirmed) {
-            Cancel(2000);
+            // The exported sources go with the cancelled add, once nothing writes them any more.
+            if (Cancel(2000))
+                m_handler.DiscardExport();
             m_handler.ResetSettingsAfterFailure();
             WriteSourceControlOutput(LoadSourceControlString(text::AddCompleted), kCompletion);
             return;
