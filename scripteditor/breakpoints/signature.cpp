@@ -51,7 +51,7 @@ private:
         if (Take(L'{') && !SkipThrough(L"0123456789 ", L'}'))
             return Failure(mapping_error::UnmatchedParentheses);
         Word();
-        if (Copy(L'[') && !SkipThrough(L"0123456789 ,-toTO", L']'))
+        if (Copy(L'[') && !SkipThrough(L"0123456789 ,", L']'))
             return Failure(mapping_error::UnmatchedBrackets);
         return 0;
     }

@@ -83,7 +83,10 @@ TEST(Signature, IsReducedToTheArgumentTypes)
         TextId error;
     } cases[] = {
         {L"calc (integer a, string b[])", L"calc(int,string[)"},
-        {L"calc(ref int x, readonly string y [0 to 5]) returns long", L"calc(int,string[)"},
+        {L"calc(ref int x, readonly string y [2, 3]) returns long", L"calc(int,string[)"},
+        // Bounds hold digits and commas only.
+        {L"calc(string y[0 to 5])", nullptr, mapping_error::UnexpectedCharacter},
+        {L"calc(string y[-5])", nullptr, mapping_error::UnexpectedCharacter},
         {L"f ( decimal{2} d )", L"f(dec)"},
         {L"f ( )", L"f()"},
         {L"", nullptr, mapping_error::NameExpected},
