@@ -54,8 +54,9 @@ private:
 
     void OnBeginDrag(PDTreeNode& node) override
     {
-        const int index = node.Index();
-        StartDrag(drag::Frame, &index, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+        IKZX_DebugSession* session = Sheet().Session();
+        const FrameDrag frame{node.Index(), Sheet().GetFrameIndex(), session ? session->GetContext() : nullptr};
+        StartDrag(drag::Frame, &frame, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
     }
 
     bool IsEnabled(CommandId command) const override

@@ -2,6 +2,7 @@
 
 // What the debugger's sheet and views tell each other through the selection service, and what they drag.
 
+#include "kz/debugger/session.h"
 #include "kz/devservices/drag_drop.h"
 #include "kz/devservices/selection.h"
 #include "scripteditor/debugui/source_history.h"
@@ -34,12 +35,18 @@ namespace drag {
 constexpr DragKind Variable = 2; // a PDTreeNode
 constexpr DragKind Script = 3;   // a ScriptToShow
 constexpr DragKind Stop = 4;     // a PD_StopRecord
-constexpr DragKind Frame = 5;    // an int, the frame's index
+constexpr DragKind Frame = 5;    // a FrameDrag
 } // namespace drag
 
 struct ViewEnabling {
     LONG enabled;
     LONG reserved;
+};
+
+struct FrameDrag {
+    int index;        // 0 for the executing frame
+    int currentIndex; // the sheet's context when the drag began
+    const DebugSessionRecord* context;
 };
 
 struct ScriptToShow {

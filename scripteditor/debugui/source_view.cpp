@@ -291,7 +291,7 @@ void PDSourceView::OnDrop(DragKind kind, const void* data, DWORD)
 {
     SetFocus();
     if (kind == drag::Frame) {
-        Sheet().ShowFrame(*static_cast<const int*>(data));
+        Sheet().ShowFrame(static_cast<const FrameDrag*>(data)->index);
     } else if (kind == drag::Script) {
         Show(*static_cast<const ScriptToShow*>(data));
     } else {
