@@ -3,6 +3,7 @@
 #include "kz/runtime/commands.h"
 #include "platform/dts/profile_store.h"
 #include "platform/dts/resource_ids.h"
+#include "shell/tools/recent_lists.h"
 #include "support/file.h"
 #include "support/key.h"
 #include "support/path.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr wchar_t kDemo[] = L"CVX Demo DB V170";
 constexpr wchar_t kProduct[] = L"Tamsley Korvane";
-constexpr CommandId kNewestConnection = 500;
 
 std::wstring UserFolder()
 {
@@ -130,7 +130,7 @@ TEST(SignOn, TheFirstStartConnectsTheSampleDatabaseAndTheFrameNamesTheConnection
     // The next start is not connected until the recent connection is chosen.
     ide.Start(workspace.Arguments());
     EXPECT_BECOMES(ide.Frame().Text(), std::wstring(L"sample - ") + kProduct);
-    ide.Command(kNewestConnection);
+    ide.Command(tools::RecentListOf(tools::RecentKind::Connections).firstCommand);
     EXPECT_BECOMES(ide.Frame().Text(), std::wstring(L"sample - ODBC [") + kDemo + L"]  - " + kProduct);
 }
 
