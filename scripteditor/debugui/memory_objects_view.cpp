@@ -17,10 +17,14 @@ private:
 
     void OnNote(EventCode code, const void* data) override
     {
-        if (code == note::Enable)
+        if (code == note::Enable) {
             EnableWindow(m_control, static_cast<const ViewEnabling*>(data)->enabled);
-        else
+        } else if (code == note::LocationChanged) {
             PDVarTreeView::OnNote(code, data);
+            Sheet().RefreshMenus();
+        } else if (code != note::ValuesChanged) {
+            PDVarTreeView::OnNote(code, data);
+        }
     }
     bool IsEditable() const override { return false; }
 
