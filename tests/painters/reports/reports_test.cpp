@@ -3,6 +3,7 @@
 #include "kz/shared/printing.h"
 #include "kz/shell/util.h"
 #include "support/encoding.h"
+#include "support/handles.h"
 #include "support/library.h"
 #include "support/text.h"
 #include "tests/harness/control.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -534,10 +536,25 @@ TEST_F(Reports, AnObjectThatCannotBeLoadedEndsTheRunAndSaysSo)
     const PrintListItem items[] = {{m_scripts.LibraryPath(), L"w_absent.srw"},
                                    {m_scripts.LibraryPath(), L"w_main.srw"}};
     const PrintList list{items, 2};
+    // The run shows its message box on a thread of its own. Until that thread ends, this one goes on answering what
+    // it sends here, as the activation passes between the two threads' windows: a plain join would leave each
+    // waiting for the other.
     int result = -1;
-    std::thread printing([&] { result = PW_Print(&m_context, nullptr, &list, 1); });
+    std::atomic<bool> ended = false;
+    std::thread printing([&] {
+        result = PW_Print(&m_context, nullptr, &list, 1);
+        ended = true;
+    });
+    const ScopeExit joined([&] {
+        if (!Eventually([&] { return ended.load(); })) {
+            // Its box is still up; the suite ends here rather than wait for ever.
+            std::fputs("The print run does not end.\n", stderr);
+            TerminateProcess(GetCurrentProcess(), 1);
+        }
+        printing.join();
+    });
     const std::wstring said = AnswerDialog(L"Print failed: report terminated");
-    printing.join();
+    WaitFor(L"the end of the print run", [&] { return ended.load(); });
     EXPECT_NE(said.find(L"Print failed: report terminated"), std::wstring::npos) << ToUtf8(said);
     EXPECT_EQ(result, 0);
     // Nothing had been printed, so not even a blank sheet reaches the queue.
