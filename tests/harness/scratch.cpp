@@ -66,9 +66,19 @@ UniqueHandle StartProgram(std::wstring commandLine, const std::wstring& folder, 
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
-                        &process))
-        Fail(L"Cannot start " + commandLine);
+    // On a busy machine Wine now and then loses a program while it starts, before any of the program's own code has
+    // run; such a start is made again, and each failure is told with its error.
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                           &process))
+            break;
+        const std::wstring failure = Format(L"Cannot start %s (error %u)", commandLine, GetLastError());
+        if (attempt == kAttempts)
+            Fail(failure);
+        std::fputws((failure + L", starting it again\n").c_str(), stderr);
+        Sleep(100 * attempt);
+    }
     CloseHandle(process.hThread);
     if (thread)
         *thread = process.dwThreadId;
