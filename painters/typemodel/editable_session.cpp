@@ -68,9 +68,13 @@ CDS_EditableSession::~CDS_EditableSession()
 
 HRESULT CDS_EditableSession::GetTypeByName(IKZ_String* name, IMT_TypeQuery** type)
 {
-    if (TextOf(name) == kVoidTypeName || EqualsNoCase(TextOf(name), type_name::Void.Text()))
-        return GetSimpleType(datatype::Void, type);
-    return GetTypeByHandle(vm_TypeFind(m_session, TextOf(name).data(), nullptr), type);
+    bool isEnum = false;
+    const ClassHandle handle = vm_TypeFind(m_session, TextOf(name).data(), &isEnum);
+    if (!handle)
+        return NoType(type);
+    if (handle.IsBuiltIn())
+        return GetSimpleType(handle.index, type);
+    return isEnum ? GetEnumType(handle, type) : GetClassType(handle, type);
 }
 
 HRESULT CDS_EditableSession::GetTypeByHandle(ClassHandle handle, IMT_TypeQuery** type)
