@@ -59,6 +59,7 @@ CDS_EditableSession::CDS_EditableSession(IKZ_ServiceTable* services)
 CDS_EditableSession::~CDS_EditableSession()
 {
     ForgetClasses();
+    m_arrayTypes.clear();
     if (--g_liveSessions == 0) {
         CDS_FreeQualifierNames();
         CDS_FreePropertyNames();
@@ -121,7 +122,13 @@ HRESULT CDS_EditableSession::GetClassType(ClassHandle handle, IMT_TypeQuery** ty
 HRESULT CDS_EditableSession::CreateArrayType(IMT_TypeQuery* element, uint32_t dimensions, const ArrayBounds* bounds,
                                              IMT_TypeQuery** type)
 {
-    return CreateCom<CDS_TypeArray>(type, m_services.Get(), element, std::span(bounds, dimensions));
+    if (!type)
+        return E_POINTER;
+    // Array types are not shared: each is kept until the session ends.
+    const ComPtr<IMT_TypeQuery> array =
+        MakeCom<CDS_TypeArray>(m_services.Get(), element, std::span(bounds, dimensions));
+    m_arrayTypes.push_back(array);
+    return array.CopyTo(type);
 }
 
 HRESULT CDS_EditableSession::DropClassType(ClassHandle handle)

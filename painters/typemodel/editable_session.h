@@ -4,6 +4,7 @@
 #include "support/services.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace kz {
 
@@ -36,6 +37,7 @@ private:
     // By packed handle.
     std::unordered_map<uint32_t, ComPtr<IMT_TypeQuery>> m_simpleTypes;
     std::unordered_map<uint32_t, ComPtr<CDS_TypeClass>> m_classes;
+    std::vector<ComPtr<IMT_TypeQuery>> m_arrayTypes;
 };
 
 } // namespace kz
