@@ -103,6 +103,7 @@ void CDS_TypeClass::Forget()
 {
     m_variablesByName.clear();
     m_variables.clear();
+    m_methodsByName.clear();
     m_methods.clear();
     m_variablesLoaded = m_methodsLoaded = false;
 }
@@ -144,8 +145,13 @@ HRESULT CDS_TypeClass::EnumFunctionsByName(IKZ_String* name, REFIID iid, IEnumUn
 
 HRESULT CDS_TypeClass::GetEventByName(IKZ_String* name, REFIID iid, void** event)
 {
-    const MethodList events = MethodsNamed(name, qualifier::Event);
-    return QueryOptional(events.empty() ? nullptr : events.front().Get(), iid, event, TYPE_E_ELEMENTNOTFOUND);
+    if (m_methods.empty())
+        LoadMethods();
+    const auto [first, last] = m_methodsByName.equal_range(TextOf(name));
+    const auto found = std::find_if(first, last, [](const auto& entry) {
+        return HasAttribute(entry.second, qualifier::RoutineType, qualifier::Event);
+    });
+    return QueryOptional(found == last ? nullptr : found->second, iid, event, TYPE_E_ELEMENTNOTFOUND);
 }
 
 HRESULT CDS_TypeClass::GetMethodById(uint32_t id, REFIID iid, void** method)
@@ -202,6 +208,7 @@ HRESULT CDS_TypeClass::AddMethod(IMT_MethodQuery* method)
     if (!method || NameOf(*method).empty())
         return E_FAIL;
     m_methods.emplace_back(method);
+    m_methodsByName.emplace(NameOf(*method), method);
     return S_OK;
 }
 
@@ -274,9 +281,10 @@ void CDS_TypeClass::RemoveUninheritedVariables()
 
 void CDS_TypeClass::LoadMethods()
 {
+    m_methodsByName.clear();
     m_methods.clear();
     for (const RoutineKind kind : {RoutineKind::Function, RoutineKind::Event})
-        CDS_LoadMethods(m_services.Get(), this, m_session, m_handle, kind, m_methods);
+        CDS_LoadMethods(m_services.Get(), this, m_session, m_handle, kind, m_methods, m_methodsByName);
 }
 
 MethodList CDS_TypeClass::MethodsNamed(IKZ_String* name, IKZ_String* routineType)

@@ -63,6 +63,7 @@ private:
     // A key is the text of its variable's name.
     std::multimap<std::wstring_view, IMT_VariableQuery*, LessNoCase> m_variablesByName;
     MethodList m_methods;
+    MethodsByName m_methodsByName;
     SinkList<IMT_TypeCallback> m_sinks;
 };
 

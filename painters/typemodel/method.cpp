@@ -146,7 +146,7 @@ void CDS_Method::LoadArguments()
 }
 
 HRESULT CDS_LoadMethods(IKZ_ServiceTable* services, IMT_TypeQuery* owner, RuntimeSession* session, ClassHandle handle,
-                        RoutineKind kind, MethodList& methods)
+                        RoutineKind kind, MethodList& methods, MethodsByName& methodsByName)
 {
     if (!handle)
         return E_INVALIDARG;
@@ -162,12 +162,14 @@ HRESULT CDS_LoadMethods(IKZ_ServiceTable* services, IMT_TypeQuery* owner, Runtim
         if (events && info.eventId != kNoEventId)
             method->SetMethodId(vm_ClassMapEventId(session, handle, info.eventId));
         methods.emplace_back(method.Get());
+        methodsByName.emplace(method->Name(), method.Get());
     }
 
     ComPtr<IMT_TypeQuery> ancestor;
     if (FAILED(owner->GetAncestorType(IID_PPV_ARGS(&ancestor))))
         return S_OK;
-    return CDS_LoadMethods(services, ancestor.Get(), session, vm_ClassGetAncestor(session, handle), kind, methods);
+    return CDS_LoadMethods(services, ancestor.Get(), session, vm_ClassGetAncestor(session, handle), kind, methods,
+                           methodsByName);
 }
 
 } // namespace kz

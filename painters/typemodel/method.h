@@ -3,6 +3,9 @@
 #include "kz/runtime/scripts.h"
 #include "painters/typemodel/description.h"
 #include "painters/typemodel/runtime_list.h"
+#include "support/text.h"
+
+#include <map>
 
 namespace kz {
 
@@ -49,9 +52,11 @@ RuntimeList<ArgumentInfo> ReadScript(RuntimeSession* session, ClassHandle handle
 std::wstring PrototypeText(const wchar_t* name, std::span<const ArgumentInfo> arguments, const wchar_t* returnType);
 
 using MethodList = std::vector<ComPtr<IMT_MethodQuery>>;
+// A key is the text of its method's name; overloads share one.
+using MethodsByName = std::multimap<std::wstring_view, IMT_MethodQuery*, LessNoCase>;
 
-// Appends the class's own functions or events, and then those of each ancestor.
+// Appends the class's own functions or events, and then those of each ancestor, to both collections.
 HRESULT CDS_LoadMethods(IKZ_ServiceTable* services, IMT_TypeQuery* owner, RuntimeSession* session, ClassHandle handle,
-                        RoutineKind kind, MethodList& methods);
+                        RoutineKind kind, MethodList& methods, MethodsByName& methodsByName);
 
 } // namespace kz

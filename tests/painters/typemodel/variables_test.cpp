@@ -376,8 +376,9 @@ TEST_F(TypeModel, EventsMappedToASystemEventCarryItsId)
     ASSERT_EQ(session.Rebuild(), L"");
     const ClassHandle handle = session.Class(L"n_events");
     MethodList methods;
+    MethodsByName methodsByName;
     for (const RoutineKind kind : {RoutineKind::Function, RoutineKind::Event})
-        CDS_LoadMethods(services.Get(), boolean.Get(), session, handle, kind, methods);
+        CDS_LoadMethods(services.Get(), boolean.Get(), session, handle, kind, methods, methodsByName);
     std::map<std::wstring, uint32_t> ids;
     for (const auto& method : methods) {
         KZStringPtr name;
