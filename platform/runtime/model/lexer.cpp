@@ -47,11 +47,64 @@ size_t ContinuationLength(std::wstring_view text)
     return next != text.npos && text[next] == L'\n' ? next + 1 : 0;
 }
 
+// A compile reads the text of one object after another, and each one's tokens need a block of 32 to 64 KB. Their
+// storage is kept by the thread when a reader is done with it, cleared, and handed to the next long text, so that a
+// compile of many objects asks the heap for its large blocks once rather than for every object.
+class TokenStorage {
+public:
+    // Shorter texts have few tokens, and their lists come from the heap as any small block does.
+    static constexpr size_t kLongText = 512;
+
+    static std::vector<Token> Take()
+    {
+        Pool& pool = ThreadPool();
+        if (pool.count == 0)
+            return {};
+        std::vector<Token> tokens = std::move(pool.kept[--pool.count]);
+        tokens.clear();
+        return tokens;
+    }
+
+    static void Give(std::vector<Token>&& tokens)
+    {
+        const size_t bytes = tokens.capacity() * sizeof(Token);
+        if (bytes <= kSmallBlock || bytes > kLargestKept)
+            return;
+        Pool& pool = ThreadPool();
+        if (pool.count < std::size(pool.kept)) {
+            pool.kept[pool.count++] = std::move(tokens);
+            return;
+        }
+        // A full pool keeps the roomiest lists.
+        auto smallest = std::ranges::min_element(pool.kept, {}, &std::vector<Token>::capacity);
+        if (smallest->capacity() < tokens.capacity())
+            *smallest = std::move(tokens);
+    }
+
+private:
+    static constexpr size_t kSmallBlock = 4096;
+    static constexpr size_t kLargestKept = 4 << 20;
+
+    // A reader inside another (an initial value read while a body is compiled) has a list of its own.
+    struct Pool {
+        std::vector<Token> kept[4];
+        size_t count = 0;
+    };
+
+    static Pool& ThreadPool()
+    {
+        thread_local Pool pool;
+        return pool;
+    }
+};
+
 class Lexer {
 public:
     Lexer(std::wstring_view text, const LexOptions& options)
         : m_text(text), m_options(options), m_line(options.firstLine)
     {
+        if (text.size() >= TokenStorage::kLongText)
+            m_tokens = TokenStorage::Take();
     }
 
     std::vector<Token> Run()
@@ -280,6 +333,11 @@ bool IsName(std::wstring_view text)
 {
     const Token first = Tokenize(text).front();
     return first.IsWord() && first.text.size() == text.size() && !IsReservedWord(text);
+}
+
+void RecycleTokens(std::vector<Token>&& tokens)
+{
+    TokenStorage::Give(std::move(tokens));
 }
 
 const Token& TokenReader::Next()

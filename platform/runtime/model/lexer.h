@@ -52,6 +52,8 @@ struct LexOptions {
 
 // The last token is always End.
 std::vector<Token> Tokenize(std::wstring_view text, const LexOptions& options = {});
+// Hands a list that is no longer read back to the thread's storage, for the next long text's tokens.
+void RecycleTokens(std::vector<Token>&& tokens);
 // The content of a string token, with its tilde escapes resolved.
 std::wstring StringContent(const Token& token);
 
@@ -62,6 +64,9 @@ bool IsName(std::wstring_view text);
 class TokenReader {
 public:
     explicit TokenReader(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+    TokenReader(TokenReader&&) = default;
+    TokenReader& operator=(TokenReader&&) = default;
+    ~TokenReader() { RecycleTokens(std::move(m_tokens)); }
 
     const Token& Peek(size_t ahead = 0) const { return m_tokens[std::min(m_position + ahead, m_tokens.size() - 1)]; }
     const Token& Previous() const { return m_tokens[m_position == 0 ? 0 : m_position - 1]; }
