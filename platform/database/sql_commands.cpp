@@ -12,6 +12,38 @@ namespace {
 
 constexpr int kFirstRoom = 1024;
 
+// Makes room for at least that many more characters at write; FALSE when memory ran out.
+BOOL Reserve(tagSqlCmd* cmd, int characters)
+{
+    if (!cmd || characters < 0)
+        return FALSE;
+    if (cmd->end - cmd->write >= characters)
+        return TRUE;
+    const size_t used = size_t(cmd->write - cmd->start);
+    const size_t lineAt = size_t(cmd->lineStart - cmd->start);
+    const size_t room = std::max<size_t>((used + characters + 1) * 2, kFirstRoom);
+    auto* grown = static_cast<wchar_t*>(shr_MemRealloc(nullptr, cmd->start, room * sizeof(wchar_t)));
+    if (!grown)
+        return FALSE;
+    cmd->start = grown;
+    cmd->write = grown + used;
+    cmd->lineStart = grown + lineAt;
+    cmd->end = grown + room - 1;
+    return TRUE;
+}
+
+// Appends a text at write, growing as needed.
+BOOL Append(tagSqlCmd* cmd, const wchar_t* text)
+{
+    const size_t length = text ? wcslen(text) : 0;
+    if (!Reserve(cmd, int(length)))
+        return FALSE;
+    std::memcpy(cmd->write, text, length * sizeof(wchar_t));
+    cmd->write += length;
+    *cmd->write = 0;
+    return TRUE;
+}
+
 } // namespace
 
 KZ_API int shr_SqlCmdBegin(tagDBRequest* request, int sizeHint, intptr_t argument, int16_t kind, tagSqlCmd** cmd)
@@ -34,42 +66,12 @@ KZ_API int shr_SqlCmdBegin(tagDBRequest* request, int sizeHint, intptr_t argumen
     return 0;
 }
 
-KZ_API BOOL shr_SqlCmdReserve(tagSqlCmd* cmd, int characters)
-{
-    if (!cmd || characters < 0)
-        return FALSE;
-    if (cmd->end - cmd->write >= characters)
-        return TRUE;
-    const size_t used = size_t(cmd->write - cmd->start);
-    const size_t lineAt = size_t(cmd->lineStart - cmd->start);
-    const size_t room = std::max<size_t>((used + characters + 1) * 2, kFirstRoom);
-    auto* grown = static_cast<wchar_t*>(shr_MemRealloc(nullptr, cmd->start, room * sizeof(wchar_t)));
-    if (!grown)
-        return FALSE;
-    cmd->start = grown;
-    cmd->write = grown + used;
-    cmd->lineStart = grown + lineAt;
-    cmd->end = grown + room - 1;
-    return TRUE;
-}
-
-KZ_API BOOL shr_SqlCmdAppend(tagSqlCmd* cmd, const wchar_t* text)
-{
-    const size_t length = text ? wcslen(text) : 0;
-    if (!shr_SqlCmdReserve(cmd, int(length)))
-        return FALSE;
-    std::memcpy(cmd->write, text, length * sizeof(wchar_t));
-    cmd->write += length;
-    *cmd->write = 0;
-    return TRUE;
-}
-
 KZ_API int shr_SqlCmdEndStatement(tagSqlCmd* cmd, tagDBRequest* request, int endOfStatement)
 {
     if (!cmd)
         return error::Failed;
     if (!endOfStatement) {
-        if (!shr_SqlCmdAppend(cmd, L"\r\n")) {
+        if (!Append(cmd, L"\r\n")) {
             SetFailure(request, L"There is not enough memory for the statement.");
             return error::Failed;
         }

@@ -26,9 +26,7 @@ std::wstring ProfileName(const wchar_t* name)
     return std::wstring(Trim(OrEmpty(name)));
 }
 
-} // namespace
-
-HRESULT dts_ProfileRead(const wchar_t* name, tagDBProfile* profile)
+HRESULT ReadStoredProfile(const wchar_t* name, tagDBProfile* profile)
 {
     if (!profile)
         return E_POINTER;
@@ -38,6 +36,8 @@ HRESULT dts_ProfileRead(const wchar_t* name, tagDBProfile* profile)
     ToRecord(*stored, *profile);
     return S_OK;
 }
+
+} // namespace
 
 HRESULT dts_ProfileWrite(const wchar_t* name, const tagDBProfile* profile)
 {
@@ -76,16 +76,9 @@ HRESULT dts_GetDefaultProfileName(wchar_t* name, int size)
     return current.empty() ? S_FALSE : S_OK;
 }
 
-HRESULT dts_ProfileToRequest(const tagDBProfile* profile, tagDBRequest* request)
-{
-    if (!profile || !request)
-        return E_POINTER;
-    return FillRequest(FromRecord(L"", *profile), *request);
-}
-
 HRESULT dts_GetProfile(const wchar_t* name, IUnknown*, tagDBProfile* profile)
 {
-    return dts_ProfileRead(name, profile);
+    return ReadStoredProfile(name, profile);
 }
 
 tagDBRequest* dts_Signon(tagThis* context, const wchar_t* caption, HWND owner, int)

@@ -154,14 +154,6 @@ BOOL rve_ObjectSaveToLibrary(RavelinObject* object, const wchar_t* library, cons
            && file.Commit() == LibStatus::Ok;
 }
 
-wchar_t* rve_ObjectModify(RavelinObject* object, const wchar_t* statements)
-{
-    if (!object)
-        return ravelin::NewString(L"There is no object.");
-    const std::wstring error = object->Modify(OrEmpty(statements));
-    return error.empty() ? nullptr : ravelin::NewString(error);
-}
-
 wchar_t* rve_ObjectDescribe(const RavelinObject* object, const wchar_t* properties)
 {
     std::vector<std::wstring> values = Split(OrEmpty(properties), L'\t');

@@ -88,11 +88,6 @@ KZ_API BOOL shr_HashInsert(HashTable* table, void* item)
     return TRUE;
 }
 
-KZ_API int shr_HashCount(const HashTable* table)
-{
-    return table ? static_cast<int>(table->count) : 0;
-}
-
 KZ_API void* shr_HashFind(HashTable* table, const wchar_t* key)
 {
     if (!table)

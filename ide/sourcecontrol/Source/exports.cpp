@@ -171,19 +171,12 @@ KZ_API int32_t GetStatus(const wchar_t* path)
     return manager ? manager->GetStatus(CanonicalPath(path)) : kNoStatus;
 }
 
-KZ_API long GetStatusByItemOf(void* services, void* item)
-{
-    if (!IsInitialised() || !services || !item)
-        return 0;
-    const std::wstring path = ItemFile(services, item);
-    return path.empty() ? 0 : GetStatus(path.c_str());
-}
-
 KZ_API long GetStatusByItem(void* item)
 {
     if (!IsInitialised() || !State().services || !item)
         return 0;
-    return GetStatusByItemOf(State().services, item);
+    const std::wstring path = ItemFile(State().services, item);
+    return path.empty() ? 0 : GetStatus(path.c_str());
 }
 
 KZ_API long RefreshStatus(const wchar_t* path, int32_t* status)

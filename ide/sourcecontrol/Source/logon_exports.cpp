@@ -124,12 +124,6 @@ KZ_API long LogonWithLocalPath(int32_t type, const wchar_t* user, const wchar_t*
     return result;
 }
 
-KZ_API long LogonWithTwoTexts(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
-                              const wchar_t*, const wchar_t*)
-{
-    return Logon(type, user, password, url);
-}
-
 KZ_API long LogonWithIdentity(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
                               const wchar_t* localPath, const wchar_t* author, const wchar_t* email)
 {

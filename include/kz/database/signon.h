@@ -39,7 +39,6 @@ static_assert(offsetof(tagDBProfile, dbParm) == 2080);
 static_assert(offsetof(tagDBProfile, prompt) == 4080);
 
 // The profile store. Names are compared without regard to case.
-KZ_API HRESULT dts_ProfileRead(const wchar_t* name, tagDBProfile* profile);
 // Replaces the whole profile; the passwords are stored protected.
 KZ_API HRESULT dts_ProfileWrite(const wchar_t* name, const tagDBProfile* profile);
 KZ_API HRESULT dts_ProfileDelete(const wchar_t* name);
@@ -47,8 +46,6 @@ KZ_API HRESULT dts_ProfileDelete(const wchar_t* name);
 KZ_API HRESULT dts_ProfileList(Heap* heap, wchar_t** names);
 // The profile the development environment connects with ("Database", "Profile" in the profile file).
 KZ_API HRESULT dts_GetDefaultProfileName(wchar_t* name, int size);
-// Fills a transaction record from a profile: DBMS, server, login, database, lock and parameters.
-KZ_API HRESULT dts_ProfileToRequest(const tagDBProfile* profile, tagDBRequest* request);
 
 // Reads a profile by name through the profile service (or the store when the service is null).
 KZ_API HRESULT dts_GetProfile(const wchar_t* name, IUnknown* profileService, tagDBProfile* profile);

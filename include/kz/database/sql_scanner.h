@@ -176,10 +176,6 @@ struct tagSqlCmd {
     int32_t statements; // ended so far
 };
 KZ_API int shr_SqlCmdBegin(tagDBRequest* request, int sizeHint, intptr_t argument, int16_t kind, tagSqlCmd** cmd);
-// Makes room for at least that many more characters at write; FALSE when memory ran out.
-KZ_API BOOL shr_SqlCmdReserve(tagSqlCmd* cmd, int characters);
-// Appends a text at write, growing as needed.
-KZ_API BOOL shr_SqlCmdAppend(tagSqlCmd* cmd, const wchar_t* text);
 // endOfStatement 0 marks a line end inside the statement, 1 its end.
 KZ_API int shr_SqlCmdEndStatement(tagSqlCmd* cmd, tagDBRequest* request, int endOfStatement);
 // Runs the statement written since the last run; reports in errorCode and messageText.

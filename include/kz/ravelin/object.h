@@ -60,8 +60,7 @@ KZ_API BOOL rve_ObjectSetLibList(RavelinObject* object, const wchar_t* const* li
 KZ_API BOOL rve_ObjectSaveToLibrary(RavelinObject* object, const wchar_t* library, const wchar_t* entry,
                                     const wchar_t* comment);
 
-// Modify and describe the object itself, as rve_Modify and rve_Describe do a control's.
-KZ_API wchar_t* rve_ObjectModify(RavelinObject* object, const wchar_t* statements);
+// Describes the object itself, as rve_Describe does a control.
 KZ_API wchar_t* rve_ObjectDescribe(const RavelinObject* object, const wchar_t* properties);
 
 // A walk of an object's bands (the header, the groups' headers, the detail, the groups' trailers, the summary, the

@@ -38,7 +38,6 @@ KZ_API bool vm_LinkLibraries(RuntimeSession* session, const wchar_t* const* libr
                              const wchar_t* output);
 // The errors of the last link, valid until vm_BuildEnd; null when there are none.
 KZ_API const wchar_t* const* vm_GetLinkErrors(RuntimeSession* session, int* count);
-KZ_API void vm_AddLinkError(RuntimeSession* session, const wchar_t* text);
 KZ_API void vm_BuildEnd(RuntimeSession* session);
 
 } // namespace kz

@@ -37,8 +37,6 @@ struct OleData {
 
 KZ_API HRESULT vm_OleGetData(OleContainer* container, OleData* data);
 KZ_API void vm_OleReleaseData(OleData* data);
-// Replaces the container's object by one that vm_OleGetData gave.
-KZ_API HRESULT vm_OleSetData(OleContainer* container, const BYTE* bytes, DWORD size);
 
 KZ_API void vm_OleRestoreState(OleContainer* container, DWORD aspect);
 KZ_API void vm_OleSetContentsAllowed(OleContainer* container, OleContents contents);

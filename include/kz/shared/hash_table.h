@@ -23,7 +23,6 @@ KZ_API HashTable* shr_HashCreate(Heap* heap, int buckets, HashKeyOf keyOf, int k
 KZ_API void shr_HashDestroy(HashTable* table);
 // FALSE when the key must be unique and is there already.
 KZ_API BOOL shr_HashInsert(HashTable* table, void* item);
-KZ_API int shr_HashCount(const HashTable* table);
 // The first item under the key, or null; it starts the walk of shr_HashFindNext.
 KZ_API void* shr_HashFind(HashTable* table, const wchar_t* key);
 // The item under the key after the one found last, or null.

@@ -59,7 +59,6 @@ KZ_API void* GetKZTreeview();
 KZ_API long SetStatus(const wchar_t* path, int32_t status);
 KZ_API int32_t GetStatus(const wchar_t* path);
 KZ_API long GetStatusByItem(void* item);
-KZ_API long GetStatusByItemOf(void* services, void* item);
 KZ_API long RefreshStatus(const wchar_t* path, int32_t* status);
 KZ_API long SetTreeViewHandle(void* tree);
 
@@ -90,8 +89,6 @@ KZ_API long GetObjectFolderCanLock(void* services, void* item, const wchar_t* te
 KZ_API long Logon(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url);
 KZ_API long LogonWithLocalPath(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
                                const wchar_t* localPath);
-KZ_API long LogonWithTwoTexts(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
-                              const wchar_t* first, const wchar_t* second);
 KZ_API long LogonWithIdentity(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
                               const wchar_t* localPath, const wchar_t* author, const wchar_t* email);
 KZ_API long LogonWithoutRepo(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* serverUrl,

@@ -3,6 +3,7 @@
 #include "kz/runtime/build.h"
 #include "platform/runtime/delivery/program_resources.h"
 #include "platform/runtime/delivery/start_entry.h"
+#include "platform/runtime/exports/link_errors.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
@@ -48,7 +49,7 @@ public:
 private:
     bool Refuse(const std::wstring& reason) const
     {
-        vm_AddLinkError(m_session, reason.c_str());
+        vm::AddLinkError(m_session, reason);
         return false;
     }
 

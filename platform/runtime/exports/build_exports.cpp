@@ -1,4 +1,5 @@
 #include "kz/runtime/build.h"
+#include "platform/runtime/exports/link_errors.h"
 #include "platform/runtime/exports/records.h"
 #include "platform/runtime/model/code_generator.h"
 #include "platform/runtime/model/object_source.h"
@@ -136,9 +137,9 @@ const wchar_t* const* vm_GetLinkErrors(RuntimeSession* session, int* count)
     return errors.empty() ? nullptr : errors.data();
 }
 
-void vm_AddLinkError(RuntimeSession* session, const wchar_t* text)
+void vm::AddLinkError(RuntimeSession* session, const std::wstring& text)
 {
-    AddLinkError(RuntimeOf(session), OrEmpty(text));
+    kz::AddLinkError(RuntimeOf(session), text);
 }
 
 void vm_BuildEnd(RuntimeSession* session)

@@ -232,11 +232,6 @@ void vm_OleReleaseData(OleData* data)
     delete[] std::exchange(*data, {}).bytes;
 }
 
-HRESULT vm_OleSetData(OleContainer* container, const BYTE* bytes, DWORD size)
-{
-    return container ? container->Load(std::string(bytes, bytes + size)) : E_POINTER;
-}
-
 void vm_OleRestoreState(OleContainer* container, DWORD aspect)
 {
     if (container)
