@@ -174,6 +174,12 @@ protected:
     }
 
     // A new form of the style from a stored query, once its first form control shows the query's columns.
+    // A form of the sample's departments, in the given style, over a query of that name.
+    static Control NewDepartmentsForm(int style, const std::wstring& query)
+    {
+        return NewFormFromQuery(style, query, L"select department.dept_id, department.dept_name from department", L"2");
+    }
+
     static Control NewFormFromQuery(int style, const std::wstring& query, const std::wstring& select,
                                     const wchar_t* columns)
     {
@@ -788,8 +794,7 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
 
 TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTheirOrder)
 {
-    const Control sheet = NewFormFromQuery(kFreeformStyle, L"q_dept",
-                                           L"select department.dept_id, department.dept_name from department", L"2");
+    const Control sheet = NewDepartmentsForm(kFreeformStyle, L"q_dept");
     const Control form = sheet.OfClass(kRavelinControlClass);
     const PainterDriver painter(Ide(), L"Form");
     RECT client{};
@@ -1182,8 +1187,7 @@ TEST_F(FormPainterTest, WithoutAConnectionThePainterSaysSoAndClosesItsSheet)
 // A form whose controls retrieve runs only on a connection: when none can be made, it says so and opens nothing.
 TEST_F(FormPainterTest, RunningAFormWithoutAConnectionSaysSoAndOpensNothing)
 {
-    const Control sheet = NewFormFromQuery(kGridStyle, L"q_dept",
-                                           L"select department.dept_id, department.dept_name from department", L"2");
+    const Control sheet = NewDepartmentsForm(kGridStyle, L"q_dept");
     wchar_t profile[100] = L"";
     shr_ProfileGetString(L"Database", L"Profile", L"", profile, 100);
     shr_ProfilePutString(L"Database", L"Profile", L"no such profile");
@@ -1497,8 +1501,7 @@ TEST_F(FormPainterTest, ARightToLeftGridIsMirroredSavedReopenedAndRun)
 // reaches from it to the left, and the arrow keys and the mouse move it the way they go on the screen.
 TEST_F(FormPainterTest, ObjectsInsideARightToLeftFreeformControlAreWorkedWhereTheyAreShown)
 {
-    const Control sheet = NewFormFromQuery(kFreeformStyle, L"q_rtl_dept",
-                                           L"select department.dept_id, department.dept_name from department", L"2");
+    const Control sheet = NewDepartmentsForm(kFreeformStyle, L"q_rtl_dept");
     const Control form = sheet.OfClass(kRavelinControlClass);
     const PainterDriver painter(Ide(), L"Form");
     RECT client{};
@@ -1541,8 +1544,7 @@ TEST_F(FormPainterTest, ObjectsInsideARightToLeftFreeformControlAreWorkedWhereTh
 // The panes laid out again make the layout's windows again: a form control keeps what it shows, saved or not.
 TEST_F(FormPainterTest, LayingOutThePanesAgainKeepsWhatAFormControlShows)
 {
-    const Control sheet = NewFormFromQuery(kGridStyle, L"q_dept",
-                                           L"select department.dept_id, department.dept_name from department", L"2");
+    const Control sheet = NewDepartmentsForm(kGridStyle, L"q_dept");
     const Control grid = sheet.OfClass(kRavelinControlClass);
     Ide().Run([&](tagThis*) {
         wchar_t* error = rve_Modify(grid, L"#2.width=300 ravelin.syntax.modified=no");
