@@ -16,6 +16,9 @@ constexpr wchar_t kPageOrderRow[] = L"PageOrder";
 constexpr wchar_t kCellSeparator = L'|';
 // Posted by the tab to itself, for when its pages have their windows.
 constexpr UINT kShowSelectedPage = WM_USER;
+// Hit flags of the tab row's scroll arrows.
+constexpr UINT kHitScrollLeft = 0x4000;
+constexpr UINT kHitScrollRight = 0x8000;
 
 template <DWORD Bits, bool When = true>
 constexpr auto TabStyle = store::Bits<Bits, When, &TabBlock::tabStyle>;
@@ -98,38 +101,54 @@ HRESULT CDS_Tab::SetDefaultProperties()
 
 HRESULT CDS_Tab::ApplyStyle(const ControlSettings& previous)
 {
+    if (previous.textColor != m_pRecord->textColor || previous.backColor != m_pRecord->backColor)
+        vm_ControlUpdate(Host(), m_pRecord);
     if (!ControlWindow())
         return S_OK;
-    if (previous.style != m_pRecord->style || previous.block != m_pRecord->block) {
-        vm_ControlUpdate(Host(), m_pRecord);
-        SendMessageW(ControlWindow(), msg::TabSetStyle,
-                     LOWORD(m_pRecord->style) | m_pRecord->Block<TabBlock>().tabStyle, 0);
-        KZWS_TabRefreshPages(Surface(), *this);
-    }
+    SendMessageW(ControlWindow(), msg::TabSetStyle, LOWORD(m_pRecord->style) | m_pRecord->Block<TabBlock>().tabStyle,
+                 0);
+    KZWS_TabRefreshPages(Surface(), *this);
     KZWS_TabLayoutPages(Surface(), *this);
     return S_OK;
 }
 
 LRESULT CDS_Tab::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kShowSelectedPage)
-        CDS_TabSelectPage(Surface(), Window(), m_pRecord->Block<TabBlock>().selectedTab - 1);
-    if (message == WM_LBUTTONDOWN && !Surface().tabOrder.on)
-        SelectClickedPage(PointFrom(lParam));
+    switch (message) {
+    case WM_DRAWITEM: SendMessageW(GetParent(Window()), message, wParam, lParam); return 0;
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+        // The tab's own tracking, such as its scroll arrows, holds the capture while it runs.
+        if (GetCapture() == Window() && Surface().mouseDrag.mode == DragMode::None)
+            return KZWnd::WindowProc(message, wParam, lParam);
+        break;
+    case WM_LBUTTONDOWN:
+        if (!Surface().tabOrder.on && OnRowPressed(PointFrom(lParam)))
+            return KZWnd::WindowProc(message, wParam, lParam);
+        break;
+    case kShowSelectedPage: CDS_TabSelectPage(Surface(), Window(), m_pRecord->Block<TabBlock>().selectedTab - 1); break;
     // The row of items takes its background from the parent.
-    if (message == msg::BackgroundChanged)
-        InvalidateRect(Window(), nullptr, FALSE);
+    case msg::BackgroundChanged: InvalidateRect(Window(), nullptr, FALSE); break;
+    default: break;
+    }
     const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
     if (message == WM_SETFONT)
         KZWS_TabLayoutPages(Surface(), *this);
     return result;
 }
 
-void CDS_Tab::SelectClickedPage(POINT point)
+// A press on the row's scroll arrows belongs to the tab; one on an item's picture or label selects its page.
+bool CDS_Tab::OnRowPressed(POINT point)
 {
     TCHITTESTINFO hit{point, 0};
-    if (const int item = TabCtrl_HitTest(Window(), &hit); item >= 0 && (hit.flags & TCHT_ONITEM))
+    const int item = TabCtrl_HitTest(Window(), &hit);
+    if (hit.flags & (kHitScrollLeft | kHitScrollRight)) {
+        Surface().mouseDrag.mode = DragMode::None;
+        return true;
+    }
+    if (item >= 0 && (hit.flags & TCHT_ONITEM))
         CDS_TabSelectPage(Surface(), Window(), item);
+    return false;
 }
 
 std::wstring CDS_Tab::PageOrderText() const

@@ -23,7 +23,7 @@ private:
     std::wstring PageOrderText() const;
     void ApplyPageOrder(const std::wstring& order);
     void MovePageBefore(CDS_Object& page, CDS_Object& follower, int index);
-    void SelectClickedPage(POINT point);
+    bool OnRowPressed(POINT point);
 };
 
 } // namespace kz
