@@ -67,10 +67,10 @@ ShortcutTable ShortcutTable::FromBytes(std::string_view bytes)
     return table;
 }
 
-std::string ShortcutTable::ToBytes() const
+std::string ShortcutTable::ToBytes(std::span<const ACCEL> records)
 {
     ByteWriter writer;
-    for (const ACCEL& shortcut : m_shortcuts)
+    for (const ACCEL& shortcut : records)
         writer.Put(StoredShortcut{shortcut.cmd, shortcut.key, shortcut.fVirt});
     return writer.Bytes();
 }

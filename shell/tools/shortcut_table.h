@@ -2,6 +2,7 @@
 
 #include "support/handles.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ public:
 
     // As the registry keeps it: command, key and flags, 16 bits each.
     static ShortcutTable FromBytes(std::string_view bytes);
-    std::string ToBytes() const;
+    static std::string ToBytes(std::span<const ACCEL> records);
+    std::span<const ACCEL> Records() const { return m_shortcuts; }
 
     const ACCEL* Find(UINT command) const;
     // The entry with the same key and modifiers.

@@ -13,27 +13,6 @@ constexpr wchar_t kShortcutsKey[] = L"Shortcuts";
 constexpr UINT kFrameTableId = 1000;
 constexpr CommandId kLastStyleCommand = 1098;
 
-std::wstring ValueName(const tagSheet* sheet)
-{
-    return std::to_wstring(sheet ? sheet->acceleratorId : kFrameTableId);
-}
-
-std::optional<ShortcutTable> KZ_ReadShortcuts(tagThis* context, const tagSheet* sheet)
-{
-    const auto bytes =
-        KeyService(context->services, service::UserKeyReadOnly).Open(kShortcutsKey).Bytes(ValueName(sheet));
-    return bytes ? std::optional(ShortcutTable::FromBytes(*bytes)) : std::nullopt;
-}
-
-void PutInEffect(tagThis* context, tagSheet* sheet, const ShortcutTable& table)
-{
-    tagSheetBlock& block = *context->sheetBlock;
-    HACCEL& current = sheet ? sheet->accelerators : block.frameAccelerators;
-    const UniqueAccelerators replaced(std::exchange(current, table.MakeAccelerators()));
-    if (sheet && sheet->window && sheet->window == RootContext(context)->hwndActiveSheet)
-        block.sheetAccelerators = current;
-}
-
 void WriteKeyTextsWhere(HMENU menu, const ShortcutTable& frame, const ShortcutTable& sheet, bool onlyFrameCommands)
 {
     for (int position = 0, count = GetMenuItemCount(menu); position < count; ++position) {
@@ -75,6 +54,36 @@ HACCEL AcceleratorsOfSheetWithMenu(const tagThis* context, HMENU menu)
 
 } // namespace
 
+UINT ShortcutTableId(const tagSheet* sheet)
+{
+    return sheet ? sheet->acceleratorId : kFrameTableId;
+}
+
+bool KZ_ReadShortcuts(tagThis* context, UINT tableId, ShortcutTable& table)
+{
+    const auto bytes =
+        KeyService(context->services, service::UserKeyReadOnly).Open(kShortcutsKey).Bytes(std::to_wstring(tableId));
+    if (bytes)
+        table = ShortcutTable::FromBytes(*bytes);
+    return bytes.has_value();
+}
+
+void KZ_WriteShortcuts(tagThis* context, UINT tableId, int count, const ACCEL* records)
+{
+    KeyService(context->services, service::UserKey)
+        .Create(kShortcutsKey)
+        .SetBytes(std::to_wstring(tableId), ShortcutTable::ToBytes({records, static_cast<size_t>(count)}));
+}
+
+void PutInEffect(tagThis* context, tagSheet* sheet, const ShortcutTable& table)
+{
+    tagSheetBlock& block = *context->sheetBlock;
+    HACCEL& current = sheet ? sheet->accelerators : block.frameAccelerators;
+    const UniqueAccelerators replaced(std::exchange(current, table.MakeAccelerators()));
+    if (sheet && sheet->window && sheet->window == RootContext(context)->hwndActiveSheet)
+        block.sheetAccelerators = current;
+}
+
 bool KZ_IsFrameCommand(UINT command)
 {
     const bool isStyleCommand = command >= cmd::StyleBold && command <= kLastStyleCommand;
@@ -92,16 +101,10 @@ void WriteKeyTexts(HMENU menu, const ShortcutTable& frame, const ShortcutTable& 
     WriteKeyTextsWhere(menu, frame, sheet, false);
 }
 
-void KZ_WriteShortcuts(tagThis* context, tagSheet* sheet, const ShortcutTable& table)
-{
-    KeyService(context->services, service::UserKey).Create(kShortcutsKey).SetBytes(ValueName(sheet), table.ToBytes());
-    PutInEffect(context, sheet, table);
-}
-
 KZ_API void KZ_LoadAccelerators(tagThis* context, tagSheet* sheet)
 {
-    if (const auto saved = KZ_ReadShortcuts(context, sheet))
-        PutInEffect(context, sheet, *saved);
+    if (ShortcutTable saved; KZ_ReadShortcuts(context, ShortcutTableId(sheet), saved))
+        PutInEffect(context, sheet, saved);
     WriteKeyTexts(sheet ? sheet->menu : context->frameBlock->mainMenu,
                   ShortcutTable(context->sheetBlock->frameAccelerators),
                   ShortcutTable(sheet ? sheet->accelerators : nullptr));

@@ -15,7 +15,15 @@ ShortcutTable BuiltInFrameShortcuts(const tagThis* context);
 // A command takes its keys from the frame's table first.
 void WriteKeyTexts(HMENU menu, const ShortcutTable& frame, const ShortcutTable& sheet = {});
 
-// Stores the table, and puts it in effect for the sheet or, for null, the frame.
-void KZ_WriteShortcuts(tagThis* context, tagSheet* sheet, const ShortcutTable& table);
+// The accelerator table id under which the sheet's or, for null, the frame's shortcuts are saved.
+UINT ShortcutTableId(const tagSheet* sheet);
+
+// False when no table is saved under the id; the table is then left as it was.
+bool KZ_ReadShortcuts(tagThis* context, UINT tableId, ShortcutTable& table);
+// Replaces the table saved under the id.
+void KZ_WriteShortcuts(tagThis* context, UINT tableId, int count, const ACCEL* records);
+
+// Makes the table the current one of the sheet or, for null, the frame.
+void PutInEffect(tagThis* context, tagSheet* sheet, const ShortcutTable& table);
 
 } // namespace kz::tools

@@ -55,16 +55,23 @@ public:
     void Apply() const
     {
         if (m_sheet) {
-            KZ_WriteShortcuts(m_context, m_sheet, m_sheetTable);
             WriteKeyTexts(m_sheet->menu, m_frameTable, m_sheetTable);
+            Save(m_sheet, m_sheetTable);
         }
-        KZ_WriteShortcuts(m_context, nullptr, m_frameTable);
+        Save(nullptr, m_frameTable);
         KZ_ShowShortcutsInMenu(m_context, m_context->frameBlock->mainMenu);
         for (const HWND child : MdiChildren(m_context))
             KZ_ShowShortcutsInMenu(m_context, KZ_GetSheetMenu(child));
     }
 
 private:
+    void Save(tagSheet* sheet, const ShortcutTable& table) const
+    {
+        const std::span<const ACCEL> records = table.Records();
+        KZ_WriteShortcuts(m_context, ShortcutTableId(sheet), static_cast<int>(records.size()), records.data());
+        PutInEffect(m_context, sheet, table);
+    }
+
     struct Leaf {
         HTREEITEM item;
         CommandId command;
