@@ -14,11 +14,14 @@ bool IsModifierKey(WPARAM key)
     return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL;
 }
 
-// Keys that move the caret, and those whose edit is a step of its own.
+// Keys that move the caret, and those whose edit is a step of its own: Delete, cutting and pasting, and the editor's
+// own undo and redo. Copying and the Insert key change no text and leave a run of typing open.
 bool EndsTyping(WPARAM key)
 {
-    return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_DELETE || key == VK_INSERT
-           || (IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU));
+    const bool control = IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU);
+    const bool pastes = key == VK_INSERT && IsKeyDown(VK_SHIFT);
+    return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_DELETE || pastes
+           || (control && (key == 'V' || key == 'X' || key == 'Z' || key == 'Y'));
 }
 
 } // namespace

@@ -130,6 +130,7 @@ private:
     void RecordDeletion(const ScriptDefinition& definition);
     void GiveTypedBody(ScriptDefinition& definition);
     bool ApplyPrototypeRecord(const ScriptDefinition& definition);
+    void DeleteAgain(const ScriptDefinition& definition);
     void ScriptRemoved(const ScriptSelection& script);
     void ApplyPrototypeChange(const PrototypeChange& change) override;
     void PrototypeRefused(ScriptIndex routine) override;

@@ -139,7 +139,18 @@ void CKZWS_ScriptView::RecordDeletion(const ScriptDefinition& definition)
 {
     m_host.RecordUndo(
         this, LoadText(definition.isFunction ? text::UndoFunctionDelete : text::UndoEventDelete),
-        [=, this] { ApplyPrototypeRecord(definition); }, [=, this] { definition.Remove(m_host); });
+        [=, this] { ApplyPrototypeRecord(definition); }, [=, this] { DeleteAgain(definition); });
+}
+
+// Redoing a deletion goes to the script first, as the deletion did.
+void CKZWS_ScriptView::DeleteAgain(const ScriptDefinition& definition)
+{
+    const SectionKind section = definition.isFunction ? m_host.FunctionSection() : SectionKind::Event;
+    ScriptSelection script = m_host.Select(section, definition.object, definition.Find(m_host.Session()));
+    script.explicitRoutine = true;
+    if (script.routine != kNoScript && !m_document.Is(script))
+        OpenScript(script);
+    definition.Remove(m_host);
 }
 
 // So that undoing a deletion also brings back what had not been compiled yet.

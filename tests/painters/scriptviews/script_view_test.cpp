@@ -282,6 +282,24 @@ TEST_F(ScriptView, UndoTakesBackEditsOfTheShownScriptOnly)
     EXPECT_TRUE(Contains(Saved(), L"event clicked;x = 1\r\nx = 2\r\nend event"));
 }
 
+TEST_F(ScriptView, CopyingAndTheInsertKeyLeaveARunOfTypingOpen)
+{
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    TypeAtLineEnd(L"a");
+    Press(VK_INSERT);
+    Type(L"b");
+    Press(VK_INSERT);
+    Press('C', {VK_CONTROL});
+    Type(L"c");
+    ASSERT_EQ(Editor().Text(), L"x = 1abc");
+    Press(VK_HOME);
+    m_ide.Command(cmd::Undo);
+    EXPECT_EQ(Editor().Text(), L"x = 1");
+    m_ide.Command(cmd::Redo);
+    EXPECT_EQ(Editor().Text(), L"x = 1abc");
+}
+
 TEST_F(ScriptView, UndoingBackToTheStoredTextLeavesTheScriptUnmodified)
 {
     OpenWindow(L"", kGoodClick);
@@ -440,6 +458,21 @@ TEST_F(ScriptView, ADeletedFunctionComesBackWithWhatWasTypedOnUndo)
     EXPECT_BECOMES(ScriptList().SelectedItem().starts_with(L"of_f "), true);
     EXPECT_EQ(Editor().Text(), L"return al_n + 1");
     EXPECT_TRUE(Contains(Saved(), L"function long of_f (long al_n);return al_n + 1\r\nend function"));
+}
+
+TEST_F(ScriptView, RedoingADeletionGoesToTheScriptAndDeletesItAgain)
+{
+    OpenWindow(kNamesToPaste, kGoodClick);
+    Choose(L"(Functions)", L"of_f ");
+    m_ide.Command(cmd::DeleteScript);
+    m_ide.Command(cmd::Undo);
+    EXPECT_BECOMES(ScriptList().SelectedItem().starts_with(L"of_f "), true);
+
+    Choose(L"cb_1", L"clicked");
+    m_ide.Command(cmd::Redo);
+    EXPECT_BECOMES(ObjectList().SelectedItem(), L"(Functions)");
+    EXPECT_BECOMES(RowStartingWith(ScriptList(), L"of_f "), L"");
+    EXPECT_FALSE(Contains(Saved(), L"function long of_f"));
 }
 
 TEST_F(ScriptView, AnEmptiedOverrideComesBackOnUndo)
