@@ -247,8 +247,15 @@ void CKZWS_SharedPainter::UpdateStyleBar()
 
 void CKZWS_SharedPainter::UpdateBorderTool(const CDS_Object& object)
 {
-    if (const auto group = StyleOf(object).borderGroup)
-        KZWS_SurfaceSetBorderToolCB(*this, *group, object.m_pRecord->borderStyle);
+    const auto group = StyleOf(object).borderGroup;
+    if (!group)
+        return;
+    const ControlRecord& record = *object.m_pRecord;
+    // A static text keeps its border in its own flag and has no thick frame.
+    const bool isText = record.kind == systype::StaticText || record.kind == systype::StaticHyperLink;
+    KZWS_SurfaceSetBorderToolCB(*this, *group,
+                                isText ? record.Block<StaticTextBlock>().border : (record.style & WS_BORDER) != 0,
+                                record.borderStyle, !isText && (record.style & WS_THICKFRAME) != 0);
 }
 
 // A colour that the object lacks stays as the painter remembers it for that family.

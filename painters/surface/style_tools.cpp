@@ -101,7 +101,7 @@ void KZWS_SurfaceSetBorderTool(SurfaceContext& surface, BorderGroup group, int b
     surface.tools.BorderTool(group) = borderStyle;
 }
 
-void KZWS_SurfaceSetBorderToolCB(SurfaceContext& surface, BorderGroup group, int borderStyle)
+void KZWS_SurfaceSetBorderToolCB(SurfaceContext& surface, BorderGroup group, bool, int borderStyle, bool)
 {
     if (borderStyle != kUnderlineBorder)
         KZWS_SurfaceSetBorderTool(surface, group, borderStyle);

@@ -7,8 +7,10 @@ namespace kz {
 
 // Show a border style or a pair of colours, and remember it for new controls of that family.
 void KZWS_SurfaceSetBorderTool(SurfaceContext& surface, BorderGroup group, int borderStyle);
-// The same for a control, which cannot have the underline style.
-void KZWS_SurfaceSetBorderToolCB(SurfaceContext& surface, BorderGroup group, int borderStyle);
+// The same for a control, which cannot have the underline style. The style alone decides what is shown; the border
+// and thick-frame bits come along with it.
+void KZWS_SurfaceSetBorderToolCB(SurfaceContext& surface, BorderGroup group, bool border, int borderStyle,
+                                 bool thickFrame);
 void KZWS_SurfaceSetToolColors(SurfaceContext& surface, ColorKind kind, ToolColors colors);
 
 // Shows the application's default font and colours.
