@@ -236,6 +236,7 @@ void PDDebugger::ApplyLayout()
     if (FAILED(
             m_viewService->LoadLayout(RegistryText(m_context, kSheetLayoutKey, kLayoutValue, kDefaultLayout).c_str())))
         m_viewService->LoadLayout(kDefaultLayout);
+    SendMessageW(m_context->hwndFrame, WM_INITMENU, AsParam(GetMenu(m_context->hwndFrame)), 0);
 }
 
 void PDDebugger::ShowOpenEvent()

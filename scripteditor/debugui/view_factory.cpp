@@ -4,6 +4,7 @@
 #include "support/string_ptr.h"
 
 #include <algorithm>
+#include <new>
 
 namespace kz {
 namespace {
@@ -35,7 +36,13 @@ public:
         const ViewKind* kind = std::ranges::find(kViews, TextOf(code), &ViewKind::code);
         ComPtr<PDView> view;
         if (kind != std::end(kViews)) {
-            view = kind->make();
+            try {
+                view = kind->make();
+            } catch (const std::bad_alloc&) {
+                if (out)
+                    *out = nullptr;
+                return E_OUTOFMEMORY;
+            }
             view->CreateIn(parent, m_sheet, pane, kind->code);
         }
         return HandOut(view.Get(), out);
