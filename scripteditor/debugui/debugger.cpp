@@ -46,6 +46,9 @@ constexpr CommandId kToolbar[] = {
 };
 
 bool g_sheetExists = false;
+// The views' pictures are made with the first sheet and destroyed with the last.
+int g_liveSheets = 0;
+std::optional<DebuggerImages> g_images;
 
 tagThis* CurrentTargetContext()
 {
@@ -142,6 +145,8 @@ HWND QN_CreateDebugger(void* argument)
 PDDebugger::PDDebugger(tagThis* context, void* argument) : m_context(context)
 {
     m_autoDelete = false;
+    if (g_liveSheets++ == 0)
+        g_images.emplace();
     g_sheetExists = true;
     context->debugging = this;
     if (auto* remote = static_cast<RemoteDebugArgument*>(argument);
@@ -178,10 +183,17 @@ PDDebugger::~PDDebugger()
     g_sheetExists = false;
     if (m_context->compiler)
         cmp_CompileEnd(m_context->compiler);
+    if (--g_liveSheets == 0)
+        g_images.reset();
     if (m_remote) {
         FreeTexts(m_remote->packages, m_remote->count);
         FreeTexts(m_remote->components, m_remote->count);
     }
+}
+
+const DebuggerImages& PDDebugger::Images()
+{
+    return *g_images;
 }
 
 HWND PDDebugger::Open()

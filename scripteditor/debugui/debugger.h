@@ -50,7 +50,7 @@ public:
 
     LiveStops& Stops() const { return *m_stops.Get(); }
     SourceHistory& History() { return m_history; }
-    const DebuggerImages& Images() const { return m_images; }
+    static const DebuggerImages& Images();
     ISelectionService& Events() const { return *m_events.Get(); }
     IDragDropService& DragDrop() const { return *m_dragDrop.Get(); }
     void NotifyViews(EventCode code, const void* data = nullptr) const { Publish(Events(), nullptr, code, data); }
@@ -131,7 +131,6 @@ private:
     ComPtr<IViewService> m_viewService;
     ComPtr<LiveStops> m_stops;
     std::optional<DebugOutput> m_output;
-    DebuggerImages m_images;
     std::vector<PDView*> m_views;
     SourceHistory m_history;
     SearchTexts m_searchTexts;

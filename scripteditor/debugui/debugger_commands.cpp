@@ -21,9 +21,9 @@ namespace kz {
 namespace {
 
 constexpr CommandId kChangingCommands[] = {
-    cmd::DebugStart, cmd::DebugStop,   cmd::SelectComponents, cmd::DebugContinue, cmd::StepIn,      cmd::StepOver,
-    cmd::StepOut,    cmd::RunToCursor, cmd::SetNextStatement, cmd::AddWatch,      cmd::RemoveWatch, cmd::QuickWatch,
-    cmd::CopySource, cmd::Find,
+    cmd::Nothing,  cmd::DebugStart,  cmd::DebugStop,  cmd::SelectComponents, cmd::DebugContinue,
+    cmd::StepIn,   cmd::StepOver,    cmd::StepOut,    cmd::RunToCursor,      cmd::SetNextStatement,
+    cmd::AddWatch, cmd::RemoveWatch, cmd::QuickWatch, cmd::CopySource,       cmd::Find,
 };
 
 // Those that change what the toolbars offer.
@@ -54,6 +54,7 @@ bool PDDebugger::IsEnabled(CommandId command) const
     const bool stopped = IsWaiting() && !m_resume;
     const PDSourceView* source = CurrentSourceView();
     switch (command) {
+    case cmd::Nothing:
     case cmd::DebugStart: return !m_running && !m_starting;
     case cmd::DebugStop: return IsSessionRunning();
     case cmd::SelectComponents: return m_remote && !IsSessionRunning();
@@ -123,7 +124,7 @@ void PDDebugger::RunCommand(CommandId command)
     case cmd::SelectScript: ShowSelectScriptDialog(*this); break;
     case cmd::Breakpoints: ShowBreakpointsDialog(*this, nullptr); break;
     case cmd::Exceptions:
-        if (EditExceptionSettings(m_context, m_images.marks.get()) && Session())
+        if (EditExceptionSettings(m_context, Images().marks.get()) && Session())
             ApplyExceptionSettings(*Session());
         break;
     case cmd::DetachFromProcess:
