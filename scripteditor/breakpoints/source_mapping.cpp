@@ -105,9 +105,12 @@ void PD_SourceMapping_ParseRoutineString(const wchar_t* text, ClassHandle* owner
         *error = mapping_error::NoSuchObject;
     else if (!*routine)
         *error = mapping_error::NothingNamed;
-    else if (globalFunction)
-        *script = vm_FunctionGetScript(session, vm_GroupGetName(session, group), owner);
-    else if (wcschr(routine, L'('))
+    else if (globalFunction) {
+        // The whole text names the function; nothing may follow its name.
+        *script = vm_FunctionGetScript(session, routine, owner);
+        if (*script == kNoScript)
+            *error = mapping_error::NoSuchObject;
+    } else if (wcschr(routine, L'('))
         *script = PD_SourceMapping_GetFunction(*owner, routine, error, session);
     else
         PD_SourceMapping_GetEvent(*owner, routine, error, script, session);

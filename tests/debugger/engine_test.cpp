@@ -150,6 +150,8 @@ TEST_F(Engine, LocationsNameTheirFaults)
     } cases[] = {
         {L"n_box.of_add(long count).2", 0},
         {L"SAMPLE.Open.5", 0},
+        {L"F_Divide.1", 0},
+        {L"f_divide.open.1", mapping_error::NoSuchObject},
         {L"sample.open.x", mapping_error::BadLineNumber},
         {L"sample", mapping_error::BadLineNumber},
         {L"sample.5", mapping_error::NoSuchObject},
