@@ -173,8 +173,7 @@ private:
             Describe();
             KZ_UtilDlgBoxCenter(m_context, m_window);
         }
-        if (message == WM_COMMAND
-            && (wParam == exception_thrown::Ignore || wParam == exception_thrown::Break || wParam == IDCANCEL))
+        if (message == WM_COMMAND && (wParam == exception_thrown::Ignore || wParam == exception_thrown::Break))
             return EndDialog(m_window, wParam);
         return message == WM_INITDIALOG;
     }

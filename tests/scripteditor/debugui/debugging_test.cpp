@@ -522,7 +522,12 @@ TEST_F(Debugging, ExceptionSettingsReachTheRunsOnlyThroughOk)
     setDivideByZero(useParent, breakIn, L"OK");
     m_ide.Command(cmd::DebugStart);
     WaitForWindow(L"7 0 0").Push(L"Push");
-    AnswerDialog(L"dividebyzeroerror", L"Break");
+    // Only its two buttons end the question: it has no close box, and Escape leaves it open.
+    const Control thrown = WaitForDialog(L"dividebyzeroerror");
+    EXPECT_FALSE(GetWindowLongW(thrown, GWL_STYLE) & WS_SYSMENU);
+    thrown.Send(WM_COMMAND, IDCANCEL);
+    EXPECT_TRUE(IsWindowVisible(thrown));
+    thrown.Push(L"Break");
     EXPECT_EQ(Frames(), Texts{L"w_main.cb_1.clicked.3"});
     m_debugger.RunToEnd(cmd::DebugStop);
     setDivideByZero(breakIn, useParent, L"OK");
