@@ -158,12 +158,15 @@ HRESULT CQN_Editor::SelectFirstArgument()
 
 void CQN_Editor::ShowFindDialog(FindMode mode)
 {
-    if (!m_findDialog || m_findDialog->Mode() != mode) {
-        CloseFindDialogs();
-        m_findDialog = std::make_unique<PEFindDialog>(m_context, static_cast<FindTarget&>(*this), mode, m_searchTexts);
-    }
+    const bool find = mode == FindMode::Find;
+    // The other mode's dialog closes first: closing clears the open flag.
+    if (const auto& other = find ? m_replaceDialog : m_findDialog)
+        other->Close();
     m_findActive = true;
-    m_findDialog->Open();
+    auto& dialog = find ? m_findDialog : m_replaceDialog;
+    if (!dialog)
+        dialog = std::make_unique<PEFindDialog>(m_context, static_cast<FindTarget&>(*this), mode, m_searchTexts);
+    dialog->Open();
 }
 
 void CQN_Editor::OnFindDialogClosed()
@@ -184,17 +187,20 @@ HRESULT CQN_Editor::ShowReplace()
     return S_OK;
 }
 
+// Searches again with the options the Replace dialog last read, else the Find dialog's, open or not.
 HRESULT CQN_Editor::FindNext()
 {
-    if (m_findDialog)
-        m_findDialog->FindNext();
+    if (PEFindDialog* dialog = m_replaceDialog ? m_replaceDialog.get() : m_findDialog.get())
+        dialog->FindNext();
     return S_OK;
 }
 
 HRESULT CQN_Editor::CloseFindDialogs()
 {
-    if (m_findActive && m_findDialog)
-        m_findDialog->Close();
+    if (!m_findActive)
+        return S_OK;
+    if (!(m_findDialog && m_findDialog->Close()) && m_replaceDialog)
+        m_replaceDialog->Close();
     return S_OK;
 }
 

@@ -213,7 +213,9 @@ private:
     int m_encoding = wed::encoding::Utf16LE;
 
     SearchTexts m_searchTexts;
-    std::unique_ptr<PEFindDialog> m_findDialog; // the one opened last
+    // One dialog of each mode, made when first asked for and kept with its options.
+    std::unique_ptr<PEFindDialog> m_findDialog;
+    std::unique_ptr<PEFindDialog> m_replaceDialog;
     bool m_findActive = false;
 
     bool m_tracking = false;

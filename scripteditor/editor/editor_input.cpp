@@ -53,7 +53,10 @@ LRESULT CQN_Editor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_RBUTTONDOWN: return 0;
     case WM_RBUTTONUP: OnRightButtonUp(wParam, lParam); return 0;
-    case WM_DESTROY: m_findDialog.reset(); break;
+    case WM_DESTROY:
+        m_findDialog.reset();
+        m_replaceDialog.reset();
+        break;
     }
     return KZWnd::WindowProc(message, wParam, lParam);
 }

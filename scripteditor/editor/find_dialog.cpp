@@ -82,10 +82,12 @@ bool PEFindDialog::Dismiss()
     return true;
 }
 
-void PEFindDialog::Close()
+bool PEFindDialog::Close()
 {
-    if (Dismiss())
-        m_target.OnFindDialogClosed();
+    if (!Dismiss())
+        return false;
+    m_target.OnFindDialogClosed();
+    return true;
 }
 
 SearchHistory PEFindDialog::History(int combo) const

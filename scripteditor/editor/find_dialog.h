@@ -33,7 +33,7 @@ public:
 
     FindMode Mode() const { return m_mode; }
     void Open();
-    void Close();
+    bool Close(); // false when it had no window
     bool FindNext();
 
 private:

@@ -260,6 +260,21 @@ TEST_F(FileEditor, ReplacesOneByOneAndRemembersTheSearches)
     EXPECT_EQ(ShownStatus(m_ide.Frame()), L"Number of items replaced: 3");
     m_ide.Command(cmd::FindNext);
     EXPECT_EQ(EditControl(m_edit).SelectedText(), L"cat");
+
+    // Find Next keeps searching with the Replace dialog's options once it was used, even after a Find
+    // that ignored case.
+    m_ide.Command(cmd::Find);
+    const Control find = WaitForDialog(L"Find Text");
+    EXPECT_TRUE(find.Item(find_text::MatchCase).IsChecked());
+    find.Item(find_text::MatchCase).SetChecked(false);
+    find.Item(find_text::Search).SetText(L"CAT");
+    find.Push(L"Find Next");
+    const std::wstring found = EditControl(m_edit).SelectedText();
+    EXPECT_EQ(_wcsicmp(found.c_str(), L"cat"), 0) << found;
+    find.Push(L"Close");
+    EXPECT_EVENTUALLY(!IsWindow(find));
+    m_ide.Command(cmd::FindNext);
+    EXPECT_EQ(ShownStatus(m_ide.Frame()), L"Cannot find text \"CAT\"");
 }
 
 TEST_F(FileEditor, OptionsAreCheckedAndThenAppliedAtOnce)
