@@ -95,7 +95,7 @@ HWND CKZWS_StructPainter::Open(int /*painterCommand*/, EntryPtr entry)
     if ((isStored && !stored.object) || !CreateSheet(kSheet))
         return nullptr;
     m_library = entry ? entry->library : L"";
-    m_name = isStored ? ToLower(entry->name) : L"";
+    m_name = isStored ? entry->name : L"";
     RestoreLayout(kLayoutName, kLayout);
     const PaneRequest blank{view_code::Structure, 0};
     isStored ? Broadcast(event::OpenScript, &stored) : Broadcast(event::ShowPane, &blank);
@@ -238,11 +238,11 @@ HRESULT CKZWS_StructPainter::Store(const SaveChoice& choice, CommitOutcome& outc
 {
     const WaitCursor wait;
     RuntimeSession* session = Context()->session;
-    const std::wstring structureName = ToLower(choice.name);
+    const std::wstring structureName = choice.name;
     const GroupId group = vm_GroupCreate(session, choice.library, structureName.c_str(), objectkind::Structure);
     ScopeExit forget([&] { vm_GroupDrop(session, choice.library, structureName.c_str(), objectkind::Structure); });
     const SaveNotification save{m_name.empty(),
-                                structureName != m_name,
+                                !EqualsNoCase(structureName, m_name),
                                 group,
                                 vm_ClassCreate(session, group, structureName.c_str(), objectkind::Structure, kNoType),
                                 structureName.c_str(),
