@@ -196,18 +196,23 @@ int CQN_Editor::ForwardUserData(int code, const wed::UserDataNotice* notice)
 void CQN_Editor::ReportCaret()
 {
     const Caret caret{Control().CaretLine(), Control().CaretColumn()};
-    // A plug-out host has a status bar of its own, in the document window that holds the sheet; it counts from 0.
-    if (m_context->InMode(mode::PlugOut)) {
-        ComPtr<IUnknown> document;
-        if (SUCCEEDED(m_context->services->Query(service::HostDocumentWindow, document.GetAddressOf())))
-            CallByName(document.Get(), L"SetStatusLineCol",
-                       {LongArgument(static_cast<LONG>(caret.line)), LongArgument(static_cast<LONG>(caret.column))});
-    } else {
-        const std::wstring text =
-            Format(L"%s %04ld:%04ld ", m_modified ? L"*" : L" ", caret.line + 1, caret.column + 1);
-        Tell(&IQN_EditorCB::SetMicroHelp, text.c_str());
+    // Nobody to report to: the text and the host's own status bar stay as they are.
+    if (m_callback) {
+        // A plug-out host has a status bar of its own, in the document window that holds the sheet; it counts
+        // from 0.
+        if (m_context->InMode(mode::PlugOut)) {
+            ComPtr<IUnknown> document;
+            if (SUCCEEDED(m_context->services->Query(service::HostDocumentWindow, document.GetAddressOf())))
+                CallByName(
+                    document.Get(), L"SetStatusLineCol",
+                    {LongArgument(static_cast<LONG>(caret.line)), LongArgument(static_cast<LONG>(caret.column))});
+        } else {
+            const std::wstring text =
+                Format(L"%s %04ld:%04ld ", m_modified ? L"*" : L" ", caret.line + 1, caret.column + 1);
+            Tell(&IQN_EditorCB::SetMicroHelp, text.c_str());
+        }
+        Tell(&IQN_EditorCB::OnCaretLine, caret.line + 1);
     }
-    Tell(&IQN_EditorCB::OnCaretLine, caret.line + 1);
     if (m_tracking && std::exchange(m_reportedCaret, caret) != caret)
         RestartTracking();
 }
