@@ -50,14 +50,15 @@ constexpr ViewCommand kViewCommands[] = {
 
 struct HistoryItem {
     CommandId command;
+    HRESULT (KZ_CALL IUndoService::*canStep)(BOOL*);
     HRESULT (KZ_CALL IUndoService::*getStep)(IKZ_Undo**);
     TextId possible;
     TextId impossible;
 };
 
 constexpr HistoryItem kHistoryItems[] = {
-    {cmd::Undo, &IUndoService::GetUndoItem, text::MenuUndo, text::MenuCannotUndo},
-    {cmd::Redo, &IUndoService::GetRedoItem, text::MenuRedo, text::MenuCannotRedo},
+    {cmd::Undo, &IUndoService::CanUndo, &IUndoService::GetUndoItem, text::MenuUndo, text::MenuCannotUndo},
+    {cmd::Redo, &IUndoService::CanRedo, &IUndoService::GetRedoItem, text::MenuRedo, text::MenuCannotRedo},
 };
 
 TextId PasteTextForClipboard()
@@ -308,12 +309,14 @@ void CKZWS_Painter::Replay(HRESULT (KZ_CALL IUndoService::*operation)())
 void CKZWS_Painter::UpdateEditMenu(HMENU menu)
 {
     for (const HistoryItem& item : kHistoryItems) {
-        ComPtr<IKZ_Undo> step;
+        BOOL can = FALSE;
+        (UndoService().*item.canStep)(&can);
         KZStringPtr description;
-        if (SUCCEEDED((UndoService().*item.getStep)(&step)))
+        ComPtr<IKZ_Undo> step;
+        if (can && SUCCEEDED((UndoService().*item.getStep)(&step)) && step)
             step->GetDescription(description.Out());
-        RenameMenuItem(menu, item.command, LoadText(step ? item.possible : item.impossible) + description.ToString());
-        EnableCommand(menu, item.command, step && CanReplayHistory());
+        RenameMenuItem(menu, item.command, LoadText(can ? item.possible : item.impossible) + description.ToString());
+        EnableCommand(menu, item.command, can && CanReplayHistory());
     }
     if (const TextId pasteText = PasteTextForClipboard(); pasteText != m_pasteTextShown) {
         if (RenameMenuItem(menu, cmd::Paste, LoadText(pasteText)))
