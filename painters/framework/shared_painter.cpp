@@ -153,6 +153,13 @@ CKZWS_SharedPainter::LayoutInfo CKZWS_SharedPainter::GetLayoutInfo() const
     }
 }
 
+const wchar_t* CKZWS_SharedPainter::StoredLayoutName() const
+{
+    if (painterKind != PainterKind::UserObject || !document.Main())
+        return GetLayoutInfo().valueName;
+    return document.Main()->HasKind(kind_bit::NonVisual) ? L"UserObjectNV" : L"UserObject";
+}
+
 std::wstring CKZWS_SharedPainter::ObjectName() const
 {
     const bool titled = document.Main() && !document.Main()->m_szName.empty();
@@ -240,7 +247,7 @@ LRESULT CKZWS_SharedPainter::Initialize()
 void CKZWS_SharedPainter::Terminate()
 {
     if (document.Main())
-        StoreLayout(GetLayoutInfo().valueName);
+        StoreLayout(StoredLayoutName());
     m_assistants->UnloadAssistants();
     KZWS_ClipFree(*this, true);
     if (m_partnerSheet)
@@ -446,7 +453,7 @@ CommandId CKZWS_SharedPainter::EntryPainterCommand() const
 // The views, the history and the descriptions all refer to the object, so they go with it.
 void CKZWS_SharedPainter::DiscardObject()
 {
-    StoreLayout(GetLayoutInfo().valueName);
+    StoreLayout(StoredLayoutName());
     Views().CloseAll();
     KZWS_SurfaceCloseLayout(*this);
     KZWS_SurfaceDeleteAll(*this);

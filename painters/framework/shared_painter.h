@@ -44,6 +44,8 @@ public:
         const wchar_t* defaultLayout;
     };
     LayoutInfo GetLayoutInfo() const;
+    // Where the panes are kept when the sheet closes: a user object's by its painted object being non-visual.
+    const wchar_t* StoredLayoutName() const;
 
     // Called by the save once the painted object has its name and library, before its source is written: `final`
     // for a save into the library, else for a run. False stops the save.
