@@ -161,7 +161,7 @@ void AutoCompletion::InsertCompletionItem(const CompletionItem& item, bool selec
     const size_t end = m_editor.Selection().end;
     std::wstring text = InsertText(item, caret.text, m_nameColumn);
 
-    m_history.Record([&] {
+    m_history.RecordInsertion([&] {
         if (caret.text.ends_with(typed) && StartsWithNoCase(text, typed))
             text.erase(0, typed.size());
         else

@@ -14,14 +14,31 @@ bool IsModifierKey(WPARAM key)
     return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL;
 }
 
+bool ControlHeld()
+{
+    return IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU);
+}
+
+bool MovesCaret(WPARAM key)
+{
+    return key >= VK_PRIOR && key <= VK_DOWN;
+}
+
 // Keys that move the caret, and those whose edit is a step of its own: Delete, cutting and pasting, and the editor's
 // own undo and redo. Copying and the Insert key change no text and leave a run of typing open.
 bool EndsTyping(WPARAM key)
 {
-    const bool control = IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU);
     const bool pastes = key == VK_INSERT && IsKeyDown(VK_SHIFT);
-    return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_DELETE || pastes
-           || (control && (key == 'V' || key == 'X' || key == 'Z' || key == 'Y'));
+    return MovesCaret(key) || key == VK_DELETE || pastes
+           || (ControlHeld() && (key == 'V' || key == 'X' || key == 'Z' || key == 'Y'));
+}
+
+// A key that deletes, cuts, pastes or types over a selection begins a step that puts the caret back where it was
+// when it is undone.
+bool ReplacesText(WPARAM key, bool types, bool hasSelection)
+{
+    const bool editorHistory = ControlHeld() && (key == 'Z' || key == 'Y');
+    return !MovesCaret(key) && !editorHistory && (!types || hasSelection);
 }
 
 } // namespace
@@ -36,6 +53,7 @@ void EditHistory::Restart(std::wstring text)
 {
     m_recordedText = std::move(text);
     m_typing = false;
+    m_stepStart.reset();
 }
 
 void EditHistory::AfterInput(UINT message, WPARAM key, bool hasSelection)
@@ -46,6 +64,9 @@ void EditHistory::AfterInput(UINT message, WPARAM key, bool hasSelection)
     const bool types = message == WM_CHAR ? key >= L' ' || m_typing : isKey && !EndsTyping(key);
     if (!types || !m_typing || (isKey && hasSelection))
         CommitUndoRecord();
+    // Message 0 comes before and after the editor replaces text itself, as a drag does.
+    if (message == 0 || (isKey && ReplacesText(key, types, hasSelection)))
+        m_stepStart = CaretPlace();
     m_typing = types;
     m_editorUndid = m_editorUndid || (isKey && key == 'Z' && !types);
 }
@@ -67,18 +88,31 @@ void EditHistory::CommitUndoRecord()
 {
     std::wstring text = m_editor.Text();
     const TextChange change = TextChange::Between(m_recordedText, text);
+    const std::optional<TextPlace> start = m_stepStart;
     Restart(std::move(text));
     if (change.IsEmpty())
         return;
     const ScriptSelection script = m_document.Selection();
     m_host.RecordUndo(
-        m_view, LoadText(text::UndoScriptChange), [=, this] { Replay(script, change.Reversed()); },
-        [=, this] { Replay(script, change); });
+        m_view, LoadText(text::UndoScriptChange), [=, this] { Replay(script, change.Reversed(), start); },
+        [=, this] { Replay(script, change, std::nullopt); });
 }
 
 void EditHistory::Record(const std::function<void()>& edit)
 {
     CommitUndoRecord();
+    m_stepStart = CaretPlace();
+    Run(edit);
+}
+
+void EditHistory::RecordInsertion(const std::function<void()>& edit)
+{
+    CommitUndoRecord();
+    Run(edit);
+}
+
+void EditHistory::Run(const std::function<void()>& edit)
+{
     const int lines = m_editor.LineCount();
     edit();
     // Lines that were rewritten in place have lost their markers, but not their stops.
@@ -89,12 +123,22 @@ void EditHistory::Record(const std::function<void()>& edit)
     CommitUndoRecord();
 }
 
-void EditHistory::Replay(const ScriptSelection& script, const TextChange& change)
+void EditHistory::Replay(const ScriptSelection& script, const TextChange& change, std::optional<TextPlace> caret)
 {
     if (!m_document.Is(script) || m_editor.Text() != m_recordedText || !change.Fits(m_recordedText))
         return m_host.ClearUndo();
-    Record([&] { m_editor.Replace({change.position, change.position + change.removed.size()}, change.inserted); });
+    RecordInsertion([&] {
+        m_editor.Replace({change.position, change.position + change.removed.size()}, change.inserted);
+    });
+    if (caret)
+        m_editor->SetCaretPosition(caret->line + 1, caret->column + 1);
     MarkModifiedUnlessStored();
+}
+
+TextPlace EditHistory::CaretPlace() const
+{
+    const CaretLine caret = m_editor.Caret();
+    return {caret.number, static_cast<int>(caret.column)};
 }
 
 void EditHistory::MarkModifiedUnlessStored() const

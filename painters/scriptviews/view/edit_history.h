@@ -9,6 +9,12 @@ namespace kz {
 class ScriptDocument;
 class StopMarkers;
 
+// Both count from 0.
+struct TextPlace {
+    int line = 0;
+    int column = 0;
+};
+
 // Puts the edits of a script into the painter's undo history. A step is whatever has changed since the last one: a run
 // of typing up to the next move of the caret, a deletion, or one command.
 class EditHistory {
@@ -26,11 +32,15 @@ public:
     // Ctrl+Z was released.
     void OnUndoKey();
     void CommitUndoRecord();
-    // Runs an edit as a step of its own.
+    // Runs an edit as a step of its own; undoing it puts the caret back where it was.
     void Record(const std::function<void()>& edit);
+    // The same for what a list puts in at the caret; undone, the caret stays at the change.
+    void RecordInsertion(const std::function<void()>& edit);
 
 private:
-    void Replay(const ScriptSelection& script, const TextChange& change);
+    void Run(const std::function<void()>& edit);
+    void Replay(const ScriptSelection& script, const TextChange& change, std::optional<TextPlace> caret);
+    TextPlace CaretPlace() const;
     void MarkModifiedUnlessStored() const;
 
     const ScriptHost& m_host;
@@ -41,6 +51,7 @@ private:
 
     std::wstring m_recordedText;
     std::optional<std::wstring> m_storedText;
+    std::optional<TextPlace> m_stepStart; // where the caret was when a step that replaces text began
     bool m_typing = false;
     bool m_editorUndid = false;
 };

@@ -252,7 +252,7 @@ void CKZWS_ScriptView::ShowPasteList(CommandId command)
         ActivateAndNotify();
     m_popup.ShowPopupList(rows, [=, this](size_t row) {
         const std::wstring name = m_pasteLists.NameInRow(command, rows[row].text);
-        m_history.Record([&] {
+        m_history.RecordInsertion([&] {
             if (PasteLists::ListsFunctions(command))
                 return m_editor.InsertFunctionCall(name);
             m_editor->PasteText(name.c_str());

@@ -300,6 +300,40 @@ TEST_F(ScriptView, CopyingAndTheInsertKeyLeaveARunOfTypingOpen)
     EXPECT_EQ(Editor().Text(), L"x = 1abc");
 }
 
+TEST_F(ScriptView, UndoingADeletionOrAReplacedSelectionPutsTheCaretBackWhereItWas)
+{
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    TypeIntoEditor(L"");
+    const auto caret = [&] { return LOWORD(Editor().Send(EM_GETSEL)); };
+    const struct {
+        std::vector<WORD> keys; // from the start of "x = 1"
+        std::wstring typed;
+        std::wstring edited;
+    } cases[] = {
+        {{VK_RIGHT, VK_RIGHT, VK_DELETE}, L"", L"x  1"},
+        {{VK_END, VK_SHIFT, VK_LEFT, VK_LEFT, VK_LEFT}, L"y", L"x y"},
+    };
+    for (const auto& edit : cases) {
+        Press(VK_HOME);
+        bool shifted = false;
+        for (const WORD key : edit.keys) {
+            if (key == VK_SHIFT)
+                shifted = true;
+            else if (shifted)
+                Press(key, {VK_SHIFT});
+            else
+                Press(key);
+        }
+        Type(edit.typed);
+        ASSERT_EQ(Editor().Text(), edit.edited);
+        Press(VK_END);
+        m_ide.Command(cmd::Undo);
+        EXPECT_EQ(Editor().Text(), L"x = 1");
+        EXPECT_EQ(caret(), 2) << edit.edited;
+    }
+}
+
 TEST_F(ScriptView, UndoingBackToTheStoredTextLeavesTheScriptUnmodified)
 {
     OpenWindow(L"", kGoodClick);
