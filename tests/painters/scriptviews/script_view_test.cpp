@@ -306,24 +306,34 @@ TEST_F(ScriptView, UndoingADeletionOrAReplacedSelectionPutsTheCaretBackWhereItWa
     Choose(L"cb_1", L"clicked");
     TypeIntoEditor(L"");
     const auto caret = [&] { return LOWORD(Editor().Send(EM_GETSEL)); };
+    struct Key {
+        WORD key;
+        WORD held = 0;
+    };
     const struct {
-        std::vector<WORD> keys; // from the start of "x = 1"
+        std::vector<Key> keys; // from the start of "x = 1"
         std::wstring typed;
         std::wstring edited;
     } cases[] = {
-        {{VK_RIGHT, VK_RIGHT, VK_DELETE}, L"", L"x  1"},
-        {{VK_END, VK_SHIFT, VK_LEFT, VK_LEFT, VK_LEFT}, L"y", L"x y"},
+        {{{VK_RIGHT}, {VK_RIGHT}, {VK_DELETE}}, L"", L"x  1"},
+        {{{VK_END}, {VK_LEFT, VK_SHIFT}, {VK_LEFT, VK_SHIFT}, {VK_LEFT, VK_SHIFT}}, L"y", L"x y"},
+        {{{VK_RIGHT, VK_SHIFT},
+          {'C', VK_CONTROL},
+          {VK_END},
+          {VK_LEFT, VK_SHIFT},
+          {VK_LEFT, VK_SHIFT},
+          {VK_LEFT, VK_SHIFT},
+          {'V', VK_CONTROL}},
+         L"",
+         L"x x"},
     };
     for (const auto& edit : cases) {
         Press(VK_HOME);
-        bool shifted = false;
-        for (const WORD key : edit.keys) {
-            if (key == VK_SHIFT)
-                shifted = true;
-            else if (shifted)
-                Press(key, {VK_SHIFT});
+        for (const Key& key : edit.keys) {
+            if (key.held)
+                Press(key.key, {key.held});
             else
-                Press(key);
+                Press(key.key);
         }
         Type(edit.typed);
         ASSERT_EQ(Editor().Text(), edit.edited);
