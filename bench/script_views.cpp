@@ -1,4 +1,5 @@
 // How fast the script view and the function list are on a very large window.
+#include "kz/shared/profile.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/benchmark.h"
@@ -25,6 +26,9 @@ class ScriptViews : public ScriptPainterTest {
 protected:
     void SetUp() override
     {
+        // AutoScript on, as the options page leaves it when it is first confirmed.
+        shr_ProfilePutString(L"Window", L"AutoScript", std::to_wstring(0x875F).c_str());
+        shr_ProfilePutString(L"Window", L"AutoScriptType", std::to_wstring(0x67C7).c_str());
         OpenWindow(L"forward prototypes\n" + Numbered(kFunctions, L"public function long of_%d (long a)\n")
                    + L"end prototypes\n"
                    + Numbered(kFunctions, L"public function long of_%d (long a);return a\nend function\n")

@@ -2,9 +2,12 @@
 
 #include "painters/scriptviews/completion/call_template.h"
 #include "painters/scriptviews/completion/statement_templates.h"
+#include "painters/scriptviews/script_host.h"
 #include "painters/scriptviews/script_prototype.h"
 #include "painters/scriptviews/view/edit_history.h"
 #include "painters/scriptviews/view/popup_list.h"
+#include "support/collections.h"
+#include "support/string_ptr.h"
 
 #include <algorithm>
 
@@ -27,21 +30,31 @@ bool SteersList(WPARAM key)
            || key == VK_ESCAPE;
 }
 
-std::wstring InsertText(const CompletionItem& item, std::wstring_view line, size_t column)
+template <typename Described>
+std::wstring NameOf(Described& described)
 {
-    if (item.kind == ItemKind::Text)
-        return IndentLike(item.text, line);
-    std::wstring text = item.IsMethod() ? MakeCallTemplate(item.text) : item.name;
-    if (item.kind == ItemKind::Event && !FollowsEventKeyword(line, column))
-        text.insert(0, L"event ");
-    return PastesLowercase() ? text : ToUpper(text);
+    KZStringPtr name;
+    described.GetName(name.Out());
+    return name.ToString();
+}
+
+// The part of a variable's name that typing completes.
+std::wstring_view CompletedName(std::wstring_view name)
+{
+    const size_t blank = name.find_last_of(L' ');
+    return blank == std::wstring_view::npos ? name : name.substr(blank + 1);
 }
 
 } // namespace
 
 AutoCompletion::AutoCompletion(const ScriptHost& host, HostedEditor& editor, EditHistory& history, PopupList& popup)
-    : m_editor(editor), m_history(history), m_popup(popup), m_helper(host, m_options)
+    : m_host(host), m_editor(editor), m_history(history), m_popup(popup)
 {
+}
+
+AutoCompletion::~AutoCompletion()
+{
+    ReleaseHelper();
 }
 
 void AutoCompletion::ApplyOptions()
@@ -49,6 +62,70 @@ void AutoCompletion::ApplyOptions()
     m_options = CompletionOptions::Read();
     m_editor->SetTrackingInterval(m_options.delay);
     m_editor->SetTracking(m_options.automaticPopup && m_options.autoScript != 0);
+    if (m_options.autoScript == 0)
+        ReleaseHelper();
+    else if (m_helper)
+        Repoint();
+    else
+        HasHelper();
+}
+
+void AutoCompletion::PointAt(ClassHandle object, ScriptIndex routine)
+{
+    m_object = object;
+    m_routine = routine;
+    if (m_helper)
+        Repoint();
+    else
+        HasHelper();
+}
+
+void AutoCompletion::MembersChanged()
+{
+    if (m_helper)
+        Repoint();
+}
+
+void AutoCompletion::Prepare(std::wstring_view script)
+{
+    if (m_helper)
+        m_helper->UpdateLocals(std::wstring(script).c_str());
+}
+
+bool AutoCompletion::HasHelper()
+{
+    if (m_options.autoScript == 0)
+        ReleaseHelper();
+    const ClassHandle main = m_host.MainObject();
+    if (!m_helper && m_options.autoScript != 0 && !main.IsNone()
+        && SUCCEEDED(CreateIntelliSenseHelper(m_host.Services(), m_editor.Get(), m_host.Context(), main,
+                                              m_options.autoScript, m_options.autoScriptType, &m_helper))
+        && !(m_object == main) && !m_object.IsNone())
+        Repoint();
+    return m_helper != nullptr;
+}
+
+void AutoCompletion::ReleaseHelper()
+{
+    if (!m_helper)
+        return;
+    // The editor holds the engine as the keeper of its line data.
+    if (m_editor.Get())
+        m_editor->SetUserDataCallback(nullptr);
+    m_helper.Reset();
+}
+
+// Tells the engine of the shown script, with the settings as they are.
+void AutoCompletion::Repoint()
+{
+    const ClassHandle main = m_host.MainObject();
+    if (main.IsNone())
+        return;
+    const ClassHandle object = m_object.IsNone() ? main : m_object;
+    m_helper->Reset(m_options.autoScript, m_options.autoScriptType, main);
+    if (!(object == main))
+        m_helper->SetOtherObject(object, m_options.autoScript);
+    m_helper->LoadArguments(object, m_routine, m_options.autoScript);
 }
 
 bool AutoCompletion::IsListOpen() const
@@ -61,7 +138,7 @@ void AutoCompletion::FindCompletions(Trigger trigger)
     // The next pause counts from the caret's next move.
     m_editor->SetTracking(m_options.automaticPopup && m_options.autoScript != 0);
     const CaretLine caret = m_editor.Caret();
-    if (m_popup.IsOpen() || m_options.autoScript == 0 || m_editor.HasSelection()
+    if (m_popup.IsOpen() || !m_helper || m_editor.HasSelection()
         || (caret.column < caret.text.size() && !IsBlank(caret.text[caret.column])))
         return;
 
@@ -85,11 +162,24 @@ void AutoCompletion::CollectCandidates(const CaretLine& caret, Trigger trigger)
     if (afterBlank && (trigger != Trigger::Command || !anywhere))
         return;
 
-    m_helper.UpdateLocals(std::wstring_view(m_editor.Text()).substr(0, m_editor.Selection().start));
-    const auto lists = afterBlank ? CDS_IntelliSenseHelper::Lists{{}, m_helper.GetNoContextLists()}
-                                  : m_helper.GetCompletionLists(typed);
+    const std::wstring script = m_editor.Text().substr(0, m_editor.Selection().start);
+    m_helper->UpdateLocals(script.c_str());
+    ComPtr<IKZ_List> variables, functions, events;
+    wchar_t word[50] = {};
+    int prefixLength = 0;
+    if (afterBlank) {
+        m_helper->GetNoContextLists(script.c_str(), m_host.MainObject(),
+                                    m_object.IsNone() ? m_host.MainObject() : m_object, m_routine, &variables,
+                                    &functions, &events);
+    } else {
+        BOOL unchanged = FALSE;
+        m_helper->GetCompletionLists(caret.text.c_str(), caret.number, static_cast<int>(caret.column), &variables,
+                                     &functions, &events, &unchanged, static_cast<int>(std::size(word)) - 1, word,
+                                     &prefixLength, nullptr);
+    }
+    const std::wstring_view prefix(word);
     m_line = caret.number;
-    m_nameColumn = typed.size() - lists.prefix.size();
+    m_nameColumn = typed.size() - std::min(typed.size(), static_cast<size_t>(prefixLength));
     if (m_options.statementTemplates && anywhere && !afterBlank)
         m_candidates = TemplatesStartingWith(Trim(caret.text));
     // "do w" is the start of a template, not of a name.
@@ -97,8 +187,33 @@ void AutoCompletion::CollectCandidates(const CaretLine& caret, Trigger trigger)
         m_nameColumn = IndentOf(typed);
         return;
     }
-    for (const CompletionItem* item : lists.items)
-        m_candidates.push_back(*item);
+    for (IKZ_List* list : {variables.Get(), functions.Get(), events.Get()})
+        TakeCandidates(list, prefix, afterBlank);
+}
+
+// The engine hands out all that may follow; the list offers what goes on from the typed prefix.
+void AutoCompletion::TakeCandidates(IKZ_List* list, std::wstring_view prefix, bool everything)
+{
+    for (const auto& member : ItemsOf<IUnknown>(list)) {
+        CompletionItem item{ItemKind::Property, {}, {}, {}, member};
+        if (const auto variable = QueryAs<IMT_VariableQuery>(member)) {
+            item.name = NameOf(*variable.Get());
+        } else if (const auto method = QueryAs<IMT_MethodQuery>(member)) {
+            item.kind = ItemKind::Function;
+            item.name = NameOf(*method.Get());
+            KZStringPtr prototype;
+            method->GetPrototypeText(prototype.Out());
+            item.text = prototype.ToString();
+            method->QueryReturnType(IID_PPV_ARGS(&item.type));
+        } else {
+            continue;
+        }
+        int kind = static_cast<int>(item.kind);
+        m_helper->GetItemKind(member.Get(), &kind);
+        item.kind = static_cast<ItemKind>(kind);
+        if (everything || StartsWithNoCase(CompletedName(item.name), prefix))
+            m_candidates.push_back(std::move(item));
+    }
 }
 
 std::wstring AutoCompletion::RowText(const CompletionItem& item) const
@@ -152,14 +267,27 @@ bool AutoCompletion::PreTranslateKey(UINT message, WPARAM key)
     return message == WM_CHAR && (key == L'\t' || key == L'\r') && std::exchange(m_tookLastKey, false);
 }
 
+std::wstring AutoCompletion::InsertText(const CompletionItem& item, const CaretLine& caret) const
+{
+    KZStringPtr text;
+    if (!item.member
+        || m_helper->GetInsertText(item.member.Get(), caret.text.c_str(), static_cast<int>(caret.column), text.Out(),
+                                   nullptr, nullptr)
+               == E_UNEXPECTED)
+        return IndentLike(item.text, caret.text);
+    return PastesLowercase() ? text.ToString() : ToUpper(text.ToString());
+}
+
 void AutoCompletion::InsertCompletionItem(const CompletionItem& item, bool selectInserted)
 {
     const CaretLine caret = m_editor.Caret();
-    if (caret.number != m_line || caret.column < m_nameColumn)
+    if (caret.number != m_line || caret.column < m_nameColumn || (item.member && !m_helper))
         return;
     const std::wstring_view typed = caret.Before().substr(m_nameColumn);
     const size_t end = m_editor.Selection().end;
-    std::wstring text = InsertText(item, caret.text, m_nameColumn);
+    std::wstring text = InsertText(item, caret);
+    if (text.empty())
+        return;
 
     m_history.RecordInsertion([&] {
         if (caret.text.ends_with(typed) && StartsWithNoCase(text, typed))

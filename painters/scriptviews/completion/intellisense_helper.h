@@ -1,68 +1,54 @@
 #pragma once
 
-#include "painters/scriptviews/completion/completion_options.h"
-#include "painters/scriptviews/completion/local_declarations.h"
-#include "painters/scriptviews/completion/qualifier_chain.h"
-#include "support/text.h"
-
-#include <span>
+#include "kz/runtime/types.h"
+#include "kz/shared/collections.h"
 
 namespace kz {
 
-class ScriptHost;
+struct IKZ_ServiceTable;
+struct IQN_Editor;
+struct tagThis;
 
-// The code completion engine: knows what the shown script can name, and which of it the settings let be offered.
-// The items that it hands out stay valid until its next operation.
-class CDS_IntelliSenseHelper : private NameResolver {
-public:
-    using Offers = std::vector<const CompletionItem*>;
-
-    struct Lists {
-        std::wstring_view prefix;
-        Offers items; // those that begin with the prefix
-    };
-
-    CDS_IntelliSenseHelper(const ScriptHost& host, const CompletionOptions& options);
-
-    // Turns to a script of a class. With kNoScript there are no arguments.
-    void LoadArguments(ClassHandle object, ScriptIndex script);
-    void UpdateLocals(std::wstring_view textToCaret);
-    // Some class has gained or lost members.
-    void Reset()
-    {
-        m_catalog.Forget();
-        m_locals.Forget();
-    }
-    // Reads ahead what the script can name, which the first list would otherwise wait for.
-    void Prepare(std::wstring_view script);
-
-    Lists GetCompletionLists(std::wstring_view lineToCaret);
-    Offers GetNoContextLists();
-
-private:
-    // A kind of item, and the option bit that lets it be offered.
-    using Rule = std::pair<ItemKind, int>;
-
-    TypePtr ThisType() override;
-    TypePtr TypeOfName(std::wstring_view name) override;
-    TypePtr TypeOfMember(const TypePtr& owner, std::wstring_view name) override;
-    bool IsTypeName(std::wstring_view name) override { return TypeNamed(name).Get() != nullptr; }
-
-    TypePtr ClassType(ClassHandle handle) const;
-    const TypePtr& TypeNamed(std::wstring_view name);
-    // Everything that an unqualified name can mean, nearest first.
-    Offers NamesInScope();
-    static Offers Filter(const Offers& items, std::span<const Rule> rules, int options, std::wstring_view prefix);
-
-    const ScriptHost& m_host;
-    const CompletionOptions& m_options;
-    ComPtr<IDS_EditableSession> m_types;
-    MemberCatalog m_catalog;
-    LocalDeclarationCache m_locals;
-    ClassHandle m_object = kNoClass;
-    ScriptIndex m_script = kNoScript;
-    CompletionItems m_variables; // the script's locals, then its arguments
-    std::map<std::wstring, TypePtr, LessNoCase> m_typesByName;
+// The code completion engine of a script view: knows what the scripts of one object can name, and which of it the
+// AutoScript settings let be offered. The lists that it hands out hold the members themselves (variable and method
+// descriptions of the editable session); the caller narrows them to what has been typed.
+struct IKZ_IntelliSenseHelper : IUnknown {
+    // Starts again for another class, or with other settings. E_INVALIDARG without a class.
+    virtual HRESULT KZ_CALL Reset(int autoScript, int autoScriptType, ClassHandle object) = 0;
+    // The local variables that the script, up to the caret, declares.
+    virtual HRESULT KZ_CALL UpdateLocals(const wchar_t* script) = 0;
+    // What may follow the line's text in front of the caret. `unchanged` is set when the lists the caller holds still
+    // apply; `suffixLength` may be null.
+    virtual HRESULT KZ_CALL GetCompletionLists(const wchar_t* line, int lineNumber, int column, IKZ_List** variables,
+                                               IKZ_List** functions, IKZ_List** events, BOOL* unchanged,
+                                               int wordCapacity, wchar_t* word, int* prefixLength,
+                                               int* suffixLength) = 0;
+    // The text that stands for a chosen variable or method. E_UNEXPECTED for anything else, whose own text is meant.
+    virtual HRESULT KZ_CALL GetInsertText(IUnknown* item, const wchar_t* line, int column, IKZ_String** text,
+                                          int* prefixLength, int* suffixLength) = 0;
+    virtual HRESULT KZ_CALL RemoveLocals() = 0;
+    // What a script may name where the text gives no hint: the object's members, the script's arguments and locals.
+    virtual HRESULT KZ_CALL GetNoContextLists(const wchar_t* script, ClassHandle mainObject, ClassHandle object,
+                                              ScriptIndex routine, IKZ_List** variables, IKZ_List** functions,
+                                              IKZ_List** events) = 0;
+    virtual HRESULT KZ_CALL Reserved1(void*) { return E_NOTIMPL; }
+    virtual HRESULT KZ_CALL Reserved2(void*) { return E_NOTIMPL; }
+    // The script whose arguments are offered.
+    virtual HRESULT KZ_CALL LoadArguments(ClassHandle object, ScriptIndex routine, int autoScript) = 0;
+    // The class has gained or lost functions or events.
+    virtual HRESULT KZ_CALL ReloadMethods(ClassHandle object, int autoScript) = 0;
+    // The class has gained or lost variables.
+    virtual HRESULT KZ_CALL ReloadVariables(ClassHandle object, int autoScript) = 0;
+    // A control of the object, whose script is shown: its members are offered with the object's.
+    virtual HRESULT KZ_CALL SetOtherObject(ClassHandle object, int autoScript) = 0;
+    virtual HRESULT KZ_CALL ReloadGlobals(int autoScript) = 0;
+    // The picture of an item, as ItemKind.
+    virtual HRESULT KZ_CALL GetItemKind(IUnknown* item, int* kind) = 0;
 };
+KZ_INTERFACE_ID(IKZ_IntelliSenseHelper, "{741160CF-FBB3-11D1-BBA7-080009AC61A9}")
+
+// The object's class may not be one of a global function not made yet (group 0xC000).
+HRESULT CreateIntelliSenseHelper(IKZ_ServiceTable* services, IQN_Editor* editor, tagThis* context, ClassHandle object,
+                                 int autoScript, int autoScriptType, IKZ_IntelliSenseHelper** helper);
 
 } // namespace kz

@@ -222,7 +222,7 @@ LRESULT CKZWS_ScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return CKZWS_View::WindowProc(message, wParam, lParam);
         KillTimer(Window(), kPrepareCompletionTimer);
         if (IsEditable())
-            m_completion.Helper().Prepare(m_editor.Text());
+            m_completion.Prepare(m_editor.Text());
         return 0;
     case kCompileDeclarations:
         if (m_document.IsDeclaration() && !LeaveScript())

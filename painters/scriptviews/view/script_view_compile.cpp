@@ -224,14 +224,14 @@ void CKZWS_ScriptView::Rebind(ClassHandle object, ScriptIndex routine)
 {
     m_document.Rebind(object, routine);
     m_stops->RetargetStops(object, routine);
-    m_completion.Helper().LoadArguments(object, routine);
+    m_completion.PointAt(object, routine);
     UpdateCaption();
 }
 
 // The object has gained or lost controls, variables or scripts.
 void CKZWS_ScriptView::MembersChanged()
 {
-    m_completion.Helper().Reset();
+    m_completion.MembersChanged();
     m_pasteLists.RefreshPasteAvailability();
     ResetNavigation();
     SyncNavigation();

@@ -255,7 +255,7 @@ void CKZWS_ScriptView::OnObjectsChanged()
 // Every painter shows the application's sections, and another may have changed them.
 void CKZWS_ScriptView::OnSheetActivated()
 {
-    m_completion.Helper().Reset();
+    m_completion.MembersChanged();
     PrepareCompletionSoon();
     m_pasteLists.RefreshPasteAvailability();
     if (IsGlobalSection(m_document.Section()) && !m_editor.IsModified() && m_document.StoredBody() != m_loadedText)

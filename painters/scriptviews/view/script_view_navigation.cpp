@@ -109,7 +109,7 @@ void CKZWS_ScriptView::Show(const ScriptSelection& script, ClassHandle descendan
     m_newPrototypeShown = m_document.IsUntitled();
     UpdatePrototypePane();
 
-    m_completion.Helper().LoadArguments(script.object, script.routine);
+    m_completion.PointAt(script.object, script.routine);
     PrepareCompletionSoon();
     m_pasteLists.RefreshPasteAvailability();
     UpdateCaption();

@@ -1,12 +1,37 @@
 // Code completion in the real IDE.
 #include "kz/shared/profile.h"
+#include "support/text.h"
 #include "tests/harness/input.h"
 #include "tests/painters/scriptviews/script_painter.h"
 
 namespace kz::test {
 namespace {
 
-using Completion = ScriptPainterTest;
+class Completion : public ScriptPainterTest {
+protected:
+    // As the options page leaves the settings when it is first confirmed.
+    static void TurnCompletionOn()
+    {
+        shr_ProfilePutString(L"Window", L"AutoScript", std::to_wstring(0x875F).c_str());
+        shr_ProfilePutString(L"Window", L"AutoScriptType", std::to_wstring(0x67C7).c_str());
+    }
+
+    // Does not wait: the command has run when it returns.
+    bool PopupShown() const
+    {
+        return std::ranges::any_of(TopLevelWindows(), [this](const Control& window) {
+            return window != HWND{m_ide.Frame()} && IsWindowVisible(window) && !window.AllOfClass(L"ListBox").empty();
+        });
+    }
+
+    // Types the text on an empty script and asks for completion.
+    void Complete(std::wstring_view typed)
+    {
+        m_ide.Command(cmd::SelectAll);
+        TypeIntoEditor(typed);
+        m_ide.Command(cmd::ActivateAutoScript);
+    }
+};
 
 constexpr wchar_t kMembers[] = L"type variables\nlong il_open\nprivate long il_secret\nend variables\n"
                                L"forward prototypes\npublic subroutine of_put (long a, string b)\nend prototypes\n"
@@ -43,6 +68,7 @@ TEST_F(Completion, OffersTheVisibleMembersAndLeadsThroughTheArguments)
 
 TEST_F(Completion, FollowsLocalsAndChains)
 {
+    TurnCompletionOn();
     OpenWindow(kMembers);
     const std::pair<std::wstring, std::wstring> cases[] = {
         {L"il_sec", L"ret"},
@@ -53,10 +79,59 @@ TEST_F(Completion, FollowsLocalsAndChains)
         {L"super.il_sec", L"ret"},
     };
     for (const auto& [typed, added] : cases) {
-        m_ide.Command(cmd::SelectAll);
-        TypeIntoEditor(typed);
-        m_ide.Command(cmd::ActivateAutoScript);
+        Complete(typed);
         EXPECT_EQ(Editor().Text(), typed + added);
+    }
+}
+
+// The list holds every member that goes on from the typed name, and follows the typing from the first of them.
+TEST_F(Completion, TheListOffersEveryFittingMemberAndSelectsTheFirst)
+{
+    TurnCompletionOn();
+    OpenWindow(kMembers);
+    Complete(L"this.");
+    const Control members = Popup();
+    for (const wchar_t* member : {L"il_open", L"il_secret", L"title", L"titlebar", L"of_put (", L"resize ("})
+        EXPECT_NE(RowStartingWith(members, member), L"") << member;
+    EXPECT_EQ(members.Send(LB_GETCURSEL), 0);
+    Type(L"tit");
+    EXPECT_BECOMES(ToLower(members.SelectedItem()), L"title");
+    Press(VK_ESCAPE);
+
+    Complete(L"il_");
+    EXPECT_EQ(Popup().Items(), (std::vector<std::wstring>{L"il_open", L"il_secret"}));
+    EXPECT_EQ(Popup().SelectedItem(), L"il_open");
+    Press(VK_ESCAPE);
+}
+
+// In a control's script a name means the control's member before the window's, as the compiler reads it.
+TEST_F(Completion, AControlsMemberStandsInFrontOfTheWindowsOfTheSameName)
+{
+    TurnCompletionOn();
+    OpenWindow(L"type variables\nsinglelineedit text\nlong il_open\nend variables\n", L"event clicked;\nend event\n");
+    const struct {
+        const wchar_t* object;
+        const wchar_t* script;
+        const wchar_t* typed;
+        const wchar_t* added;
+    } cases[] = {
+        {L"w_main", L"open", L"text.passw", L"ord"},
+        {L"w_main", L"open", L"flatst", L""},
+        {L"cb_1", L"clicked", L"flatst", L"yle"},
+        {L"cb_1", L"clicked", L"text.passw", L""},
+        {L"cb_1", L"clicked", L"parent.text.passw", L"ord"},
+        {L"cb_1", L"clicked", L"il_op", L"en"},
+        {L"w_main", L"open", L"il_op", L"en"},
+    };
+    for (const auto& [object, script, typed, added] : cases) {
+        Choose(object, script);
+        Complete(typed);
+        EXPECT_EQ(Editor().Text(), std::wstring(typed) + added) << object << L"." << script;
+        if (PopupShown())
+            Press(VK_ESCAPE);
+        // A half-written script could not be left.
+        m_ide.Command(cmd::SelectAll);
+        Press(VK_DELETE);
     }
 }
 
