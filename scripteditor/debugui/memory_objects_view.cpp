@@ -12,8 +12,15 @@ class PDMemoryObjectsView final : public PDVarTreeView {
 public:
     PDMemoryObjectsView() : PDVarTreeView(text::MemoryObjectsCaption, menu::MemoryObjects) {}
 
+    // Every variables and objects-in-memory view is told to refresh.
+    HRESULT KZ_CALL Refresh() override
+    {
+        Sheet().NotifyViews(note::Refresh);
+        return S_OK;
+    }
+
 private:
-    void OnCreated() override { Refresh(); }
+    void OnCreated() override { RefreshTree(); }
 
     void OnNote(EventCode code, const void* data) override
     {
@@ -21,6 +28,10 @@ private:
             EnableWindow(m_control, static_cast<const ViewEnabling*>(data)->enabled);
         } else if (code == note::LocationChanged) {
             PDVarTreeView::OnNote(code, data);
+            Sheet().RefreshMenus();
+        } else if (code == note::Refresh) {
+            EnableWindow(m_control, TRUE);
+            RefreshTree();
             Sheet().RefreshMenus();
         } else if (code != note::ValuesChanged) {
             PDVarTreeView::OnNote(code, data);

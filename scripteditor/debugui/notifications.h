@@ -26,7 +26,8 @@ constexpr EventCode Resumed = 22;         // the engine's variables and frames a
 constexpr EventCode RunEnded = 23;        // likewise
 constexpr EventCode StopsChanged = 24;
 constexpr EventCode StateChanged = 31;
-constexpr EventCode Enable = 35; // [ViewEnabling], when debugging starts
+constexpr EventCode Refresh = 34; // a variables or objects-in-memory view was shown
+constexpr EventCode Enable = 35;  // [ViewEnabling], when debugging starts
 constexpr EventCode FocusMoved = 38;
 constexpr EventCode AppearanceChanged = 41; // the editor's font or colours
 } // namespace note

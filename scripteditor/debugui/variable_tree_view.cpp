@@ -23,13 +23,18 @@ HWND PDVarTreeView::CreateControl()
 
 HRESULT PDVarTreeView::Refresh()
 {
+    RefreshTree();
+    return S_OK;
+}
+
+void PDVarTreeView::RefreshTree()
+{
     if (!m_control || !Sheet().IsWaiting() || !IsShown())
-        return S_OK;
+        return;
     const WaitCursor wait;
     Refill();
     if (!SelectedNode() && !Root().children.empty())
         Select(*Root().children.front());
-    return S_OK;
 }
 
 void PDVarTreeView::OnNote(EventCode code, const void*)
@@ -39,7 +44,7 @@ void PDVarTreeView::OnNote(EventCode code, const void*)
     case note::ValuesChanged:
         ForgetVariables(Root());
         EnableWindow(m_control, TRUE);
-        Refresh();
+        RefreshTree();
         break;
     case note::Resumed:
         ForgetVariables(Root());

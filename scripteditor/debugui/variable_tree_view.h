@@ -9,6 +9,8 @@ namespace kz {
 class PDVarTreeView : public PDTreeView {
 public:
     HRESULT KZ_CALL Refresh() override;
+    // Fills the tree again while the application is stopped and the view can be seen.
+    void RefreshTree();
 
     bool CanEditSelection() const;
     void EditSelection();

@@ -68,14 +68,29 @@ public:
         return S_OK;
     }
 
+    // Every variables and objects-in-memory view is told to refresh.
+    HRESULT KZ_CALL Refresh() override
+    {
+        Sheet().NotifyViews(note::Refresh);
+        return S_OK;
+    }
+
 private:
-    void OnCreated() override { Refresh(); }
+    void OnCreated() override { RefreshTree(); }
+
+    void OnNote(EventCode code, const void* data) override
+    {
+        if (code != note::Refresh)
+            return PDVarTreeView::OnNote(code, data);
+        RefreshTree();
+        Sheet().RefreshMenus();
+    }
 
     void SetLists(int lists)
     {
         m_lists = lists;
         Pane().SetCaption(LoadText(kCaptions[lists]).c_str());
-        Refresh();
+        RefreshTree();
     }
 
     void Refill() override
