@@ -219,11 +219,11 @@ std::optional<LRESULT> PDTreeView::OnControlNotify(const NMHDR& header)
     const auto subject = [&]() -> PDTreeNode& { return *FromParam<PDTreeNode>(notice().itemNew.lParam); };
     switch (header.code) {
     case TVN_ITEMEXPANDINGW:
-        if ((notice().action & TVE_TOGGLE) == TVE_EXPAND)
+        if ((notice().action & TVE_TOGGLE) == TVE_EXPAND && TogglesItems())
             Toggle(subject(), true);
         break;
     case TVN_ITEMEXPANDEDW:
-        if ((notice().action & TVE_TOGGLE) == TVE_COLLAPSE)
+        if ((notice().action & TVE_TOGGLE) == TVE_COLLAPSE && TogglesItems())
             Toggle(subject(), false);
         break;
     case TVN_BEGINDRAGW:

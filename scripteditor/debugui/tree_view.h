@@ -48,6 +48,8 @@ protected:
     virtual void OnBeginDrag(PDTreeNode& /*node*/) {}
     // What the status bar says while the user opens or closes the node; 0 for nothing.
     virtual TextId ToggleText(const PDTreeNode& /*node*/, bool /*opening*/) const { return 0; }
+    // Whether opening and closing an item fills and empties it now.
+    virtual bool TogglesItems() const { return true; }
 
     PDTreeNode& Root() { return m_root; }
     const PDTreeNode& Root() const { return m_root; }

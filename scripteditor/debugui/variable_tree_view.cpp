@@ -93,6 +93,11 @@ TextId PDVarTreeView::ToggleText(const PDTreeNode& node, bool opening) const
     return opening ? text::ExpandingItem : text::ContractingItem;
 }
 
+bool PDVarTreeView::TogglesItems() const
+{
+    return Sheet().IsSessionRunning();
+}
+
 IKZX_Variable* PDVarTreeView::SelectedVariable() const
 {
     const PDTreeNode* node = SelectedNode();

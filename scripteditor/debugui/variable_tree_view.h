@@ -42,6 +42,8 @@ protected:
 private:
     std::vector<TreeContent> ChildrenOf(const PDTreeNode& node) final;
     TextId ToggleText(const PDTreeNode& node, bool opening) const final;
+    // The engine's variables are asked for their children only while a session runs.
+    bool TogglesItems() const final;
     bool OnActivateItem(PDTreeNode& node) final;
     IKZX_Variable* SelectedVariable() const;
 };
