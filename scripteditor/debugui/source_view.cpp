@@ -9,6 +9,7 @@
 #include "scripteditor/editor/editor_settings.h"
 #include "scripteditor/editor/go_to_line_dialog.h"
 #include "scripteditor/editor/runtime_lists.h"
+#include "scripteditor/editor/script_text.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -18,6 +19,15 @@ namespace {
 constexpr int kNewer = -1;
 constexpr int kOlder = 1;
 constexpr int kMarkSize = 16;
+
+// An event shows its source; a function, its text as the runtime displays it.
+std::wstring ShownText(RuntimeSession* session, ClassHandle owner, ScriptIndex script)
+{
+    if (vm_ScriptGetKind(session, owner, script) == RoutineKind::Event)
+        return BodyOfScript(session, owner, script);
+    const HeapBlock<wchar_t> text(vm_ScriptGetFullText(session, owner, script));
+    return std::wstring(ScriptBody(OrEmpty(text.get())));
+}
 
 } // namespace
 
@@ -113,7 +123,7 @@ void PDSourceView::Load(const SourceLocation& location)
         && m_descendants.back().script != location.script)
         m_descendants.clear();
     m_shown = location;
-    Edit().SendText(WM_SETTEXT, BodyOfScript(Context()->session, location.owner, location.script));
+    Edit().SendText(WM_SETTEXT, ShownText(Context()->session, location.owner, location.script));
     Pane().SetCaption(Caption().c_str());
     Sheet().RefreshMenus();
 }
