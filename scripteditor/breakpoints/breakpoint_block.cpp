@@ -41,7 +41,7 @@ void ReadRecord(const std::wstring& library, std::wstring_view text, StoredStops
                           && TakeField(text, L',', line) && (text.empty() || TakeField(text, L',', occurrence));
     place.line = NumberOf(line);
     if (complete && place.IsValid())
-        stops[place] = {EqualsNoCase(flag, L"e"), NumberOf(occurrence), std::wstring(text)};
+        StoreStop(stops, std::move(place), {EqualsNoCase(flag, L"e"), NumberOf(occurrence), std::wstring(text)});
 }
 
 } // namespace
@@ -53,6 +53,13 @@ int Compare(const ScriptName& left, const ScriptName& right)
             return order;
     }
     return 0;
+}
+
+void StoreStop(StoredStops& stops, StopPlace place, StopSettings settings)
+{
+    if (auto stored = stops.extract(place))
+        place.name.library = std::move(stored.key().name.library);
+    stops.emplace(std::move(place), std::move(settings));
 }
 
 bool StopPlace::operator<(const StopPlace& other) const

@@ -35,6 +35,10 @@ struct StopSettings {
 
 using StoredStops = std::map<StopPlace, StopSettings>;
 
+// A stop equal to a stored one takes its place, with its names in their new spelling; the library keeps the spelling
+// under which it is stored.
+void StoreStop(StoredStops& stops, StopPlace place, StopSettings settings);
+
 std::string WriteBreakpointBlock(const StoredStops& stops);
 // Keeps what can be read: a malformed record is skipped, and a cut-off block ends where it is cut.
 StoredStops ReadBreakpointBlock(std::string_view block);

@@ -43,6 +43,16 @@ class CQN_BpService final : public ComObject<IQN_BpService> {
 public:
     CQN_BpService(tagThis* context, IQN_UserOptions* store) : m_context(context), m_store(store) {}
 
+    // Its callers hold it by its own interface from the start; asked, it answers IUnknown only.
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+    {
+        if (object && id != IID_IUnknown) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        return ComObject::QueryInterface(id, object);
+    }
+
     HRESULT KZ_CALL Subscribe(IQN_BpServiceCB* callback, BOOL unsubscribe) override;
     HRESULT KZ_CALL AddStop(ClassHandle owner, ScriptIndex script, int line, BOOL enabled, int occurrence,
                             const wchar_t* condition, int reserved, tagThis* context, BOOL store) override;
@@ -120,7 +130,7 @@ void CQN_BpService::Store(const CKZ_Stop& stop)
     const StopPlace place = PlaceOf(stop);
     if (!place.IsValid())
         return;
-    m_stops[place] = {stop.enabled != FALSE, static_cast<uint16_t>(stop.occurrence), OrEmpty(stop.condition)};
+    StoreStop(m_stops, place, {stop.enabled != FALSE, static_cast<uint16_t>(stop.occurrence), OrEmpty(stop.condition)});
     m_everHadStops = true;
 }
 

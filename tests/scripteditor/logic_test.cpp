@@ -167,6 +167,13 @@ TEST(StoredStops, HaveFixedBytesAndSurviveDamage)
                   length >= block.size() - second.size() ? 1u : 0u);
     const std::string malformed = Counted(L"e,w_a..open.3,2");
     EXPECT_EQ(ReadBreakpointBlock(Block(L"", 2, section + std::string("\2\0", 2) + malformed + second)).size(), 1u);
+
+    // A later record of the same stop takes its place, in its own spelling.
+    const std::string shouted = Counted(L"e,W_A..OPEN.3,0,");
+    const StoredStops one = ReadBreakpointBlock(Block(L"", 2, section + std::string("\2\0", 2) + shouted + first));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(std::tie(one.begin()->first.name.object, one.begin()->first.name.script, one.begin()->second.enabled),
+              std::tuple(L"w_a", L"open", false));
 }
 
 TEST(StoredWatches, HaveFixedBytesAndSurviveDamage)
