@@ -79,7 +79,8 @@ private:
 
     void Load() const
     {
-        const CompletionOptions options = CompletionOptions::Read();
+        const CompletionOptions options = CompletionOptions::Read(
+            {CompletionOptions::kSuggestedAutoScript, CompletionOptions::kSuggestedAutoScriptType});
         for (const OptionBox& box : kAutoScriptBoxes)
             SetChecked(box.control, options.autoScript & box.bits);
         for (const OptionBox& box : kTypeBoxes)

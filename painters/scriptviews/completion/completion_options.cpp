@@ -15,9 +15,8 @@ constexpr wchar_t kDelayKey[] = L"AutoScriptDelay";
 
 } // namespace
 
-CompletionOptions CompletionOptions::Read()
+CompletionOptions CompletionOptions::Read(const CompletionOptions& standard)
 {
-    const CompletionOptions standard;
     return {LOWORD(KZ_UtilGetProfInt(nullptr, kWindowSection, kAutoScriptKey, standard.autoScript)),
             KZ_UtilGetProfInt(nullptr, kWindowSection, kTypeKey, standard.autoScriptType),
             KZ_UtilGetProfInt(nullptr, kWindowSection, kShowReturnKey, 0) != 0,

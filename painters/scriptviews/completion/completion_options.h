@@ -38,16 +38,23 @@ constexpr int NeedsMatch = 0x6000;
 constexpr int DotOn = 0x8000;
 } // namespace auto_script_type
 
-// Until the user chooses, everything is offered, but only on request.
+// Until the user switches it on in the options, the script views offer nothing.
 struct CompletionOptions {
-    int autoScript = auto_script::AnyList | auto_script::NeedsMatch | auto_script::On;
-    int autoScriptType = auto_script_type::AnyDotList | auto_script_type::AnyPlainList | auto_script_type::NeedsMatch;
+    int autoScript = 0;
+    int autoScriptType = 0;
     bool showReturnTypes = false;
     bool automaticPopup = false;
     bool statementTemplates = false;
     int delay = 1000; // milliseconds
 
-    static CompletionOptions Read();
+    // What the options page shows before anything is chosen: every list, each only where a typed name matches.
+    static constexpr int kSuggestedAutoScript = auto_script::AnyList | auto_script::NeedsMatch;
+    static constexpr int kSuggestedAutoScriptType =
+        auto_script_type::AnyDotList | auto_script_type::AnyPlainList | auto_script_type::NeedsMatch;
+
+    // The values stored in the profile, and `standard` for those that are not.
+    static CompletionOptions Read(const CompletionOptions& standard);
+    static CompletionOptions Read() { return Read(CompletionOptions()); }
     void Write(tagThis* context) const;
 };
 

@@ -84,6 +84,21 @@ TEST_F(Completion, FollowsLocalsAndChains)
     }
 }
 
+TEST_F(Completion, IsOffUntilTheOptionsAreConfirmed)
+{
+    OpenWindow(kMembers);
+    Complete(L"this.");
+    EXPECT_FALSE(PopupShown());
+    EXPECT_EQ(Editor().Text(), L"this.");
+
+    m_ide.Command(cmd::PainterOptions);
+    const Control options = WaitForDialog(L"OK");
+    options.OfClass(WC_TABCONTROLW).Select(L"AutoScript");
+    options.Push(L"OK");
+    Complete(L"this.");
+    EXPECT_NE(RowStartingWith(Popup(), L"il_open"), L"");
+}
+
 // The list holds every member that goes on from the typed name, and follows the typing from the first of them.
 TEST_F(Completion, TheListOffersEveryFittingMemberAndSelectsTheFirst)
 {
