@@ -171,8 +171,12 @@ CKZWS_MenuItemInfo* CKZWS_MenuDocument::InsertItem(CKZWS_MenuItemInfo& anchor, M
     return item.Get();
 }
 
+// One record per item, children first and the last first, so that undoing them in turn puts each back in its place.
 void CKZWS_MenuDocument::DeleteItem(CKZWS_MenuItemInfo& item)
 {
+    const std::vector<ComPtr<CKZWS_MenuItemInfo>> children = item.SourceOrder();
+    for (const auto& child : children | std::views::reverse)
+        DeleteItem(*child.Get());
     m_surface.undo->Add(MakeCom<CKZWS_MenuUndoItem>(*this, item, false).Get());
 }
 

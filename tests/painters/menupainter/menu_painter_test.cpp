@@ -268,6 +268,25 @@ TEST_F(MenuPainter, UndoingAnInsertionKeepsALaterRenameToBeSaved)
     EXPECT_CONTAINS(Stored(L"m_renaming"), L"type m_leave from menu within m_file");
 }
 
+// A submenu goes with its items, which each come back in their place with it.
+TEST_F(MenuPainter, DeletingASubmenuAndUndoingItBringsBackItsItemsInOrder)
+{
+    const PainterDriver painter = NewMenu();
+    Choose(painter, Tree(), L"&File", L"m_file");
+    painter.Command(cmd::Delete);
+    EXPECT_BECOMES(Items(), (Texts{L"&Help"}));
+    painter.Command(cmd::Undo);
+    Tree().Expand(L"&File");
+    EXPECT_BECOMES(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"&Help"}));
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(Items(), (Texts{L"&Help"}));
+    painter.Command(cmd::Undo);
+    const std::wstring source = SaveMenuAs(L"m_restored");
+    EXPECT_CONTAINS(source, L"type m_open from menu within m_file");
+    EXPECT_LT(source.find(L"m_open"), source.find(L"m_quit"));
+    EXPECT_CONTAINS(source, L"type m_file from menu within m_restored");
+}
+
 // A deleted item that comes back by undo cannot have a name that another item has taken since: the menu would not
 // compile.
 TEST_F(MenuPainter, AnItemPutBackByUndoYieldsItsNameToTheItemThatTookIt)
