@@ -84,10 +84,15 @@ HRESULT CDS_WindowObject::ReadStyle(ControlRecord* record)
     if (record->window && !HasStyle(style_bit::Visible) && Surface().showInvisibles)
         ShowWindow(record->window, SW_SHOW);
 
-    if (HasStyle(style_bit::HasPointer))
+    // The object keeps the two texts from here on; the record's copies would only go stale.
+    if (HasStyle(style_bit::HasPointer)) {
         m_pszPointer = record->pointer.empty() ? LoadText(KZWS_ObjectDefaultPointer(*record)) : record->pointer.c_str();
-    if (record->kind != systype::Window)
+        record->pointer = {};
+    }
+    if (record->kind != systype::Window) {
         m_pszDragIcon = record->dragIcon.empty() ? LoadText(text::NoDragIcon) : record->dragIcon.c_str();
+        record->dragIcon = {};
+    }
     m_pszTag = record->tag.c_str();
     if (record->dragAuto)
         m_kind |= kind_bit::DragAuto;
