@@ -66,7 +66,7 @@ void EditHistory::AfterInput(UINT message, WPARAM key, bool hasSelection)
         CommitUndoRecord();
     // Message 0 comes before and after the editor replaces text itself, as a drag does.
     if (message == 0 || (isKey && ReplacesText(key, types, hasSelection)))
-        m_stepStart = CaretPlace();
+        m_stepStart = CaretOffset();
     m_typing = types;
     m_editorUndid = m_editorUndid || (isKey && key == 'Z' && !types);
 }
@@ -88,7 +88,7 @@ void EditHistory::CommitUndoRecord()
 {
     std::wstring text = m_editor.Text();
     const TextChange change = TextChange::Between(m_recordedText, text);
-    const std::optional<TextPlace> start = m_stepStart;
+    const std::optional<size_t> start = m_stepStart;
     Restart(std::move(text));
     if (change.IsEmpty())
         return;
@@ -101,7 +101,7 @@ void EditHistory::CommitUndoRecord()
 void EditHistory::Record(const std::function<void()>& edit)
 {
     CommitUndoRecord();
-    m_stepStart = CaretPlace();
+    m_stepStart = CaretOffset();
     Run(edit);
 }
 
@@ -123,22 +123,31 @@ void EditHistory::Run(const std::function<void()>& edit)
     CommitUndoRecord();
 }
 
-void EditHistory::Replay(const ScriptSelection& script, const TextChange& change, std::optional<TextPlace> caret)
+void EditHistory::Replay(const ScriptSelection& script, const TextChange& change, std::optional<size_t> caret)
 {
     if (!m_document.Is(script) || m_editor.Text() != m_recordedText || !change.Fits(m_recordedText))
         return m_host.ClearUndo();
     RecordInsertion([&] {
         m_editor.Replace({change.position, change.position + change.removed.size()}, change.inserted);
     });
+    // Placed without taking the focus: the script may be undone from another view of the painter.
     if (caret)
-        m_editor->SetCaretPosition(caret->line + 1, caret->column + 1);
+        m_editor.Select({*caret, *caret});
     MarkModifiedUnlessStored();
 }
 
-TextPlace EditHistory::CaretPlace() const
+// Where the caret is in the text last recorded, which a step's undo puts back.
+size_t EditHistory::CaretOffset() const
 {
     const CaretLine caret = m_editor.Caret();
-    return {caret.number, static_cast<int>(caret.column)};
+    size_t lineStart = 0;
+    for (int line = 0; line < caret.number; ++line) {
+        const size_t lineEnd = m_recordedText.find(L'\n', lineStart);
+        if (lineEnd == std::wstring::npos)
+            break;
+        lineStart = lineEnd + 1;
+    }
+    return std::min(lineStart + caret.column, m_recordedText.size());
 }
 
 void EditHistory::MarkModifiedUnlessStored() const

@@ -9,12 +9,6 @@ namespace kz {
 class ScriptDocument;
 class StopMarkers;
 
-// Both count from 0.
-struct TextPlace {
-    int line = 0;
-    int column = 0;
-};
-
 // Puts the edits of a script into the painter's undo history. A step is whatever has changed since the last one: a run
 // of typing up to the next move of the caret, a deletion, or one command.
 class EditHistory {
@@ -39,8 +33,8 @@ public:
 
 private:
     void Run(const std::function<void()>& edit);
-    void Replay(const ScriptSelection& script, const TextChange& change, std::optional<TextPlace> caret);
-    TextPlace CaretPlace() const;
+    void Replay(const ScriptSelection& script, const TextChange& change, std::optional<size_t> caret);
+    size_t CaretOffset() const;
     void MarkModifiedUnlessStored() const;
 
     const ScriptHost& m_host;
@@ -51,7 +45,7 @@ private:
 
     std::wstring m_recordedText;
     std::optional<std::wstring> m_storedText;
-    std::optional<TextPlace> m_stepStart; // where the caret was when a step that replaces text began
+    std::optional<size_t> m_stepStart; // where the caret was when a step that replaces text began
     bool m_typing = false;
     bool m_editorUndid = false;
 };

@@ -342,6 +342,16 @@ TEST_F(ScriptView, UndoingADeletionOrAReplacedSelectionPutsTheCaretBackWhereItWa
         EXPECT_EQ(Editor().Text(), L"x = 1");
         EXPECT_EQ(caret(), 2) << edit.edited;
     }
+
+    TypeAtLineEnd(L"\ny = 2");
+    Press(VK_HOME);
+    Press(VK_RIGHT);
+    Press(VK_RIGHT);
+    Press(VK_DELETE);
+    Press(VK_END);
+    m_ide.Command(cmd::Undo);
+    EXPECT_EQ(Editor().Text(), L"x = 1\r\ny = 2");
+    EXPECT_EQ(caret(), 9);
 }
 
 TEST_F(ScriptView, UndoingBackToTheStoredTextLeavesTheScriptUnmodified)
