@@ -76,8 +76,12 @@ HWND CKZWS_ApplicationPainter::Open(int /*painterCommand*/, EntryPtr entry)
     const HWND sheet = CreateSheet(kSheet);
     if (!sheet)
         return nullptr;
-    LoadRecord(entry->name, entry->library);
-    ShowObject(CreationMode::Open, {0, entry->name, entry->library}, entry->argument);
+    const SurfaceSource source{0, entry->name, entry->library};
+    KZWS_CreatePaintSurface(this, CreationMode::Open, &source);
+    if (document.Main()) {
+        LoadRecord(entry->name, entry->library);
+        KZWS_PainterGotoLocation(*this, entry->argument);
+    }
     return sheet;
 }
 
@@ -100,7 +104,6 @@ void CKZWS_ApplicationPainter::LoadRecord(const wchar_t* name, const wchar_t* li
     m_record = {};
     CopyText(m_record.name, name);
     CopyText(m_record.library, library);
-    dev_AppLoadInfo(context, name, library, &m_record);
     ReloadClass();
 
     const GroupId group = ClassHandle::Unpack(m_record.classHandle).group;
@@ -113,6 +116,7 @@ void CKZWS_ApplicationPainter::LoadRecord(const wchar_t* name, const wchar_t* li
                 CopyText(m_record.*predefined.type, ClassNameOf(session, vm_TypeResolve(session, variable.type)));
         }
     }
+    dev_AppLoadInfo(context, name, library, &m_record);
 }
 
 void CKZWS_ApplicationPainter::ReloadClass()
