@@ -1,6 +1,7 @@
 #include "painters/framework/user_object_painter.h"
 
 #include "kz/devservices/application.h"
+#include "kz/painters/reports.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/session.h"
@@ -154,8 +155,13 @@ bool CKZWS_UserObjectPainter::RunFileCommand(CommandId command)
     case cmd::SaveObject: KZWS_GroupSave(this, false, true); break;
     case cmd::SaveUserObjectAs: KZWS_GroupSave(this, true, true); break;
     case cmd::PrintUserObject:
-        if (RequireSave())
-            PrintReport(print_kind::UserObject);
+        if (RequireSave()) {
+            const WaitCursor wait;
+            const std::wstring entry = document.Main()->m_szName + L".sru";
+            const PrintListItem item{document.Main()->m_pszLibrary.c_str(), entry.c_str()};
+            const PrintList list{&item, 1};
+            PW_Print(context, windows.painter, &list, 1);
+        }
         break;
     case cmd::UserObjectAttributes:
         if (document.Main()->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual))
