@@ -35,7 +35,7 @@ constexpr TypeId kVisualClasses[] = {
 
 constexpr TypeId kNonVisualClasses[] = {
     AdoResultSet, Connection, ContextInformation, ContextKeyword, DataStore, DynamicDescriptionArea,
-    DynamicStagingArea, Error, ErrorLogging, Inet, InternetResult, MailSession, Message, systype::OleObject, OleStorage,
+    DynamicStagingArea, Error, ErrorLogging, Inet, InternetResult, OcelleOrb, MailSession, Message, systype::OleObject, OleStorage,
     OleStream, OleTxnObject, Pipeline, Profiling, Service, SslCallback, SslServiceProvider, Timing, TraceFile,
     TraceTree, Transaction, TransactionServer, Exception, RuntimeError, Throwable, CorbaUnion, SnSync, FbSync,
     HttpClient, JsonParser, JsonGenerator, RestClient, CoderObject, CrypterObject, JsonPackage, OAuthClient};
@@ -68,22 +68,49 @@ Data* DialogData(HWND dialog, UINT message, LPARAM lParam)
     return FromParam<Data>(GetWindowLongPtrW(dialog, DWLP_USER));
 }
 
+std::span<const TypeId> ClassTypes(bool visual)
+{
+    return visual ? std::span<const TypeId>(kVisualClasses) : kNonVisualClasses;
+}
+
+TextId FirstClassName(bool visual)
+{
+    return visual ? text::FirstVisualClass : text::FirstNonVisualClass;
+}
+
 void FillStandardClasses(HWND dialog, const StandardClassChoice& choice)
 {
     SetWindowTextW(dialog, LoadText(choice.visual ? text::SelectVisualType : text::SelectClassType).c_str());
+    const SurfaceContext& surface = choice.surface;
+    // A non-visual user object built on a class of its own kind cannot be an ORB client.
+    const bool withoutOrb = surface.painterKind == PainterKind::UserObject
+                            && surface.painterSubKind == PainterSubKind::NonVisual
+                            && choice.mode == CreationMode::NewStandardClass;
     const HWND list = GetDlgItem(dialog, standard_class::Types);
-    for (const TypeId type : choice.visual ? std::span<const TypeId>(kVisualClasses) : kNonVisualClasses) {
-        const wchar_t* name = vm_ClassGetName(SessionOf(choice.surface), SystemClassHandle(type));
-        ListBox_SetItemData(list, ListBox_AddString(list, OrEmpty(name)), type);
+    const TextId first = FirstClassName(choice.visual);
+    for (TextId id = first; id < first + ClassTypes(choice.visual).size(); ++id) {
+        if (id != text::OcelleOrbClass || !withoutOrb)
+            ListBox_AddString(list, LoadText(id).c_str());
     }
     ListBox_SetCurSel(list, 0);
 }
 
+// The chosen name is looked up among the range's names; a name that is not there leaves the type as it was.
 // Without a chosen OLE object the user object is an empty container, into which an object can be inserted later.
 void TakeStandardClass(HWND dialog, StandardClassChoice& choice)
 {
     const HWND list = GetDlgItem(dialog, standard_class::Types);
-    choice.type = static_cast<TypeId>(ListBox_GetItemData(list, ListBox_GetCurSel(list)));
+    const int selected = ListBox_GetCurSel(list);
+    std::wstring name(selected < 0 ? 0 : ListBox_GetTextLen(list, selected), L'\0');
+    if (selected >= 0)
+        ListBox_GetText(list, selected, name.data());
+    const std::span<const TypeId> types = ClassTypes(choice.visual);
+    for (size_t index = 0; index < types.size(); ++index) {
+        if (LoadText(FirstClassName(choice.visual) + static_cast<TextId>(index)) == name) {
+            choice.type = types[index];
+            break;
+        }
+    }
     if (choice.type != OleControl)
         return;
     SurfaceContext& surface = choice.surface;
@@ -164,12 +191,12 @@ void StoreStyle(HWND dialog, CDS_Object& object)
 
 } // namespace
 
-std::optional<TypeId> ChooseStandardClass(SurfaceContext& surface, bool visual)
+std::optional<TypeId> ChooseStandardClass(SurfaceContext& surface, CreationMode mode)
 {
-    StandardClassChoice choice{surface, visual};
+    StandardClassChoice choice{surface, mode == CreationMode::NewStandardVisual, mode};
     const INT_PTR button = shr_DialogBoxParam(ThisModule(), painter_res::StandardClassDialog, surface.windows.sheet,
                                               PU_MainNewStdProc, AsParam(&choice));
-    return button == IDOK ? std::optional(choice.type) : std::nullopt;
+    return button == IDOK && choice.type != kNoType ? std::optional(choice.type) : std::nullopt;
 }
 
 INT_PTR CALLBACK PU_MainNewStdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -11,12 +11,14 @@
 namespace kz {
 
 // Lets the user choose the system class on which a new standard user object is built.
-std::optional<TypeId> ChooseStandardClass(SurfaceContext& surface, bool visual);
+// Nothing when the user cancels.
+std::optional<TypeId> ChooseStandardClass(SurfaceContext& surface, CreationMode mode);
 
 // The data of that dialog.
 struct StandardClassChoice {
     SurfaceContext& surface;
     bool visual;
+    CreationMode mode;
     TypeId type = kNoType;
 };
 
