@@ -61,7 +61,8 @@ private:
             return FindFunction(m_keys[L"functionproto"]);
         if (Has(L"function")) {
             FindControl();
-            return FindFunction(m_keys[Has(L"itemlabel") ? L"itemlabel" : L"function"]);
+            // A menu item's label is always a prototype.
+            return Has(L"itemlabel") ? FindFunction(m_keys[L"itemlabel"], false) : FindFunction(m_keys[L"function"]);
         }
         if (Has(L"event")) {
             FindControl();
@@ -89,10 +90,10 @@ private:
         return true;
     }
 
-    // By its prototype, or by its name alone when no argument list is given.
-    bool FindFunction(const std::wstring& sought)
+    // By its prototype, or by its name alone when no argument list is given and that is allowed.
+    bool FindFunction(const std::wstring& sought, bool mayBeName = true)
     {
-        const bool byName = sought.find(L'(') == std::wstring::npos;
+        const bool byName = mayBeName && sought.find(L'(') == std::wstring::npos;
         for (const ScriptIndex routine : RuntimeList(vm_ClassListFunctions, m_session, m_script.object, false, false)) {
             m_prototype = PrototypeOf(routine);
             const bool matches = byName ? EqualsNoCase(vm_ScriptGetName(m_session, m_script.object, routine), sought)

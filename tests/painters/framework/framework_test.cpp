@@ -108,7 +108,10 @@ TEST_F(PainterFramework, NoRequestLeavesItsEntryRecordBehind)
 
 TEST_F(PainterFramework, TellsTheShellWhatItShowsAndOpensTheScriptItIsSentTo)
 {
-    s_workspace->Write(L"w_goto.srw", WindowSource(L"w_goto", L"", L"event clicked;Visible = false\nend event\n"));
+    s_workspace->Write(L"w_goto.srw", WindowSource(L"w_goto",
+                                                   L"forward prototypes\npublic function long of_f ()\nend prototypes\n"
+                                                   L"public function long of_f ();return 1\nend function\n",
+                                                   L"event clicked;Visible = false\nend event\n"));
     const PainterDriver painter = OpenWindow(L"w_goto");
     const tagLibEntry shown = Described(painter);
     EXPECT_STREQ(shown.name, L"w_goto");
@@ -132,6 +135,17 @@ TEST_F(PainterFramework, TellsTheShellWhatItShowsAndOpensTheScriptItIsSentTo)
     const Control view = painter.Pane(L"Script").OfClass(L"CKZWS_ScriptView");
     EXPECT_BECOMES(view.OfClass(L"wedit").Text(), L"Visible = false");
     EXPECT_BECOMES(view.Item(navigation_bar::ObjectList).Text(), L"cb_1");
+
+    // A function goes by its name, a menu item's label only by its whole prototype.
+    const auto sendTo = [&](std::wstring location) {
+        sent.argument = location.data();
+        painter.Sheet().Send(msg::ShowsEntry, 0, AsParam(&sent));
+        ide.Settle();
+    };
+    sendTo(L"window://?entry=W_GOTO&function=x&itemlabel=of_f");
+    EXPECT_EQ(view.OfClass(L"wedit").Text(), L"Visible = false");
+    sendTo(L"window://?entry=W_GOTO&function=of_f");
+    EXPECT_BECOMES(view.OfClass(L"wedit").Text(), L"return 1");
 }
 
 TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)
