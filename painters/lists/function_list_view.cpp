@@ -42,6 +42,12 @@ private:
         }
         return rows;
     }
+
+    // A function goes by its prototype, which the class may have changed since the list was filled.
+    ScriptIndex ScriptOfRow(const ScriptRow& row) const override
+    {
+        return FindFunctionByLine(m_host.Session(), m_class, row.text);
+    }
 };
 
 } // namespace

@@ -183,7 +183,9 @@ void ScriptListView::OnListNotification(NMHDR& header)
     case NM_RETURN: DoEditCommand(cmd::OpenListedScript); break;
     case LVN_BEGINDRAG:
     case LVN_BEGINRDRAG:
-        if (ScriptSelection script = SelectedScript(); script.routine != kNoScript) {
+        if (const ScriptRow* row = SelectedRow()) {
+            const ScriptIndex found = ScriptOfRow(*row);
+            ScriptSelection script = m_host.Select(m_kind.section, m_class, found != kNoScript ? found : row->script);
             DWORD effect = DROPEFFECT_NONE;
             FindService<IDragDropService>(m_services.Get())
                 ->BeginDrag(kDragScript, &script, nullptr, DROPEFFECT_LINK, &effect);
@@ -299,7 +301,11 @@ bool ScriptListView::Copy()
 
 void ScriptListView::Delete()
 {
-    ScriptDefinition definition = ScriptDefinition::Read(m_host.Session(), m_class, SelectedScript().routine);
+    const ScriptRow* row = SelectedRow();
+    const ScriptIndex script = row ? ScriptOfRow(*row) : kNoScript;
+    if (script == kNoScript)
+        return;
+    ScriptDefinition definition = ScriptDefinition::Read(m_host.Session(), m_class, script);
     Publish(event::GetTypedBody, &definition);
     RecordUndo(definition, false);
     definition.Remove(m_host);

@@ -51,6 +51,8 @@ protected:
     ScriptListView(IKZ_ServiceTable* services, IVS_ViewPane* pane, const Kind& kind);
 
     virtual std::vector<ScriptRow> ReadRows() const = 0;
+    // The script that a drag or a delete of the row works on, looked up again: none when it is gone.
+    virtual ScriptIndex ScriptOfRow(const ScriptRow& row) const { return row.script; }
     static CodeMark MarkOf(bool codeHere, bool codeInAncestor);
     void ListClass(ClassHandle object);
 
