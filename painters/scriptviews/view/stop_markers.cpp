@@ -80,9 +80,10 @@ void StopMarkers::RetargetStops(ClassHandle object, ScriptIndex script)
 void StopMarkers::Redraw()
 {
     ClearLineRecords();
-    for (CKZ_Stop& stop : m_stops) {
-        if (stop.line > 0 && stop.line <= m_editor.LineCount())
-            m_editor->SetLineData(stop.line - 1, &stop);
+    // Backwards, so that a line shows the first of its stops.
+    for (auto stop = m_stops.rbegin(); stop != m_stops.rend(); ++stop) {
+        if (stop->line > 0 && stop->line <= m_editor.LineCount())
+            m_editor->SetLineData(stop->line - 1, &*stop);
     }
     m_editor->Invalidate(nullptr, FALSE);
 }
