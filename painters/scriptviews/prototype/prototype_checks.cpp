@@ -151,8 +151,10 @@ Verdict PrototypeChecks::ValidateArgumentType(const std::wstring& type) const
 Verdict PrototypeChecks::ValidateThrows(const std::wstring& list) const
 {
     std::set<std::wstring, LessNoCase> accepted;
+    // A lone name is taken as it stands; the names of a list lose the blanks around them.
+    const bool lone = list.find(L',') == std::wstring::npos;
     for (const std::wstring& part : Split(list, L',')) {
-        const std::wstring name(Trim(part));
+        const std::wstring name(lone ? part : Trim(part));
         if (Verdict fault = ValidateException(name))
             return fault;
         if (!accepted.insert(name).second)
@@ -167,11 +169,26 @@ Verdict PrototypeChecks::ValidateException(const std::wstring& name) const
         return Refusal{text::ExceptionMissing};
     if (!IsValidPrototypeName(name))
         return Refusal{text::InvalidExceptionName, name};
-    // Of the system's exceptions, the runtime errors need no declaring.
     const ClassHandle type = FindType(name);
-    const bool declarable = !type.IsSystem() || type.index == systype::Throwable || type.index == systype::Exception
-                            || StartsWithNoCase(name, L"corba");
-    return declarable && IsExceptionClass(m_host.Session(), type) ? Verdict() : Refusal{text::NoException, name};
+    return type && IsDeclarableException(name) ? Verdict() : Refusal{text::NoException, name};
+}
+
+// A user object must have "throwable" among its ancestors. Of the system's exceptions, the runtime errors need no
+// declaring, and the compiler takes only those that descend from throwable.
+bool PrototypeChecks::IsDeclarableException(const std::wstring& name) const
+{
+    RuntimeSession* session = m_host.Session();
+    if (const GroupId group = vm_GroupFind(session, nullptr, name.c_str(), objectkind::UserObject); group != kNoGroup) {
+        for (ClassHandle type = vm_ClassFind(session, group, name.c_str());
+             type && (type = vm_ClassGetAncestor(session, type));) {
+            if (EqualsNoCase(ClassNameOf(session, type), L"throwable"))
+                return true;
+        }
+        return false;
+    }
+    const bool named =
+        EqualsNoCase(name, L"throwable") || EqualsNoCase(name, L"exception") || StartsWithNoCase(name, L"corba");
+    return named && IsExceptionClass(session, FindType(name));
 }
 
 ClassHandle PrototypeChecks::FindType(const std::wstring& name) const

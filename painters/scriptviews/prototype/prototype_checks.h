@@ -37,6 +37,7 @@ private:
     Verdict ValidateArgumentType(const std::wstring& type) const;
     Verdict ValidateThrows(const std::wstring& list) const;
     Verdict ValidateException(const std::wstring& name) const;
+    bool IsDeclarableException(const std::wstring& name) const;
     ClassHandle FindType(const std::wstring& name) const;
 
     const ScriptHost& m_host;
