@@ -78,7 +78,13 @@ PrototypeFields::PrototypeFields(HWND pane, RuntimeSession* session)
     m_external = MakeControl(WC_BUTTONW, BS_AUTOCHECKBOX, prototype_field::External, LoadText(text::ExternalLabel));
     CKZWS_PrototypeChild::Attach(m_external);
     m_eventIdLabel = MakeLabel(text::EventIdLabel);
-    m_eventId = MakeList(prototype_field::EventId, {});
+    m_eventId = MakeList(prototype_field::EventId, {kNoneChoice});
+    std::vector<std::wstring> names;
+    for (int id = 0; id < vm_EventIdCount(m_session); ++id)
+        names.push_back(vm_EventIdName(m_session, static_cast<EventId>(id)));
+    std::ranges::sort(names);
+    for (const std::wstring& name : names)
+        SendMessageW(m_eventId, CB_ADDSTRING, 0, AsParam(name.c_str()));
 }
 
 HWND PrototypeFields::MakeControl(const wchar_t* className, DWORD style, int id, const std::wstring& text) const
@@ -159,29 +165,14 @@ void PrototypeFields::Show(const ScriptPrototype& prototype, const FieldAccess& 
 
     SetFieldText(m_throws, prototype.throws);
     SendMessageW(m_external, BM_SETCHECK, prototype.external, 0);
-    ShowEventId(prototype.eventId, access.editable && m_isEvent);
+    ShowEventId(prototype.eventId);
     for (const HWND control : {m_external, m_eventIdLabel, m_eventId})
         SetShown(control, m_isEvent);
     Enable(prototype, access);
 }
 
-// The long list of ids is filled only once somebody can choose from it.
-void PrototypeFields::ShowEventId(const std::wstring& eventId, bool editable)
+void PrototypeFields::ShowEventId(const std::wstring& eventId)
 {
-    if (!m_eventIdsListed) {
-        std::vector<std::wstring> names;
-        for (int id = 0; editable && id < vm_EventIdCount(m_session); ++id)
-            names.push_back(vm_EventIdName(m_session, static_cast<EventId>(id)));
-        if (!editable && !eventId.empty())
-            names.push_back(eventId);
-        std::ranges::sort(names);
-        names.insert(names.begin(), kNoneChoice);
-
-        SendMessageW(m_eventId, CB_RESETCONTENT, 0, 0);
-        for (const std::wstring& name : names)
-            SendMessageW(m_eventId, CB_ADDSTRING, 0, AsParam(name.c_str()));
-        m_eventIdsListed = editable;
-    }
     const LRESULT position = SendMessageW(m_eventId, CB_FINDSTRINGEXACT, 0, AsParam(eventId.c_str()));
     SendMessageW(m_eventId, CB_SETCURSEL, std::max<LRESULT>(position, 0), 0);
 }

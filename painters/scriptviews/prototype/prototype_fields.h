@@ -50,7 +50,7 @@ private:
     HWND MakeTypeList(int id) const;
     HWND MakeEdit(int id, size_t limit) const;
     void SetRowCount(size_t count);
-    void ShowEventId(const std::wstring& eventId, bool editable);
+    void ShowEventId(const std::wstring& eventId);
     void Enable(const ScriptPrototype& prototype, const FieldAccess& access) const;
 
     HWND m_pane;
@@ -58,7 +58,6 @@ private:
     UniqueFont m_font;
     int m_textHeight = 0;
     bool m_isEvent = true;
-    bool m_eventIdsListed = false;
 
     Row m_headerLabels{};
     Row m_header{};
