@@ -11,6 +11,7 @@ namespace kz::cmd {
 constexpr CommandId ScriptCopy = 40235;
 constexpr CommandId ScriptCut = 40236;
 constexpr CommandId ScriptPaste = 40244;
+constexpr CommandId ScriptSave = 40239;
 constexpr CommandId PrintFunction = 40245;
 constexpr CommandId ScriptUndo = 40247;
 constexpr CommandId PrintScript = 6239;

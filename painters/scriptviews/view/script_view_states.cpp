@@ -22,9 +22,8 @@ using States = KZWS_CommandStateList;
 
 constexpr int kPasteSpecialPosition = 3;
 
-constexpr CommandId kEditCommands[] = {cmd::Cut,         cmd::Copy,         cmd::Paste,     cmd::SelectAll,
-                                       cmd::Delete,      cmd::DeleteScript, cmd::ScriptCut, cmd::ScriptCopy,
-                                       cmd::ScriptPaste, cmd::AddParameter};
+constexpr CommandId kEditCommands[] = {cmd::Cut,    cmd::Copy,         cmd::Paste,       cmd::SelectAll,
+                                       cmd::Delete, cmd::DeleteScript, cmd::AddParameter};
 
 const std::vector<CommandId>& ViewCommands()
 {
@@ -120,14 +119,13 @@ bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
         return command == cmd::GoToControl || command == cmd::GoToGlobalVariables;
     const bool inField = IsFieldFocused();
     switch (command) {
-    case cmd::Copy:
-    case cmd::ScriptCopy: return inField || m_editor.HasSelection();
+    case cmd::Copy: return inField || m_editor.HasSelection();
     case cmd::SelectAll:
     case cmd::GoToScriptLine:
     case cmd::RevertScript:
-    case cmd::GoToNamespace:
-    case cmd::Find: return true;
-    case cmd::PrintScript: return m_editor.Length() > 0;
+    case cmd::GoToNamespace: return true;
+    case cmd::PrintScript:
+    case cmd::Find: return m_editor.Length() > 0;
     case cmd::FindNext: return m_editor.Length() > 0 && m_editor.HasSearchText();
     case cmd::AncestorScript: return !m_document.Ancestors().empty();
     case cmd::DescendantScript: return IsAncestorView();
@@ -157,13 +155,11 @@ bool CKZWS_ScriptView::IsChangingCommandEnabled(CommandId command) const
     const bool hasObject = !m_host.Function();
     switch (command) {
     case cmd::Cut:
-    case cmd::ScriptCut:
     case cmd::Delete: return IsFieldFocused() || m_editor.HasSelection();
-    case cmd::Paste:
-    case cmd::ScriptPaste: return IsClipboardFormatAvailable(CF_UNICODETEXT);
+    case cmd::Paste: return IsClipboardFormatAvailable(CF_UNICODETEXT);
     case cmd::DeleteScript: return CanDeleteScript();
     case cmd::AddParameter: return m_panes.Prototype().shown && m_prototypeView->CanAddArgument();
-    case cmd::Replace: return true;
+    case cmd::Replace: return m_editor.Length() > 0;
     case cmd::ExtendAncestorScript:
         return section == SectionKind::Event && m_editor.Length() > 0 && !m_document.Ancestors().empty();
     case cmd::ToggleBreakpoint: return m_stops->CanHoldStops();
@@ -267,12 +263,34 @@ void CKZWS_ScriptView::DisableViewCommands(States& list)
         list.Add(command, States::Disabled);
 }
 
+// A menu opened on the view's window grays what the editor cannot do now. Compile keeps the state that the script
+// gives it, since an ancestor's script is not compiled here.
 void CKZWS_ScriptView::InitMenuStates(HMENU menu)
 {
-    States list;
-    GetEditCommandStates(list);
-    GetViewCommandStates(list);
-    ApplyCommandStates(menu, list);
+    const bool empty = m_editor.Length() == 0;
+    const bool readOnly = IsAncestorView();
+    const bool selection = m_editor.HasSelection();
+    const auto gray = [menu](CommandId command, bool grayed) {
+        if (grayed)
+            EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED);
+    };
+    gray(cmd::ScriptSave, !m_editor.IsModified());
+    gray(cmd::ScriptCut, !selection || readOnly);
+    gray(cmd::Delete, !selection || readOnly);
+    gray(cmd::ScriptCopy, !selection);
+    gray(cmd::PrintFunction, empty);
+    gray(cmd::ScriptUndo, !m_editor.CanUndo());
+    gray(cmd::ScriptPaste, !IsClipboardFormatAvailable(CF_UNICODETEXT) || readOnly);
+    gray(cmd::CommentSelection, empty || readOnly);
+    gray(cmd::UncommentSelection, empty || readOnly);
+    gray(cmd::Find, empty);
+    gray(cmd::GoToScriptLine, empty);
+    gray(cmd::FindNext, empty || !m_editor.HasSearchText());
+    gray(cmd::Replace, empty || readOnly);
+    if (!readOnly)
+        EnableMenuItem(menu, cmd::Compile, MF_BYCOMMAND | MF_ENABLED);
+    if (!m_document.Ancestors().empty())
+        CheckCommand(menu, cmd::ExtendAncestorScript, m_document.ExtendsAncestor());
 }
 
 void CKZWS_ScriptView::ShowContextMenu(CommandId part)
@@ -282,7 +300,11 @@ void CKZWS_ScriptView::ShowContextMenu(CommandId part)
     const ContextMenu menu(script_menu::Context);
     menu.Retitle(cmd::DeleteScript,
                  IsFunction(m_document.Section()) ? text::DeleteFunctionItem : text::DeleteEventItem);
-    InitMenuStates(menu.Popup());
+    States list;
+    GetEditCommandStates(list);
+    GetViewCommandStates(list);
+    ApplyCommandStates(menu.Popup(), list);
+    // Tracking sends WM_INITMENU, which comes to InitMenuStates.
     menu.Track(Window(), PartOf(menu.Popup(), part));
 }
 

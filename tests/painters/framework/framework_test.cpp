@@ -241,18 +241,6 @@ TEST_F(PainterFramework, ThePasteSpecialMenusOfTheScriptCanBeChosen)
     Press(VK_ESCAPE);
 }
 
-// An empty script can be searched; Find Next waits for a search.
-TEST_F(PainterFramework, FindAndReplaceAreOfferedInAnEmptyScript)
-{
-    const PainterDriver painter = OpenWindow();
-    painter.Command(cmd::EditScript);
-    painter.Pane(L"Script").OfClass(L"wedit").Click();
-    ide.Settle();
-    EXPECT_EQ(MenuState(cmd::Find) & MF_GRAYED, 0u);
-    EXPECT_EQ(MenuState(cmd::Replace) & MF_GRAYED, 0u);
-    EXPECT_EQ(MenuState(cmd::FindNext) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
-}
-
 // As the script's context menu shows the item.
 UINT ContextMenuState(const Control& editor, UINT command)
 {
@@ -268,6 +256,36 @@ UINT ContextMenuState(const Control& editor, UINT command)
     Press(VK_ESCAPE);
     EXPECT_EVENTUALLY(!IsWindow(popup));
     return state;
+}
+
+// An empty script has nothing to search, go to or comment, and Find Next waits for a search, in the painter's menu and
+// in the script's own menu. Cutting and copying there wait for a selection.
+TEST_F(PainterFramework, SearchingAndCommentingWaitForText)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::EditScript);
+    const Control editor = painter.Pane(L"Script").OfClass(L"wedit");
+    for (const wchar_t* text : {L"", L"x = 1"}) {
+        SCOPED_TRACE(text);
+        editor.Click();
+        painter.Command(cmd::SelectAll);
+        Press(VK_DELETE);
+        Type(text);
+        ide.Settle();
+        const UINT grayed = *text ? 0 : MF_GRAYED;
+        EXPECT_EQ(MenuState(cmd::Find) & MF_GRAYED, grayed);
+        EXPECT_EQ(MenuState(cmd::Replace) & MF_GRAYED, grayed);
+        EXPECT_EQ(MenuState(cmd::FindNext) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+        for (const UINT command :
+             {cmd::Find, cmd::GoToScriptLine, cmd::Replace, cmd::CommentSelection, cmd::UncommentSelection})
+            EXPECT_EQ(ContextMenuState(editor, command) & MF_GRAYED, grayed) << command;
+        EXPECT_EQ(ContextMenuState(editor, cmd::Compile) & MF_GRAYED, 0u);
+        for (const UINT command : {cmd::ScriptCut, cmd::ScriptCopy})
+            EXPECT_EQ(ContextMenuState(editor, command) & MF_GRAYED, static_cast<UINT>(MF_GRAYED)) << command;
+    }
+    painter.Command(cmd::SelectAll);
+    for (const UINT command : {cmd::ScriptCut, cmd::ScriptCopy})
+        EXPECT_EQ(ContextMenuState(editor, command) & MF_GRAYED, 0u) << command;
 }
 
 TEST_F(PainterFramework, TheScriptGoesToAFunctionOnlyWhenThereIsOne)
