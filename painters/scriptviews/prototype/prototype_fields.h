@@ -33,6 +33,7 @@ public:
     std::vector<HWND> TabOrder() const;
     std::optional<size_t> RowOf(HWND field) const;
     HWND FirstFieldOfRow(size_t row) const { return m_rows[row][PassByColumn]; }
+    HWND TypeFieldOfRow(size_t row) const { return m_rows[row][TypeColumn]; }
     // The field after which Tab may add a row: the last row's name, or the header's last field without rows.
     HWND FieldBeforeNewRow() const;
     bool AreArgumentsEditable() const { return IsWindowEnabled(m_header[TypeColumn]); }

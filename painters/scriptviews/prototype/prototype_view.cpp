@@ -243,7 +243,24 @@ bool CKZWS_PrototypeView::ConfirmRegenerate(const ScriptPrototype& prototype)
     ScriptPrototype restored = prototype.eventId == m_committed.eventId ? prototype : m_committed;
     restored.arguments = m_committed.arguments;
     Display(restored);
+    FocusRefusedRow(prototype);
     return false;
+}
+
+// The row whose way of passing or type was refused has the focus again, wherever the developer went meanwhile.
+void CKZWS_PrototypeView::FocusRefusedRow(const ScriptPrototype& refused)
+{
+    const ArgumentList& kept = m_committed.arguments;
+    if (!m_fields || refused.arguments.size() != kept.size())
+        return;
+    const auto row = static_cast<size_t>(std::ranges::mismatch(kept, refused.arguments).in1 - kept.begin());
+    if (row == kept.size())
+        return;
+    switch (ClassifyChange(m_committed, refused)) {
+    case PrototypeUndoKind::PassBy: RevealAndFocus(m_fields->FirstFieldOfRow(row)); break;
+    case PrototypeUndoKind::ArgumentType: RevealAndFocus(m_fields->TypeFieldOfRow(row)); break;
+    default: break;
+    }
 }
 
 bool CKZWS_PrototypeView::Declare(const ScriptPrototype& prototype)

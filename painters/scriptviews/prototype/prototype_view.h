@@ -81,6 +81,7 @@ private:
     void DeleteArgument(size_t row);
     void FollowEventId(ScriptPrototype& prototype) const;
     bool ConfirmRegenerate(const ScriptPrototype& prototype);
+    void FocusRefusedRow(const ScriptPrototype& refused);
     bool Declare(const ScriptPrototype& prototype);
 
     // The window: prototype_view_window.cpp.

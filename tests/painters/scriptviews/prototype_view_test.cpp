@@ -83,6 +83,22 @@ TEST_F(PrototypePane, ChangingArgumentsAsksFirstAndKeepsTheBody)
     EXPECT_FALSE(Contains(source, L" f ("));
 }
 
+// A type change refused on the way to the next field takes the focus back to the type.
+TEST_F(PrototypePane, NoToTheQuestionFocusesTheRefusedType)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    const Control type = ArgumentField(0, kType);
+    type.Click();
+    Press(VK_HOME);
+    Press(VK_END, {VK_SHIFT});
+    Type(L"integer\t");
+    AnswerDialog(L"Changing the function arguments", L"No");
+    EXPECT_EQ(type.Text(), L"long");
+    EXPECT_EVENTUALLY(FocusedControl() == HWND{type} || GetParent(FocusedControl()) == HWND{type});
+}
+
 // Rows past the sixth are kept as well as the first ones when a change is taken back.
 TEST_F(PrototypePane, NoToTheQuestionRestoresEveryArgument)
 {
