@@ -286,6 +286,18 @@ protected:
     {
         WithControl(painter, [&](CDS_Object& control) { Set(*VariablesOf(control).at(name).Get(), value); });
     }
+
+    // As the properties view shows it.
+    std::wstring Value(const PainterDriver& painter, const wchar_t* property)
+    {
+        std::wstring text;
+        WithControl(painter, [&](CDS_Object& control) {
+            KZStringPtr shown;
+            VariablesOf(control).at(property)->GetValue(shown.Out());
+            text = shown.ToString();
+        });
+        return text;
+    }
 };
 
 TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
@@ -435,15 +447,7 @@ TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
 // What a change sets beside itself, and what a new control starts with.
 TEST_F(Design, ChangesCarryTheirConsequences)
 {
-    const auto value = [&](const PainterDriver& painter, const wchar_t* property) {
-        std::wstring text;
-        WithControl(painter, [&](CDS_Object& control) {
-            KZStringPtr shown;
-            VariablesOf(control).at(property)->GetValue(shown.Out());
-            text = shown.ToString();
-        });
-        return text;
-    };
+    const auto value = [&](const PainterDriver& painter, const wchar_t* property) { return Value(painter, property); };
     const std::wstring onePixel = std::to_wstring(vm_PixelsToUnits(1, UnitConversion::YToUnits));
 
     const PainterDriver painter = WindowWith(cmd::ToolRoundRectangle);
@@ -464,6 +468,22 @@ TEST_F(Design, ChangesCarryTheirConsequences)
 
     painter.Place(cmd::ToolStaticHyperLink, {16, 300});
     EXPECT_EQ(value(painter, L"Pointer"), L"HyperLink!");
+}
+
+// Undo brings back what the change found, also where the change would set off a consequence of its own: a dashed
+// line thickened after its style was set, then made solid, is dashed and thick again.
+TEST_F(Design, AnUndoBringsBackWhatTheChangeFoundWithoutItsConsequences)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolLine);
+    const std::wstring solid = Value(painter, L"LineStyle");
+    std::wstring dashed;
+    WithControl(painter, [&](CDS_Object& line) { dashed = *AnotherValue(*VariablesOf(line).at(L"LineStyle").Get()); });
+    SetVariable(painter, L"LineStyle", dashed.c_str());
+    SetVariable(painter, L"LineThickness", L"40");
+    SetVariable(painter, L"LineStyle", solid.c_str());
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(Value(painter, L"LineStyle"), dashed);
+    EXPECT_EQ(Value(painter, L"LineThickness"), L"40");
 }
 
 TEST_F(Design, AListShowsAndSavesItsItems)
