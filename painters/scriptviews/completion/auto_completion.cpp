@@ -80,10 +80,20 @@ void AutoCompletion::PointAt(ClassHandle object, ScriptIndex routine)
         HasHelper();
 }
 
-void AutoCompletion::MembersChanged()
+void AutoCompletion::MembersChanged(Change change)
 {
-    if (m_helper)
-        Repoint();
+    const ClassHandle main = m_host.MainObject();
+    if (!m_helper || main.IsNone())
+        return;
+    if (change == Change::Everything)
+        return Repoint();
+    if (change == Change::Variables)
+        m_helper->ReloadVariables(main, m_options.autoScript);
+    else
+        m_helper->ReloadMethods(main, m_options.autoScript);
+    // Either takes the main object's class again, and the variables also lose those of the shown control.
+    if (!m_object.IsNone() && !(m_object == main))
+        m_helper->SetOtherObject(m_object, m_options.autoScript);
 }
 
 void AutoCompletion::Prepare(std::wstring_view script)

@@ -25,8 +25,9 @@ public:
     void ApplyOptions();
     // The shown script, of the main object or of one of its controls.
     void PointAt(ClassHandle object, ScriptIndex routine);
+    enum class Change { Variables, Methods, Everything };
     // The object has gained or lost members, or another painter may have changed the application's.
-    void MembersChanged();
+    void MembersChanged(Change change = Change::Everything);
     // Reads ahead the script's local variables, which the first list would otherwise wait for.
     void Prepare(std::wstring_view script);
 

@@ -326,7 +326,8 @@ public:
         m_class = object;
         m_autoScript = autoScript;
         m_classType = ClassType(m_class);
-        m_freshMethods.erase(m_classType.Get());
+        // What the change has touched may be named after a dot as well.
+        m_freshMethods.clear();
         if (IsOn(auto_script::Functions | auto_script::Events)) {
             m_events.Clear();
             m_functions.Clear();
@@ -340,7 +341,7 @@ public:
         m_class = object;
         m_autoScript = autoScript;
         m_classType = ClassType(m_class);
-        m_freshVariables.erase(m_classType.Get());
+        m_freshVariables.clear();
         if (IsOn(auto_script::Shared | auto_script::Instance | auto_script::Properties)) {
             UseClassForms();
             m_variables.Clear();

@@ -135,7 +135,7 @@ private:
     void ApplyPrototypeChange(const PrototypeChange& change) override;
     void PrototypeRefused(ScriptIndex routine) override;
     void Rebind(ClassHandle object, ScriptIndex routine);
-    void MembersChanged();
+    void MembersChanged(AutoCompletion::Change change = AutoCompletion::Change::Everything);
 
     // script_view_events.cpp
     std::optional<LONG> AnswerRequest(EventCode code, void* data);

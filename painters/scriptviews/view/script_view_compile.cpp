@@ -170,7 +170,7 @@ void CKZWS_ScriptView::ScriptRemoved(const ScriptSelection& script)
         const ScriptIndex routine = m_document.Script() ? script.routine : kNoScript;
         Show(m_host.Select(m_document.Section(), script.object, routine));
     }
-    MembersChanged();
+    MembersChanged(AutoCompletion::Change::Methods);
 }
 
 // Brings back a script that was deleted or copied. Its body is stored unchecked, and compiled when it is left.
@@ -199,7 +199,7 @@ void CKZWS_ScriptView::ApplyPrototypeChange(const PrototypeChange& change)
 {
     Publish(event::PrototypeCommitted, &change);
     Rebind(change.object, change.newIndex);
-    MembersChanged();
+    MembersChanged(AutoCompletion::Change::Methods);
     m_host.RefreshLists(change.kind, change.object);
     // The body has yet to be compiled under the new header.
     if (!IsBlankScript(m_editor.Text())) {
@@ -229,9 +229,9 @@ void CKZWS_ScriptView::Rebind(ClassHandle object, ScriptIndex routine)
 }
 
 // The object has gained or lost controls, variables or scripts.
-void CKZWS_ScriptView::MembersChanged()
+void CKZWS_ScriptView::MembersChanged(AutoCompletion::Change change)
 {
-    m_completion.MembersChanged();
+    m_completion.MembersChanged(change);
     m_pasteLists.RefreshPasteAvailability();
     ResetNavigation();
     SyncNavigation();

@@ -150,8 +150,8 @@ void CKZWS_ScriptView::FollowEvent(EventCode code, void* data)
         if (IsRoutine(As<ScriptSelection>(data).kind))
             ScriptRemoved(As<ScriptSelection>(data));
         break;
-    case event::MembersChanged:
-    case event::PrototypeCommitted: MembersChanged(); break;
+    case event::MembersChanged: MembersChanged(AutoCompletion::Change::Variables); break;
+    case event::PrototypeCommitted: MembersChanged(AutoCompletion::Change::Methods); break;
     case event::ControlsChanged:
     case event::NonVisualObjectsChanged: OnObjectsChanged(); break;
     case event::AfterSave: OnAfterSave(As<SaveNotification>(data)); break;

@@ -117,6 +117,18 @@ TEST_F(Completion, TheListOffersEveryFittingMemberAndSelectsTheFirst)
     EXPECT_EQ(Popup().Items(), (std::vector<std::wstring>{L"il_open", L"il_secret"}));
     EXPECT_EQ(Popup().SelectedItem(), L"il_open");
     Press(VK_ESCAPE);
+
+    // A variable declared a moment ago is offered at once.
+    m_ide.Command(cmd::SelectAll);
+    Press(VK_DELETE);
+    m_ide.Command(cmd::GoToInstanceVariables);
+    TypeIntoEditor(L"");
+    Press(VK_END, {VK_CONTROL});
+    Type(L"\nlong il_other");
+    m_ide.Command(cmd::EditScript);
+    Choose(L"w_main", L"open");
+    Complete(L"il_");
+    EXPECT_EQ(Popup().Items(), (std::vector<std::wstring>{L"il_open", L"il_other", L"il_secret"}));
 }
 
 // In a control's script a name means the control's member before the window's, as the compiler reads it.
