@@ -9,12 +9,19 @@ namespace {
 
 constexpr std::wstring_view kHexDigits = L"0123456789ABCDEF";
 
-std::string Narrow(std::wstring_view text, UINT codePage)
+void AppendNarrowed(std::wstring_view text, UINT codePage, std::string& bytes)
 {
     const int length = static_cast<int>(text.size());
     const int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string bytes(size, 0);
-    WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+    const size_t start = bytes.size();
+    bytes.resize(start + size);
+    WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data() + start, size, nullptr, nullptr);
+}
+
+std::string Narrow(std::wstring_view text, UINT codePage)
+{
+    std::string bytes;
+    AppendNarrowed(text, codePage, bytes);
     return bytes;
 }
 
@@ -38,6 +45,11 @@ void SwapBytes(char* bytes, size_t size)
 std::string ToUtf8(std::wstring_view text)
 {
     return Narrow(text, CP_UTF8);
+}
+
+void AppendUtf8(std::wstring_view text, std::string& bytes)
+{
+    AppendNarrowed(text, CP_UTF8, bytes);
 }
 
 std::wstring FromUtf8(std::string_view bytes)

@@ -11,6 +11,7 @@ namespace kz {
 enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 std::string ToUtf8(std::wstring_view text);
+void AppendUtf8(std::wstring_view text, std::string& bytes);
 std::wstring FromUtf8(std::string_view bytes);
 std::string ToAnsi(std::wstring_view text);
 std::wstring FromAnsi(std::string_view bytes);

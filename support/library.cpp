@@ -45,15 +45,23 @@ LibStatus Library::Read(const std::wstring& name, std::string& bytes) const
     return shr_LibEntryRead(Get(), name.c_str(), bytes.data(), bytes.size());
 }
 
+// A source is stored as UTF-16LE, which is how the text is held, so it is read straight into the text's own room;
+// an odd last byte is no character and is dropped. A caller that reads one source after another into the same
+// text asks the heap for no new block.
 LibStatus Library::ReadSource(const std::wstring& name, std::wstring& source) const
 {
-    std::string bytes;
-    const LibStatus status = Read(name, bytes);
-    if (status == LibStatus::Ok) {
-        source = Decode(bytes, Encoding::Utf16LE);
-        source.erase(source.find_last_not_of(L'\0') + 1);
+    LibraryEntry entry;
+    if (const LibStatus status = Find(name, entry); status != LibStatus::Ok)
+        return status;
+    source.resize((entry.size + 1) / sizeof(wchar_t));
+    if (const LibStatus status = shr_LibEntryRead(Get(), name.c_str(), source.data(), entry.size);
+        status != LibStatus::Ok) {
+        source.clear();
+        return status;
     }
-    return status;
+    source.resize(entry.size / sizeof(wchar_t));
+    source.erase(source.find_last_not_of(L'\0') + 1);
+    return LibStatus::Ok;
 }
 
 LibStatus Library::Write(const std::wstring& name, std::string_view bytes, const wchar_t* comment)

@@ -120,8 +120,8 @@ private:
             return {{Fault::UnknownEvent, Format(L"%s has no event %s.", cls.Name(), prototype.name), 1}};
         if (isDeclaredByText)
             CheckPrototype(cls, prototype, errors);
-        GenerateScript(cls, prototype.IsEvent() ? prototype.name : std::wstring_view(), script.source, errors,
-                       m_warnsOfUnused);
+        CheckScriptCode(cls, prototype.IsEvent() ? prototype.name : std::wstring_view(), script.source, errors,
+                        m_warnsOfUnused);
         return errors;
     }
 

@@ -15,8 +15,23 @@ bool NeedsBuilding(const Type& type)
 
 } // namespace
 
-CodeBuilder::CodeBuilder(bool isBreakable) : m_isBreakable(isBreakable)
+void CodeRoom::Reclaim(Code& code)
 {
+    instructions = std::move(code.instructions);
+    constants = std::move(code.constants);
+    types = std::move(code.types);
+    instructions.clear();
+    constants.clear();
+    types.clear();
+}
+
+CodeBuilder::CodeBuilder(bool isBreakable, CodeRoom* room) : m_isBreakable(isBreakable)
+{
+    if (room) {
+        m_code->instructions = std::move(room->instructions);
+        m_code->constants = std::move(room->constants);
+        m_code->types = std::move(room->types);
+    }
     Emit(Op::Jump, kEntryJump + 1);
 }
 

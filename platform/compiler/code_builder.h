@@ -6,10 +6,21 @@
 
 namespace kz::vm {
 
+// The storage of the largest lists of code that was made and dropped, empty, for the next code to be built in.
+struct CodeRoom {
+    std::vector<Instruction> instructions;
+    std::vector<Value> constants;
+    std::vector<Type> types;
+
+    // Takes the lists of code that is no longer used, and empties them.
+    void Reclaim(Code& code);
+};
+
 class CodeBuilder {
 public:
-    // Generated code (create, destroy, initial values) has no line at which a debugger stops.
-    explicit CodeBuilder(bool isBreakable);
+    // Generated code (create, destroy, initial values) has no line at which a debugger stops. The code is built in the
+    // room, when one is given.
+    explicit CodeBuilder(bool isBreakable, CodeRoom* room = nullptr);
 
     int Position() const { return static_cast<int>(m_code->instructions.size()); }
     // Gives the instruction's position.

@@ -26,7 +26,7 @@ Diagnostics CompileEvent(Class& cls, const Prototype& header, std::wstring_view 
         cls.Declare(header.Key(), header);
     }
     cls.GetSession().lastCompiledScript = cls.Scripts().FindEvent(header.name);
-    GenerateScript(cls, header.name, text, errors);
+    CheckScriptCode(cls, header.name, text, errors);
     return errors;
 }
 
@@ -37,7 +37,7 @@ void DeclareFunction(Class& cls, const Prototype& header, std::wstring_view text
     const auto isFunction = [](const Script& script) { return !script.prototype.IsEvent() && !script.source.empty(); };
     if (cls.Owner().Kind() == objectkind::Function && std::ranges::count_if(scripts, isFunction) == 1)
         cls.Declare(std::ranges::find_if(scripts, isFunction)->prototype.Key(), header);
-    cls.SetScriptSource(header, text);
+    cls.SetScriptSource(header, std::wstring(text));
 }
 
 Diagnostics CompileFunction(Class& cls, const Prototype& header, std::wstring_view text)
@@ -51,9 +51,9 @@ Diagnostics CompileFunction(Class& cls, const Prototype& header, std::wstring_vi
         return errors;
     if (!existing)
         DeclareFunction(cls, header, text);
-    GenerateScript(cls, {}, text, errors);
+    CheckScriptCode(cls, {}, text, errors);
     if (existing && !HasErrors(errors))
-        cls.SetScriptSource(header, text);
+        cls.SetScriptSource(header, std::wstring(text));
     cls.GetSession().lastCompiledScript = cls.Scripts().Find(header.Key());
     return errors;
 }

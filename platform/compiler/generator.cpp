@@ -85,13 +85,11 @@ Ref<Code> GenerateInitializer(Class& holder, const Layout& layout, Sections sect
     return FinishWithoutResult(code);
 }
 
-} // namespace
-
 Ref<Code> GenerateScript(Class& holder, std::wstring_view event, std::wstring_view source, Diagnostics& errors,
-                         bool warnsOfUnused)
+                         bool warnsOfUnused, CodeRoom* room = nullptr)
 {
     const ScriptIndex index = event.empty() ? kNoScript : holder.Scripts().FindEvent(event);
-    CodeBuilder code(index >= kFirstEventEntry);
+    CodeBuilder code(index >= kFirstEventEntry, room);
     Scope scope(holder, HasInstance(holder), code);
     const size_t knownErrors = errors.size();
     const auto parts = SplitScript(source, errors);
@@ -105,6 +103,19 @@ Ref<Code> GenerateScript(Class& holder, std::wstring_view event, std::wstring_vi
         .CompileBody(parts && parts->callsAncestor ? event : std::wstring_view());
     std::ranges::stable_sort(errors.begin() + knownErrors, errors.end(), {}, &Diagnostic::line);
     return code.Finish();
+}
+
+} // namespace
+
+// A check of many objects compiles script after script and drops each one's code. The next script's code is built in
+// the room of the last one, so that the check does not leave the heap a trail of freed blocks of every size, which the
+// long-lived blocks made in between would split and keep, and which every later request for a large block would walk.
+void CheckScriptCode(Class& holder, std::wstring_view event, std::wstring_view source, Diagnostics& errors,
+                     bool warnsOfUnused)
+{
+    thread_local CodeRoom room;
+    const Ref<Code> code = GenerateScript(holder, event, source, errors, warnsOfUnused, &room);
+    room.Reclaim(*code);
 }
 
 Ref<Code> GenerateFieldInitializer(Class& cls, Sections sections, Diagnostics& errors)
@@ -121,7 +132,7 @@ void ScriptCode(Class& holder, const Script& script, Ref<Code>& code)
 {
     Diagnostics ignored;
     code = GenerateScript(holder, script.prototype.IsEvent() ? script.prototype.name : std::wstring_view(),
-                          script.source, ignored);
+                          script.source, ignored, false);
 }
 
 void FieldInitializerCode(Class& cls, Ref<Code>& code)

@@ -8,9 +8,10 @@
 
 namespace kz::vm {
 
-// `event` names the event whose text this is; for a function it is empty and the header counts.
-Ref<Code> GenerateScript(Class& holder, std::wstring_view event, std::wstring_view source, Diagnostics& errors,
-                         bool warnsOfUnused = false);
+// Compiles a script for its errors alone: the code is not kept. `event` names the event whose text this is; for a
+// function it is empty and the header counts.
+void CheckScriptCode(Class& holder, std::wstring_view event, std::wstring_view source, Diagnostics& errors,
+                     bool warnsOfUnused = false);
 
 using Sections = std::initializer_list<const VariableDecls*>;
 Ref<Code> GenerateFieldInitializer(Class& cls, Sections sections, Diagnostics& errors);

@@ -69,7 +69,7 @@ public:
     bool Compile(const std::wstring& path, const ObjectName& object, bool readOnly)
     {
         const Library& library = Reader(path);
-        std::wstring source;
+        std::wstring& source = m_source;
         const LibStatus status = library.ReadSource(SourceEntryName(object.name, object.kind), source);
         Group* group = status == LibStatus::Ok ? m_session.GroupFor(path, object.name, object.kind) : nullptr;
         if (!group)
@@ -87,10 +87,11 @@ public:
             return false;
         if (readOnly)
             return true;
-        const std::string text = ToUtf8(CondenseSource(source));
+        CondenseSource(source, m_condensed);
+        const size_t offset = m_texts.size();
+        AppendUtf8(m_condensed, m_texts);
         const CompiledEntry entry{m_session.languageOptions, SourceChecksum(library, object), DependenciesOf(*group)};
-        m_compiled[group->LibraryPath()].push_back({object, entry, m_texts.size(), text.size()});
-        m_texts += text;
+        m_compiled[group->LibraryPath()].push_back({object, entry, offset, m_texts.size() - offset});
         return true;
     }
 
@@ -162,6 +163,9 @@ private:
     std::map<std::wstring, std::vector<Waiting>> m_compiled;
     // In one block: thousands of their own would leave holes that slow every later allocation.
     std::string m_texts;
+    // The source being compiled and its condensed text, in the same room for each object for the same reason.
+    std::wstring m_source;
+    std::wstring m_condensed;
 };
 
 struct Job {

@@ -37,9 +37,10 @@ LibStatus PackObject(Runtime& runtime, const std::wstring& path, const ObjectNam
         AddLinkError(runtime, error);
         return LibStatus::Ok;
     }
+    std::wstring condensed;
+    CondenseSource(stored->source, condensed);
     const LibStatus status = WriteCompiledEntry(
-        output, object,
-        {stored->options.value_or(runtime.languageOptions), 0, {}, ToUtf8(CondenseSource(stored->source))});
+        output, object, {stored->options.value_or(runtime.languageOptions), 0, {}, ToUtf8(condensed)});
     std::string binary;
     if (status != LibStatus::Ok
         || Library(path, LibMode::Read).Read(object.name + kBinaryExtension, binary) != LibStatus::Ok)

@@ -135,10 +135,10 @@ void Class::SetPrototypesSource(std::wstring_view text)
     m_group.Touch();
 }
 
-void Class::SetScriptSource(const Prototype& header, std::wstring_view text)
+void Class::SetScriptSource(const Prototype& header, std::wstring text)
 {
-    // Either argument may be part of the script that is replaced.
-    Script stored{.prototype = header, .source = std::wstring(text), .isDeclared = !header.IsEvent()};
+    // The header may be part of the script that is replaced.
+    Script stored{.prototype = header, .source = std::move(text), .isDeclared = !header.IsEvent()};
     if (header.IsEvent())
         m_content.lastStoredEvent = header.name;
     Script* script = OwnScript(header.Key());

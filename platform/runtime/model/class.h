@@ -136,7 +136,7 @@ public:
     void SetVariablesSource(std::wstring_view text);
     void SetPrototypesSource(std::wstring_view text);
     // Stores a script's text. A function takes the header as its prototype.
-    void SetScriptSource(const Prototype& header, std::wstring_view text);
+    void SetScriptSource(const Prototype& header, std::wstring text);
     // Puts a prototype in the place of the script with that key, which may be absent. The index and text stay.
     void Declare(std::wstring_view key, Prototype prototype);
     void ClearScriptSource(std::wstring_view key);

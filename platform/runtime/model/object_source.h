@@ -13,7 +13,7 @@ class Group;
 void ReadObjectSource(std::wstring_view source, Group& group, Diagnostics& errors);
 std::wstring WriteObjectSource(Group& group);
 
-// The same tokens on the same lines, without comments and indentation.
-std::wstring CondenseSource(std::wstring_view source);
+// The same tokens on the same lines, without comments and indentation. The text is replaced, and keeps its room.
+void CondenseSource(std::wstring_view source, std::wstring& condensed);
 
 } // namespace kz::vm

@@ -167,9 +167,11 @@ LibStatus Session::Save(Group& group, const wchar_t* comment)
 
     Library library(group.LibraryPath(), LibMode::Write);
     LibStatus status = library.WriteSource(SourceEntryName(object.name, object.kind), source, comment);
+    std::wstring condensed;
+    CondenseSource(source, condensed);
     if (status == LibStatus::Ok)
-        status = WriteCompiledEntry(
-            library, object, {languageOptions, SourceChecksum(library, object), {}, ToUtf8(CondenseSource(source))});
+        status = WriteCompiledEntry(library, object,
+                                    {languageOptions, SourceChecksum(library, object), {}, ToUtf8(condensed)});
     if (status == LibStatus::Ok)
         status = library.Commit();
     if (status == LibStatus::Ok) {

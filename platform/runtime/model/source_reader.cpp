@@ -117,9 +117,16 @@ private:
                          1};
     }
 
+    // A type's or a script's text is kept with its line end.
+    static std::wstring WithLineEnd(std::wstring_view text)
+    {
+        std::wstring kept;
+        kept.reserve(text.size() + 2);
+        return kept.append(text).append(L"\r\n");
+    }
+
     void Apply(const Block& block)
     {
-        const std::wstring text = std::wstring(block.text) + L"\r\n";
         switch (block.kind) {
         case BlockKind::Forward: return m_group.SetForwardSource(block.inner, false);
         case BlockKind::Namespace: return m_group.SetNamespaceSource(block.text);
@@ -127,8 +134,8 @@ private:
         case BlockKind::GlobalVariables: return m_group.SetGlobalSource(block.text);
         case BlockKind::InstanceVariables: return m_current->SetVariablesSource(block.text);
         case BlockKind::Prototypes: return m_current->SetPrototypesSource(block.text);
-        case BlockKind::Type: return ApplyType(block, text);
-        case BlockKind::Script: return ApplyScript(block, text);
+        case BlockKind::Type: return ApplyType(block, WithLineEnd(block.text));
+        case BlockKind::Script: return ApplyScript(block, WithLineEnd(block.text));
         default: return; // These follow from the other blocks.
         }
     }
@@ -150,7 +157,7 @@ private:
         m_current = type.ancestor == L"structure" ? m_group.Main() : cls;
     }
 
-    void ApplyScript(const Block& block, const std::wstring& text)
+    void ApplyScript(const Block& block, std::wstring text)
     {
         const ScriptParts parts = Parsed(block, 1, SplitScript);
         Class* cls = parts.qualifier.empty() ? m_current : m_group.Find(parts.qualifier);
@@ -162,7 +169,7 @@ private:
         if (!m_scripts.insert(ToLower(cls->Name() + L'.' + parts.prototype.Key())).second)
             throw Diagnostic{Fault::Duplicate, Format(L"There are two scripts for %s.", parts.prototype.name),
                              block.line};
-        cls->SetScriptSource(parts.prototype, text);
+        cls->SetScriptSource(parts.prototype, std::move(text));
     }
 
     // An enclosing class may be declared after the classes within it.
@@ -194,12 +201,16 @@ void ReadObjectSource(std::wstring_view source, Group& group, Diagnostics& error
     SourceReader(group, errors).Read(source);
 }
 
-std::wstring CondenseSource(std::wstring_view source)
+void CondenseSource(std::wstring_view source, std::wstring& condensed)
 {
     source = WithoutExportHeader(source);
-    std::wstring condensed;
+    condensed.clear();
+    // Room for all of it at once: each token is copied once, with at most a blank before it, and each line break
+    // becomes two characters.
+    std::vector<Token> tokens = Tokenize(source);
+    condensed.reserve(source.size() + tokens.size() + std::ranges::count(source, L'\n'));
     const wchar_t* previousEnd = source.data();
-    for (const Token& token : Tokenize(source)) {
+    for (const Token& token : tokens) {
         const std::wstring_view gap(previousEnd, token.Begin());
         const auto lineBreaks = std::ranges::count(gap, L'\n');
         for (auto i = lineBreaks; i > 0; --i)
@@ -210,7 +221,7 @@ std::wstring CondenseSource(std::wstring_view source)
         condensed += token.text;
         previousEnd = token.End();
     }
-    return condensed;
+    RecycleTokens(std::move(tokens));
 }
 
 } // namespace kz::vm

@@ -49,6 +49,28 @@ TEST_F(LibraryFiles, EntriesKeepDataAndCommentAndAreListedByPattern)
     EXPECT_EQ(shr_LibCreate(m_path.c_str(), nullptr), LibStatus::Exists);
 }
 
+// One text is read into again and again, so each read must replace all of what the last one left.
+TEST_F(LibraryFiles, ASourceReadReplacesTheWholeText)
+{
+    const struct {
+        std::string stored;
+        std::wstring read;
+    } cases[] = {
+        {std::string("a\0b\0c\0", 6), L"abc"},
+        {std::string("a\0b\0c", 5), L"ab"},    // an odd last byte is no character
+        {std::string("a\0\0\0\0\0", 6), L"a"}, // padding after the text
+        {"", L""},
+    };
+    std::wstring text = L"what an earlier and longer read left behind";
+    for (const auto& [stored, read] : cases) {
+        Store(L"f.srf", stored);
+        shr_Shutdown();
+        EXPECT_EQ(Library(m_path, LibMode::Read).ReadSource(L"f.srf", text), LibStatus::Ok);
+        EXPECT_EQ(text, read);
+    }
+    EXPECT_EQ(Library(m_path, LibMode::Read).ReadSource(L"none.srf", text), LibStatus::NoEntry);
+}
+
 TEST_F(LibraryFiles, OnlyACommitIsSeenAndAReaderKeepsItsState)
 {
     Store(L"a.srw", "first");
