@@ -6,6 +6,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/target.h"
 #include "support/com_object.h"
+#include "support/handles.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
@@ -80,6 +81,25 @@ TEST(Plugins, TheSampleExportsFiveThousandEntries)
     EXPECT_FALSE(ide.Folder().Read(L"exported\\f_4999.srf").empty());
     // Most of it is the making of 5,000 files, which is slow under the emulation layer that the tests run on.
     ReportAtMost("Export 5,000 entries through the sample plug-in", seconds, 10, "s");
+
+    // The same files made by a bare loop, in a folder of their own, show what the making of the files costs alone.
+    std::vector<std::pair<std::wstring, std::string>> files;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::wstring name = Format(L"f_%d.srf", i);
+        files.emplace_back(ide.Folder().Path(L"bare\\" + name), ide.Folder().Read(L"exported\\" + name));
+    }
+    std::ranges::sort(files);
+    CreateDirectoryW(ide.Folder().Path(L"bare").c_str(), nullptr);
+    const double bare = MedianSeconds(1, [&] {
+        for (const auto& [path, bytes] : files) {
+            const UniqueHandle file(AdoptFile(
+                CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+            DWORD written = 0;
+            ASSERT_TRUE(file
+                        && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+        }
+    });
+    ReportAtMost("The same 5,000 files made by a bare loop", bare, 10, "s");
 }
 
 TEST(Plugins, AWebRootOfTenThousandFilesIsWalkedInFlatMemory)
