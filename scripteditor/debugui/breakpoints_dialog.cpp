@@ -50,7 +50,7 @@ private:
             return text::LocationNotFound;
         BOOL breakable = TRUE;
         if (place.line == 1)
-            m_sheet.Stops().List().CanStopOnFirstLine(place.owner, place.script, &breakable);
+            m_sheet.Stops().List().CanStopOnFirstLine(place.owner, place.script, &breakable, m_context);
         if (IKZX_DebugSession* session = m_sheet.Session(); session && breakable)
             breakable = session->IsBreakableLine(RoutineString(m_context->session, place.owner, place.script).c_str(),
                                                  place.line);

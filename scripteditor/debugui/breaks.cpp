@@ -26,7 +26,7 @@ public:
     HRESULT KZ_CALL RemoveStop(PD_StopRecord* stop) override;
     HRESULT KZ_CALL RemoveStopAt(ClassHandle owner, ScriptIndex script, int line) override;
     HRESULT KZ_CALL Clear() override;
-    HRESULT KZ_CALL CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can) override;
+    HRESULT KZ_CALL CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can, tagThis* context) override;
     HRESULT KZ_CALL HasStop(const CKZ_Stop* place, BOOL* has) override;
 
 private:
@@ -164,9 +164,9 @@ HRESULT CQN_Breaks::Clear()
     return S_OK;
 }
 
-HRESULT CQN_Breaks::CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can)
+HRESULT CQN_Breaks::CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can, tagThis* context)
 {
-    return Answer(can, FirstLineTakesStop(m_context->session, owner, script));
+    return Answer(can, FirstLineTakesStop(context->session, owner, script));
 }
 
 HRESULT CQN_Breaks::HasStop(const CKZ_Stop* place, BOOL* has)

@@ -55,7 +55,8 @@ struct IQN_Breaks : IUnknown {
     virtual HRESULT KZ_CALL RemoveStopAt(ClassHandle owner, ScriptIndex script, int line) = 0;
     // Tells nobody.
     virtual HRESULT KZ_CALL Clear() = 0;
-    virtual HRESULT KZ_CALL CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can) = 0;
+    // In the runtime session of the context given.
+    virtual HRESULT KZ_CALL CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can, tagThis* context) = 0;
     virtual HRESULT KZ_CALL HasStop(const CKZ_Stop* place, BOOL* has) = 0;
 };
 KZ_INTERFACE_ID(IQN_Breaks, "{F52EDB40-53D1-11D2-BFA2-00104BA05ED8}")
