@@ -110,9 +110,7 @@ void PDWatchView::OnCreated()
 
 HRESULT PDWatchView::Commit()
 {
-    // A target that never had a watch gets no block.
-    if (!m_items.empty() || !ReadOptionsBlock(Store(), OptionsKey::Watches).empty())
-        WriteOptionsBlock(Store(), OptionsKey::Watches, WriteWatchBlock(m_items));
+    WriteOptionsBlock(Store(), OptionsKey::Watches, WriteWatchBlock(m_items));
     return S_OK;
 }
 
@@ -124,16 +122,28 @@ HRESULT PDWatchView::GetViewState(IKZ_String** state)
 
 void PDWatchView::Refill()
 {
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        WatchItem& item = m_items[i];
+    if (m_items.empty())
+        return;
+    std::vector<std::wstring> texts;
+    std::vector<VariableScope> scopes;
+    for (const WatchItem& item : m_items) {
         // The engine of an attached session knows no headings of shared variables.
         std::wstring_view text = item.expression;
         if (Sheet().HasLaunchRecord() && text.starts_with(L"For "))
             text.remove_prefix(4);
-        IKZX_Variable* variable =
-            Sheet().Session()->AddExpression(std::wstring(text).c_str(), static_cast<VariableScope>(item.variableCode));
-        Update(*Root().children[i], variable ? DescribeVariable(*variable) : Unevaluated(item));
-        item.image = Root().children[i]->image;
+        texts.emplace_back(BareExpression(std::wstring(text)));
+        scopes.push_back(static_cast<VariableScope>(item.variableCode));
+    }
+    std::vector<const wchar_t*> pointers;
+    for (const std::wstring& text : texts)
+        pointers.push_back(text.c_str());
+    // The whole list is evaluated at once.
+    std::vector<IKZX_Variable*> variables(m_items.size());
+    Sheet().Session()->AddExpressions(pointers.data(), scopes.data(), static_cast<int>(pointers.size()),
+                                      variables.data());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        Update(*Root().children[i], variables[i] ? DescribeVariable(*variables[i]) : Unevaluated(m_items[i]));
+        m_items[i].image = Root().children[i]->image;
     }
 }
 
