@@ -202,9 +202,19 @@ void PDWatchView::RemoveWatch(PDTreeNode& node)
 void PDWatchView::EditExpression(PDTreeNode& node)
 {
     WatchItem& item = m_items[node.Index()];
-    if (PDInsertDialog(Context(), item.expression).DoModal() != IDOK)
+    std::wstring expression = item.expression;
+    if (PDInsertDialog(Context(), expression).DoModal() != IDOK)
         return;
-    item.expression = BareExpression(item.expression);
+    // At a stop the new text is a new watch, at the end, and takes the old one's place only when it evaluates.
+    if (Sheet().IsWaiting()) {
+        if (!Evaluates(expression))
+            return;
+        const auto scope = static_cast<VariableScope>(item.variableCode);
+        RemoveWatch(node);
+        Add(expression, scope);
+        return;
+    }
+    item.expression = BareExpression(expression);
     Update(node, Unevaluated(item));
     Refresh();
     Commit();

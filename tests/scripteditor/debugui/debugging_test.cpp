@@ -267,9 +267,22 @@ TEST_F(Debugging, AWatchFollowsTheStepsAndIsKept)
     EXPECT_EQ(quick.Item(quick_watch::Tree).Items(), Texts{L"x + i = 2"});
     quick.Push(L"Add Watch");
 
+    // An edited watch comes back as a new one, at the end; a text with no value here changes nothing.
+    const Control watch = m_debugger.View(L"Watch");
+    for (const wchar_t* edited : {L"no_such_variable", L"x + 2"}) {
+        watch.Select(L"x + 1 = 3");
+        m_debugger.ViewCommand(watch, cmd::EditExpression);
+        const Control dialog = WaitForDialog(L"Edit Expression");
+        dialog.Item(new_expression::Expression).SetText(edited);
+        dialog.Push(L"OK");
+        EXPECT_EVENTUALLY(!IsWindow(dialog));
+        m_ide.Settle();
+    }
+    EXPECT_EQ(watch.Items(), (Texts{L"x + i = 2", L"x + 2 = 4"}));
+
     CloseAllSheets();
     m_debugger.Open();
-    EXPECT_EQ(m_debugger.View(L"Watch").Items(), (Texts{L"x + 1", L"x + i"}));
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), (Texts{L"x + i", L"x + 2"}));
 }
 
 // The open event's local x hides the global one, which the watch must go on showing.
