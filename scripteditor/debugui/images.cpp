@@ -1,5 +1,6 @@
 #include "scripteditor/debugui/images.h"
 
+#include "kz/shell/util.h"
 #include "scripteditor/debugui/resources.h"
 #include "support/text.h"
 
@@ -9,6 +10,7 @@ namespace kz {
 namespace {
 
 constexpr int kSize = 16;
+constexpr int kFontHeight = 13;
 
 UniqueImageList ListOfIcons(std::initializer_list<UINT> icons)
 {
@@ -34,7 +36,8 @@ DebuggerImages::DebuggerImages()
                            debug_picture::Control})),
       marks(ListOfIcons({debug_picture::Stop, debug_picture::DisabledStop, debug_picture::CurrentLine,
                          debug_picture::InvalidStop, debug_picture::OuterFrame, debug_picture::Running,
-                         debug_picture::Idle, debug_picture::Continue, debug_picture::UseParent}))
+                         debug_picture::Idle, debug_picture::Continue, debug_picture::UseParent})),
+      font(KZ_UtilHelvFont(nullptr, kFontHeight))
 {
 }
 

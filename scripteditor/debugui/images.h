@@ -27,13 +27,14 @@ enum class VariableImage {
 enum class BrowserImage { Application, Window, Menu, UserObject, Function, Event, Control };
 enum class MarkImage { Stop, DisabledStop, CurrentLine, InvalidStop, OuterFrame, Running, Idle, Continue, UseParent };
 
-// The image lists behind those numbers.
+// The image lists behind those numbers, and the font of the views' trees and lists.
 struct DebuggerImages {
     DebuggerImages();
 
     UniqueImageList variables;
     UniqueImageList browser;
     UniqueImageList marks;
+    UniqueFont font;
 };
 
 } // namespace kz

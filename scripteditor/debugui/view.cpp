@@ -46,7 +46,7 @@ HWND PDView::CreateCommonControl(const wchar_t* windowClass, DWORD style) const
 {
     const HWND control = CreateWindowExW(0, windowClass, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0,
                                          0, m_window, nullptr, ThisModule(), nullptr);
-    SendMessageW(control, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
+    SendMessageW(control, WM_SETFONT, AsParam(PDDebugger::Images().font.get()), FALSE);
     return control;
 }
 
