@@ -21,9 +21,9 @@ namespace kz {
 namespace {
 
 constexpr CommandId kChangingCommands[] = {
-    cmd::Nothing,  cmd::DebugStart,  cmd::DebugStop,  cmd::SelectComponents, cmd::DebugContinue,
-    cmd::StepIn,   cmd::StepOver,    cmd::StepOut,    cmd::RunToCursor,      cmd::SetNextStatement,
-    cmd::AddWatch, cmd::RemoveWatch, cmd::QuickWatch, cmd::CopySource,       cmd::Find,
+    cmd::DebugStart, cmd::DebugStop,   cmd::SelectComponents, cmd::DebugContinue, cmd::StepIn,      cmd::StepOver,
+    cmd::StepOut,    cmd::RunToCursor, cmd::SetNextStatement, cmd::AddWatch,      cmd::RemoveWatch, cmd::QuickWatch,
+    cmd::CopySource, cmd::Find,
 };
 
 // Those that change what the toolbars offer.
@@ -54,7 +54,6 @@ bool PDDebugger::IsEnabled(CommandId command) const
     const bool stopped = IsWaiting() && !m_resume;
     const PDSourceView* source = CurrentSourceView();
     switch (command) {
-    case cmd::Nothing:
     case cmd::DebugStart: return !m_running && !m_starting;
     case cmd::DebugStop: return IsSessionRunning();
     case cmd::SelectComponents: return m_remote && !IsSessionRunning();
