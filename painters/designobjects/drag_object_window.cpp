@@ -23,6 +23,10 @@ LRESULT CDS_DragObject::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_NCPAINT:
+        // Windows has no box border of one colour; the host draws it over the default frame.
+        if ((m_typeId != systype::StaticText && m_typeId != systype::StaticHyperLink)
+            || m_pRecord->borderStyle != border::Box)
+            break;
         KZWnd::WindowProc(message, wParam, lParam);
         vm_ControlDrawBorder(Host(), m_pRecord);
         return 0;
