@@ -13,121 +13,243 @@ constexpr std::pair<std::wstring_view, std::wstring_view> kTypeAliases[] = {
     {L"unsignedinteger", L"uint"}, {L"unsignedint", L"uint"}, {L"ulong", L"unsignedlong"},
 };
 
-class SignatureReader {
-public:
-    explicit SignatureReader(std::wstring_view text) : m_rest(text) {}
-
-    // 0 when the whole text is a prototype.
-    TextId Read()
-    {
-        m_signature = Word();
-        if (m_signature.empty())
-            return Failure(mapping_error::NameExpected);
-        if (!Copy(L'('))
-            return Failure(mapping_error::ArgumentsExpected);
-        while (!Copy(L')')) {
-            if (!m_signature.ends_with(L'(') && !Copy(L','))
-                return Failure(mapping_error::UnmatchedParentheses);
-            if (const TextId error = ReadArgument())
-                return error;
-        }
-        return ReadReturns();
-    }
-
-    const std::wstring& Signature() const { return m_signature; }
-
-private:
-    TextId ReadArgument()
-    {
-        std::wstring_view type = Word();
-        while (EqualsNoCase(type, L"ref") || EqualsNoCase(type, L"readonly"))
-            type = Word();
-        if (type.empty())
-            return Failure(mapping_error::UnmatchedParentheses);
-        const auto* alias =
-            std::ranges::find_if(kTypeAliases, [&](auto& row) { return EqualsNoCase(row.first, type); });
-        m_signature += alias != std::end(kTypeAliases) ? alias->second : type;
-
-        if (Take(L'{') && !SkipThrough(L"0123456789 ", L'}'))
-            return Failure(mapping_error::UnmatchedParentheses);
-        Word();
-        if (Copy(L'[') && !SkipThrough(L"0123456789 ,", L']'))
-            return Failure(mapping_error::UnmatchedBrackets);
-        return 0;
-    }
-
-    TextId ReadReturns()
-    {
-        constexpr std::wstring_view kReturns = L"returns ";
-        if (AtEnd())
-            return 0;
-        if (!StartsWithNoCase(m_rest, kReturns))
-            return mapping_error::UnexpectedCharacter;
-        m_rest.remove_prefix(kReturns.size());
-        if (Word().empty())
-            return Failure(mapping_error::ReturnTypeExpected);
-        return AtEnd() ? 0 : mapping_error::UnexpectedCharacter;
-    }
-
-    // A text that stops short has an error of its own.
-    TextId Failure(TextId whenAtEnd) { return AtEnd() ? whenAtEnd : mapping_error::UnexpectedCharacter; }
-
-    void Skip(std::wstring_view characters)
-    {
-        m_rest.remove_prefix(std::min(m_rest.find_first_not_of(characters), m_rest.size()));
-    }
-
-    bool AtEnd()
-    {
-        Skip(L" ");
-        return m_rest.empty();
-    }
-
-    bool Take(wchar_t character)
-    {
-        const bool present = !AtEnd() && m_rest.front() == character;
-        m_rest.remove_prefix(present);
-        return present;
-    }
-
-    bool Copy(wchar_t character)
-    {
-        const bool present = Take(character);
-        m_signature.append(present, character);
-        return present;
-    }
-
-    bool SkipThrough(std::wstring_view allowed, wchar_t closing)
-    {
-        Skip(allowed);
-        return Take(closing);
-    }
-
-    std::wstring_view Word()
-    {
-        if (AtEnd() || !(IsCharAlphaW(m_rest.front()) || m_rest.front() == L'_'))
-            return {};
-        const auto end =
-            std::ranges::find_if_not(m_rest, [](wchar_t c) { return IsCharAlphaNumericW(c) || wcschr(L"-_$#%`", c); });
-        const std::wstring_view word(m_rest.begin(), end);
-        m_rest.remove_prefix(word.size());
-        return word;
-    }
-
-    std::wstring_view m_rest;
-    std::wstring m_signature;
+// Where the reader stands in the prototype.
+enum class At {
+    BeforeName,
+    Name,
+    AfterName,
+    BeforeArgument,
+    Type,
+    AfterType,
+    Precision,
+    BeforeArgumentName,
+    ArgumentName,
+    AfterArgumentName,
+    Bounds,
+    AfterArgument,
+    AfterArguments,
+    BeforeReturnType,
+    ReturnType,
+    End,
 };
+
+bool IsLetter(wchar_t c)
+{
+    return IsCharAlphaW(c) != FALSE;
+}
+
+// The runtime names a nested type with "`" (w_main`s_point), so an argument of such a type has it in its type word.
+bool IsWordCharacter(wchar_t c)
+{
+    return IsCharAlphaNumericW(c) || wcschr(L"-_$#%`", c);
+}
+
+bool IsDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+// The type word that ends at the end of the signature: an alias is replaced, "readonly" and "ref" are dropped.
+// True when the word was a type.
+bool SettleTypeWord(std::wstring& signature, size_t start)
+{
+    const std::wstring_view word = std::wstring_view(signature).substr(start);
+    if (EqualsNoCase(word, L"readonly") || EqualsNoCase(word, L"ref")) {
+        signature.resize(start);
+        return false;
+    }
+    const auto* alias = std::ranges::find_if(kTypeAliases, [&](auto& row) { return EqualsNoCase(row.first, word); });
+    if (alias != std::end(kTypeAliases))
+        signature.replace(start, std::wstring::npos, alias->second);
+    return true;
+}
+
+TextId ErrorAtEnd(At state)
+{
+    switch (state) {
+    case At::BeforeName: return mapping_error::NameExpected;
+    case At::Name:
+    case At::AfterName: return mapping_error::ArgumentsExpected;
+    case At::Bounds: return mapping_error::UnmatchedBrackets;
+    case At::AfterArguments:
+    case At::BeforeReturnType:
+    case At::ReturnType:
+    case At::End: return 0;
+    default: return mapping_error::UnmatchedParentheses;
+    }
+}
 
 } // namespace
 
+// Reads the prototype one character at a time; each state takes the characters it expects, and one that no state
+// expects ends the reading. A character that ends a part is read again by the next state.
 std::optional<std::wstring> NormalizeSignature(std::wstring_view prototype, TextId& error)
 {
-    SignatureReader reader(prototype);
-    if (const TextId failure = reader.Read()) {
+    constexpr std::wstring_view kReturns = L"returns";
+    std::wstring signature;
+    size_t typeStart = 0;
+    At state = At::BeforeName;
+    for (size_t i = 0; i < prototype.size();) {
+        const wchar_t c = prototype[i];
+        const bool blank = c == L' ';
+        bool unexpected = false;
+        switch (state) {
+        case At::BeforeName:
+            if (IsLetter(c) || c == L'_') {
+                signature += c;
+                state = At::Name;
+            } else {
+                unexpected = !blank;
+            }
+            ++i;
+            break;
+        case At::Name:
+            if (IsWordCharacter(c)) {
+                signature += c;
+                ++i;
+            } else {
+                state = At::AfterName;
+            }
+            break;
+        case At::AfterName:
+            if (c == L'(') {
+                signature += c;
+                state = At::BeforeArgument;
+            } else {
+                unexpected = !blank;
+            }
+            ++i;
+            break;
+        case At::BeforeArgument:
+            if (IsLetter(c)) {
+                typeStart = signature.size();
+                signature += c;
+                state = At::Type;
+                ++i;
+            } else if (c == L')') {
+                state = At::AfterArgument;
+            } else {
+                unexpected = !blank;
+                ++i;
+            }
+            break;
+        case At::Type:
+            if (IsWordCharacter(c)) {
+                signature += c;
+                ++i;
+            } else {
+                state = SettleTypeWord(signature, typeStart) ? At::AfterType : At::BeforeArgument;
+            }
+            break;
+        case At::AfterType:
+            if (c == L'{') {
+                state = At::Precision;
+                ++i;
+            } else if (blank) {
+                ++i;
+            } else {
+                state = At::BeforeArgumentName;
+            }
+            break;
+        case At::Precision:
+            if (c == L'}')
+                state = At::BeforeArgumentName;
+            else
+                unexpected = !IsDigit(c) && !blank;
+            ++i;
+            break;
+        case At::BeforeArgumentName:
+            if (IsLetter(c) || c == L'_') {
+                state = At::ArgumentName;
+                ++i;
+            } else if (c == L'[') {
+                // An array argument without a name: its bounds follow.
+                signature += c;
+                state = At::Bounds;
+                ++i;
+            } else if (blank) {
+                ++i;
+            } else {
+                state = At::AfterArgumentName;
+            }
+            break;
+        case At::ArgumentName:
+            if (IsWordCharacter(c))
+                ++i;
+            else
+                state = At::AfterArgumentName;
+            break;
+        case At::AfterArgumentName:
+            if (c == L'[') {
+                signature += c;
+                state = At::Bounds;
+                ++i;
+            } else if (blank) {
+                ++i;
+            } else {
+                state = At::AfterArgument;
+            }
+            break;
+        case At::Bounds:
+            if (c == L']')
+                state = At::AfterArgument;
+            else
+                unexpected = !IsDigit(c) && !blank && c != L',';
+            ++i;
+            break;
+        case At::AfterArgument:
+            if (c == L',' || c == L')') {
+                signature += c;
+                state = c == L',' ? At::BeforeArgument : At::AfterArguments;
+            } else {
+                unexpected = !blank;
+            }
+            ++i;
+            break;
+        case At::AfterArguments:
+            if (blank) {
+                ++i;
+            } else if (const size_t after = i + kReturns.size(); StartsWithNoCase(prototype.substr(i), kReturns)
+                                                                 && after < prototype.size()
+                                                                 && prototype[after] == L' ') {
+                i = after + 1;
+                state = At::BeforeReturnType;
+            } else {
+                unexpected = true;
+            }
+            break;
+        case At::BeforeReturnType:
+            if (IsLetter(c)) {
+                state = At::ReturnType;
+            } else if (blank && i + 1 == prototype.size()) {
+                error = mapping_error::ReturnTypeExpected;
+                return std::nullopt;
+            } else {
+                unexpected = !blank;
+            }
+            ++i;
+            break;
+        case At::ReturnType:
+            if (IsWordCharacter(c))
+                ++i;
+            else
+                state = At::End;
+            break;
+        case At::End:
+            unexpected = !blank;
+            ++i;
+            break;
+        }
+        if (unexpected) {
+            error = mapping_error::UnexpectedCharacter;
+            return std::nullopt;
+        }
+    }
+    if (const TextId failure = ErrorAtEnd(state)) {
         error = failure;
         return std::nullopt;
     }
-    return reader.Signature();
+    return signature;
 }
 
 } // namespace kz

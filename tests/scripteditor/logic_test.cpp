@@ -96,6 +96,10 @@ TEST(Signature, IsReducedToTheArgumentTypes)
         {L"calc(integer a[", nullptr, mapping_error::UnmatchedBrackets},
         {L"calc() returns", nullptr, mapping_error::UnexpectedCharacter},
         {L"calc() returns  ", nullptr, mapping_error::ReturnTypeExpected},
+        // As the reader's states have it: an empty argument after a comma, and "returns" with one blank and no type.
+        {L"f(a,)", L"f(a,)"},
+        {L"calc() returns ", L"calc()"},
+        {L"f(w_main`s_point p, int [])", L"f(w_main`s_point,int[)"},
     };
     for (const auto& [prototype, signature, expectedError] : cases) {
         TextId error = 0;
