@@ -20,7 +20,7 @@ double ProcessorSeconds()
     return seconds(kernel) + seconds(user);
 }
 
-// From starting the program until its window is up and it waits for input.
+// From starting the program until its window is up and it waits for input; the program is closed again afterwards.
 double StartSeconds(std::wstring program, const wchar_t* windowClass, double* megabytes)
 {
     PROCESS_INFORMATION process{};
@@ -36,36 +36,62 @@ double StartSeconds(std::wstring program, const wchar_t* windowClass, double* me
         CloseHandle(process.hProcess);
     };
     const ScopeExit last(end);
-    return MedianSeconds(
-        kRuns,
-        [&] {
-            STARTUPINFOW startup = {sizeof startup};
-            CreateProcessW(nullptr, program.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
-            WaitForInputIdle(process.hProcess, kPatienceMs);
-            WaitFor(windowClass, [&] { return IsWindowVisible(FindWindowW(windowClass, nullptr)); });
-            SendMessageW(FindWindowW(windowClass, nullptr), WM_NULL, 0, 0);
-        },
-        end);
+    return MedianSeconds(1, [&] {
+        STARTUPINFOW startup = {sizeof startup};
+        CreateProcessW(nullptr, program.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+        WaitForInputIdle(process.hProcess, kPatienceMs);
+        WaitFor(windowClass, [&] { return IsWindowVisible(FindWindowW(windowClass, nullptr)); });
+        SendMessageW(FindWindowW(windowClass, nullptr), WM_NULL, 0, 0);
+    });
+}
+
+double Median(std::vector<double> figures)
+{
+    std::ranges::sort(figures);
+    return figures[figures.size() / 2];
+}
+
+struct Starts {
+    double ofNotepad; // the median of each start over the notepad start just before it
+    double lessPause; // the same, less the logo's pause
+    double seconds;   // the median start
+    double megabytes; // after the last start
+    double notepadMegabytes;
+};
+
+// The starts of the IDE take turns with those of notepad, so that both see the machine under the same load.
+Starts StartsOfNotepad(double pause)
+{
+    Starts starts{};
+    std::vector<double> ratios, lessPause, shell;
+    for (int run = 0; run < kRuns; ++run) {
+        const double notepad = StartSeconds(L"notepad.exe", L"Notepad", &starts.notepadMegabytes);
+        shell.push_back(StartSeconds(L"kz170.exe", kFrameClass, &starts.megabytes));
+        ratios.push_back(shell.back() / notepad);
+        lessPause.push_back((shell.back() - pause) / notepad);
+    }
+    starts.ofNotepad = Median(ratios);
+    starts.lessPause = Median(lessPause);
+    starts.seconds = Median(shell);
+    return starts;
 }
 
 TEST(Shell, Start)
 {
     const Ide settings;
-    double notepadMegabytes = 0;
-    double megabytes = 0;
-    const double notepad = StartSeconds(L"notepad.exe", L"Notepad", &notepadMegabytes);
-    const double shell = StartSeconds(L"kz170.exe", kFrameClass, &megabytes);
-    printf("notepad %.3f s and %.0f MB, shell %.3f s\n", notepad, notepadMegabytes, shell);
-    ReportAtMost("start to an idle frame without the logo, in starts of notepad", shell / notepad, 2, "x");
-    ReportAtMost("working set after the start, shared pages included", megabytes, 60, "MB");
+    const Starts plain = StartsOfNotepad(0);
+    printf("notepad %.0f MB, shell %.3f s\n", plain.notepadMegabytes, plain.seconds);
+    ReportAtMost("start to an idle frame without the logo, in starts of notepad", plain.ofNotepad, 2, "x");
+    ReportAtMost("working set after the start, shared pages included", plain.megabytes, 60, "MB");
 
     // The logo holds the start for a second and a half by design.
+    constexpr double kLogoPause = 1.5;
     shr_ProfilePutString(L"kz", L"Logo", L"1");
-    const double withLogo = StartSeconds(L"kz170.exe", kFrameClass, &megabytes);
+    const Starts withLogo = StartsOfNotepad(kLogoPause);
     shr_ProfilePutString(L"kz", L"Logo", L"0");
-    ReportAtMost("start to an idle frame with the logo, in starts of notepad", withLogo / notepad, 2, "x");
+    ReportAtMost("start to an idle frame with the logo, in starts of notepad", withLogo.ofNotepad, 2, "x");
     printf("with the logo %.3f s, of which the logo's pause is 1.5 s: %.2f starts of notepad without the pause\n",
-           withLogo, (withLogo - 1.5) / notepad);
+           withLogo.seconds, withLogo.lessPause);
 }
 
 using ShellSheets = ShellTest;
