@@ -129,13 +129,25 @@ HRESULT HandOut(T* object, Interface** out)
     return S_OK;
 }
 
+// A record that a service table holds only as an IUnknown: it answers no id of its own, and the id it is registered
+// under says what it is.
+template <typename Interface>
+concept KnownByRegistration = Interface::kKnownByRegistration;
+
 // Null when the object is null or lacks the interface.
 template <typename Interface, typename T>
 ComPtr<Interface> QueryAs(T* object)
 {
     ComPtr<Interface> result;
-    if (object)
+    if (!object)
+        return result;
+    if constexpr (KnownByRegistration<Interface>) {
+        IUnknown* identity = nullptr;
+        if (SUCCEEDED(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity))))
+            result.Attach(static_cast<Interface*>(identity));
+    } else {
         object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(result.GetAddressOf()));
+    }
     return result;
 }
 

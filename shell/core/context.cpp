@@ -26,8 +26,7 @@ namespace {
 struct CKZ_This final : tagThis {
     HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
     {
-        // Its own id too, so that the typed lookups of a service table find it.
-        const bool known = id == IID_IUnknown || id == IID_tagThis || id == IID_RuntimeContext;
+        const bool known = id == IID_IUnknown;
         *object = known ? this : nullptr;
         return known ? S_OK : E_NOINTERFACE;
     }

@@ -39,8 +39,10 @@ constexpr UINT ChildSheets = EclipseHosted | PlugOut;
 } // namespace mode
 
 // It is an IUnknown only so that a service table can hold it: it is not counted, and whoever made it frees it. A
-// block answers this id, and is registered under it in its own table.
+// block answers only IUnknown's id; it is registered under this one in its own table.
 struct RuntimeContext : IUnknown {
+    static constexpr bool kKnownByRegistration = true;
+
     IKZ_ServiceTable* services = nullptr;
     Heap* heap = nullptr;
     CompilerSession* compiler = nullptr;

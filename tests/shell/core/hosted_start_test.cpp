@@ -108,6 +108,14 @@ TEST_F(HostedStart, PlugOutModesKeysAndFrame)
         EXPECT_EQ(context->session->options & 0x3, 0x3u);
         EXPECT_TRUE(FindService<IKZ_Key>(context->services, service::TargetKeyWrite));
         EXPECT_TRUE(FindService<IKZ_Key>(context->services, service::TargetKeyRead));
+        // A block answers only IUnknown's id, and its table still finds it by the id it is registered under.
+        void* answered = nullptr;
+        EXPECT_EQ(context->QueryInterface(__uuidof(tagThis), &answered), E_NOINTERFACE);
+        EXPECT_EQ(context->QueryInterface(__uuidof(RuntimeContext), &answered), E_NOINTERFACE);
+        EXPECT_EQ(context->QueryInterface(IID_IUnknown, &answered), S_OK);
+        EXPECT_EQ(answered, static_cast<IUnknown*>(context));
+        EXPECT_EQ(FindService<tagThis>(context->services).Get(), context);
+        EXPECT_EQ(FindService<RuntimeContext>(context->services).Get(), context);
         EXPECT_NE(std::wstring(context->sheetBlock->title), L" ");
         EXPECT_EQ(shr_GetProductMode(nullptr), 0) << "the plug-out server is not the designer";
 
