@@ -17,7 +17,7 @@ struct WindowClass {
 constexpr WindowClass kClasses[] = {
     {kLogoClass, KZ_LogoWnd, 0, 0, true},
     {kFrameClass, KZ_FrameWnd, CS_OWNDC | CS_BYTEALIGNCLIENT, 2, false},
-    {kMicroHelpClass, KZ_HelpWnd, CS_VREDRAW | CS_HREDRAW | CS_BYTEALIGNWINDOW, 0, true},
+    {kMicroHelpClass, KZ_HelpWnd, CS_VREDRAW | CS_HREDRAW | CS_OWNDC | CS_BYTEALIGNWINDOW, 0, true},
 };
 
 void RegisterClasses(HINSTANCE instance)

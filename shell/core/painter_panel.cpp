@@ -1,6 +1,6 @@
 // The list of painters and tools from which the user picks one.
 
-#include "kz/devservices/images.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
 #include "shell/core/outside_libraries.h"
@@ -33,6 +33,25 @@ public:
 
 private:
     static constexpr UINT kHelpTopic = 5;
+    static constexpr int kPicture = 16;
+    static constexpr COLORREF kPictureBackground = RGB(192, 192, 192);
+
+    // The command's picture on a light grey square; a command without one shows the square alone.
+    static int AddPicture(HIMAGELIST images, CommandId command)
+    {
+        const WindowDC screen(nullptr);
+        const UniqueBitmap picture(CreateCompatibleBitmap(screen, kPicture, kPicture));
+        const UniqueDC dc(CreateCompatibleDC(screen));
+        {
+            const SelectedObject selected(dc.get(), picture.get());
+            const RECT square = {0, 0, kPicture, kPicture};
+            const UniqueBrush background(CreateSolidBrush(kPictureBackground));
+            FillRect(dc.get(), &square, background.get());
+            if (const HICON icon = vm_PictureIcon(vm_CommandPictureId(command)))
+                DrawIconEx(dc.get(), 0, 0, icon, kPicture, kPicture, 0, nullptr, DI_NORMAL);
+        }
+        return ImageList_Add(images, picture.get(), nullptr);
+    }
 
     void Fill()
     {
@@ -42,9 +61,8 @@ private:
             const LVCOLUMNW column = {LVCF_WIDTH, 0, columnWidth};
             ListView_InsertColumn(list, 0, &column);
         }
-        HIMAGELIST images = nullptr;
-        FindService<IKZ_ImageListService>(m_context->services)->GetSmallImageList(&images);
-        ListView_SetImageList(list, images, LVSIL_SMALL);
+        // The list owns its pictures, and frees them with itself.
+        ListView_SetImageList(list, ImageList_Create(kPicture, kPicture, ILC_COLOR24, 20, 10), LVSIL_SMALL);
 
         const UniqueMenu menu(LoadMenuW(
             m_module,
@@ -64,7 +82,7 @@ private:
                         .iItem = ListView_GetItemCount(list),
                         .pszText = columns[0].data(),
                         .lParam = static_cast<LPARAM>(command)};
-        FindService<IKZ_PictureService>(m_context->services)->GetImageIndex(command, &item.iImage);
+        item.iImage = AddPicture(ListView_GetImageList(list, LVSIL_SMALL), command);
         const int row = ListView_InsertItem(list, &item);
         ListView_SetItemText(list, row, 1, columns[1].data());
     }

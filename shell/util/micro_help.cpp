@@ -56,9 +56,21 @@ void DrawPane(HDC dc, RECT rect, const wchar_t* text, COLORREF color, COLORREF b
     ExcludeClipRect(dc, rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
 }
 
+// The bar keeps its device context from one paint to the next, so each paint starts and ends with the panes'
+// clipping undone.
+class PaneClipping : NonCopyable {
+public:
+    explicit PaneClipping(HDC dc) : m_dc(dc) { SelectClipRgn(m_dc, nullptr); }
+    ~PaneClipping() { SelectClipRgn(m_dc, nullptr); }
+
+private:
+    HDC m_dc;
+};
+
 void Paint()
 {
     const PaintDC dc(g_bar.window);
+    const PaneClipping clipping(dc);
     const SelectedObject font(dc, KZ_UtilGetProfFont(g_bar.root));
     const RECT bar = ClientRect(g_bar.window);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);

@@ -9,6 +9,7 @@
 #include "shell/util/tool_icons.h"
 #include "support/clipboard.h"
 #include "support/encoding.h"
+#include "support/handles.h"
 #include "support/key.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -280,7 +281,22 @@ TEST_F(Utilities, ThePainterPanelPostsTheChosenCommand)
 {
     ide.Begin(KZ_SysShowPanel);
     const Control panel = WaitForDialog(L"Brindlepad");
-    panel.OfClass(WC_LISTVIEWW).Select(L"File Editor");
+    // Each row's picture is the command's, drawn on a light grey square of the list's own.
+    const Control list = panel.OfClass(WC_LISTVIEWW);
+    const auto images = reinterpret_cast<HIMAGELIST>(list.Send(LVM_GETIMAGELIST, LVSIL_SMALL));
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), list.Send(LVM_GETITEMCOUNT));
+    const UniqueIcon picture(ImageList_GetIcon(images, 0, ILD_NORMAL));
+    const WindowDC screen(nullptr);
+    const UniqueDC dc(CreateCompatibleDC(screen));
+    const UniqueBitmap canvas(CreateCompatibleBitmap(screen, 16, 16));
+    {
+        const SelectedObject selected(dc.get(), canvas.get());
+        PatBlt(dc.get(), 0, 0, 16, 16, WHITENESS);
+        DrawIconEx(dc.get(), 0, 0, picture.get(), 16, 16, 0, nullptr, DI_NORMAL);
+        EXPECT_EQ(GetPixel(dc.get(), 0, 0), RGB(192, 192, 192));
+    }
+    list.Select(L"File Editor");
     EXPECT_NE(panel.AllText().find(L"Edit a text file"), std::wstring::npos);
     panel.Push(L"OK");
     EXPECT_BECOMES(ide.Sheets().size(), 1u);
