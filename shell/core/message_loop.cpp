@@ -42,14 +42,14 @@ bool WindowKeepsKey(const MSG& message)
     if (message.message != WM_KEYDOWN && message.message != WM_KEYUP)
         return false;
     const HWND window = message.hwnd;
-    if (message.wParam == VK_DELETE && HasClass(window, {L"KZTreeView32_100", WC_TREEVIEWW}))
-        return true;
-    if (IsEditingKey(message.wParam) && HasClass(window, {WC_EDITW, L"wedit", L"KZEDIT170"}))
-        return true;
     // The common controls and rich edits have messages of their own with that number.
     const bool isForeign =
         StartsWithNoCase(WindowClassName(window), L"RichEdit") || HasClass(window, {TOOLBARCLASSNAMEW});
-    return !isForeign && SendMessageW(window, msg::ClaimKey, message.wParam, message.lParam);
+    if (!isForeign && SendMessageW(window, msg::ClaimKey, message.wParam, message.lParam))
+        return true;
+    if (message.wParam == VK_DELETE && HasClass(window, {L"KZTreeView32_100", WC_TREEVIEWW}))
+        return true;
+    return IsEditingKey(message.wParam) && HasClass(window, {WC_EDITW, L"wedit", L"KZEDIT170"});
 }
 
 // Alt+F4 closes the window that has it: in a floating pane or another top-level window of the IDE it is not the
