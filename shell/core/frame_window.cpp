@@ -8,6 +8,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/settings.h"
+#include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
 #include "shell/core/context_blocks.h"
 #include "shell/core/message_loop.h"
@@ -125,6 +126,14 @@ void OnRecentChanged(tagThis* root, WPARAM change, bool atOnce)
         PostMessageW(root->hwndFrame, announcement, 0, copy);
 }
 
+// The sheet's small icon has gone with the sheet; the frame's own, which a class may share, stays.
+void OnSheetClassUnused(tagThis* context, HeapBlock<wchar_t> name)
+{
+    KZ_ToolBarReset(context, nullptr);
+    if (name)
+        UnregisterClassW(name.get(), context->resInstance);
+}
+
 void Announce(tagThis* context, EventCode code, std::unique_ptr<EntryCopy> copy)
 {
     if (const auto events = FindService<ISelectionService>(context->services, service::ShellEvents); events && copy)
@@ -231,10 +240,7 @@ std::optional<LRESULT> OnPrivateMessage(tagThis* context, UINT message, WPARAM w
         Announce(context, message == msg::AnnounceSaved ? event::EntrySaved : event::EntryRemoved,
                  std::unique_ptr<EntryCopy>(FromParam<EntryCopy>(lParam)));
         return 0;
-    case msg::SheetClassUnused:
-        UnregisterClassW(MAKEINTATOM(wParam), context->resInstance);
-        vm_ToolbarRefresh(context->toolThis, TRUE);
-        return 0;
+    case msg::SheetClassUnused: OnSheetClassUnused(context, HeapBlock<wchar_t>(FromParam<wchar_t>(lParam))); return 0;
     case msg::SheetMenuUnused: KZ_SheetRemoveFrameMenus(context, FromParam<HMENU__>(lParam)); return 0;
     case msg::MinimizeFrame: ShowWindow(context->hwndFrame, SW_MINIMIZE); return 0;
     case msg::ToolbarCommands: return KZ_ToolBarFrameDefault(context, wParam, lParam);

@@ -335,9 +335,9 @@ void FreeSheet(tagSheet* sheet)
         sheet->dockSite->Release();
     if (sheet->smallIcon)
         DestroyIcon(sheet->smallIcon);
+    // A class cannot be unregistered while its window exists: the frame does it later, and frees the name.
+    PostMessageW(context->hwndFrame, msg::SheetClassUnused, 0, AsParam(shr_StrDup(context->heap, sheet->className)));
     UnregisterClassW(sheet->workClassName, context->resInstance);
-    // A class cannot be unregistered while its window exists.
-    PostMessageW(context->hwndFrame, msg::SheetClassUnused, GetClassWord(sheet->window, GCW_ATOM), 0);
     shr_MemFree(context->heap, sheet);
 }
 

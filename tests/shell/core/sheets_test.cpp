@@ -307,6 +307,16 @@ TEST_F(Sheets, IdleWorkIsSteppedUntilItIsDone)
     EXPECT_EQ(work->highest, 3u);
 }
 
+TEST_F(Sheets, TheFrameUnregistersAClosedSheetsClass)
+{
+    const auto painter = OpenPainter(L"brief");
+    const std::wstring name = KZ_GetSheet(painter->Sheet())->className;
+    WNDCLASSEXW type{sizeof type};
+    EXPECT_TRUE(GetClassInfoExW(Context()->resInstance, name.c_str(), &type)) << name;
+    ide.Command(cmd::CloseSheet);
+    EXPECT_BECOMES(GetClassInfoExW(Context()->resInstance, name.c_str(), &type), FALSE) << name;
+}
+
 TEST_F(Sheets, OpeningAndClosingLeaksNothing)
 {
     const auto cycle = [this] {
