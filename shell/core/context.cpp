@@ -5,6 +5,7 @@
 #include "kz/plugins/host.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
+#include "kz/shared/item_list.h"
 #include "kz/shared/shell_site.h"
 #include "kz/shared/tracing.h"
 #include "kz/shell/host_resources.h"
@@ -139,6 +140,7 @@ void FreeRoot(tagThis* context)
 {
     if (context->frameBlock->smallIcon)
         DestroyIcon(context->frameBlock->smallIcon);
+    shr_ListDestroy(context->frameBlock->hookedDialogs);
     delete context->frameBlock;
     delete context->sheetBlock;
     if (g_root == context)

@@ -2,6 +2,7 @@
 
 #include "kz/devservices/idle.h"
 #include "kz/runtime/run.h"
+#include "kz/shared/item_list.h"
 #include "kz/shared/menu_renderer.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/messages.h"
@@ -14,7 +15,14 @@
 namespace kz {
 namespace {
 
-std::vector<HWND> g_hookedDialogs;
+std::vector<HWND> HookedDialogs(tagThis* context)
+{
+    std::vector<HWND> dialogs;
+    ItemList* hooked = context && context->frameBlock ? context->frameBlock->hookedDialogs : nullptr;
+    for (void* each = shr_ListFirst(hooked); each; each = shr_ListNext(hooked))
+        dialogs.push_back(static_cast<HWND>(each));
+    return dialogs;
+}
 
 bool HasClass(HWND window, std::initializer_list<const wchar_t*> names)
 {
@@ -136,21 +144,32 @@ int KZ_SysMessageLoop(tagThis* context)
     return KZ_SysSwapAndRun(context);
 }
 
-void KZ_DlgAddHook(tagThis*, HWND dialog)
+void KZ_DlgAddHook(tagThis* context, HWND dialog)
 {
-    g_hookedDialogs.push_back(dialog);
+    if (!context || !context->frameBlock)
+        return;
+    ItemList*& dialogs = context->frameBlock->hookedDialogs;
+    if (!dialogs)
+        dialogs = shr_ListCreate(context->heap, 0);
+    shr_ListAppend(dialogs, dialog);
 }
 
-void KZ_DlgRemoveHook(tagThis*, HWND dialog)
+void KZ_DlgRemoveHook(tagThis* context, HWND dialog)
 {
-    if (const auto found = std::ranges::find(g_hookedDialogs, dialog); found != g_hookedDialogs.end())
-        g_hookedDialogs.erase(found);
+    if (!context || !context->frameBlock)
+        return;
+    ItemList*& dialogs = context->frameBlock->hookedDialogs;
+    if (!shr_ListSetCurrent(dialogs, dialog))
+        return;
+    shr_ListRemoveCurrent(dialogs);
+    if (shr_ListCount(dialogs) == 0)
+        shr_ListDestroy(std::exchange(dialogs, nullptr));
 }
 
-BOOL KZ_DlgHookMessage(tagThis*, MSG* message)
+BOOL KZ_DlgHookMessage(tagThis* context, MSG* message)
 {
     // A dialog may unhook itself while it handles the message.
-    const std::vector<HWND> dialogs = g_hookedDialogs;
+    const std::vector<HWND> dialogs = HookedDialogs(context);
     return std::ranges::any_of(dialogs, [message](HWND dialog) { return IsDialogMessageW(dialog, message); });
 }
 
@@ -160,7 +179,7 @@ void KZ_AppEnableModeless(BOOL enable)
     static std::vector<std::vector<HWND>> s_disabled;
     if (!enable) {
         std::vector<HWND>& dialogs = s_disabled.emplace_back();
-        std::ranges::copy_if(g_hookedDialogs, std::back_inserter(dialogs), [](HWND dialog) {
+        std::ranges::copy_if(HookedDialogs(KZ_GetKzThis()), std::back_inserter(dialogs), [](HWND dialog) {
             return dialog != GetActiveWindow() && GetAncestor(dialog, GA_ROOT) == dialog
                    && !EnableWindow(dialog, FALSE);
         });

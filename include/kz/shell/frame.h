@@ -7,6 +7,7 @@
 namespace kz {
 
 struct FontHolder;
+struct ItemList;
 
 constexpr wchar_t kFrameClass[] = L"KZFRAME170";
 constexpr int kToolbarKindCount = 16;
@@ -48,6 +49,8 @@ struct tagFrameBlock {
     FontHolder* printerFonts;
     // What the process ends with: not 0 after a build from the command line has failed.
     int exitCode;
+    // The modeless dialogs that the main loop hands keys to, in the order they were hooked; null while there is none.
+    ItemList* hookedDialogs;
 };
 
 struct tagSheetBlock {
