@@ -2,6 +2,7 @@
 
 #include "support/window.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -101,6 +102,7 @@ KZWnd::KZWnd()
 
 KZWnd::~KZWnd()
 {
+    std::ranges::copy(L"DES", m_tag);
     if (m_deleted)
         *m_deleted = true;
     if (g_pWaitingWnd == this)

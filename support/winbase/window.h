@@ -38,6 +38,8 @@ public:
     HWND Window() const { return m_window; }
 
 protected:
+    // "WND" while the object lives, "DES" once its destructor has run, for whoever inspects a dump.
+    wchar_t m_tag[4] = L"WND";
     HWND m_window = nullptr;
     // Cleared by objects that are members, or that their owner deletes.
     bool m_autoDelete = true;
