@@ -1,5 +1,6 @@
 // The profile, the registry, and where the product is.
 
+#include "kz/shell/rv_project.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/targets.h"
@@ -101,10 +102,27 @@ const wchar_t* KZ_UtilGetCommandLine()
     return PathGetArgsW(GetCommandLineW());
 }
 
+// The designer's host would name its project here; no host of that kind serves this product, so the designer
+// plug-in names the Ravelin project when there is one. The text stays the shell's, valid until the next call.
 const wchar_t* KZ_UtilGetKZTargetName()
 {
+    constexpr size_t kLongest = 1023;
     static std::wstring s_name;
-    s_name = NameOf(FindService<IKZ_Target>(KZ_GetContext()).Get());
+    s_name.clear();
+    IKZ_ServiceTable* services = KZ_GetContext();
+    const tagThis* context = KZ_GetKzThis();
+    const UINT modes = context ? context->modeFlags : 0;
+    const bool ownMode = (modes & mode::Ide) || ((modes & mode::Designer) && !(modes & mode::DesignerPlugin));
+    if (const auto target = ownMode ? FindService<IKZ_Target>(services) : nullptr)
+        s_name = NameOf(target.Get());
+    else if (const auto project =
+                 modes & mode::Designer ? FindService<IKZ_RVProjectUI>(services, __uuidof(IKZ_RVProject)) : nullptr) {
+        KZStringPtr name;
+        project->GetName(name.Out());
+        s_name = name.ToString();
+    }
+    if (s_name.size() > kLongest)
+        s_name.resize(kLongest);
     return s_name.c_str();
 }
 

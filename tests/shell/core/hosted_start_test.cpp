@@ -8,11 +8,16 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/hosted.h"
 #include "kz/shell/messaging.h"
+#include "kz/shell/rv_project.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/target.h"
+#include "kz/shell/util.h"
 #include "support/services.h"
+#include "support/string_ptr.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/harness/sample_workspace.h"
+#include "tests/harness/scratch.h"
 
 #include <tlhelp32.h>
 
@@ -147,6 +152,18 @@ TEST_F(HostedStart, DesignerPluginAndEclipse)
         EXPECT_EQ(std::tuple(font.weight, font.italic, font.underline, font.charSet, font.pitchAndFamily),
                   std::tuple(400, 0, 0, 0, 0x22));
     }
+    // The designer names its Ravelin project as the target, and nothing while it has none.
+    EXPECT_STREQ(KZ_UtilGetKZTargetName(), L"");
+    const ScratchFolder folder;
+    const SampleWorkspace sample(folder);
+    sample.Build();
+    const std::wstring path =
+        folder.Write(L"orders.rvp", "Korvane keys 1\nappname = \"sample\"\napplib = \"sample.kzl\"\nend\n");
+    ComPtr<IKZ_RVProject> project;
+    ASSERT_EQ(KZ_OpenRVProject(KZStringPtr(path.c_str()), designer->services, &project), S_OK);
+    EXPECT_STREQ(KZ_UtilGetKZTargetName(), L"orders");
+    project->Close();
+    designer->services->Revoke(__uuidof(IKZ_RVProject));
     RVD_VSNETStop(designer);
     EXPECT_EQ(KZ_GetKzThis(), nullptr);
 
@@ -156,6 +173,7 @@ TEST_F(HostedStart, DesignerPluginAndEclipse)
     EXPECT_EQ(eclipse->hwndFrame, m_host);
     EXPECT_EQ(eclipse->hostInstance, nullptr) << "nothing is loaded from the host's resources";
     EXPECT_NE(eclipse->session, nullptr);
+    EXPECT_STREQ(KZ_UtilGetKZTargetName(), L"") << "no target is open";
     // An output window that the host registered is shut down at the end.
     const auto output = MakeCom<OutputWindow>();
     ASSERT_EQ(eclipse->services->Register(IID_IKZ_MessagingService, output.Get()), S_OK);
