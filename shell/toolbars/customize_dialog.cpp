@@ -309,10 +309,12 @@ private:
             vm_ToolbarReplaceItem(m_context->toolThis, nullptr, id, id, ButtonText(id).c_str());
         }
         KZ_ToolBarWriteLayout(m_context, m_key, commands);
-        if (commands.empty())
+        if (commands.empty()) {
             RemoveToolbar(m_context, m_key);
-        else
+        } else {
+            vm_ToolbarClearBar(m_context->toolThis, m_toolbar);
             KZ_ToolBarLoadCommands(m_context, m_key, m_toolbar, commands);
+        }
         vm_ToolbarLayout(m_context->toolThis);
         ResetFrameMenus(m_context);
         if (m_context->hwndActiveSheet)

@@ -102,14 +102,15 @@ tagSheet* KZ_ToolBarSwitch(tagThis* context, HWND owner, WORD set)
     tagSheet* sheet = SheetOf(owner);
     if (!sheet)
         return nullptr;
-    sheet->toolbarSet = set;
     for (WORD kind = 0; kind < kSheetToolbarCount; ++kind) {
         if (const ToolbarId toolbar = sheet->toolbars[kind]) {
             const ToolbarKey key = {set, kind, sheet->workWindow};
+            vm_ToolbarClearBar(context->toolThis, toolbar);
             vm_ToolbarSetBarSet(context->toolThis, toolbar, set);
             KZ_ToolBarLoadCommands(context, key, toolbar, KZ_ToolBarReadLayout(context, key));
         }
     }
+    sheet->toolbarSet = set;
     KZ_SheetInitStyleBar(*sheet);
     vm_ToolbarLayout(context->toolThis);
     return sheet;

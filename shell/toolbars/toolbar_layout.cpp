@@ -180,7 +180,6 @@ void CreateStoredToolbar(tagThis* context, const ToolbarKey& key)
 
 void KZ_ToolBarLoadCommands(tagThis* context, const ToolbarKey& key, ToolbarId toolbar, const CommandList& commands)
 {
-    vm_ToolbarClearBar(context->toolThis, toolbar);
     for (const CommandId command : commands)
         AddItem(context, key, toolbar, ResolvePlaceholder(key.owner, command));
 }
