@@ -91,6 +91,7 @@ private:
         SetItemText(toolbars_dialog::Size, SettingText(L"ToolbarFontHeight", L"6"));
         if (IsWindows2000())
             PutSetting(m_context, L"XPStyleTB", L"0");
+        m_contemporaryStyle = !IsWindows2000() && SettingInt(L"XPStyleTB", 1) != 0;
     }
 
     void ShowSelection()
@@ -153,6 +154,8 @@ private:
     fn_toolthis* m_manager;
     ToolbarId m_toolbar;
     bool m_visible = false;
+    // Whether the toolbars are drawn in the contemporary style, which Windows 2000 never has.
+    bool m_contemporaryStyle = false;
     Unique<FontHolder*, shr_FontHolderFree> m_fonts{shr_FontHolderCreate(FontSource::Screen)};
 };
 
