@@ -96,11 +96,10 @@ HRESULT CKZ_Workspace::AddTarget(IKZ_Target* target)
 
 HRESULT CKZ_Workspace::InsertTarget(IKZ_Target* before, IKZ_Target* target)
 {
-    if (!target)
-        return E_POINTER;
-    m_targets.insert(std::ranges::find(m_targets, before, &Target::Get), target);
-    TargetListChanged();
-    return S_OK;
+    if (target)
+        m_targets.insert(std::ranges::find(m_targets, before, &Target::Get), target);
+    TargetListChanged(target != nullptr);
+    return target ? S_OK : E_POINTER;
 }
 
 HRESULT CKZ_Workspace::RemoveTarget(IKZ_Target* target)
@@ -147,9 +146,12 @@ HRESULT CKZ_Workspace::SetTargetList(IKZ_List* items)
     return S_OK;
 }
 
-void CKZ_Workspace::TargetListChanged()
+void CKZ_Workspace::TargetListChanged(bool changed)
 {
-    Changed();
+    if (changed)
+        Changed();
+    else
+        Save();
     Announce(event::TargetListChanged);
     ResetFrameMenus(m_root);
     vm_ToolbarRefresh(m_root->toolThis, FALSE);

@@ -71,7 +71,8 @@ private:
     // Saves, and tells the user when that fails.
     void Changed();
     void Announce(UINT code) const;
-    void TargetListChanged();
+    // A call that added nothing saves only what was changed before, and is announced all the same.
+    void TargetListChanged(bool changed = true);
 
     std::wstring Name() const;
     std::wstring RelativePath(IKZ_Target* target) const;
