@@ -72,11 +72,13 @@ HRESULT KZ_CreateTarget(IKZ_String* path, IKZ_ServiceTable* services, IKZ_Target
     if (!shr_KeyFileExists(file.c_str()))
         return kTargetFileMissing;
     const Key store = ReadKeyFile(file.c_str());
-    const std::wstring type = store.Text(kTypeValue).value_or(L"");
+    const std::optional<std::wstring> storedType = store.Text(kTypeValue);
+    const std::wstring type = storedType.value_or(L"");
     if (EqualsNoCase(type, L"dnweb"))
         return kTargetWebFormsUnsupported;
 
-    if (IsWebTargetFile(file.c_str()))
+    // Of the web kinds only "web" makes a target here; the open commands refuse the others before.
+    if (storedType ? EqualsNoCase(type, L"web") : store.Text(L"root").has_value())
         return KZ_CreateWebTarget(KZStringPtr(file), services, target);
     const auto application = store.Text(L"appname");
     const auto library = store.Text(L"applib");

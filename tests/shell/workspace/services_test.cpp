@@ -83,6 +83,8 @@ TEST_F(Services, TargetsFailForTheirOwnReasonsAndLeaveTheActiveOneAlone)
         {file(L"nolib.kzt", "type = \"kz\"\nappname = \"x\""), E_FAIL},
         {file(L"noapp.kzt", "type = \"KZ\"\nappname = \"x\"\napplib = \"sample.kzl\""), kTargetBadLibrary},
         {file(L"forms.kzt", "type = \"dnweb\""), kTargetWebFormsUnsupported},
+        // Only "web" names a kind of target that is made from its file.
+        {file(L"jsp.kzt", "type = \"jspweb\"\nroot = \".\""), E_FAIL},
     };
     WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
         const auto active = ActiveTargetOf(&workspace);
