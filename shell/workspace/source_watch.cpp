@@ -59,19 +59,48 @@ bool ConfirmReload(HWND sheet, const tagLibEntry& entry)
            == IDYES;
 }
 
-void ReloadChangedPainters(const wchar_t* file)
+bool IsExportedSource(const wchar_t* path)
 {
-    for (HWND sheet : ListSheets(KZ_GetKzThis())) {
-        tagThis* context = SheetContext(sheet);
-        tagLibEntry entry{};
-        const std::wstring url = context ? SheetUrl(sheet, context, entry) : L"";
-        if (!url.empty() && !FileMatchesEntry(file, entry) && ConfirmReload(sheet, entry)) {
-            CloseSheet(sheet);
-            KZ_Hyperlink(context, url.c_str());
-            return;
-        }
-    }
+    return FindNoCase(path, L".kzl.src\\") != std::wstring_view::npos;
 }
+
+// Offers to reload the painters whose objects have changed on disk. It has the shape of a file watch sink; source
+// control is its one caller.
+class CKzFileWatchSink {
+public:
+    explicit CKzFileWatchSink(tagThis* context) : m_context(context) {}
+    CKzFileWatchSink(const CKzFileWatchSink&) = delete;
+    CKzFileWatchSink& operator=(const CKzFileWatchSink&) = delete;
+    virtual ~CKzFileWatchSink() = default;
+
+    virtual HRESULT OnFileChanged(const wchar_t* path)
+    {
+        return IsExportedSource(path) ? ReloadChangedPainters(path) : 0;
+    }
+    virtual HRESULT OnFileAdded(const wchar_t* path) { return OnFileChanged(path); }
+    virtual HRESULT OnFileRemoved(const wchar_t*, const wchar_t*) { return 0; }
+    virtual HRESULT OnFileRenamed(const wchar_t*, const wchar_t*) { return 0; }
+    virtual HRESULT OnFolderChanged(const wchar_t*, const wchar_t*) { return 0; }
+
+private:
+    // The first painter whose object the user reloads ends the walk, with the result of opening it again, in the
+    // painter's own target: the active one may not list the object's library.
+    HRESULT ReloadChangedPainters(const wchar_t* file) const
+    {
+        for (HWND sheet : ListSheets(m_context)) {
+            tagThis* context = SheetContext(sheet);
+            tagLibEntry entry{};
+            const std::wstring url = context ? SheetUrl(sheet, context, entry) : L"";
+            if (!url.empty() && !FileMatchesEntry(file, entry) && ConfirmReload(sheet, entry)) {
+                CloseSheet(sheet);
+                return KZ_Hyperlink(context, url.c_str());
+            }
+        }
+        return 0;
+    }
+
+    tagThis* m_context;
+};
 
 } // namespace
 
@@ -105,8 +134,7 @@ BOOL KZ_Refresh_Painter_SrcCtrl(IKZ_Workspace* workspace, const wchar_t* changed
 {
     if (!workspace || !changedFile)
         return FALSE;
-    if (FindNoCase(changedFile, L".kzl.src\\") != std::wstring_view::npos)
-        ReloadChangedPainters(changedFile);
+    CKzFileWatchSink(KZ_GetKzThis()).OnFileChanged(changedFile);
     return TRUE;
 }
 
