@@ -84,8 +84,18 @@ HRESULT CKZ_KZTarget::IsDeployableProject(LibraryFile*, IKZ_String* project, IKZ
 // The stored projects that still exist, in their order, and then those that are new in the libraries.
 std::vector<CKZ_KZTarget::Project> CKZ_KZTarget::CurrentProjects()
 {
+    const std::vector<std::wstring> libraries = LibrariesOf(this);
     std::vector<Project> found;
-    for (const std::wstring& path : LibrariesOf(this)) {
+    if (libraries.empty()) {
+        // With nothing to check them against the stored projects stand as they are.
+        std::vector<Project> stored;
+        for (const std::wstring& item : ReadList(kProjectsKey)) {
+            if (const std::optional<Project> project = Project::Parse(item))
+                stored.push_back(*project);
+        }
+        return stored;
+    }
+    for (const std::wstring& path : libraries) {
         const Library library(path, LibMode::Read);
         for (const LibraryEntry& entry : library.Entries(L"^.*\\.srj$")) {
             const std::wstring name = StemOf(entry.name);
