@@ -22,7 +22,7 @@ public:
     HRESULT KZ_CALL ShowHelp(HWND window, UINT topic) override
     {
         const RECT rect = ScreenRect(window);
-        const HelpPopup popup{window, topic, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}};
+        const HelpPopup popup{window, topic, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, rect};
         KZ_HelpCommand(KZ_GetKzThis(), HELP_CONTEXTPOPUP, reinterpret_cast<ULONG_PTR>(&popup));
         return S_OK;
     }

@@ -11,6 +11,8 @@ struct HelpPopup {
     HWND control;
     UINT topic;
     POINT position;
+    // The window's own rectangle, whose centre is the position.
+    RECT area;
 };
 
 // `kind` is a HELP_ command of Windows: HELP_CONTEXT with a topic's number, HELP_KEY with a word, HELP_FINDER ...
