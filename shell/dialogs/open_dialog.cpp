@@ -110,7 +110,7 @@ private:
 
     void AttachLayout()
     {
-        constexpr int kSmallestField = 100;
+        constexpr int kSmallestField = 40;
         m_layout.Attach(m_window, {Width(RectInParent(Item(Name))) - kSmallestField,
                                    Height(RectInParent(Item(Objects))) - kSmallestField});
         m_layout.Add({Targets, Libraries, LookIn}, AnchorLayout::GrowX);
