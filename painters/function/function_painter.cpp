@@ -76,8 +76,14 @@ LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer)
                                              Placeholder};
     static constexpr CommandId kReturn[] = {ClosePainter};
     switch (kind) {
-    case toolbar::MainBar:
-    case toolbar::Palette: return AnswerToolbarCommands(buffer, kButtons);
+    case toolbar::MainBar: return AnswerToolbarCommands(buffer, kButtons);
+    // The palette has no separator before the placeholder.
+    case toolbar::Palette: {
+        CommandId palette[std::size(kButtons) - 1];
+        std::ranges::copy(std::span(kButtons).first(std::size(kButtons) - 2), palette);
+        palette[std::size(palette) - 1] = Placeholder;
+        return AnswerToolbarCommands(buffer, palette);
+    }
     case toolbar::Placeholder: return AnswerToolbarCommands(buffer, kReturn);
     case toolbar::Picture: return PictureOf(buffer, kFunctionPictures);
     default: return 0;
