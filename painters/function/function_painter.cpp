@@ -299,7 +299,7 @@ void CKZWS_FunctionPainter::UpdateMenu(HMENU menu)
     m_menu = menu;
     EditorState editor;
     const bool hasEditor = Broadcast(event::GetEditorState, &editor);
-    EnableCommand(menu, cmd::Save, m_modified || m_function.isNew);
+    EnableCommand(menu, cmd::Save, m_modified);
     EnableCommand(menu, cmd::PrintFunction, editor.textLength > 0);
     for (const CommandId command : {cmd::PasteFunction, cmd::PasteSql, cmd::PasteStatement})
         EnableCommand(menu, command, hasEditor);
@@ -321,7 +321,8 @@ void CKZWS_FunctionPainter::UpdateTitle() const
         title += L" *";
     if (const std::wstring target = TargetNameOf(Context()); !target.empty()) {
         const bool fullPath = KZ_UtilGetProfInt(Context(), L"Window", L"ShowFullLibraryPath", 1) == 1;
-        title += Format(L" (%s ) (%s)", target, fullPath ? m_function.library : FileNameOf(m_function.library));
+        const std::wstring library = fullPath ? m_function.library : FileNameOf(m_function.library);
+        title += L" (" + target + (library.empty() ? L"" : L" ) (" + library) + L")";
     }
     SetWindowTextW(GetParent(Window()), (title + L" - " + LoadText(text::FunctionPainterCaption)).c_str());
 }
