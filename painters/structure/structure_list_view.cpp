@@ -107,7 +107,16 @@ void CKZWS_StructureListView::ShowContextMenu()
 
 LRESULT CKZWS_StructureListView::OnCommand(CommandId command, HWND control, UINT notification)
 {
-    return DoEditCommand(command) ? 0 : CKZWS_View::OnCommand(command, control, notification);
+    if (DoEditCommand(command))
+        return 0;
+    if (command == cmd::InsertStructure) {
+        const PaneRequest show{view_code::Structure, 0};
+        PainterOf(m_services.Get())->BroadcastTo(view_code::Structure, event::ShowPane, &show);
+        return 0;
+    }
+    if (command == cmd::CloseViewPane)
+        return m_pane->ClosePane();
+    return CKZWS_View::OnCommand(command, control, notification);
 }
 
 bool CKZWS_StructureListView::DoEditCommand(CommandId command)
