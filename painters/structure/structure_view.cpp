@@ -390,15 +390,24 @@ HRESULT CKZWS_StructureView::DragEnter(DragKind kind, void* data, DWORD keys, in
     return DragOver(kind, data, keys, x, y, allowed, effect);
 }
 
-HRESULT CKZWS_StructureView::DragOver(DragKind kind, void*, DWORD, int, int, DWORD allowed, DWORD* effect)
+// A structure is copied, or moved while Shift is held; other drags are refused.
+HRESULT CKZWS_StructureView::DragOver(DragKind kind, void*, DWORD keys, int, int, DWORD allowed, DWORD* effect)
 {
-    return Answer(effect, kind == kDragStructure ? allowed : DWORD{DROPEFFECT_NONE});
+    if (kind != kDragStructure)
+        return Answer(effect, DWORD{DROPEFFECT_NONE});
+    if (keys & MK_SHIFT && allowed & DROPEFFECT_MOVE)
+        return Answer(effect, DWORD{DROPEFFECT_MOVE});
+    if (allowed & DROPEFFECT_COPY)
+        return Answer(effect, DWORD{DROPEFFECT_COPY});
+    return Answer(effect, allowed & DROPEFFECT_MOVE ? DWORD{DROPEFFECT_MOVE} : allowed & DROPEFFECT_LINK);
 }
 
 HRESULT CKZWS_StructureView::Drop(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect)
 {
-    if (kind == kDragStructure)
-        OnRequest(event::OpenScript, data);
+    if (kind != kDragStructure)
+        return Answer(effect, DWORD{DROPEFFECT_NONE});
+    Activate();
+    OnRequest(event::OpenScript, data);
     return DragOver(kind, data, keys, x, y, allowed, effect);
 }
 
