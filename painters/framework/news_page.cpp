@@ -1,5 +1,6 @@
 #include "painters/framework/news_page.h"
 
+#include "kz/painters/commands.h"
 #include "kz/painters/exports.h"
 #include "kz/runtime/ole.h"
 #include "kz/shell/sheets.h"
@@ -64,6 +65,7 @@ public:
         const std::wstring title = LoadText(kSheetTitle, context->resInstance);
         const tagSheetCreate request{.title = title.c_str(),
                                      .menuId = painter_res::NewsMenu,
+                                     .secondMenuId = menu::Shortcuts,
                                      .backgroundIndex = COLOR_APPWORKSPACE,
                                      .procedure = KZ_WndProc,
                                      .instance = ThisModule(),
@@ -75,6 +77,8 @@ public:
         const HWND window = KZ_SheetCreateEx(context, &request);
         if (!window)
             return nullptr;
+        // As every painter is told once it opens; the page has nothing kept to open.
+        PostMessageW(window, WM_COMMAND, cmd::OpenKeptEntry, 0);
         page.release()->ShowPage(ReadProfileText(kWelcomeSection, L"WebLink"));
         return m_sheet = GetParent(window);
     }
