@@ -178,6 +178,13 @@ ObjectList BuildControl(SurfaceContext& surface, const NewControl& control)
 
 CDS_Object* KZWS_ObjectCreate(SurfaceContext& surface, const NewControl& control)
 {
+    // A copy is selected by whoever made it, along with the other copies. The first control of a tab user object
+    // and the controls of a standard visual user object are not selected either.
+    const CDS_Object& painted = *surface.document.Main();
+    const bool select =
+        !control.isTabPage && !control.sourceType && !control.sourceValues
+        && !(painted.HasKind(kind_bit::Tab) && surface.document.Empty())
+        && !(surface.painterKind == PainterKind::UserObject && painted.HasKind(kind_bit::StandardVisual));
     const ObjectList objects = BuildControl(surface, control);
     if (objects.empty())
         return nullptr;
@@ -195,8 +202,7 @@ CDS_Object* KZWS_ObjectCreate(SurfaceContext& surface, const NewControl& control
         KZWS_ObjectFixZOrder(surface, object);
     }
 
-    // A copy is selected by whoever made it, along with the other copies.
-    if (!control.isTabPage && !control.sourceType && !control.sourceValues)
+    if (select)
         KZWS_SelectObject(&surface, &object, true);
     if (!surface.statusFrozen) {
         PublishToViews(surface, event::ControlsChanged);
