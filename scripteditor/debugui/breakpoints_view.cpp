@@ -27,10 +27,7 @@ private:
     void OnDrop(DragKind kind, const void* data, DWORD effect) override;
 
     LiveStops& Stops() const { return Sheet().Stops(); }
-    PD_StopRecord* StopAt(int row) const
-    {
-        return row >= 0 && row < std::ssize(Stops().All()) ? Stops().All()[row] : nullptr;
-    }
+    PD_StopRecord* StopAt(int row) const { return StopList(m_control).StopAt(row); }
     PD_StopRecord* Selected() const { return StopAt(StopList(m_control).Selection()); }
     void Switch(PD_StopRecord* stop) const;
 };
@@ -50,10 +47,22 @@ HRESULT PDBreakpointsView::Refresh()
     return S_OK;
 }
 
-void PDBreakpointsView::OnNote(EventCode code, const void*)
+void PDBreakpointsView::OnNote(EventCode code, const void* data)
 {
-    if (code == note::StopsChanged)
-        Refresh();
+    if (!m_control || !IsStopNote(code))
+        return;
+    const StopList list(m_control);
+    const auto& stop = *static_cast<const PD_StopRecord*>(data);
+    switch (code) {
+    case note::StopAdded: list.ShowStop(Context()->session, stop, true); break;
+    case note::StopRemoved:
+    case note::StopDuplicate: list.RemoveStop(stop); break;
+    case note::StopEnabled: list.ShowStop(Context()->session, stop, true); break;
+    // The engine may have put it on another line, which its row names.
+    case note::StopBound:
+    case note::StopChanged: list.ShowStop(Context()->session, stop, false); break;
+    default: break;
+    }
 }
 
 void PDBreakpointsView::Switch(PD_StopRecord* stop) const

@@ -42,11 +42,25 @@ void LiveStops::Close()
 void LiveStops::SetSession(IKZX_DebugSession* session)
 {
     m_session = session;
-    for (PD_StopRecord* stop : m_stops)
+    std::vector<std::pair<PD_StopRecord*, MarkImage>> shown;
+    for (PD_StopRecord* stop : m_stops) {
+        shown.emplace_back(stop, ImageOf(*stop));
         stop->breakpoint = nullptr;
-    for (PD_StopRecord* stop : std::vector(m_stops))
+    }
+    // A stop that the new session puts on another line goes from the old one to the new; one whose picture changes
+    // is shown again.
+    for (const auto& [stop, image] : shown) {
+        if (std::ranges::find(m_stops, stop) == m_stops.end())
+            continue;
+        const PD_StopRecord before(*stop);
         RestoreEngineBreakpoint(*stop);
-    TellViews();
+        if (stop->line != before.line) {
+            Tell(note::StopRemoved, before);
+            Tell(note::StopEnabled, *stop);
+        } else if (ImageOf(*stop) != image) {
+            Tell(note::StopChanged, *stop);
+        }
+    }
 }
 
 IKZX_Breakpoint* LiveStops::AddRoutineBreakpoint(const PD_StopRecord& stop) const
@@ -102,20 +116,22 @@ bool LiveStops::RestoreEngineBreakpoint(PD_StopRecord& stop)
 void LiveStops::Change(PD_StopRecord& stop, const std::function<void()>& change)
 {
     DropEngineBreakpoint(stop);
+    Tell(note::StopDisabled, stop);
     change();
     // The place the change left may be the one that another stop was refused for.
-    if (RestoreEngineBreakpoint(stop))
+    const bool taken = RestoreEngineBreakpoint(stop);
+    Tell(note::StopEnabled, stop);
+    if (taken)
         RetryRefusedStops();
-    TellViews();
 }
 
 void LiveStops::RetryRefusedStops()
 {
     if (!m_session)
         return;
-    for (PD_StopRecord* stop : m_stops) {
-        if (!stop->breakpoint && !stop->bound)
-            RestoreEngineBreakpoint(*stop);
+    for (PD_StopRecord* stop : std::vector(m_stops)) {
+        if (!stop->breakpoint && !stop->bound && RestoreEngineBreakpoint(*stop))
+            Tell(note::StopEnabled, *stop);
     }
 }
 
@@ -166,24 +182,29 @@ void LiveStops::OnEngineChange(int change, IKZX_Breakpoint* breakpoint)
                    && other->classHandle == stop->classHandle && other->script == stop->script;
         };
         if (std::ranges::any_of(m_stops, same)) {
+            const ScopedValue duplicate(m_removingDuplicate, true);
             m_list->RemoveStop(stop);
             return;
         }
         DropEngineBreakpoint(*stop);
     }
-    if (change == kMoved)
+    // The stop leaves its old line, and comes to the engine's.
+    if (change == kMoved) {
+        Tell(note::StopBound, *stop);
         stop->line = breakpoint->GetLine();
+    }
     stop->bound = change != kDropped;
-    TellViews();
+    Tell(change == kMoved ? note::StopBound : note::StopChanged, *stop);
 }
 
 HRESULT LiveStops::OnStopAdded(PD_StopRecord* stop)
 {
     const bool taken = RestoreEngineBreakpoint(*stop);
     // A variable stop stays even when refused; a line the engine does not take is no stop.
-    if (taken || stop->IsVariableStop())
+    if (taken || stop->IsVariableStop()) {
         m_stops.push_back(stop);
-    TellViews();
+        Tell(note::StopAdded, *stop);
+    }
     return taken ? S_OK : E_FAIL;
 }
 
@@ -191,7 +212,7 @@ HRESULT LiveStops::OnStopRemoved(PD_StopRecord* stop)
 {
     DropEngineBreakpoint(*stop);
     std::erase(m_stops, stop);
-    TellViews();
+    Tell(m_removingDuplicate ? note::StopDuplicate : note::StopRemoved, *stop);
     return S_OK;
 }
 

@@ -13,7 +13,7 @@
 namespace kz {
 
 // The debugger's stops, kept in step with the breakpoints of whichever engine session there is. The views hear of
-// every change as note::StopsChanged.
+// each change to a stop, with the stop (note::StopAdded to note::StopChanged).
 class LiveStops final : public ComObject<IQN_BreaksCB> {
 public:
     LiveStops(tagThis* context, ISelectionService* events) : m_context(context), m_events(events) {}
@@ -47,7 +47,7 @@ private:
     void DropEngineBreakpoint(PD_StopRecord& stop) const;
     bool RestoreEngineBreakpoint(PD_StopRecord& stop);
     void RetryRefusedStops();
-    void TellViews() const { Publish(*m_events.Get(), nullptr, note::StopsChanged); }
+    void Tell(EventCode code, const PD_StopRecord& stop) const { Publish(*m_events.Get(), nullptr, code, &stop); }
 
     tagThis* m_context;
     ComPtr<ISelectionService> m_events;
@@ -56,6 +56,8 @@ private:
     IKZX_DebugSession* m_session = nullptr;
     std::vector<PD_StopRecord*> m_stops;
     PD_StopRecord* m_beingAdded = nullptr;
+    // Set while a stop that the engine dropped as a second one at its place is removed.
+    bool m_removingDuplicate = false;
 };
 
 // A variable stop whose variable cannot be watched. It cannot be switched on or off.

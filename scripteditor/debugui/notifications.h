@@ -15,7 +15,6 @@ constexpr EventCode QuickWatch = 6; // asks: nonzero when a view ran it with its
 constexpr EventCode CanCopy = 7;    // asks
 constexpr EventCode Copy = 8;
 constexpr EventCode HistoryChanged = 10;
-constexpr EventCode StopsAnnounced = 13;  // a stop list announced a change; the views follow StopsChanged
 constexpr EventCode ValuesChanged = 14;   // the variables views refresh
 constexpr EventCode Reevaluate = 16;      // after a change of value: the watches and QuickWatch evaluate again
 constexpr EventCode NothingRuns = 17;     // the watches' values are out of date
@@ -24,7 +23,15 @@ constexpr EventCode RemoveWatch = 19;     // the selected one
 constexpr EventCode LocationChanged = 21; // a new stop, or another frame of it
 constexpr EventCode Resumed = 22;         // the engine's variables and frames are gone
 constexpr EventCode RunEnded = 23;        // likewise
-constexpr EventCode StopsChanged = 24;
+// What happened to a stop [PD_StopRecord].
+constexpr EventCode StopAdded = 24;
+constexpr EventCode StopRemoved = 25;
+constexpr EventCode StopDisabled = 26;  // its engine breakpoint was taken away
+constexpr EventCode StopEnabled = 27;   // and given again
+constexpr EventCode StopBound = 28;     // the engine set it, perhaps on another line
+constexpr EventCode StopDuplicate = 29; // the engine dropped it as a second stop at its place; it is removed
+constexpr EventCode StopChanged = 30;
+constexpr EventCode StopsAnnounced = 13; // a stop list announced a change
 constexpr EventCode StateChanged = 31;
 constexpr EventCode Refresh = 34; // a variables or objects-in-memory view was shown
 constexpr EventCode Enable = 35;  // [ViewEnabling], when debugging starts
@@ -38,6 +45,11 @@ constexpr DragKind Script = 3;   // a ScriptToShow
 constexpr DragKind Stop = 4;     // a PD_StopRecord
 constexpr DragKind Frame = 5;    // a FrameDrag
 } // namespace drag
+
+inline bool IsStopNote(EventCode code)
+{
+    return code >= note::StopAdded && code <= note::StopChanged;
+}
 
 struct ViewEnabling {
     LONG enabled;

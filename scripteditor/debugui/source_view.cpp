@@ -130,6 +130,9 @@ void PDSourceView::Load(const SourceLocation& location)
 
 void PDSourceView::OnNote(EventCode code, const void*)
 {
+    // The marks are drawn from the stop list.
+    if (IsStopNote(code))
+        code = note::LocationChanged;
     switch (code) {
     case note::AppearanceChanged: ApplyAppearance(); break;
     case note::Resumed:
@@ -137,8 +140,7 @@ void PDSourceView::OnNote(EventCode code, const void*)
         Sheet().SetTitle(Context()->appRecord->name);
         [[fallthrough]];
     case note::RunEnded: m_tip->Hide(); [[fallthrough]];
-    case note::LocationChanged:
-    case note::StopsChanged: {
+    case note::LocationChanged: {
         const RECT margin{0, 0, wed::kMarkerMarginWidth, ClientRect(m_control).bottom};
         InvalidateRect(m_control, &margin, FALSE);
         break;
