@@ -22,7 +22,7 @@ constexpr int kRowPitch = 22;
 constexpr int kMinColumnWidth = 107;
 constexpr int kFooterLabelWidth = 50;
 constexpr int kOpenListLines = 15;
-constexpr DWORD kListStyle = WS_VSCROLL | CBS_DISABLENOSCROLL;
+constexpr DWORD kListStyle = WS_VSCROLL | CBS_DISABLENOSCROLL | CBS_SORT;
 
 int Selection(HWND list)
 {
@@ -39,6 +39,26 @@ void SetFieldText(HWND field, const std::wstring& text)
 {
     if (WindowText(field) != text)
         SetWindowTextW(field, text.c_str());
+}
+
+// The type names as a sorted list has them. Every row's list has them all.
+const std::vector<std::wstring>& SortedTypeNames()
+{
+    static const std::vector<std::wstring> names = [] {
+        std::vector<std::wstring> loaded;
+        for (TextId name = kFirstTypeName; name <= kLastTypeName; ++name)
+            loaded.push_back(LoadText(name));
+        std::ranges::sort(loaded);
+        return loaded;
+    }();
+    return names;
+}
+
+// Rows that are in the list's order already go in without its comparisons.
+void AppendInOrder(HWND list, const std::vector<std::wstring>& rows)
+{
+    for (const std::wstring& row : rows)
+        SendMessageW(list, CB_INSERTSTRING, static_cast<WPARAM>(-1), AsParam(row.c_str()));
 }
 
 void SetShown(HWND control, bool shown)
@@ -70,29 +90,31 @@ PrototypeFields::PrototypeFields(HWND pane, RuntimeSession* session)
     m_headerLabels = {MakeLabel(text::AccessLabel), MakeLabel(text::ReturnTypeLabel), MakeLabel(text::EventNameLabel)};
     m_header = {MakeList(prototype_field::Access, {L"public", L"private", L"protected"}),
                 MakeTypeList(prototype_field::ReturnType), MakeEdit(prototype_field::Name, kMaxIdentifierLength)};
-    SendMessageW(m_header[TypeColumn], CB_ADDSTRING, 0, AsParam(kNoneChoice));
+    SendMessageW(m_header[TypeColumn], CB_INSERTSTRING, static_cast<WPARAM>(-1), AsParam(kNoneChoice));
     m_rowLabels = {MakeLabel(text::PassByLabel), MakeLabel(text::ArgumentTypeLabel),
                    MakeLabel(text::ArgumentNameLabel)};
     m_throwsLabel = MakeLabel(text::ThrowsLabel);
     m_throws = MakeEdit(prototype_field::Throws, 0);
-    m_external = MakeControl(WC_BUTTONW, BS_AUTOCHECKBOX, prototype_field::External, LoadText(text::ExternalLabel));
+    m_external =
+        MakeControl(WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, prototype_field::External, LoadText(text::ExternalLabel));
     CKZWS_PrototypeChild::Attach(m_external);
     m_eventIdLabel = MakeLabel(text::EventIdLabel);
     m_eventId = MakeList(prototype_field::EventId, {kNoneChoice});
-    std::vector<std::wstring> names;
+    std::vector<std::wstring> eventIds;
     for (int id = 0; id < vm_EventIdCount(m_session); ++id)
-        names.push_back(vm_EventIdName(m_session, static_cast<EventId>(id)));
-    std::ranges::sort(names);
-    for (const std::wstring& name : names)
-        SendMessageW(m_eventId, CB_ADDSTRING, 0, AsParam(name.c_str()));
+        eventIds.push_back(vm_EventIdName(m_session, static_cast<EventId>(id)));
+    std::ranges::sort(eventIds);
+    AppendInOrder(m_eventId, eventIds);
 }
 
 HWND PrototypeFields::MakeControl(const wchar_t* className, DWORD style, int id, const std::wstring& text) const
 {
-    const DWORD edge = std::wstring_view(className) == WC_EDITW ? WS_EX_CLIENTEDGE : 0;
-    const HWND control =
-        CreateWindowExW(edge, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, kMinColumnWidth,
-                        kOpenListLines * m_textHeight, m_pane, FromParam<HMENU__>(INT_PTR{id}), ThisModule(), nullptr);
+    // Fields are sunken; an edit also has a border.
+    const bool isEdit = std::wstring_view(className) == WC_EDITW;
+    const DWORD edge = isEdit || std::wstring_view(className) == WC_COMBOBOXW ? WS_EX_CLIENTEDGE : 0;
+    const HWND control = CreateWindowExW(
+        edge, className, text.c_str(), WS_CHILD | WS_VISIBLE | (isEdit ? WS_BORDER : 0) | style, 0, 0, kMinColumnWidth,
+        kOpenListLines * m_textHeight, m_pane, FromParam<HMENU__>(INT_PTR{id}), ThisModule(), nullptr);
     SendMessageW(control, WM_SETFONT, AsParam(m_font.get()), FALSE);
     return control;
 }
@@ -104,23 +126,19 @@ HWND PrototypeFields::MakeLabel(TextId text) const
 
 HWND PrototypeFields::MakeList(int id, std::initializer_list<const wchar_t*> choices) const
 {
+    // At the end, in their order, although the list sorts what is added to it.
     const HWND list = MakeControl(WC_COMBOBOXW, kListStyle | CBS_DROPDOWNLIST, id);
     for (const wchar_t* choice : choices)
-        SendMessageW(list, CB_ADDSTRING, 0, AsParam(choice));
+        SendMessageW(list, CB_INSERTSTRING, static_cast<WPARAM>(-1), AsParam(choice));
     CKZWS_PrototypeChild::Attach(list);
     return list;
 }
 
 HWND PrototypeFields::MakeTypeList(int id) const
 {
-    std::vector<std::wstring> names;
-    for (TextId name = kFirstTypeName; name <= kLastTypeName; ++name)
-        names.push_back(LoadText(name));
-    std::ranges::sort(names);
-
+    // A type name longer than the field can still be typed.
     const HWND list = MakeControl(WC_COMBOBOXW, kListStyle | CBS_DROPDOWN | CBS_AUTOHSCROLL, id);
-    for (const std::wstring& name : names)
-        SendMessageW(list, CB_ADDSTRING, 0, AsParam(name.c_str()));
+    AppendInOrder(list, SortedTypeNames());
     CKZWS_PrototypeChild::Attach(list);
     return list;
 }

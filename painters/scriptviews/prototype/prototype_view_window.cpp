@@ -42,8 +42,9 @@ CKZWS_PrototypeView::CKZWS_PrototypeView(const ScriptHost& host, PrototypeOwner&
     m_autoDelete = false;
     RegisterClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ThisModule(), nullptr,
                   LoadCursorW(nullptr, IDC_ARROW), COLOR_BTNFACE);
-    Create(kClassName, L"Prototype", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, 0, parent, 0,
-           ThisModule());
+    // Hidden until the script view shows it.
+    Create(kClassName, L"Prototype", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
+           0, parent, 0, ThisModule());
     SetDropTarget(true);
 }
 
