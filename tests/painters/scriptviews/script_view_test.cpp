@@ -429,6 +429,24 @@ TEST_F(ScriptView, ABreakpointMovesWithItsLine)
     EXPECT_EQ(stored.find("e,w_main"), stored.npos);
 }
 
+// A function renamed in the prototype pane keeps its breakpoint under its new name.
+TEST_F(ScriptView, ABreakpointStaysWithARenamedFunction)
+{
+    OpenWindow(L"forward prototypes\npublic function integer f (long a)\nend prototypes\n"
+               L"public function integer f (long a);return a\nend function\n");
+    Choose(L"(Functions)", L"f (");
+    TypeIntoEditor(L"");
+    m_ide.Command(cmd::ToggleBreakpoint);
+    m_ide.Command(cmd::FocusPrototypePane);
+    Enter(Field(prototype_field::Name), L"g");
+    EXPECT_TRUE(Contains(Saved(), L"public function integer g (long a);return a"));
+    m_ide.Exit();
+
+    std::string stored = m_ide.Folder().Read(L"sample.usr.opt");
+    std::erase(stored, '\0');
+    EXPECT_NE(stored.find("e,w_main..g ("), stored.npos) << stored;
+}
+
 TEST_F(ScriptView, TheEditKeysReachTheEditor)
 {
     OpenWindow();
