@@ -269,8 +269,8 @@ HRESULT CKZWS_PrototypeView::Drop(DragKind kind, void* data, DWORD, int, int, DW
     if (!m_draggedException.empty()) {
         ScriptPrototype prototype = Current();
         prototype.throws += (prototype.throws.empty() ? L"" : L",") + std::exchange(m_draggedException, {});
+        // Committed with the pane's other changes, when the script is left or saved.
         Record(prototype);
-        CommitPrototype();
     } else if (IsScriptDrag(kind)) {
         m_owner.OpenDroppedScript(*static_cast<const ScriptSelection*>(data));
     }

@@ -1,4 +1,5 @@
 // Declaring functions and events in the prototype pane.
+#include "kz/shell/docking.h"
 #include "tests/harness/input.h"
 #include "tests/painters/scriptviews/script_painter.h"
 
@@ -175,6 +176,36 @@ TEST_F(PrototypePane, AControlsUserEventKeepsItsSignatureThroughCompilesAndSaves
     const std::wstring button = source.substr(source.rfind(L"type cb_1 from"));
     EXPECT_TRUE(Contains(button, L"throws exception"));
     EXPECT_TRUE(Contains(button, L"event type long ue_add(integer n);return n + 1\r\n"));
+}
+
+std::wstring UserObjectSource(const std::wstring& name, const std::wstring& ancestor)
+{
+    const std::wstring type = L"global type " + name + L" from " + ancestor + L"\nend type\n";
+    return L"forward\n" + type + L"end forward\n" + type + L"global " + name + L" " + name + L"\n";
+}
+
+// Only a class that descends from throwable is taken, and each goes after a comma.
+TEST_F(PrototypePane, ExceptionsDroppedFromTheLibraryTreeJoinTheThrowsList)
+{
+    m_workspace.Write(L"u_err.sru", UserObjectSource(L"u_err", L"exception"));
+    m_workspace.Write(L"u_late.sru", UserObjectSource(L"u_late", L"u_err"));
+    m_workspace.Write(L"u_plain.sru", UserObjectSource(L"u_plain", L"nonvisualobject"));
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    const Control tree = m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+    tree.Expand(L"sample.kzl");
+    ClickAt(tree.ItemPoint(L"sample.kzl"));
+    ASSERT_TRUE(Eventually([&] { return !RowStartingWith(tree, L"u_plain").empty(); }));
+    const Control throws = Field(prototype_field::Throws);
+    for (const auto& [dropped, listed] :
+         {std::pair{L"u_err", L"u_err"}, std::pair{L"u_plain", L"u_err"}, std::pair{L"u_late", L"u_err,u_late"}}) {
+        Drag(tree.ItemPoint(dropped), throws.Center());
+        EXPECT_BECOMES(throws.Text(), listed);
+    }
+    m_ide.Command(cmd::Undo);
+    EXPECT_BECOMES(throws.Text(), L"u_err");
+    EXPECT_TRUE(Contains(Saved(), L"public function integer f (long a) throws u_err;return a"));
 }
 
 TEST_F(PrototypePane, AnEventIdDictatesTheSignature)
