@@ -74,7 +74,8 @@ void PDSourceView::ApplyAppearance()
 
 LRESULT PDSourceView::EditHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    m_view.m_tip->OnMessage(message, lParam);
+    if (const auto answer = m_view.m_tip->OnMessage(message, wParam, lParam))
+        return *answer;
     switch (message) {
     case WM_SETFOCUS: m_view.OnFocus(); break;
     case WM_LBUTTONDBLCLK: m_view.ToggleStop(); return 0;

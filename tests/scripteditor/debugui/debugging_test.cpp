@@ -836,21 +836,17 @@ TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
     const EditControl source(m_debugger.Source());
     source.SetCaret(1, 0);
     const POINT onX = source.CaretPoint();
-    const LPARAM point = MAKELPARAM(onX.x + 2, onX.y + 2);
-    m_debugger.Source().Send(WM_MOUSEMOVE, 0, point);
-    m_debugger.Source().Send(WM_MOUSEHOVER, 0, point);
+    // The tip follows the mouse itself, and asks for its text when it shows.
+    MoveMouseTo(m_debugger.Source().ToScreen({onX.x + 2, onX.y + 2}));
 
-    std::wstring text(80, L'\0');
     TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
     HWND tip = nullptr;
     while ((tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr))
            && !(SendMessageW(tip, TTM_ENUMTOOLSW, 0, AsParam(&tool)) && tool.hwnd == source.Window()))
         ;
     ASSERT_TRUE(tip);
-    EXPECT_TRUE(IsWindowVisible(tip));
-    tool.lpszText = text.data();
-    SendMessageW(tip, TTM_GETTEXTW, text.size(), AsParam(&tool));
-    EXPECT_STREQ(text.c_str(), L"x = 1");
+    EXPECT_BECOMES(IsWindowVisible(tip) != FALSE, true);
+    EXPECT_EQ(Control(tip).Text(), L"x = 1");
 }
 
 TEST_F(Debugging, ViewsLetGoOfTheVariablesOfAStopThatHasEnded)
