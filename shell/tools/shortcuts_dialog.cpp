@@ -24,7 +24,8 @@ std::wstring LabelOf(std::wstring_view menuText)
     return label;
 }
 
-// Edits copies of the frame's and the active sheet's tables. Nothing changes before Apply.
+// Edits copies of the frame's and the active sheet's tables, which take effect at Apply; only a reset shows in the
+// menu at once.
 class CKeyShortsDlg final : public KZDialog {
 public:
     explicit CKeyShortsDlg(tagThis* context)
@@ -81,8 +82,11 @@ private:
     void OnCommand(int id, int notification)
     {
         switch (id) {
-        case IDOK:
-        case IDCANCEL: EndDialog(m_window, id); break;
+        case IDOK: EndDialog(m_window, id); break;
+        case IDCANCEL:
+            RestoreMenus();
+            EndDialog(m_window, id);
+            break;
         case shortcuts_dialog::Help: KZ_HelpForDialogEx(m_context, kHelpTopic); break;
         case shortcuts_dialog::Reset: Reset(); break;
         case shortcuts_dialog::Remove: Remove(); break;
@@ -227,16 +231,34 @@ private:
                            m_module, m_sheet ? text::ResetBothShortcuts : text::ResetGlobalShortcuts);
         if (answer == IDCANCEL)
             return;
-        if (m_sheet)
-            m_sheetTable = ShortcutTable(m_sheet->builtInAccelerators);
-        if (answer != IDNO)
+        if (answer != IDNO) {
             m_frameTable = BuiltInFrameShortcuts(m_context);
+            m_frameReset = true;
+        }
+        // The menu shows the defaults at once; Cancel puts the saved texts back.
+        if (m_sheet) {
+            m_sheetTable = ShortcutTable(m_sheet->builtInAccelerators);
+            WriteKeyTexts(m_sheet->menu, m_frameTable, m_sheetTable);
+            m_sheetReset = true;
+        } else {
+            WriteKeyTexts(m_context->frameBlock->mainMenu, m_frameTable);
+        }
         BuildTree();
+    }
+
+    void RestoreMenus() const
+    {
+        if (m_sheetReset)
+            KZ_LoadAccelerators(m_context, m_sheet);
+        else if (m_frameReset)
+            KZ_LoadAccelerators(m_context, nullptr);
     }
 
     tagSheet* const m_sheet;
     ShortcutTable m_frameTable;
     ShortcutTable m_sheetTable;
+    bool m_sheetReset = false;
+    bool m_frameReset = false;
     CKeyShortsEdit m_keys;
     std::vector<Leaf> m_leaves;
 };

@@ -2,6 +2,7 @@
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/menu_renderer.h"
 #include "kz/shell/frame.h"
+#include "kz/shell/settings.h"
 #include "kz/shell/version.h"
 #include "platform/library/dialog_ids.h"
 #include "shell/core/sheet.h"
@@ -240,6 +241,50 @@ TEST_F(FrameMenus, TheAboutBoxShowsTheVersionLineOfTheBanner)
     const Control about = WaitForDialog(L"A development environment");
     EXPECT_EQ(about.Item(headed_dialog::Version).Text(), kVersionLine);
     about.Push(L"OK");
+}
+
+// A reset of the keyboard shortcuts shows the built-in keys in the menu while the dialog is open; Cancel puts back
+// the keys that were in effect.
+TEST_F(FrameMenus, AShortcutResetShowsInTheMenuUntilTheDialogIsCancelled)
+{
+    const auto newItem = [&] {
+        const HMENU file = GetSubMenu(GetMenu(ide.Frame()), 0);
+        for (int position = 0; position < GetMenuItemCount(file); ++position) {
+            if (GetMenuItemID(file, position) == cmd::New)
+                return MenuItemText(file, position, true);
+        }
+        return std::wstring();
+    };
+    const std::wstring builtIn = newItem();
+    ASSERT_NE(builtIn.find(L'\t'), std::wstring::npos);
+    const std::wstring withoutKey = builtIn.substr(0, builtIn.find(L'\t'));
+
+    // In effect: the built-in table without the key of New.
+    HACCEL original = nullptr;
+    ide.Run([&](tagThis* context) {
+        original = context->sheetBlock->frameAccelerators;
+        std::vector<ACCEL> entries(CopyAcceleratorTableW(original, nullptr, 0));
+        CopyAcceleratorTableW(original, entries.data(), static_cast<int>(entries.size()));
+        std::erase_if(entries, [](const ACCEL& entry) { return entry.cmd == cmd::New; });
+        context->sheetBlock->frameAccelerators =
+            CreateAcceleratorTableW(entries.data(), static_cast<int>(entries.size()));
+        KZ_LoadAccelerators(context, nullptr);
+    });
+    EXPECT_EQ(newItem(), withoutKey);
+
+    ide.Frame().Post(WM_COMMAND, cmd::KeyboardShortcuts);
+    const Control dialog = WaitForDialog(L"Keyboard Shortcuts");
+    dialog.Push(L"Reset");
+    AnswerDialog(L"Reset global keyboard shortcuts to defaults?");
+    EXPECT_BECOMES(newItem(), builtIn);
+    dialog.Push(L"Cancel");
+    EXPECT_BECOMES(newItem(), withoutKey);
+
+    ide.Run([&](tagThis* context) {
+        DestroyAcceleratorTable(std::exchange(context->sheetBlock->frameAccelerators, original));
+        KZ_LoadAccelerators(context, nullptr);
+    });
+    EXPECT_EQ(newItem(), builtIn);
 }
 
 } // namespace
