@@ -35,6 +35,8 @@ bool HasUnnamedRow(const ScriptPrototype& prototype)
 
 void CKZWS_PrototypeView::ShowScript(const ScriptSelection& script, bool readOnly)
 {
+    // What the pane holds goes to the runtime before another script replaces it.
+    CommitPrototype();
     const Routine routine(m_host.Session(), script.object, script.routine);
     m_script = m_host.Select(script.kind, script.object, script.routine);
     m_readOnly = readOnly || routine.AncestorDeclares();
