@@ -18,13 +18,32 @@ private:
 
     void OnNote(EventCode code, const void*) override
     {
-        if (code == note::LocationChanged || code == note::Resumed || code == note::RunEnded)
+        if (code == note::FramesFetched || code == note::Resumed || code == note::RunEnded)
             Fill();
+        else if (code == note::LocationChanged)
+            MoveMark();
+    }
+
+    // The executing frame keeps its picture; the one chosen as the context has its own.
+    void MoveMark()
+    {
+        const auto mark = [&](int index, int image) {
+            if (index <= 0 || index >= std::ssize(Root().children))
+                return;
+            PDTreeNode& node = *Root().children[index];
+            TreeContent content = node;
+            content.image = image;
+            Update(node, std::move(content));
+        };
+        mark(m_marked, I_IMAGENONE);
+        m_marked = Sheet().GetFrameIndex();
+        mark(m_marked, static_cast<int>(MarkImage::OuterFrame));
     }
 
     // The items are kept by position, since a recursion repeats their texts.
     void Fill()
     {
+        m_marked = 0;
         const size_t count = Sheet().IsWaiting() ? Sheet().Session()->GetFrameCount() : 0;
         if (count != Root().children.size())
             SetChildren(Root(), {});
@@ -41,8 +60,8 @@ private:
         IKZX_StackFrame* frame = Sheet().Session()->GetFrame(index);
         TreeContent content{.text = frame->IsScriptFrame() ? L"" : L"<Non-Quillon>"};
         content.text += OrEmpty(frame->GetLocation());
-        if (index == 0 || index == Sheet().GetFrameIndex())
-            content.image = static_cast<int>(index == 0 ? MarkImage::CurrentLine : MarkImage::OuterFrame);
+        if (index == 0)
+            content.image = static_cast<int>(MarkImage::CurrentLine);
         return content;
     }
 
@@ -71,6 +90,8 @@ private:
         else
             PDView::RunCommand(command);
     }
+
+    int m_marked = 0;
 };
 
 } // namespace

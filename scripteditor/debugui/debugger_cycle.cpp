@@ -209,6 +209,7 @@ Resume PDDebugger::WaitForUser(IKZX_BreakBase& reason)
     ComeForward();
     m_stops->RetryVariableStops();
     m_frameIndex = Session()->GetCurrentFrameIndex();
+    NotifyViews(note::FramesFetched);
     UpdateLocation();
     NotifyViews(note::StateChanged);
     RefreshMenus();

@@ -20,6 +20,7 @@ constexpr EventCode Reevaluate = 16;      // after a change of value: the watche
 constexpr EventCode NothingRuns = 17;     // the watches' values are out of date
 constexpr EventCode AddWatch = 18;        // [WatchRequest]
 constexpr EventCode RemoveWatch = 19;     // the selected one
+constexpr EventCode FramesFetched = 20;   // the stack frames were fetched anew
 constexpr EventCode LocationChanged = 21; // a new stop, or another frame of it
 constexpr EventCode Resumed = 22;         // the engine's variables and frames are gone
 constexpr EventCode RunEnded = 23;        // likewise

@@ -141,9 +141,25 @@ TEST_F(Debugging, StepsMoveThroughLinesAndFrames)
     m_debugger.RunToStop(cmd::StepIn);
     EXPECT_EQ(Frames(), (Texts{L"f_double.1", L"sample.open.3"}));
     EXPECT_EQ(Locals(), Texts{L"long n = 1"});
-    DoubleClickAt(m_debugger.View(L"Call Stack").ItemPoint(L"sample.open.3"));
+    // The executing frame keeps its picture; the frame chosen as the context has its own, and only while chosen.
+    const Control stack = m_debugger.View(L"Call Stack");
+    const auto images = [&] {
+        std::vector<int> found;
+        for (HTREEITEM item = TreeView_GetRoot(stack); item; item = TreeView_GetNextSibling(stack, item)) {
+            TVITEMW request{.mask = TVIF_IMAGE, .hItem = item};
+            found.push_back(TreeView_GetItem(stack, &request) ? request.iImage : -1);
+        }
+        return found;
+    };
+    constexpr int kExecuting = static_cast<int>(MarkImage::CurrentLine);
+    DoubleClickAt(stack.ItemPoint(L"sample.open.3"));
     EXPECT_EQ(m_debugger.CaretLine(), 3);
     EXPECT_EQ(Locals().size(), 2u);
+    EXPECT_EQ(images(), (std::vector{kExecuting, static_cast<int>(MarkImage::OuterFrame)}));
+    DoubleClickAt(stack.ItemPoint(L"f_double.1"));
+    EXPECT_BECOMES(images(), (std::vector{kExecuting, I_IMAGENONE}));
+    DoubleClickAt(stack.ItemPoint(L"sample.open.3"));
+    EXPECT_BECOMES(Locals().size(), 2u);
 
     m_debugger.RunToStop(cmd::StepOut);
     ASSERT_EQ(Frames().size(), 1u);
