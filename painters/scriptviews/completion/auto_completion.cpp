@@ -59,15 +59,17 @@ AutoCompletion::~AutoCompletion()
 
 void AutoCompletion::ApplyOptions()
 {
+    const CompletionOptions before = m_options;
     m_options = CompletionOptions::Read();
     m_editor->SetTrackingInterval(m_options.delay);
     m_editor->SetTracking(m_options.automaticPopup && m_options.autoScript != 0);
+    // The engine's catalogues follow every change of the members already; only other settings need new ones.
     if (m_options.autoScript == 0)
         ReleaseHelper();
-    else if (m_helper)
-        Repoint();
-    else
+    else if (!m_helper)
         HasHelper();
+    else if (m_options.autoScript != before.autoScript || m_options.autoScriptType != before.autoScriptType)
+        Repoint();
 }
 
 void AutoCompletion::PointAt(ClassHandle object, ScriptIndex routine)

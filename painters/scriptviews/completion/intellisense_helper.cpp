@@ -161,6 +161,7 @@ public:
         ClearCatalogs();
         m_freshVariables.clear();
         m_freshMethods.clear();
+        m_memberLists.clear();
         m_locals.Forget();
         m_localVariables.clear();
         m_autoScript = autoScript;
@@ -180,11 +181,16 @@ public:
             return S_OK;
         if (!m_classType)
             return E_UNEXPECTED;
-        m_variables.RemoveAll({Q::Local});
         ForgetContext();
         const std::wstring_view text = script ? script : L"";
+        // Asked again for the same text, as each pause of the typing does.
+        if (m_localsRead && text == m_localsText)
+            return S_OK;
+        m_variables.RemoveAll({Q::Local});
         if (text.size() > 2)
             AddLocals(text, m_variables);
+        m_localsText = text;
+        m_localsRead = true;
         return S_OK;
     }
 
@@ -278,6 +284,7 @@ public:
 
     HRESULT KZ_CALL RemoveLocals() override
     {
+        m_localsRead = false;
         m_variables.RemoveAll({Q::Local});
         return S_OK;
     }
@@ -328,6 +335,7 @@ public:
         m_classType = ClassType(m_class);
         // What the change has touched may be named after a dot as well.
         m_freshMethods.clear();
+        m_memberLists.clear();
         if (IsOn(auto_script::Functions | auto_script::Events)) {
             m_events.Clear();
             m_functions.Clear();
@@ -342,9 +350,11 @@ public:
         m_autoScript = autoScript;
         m_classType = ClassType(m_class);
         m_freshVariables.clear();
+        m_memberLists.clear();
         if (IsOn(auto_script::Shared | auto_script::Instance | auto_script::Properties)) {
             UseClassForms();
             m_variables.Clear();
+            m_localsRead = false;
             AddVariables(m_classType, Mode::OwnObject, m_variables, Q::ClassField, Q::ClassInstance);
             ReloadGlobals(m_autoScript);
         }
@@ -375,6 +385,7 @@ public:
         m_variables.RemoveAll({Q::Global});
         const TypePtr globals = ClassType(m_globalsClass);
         m_freshVariables.erase(globals.Get());
+        m_memberLists.erase(globals.Get());
         m_globalsPass = true;
         AddVariables(globals, Mode::Globals, m_variables, Q::ClassField, Q::ClassInstance);
         m_globalsPass = false;
@@ -453,6 +464,7 @@ private:
 
     void ClearCatalogs()
     {
+        m_localsRead = false;
         m_variables.Clear();
         m_events.Clear();
         m_functions.Clear();
@@ -511,6 +523,13 @@ private:
         }
         return false;
     }
+
+    struct MemberLists {
+        TypePtr type; // keeps the key alive
+        ComPtr<IKZ_List> variables;
+        ComPtr<IKZ_List> functions;
+        ComPtr<IKZ_List> events;
+    };
 
     // A type's members are read again from the runtime once after each reset, or when the view says they changed.
     static bool IsStale(const TypePtr& type, std::map<IMT_TypeQuery*, TypePtr>& fresh)
@@ -580,23 +599,34 @@ private:
     }
 
     // The members of a type that is named in front of a dot.
+    // The members of a type that is named in front of a dot. They are listed once until the type is read again; the
+    // callers only read the lists.
     void FillMembersOf(const TypePtr& type, IKZ_List** variables, IKZ_List** functions, IKZ_List** events)
     {
-        if (variables && m_autoScriptType & (auto_script_type::DotProperties | auto_script_type::DotInstance)) {
-            m_field = Q::ObjectField;
-            m_instance = Q::ObjectInstance;
-            auto list = MakeList();
-            EachVariable(
-                type, Mode::AfterDot, m_field, m_instance,
-                [&](std::wstring, const ComPtr<IMT_VariableQuery>& variable, Q) { list->Add(variable.Get()); });
-            HandOutList(list, variables);
+        auto [cached, isNew] = m_memberLists.try_emplace(type.Get());
+        MemberLists& lists = cached->second;
+        if (isNew) {
+            lists.type = type;
+            if (m_autoScriptType & (auto_script_type::DotProperties | auto_script_type::DotInstance)) {
+                m_field = Q::ObjectField;
+                m_instance = Q::ObjectInstance;
+                lists.variables = MakeList();
+                EachVariable(type, Mode::AfterDot, m_field, m_instance,
+                             [&](std::wstring, const ComPtr<IMT_VariableQuery>& variable, Q) {
+                                 lists.variables->Add(variable.Get());
+                             });
+            }
+            if (m_autoScriptType & auto_script_type::DotMethods) {
+                m_event = Q::ObjectEvent;
+                m_function = Q::ObjectFunction;
+                SplitMethods(type, lists.functions.GetAddressOf(), lists.events.GetAddressOf());
+            }
+            UseClassForms();
         }
-        if (m_autoScriptType & auto_script_type::DotMethods) {
-            m_event = Q::ObjectEvent;
-            m_function = Q::ObjectFunction;
-            SplitMethods(type, functions, events);
-        }
-        UseClassForms();
+        const std::pair<IKZ_List*, IKZ_List**> outs[] = {
+            {lists.variables.Get(), variables}, {lists.functions.Get(), functions}, {lists.events.Get(), events}};
+        for (const auto& [list, slot] : outs)
+            HandOut(list, slot);
     }
 
     void FillFromCatalogs(IKZ_List** variables, IKZ_List** functions, IKZ_List** events)
@@ -790,6 +820,9 @@ private:
     Q m_function = Q::ClassFunction;
     std::map<IMT_TypeQuery*, TypePtr> m_freshVariables;
     std::map<IMT_TypeQuery*, TypePtr> m_freshMethods;
+    std::map<IMT_TypeQuery*, MemberLists> m_memberLists;
+    std::wstring m_localsText;
+    bool m_localsRead = false;
     LocalDeclarationCache m_locals;
     std::map<std::wstring, ComPtr<IMT_VariableQuery>> m_localVariables;
     std::map<std::wstring, TypePtr, LessNoCase> m_typesByName;

@@ -127,8 +127,11 @@ TEST_F(Completion, TheListOffersEveryFittingMemberAndSelectsTheFirst)
     Type(L"\nlong il_other");
     m_ide.Command(cmd::EditScript);
     Choose(L"w_main", L"open");
-    Complete(L"il_");
-    EXPECT_EQ(Popup().Items(), (std::vector<std::wstring>{L"il_open", L"il_other", L"il_secret"}));
+    for (const wchar_t* typed : {L"il_", L"this.il_"}) {
+        Complete(typed);
+        EXPECT_EQ(Popup().Items(), (std::vector<std::wstring>{L"il_open", L"il_other", L"il_secret"})) << typed;
+        Press(VK_ESCAPE);
+    }
 }
 
 // In a control's script a name means the control's member before the window's, as the compiler reads it.
