@@ -52,7 +52,7 @@ bool Session::Open(bool wide)
     if (!m_runtime)
         return false;
     m_windowHost.reset(vm_WindowHostCreate(Runtime(), m_heap.get()));
-    vm_WindowHostInit(m_windowHost.get(), m_heap.get(), nullptr);
+    vm_WindowHostInit(m_windowHost.get(), m_heap.get(), nullptr, 0);
 
     const bool dashes = shr_ProfileGetInt(L"kz", L"dashesinidentifiers", 1) != 0;
     m_compiler.reset(cmp_SessionCreate(Runtime(), m_heap.get(), nullptr, nullptr, nullptr,

@@ -1,5 +1,6 @@
 #include "painters/framework/window_painter.h"
 
+#include "kz/devservices/application.h"
 #include "kz/runtime/run.h"
 #include "kz/shell/frame.h"
 #include "painters/designobjects/design_object.h"
@@ -171,8 +172,10 @@ void CKZWS_WindowPainter::Preview()
         return;
     const HWND frame = context->hwndFrame;
     ShowWindow(frame, SW_SHOWMINNOACTIVE);
-    vm_RunApplication(context->windowHost, document.Main()->m_hClass,
-                      context->InMode(mode::Desktop) ? kRunPreview : kRunInEnvironment);
+    const ClassHandle window = document.Main()->m_hClass;
+    const AppRecord* application = context->appRecord;
+    vm_RunApplication(window, context->windowHost, context->hostInstance, application ? application->library : nullptr,
+                      application, context->InMode(mode::Desktop) ? kRunPreview : kRunInEnvironment, window, 1);
     if (context->frameBlock->closeAfterPreview)
         PostMessageW(frame, WM_CLOSE, 0, 0);
     else if (IsIconic(frame))

@@ -293,7 +293,7 @@ HRESULT KZ_SysCreateSession(tagThis* context, const wchar_t* applicationName, co
     context->windowHost = vm_WindowHostCreate(context->session, context->heap);
     HandOut(context->services, &context->session->services);
     RegisterSession(*context);
-    vm_WindowHostInit(context->windowHost, context->heap, context->hostInstance);
+    vm_WindowHostInit(context->windowHost, context->heap, context->hostInstance, 0);
     context->session->options = RuntimeOptions(*context);
     if (!withCompiler)
         return S_OK;

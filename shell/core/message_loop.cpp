@@ -117,7 +117,8 @@ void KZ_SysDispatchMessage(tagThis* context, MSG* message)
 int KZ_SysSwapAndRun(tagThis* context)
 {
     if (!context->InMode(mode::Embedding)) {
-        vm_RuntimeStart(context->hostInstance);
+        vm_RuntimeStart(nullptr, nullptr, context->hostInstance, context->resInstance,
+                        context->InMode(mode::Reporting));
         if (context->InMode(mode::ReportingOrDesigner) && SettingInt(L"AutoConnect", 0))
             context->transaction = KZ_Signon(context);
     }

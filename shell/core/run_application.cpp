@@ -204,7 +204,9 @@ BOOL KZ_RunForm(tagThis* context, HWND, ClassHandle form)
     WindowHost* host = context->windowHost;
     const ScopedValue connection(host->formConnection, static_cast<db::tagDBRequest*>(context->transaction));
     const ScopedValue forms(host->formCount, host->formCount + 1);
-    return vm_RunApplication(host, form, kRunInEnvironment);
+    const AppRecord* application = context->appRecord;
+    return vm_RunApplication(form, host, context->hostInstance, application ? application->library : nullptr,
+                             application, kRunInEnvironment, form, 0);
 }
 
 BOOL KZ_DebugOcelleComponent(tagThis*, int)

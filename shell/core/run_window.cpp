@@ -55,7 +55,8 @@ bool MayRun(tagThis* context)
 void Run(tagThis* context, ClassHandle window)
 {
     const RunScope run(context, true);
-    vm_RunApplication(context->windowHost, window, RunScope::Flags());
+    vm_RunApplication(window, context->windowHost, context->hostInstance, context->appRecord->library,
+                      context->appRecord, RunScope::Flags(), window, 0);
 }
 
 class RunWindowDialog : public KZDialog {

@@ -43,8 +43,8 @@ ScriptSession::ScriptSession(std::uint32_t options)
       m_host(vm_WindowHostCreate(m_session.get(), m_heap.get())),
       m_compiler(cmp_SessionCreate(m_session.get(), m_heap.get(), nullptr, nullptr, nullptr, options))
 {
-    vm_RuntimeStart(GetModuleHandleW(nullptr));
-    vm_WindowHostInit(Host(), m_heap.get(), GetModuleHandleW(nullptr));
+    vm_RuntimeStart(nullptr, nullptr, GetModuleHandleW(nullptr), GetModuleHandleW(nullptr), FALSE);
+    vm_WindowHostInit(Host(), m_heap.get(), GetModuleHandleW(nullptr), 0);
     const wchar_t* library = LibraryPath();
     vm_LibListSet(*this, &library, 1);
     vm_ApplicationSet(*this, library, L"sample");

@@ -6,6 +6,8 @@
 
 namespace kz {
 
+struct AppRecord;
+
 struct Heap;
 struct TraceOptions;
 namespace db {
@@ -34,17 +36,22 @@ enum RunFlags : std::uint32_t {
 };
 
 KZ_API WindowHost* vm_WindowHostCreate(RuntimeSession* session, Heap* heap);
-KZ_API void vm_WindowHostInit(WindowHost* host, Heap* heap, HINSTANCE instance);
+// The last word is kept for the caller; nothing reads it.
+KZ_API void vm_WindowHostInit(WindowHost* host, Heap* heap, HINSTANCE instance, UINT reserved);
 KZ_API void vm_WindowHostDestroy(WindowHost* host);
-// Prepares the process for runs (the common controls).
-KZ_API bool vm_RuntimeStart(HINSTANCE host);
+// Prepares the process for runs (the common controls). The two leading words, the host's and the shell's instances
+// and whether the reporting product runs are kept for the caller: runs here need neither.
+KZ_API bool vm_RuntimeStart(void* reserved1, void* reserved2, HINSTANCE host, HINSTANCE resources, BOOL reporting);
 
 // Creates the application object with fresh globals, triggers its open event, pumps messages while
 // windows are open and triggers its close event. False when it could not be started.
 KZ_API bool vm_RunApplicationLibrary(WindowHost* host, const wchar_t* library, const wchar_t* application,
                                      HICON largeIcon, HICON smallIcon, std::uint32_t flags);
-// The same for one window class, without the application's open and close events.
-KZ_API bool vm_RunApplication(WindowHost* host, ClassHandle window, std::uint32_t flags);
+// The same for one window class, without the application's open and close events. The run belongs to the session's
+// application, which the instance, library and record name as the caller has them; the second class and the last word
+// are kept for the caller.
+KZ_API bool vm_RunApplication(ClassHandle window, WindowHost* host, HINSTANCE instance, const wchar_t* library,
+                              const AppRecord* application, std::uint32_t flags, ClassHandle shown, UINT reserved);
 // Ends the run at its next statement or message, past every catch, and closes its windows.
 KZ_API void vm_RunRequestStop(WindowHost* host);
 // True throughout a run, stops included. A null host is not busy.

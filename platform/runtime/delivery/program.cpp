@@ -22,13 +22,14 @@ bool Run(HINSTANCE program, const std::vector<std::wstring>& libraries, const st
 {
     const auto home = std::ranges::find_if(
         libraries, [&](const std::wstring& path) { return Library(path, LibMode::Read).Has(application + L".apl"); });
-    if (home == libraries.end() || !vm_LibraryInit(program) || !vm_RuntimeStart(program))
+    if (home == libraries.end() || !vm_LibraryInit(program)
+        || !vm_RuntimeStart(nullptr, nullptr, program, program, FALSE))
         return false;
 
     const UniqueHeap heap(shr_HeapCreate(L"Program"));
     const Unique<RuntimeSession*, vm_SessionEnd> session(vm_SessionCreate(nullptr, heap.get()));
     const Unique<WindowHost*, vm_WindowHostDestroy> host(vm_WindowHostCreate(session.get(), heap.get()));
-    vm_WindowHostInit(host.get(), heap.get(), program);
+    vm_WindowHostInit(host.get(), heap.get(), program, 0);
     vm_LibListSet(session.get(), Pointers(libraries).data(), static_cast<int>(libraries.size()));
     vm_ApplicationSet(session.get(), home->c_str(), application.c_str());
 

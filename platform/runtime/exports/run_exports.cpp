@@ -16,7 +16,7 @@ WindowHost* vm_WindowHostCreate(RuntimeSession* session, Heap* heap)
     return new WindowHost{.session = session, .heap = heap, .traceOptions = session ? session->traceOptions : nullptr};
 }
 
-void vm_WindowHostInit(WindowHost* host, Heap* heap, HINSTANCE instance)
+void vm_WindowHostInit(WindowHost* host, Heap* heap, HINSTANCE instance, UINT)
 {
     host->heap = heap;
     host->instance = instance;
@@ -27,7 +27,7 @@ void vm_WindowHostDestroy(WindowHost* host)
     delete host;
 }
 
-bool vm_RuntimeStart(HINSTANCE)
+bool vm_RuntimeStart(void*, void*, HINSTANCE, HINSTANCE, BOOL)
 {
     shellIsEnding = false;
     const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
@@ -44,7 +44,8 @@ bool vm_RunApplicationLibrary(WindowHost* host, const wchar_t* library, const wc
     return RuntimeOf(host->session).run.Run(*host, nullptr, flags);
 }
 
-bool vm_RunApplication(WindowHost* host, ClassHandle window, std::uint32_t flags)
+bool vm_RunApplication(ClassHandle window, WindowHost* host, HINSTANCE, const wchar_t*, const AppRecord*,
+                       std::uint32_t flags, ClassHandle, UINT)
 {
     if (!host)
         return false;
