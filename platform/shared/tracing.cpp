@@ -4,6 +4,9 @@
 #include "support/handles.h"
 #include "support/text.h"
 
+#include <map>
+#include <memory>
+
 namespace kz {
 
 struct TraceOptions {
@@ -11,6 +14,13 @@ struct TraceOptions {
     bool append = false;
     std::set<int> categories;
     UniqueHandle file;
+    // Writes only while diagnostics are on.
+    bool diagnostic = false;
+};
+
+struct DiagManager {
+    bool enabled = false;
+    std::map<std::wstring, std::unique_ptr<TraceOptions>, LessNoCase> logs;
 };
 
 TraceOptions* shr_TraceOptsCreate()
@@ -57,7 +67,8 @@ BOOL shr_TraceOptsApply(TraceOptions* options)
 
 BOOL shr_TraceIsOn(const TraceOptions* options, int category)
 {
-    return options && options->file && options->categories.contains(category);
+    return options && options->file && (!options->diagnostic || shr_DiagManagerGet()->enabled)
+           && options->categories.contains(category);
 }
 
 void shr_TraceWrite(TraceOptions* options, int category, const wchar_t* line)
@@ -69,10 +80,38 @@ void shr_TraceWrite(TraceOptions* options, int category, const wchar_t* line)
     WriteFile(options->file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-TraceOptions* shr_DiagLog()
+DiagManager* shr_DiagManagerGet()
 {
-    static TraceOptions s_log;
-    return &s_log;
+    static DiagManager s_manager;
+    return &s_manager;
+}
+
+HRESULT shr_DiagLogOpen(const wchar_t* file, TraceOptions** log)
+{
+    *log = nullptr;
+    auto opened = std::make_unique<TraceOptions>();
+    shr_TraceOptsSetFile(opened.get(), file, FALSE);
+    if (opened->path.empty() || !shr_TraceOptsApply(opened.get()))
+        return E_FAIL;
+    opened->diagnostic = true;
+    *log = opened.release();
+    return S_OK;
+}
+
+void shr_DiagEnable(BOOL enable)
+{
+    shr_DiagManagerGet()->enabled = enable != FALSE;
+}
+
+void shr_DiagManagerRegister(DiagManager* manager, const wchar_t* name, TraceOptions* log)
+{
+    manager->logs[name].reset(log);
+}
+
+TraceOptions* shr_DiagManagerFind(DiagManager* manager, const wchar_t* name)
+{
+    const auto found = manager->logs.find(name);
+    return found != manager->logs.end() ? found->second.get() : nullptr;
 }
 
 } // namespace kz

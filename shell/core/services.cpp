@@ -58,11 +58,14 @@ void KZ_SysOpenDiagnosticLog()
     const std::wstring categories = SettingText(L"__Diagnostics");
     if (categories.empty() || EqualsNoCase(file, L"nul"))
         return;
-    TraceOptions* log = shr_DiagLog();
-    shr_TraceOptsSetFile(log, file.c_str(), FALSE);
+    DiagManager* manager = shr_DiagManagerGet();
+    TraceOptions* log = nullptr;
+    if (FAILED(shr_DiagLogOpen(file.c_str(), &log)))
+        return;
+    shr_DiagEnable(TRUE);
     shr_TraceOptsEnable(log, trace::General);
+    shr_DiagManagerRegister(manager, kSystemDebugLog, log);
     shr_TraceOptsEnableList(log, categories.c_str());
-    shr_TraceOptsApply(log);
 }
 
 void LoadFrameIcons(tagThis* context)

@@ -223,7 +223,7 @@ bool KZ_SysStartup(tagThis* context, int show)
     if (!(context->InMode(mode::Ide) ? StartIde(context, request) : StartVariant(context, request)))
         return false;
     ResetFrameMenus(context);
-    shr_TraceWrite(shr_DiagLog(), trace::General, L"Start-up complete");
+    shr_TraceWrite(shr_DiagManagerFind(shr_DiagManagerGet(), kSystemDebugLog), trace::General, L"Start-up complete");
 
     KZ_SysReadProfilingOptions(KZ_GetKzThis());
     if (request.entry) {

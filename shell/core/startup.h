@@ -21,5 +21,7 @@ void KZ_SysShowLogo(tagThis* context);
 void KZ_SysHideLogo(tagThis* context);
 LRESULT CALLBACK KZ_LogoWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 constexpr wchar_t kLogoClass[] = L"KZLOGO170";
+// The diagnostic log's name with the diagnostics manager.
+constexpr wchar_t kSystemDebugLog[] = L"System Debug Log";
 
 } // namespace kz

@@ -29,7 +29,17 @@ KZ_API BOOL shr_TraceOptsApply(TraceOptions* options);
 KZ_API BOOL shr_TraceIsOn(const TraceOptions* options, int category);
 KZ_API void shr_TraceWrite(TraceOptions* options, int category, const wchar_t* line);
 
-// The options of the process's diagnostic log.
-KZ_API TraceOptions* shr_DiagLog();
+// The process's diagnostics: logs kept by name, and one switch for all of them.
+struct DiagManager;
+
+KZ_API DiagManager* shr_DiagManagerGet();
+// A log that writes to the file, from its start, with no category on. It fails when the file cannot be opened.
+KZ_API HRESULT shr_DiagLogOpen(const wchar_t* file, TraceOptions** log);
+// While it is off no log of the manager writes a line.
+KZ_API void shr_DiagEnable(BOOL enable);
+// The manager takes the log over, in place of one of that name, which it frees.
+KZ_API void shr_DiagManagerRegister(DiagManager* manager, const wchar_t* name, TraceOptions* log);
+// Null when none has the name.
+KZ_API TraceOptions* shr_DiagManagerFind(DiagManager* manager, const wchar_t* name);
 
 } // namespace kz
