@@ -46,17 +46,18 @@ public:
     const wchar_t* KZ_CALL GetNewProjectWindow() override;
     const wchar_t* KZ_CALL GetPropertySheetName() override;
 
+    // An item of the target file's "Projects" list.
+    struct Project;
+
 protected:
     HRESULT ShowPage(const wchar_t* page);
 
 private:
-    struct Project;
     // A deploy of the whole workspace stops at the first project that fails.
     enum class DeployScope { Target, Workspace };
 
     std::vector<Project> CurrentProjects();
     HRESULT RunDeploy(DeployScope scope);
-    HRESULT DeployProjects(DeployScope scope);
     void OfferNewProject(DeployScope scope);
     HRESULT Build(bool full);
 

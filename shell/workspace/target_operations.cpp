@@ -13,6 +13,7 @@
 #include "shell/workspace/output_operation.h"
 #include "shell/workspace/presentation.h"
 #include "shell/workspace/texts.h"
+#include "support/collections.h"
 #include "support/library.h"
 #include "support/path.h"
 
@@ -153,8 +154,10 @@ HRESULT CKZ_KZTarget::RunDeploy(DeployScope scope)
     if (scope == DeployScope::Target)
         KZ_UtilClearAndCloseOutputTabs(m_context, CloseTabs::Always);
 
-    const std::vector<Project> projects = CurrentProjects();
-    if (projects.empty()) {
+    BOOL any = FALSE;
+    BOOL enabled = FALSE;
+    KZ_TargetCountDeployProjects(this, &any, &enabled);
+    if (!any) {
         OfferNewProject(scope);
         return S_OK;
     }
@@ -162,26 +165,64 @@ HRESULT CKZ_KZTarget::RunDeploy(DeployScope scope)
     OutputOperation output(m_context->services, text::DeployTab);
     const std::wstring subject = LoadText(text::DeployOfTarget) + Name();
     output.BeginStep(text::DeployTitle, subject, subject);
-    if (std::ranges::none_of(projects, &Project::enabled) && ShowPage(L"deploy") != S_OK)
-        return S_OK;
-    return DeployProjects(scope);
+    const auto deploy = scope == DeployScope::Workspace ? KZ_TargetDeployProjectsChecked : KZ_TargetDeployProjects;
+    HRESULT result = deploy(this, &any, &enabled);
+    if (!enabled && ShowPage(L"deploy") == S_OK)
+        result = deploy(this, &any, &enabled);
+    return result;
 }
 
-HRESULT CKZ_KZTarget::DeployProjects(DeployScope scope)
+namespace {
+
+enum class DeployCheck { None, StopAtFailure };
+
+// The target's projects as GetDeployProjects lists them: whether it has any, and whether any is to be deployed. With
+// a check, each enabled project is deployed through the project painter, and one that fails may end the walk.
+HRESULT WalkDeployProjects(IKZ_KZTarget* target, BOOL* any, BOOL* enabled, std::optional<DeployCheck> deploy)
 {
-    for (const Project& project : CurrentProjects()) {
-        if (!project.enabled)
+    *any = *enabled = FALSE;
+    const auto projects = MakeList();
+    KZ_RETURN_IF_FAILED(target->GetDeployProjects(projects.Get()));
+    const auto general = QueryAs<IKZ_Target>(target);
+    tagThis* context = ContextOf(general.Get());
+    const std::wstring folder = FolderOf(PathOf(general.Get()));
+    for (const auto& item : ItemsOf<IKZ_String>(projects.Get())) {
+        *any = TRUE;
+        const std::optional<CKZ_KZTarget::Project> project =
+            CKZ_KZTarget::Project::Parse(std::wstring(TextOf(item.Get())));
+        if (!project || !project->enabled)
+            continue;
+        *enabled = TRUE;
+        if (!deploy || !context)
             continue;
         // A project run leaves the entry, and the result in it, with its caller.
         const EntryPtr entry =
-            OwnEntry(m_context, KZ_EntryCreate(m_context, cmd::ProjectPainter, EntryAction::Run,
-                                               MakeAbsolute(project.library, Folder()).c_str(), project.name.c_str()));
-        KZ_SysPainterCmd(m_context, cmd::ProjectPainter, 0, entry.get());
-        const bool deployed = entry->result != 0;
-        if (!deployed && scope == DeployScope::Workspace)
+            OwnEntry(context, KZ_EntryCreate(context, cmd::ProjectPainter, EntryAction::Run,
+                                             MakeAbsolute(project->library, folder).c_str(), project->name.c_str()));
+        KZ_SysPainterCmd(context, cmd::ProjectPainter, 0, entry.get());
+        if (entry->result == 0 && *deploy == DeployCheck::StopAtFailure)
             return E_FAIL;
     }
     return S_OK;
+}
+
+} // namespace
+
+HRESULT KZ_TargetCountDeployProjects(IKZ_KZTarget* target, BOOL* any, BOOL* enabled)
+{
+    WalkDeployProjects(target, any, enabled, std::nullopt);
+    return S_OK;
+}
+
+HRESULT KZ_TargetDeployProjects(IKZ_KZTarget* target, BOOL* any, BOOL* enabled)
+{
+    WalkDeployProjects(target, any, enabled, DeployCheck::None);
+    return S_OK;
+}
+
+HRESULT KZ_TargetDeployProjectsChecked(IKZ_KZTarget* target, BOOL* any, BOOL* enabled)
+{
+    return WalkDeployProjects(target, any, enabled, DeployCheck::StopAtFailure) == E_FAIL ? E_FAIL : S_OK;
 }
 
 void CKZ_KZTarget::OfferNewProject(DeployScope scope)

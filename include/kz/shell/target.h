@@ -199,6 +199,13 @@ struct FileNotInTargetWarning {
 };
 KZ_API INT_PTR CALLBACK KZ_FileNotInTarget(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// What the target's deployment projects are: whether it has any, and whether any is to be deployed.
+KZ_API HRESULT KZ_TargetCountDeployProjects(IKZ_KZTarget* target, BOOL* any, BOOL* enabled);
+// Deploys every project that is to be deployed through the project painter, whatever the outcome of each.
+KZ_API HRESULT KZ_TargetDeployProjects(IKZ_KZTarget* target, BOOL* any, BOOL* enabled);
+// The same, ended with E_FAIL by the first project whose deploy fails.
+KZ_API HRESULT KZ_TargetDeployProjectsChecked(IKZ_KZTarget* target, BOOL* any, BOOL* enabled);
+
 // Writes a new target file, and forgets what the registry holds about an earlier target of that path.
 KZ_API HRESULT KZ_TargetFileWrite(tagThis* context, const wchar_t* path, const wchar_t* library,
                                   const wchar_t* application, const wchar_t* libraryList);

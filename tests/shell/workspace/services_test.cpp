@@ -126,6 +126,14 @@ TEST_F(Services, DeployProjectsFollowTheLibraries)
         for (const auto& item : ItemsOf<IKZ_String>(projects.Get()))
             items.emplace_back(TextOf(item.Get()));
         EXPECT_EQ(items, (Texts{L"0&p_b&sample.kzl", L"1&p_a&sample.kzl"}));
+        // The count says whether there are projects, and whether one of them is to be deployed.
+        BOOL any = FALSE;
+        BOOL enabled = FALSE;
+        EXPECT_EQ(KZ_TargetCountDeployProjects(target.Get(), &any, &enabled), S_OK);
+        EXPECT_EQ(std::pair(any, enabled), std::pair(TRUE, TRUE));
+        target->SetDeployProjects(ListOf({L"0&p_a&sample.kzl", L"0&p_b&sample.kzl"}).Get());
+        KZ_TargetCountDeployProjects(target.Get(), &any, &enabled);
+        EXPECT_EQ(std::pair(any, enabled), std::pair(TRUE, FALSE));
     });
 }
 
