@@ -118,6 +118,13 @@ TEST_F(Completion, TheListOffersEveryFittingMemberAndSelectsTheFirst)
     EXPECT_EQ(Popup().SelectedItem(), L"il_open");
     Press(VK_ESCAPE);
 
+    // After a blank there is nothing to go on from: the object's members, the script's locals and its functions.
+    Complete(L"long ll_here\nil_open = ");
+    const Control everything = Popup();
+    for (const wchar_t* member : {L"ll_here", L"il_open", L"title", L"of_put ("})
+        EXPECT_NE(RowStartingWith(everything, member), L"") << member;
+    Press(VK_ESCAPE);
+
     // A variable declared a moment ago is offered at once.
     m_ide.Command(cmd::SelectAll);
     Press(VK_DELETE);
