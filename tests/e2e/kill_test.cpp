@@ -529,8 +529,9 @@ TEST(Soak, AnUpdateKilledInTheMiddleOfItsTransactionLeavesAllRowsOrNone)
                 EXPECT_EQ(holder.Exec(L"rollback"), 0) << holder.Message();
                 WaitFor(L"the killed IDE's connection to end", [&] { return OtherConnections(holderPid) == 0; });
             } else {
-                // The application hears of the failure and goes on; the next round finds the server again.
+                // The user is told of the failure and the application goes on; the next round finds the server again.
                 KillTheServerUnderAWait();
+                AnswerDialog(L"Database Error");
                 const Control refused = WaitForWindow(L"Refused");
                 EXPECT_TRUE(ide.IsRunning());
                 holder.Exec(L"rollback");

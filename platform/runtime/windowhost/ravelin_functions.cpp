@@ -323,9 +323,14 @@ void FireRavelinEvent(LiveControl& control, WORD code)
     case rvn::RowFocusChanged:
         control.Fire(L"kzm_rowfocuschanged", {Value::Whole(SendMessageW(grid, rvm::GetRow, 0, 0))});
         break;
-    case rvn::DbError:
-        control.Fire(L"kzm_dberror", {Value::Whole(kFailed), Value::Text(Taken(rve_GetLastError(grid)))});
+    case rvn::DbError: {
+        // The user hears of a failed retrieval or update unless the script's dberror event answers 1, having
+        // reported it in its own way.
+        const std::wstring error = Taken(rve_GetLastError(grid));
+        if (control.Fire(L"kzm_dberror", {Value::Whole(kFailed), Value::Text(error)}).AsWhole() != 1)
+            MessageBoxW(GetAncestor(grid, GA_ROOT), error.c_str(), L"Database Error", MB_OK | MB_ICONWARNING);
         break;
+    }
     case rvn::RetrieveEnd:
         control.Fire(L"kzm_retrieveend", {Value::Whole(SendMessageW(grid, rvm::GetRowCount, 0, 0))});
         break;

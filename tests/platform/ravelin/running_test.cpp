@@ -79,7 +79,7 @@ protected:
             At(40, 40, 520, 320) + L"boolean titlebar = true\nstring title = \"Main\"" + m_windowProperties,
             L"",
             {{L"dw_1", L"ravelin", At(10, 10, 400, 200) + L"string dataobject = \"d_staff\"\ninteger taborder = 10",
-              itemChanged.empty() ? L"" : Event(L"itemchanged", itemChanged)},
+              (itemChanged.empty() ? L"" : Event(L"itemchanged", itemChanged)) + m_gridEvents},
              {L"gr_1", L"graph",
               At(10, 220, 200, 90) + L"grgraphtype graphtype = LineGraph!\nstring title = \"Sales\""
                   + m_graphProperties,
@@ -94,6 +94,8 @@ protected:
     // More properties of the window and of its graph, each line beginning with a line end.
     std::wstring m_windowProperties;
     std::wstring m_graphProperties;
+    // More events of the control.
+    std::wstring m_gridEvents;
 };
 
 TEST_F(RavelinRunning, ScriptsInsertSetSortAndReadRows)
@@ -145,6 +147,31 @@ TEST_F(RavelinRunning, AControlRetrievesThroughTheTransactionThatAScriptConnecte
             L"", kEmployees);
     window.WithText(L"Go").Click();
     EXPECT_BECOMES(window.Text(), L"-1/1/60/Lopez");
+}
+
+// A failed retrieval tells the user why, unless the control's dberror event answers 1.
+TEST_F(RavelinRunning, AFailedRetrieveIsShownUnlessTheDbErrorEventAnswersOne)
+{
+    const std::wstring copy = m_session.Folder().Path(L"sample.db");
+    CopyFileW(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db").c_str(), copy.c_str(), FALSE);
+    std::wstring missing = kEmployees;
+    missing.replace(missing.find(L"FROM employee"), 13, L"FROM no_such_table");
+    m_gridEvents = Event(L"dberror", L"Parent.Tag = Parent.Tag + \"/\" + String(sqldbcode)\n"
+                                     L"if Pos(Parent.Tag, \"quiet\") > 0 then return 1\nreturn 0");
+    const Control& window = Run(L"sqlca.DBMS = \"ODBC\"\n"
+                                L"sqlca.DBParm = \"ConnectString='Driver=SQLite3;Database="
+                                    + copy
+                                    + L"'\"\n"
+                                      L"connect using sqlca;\n"
+                                      L"dw_1.SetTransObject(sqlca)\n"
+                                      L"Parent.Title = String(dw_1.Retrieve()) + Parent.Tag\n"
+                                      L"Parent.Tag = \"quiet\"",
+                                L"", missing.c_str());
+    window.WithText(L"Go").Click();
+    EXPECT_NE(AnswerDialog(L"no_such_table").find(L"Database Error"), std::wstring::npos);
+    EXPECT_BECOMES(window.Text(), L"-1/-1");
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"-1quiet/-1");
 }
 
 // A script's Print sends the control's rows to the printer, the last of them on the last page.
