@@ -109,8 +109,24 @@ bool CellEditor::IsGridKey(WPARAM key) const
 {
     if (SendMessageW(m_combo, CB_GETDROPPEDSTATE, 0, 0))
         return key == VK_TAB;
+    if ((key == VK_LEFT || key == VK_RIGHT) && !IsKeyDown(VK_SHIFT))
+        return IsAtEdge((key == VK_RIGHT) != m_rightToLeft);
     return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_UP || key == VK_DOWN || key == VK_PRIOR
            || key == VK_NEXT;
+}
+
+// Left and Right lead out of the field once the caret stands at that end of the text, or while the text that the
+// field opened with is still selected whole.
+bool CellEditor::IsAtEdge(bool forward) const
+{
+    const HWND edit = EditWindow();
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, AsParam(&start), AsParam(&end));
+    const DWORD length = static_cast<DWORD>(GetWindowTextLengthW(edit));
+    if (start == 0 && end == length)
+        return true;
+    return start == end && start == (forward ? length : 0);
 }
 
 LRESULT CellEditor::KeyFilter(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)

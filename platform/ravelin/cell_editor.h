@@ -28,6 +28,7 @@ public:
 private:
     static LRESULT CALLBACK KeyFilter(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
     bool IsGridKey(WPARAM key) const;
+    bool IsAtEdge(bool forward) const;
     void ScrollToStart() const;
 
     void CreateFields();

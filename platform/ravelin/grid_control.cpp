@@ -287,6 +287,16 @@ void GridControl::OnKey(WPARAM key)
     // Below the last row the parent may want another; the way down then leads into it.
     if (key == VK_DOWN && m_current.row == RowCount())
         Notify(rvn::FurtherRow);
+    if (key == VK_LEFT || key == VK_RIGHT) {
+        // Along the row, in the order that the columns are shown: a right-to-left control shows them from the right.
+        const auto here = std::ranges::find(columns, m_current.column);
+        const bool forward = (key == VK_RIGHT) != RightToLeft();
+        if (here == columns.end())
+            return GoTo({m_current.row, columns.front()});
+        if (forward ? here + 1 != columns.end() : here != columns.begin())
+            GoTo({m_current.row, *(forward ? here + 1 : here - 1)});
+        return;
+    }
     if (key == VK_TAB) {
         const int count = static_cast<int>(columns.size());
         const int here = (m_current.row - 1) * count

@@ -229,6 +229,32 @@ TEST(RavelinControl, DownInTheLastRowAsksForAFurtherRow)
     EXPECT_EQ(staff.Send(rvm::GetRow), 2);
 }
 
+// Left and Right go along the row from the ends of a cell's text, or from a cell whose text is still selected whole.
+TEST(RavelinControl, LeftAndRightMoveBetweenTheCellsOfARow)
+{
+    StaffGrid staff;
+    staff.AddRow(L"1", L"Ann", L"1");
+    staff.AddRow(L"2", L"Bo", L"2");
+    const auto press = [&](WPARAM key, int caret = -1) {
+        const HWND edit = FromParam<HWND__>(staff.Send(rvm::GetEditWindow));
+        if (caret >= 0)
+            SendMessageW(edit, EM_SETSEL, caret, caret);
+        SendMessageW(IsWindowVisible(edit) ? edit : staff.grid, WM_KEYDOWN, key, 0);
+        return std::pair{static_cast<int>(staff.Send(rvm::GetRow)), static_cast<int>(staff.Send(rvm::GetColumn))};
+    };
+    ASSERT_TRUE(rve_SetCurrentCell(staff.grid, 1, 1));
+    EXPECT_EQ(press(VK_LEFT), std::pair(1, 1)) << "the first column";
+    EXPECT_EQ(press(VK_RIGHT), std::pair(1, 2)) << "from the whole text";
+    EXPECT_EQ(press(VK_RIGHT, 0), std::pair(1, 2)) << "the caret moves inside the text";
+    EXPECT_EQ(press(VK_LEFT, 1), std::pair(1, 2));
+    EXPECT_EQ(press(VK_LEFT, 0), std::pair(1, 1)) << "from its start";
+    EXPECT_EQ(press(VK_RIGHT, 1), std::pair(1, 2)) << "from its end";
+    EXPECT_EQ(press(VK_RIGHT), std::pair(1, 3));
+    EXPECT_EQ(press(VK_RIGHT), std::pair(1, 4));
+    EXPECT_EQ(press(VK_RIGHT), std::pair(1, 5)) << "out of the check box";
+    EXPECT_EQ(press(VK_RIGHT), std::pair(1, 5)) << "the last column";
+}
+
 TEST(RavelinControl, CodeTablesAndCheckBoxesStoreTheirData)
 {
     StaffGrid staff;
