@@ -271,6 +271,7 @@ bool CKZWS_PrototypeView::Declare(const ScriptPrototype& prototype)
     if (m_host.Function() && KZ_SheetQuery(m_host.Context(), msg::FindPainter, Number(SheetKind::Debugger)))
         return false;
 
+    m_owner.PrototypeChanging();
     const ScriptIndex index = m_script.kind == SectionKind::Event ? CommitEvent(m_host, m_script, prototype)
                                                                   : CommitFunction(m_host, m_script, prototype);
     if (index == kNoScript) {

@@ -13,6 +13,8 @@ class PrototypeOwner {
 public:
     virtual IVS_ViewWindow* View() = 0;
     virtual void ActivateUnlessRefreshing() = 0;
+    // The runtime is about to take a new header for the script, which may give it another name.
+    virtual void PrototypeChanging() = 0;
     virtual void ApplyPrototypeChange(const PrototypeChange& change) = 0;
     // The compiler did not take the header; the script, if there is one, is as it was under this index.
     virtual void PrototypeRefused(ScriptIndex routine) = 0;
@@ -30,8 +32,9 @@ class CKZWS_PrototypeView : public KZWnd, public ComObject<IKZ_DropTarget> {
 public:
     CKZWS_PrototypeView(const ScriptHost& host, PrototypeOwner& owner, HWND parent);
 
-    // These replace what the pane holds without committing it.
+    // Commits what the pane holds, then loads the script.
     void ShowScript(const ScriptSelection& script, bool readOnly);
+    // These replace what the pane holds without committing it.
     void NewPrototype(SectionKind kind, ClassHandle object);
     // Offers the signature of another script for the new one, which then only needs a name.
     void PrepareNewScript(ScriptPrototype prototype);

@@ -132,6 +132,7 @@ private:
     bool ApplyPrototypeRecord(const ScriptDefinition& definition);
     void DeleteAgain(const ScriptDefinition& definition);
     void ScriptRemoved(const ScriptSelection& script);
+    void PrototypeChanging() override;
     void ApplyPrototypeChange(const PrototypeChange& change) override;
     void PrototypeRefused(ScriptIndex routine) override;
     void Rebind(ClassHandle object, ScriptIndex routine);

@@ -195,6 +195,12 @@ bool CKZWS_ScriptView::ApplyPrototypeRecord(const ScriptDefinition& definition)
     return true;
 }
 
+// The breakpoint service knows the stops by the script's name, which the new header may change.
+void CKZWS_ScriptView::PrototypeChanging()
+{
+    m_stops->WithdrawStops();
+}
+
 void CKZWS_ScriptView::ApplyPrototypeChange(const PrototypeChange& change)
 {
     Publish(event::PrototypeCommitted, &change);
@@ -216,6 +222,8 @@ void CKZWS_ScriptView::PrototypeRefused(ScriptIndex routine)
     if (routine != m_document.Index()) {
         const std::wstring name = ClassNameOf(m_host.Session(), m_document.Object());
         ApplyPrototypeChange({routine, m_document.Index(), m_document.Object(), name.c_str(), m_document.Section()});
+    } else {
+        m_stops->RetargetStops(m_document.Object(), routine);
     }
 }
 

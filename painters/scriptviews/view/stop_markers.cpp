@@ -64,6 +64,13 @@ void StopMarkers::Show(ClassHandle object, ScriptIndex script)
     Redraw();
 }
 
+void StopMarkers::WithdrawStops()
+{
+    const ScopedValue changing(m_changingStops, true);
+    for (const CKZ_Stop& stop : m_stops)
+        m_service->RemoveStop(m_object, m_script, stop.line);
+}
+
 void StopMarkers::RetargetStops(ClassHandle object, ScriptIndex script)
 {
     m_object = object;

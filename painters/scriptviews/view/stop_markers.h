@@ -24,6 +24,8 @@ public:
     void Clear();
     void Show(ClassHandle object, ScriptIndex script);
     void Reload() { Show(m_object, m_script); }
+    // Before the shown script gets another name: the service forgets its stops, and RetargetStops gives them back.
+    void WithdrawStops();
     // The shown script has another class or index.
     void RetargetStops(ClassHandle object, ScriptIndex script);
 

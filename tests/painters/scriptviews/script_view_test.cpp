@@ -429,7 +429,7 @@ TEST_F(ScriptView, ABreakpointMovesWithItsLine)
     EXPECT_EQ(stored.find("e,w_main"), stored.npos);
 }
 
-// A function renamed in the prototype pane keeps its breakpoint under its new name.
+// A function renamed in the prototype pane keeps its breakpoint under its new name, and none is left under the old one.
 TEST_F(ScriptView, ABreakpointStaysWithARenamedFunction)
 {
     OpenWindow(L"forward prototypes\npublic function integer f (long a)\nend prototypes\n"
@@ -445,6 +445,7 @@ TEST_F(ScriptView, ABreakpointStaysWithARenamedFunction)
     std::string stored = m_ide.Folder().Read(L"sample.usr.opt");
     std::erase(stored, '\0');
     EXPECT_NE(stored.find("e,w_main..g ("), stored.npos) << stored;
+    EXPECT_EQ(stored.find("w_main..f ("), stored.npos) << stored;
 }
 
 TEST_F(ScriptView, TheEditKeysReachTheEditor)
