@@ -181,19 +181,18 @@ TEST_P(Catalog, StoredProcedureResultColumns)
                                 L"numeric) as $$ select amount * 2, amount * 3.0 $$ language sql"),
               0)
         << connection->messageText;
-    ASSERT_EQ(db::shr_DbExecSql(connection, L"create or replace procedure kz_touch() as $$ select 1 $$ language sql"),
-              0)
+    ASSERT_EQ(db::shr_DbExecSql(connection, L"create or replace procedure kz_idle() as $$ select 1 $$ language sql"), 0)
         << connection->messageText;
     db::shr_DbCommit(connection);
     // A procedure that gives no result is refused without spoiling the connection for what follows.
-    EXPECT_EQ(columns(L"kz_touch"), L"-1");
+    EXPECT_EQ(columns(L"kz_idle"), L"-1");
     EXPECT_EQ(columns(L"kz_staff_of"), L"2 emp_id last_name");
     EXPECT_EQ(columns(L"KZ_TWICE"), L"2 doubled tripled");
     EXPECT_EQ(columns(L"kz_none"), L"-1");
     EXPECT_EQ(columns(L"kz_staff_of(1); drop table employee"), L"-1");
     EXPECT_EQ(db::shr_DbExecSql(connection, L"drop function kz_staff_of(integer)"), 0) << connection->messageText;
     EXPECT_EQ(db::shr_DbExecSql(connection, L"drop function kz_twice(integer)"), 0) << connection->messageText;
-    EXPECT_EQ(db::shr_DbExecSql(connection, L"drop procedure kz_touch()"), 0) << connection->messageText;
+    EXPECT_EQ(db::shr_DbExecSql(connection, L"drop procedure kz_idle()"), 0) << connection->messageText;
     db::shr_DbCommit(connection);
 }
 
