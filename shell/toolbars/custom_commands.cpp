@@ -63,9 +63,19 @@ CommandId KZ_ToolBarMenuPathCommand(HMENU menu, std::wstring_view path)
     return menu ? 0 : command;
 }
 
+// The room each option's value has, terminator included; a longer value is cut.
+size_t OptionRoom(wchar_t letter)
+{
+    switch (letter) {
+    case L'a': return 128;
+    case L'o': return 41;
+    case L'p': return 16;
+    default: return MAX_PATH;
+    }
+}
+
 void KZ_ToolBarOpenPainterCommand(tagThis* context, std::wstring_view options, CommandId painterCommand)
 {
-    constexpr size_t kLongestValue = MAX_PATH - 1;
     EntryRequest request = {painterCommand, EntryAction::Open};
     if (KZStringPtr library; context->appRecord && SUCCEEDED(dev_GetDefaultLibrary(context, library.Out())))
         request.library = library.ToString();
@@ -75,7 +85,7 @@ void KZ_ToolBarOpenPainterCommand(tagThis* context, std::wstring_view options, C
         const wchar_t letter = towlower(options[slash + 1]);
         options.remove_prefix(slash + 2);
         const bool runOnly = letter == L'r' && !options.empty() && towlower(options.front()) == L'o';
-        const std::wstring value = SwitchReader::TakeValue(options).substr(0, kLongestValue);
+        const std::wstring value = SwitchReader::TakeValue(options).substr(0, OptionRoom(letter) - 1);
         if (letter == L'a')
             request.argument = value;
         else if (letter == L'l' || letter == L'f')

@@ -195,7 +195,7 @@ void KZ_ToolBarApplyToolkit(tagThis* context)
 
 bool KZ_IsToolkitCommand(CommandId command)
 {
-    return KZ_GetKzThis()->sheetBlock->toolkitInstalled && std::ranges::count(kToolkitCommands, command) > 0;
+    return std::ranges::count(kToolkitCommands, command) > 0;
 }
 
 // The toolkit's tools are handed a file that shows them who started them.

@@ -433,6 +433,9 @@ TEST_F(Toolbars, QueryAndReportCommandsOpenTheEntryTheyName)
         {L"Query /f C:\\notes.txt", {L"", L"C:\\notes.txt", cmd::QueryPainter, EntryAction::File}},
         {L"Query /od_emp", {L"d_emp", L"", cmd::QueryPainter, EntryAction::Open}},
         {L"Report /or1/ro", {L"r1", L"", cmd::RunReport, EntryAction::Open}},
+        // An entry name has room for 40 characters.
+        {L"Query /o d_0123456789012345678901234567890123456789",
+         {L"d_01234567890123456789012345678901234567", L"", cmd::QueryPainter, EntryAction::Open}},
         {L"Query ", kNothing},
         {L"Query /p Unknown /o x", kNothing},
         {L"Report /l C:\\x.kzl", kNothing},
