@@ -13,6 +13,14 @@ namespace {
 
 constexpr int kPictureSize = 16;
 constexpr int kPictureMargin = 4;
+// Classic toolbars keep the grey they had before the system's colours could be chosen.
+constexpr COLORREF kClassicToolbarFace = RGB(192, 192, 192);
+
+COLORREF ToolbarFace(const CKZWS_MenuItemInfo& menu)
+{
+    return menu.GetPropertyInt(name::ToolbarStyle) != 0 ? vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarBackColor))
+                                                        : kClassicToolbarFace;
+}
 
 void Fill(HDC dc, const RECT& area, COLORREF color)
 {
@@ -82,8 +90,7 @@ void BarDrawing::DrawToolbar(const BarLevel& toolbar, LONG right) const
 {
     const CKZWS_MenuItemInfo& menu = *toolbar.parent;
     const bool styled = menu.GetPropertyInt(name::ToolbarStyle) != 0;
-    const COLORREF back =
-        styled ? vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarBackColor)) : GetSysColor(COLOR_BTNFACE);
+    const COLORREF back = ToolbarFace(menu);
     RECT strip{toolbar.box.left, toolbar.box.top, right, toolbar.box.bottom};
     shr_MenuShade(dc, &strip, back, styled && menu.GetPropertyBool(name::ToolbarGradient));
     DrawEdge(dc, &strip, EDGE_ETCHED, BF_BOTTOM);
@@ -140,7 +147,7 @@ void BarDrawing::DrawButton(const BarCell& button) const
     if (icon)
         shr_MenuDrawPicture(dc, icon, {face.left, face.top}, lifted, FALSE);
     if (!item.GetPropertyBool(name::Enabled))
-        Hatch(dc, face, GetSysColor(COLOR_BTNFACE));
+        Hatch(dc, face, ToolbarFace(menu));
 
     const COLORREF textColor = styled
                                    ? vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarTextColor))

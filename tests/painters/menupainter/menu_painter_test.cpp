@@ -411,6 +411,9 @@ TEST_F(MenuPainter, AReservedWordIsNoNameHoweverOftenItIsConfirmed)
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_leave");
 }
 
+// A classic toolbar is grey whatever the system's button colour is.
+constexpr COLORREF kClassicToolbar = RGB(192, 192, 192);
+
 TEST_F(MenuPainter, TheBarShowsToolbarsAndTheContemporaryStyle)
 {
     const PainterDriver painter = NewMenu();
@@ -418,11 +421,17 @@ TEST_F(MenuPainter, TheBarShowsToolbarsAndTheContemporaryStyle)
         ide.Settle();
         return GetPixel(WindowDC(Bar()), point.x, point.y);
     };
+    // The system's button face is made another colour for the while.
+    constexpr int kFace = COLOR_BTNFACE;
+    const COLORREF systemFace = GetSysColor(kFace);
+    const COLORREF otherFace = RGB(200, 220, 240);
+    SetSysColors(1, &kFace, &otherFace);
+    const ScopeExit restoreFace([&] { SetSysColors(1, &kFace, &systemFace); });
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
     EXPECT_EQ(colorAt({200, 30}), GetSysColor(COLOR_WINDOW));
     painter.SetProperty(L"ToolbarItemName", L"Save!");
     painter.SetProperty(L"ToolbarItemBarIndex", L"2");
-    EXPECT_EQ(colorAt({200, 30}), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(colorAt({200, 30}), kClassicToolbar);
 
     const COLORREF classic = colorAt({25, 24});
     Tree().Select(Tree().Items().front());
@@ -445,12 +454,12 @@ TEST_F(MenuPainter, AToolbarButtonWhosePictureIsNotFoundShowsNone)
         ide.Settle();
         const WindowDC dc(Bar());
         int top = 0;
-        while (top < 80 && GetPixel(dc, 200, top) != GetSysColor(COLOR_BTNFACE))
+        while (top < 80 && GetPixel(dc, 200, top) != kClassicToolbar)
             ++top;
         int count = 0;
         for (int y = top + 2; y < top + 20; ++y) {
             for (int x = 0; x < 60; ++x)
-                count += GetPixel(dc, x, y) != GetSysColor(COLOR_BTNFACE);
+                count += GetPixel(dc, x, y) != kClassicToolbar;
         }
         return count;
     };
@@ -466,7 +475,7 @@ TEST_F(MenuPainter, AToolbarButtonWhosePictureIsNotFoundShowsNone)
     Tree().Select(L"&Help");
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_help");
     EXPECT_EQ(marks(), 0);
-    EXPECT_EQ(GetPixel(WindowDC(Bar()), 200, 30), GetSysColor(COLOR_BTNFACE)) << "the toolbar stays";
+    EXPECT_EQ(GetPixel(WindowDC(Bar()), 200, 30), kClassicToolbar) << "the toolbar stays";
     SaveScreenshot(L"menu-toolbar-button-without-picture");
 }
 
