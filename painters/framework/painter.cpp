@@ -283,10 +283,11 @@ void CKZWS_Painter::RestoreLayout(const wchar_t* valueName, const wchar_t* defau
     m_views->LoadLayout(StoredLayout(valueName, defaultLayout).c_str());
 }
 
+// A painter without a layout of its own keeps none.
 void CKZWS_Painter::StoreLayout(const wchar_t* valueName) const
 {
     KZStringPtr layout;
-    if (SUCCEEDED(m_views->GetLayout(layout.Out())))
+    if (valueName && SUCCEEDED(m_views->GetLayout(layout.Out())))
         KZ_UtilPutRegStr(m_context, kSheetLayoutKey, valueName, layout.Text());
 }
 

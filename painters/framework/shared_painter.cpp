@@ -147,9 +147,10 @@ CKZWS_SharedPainter::LayoutInfo CKZWS_SharedPainter::GetLayoutInfo() const
     case PainterKind::Form: return {L"Form", kFormLayout};
     case PainterKind::Application: return {L"Application", kNonVisualLayout};
     case PainterKind::Menu: return {L"Menu", kMenuLayout};
-    default:
+    case PainterKind::UserObject:
         return painterSubKind == PainterSubKind::NonVisual ? LayoutInfo{L"UserObjectNV", kNonVisualLayout}
                                                            : LayoutInfo{L"UserObject", kVisualLayout};
+    default: return {nullptr, nullptr};
     }
 }
 
@@ -239,8 +240,8 @@ LRESULT CKZWS_SharedPainter::Initialize()
         showInvisibles = SettingInt(kShowInvisiblesKey, FALSE);
         CheckCommand(m_menu, cmd::ShowInvisibles, showInvisibles);
     }
-    const LayoutInfo layout = GetLayoutInfo();
-    NameLayout(layout.valueName, layout.defaultLayout);
+    if (const LayoutInfo layout = GetLayoutInfo(); layout.valueName)
+        NameLayout(layout.valueName, layout.defaultLayout);
     return 0;
 }
 

@@ -114,6 +114,8 @@ void ShowTools(SurfaceContext& surface)
 void CreateViews(SurfaceContext& surface)
 {
     const auto [valueName, defaultLayout] = surface.painter->GetLayoutInfo();
+    if (!valueName)
+        return;
     std::wstring layout = surface.painter->StoredLayout(valueName, defaultLayout);
 
     const auto isGraph = [](const CDS_Object* object) { return object->m_typeId == systype::Graph; };
