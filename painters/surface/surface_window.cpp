@@ -173,9 +173,15 @@ private:
         // What shows round the corners of these is the surface.
         constexpr TypeId kLentBackground[] = {systype::CommandButton, systype::PictureButton, systype::Animation,
                                               systype::DatePicker};
+        // Their own colour and brush come back afterwards: a button keeps the colour it was given.
         ControlRecord& record = *object->m_pRecord;
-        const ScopedValue lent(record.backBrush,
-                               Contains(kLentBackground, object->m_typeId) ? BackgroundBrush() : record.backBrush);
+        const bool lends = Contains(kLentBackground, object->m_typeId);
+        const HBRUSH background = lends ? BackgroundBrush() : record.backBrush;
+        LOGBRUSH shown{};
+        const bool known = lends && GetObjectW(background, sizeof shown, &shown) == sizeof shown;
+        const ScopedValue lentColor(record.backColor,
+                                    known ? static_cast<RuntimeColor>(shown.lbColor) : record.backColor);
+        const ScopedValue lent(record.backBrush, background);
         if (const HBRUSH brush = vm_ControlDispatch(Host(), &record, dc))
             return reinterpret_cast<LRESULT>(brush);
         return std::nullopt;

@@ -2,6 +2,7 @@
 #include "kz/shared/memory.h"
 #include "kz/shell/help.h"
 #include "painters/framework/framework_resources.h"
+#include "support/handles.h"
 #include "tests/painters/surface/surface_fixture.h"
 
 namespace kz::test {
@@ -143,6 +144,22 @@ std::wstring WindowOfTwelveButtons(const std::wstring& name)
            + Format(L"end type\nglobal %s %s\n\non %s.create\n%sthis.Control[]={%s}\nend on\n\n", name, name, name,
                     creates, list)
            + types;
+}
+
+// Round its corners a button shows the surface: it is given the surface's colour as well as its brush.
+TEST_F(SurfaceArranging, AButtonIsColouredAsTheSurfaceBehindIt)
+{
+    s_workspace->Write(L"w_red.srw", WindowOfTwelveButtons(L"w_red"));
+    const PainterDriver painter = OpenWindow(L"w_red");
+    ide.Run([&](tagThis*) {
+        const HWND button = painter.Surface().OfClass(WC_BUTTONW);
+        const UniqueDC dc(CreateCompatibleDC(nullptr));
+        for (int ask = 0; ask < 2; ++ask) {
+            SetBkColor(dc.get(), RGB(1, 2, 3));
+            EXPECT_NE(SendMessageW(painter.Surface(), WM_CTLCOLORBTN, AsParam(dc.get()), AsParam(button)), 0) << ask;
+            EXPECT_EQ(GetBkColor(dc.get()), RGB(255, 0, 0)) << ask;
+        }
+    });
 }
 
 TEST_F(SurfaceArranging, ManyControlsMovedAtOnceAreShownWhereTheyAreNow)
