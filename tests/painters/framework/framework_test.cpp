@@ -1,6 +1,7 @@
 // The window painter as the shell and the dock see it: the entry that a sheet shows, the place it is sent to, its
 // panes and their windows.
 
+#include "kz/runtime/toolbar.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/help.h"
@@ -146,6 +147,22 @@ TEST_F(PainterFramework, TellsTheShellWhatItShowsAndOpensTheScriptItIsSentTo)
     EXPECT_EQ(view.OfClass(L"wedit").Text(), L"Visible = false");
     sendTo(L"window://?entry=W_GOTO&function=of_f");
     EXPECT_BECOMES(view.OfClass(L"wedit").Text(), L"return 1");
+}
+
+// The function painter's toolbar ends with a separator and the Return button's place; the palette of buttons to
+// choose from has no separator there.
+TEST_F(PainterFramework, AFunctionsPaletteHasNoSeparatorBeforeTheReturnButton)
+{
+    Launch(cmd::FunctionPainter, EntryAction::New, L"");
+    const Control sheet = ide.Sheet(L"Function");
+    const Control painter = sheet.Find(L"the painter window",
+                                       [](const Control& child) { return child.ClassName().starts_with(L"kzwork"); });
+    for (const auto& [kind, count] : {std::pair{toolbar::MainBar, 31}, std::pair{toolbar::Palette, 30}}) {
+        WORD commands[kMaxToolbarAnswer]{};
+        EXPECT_EQ(painter.Send(msg::ToolbarCommands, kind, reinterpret_cast<LPARAM>(commands)), count) << kind;
+        EXPECT_EQ(commands[count - 1], cmd::Placeholder) << kind;
+        EXPECT_EQ(commands[count - 2] == cmd::Separator, kind == toolbar::MainBar) << kind;
+    }
 }
 
 TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)
