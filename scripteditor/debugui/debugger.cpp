@@ -367,6 +367,22 @@ void PDDebugger::ShowScript(const ScriptToShow& script)
         view->Show(script);
 }
 
+HistoryEntry PDDebugger::AddSourceHistory(const SourceLocation& location, bool byCurrentView)
+{
+    const SourceHistory::Added added = m_history.Add(location);
+    ++(byCurrentView ? added.entry->shownByCurrent : added.entry->shownByOthers);
+    NotifyViews(added.isNew ? note::HistoryAdded : note::HistoryChanged, added.entry.get());
+    if (added.dropped)
+        NotifyViews(note::HistoryDropped, added.dropped.get());
+    return added.entry;
+}
+
+void PDDebugger::ClearSourceHistory()
+{
+    m_history.Clear();
+    NotifyViews(note::HistoryCleared);
+}
+
 void PDDebugger::AddWatch(const std::wstring& expression, VariableScope scope)
 {
     if (!CurrentView(view_code::Watch))

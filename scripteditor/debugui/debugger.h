@@ -5,6 +5,7 @@
 #include "kz/shell/context.h"
 #include "scripteditor/debugui/debug_output.h"
 #include "scripteditor/debugui/live_stops.h"
+#include "scripteditor/debugui/notifications.h"
 #include "scripteditor/debugui/underlying_debugger.h"
 #include "scripteditor/editor/find_dialog.h"
 #include "support/winbase/window.h"
@@ -49,7 +50,11 @@ public:
     void ShowFrame(int index);
 
     LiveStops& Stops() const { return *m_stops.Get(); }
-    SourceHistory& History() { return m_history; }
+    const SourceHistory& History() const { return m_history; }
+    // A new visit, or another to the newest entry's script, counted as shown by the current source view or another.
+    HistoryEntry AddSourceHistory(const SourceLocation& location, bool byCurrentView);
+    void SourceHistoryChanged(const HistoryEntry& entry) const { NotifyViews(note::HistoryChanged, entry.get()); }
+    void ClearSourceHistory();
     static const DebuggerImages& Images();
     ISelectionService& Events() const { return *m_events.Get(); }
     IDragDropService& DragDrop() const { return *m_dragDrop.Get(); }

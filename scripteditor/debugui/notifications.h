@@ -14,7 +14,11 @@ namespace note {
 constexpr EventCode QuickWatch = 6; // asks: nonzero when a view ran it with its own expression
 constexpr EventCode CanCopy = 7;    // asks
 constexpr EventCode Copy = 8;
-constexpr EventCode HistoryChanged = 10;
+// What happened to an entry of the source history [HistoryVisit].
+constexpr EventCode HistoryAdded = 9;
+constexpr EventCode HistoryChanged = 10; // how many source views show it
+constexpr EventCode HistoryDropped = 11;
+constexpr EventCode HistoryCleared = 12;  // no data
 constexpr EventCode ValuesChanged = 14;   // the variables views refresh
 constexpr EventCode Reevaluate = 16;      // after a change of value: the watches and QuickWatch evaluate again
 constexpr EventCode NothingRuns = 17;     // the watches' values are out of date
@@ -36,6 +40,10 @@ constexpr EventCode StopsAnnounced = 13; // a stop list announced a change
 constexpr EventCode StateChanged = 31;
 constexpr EventCode Refresh = 34; // a variables or objects-in-memory view was shown
 constexpr EventCode Enable = 35;  // [ViewEnabling], when debugging starts
+// A view that goes away hands on its roles: the next view of its kind takes the current one [the kind's code, a
+// null-terminated text], the next view in use the active one.
+constexpr EventCode ClaimActive = 36;
+constexpr EventCode ClaimCurrent = 37;
 constexpr EventCode FocusMoved = 38;
 constexpr EventCode AppearanceChanged = 41; // the editor's font or colours
 } // namespace note

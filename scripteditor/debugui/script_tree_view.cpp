@@ -11,13 +11,6 @@ bool IsScript(const PDTreeNode* node)
     return node && node->script.location.script != kNoScript;
 }
 
-// A visit is shown where its caret was left.
-ScriptToShow ScriptOf(const PDTreeNode& node)
-{
-    const HistoryEntry& entry = node.script.entry;
-    return entry ? ScriptToShow{*entry, entry} : node.script;
-}
-
 } // namespace
 
 bool PDScriptTreeView::HasScriptSelected() const
@@ -29,7 +22,7 @@ bool PDScriptTreeView::OnActivateItem(PDTreeNode& node)
 {
     if (!IsScript(&node))
         return false;
-    Sheet().ShowScript(ScriptOf(node));
+    Sheet().ShowScript(node.script);
     return true;
 }
 
@@ -37,8 +30,7 @@ void PDScriptTreeView::OnBeginDrag(PDTreeNode& node)
 {
     if (!IsScript(&node) || Code().empty())
         return;
-    const ScriptToShow script = ScriptOf(node);
-    StartDrag(drag::Script, &script, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+    StartScriptDrag(node.script);
 }
 
 bool PDScriptTreeView::IsEnabled(CommandId command) const

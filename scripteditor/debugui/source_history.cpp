@@ -4,13 +4,18 @@
 
 namespace kz {
 
-HistoryEntry SourceHistory::Add(const SourceLocation& location)
+SourceHistory::Added SourceHistory::Add(const SourceLocation& location)
 {
     constexpr size_t kMostEntries = 100;
-    if (m_entries.empty() || !m_entries.front()->IsInSameScript(location))
-        m_entries.push_front(std::make_shared<SourceLocation>(location));
-    m_entries.resize(std::min(m_entries.size(), kMostEntries));
-    return m_entries.front();
+    if (!m_entries.empty() && m_entries.front()->IsInSameScript(location))
+        return {m_entries.front()};
+    m_entries.push_front(std::make_shared<HistoryVisit>(location));
+    Added added{m_entries.front(), true};
+    if (m_entries.size() > kMostEntries) {
+        added.dropped = std::move(m_entries.back());
+        m_entries.pop_back();
+    }
+    return added;
 }
 
 HistoryEntry SourceHistory::Neighbour(const HistoryEntry& entry, int direction) const

@@ -15,15 +15,27 @@ struct SourceLocation {
     bool IsInSameScript(const SourceLocation& other) const { return owner == other.owner && script == other.script; }
 };
 
-// A visit to a script. Its line is where the caret was left. A source view may go on showing one that has dropped
-// out of the history.
-using HistoryEntry = std::shared_ptr<SourceLocation>;
+// A visit to a script. Its line is where the caret was left. The source views count how many of them show it: the one
+// in use, and the others. A source view may go on showing one that has dropped out of the history.
+struct HistoryVisit : SourceLocation, std::enable_shared_from_this<HistoryVisit> {
+    explicit HistoryVisit(const SourceLocation& location) : SourceLocation(location) {}
+
+    int shownByCurrent = 0;
+    int shownByOthers = 0;
+};
+using HistoryEntry = std::shared_ptr<HistoryVisit>;
 
 // The scripts that the source views have shown, newest first.
 class SourceHistory {
 public:
+    struct Added {
+        HistoryEntry entry;
+        bool isNew = false;
+        HistoryEntry dropped; // the oldest, when the history was full
+    };
+
     // A further visit to the newest entry's script is that entry again.
-    HistoryEntry Add(const SourceLocation& location);
+    Added Add(const SourceLocation& location);
     void Clear() { m_entries.clear(); }
 
     const std::deque<HistoryEntry>& Entries() const { return m_entries; }

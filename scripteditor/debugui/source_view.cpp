@@ -96,18 +96,64 @@ std::wstring PDSourceView::Caption() const
            + OrEmpty(vm_GroupGetName(session, m_shown.owner.group));
 }
 
+bool PDSourceView::IsCurrentSource() const
+{
+    return Sheet().CurrentSourceView() == this;
+}
+
+void PDSourceView::CountShowing(int byCurrent, int byOthers) const
+{
+    if (!m_visit)
+        return;
+    m_visit->shownByCurrent += byCurrent;
+    m_visit->shownByOthers += byOthers;
+    Sheet().SourceHistoryChanged(m_visit);
+}
+
+void PDSourceView::MoveShowing(bool toCurrent) const
+{
+    if (!m_visit)
+        return;
+    m_visit->line = Caret().line;
+    CountShowing(toCurrent ? 1 : -1, toCurrent ? -1 : 1);
+}
+
+void PDSourceView::OnBecomingCurrent()
+{
+    PDSourceView* previous = Sheet().CurrentSourceView();
+    if (previous == this)
+        return;
+    if (previous)
+        previous->MoveShowing(false);
+    MoveShowing(true);
+}
+
+void PDSourceView::OnDestroying()
+{
+    if (!m_visit)
+        return;
+    m_visit->line = Caret().line;
+    const int current = IsCurrentSource() ? 1 : 0;
+    CountShowing(-current, current - 1);
+    m_visit.reset();
+}
+
 void PDSourceView::Show(const ScriptToShow& script)
 {
     if (m_visit)
         m_visit->line = Caret().line;
-    const HistoryEntry before = m_visit;
     const bool otherScript = !script.location.IsInSameScript(m_shown);
-    if (otherScript)
-        Load(script.location);
-    if (otherScript || script.entry)
-        m_visit = script.entry ? script.entry : Sheet().History().Add(script.location);
-    if (m_visit != before)
-        Sheet().NotifyViews(note::HistoryChanged);
+    if (otherScript || (script.entry && script.entry != m_visit)) {
+        const int current = IsCurrentSource() ? 1 : 0;
+        CountShowing(-current, current - 1);
+        if (otherScript)
+            Load(script.location);
+        m_visit = script.entry;
+        if (m_visit)
+            CountShowing(current, 1 - current);
+        else
+            m_visit = Sheet().AddSourceHistory(script.location, current != 0);
+    }
 
     if (script.location.line > 0)
         Edit().SetCaret(script.location.line - 1, 0);
@@ -136,6 +182,7 @@ void PDSourceView::OnNote(EventCode code, const void*)
         code = note::LocationChanged;
     switch (code) {
     case note::AppearanceChanged: ApplyAppearance(); break;
+    case note::HistoryCleared: m_visit.reset(); break;
     case note::Resumed:
         // While the application runs, the sheet is named after it; the title is set only when it changes.
         Sheet().SetTitle(Context()->appRecord->name);

@@ -36,6 +36,9 @@ private:
 
     HWND CreateControl() override;
     void OnCreated() override;
+    void OnBecomingCurrent() override;
+    void OnClaimedCurrent() override { MoveShowing(true); }
+    void OnDestroying() override;
     void OnNote(EventCode code, const void* data) override;
     LONG OnAsk(EventCode code) override;
     HRESULT KZ_CALL Commit() override;
@@ -46,6 +49,10 @@ private:
     void OnDrop(DragKind kind, const void* data, DWORD effect) override;
 
     void ApplyAppearance();
+    bool IsCurrentSource() const;
+    // Counts this view's showing of its entry as the current source view's or as another's.
+    void CountShowing(int byCurrent, int byOthers) const;
+    void MoveShowing(bool toCurrent) const;
     void Load(const SourceLocation& location);
     void DrawMarks(const wed::MarkerRequest& request) const;
     void OnRightClick(LPARAM point);

@@ -55,14 +55,6 @@ void SortContents(std::vector<TreeContent>& contents)
     });
 }
 
-HWND PDTreeView::CreateTree(HIMAGELIST images, bool nested) const
-{
-    const HWND tree = CreateCommonControl(
-        WC_TREEVIEWW, TVS_SHOWSELALWAYS | (nested ? TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT : 0));
-    TreeView_SetImageList(tree, images, TVSIL_NORMAL);
-    return tree;
-}
-
 PDTreeNode* PDTreeView::SelectedNode() const
 {
     TVITEMW item{.mask = TVIF_PARAM, .hItem = TreeView_GetSelection(m_control)};
@@ -198,14 +190,6 @@ void PDTreeView::Toggle(PDTreeNode& node, bool opening)
         ShowReady(Context());
 }
 
-TVHITTESTINFO PDTreeView::HitTestCursor() const
-{
-    TVHITTESTINFO hit{PointFrom(GetMessagePos())};
-    ScreenToClient(m_control, &hit.pt);
-    TreeView_HitTest(m_control, &hit);
-    return hit;
-}
-
 std::optional<LRESULT> PDTreeView::OnControlNotify(const NMHDR& header)
 {
     // Also while the items are being changed: setting a text to be asked for measures it.
@@ -235,13 +219,14 @@ std::optional<LRESULT> PDTreeView::OnControlNotify(const NMHDR& header)
             Sheet().RefreshMenus();
         break;
     case NM_RCLICK:
-        TreeView_SelectItem(m_control, HitTestCursor().hItem);
+        TreeView_SelectItem(m_control, HitTestAtCursor(m_control).hItem);
         ShowContextMenu(PointFrom(GetMessagePos()));
         return TRUE;
     case NM_DBLCLK:
     case NM_RETURN: {
         PDTreeNode* node = SelectedNode();
-        return node && (header.code == NM_RETURN || (HitTestCursor().flags & TVHT_ONITEM)) && OnActivateItem(*node);
+        return node && (header.code == NM_RETURN || (HitTestAtCursor(m_control).flags & TVHT_ONITEM))
+               && OnActivateItem(*node);
     }
     }
     return std::nullopt;

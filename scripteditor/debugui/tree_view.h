@@ -41,7 +41,6 @@ public:
 protected:
     using PDView::PDView;
 
-    HWND CreateTree(HIMAGELIST images, bool nested) const;
     virtual std::vector<TreeContent> ChildrenOf(const PDTreeNode& /*node*/) { return {}; }
     // By double click or Enter. True when it did something.
     virtual bool OnActivateItem(PDTreeNode& /*node*/) { return false; }
@@ -72,7 +71,6 @@ private:
     void Collapse(PDTreeNode& node) const;
     void OnExpanding(PDTreeNode& node);
     void Toggle(PDTreeNode& node, bool opening);
-    TVHITTESTINFO HitTestCursor() const;
 
     PDTreeNode m_root;
     std::function<void()> m_onSelection;

@@ -25,8 +25,10 @@ void PDView::CreateIn(HWND parent, PDDebugger& sheet, IVS_ViewPane* pane, std::w
     pane->SetCaption(LoadText(m_caption).c_str());
     sheet.Events().Subscribe(this);
     sheet.DragDrop().RegisterTarget(m_window, this);
-    if (!code.empty())
+    if (!code.empty()) {
+        OnBecomingCurrent();
         sheet.MakeCurrent(*this);
+    }
     OnCreated();
 }
 
@@ -48,6 +50,22 @@ HWND PDView::CreateCommonControl(const wchar_t* windowClass, DWORD style) const
                                          0, m_window, nullptr, ThisModule(), nullptr);
     SendMessageW(control, WM_SETFONT, AsParam(PDDebugger::Images().font.get()), FALSE);
     return control;
+}
+
+HWND PDView::CreateTree(HIMAGELIST images, bool nested) const
+{
+    const HWND tree = CreateCommonControl(
+        WC_TREEVIEWW, TVS_SHOWSELALWAYS | (nested ? TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT : 0));
+    TreeView_SetImageList(tree, images, TVSIL_NORMAL);
+    return tree;
+}
+
+TVHITTESTINFO HitTestAtCursor(HWND tree)
+{
+    TVHITTESTINFO hit{PointFrom(GetMessagePos())};
+    ScreenToClient(tree, &hit.pt);
+    TreeView_HitTest(tree, &hit);
+    return hit;
 }
 
 LRESULT PDView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -78,18 +96,28 @@ LRESULT PDView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void PDView::OnDestroy()
 {
+    OnDestroying();
     m_control = nullptr;
     Sheet().Events().Unsubscribe(this);
     Sheet().DragDrop().RevokeTarget(m_window);
+    const bool wasCurrent = !m_code.empty() && IsCurrent();
+    const bool wasActive = !Sheet().Views().empty() && Sheet().Views().front() == this;
     Sheet().RemoveView(*this);
     Pane().ViewDestroyed();
-    Sheet().NotifyViews(note::FocusMoved);
+    if (wasCurrent) {
+        const std::wstring code(m_code);
+        Sheet().NotifyViews(note::ClaimCurrent, code.c_str());
+    }
+    if (wasActive)
+        Sheet().NotifyViews(note::ClaimActive);
 }
 
 void PDView::OnFocus()
 {
     if (m_code.empty() || Sheet().Views().front() == this)
         return;
+    if (!IsCurrent())
+        OnBecomingCurrent();
     Sheet().MakeCurrent(*this);
     Sheet().NotifyViews(note::FocusMoved);
     Sheet().RefreshMenus();
@@ -145,9 +173,18 @@ DWORD PDView::StartDrag(DragKind kind, const void* data, DWORD allowed) const
     return effect;
 }
 
+void PDView::StartScriptDrag(const ScriptToShow& script) const
+{
+    StartDrag(drag::Script, &script, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+}
+
 HRESULT PDView::Notify(EventCode code, void* data, LONG* answer)
 {
-    if (code == note::FocusMoved)
+    // The views are kept in the order of their use, so the roles have already moved to the next views when a view
+    // that had them goes away.
+    if (code == note::ClaimCurrent && !m_code.empty() && m_code == static_cast<const wchar_t*>(data) && IsCurrent())
+        OnClaimedCurrent();
+    if (code == note::ClaimActive || code == note::ClaimCurrent || code == note::FocusMoved)
         Pane().StatusChanged();
     *answer = OnAsk(code);
     if (*answer == 0)

@@ -55,6 +55,12 @@ protected:
     virtual HWND CreateControl() = 0;
     // The control is there and the view is registered.
     virtual void OnCreated() {}
+    // The view is about to become the current one of its kind, which another may have been until now.
+    virtual void OnBecomingCurrent() {}
+    // The view has taken the current role of its kind over from one that went away.
+    virtual void OnClaimedCurrent() {}
+    // The window is going away; the control is still there.
+    virtual void OnDestroying() {}
     virtual void OnNote(EventCode /*code*/, const void* /*data*/) {}
     // A note that asks: a view that answers nonzero ends it.
     virtual LONG OnAsk(EventCode /*code*/) { return 0; }
@@ -76,9 +82,11 @@ protected:
     bool IsShown() const { return m_code.empty() || IsPaneShown(Pane()); }
     bool IsCurrent() const;
     HWND CreateCommonControl(const wchar_t* windowClass, DWORD style) const;
+    HWND CreateTree(HIMAGELIST images, bool nested) const;
     void OnFocus();
     void ShowContextMenu(POINT screenPoint);
     DWORD StartDrag(DragKind kind, const void* data, DWORD allowed) const;
+    void StartScriptDrag(const ScriptToShow& script) const;
 
     HWND m_control = nullptr;
 
@@ -94,5 +102,7 @@ private:
 };
 
 void SetMenuItemText(HMENU menu, CommandId command, TextId text);
+// Where the cursor was when the message being handled was sent.
+TVHITTESTINFO HitTestAtCursor(HWND tree);
 
 } // namespace kz

@@ -839,6 +839,25 @@ TEST_F(Debugging, TheSourceHistoryMarksWhatTheViewInUseShows)
     sources[1].Click();
     OpenScript({L"Functions", L"f_double"});
     EXPECT_BECOMES(ImageOfItem(history, L"sample.open"), kShownElsewhere);
+    EXPECT_BECOMES(ImageOfItem(history, L"f_double"), kShownHere);
+
+    // Clicking into a view swaps the pictures; closing the view in use hands its role to the other.
+    const auto pictures = [&] {
+        return std::pair{ImageOfItem(history, L"sample.open"), ImageOfItem(history, L"f_double")};
+    };
+    sources[0].Click();
+    EXPECT_BECOMES(pictures(), std::pair(kShownHere, kShownElsewhere));
+    sources[1].Click();
+    EXPECT_BECOMES(pictures(), std::pair(kShownElsewhere, kShownHere));
+    m_debugger.ViewCommand(sources[1], cmd::CloseView);
+    EXPECT_BECOMES(pictures(), std::pair(kShownHere, static_cast<int>(I_IMAGENONE)));
+
+    // A cleared history starts again with what is shown next.
+    m_debugger.ViewCommand(history, cmd::ClearItem);
+    EXPECT_BECOMES(history.Items(), Texts{});
+    OpenScript({L"Functions", L"f_double"});
+    EXPECT_BECOMES(history.Items(), Texts{L"f_double"});
+    EXPECT_EQ(ImageOfItem(history, L"f_double"), kShownHere);
 
     m_debugger.RunToEnd(cmd::DebugStop);
     CloseAllSheets();
