@@ -150,11 +150,12 @@ TEST_F(PainterFramework, TellsTheShellWhatItShowsAndOpensTheScriptItIsSentTo)
 }
 
 // The function painter's toolbar ends with a separator and the Return button's place; the palette of buttons to
-// choose from has no separator there.
-TEST_F(PainterFramework, AFunctionsPaletteHasNoSeparatorBeforeTheReturnButton)
+// choose from has no separator there. A new function that nothing was typed into has nothing to save yet.
+TEST_F(PainterFramework, ANewFunctionHasNothingToSaveAndItsPaletteNoSeparatorBeforeReturn)
 {
     Launch(cmd::FunctionPainter, EntryAction::New, L"");
     const Control sheet = ide.Sheet(L"Function");
+    EXPECT_EQ(MenuState(cmd::Save) & MF_GRAYED, UINT(MF_GRAYED));
     const Control painter = sheet.Find(L"the painter window",
                                        [](const Control& child) { return child.ClassName().starts_with(L"kzwork"); });
     for (const auto& [kind, count] : {std::pair{toolbar::MainBar, 31}, std::pair{toolbar::Palette, 30}}) {
