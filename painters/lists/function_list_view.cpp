@@ -20,6 +20,14 @@ class CKZWS_FunctionListView : public ScriptListView {
 public:
     CKZWS_FunctionListView(IKZ_ServiceTable* services, IVS_ViewPane* pane) : ScriptListView(services, pane, kKind) {}
 
+    // Members changed: a notice that names the listed class refills the list.
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override
+    {
+        if (code == event::MembersChanged && data && *static_cast<const ClassHandle*>(data) == m_class)
+            ListClass(m_class);
+        return ScriptListView::Notify(code, data, answer);
+    }
+
 private:
     static constexpr Kind kKind{.section = SectionKind::ObjectFunction,
                                 .viewCode = view_code::FunctionList,
