@@ -58,7 +58,7 @@ private:
     TreeContent Describe(int index) const
     {
         IKZX_StackFrame* frame = Sheet().Session()->GetFrame(index);
-        TreeContent content{.text = frame->IsScriptFrame() ? L"" : L"<Non-Quillon>"};
+        TreeContent content{.text = frame->IsScriptFrame() ? L"" : L"<Non-Quillon>", .frameIndex = index};
         content.text += OrEmpty(frame->GetLocation());
         if (index == 0)
             content.image = static_cast<int>(MarkImage::CurrentLine);

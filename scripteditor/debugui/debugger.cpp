@@ -361,10 +361,9 @@ PDSourceView* PDDebugger::CurrentSourceView() const
 
 void PDDebugger::ShowScript(const ScriptToShow& script)
 {
-    if (!CurrentSourceView())
+    if (AskViews(note::HasSourceView) == 0)
         ShowView(cmd::ShowSource);
-    if (PDSourceView* view = CurrentSourceView())
-        view->Show(script);
+    NotifyViews(note::ShowLocation, &script);
 }
 
 HistoryEntry PDDebugger::AddSourceHistory(const SourceLocation& location, bool byCurrentView)

@@ -11,8 +11,10 @@ namespace kz {
 
 // The data of each is given in brackets.
 namespace note {
-constexpr EventCode QuickWatch = 6; // asks: nonzero when a view ran it with its own expression
-constexpr EventCode CanCopy = 7;    // asks
+constexpr EventCode ShowLocation = 4;  // the current source view shows it [ScriptToShow]
+constexpr EventCode HasSourceView = 5; // asks: 1 when there is one
+constexpr EventCode QuickWatch = 6;    // asks: nonzero when a view ran it with its own expression
+constexpr EventCode CanCopy = 7;       // asks
 constexpr EventCode Copy = 8;
 // What happened to an entry of the source history [HistoryVisit].
 constexpr EventCode HistoryAdded = 9;

@@ -175,7 +175,7 @@ void PDSourceView::Load(const SourceLocation& location)
     Sheet().RefreshMenus();
 }
 
-void PDSourceView::OnNote(EventCode code, const void*)
+void PDSourceView::OnNote(EventCode code, const void* data)
 {
     // The marks are drawn from the stop list.
     if (IsStopNote(code))
@@ -183,6 +183,10 @@ void PDSourceView::OnNote(EventCode code, const void*)
     switch (code) {
     case note::AppearanceChanged: ApplyAppearance(); break;
     case note::HistoryCleared: m_visit.reset(); break;
+    case note::ShowLocation:
+        if (IsCurrentSource())
+            Show(*static_cast<const ScriptToShow*>(data));
+        break;
     case note::Resumed:
         // While the application runs, the sheet is named after it; the title is set only when it changes.
         Sheet().SetTitle(Context()->appRecord->name);
@@ -202,9 +206,11 @@ HRESULT PDSourceView::Commit()
     return S_OK;
 }
 
-// Only the active view answers, when it is the source.
+// Any source view says that there is one; the others are answered only by the active view, when it is the source.
 LONG PDSourceView::OnAsk(EventCode code)
 {
+    if (code == note::HasSourceView)
+        return 1;
     if (Sheet().Views().front() != this)
         return 0;
     switch (code) {

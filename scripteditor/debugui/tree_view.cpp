@@ -28,12 +28,21 @@ TVITEMW ItemFor(const PDTreeNode& node)
 // What a refresh mostly finds: the same items in the same order.
 bool HasItems(const PDTreeNode& parent, const std::vector<TreeContent>& contents)
 {
-    return std::ranges::equal(parent.children, contents, [](const auto& node, const TreeContent& content) {
-        return node->image == content.image && node->label == content.label;
-    });
+    return std::ranges::equal(parent.children, contents,
+                              [](const auto& node, const TreeContent& content) { return node->IsSameItem(content); });
 }
 
 } // namespace
+
+bool TreeContent::IsSameItem(const TreeContent& other) const
+{
+    const SourceLocation& place = script.location;
+    const SourceLocation& otherPlace = other.script.location;
+    return kindTag == other.kindTag && variableCode == other.variableCode && stateImageClass == other.stateImageClass
+           && label == other.label && place.script == otherPlace.script && place.owner.group == otherPlace.owner.group
+           && (place.owner.group == kNoGroup || place.owner.index == otherPlace.owner.index)
+           && extraTag == other.extraTag && frameIndex == other.frameIndex && image == other.image;
+}
 
 int PDTreeNode::Index() const
 {
@@ -93,8 +102,7 @@ void PDTreeView::SetChildren(PDTreeNode& parent, std::vector<TreeContent> conten
         stale.emplace(std::wstring(node->label), std::move(node));
     for (TreeContent& content : contents) {
         const auto [first, last] = stale.equal_range(content.label);
-        const auto same =
-            std::find_if(first, last, [&](const auto& old) { return old.second->image == content.image; });
+        const auto same = std::find_if(first, last, [&](const auto& old) { return old.second->IsSameItem(content); });
         if (same == last) {
             const HTREEITEM after = stale.empty()             ? TVI_LAST
                                     : parent.children.empty() ? TVI_FIRST

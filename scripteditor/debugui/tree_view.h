@@ -17,6 +17,16 @@ struct TreeContent {
     bool hasChildren = false;
     IKZX_Variable* variable = nullptr; // null again once the stop has ended
     ScriptToShow script;
+    // With the label, the image and the script, what tells an item from another when the tree is filled again; each
+    // view sets those it has a meaning for. The level needs no field: only siblings are compared.
+    uint8_t kindTag = 0; // 0 for a variable
+    uint32_t variableCode = 0;
+    uint8_t stateImageClass = 0; // of a variable: how it is held
+    uint32_t extraTag = 0;
+    int frameIndex = 0;
+
+    // Whether a refill may take the item of `other` over for this.
+    bool IsSameItem(const TreeContent& other) const;
 };
 
 struct PDTreeNode : TreeContent {

@@ -109,13 +109,30 @@ std::wstring PathOf(const PDTreeNode& node)
     return PathOf(*node.parent) + separator + name;
 }
 
+// How the variable is held, which tells apart variables of one name and picture.
+uint8_t StateImageClassOf(IKZX_Variable& variable)
+{
+    if (variable.IsUnevaluated())
+        return 0;
+    switch (variable.GetStorage()) {
+    case VariableStorage::Root:
+        return variable.GetScope() == VariableScope::This ? 6 : variable.GetScope() == VariableScope::Parent ? 7 : 0;
+    case VariableStorage::List: return 2;
+    case VariableStorage::Field: return 1;
+    case VariableStorage::Element: return 3;
+    }
+    return 0;
+}
+
 } // namespace
 
 TreeContent DescribeVariable(IKZX_Variable& variable)
 {
     const std::wstring label = WithType(variable, OrEmpty(variable.GetName()));
-    return {label, ItemText(variable, label), static_cast<int>(ImageOf(variable)),
-            !variable.IsUnevaluated() && variable.HasChildren(), &variable};
+    TreeContent content{label, ItemText(variable, label), static_cast<int>(ImageOf(variable)),
+                        !variable.IsUnevaluated() && variable.HasChildren(), &variable};
+    content.stateImageClass = StateImageClassOf(variable);
+    return content;
 }
 
 std::wstring FullExpression(const PDTreeNode& node)

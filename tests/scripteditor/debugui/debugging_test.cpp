@@ -629,6 +629,19 @@ TEST_F(Debugging, ModifyVariableNamesAnElementByItsOwnLabel)
     dialog.Push(L"Cancel");
 }
 
+// A step fills the lists again; an opened variable that is still there stays open, with its present elements.
+TEST_F(Debugging, AnOpenedVariableStaysOpenAfterAStep)
+{
+    OpenAndStopAt(3);
+    const Control global = m_debugger.View(L"Global");
+    const Texts items = global.Items();
+    global.Expand(*std::ranges::find_if(items, [](auto& item) { return item.find(L"gl_totals") != item.npos; }));
+    const Texts opened = global.Items();
+    ASSERT_GT(opened.size(), items.size());
+    m_debugger.RunToStop(cmd::StepOver);
+    EXPECT_EQ(global.Items(), opened);
+}
+
 TEST_F(Debugging, AWatchOutlivesTheListsThatOtherViewsAskFor)
 {
     OpenAndStopAt(3);
