@@ -10,6 +10,8 @@
 #include "support/path.h"
 #include "support/window.h"
 
+#include <shlobj.h>
+
 namespace kz {
 namespace {
 
@@ -166,16 +168,53 @@ private:
         m_places.clear();
         Send(LookIn, CB_RESETCONTENT);
         AddPlace(LoadText(text::MyComputer), {L"", 0, Computer});
-        for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
-            const std::wstring root = letter + std::wstring(L":\\");
-            if (!(GetLogicalDrives() & 1u << (letter - L'A')))
-                continue;
+        const std::wstring ownDrive = ToUpper(m_folder.substr(0, 2)) + L"\\";
+        for (const std::wstring& root : Drives()) {
             AddPlace(root, {root, 1, ImageOfDrive(root)});
-            if (!StartsWithNoCase(m_folder, root))
+            if (!EqualsNoCase(root, ownDrive))
                 continue;
-            for (const std::wstring& name : Split(m_folder.substr(root.size()), L'\\'))
-                AddPlace(name, {JoinPath(m_places.back().path, name), m_places.back().level + 1, Folder});
+            for (const std::wstring& name : Split(m_folder.substr(std::min(root.size(), m_folder.size())), L'\\')) {
+                const std::wstring path = JoinPath(m_places.back().path, name);
+                AddPlace(NameOnDisk(path, name), {path, m_places.back().level + 1, Folder});
+            }
         }
+    }
+
+    // As the shell's drives folder lists them, each "X:\".
+    static std::vector<std::wstring> Drives()
+    {
+        std::vector<std::wstring> drives;
+        ComPtr<IShellFolder> desktop;
+        PIDLIST_ABSOLUTE computer = nullptr;
+        if (FAILED(SHGetDesktopFolder(&desktop))
+            || FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer)))
+            return drives;
+        ComPtr<IShellFolder> folder;
+        ComPtr<IEnumIDList> items;
+        if (SUCCEEDED(desktop->BindToObject(computer, nullptr, IID_PPV_ARGS(&folder)))
+            && folder->EnumObjects(nullptr, SHCONTF_FOLDERS, &items) == S_OK) {
+            for (PITEMID_CHILD item = nullptr; items->Next(1, &item, nullptr) == S_OK;) {
+                STRRET name{};
+                wchar_t text[MAX_PATH] = L"";
+                if (SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_FORPARSING, &name))
+                    && SUCCEEDED(StrRetToBufW(&name, item, text, MAX_PATH)) && std::wstring_view(text).ends_with(L'\\'))
+                    drives.emplace_back(text);
+                CoTaskMemFree(item);
+            }
+        }
+        CoTaskMemFree(computer);
+        return drives;
+    }
+
+    // The folder's name as the file system spells it.
+    static std::wstring NameOnDisk(const std::wstring& path, const std::wstring& name)
+    {
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW(path.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return name;
+        FindClose(search);
+        return found.cFileName;
     }
 
     void AddPlace(const std::wstring& label, Place place)
