@@ -779,6 +779,16 @@ TEST_F(Debugging, TheFindDialogKeepsItsListInOrderAndStartsForward)
     EXPECT_FALSE(IsWindowEnabled(find.Item(find_text::Backwards)));
     find.Push(L"Close");
     OpenScript({L"Application", L"sample", L"sample.open"});
+
+    // A search that finds nothing closes the dialog and says so.
+    m_ide.Command(cmd::Find);
+    find = WaitForDialog(L"Find Text");
+    const Control combo = find.Item(find_text::Search);
+    combo.SetText(L"no_such_text");
+    find.Send(WM_COMMAND, MAKEWPARAM(find_text::Search, CBN_EDITCHANGE), AsParam(HWND(combo)));
+    find.Push(L"Find Next");
+    EXPECT_BECOMES(IsWindow(find) != FALSE, false);
+    EXPECT_EQ(m_ide.Frame().OfClass(L"KZHELP170").Text(), L"Cannot find text \"no_such_text\"");
 }
 
 TEST_F(Debugging, GoToLineInTheSourceView)
