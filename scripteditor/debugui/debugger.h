@@ -116,7 +116,9 @@ private:
     Resume WaitForUser(IKZX_BreakBase& reason);
     void ComeForward() const;
     void PumpUntilResumed();
-    void StepAside(Resume resume, int line) const;
+    // Whether the application goes on by itself: a continue, or a step that leaves the script.
+    bool HandsOver(Resume resume, int line) const;
+    void StepAside() const;
     void UpdateLocation();
 
     int KZ_CALL OnBreak(IKZX_BreakBase* reason) override;

@@ -224,8 +224,13 @@ Resume PDDebugger::WaitForUser(IKZX_BreakBase& reason)
     m_frameIndex = 0;
     m_waiting = false;
     if (resume != Resume::End) {
-        NotifyViews(note::Resumed);
-        StepAside(resume, reason.GetLine());
+        // Handed back to the application, the run goes on and nothing of this stop is left to show.
+        const bool handsOver = HandsOver(resume, reason.GetLine());
+        NotifyViews(note::Resumed, &handsOver);
+        if (handsOver) {
+            NotifyViews(note::NothingRuns);
+            StepAside();
+        }
     }
     if ((resume == Resume::Continue || resume == Resume::End) && std::exchange(m_quitPending, false))
         PostQuitMessage(0);
@@ -274,12 +279,14 @@ void PDDebugger::PumpUntilResumed()
 }
 
 // Gets out of the application's way when it is not likely to stop again at once.
-void PDDebugger::StepAside(Resume resume, int line) const
+bool PDDebugger::HandsOver(Resume resume, int line) const
 {
-    const bool leavesScript =
-        resume == Resume::StepOut || (CurrentSourceView() && std::abs(Control().LineCount() - line) <= 1);
-    if (resume != Resume::Continue && !leavesScript)
-        return;
+    return resume == Resume::Continue || resume == Resume::StepOut
+           || (CurrentSourceView() && std::abs(Control().LineCount() - line) <= 1);
+}
+
+void PDDebugger::StepAside() const
+{
     SendMessageW(m_context->hwndFrame, msg::MinimizeFrame, 0, 0);
     if (BelongsToApplication(m_context, m_returnTo))
         SetForegroundWindow(m_returnTo);

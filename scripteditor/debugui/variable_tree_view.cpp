@@ -37,7 +37,7 @@ void PDVarTreeView::RefreshTree()
         Select(*Root().children.front());
 }
 
-void PDVarTreeView::OnNote(EventCode code, const void*)
+void PDVarTreeView::OnNote(EventCode code, const void* data)
 {
     switch (code) {
     case note::LocationChanged:
@@ -49,6 +49,9 @@ void PDVarTreeView::OnNote(EventCode code, const void*)
     case note::Resumed:
         ForgetVariables(Root());
         EnableWindow(m_control, FALSE);
+        // A step shows its stop's values again at once; a run that goes on shows none.
+        if (data && *static_cast<const bool*>(data))
+            OnRunEnded();
         break;
     case note::RunEnded:
         ForgetVariables(Root());

@@ -205,6 +205,14 @@ TEST_F(Debugging, TheTitleNamesTheScriptAtAStopAndTheApplicationWhileItRuns)
     Press('C', {VK_CONTROL});
     WaitForWindow(L"7 0 0");
     EXPECT_EQ(m_debugger.Sheet().Text(), L"Debugger - sample");
+    // While the application runs on, the frame that made way for it shows nothing of the stop.
+    m_ide.Frame().Send(WM_SYSCOMMAND, SC_RESTORE);
+    EXPECT_EQ(Frames(), Texts{});
+    // The variables views are greyed until the next stop, so they are read without taking the focus.
+    const Control local = m_debugger.Sheet().Find(L"the Local view", [](const Control& each) {
+        return each.ClassName() == WC_TREEVIEWW && WindowText(GetParent(GetParent(each))) == L"Local";
+    });
+    EXPECT_EQ(local.Items(), Texts{});
 }
 
 TEST_F(Debugging, ASecondDebuggerIsRefused)
