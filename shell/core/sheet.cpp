@@ -335,8 +335,11 @@ void FreeSheet(tagSheet* sheet)
         sheet->dockSite->Release();
     if (sheet->smallIcon)
         DestroyIcon(sheet->smallIcon);
-    // A class cannot be unregistered while its window exists: the frame does it later, and frees the name.
-    PostMessageW(context->hwndFrame, msg::SheetClassUnused, 0, AsParam(shr_StrDup(context->heap, sheet->className)));
+    // A class cannot be unregistered while its window exists: the root's frame does it later, and frees the name. A
+    // target's block may have a host's window, or the sheet itself, as its frame; neither would ever answer.
+    wchar_t* const className = shr_StrDup(context->heap, sheet->className);
+    if (!PostMessageW(RootContext(context)->hwndFrame, msg::SheetClassUnused, 0, AsParam(className)))
+        shr_MemFree(context->heap, className);
     UnregisterClassW(sheet->workClassName, context->resInstance);
     shr_MemFree(context->heap, sheet);
 }

@@ -480,14 +480,21 @@ TEST_F(Sheets, TheSaveAndOpenChoosersAnswerThroughTheirWindows)
     EXPECT_EQ(embedding::Text(opened.Get()), L"w_pick\t" + m_sample.LibraryPath());
 }
 
-TEST_F(Sheets, OpeningAndClosingSheetsLeavesNoWindows)
+TEST_F(Sheets, OpeningAndClosingSheetsLeavesNoWindowsNorClasses)
 {
     Connect();
     const auto count = [] { return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS); };
     const auto first = Open(L"window://?action=new");
     ASSERT_TRUE(first);
+    // Each sheet registers a class of its own, which goes once its window has gone.
+    wchar_t className[64] = L"";
+    ASSERT_GT(GetClassNameW(WindowOf(first.Get()), className, 64), 0);
+    const auto module = reinterpret_cast<HINSTANCE>(GetClassLongPtrW(WindowOf(first.Get()), GCLP_HMODULE));
+    WNDCLASSEXW type{sizeof type};
+    EXPECT_TRUE(GetClassInfoExW(module, className, &type)) << className;
     DestroyWindow(WindowOf(first.Get()));
     PumpFor(200);
+    EXPECT_FALSE(GetClassInfoExW(module, className, &type)) << className;
     const DWORD before = count();
     for (int round = 0; round < 5; ++round) {
         const auto sheet = Open(L"window://?action=new");
