@@ -238,6 +238,30 @@ void shr_MenuRefresh(HMENU menu)
         Prepare(menu, found->second.front()->onBar);
 }
 
+BOOL shr_InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOW* info)
+{
+    if (!InsertMenuItemW(menu, item, byPosition, info))
+        return FALSE;
+    shr_MenuRefresh(menu);
+    return TRUE;
+}
+
+BOOL shr_SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOW* info)
+{
+    if (!SetMenuItemInfoW(menu, item, byPosition, info))
+        return FALSE;
+    shr_MenuRefresh(menu);
+    return TRUE;
+}
+
+BOOL shr_DestroyMenu(HMENU menu)
+{
+    if (!DestroyMenu(menu))
+        return FALSE;
+    ForgetUnused(nullptr);
+    return TRUE;
+}
+
 BOOL shr_MenuOnMeasureItem(MEASUREITEMSTRUCT* request)
 {
     const DrawnItem* drawn = request->CtlType == ODT_MENU ? Known(request->itemData) : nullptr;

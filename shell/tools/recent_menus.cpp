@@ -1,3 +1,4 @@
+#include "kz/shared/menu_renderer.h"
 #include "kz/shell/settings.h"
 #include "shell/core/sheet.h"
 #include "shell/tools/recent_lists.h"
@@ -48,17 +49,28 @@ std::wstring ItemText(tagThis* context, RecentKind kind, const std::wstring& pre
                       Literal(kind == RecentKind::Connections ? entry.name : entry.library));
 }
 
+void AppendItem(HMENU popup, UINT command, std::wstring text, UINT state = 0)
+{
+    const MENUITEMINFOW item{.cbSize = sizeof item,
+                             .fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING,
+                             .fType = MFT_STRING,
+                             .fState = state,
+                             .wID = command,
+                             .dwTypeData = text.data()};
+    shr_InsertMenuItem(popup, GetMenuItemCount(popup), TRUE, &item);
+}
+
 UniqueMenu BuildSubmenu(tagThis* context, const RecentList& list)
 {
     UniqueMenu popup(CreatePopupMenu());
     int position = 0;
     for (const std::wstring& url : OpenRecentList(context, list.kind).Entries()) {
-        AppendMenuW(popup.get(), MF_STRING, list.firstCommand + position,
-                    ItemText(context, list.kind, NumberPrefix(position), url).c_str());
+        AppendItem(popup.get(), list.firstCommand + position,
+                   ItemText(context, list.kind, NumberPrefix(position), url));
         ++position;
     }
     if (position == 0)
-        AppendMenuW(popup.get(), MF_STRING | MF_GRAYED, cmd::Nothing, LoadText(list.emptyText).c_str());
+        AppendItem(popup.get(), cmd::Nothing, LoadText(list.emptyText), MFS_GRAYED);
     return popup;
 }
 
@@ -71,9 +83,9 @@ KZ_API void KZ_FillRecentMenus(tagThis* context, HMENU menu)
         if (!GetMenuItemInfoW(menu, list.menuItem, FALSE, &item))
             continue;
         const HMENU replaced = std::exchange(item.hSubMenu, BuildSubmenu(context, list).release());
-        SetMenuItemInfoW(menu, list.menuItem, FALSE, &item);
+        shr_SetMenuItemInfo(menu, list.menuItem, FALSE, &item);
         if (IsMenu(replaced))
-            DestroyMenu(replaced);
+            shr_DestroyMenu(replaced);
     }
     KZ_ShowShortcutsInMenu(context, menu);
 }

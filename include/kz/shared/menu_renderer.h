@@ -55,6 +55,12 @@ KZ_API void shr_MenuRendererInit(MenuPictureSource pictures);
 KZ_API void shr_MenuSetStyleName(HMENU bar, const wchar_t* style);
 // For a drop-down of such a bar that is about to open: draws the items that have been added to it since.
 KZ_API void shr_MenuRefresh(HMENU menu);
+// Item changes that keep such menus drawn: an item inserted into a drawn menu, and a drop-down given to an item of
+// one, are drawn by the renderer at once. Each answers as the system's call of the same name.
+KZ_API BOOL shr_InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOW* info);
+KZ_API BOOL shr_SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOW* info);
+// Destroys the menu with its drop-downs and forgets what the renderer kept of them.
+KZ_API BOOL shr_DestroyMenu(HMENU menu);
 // WM_MEASUREITEM and WM_DRAWITEM of such menus' items; FALSE for any other item.
 KZ_API BOOL shr_MenuOnMeasureItem(MEASUREITEMSTRUCT* request);
 KZ_API BOOL shr_MenuOnDrawItem(const DRAWITEMSTRUCT* request);
