@@ -4,6 +4,7 @@
 
 #include "kz/shell/messages.h"
 #include "painters/function/function_document.h"
+#include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_resources.h"
 #include "painters/scriptviews/script_views.h"
 #include "painters/scriptviews/view/view_state.h"
@@ -211,6 +212,12 @@ LRESULT CKZWS_ScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             UpdateCaption();
         return 0;
     case msg::SheetDeactivated: m_editor->CloseFindDialogs(); return 0;
+    case msg::PasteCall: m_editor->PasteAndSelectArgument(); return 0;
+    case WM_NOTIFY:
+        if (FromParam<NMHDR>(lParam)->code != kDropScriptListNotice)
+            return CKZWS_View::WindowProc(message, wParam, lParam);
+        DoViewCommand(cmd::OpenScriptList);
+        return 0;
     case WM_MEASUREITEM: m_popup.MeasureItem(*FromParam<MEASUREITEMSTRUCT>(lParam)); return TRUE;
     case WM_DRAWITEM: m_popup.DrawItem(*FromParam<DRAWITEMSTRUCT>(lParam)); return TRUE;
     case kCheckPopupFocus:

@@ -71,6 +71,8 @@ private:
     // Posted to the view itself.
     static constexpr UINT kCheckPopupFocus = 9216;
     static constexpr UINT kCompileDeclarations = 9217;
+    // A child's WM_NOTIFY code that asks for the navigation's script list.
+    static constexpr UINT kDropScriptListNotice = 501;
     // Completion reads ahead once the user has stayed a moment with a script.
     static constexpr UINT_PTR kPrepareCompletionTimer = 1;
     static constexpr UINT kPrepareCompletionDelayMs = 200;

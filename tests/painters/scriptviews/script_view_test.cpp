@@ -3,6 +3,7 @@
 #include "kz/painters/exports.h"
 #include "kz/shared/keys.h"
 #include "kz/shared/profile.h"
+#include "kz/shell/messages.h"
 #include "shell/dialogs/resource_ids.h"
 #include "sqlpainter/resources.h"
 #include "support/encoding.h"
@@ -390,6 +391,28 @@ TEST_F(ScriptView, TheFindDialogClosesWhenAnotherSheetComesForward)
     open.Push(L"OK");
     EXPECT_BECOMES(m_ide.Sheets().size(), 2u);
     EXPECT_EVENTUALLY(!IsWindow(find));
+}
+
+// A call handed over on the clipboard goes in at the caret with its first argument selected, for typing over.
+TEST_F(ScriptView, ACallHandedOverOnTheClipboardIsPastedWithItsArgumentSelected)
+{
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"x = ");
+    const std::wstring call = L"f( long al_count, string as_name )";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (call.size() + 1) * sizeof(wchar_t));
+    CopyMemory(GlobalLock(block), call.c_str(), (call.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(block);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+
+    View().Send(msg::PasteCall);
+    EXPECT_EQ(Editor().Text(), L"x = " + call);
+    const auto selection = static_cast<DWORD>(Editor().Send(EM_GETSEL));
+    EXPECT_EQ(Editor().Text().substr(LOWORD(selection), HIWORD(selection) - LOWORD(selection)), L"long al_count");
 }
 
 TEST_F(ScriptView, ABreakpointMovesWithItsLine)
