@@ -36,11 +36,13 @@ void RegisterClasses(HINSTANCE instance)
 
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         RegisterClasses(instance);
-    } else if (reason == DLL_PROCESS_DETACH) {
+    } else if (reason == DLL_PROCESS_DETACH && !reserved) {
+        // Only an unload frees the classes. At the process's end the other threads have been stopped wherever they
+        // were, perhaps inside the window manager, and the classes go with the process.
         for (const WindowClass& row : kClasses)
             UnregisterClassW(row.name, instance);
     }
