@@ -55,5 +55,10 @@ int main(int argc, char** argv)
     InitCommonControls();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new kz::test::Watchdog);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A hosted IDE still runs on its own thread. Tearing down the static objects and the libraries under it could
+    // wait forever on a lock that the thread held when the end stopped it, so the program ends here, at once.
+    fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
+    return result;
 }
