@@ -257,11 +257,9 @@ HRESULT CKZWS_StructPainter::Store(const SaveChoice& choice, CommitOutcome& outc
                                : CommitOutcome::WriteFailed;
     if (outcome == CommitOutcome::CompileFailed && save.isNew)
         ForgetInRecentList(structureName, choice.library);
-    if (outcome == CommitOutcome::WriteFailed) {
-        ShowReady(Context());
-        _KZ_UtilMsgBox(Context(), Window(), WindowText(Window()).c_str(), MB_ICONWARNING, ThisModule(),
-                       text::StructureSaveFailed);
-    }
+    // The status bar keeps the failure, in the alert colours, until the next message.
+    if (outcome == CommitOutcome::WriteFailed)
+        ShowStatus(Context(), micro::Alert, text::StructureSaveFailed);
     if (outcome != CommitOutcome::Saved)
         return S_OK;
     const ScopeExit ready([this] { ShowReady(Context()); });

@@ -255,6 +255,31 @@ TEST_F(StructurePainter, ASaveThatFailsLeavesTheStructureUntitled)
     EXPECT_EQ(Stored(L"s_refused"), L"global type s_refused from structure\r\n\tstring\t\tinitial\r\nend type\r\n");
 }
 
+// A save that the library refuses is said in the status bar, and the structure keeps its changes.
+TEST_F(StructurePainter, ASaveTheLibraryRefusesIsSaidInTheStatusBar)
+{
+    Open();
+    Type(L"count\n");
+    ide.Command(cmd::SaveStructure);
+    PainterDriver::AnswerSaveDialog(L"s_locked");
+    const std::wstring stored = Stored(L"s_locked");
+    EXPECT_CONTAINS(stored, L"count");
+
+    const std::wstring library = s_workspace->LibraryPath();
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    Type(L"total\n");
+    SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_READONLY);
+    ide.Command(cmd::SaveStructure);
+    EXPECT_BECOMES(status.Text(), L"Save of structure failed.");
+    SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_CONTAINS(ide.Sheet().Text(), L"s_locked *");
+    EXPECT_EQ(Stored(L"s_locked"), stored);
+
+    ide.Command(cmd::SaveStructure);
+    EXPECT_CONTAINS(Stored(L"s_locked"), L"total");
+    EXPECT_BECOMES(status.Text(), L"Ready");
+}
+
 // A member typed as the name that the save dialog is given refuses the save with the name's own message.
 TEST_F(StructurePainter, ANameChosenForTheSaveThatIsAMembersTypeIsRefused)
 {
