@@ -1,3 +1,4 @@
+#include "kz/runtime/units.h"
 #include "painters/menupainter/menu_resources.h"
 #include "support/clipboard.h"
 #include "support/text.h"
@@ -551,6 +552,33 @@ TEST_F(MenuPainter, AControlOnTheToolbarIsSavedAndComesBackAndUndoTakesItAway)
     EXPECT_EVENTUALLY(Items().back() != L"cb_keep");
     reopened.Command(cmd::SaveMenu);
     EXPECT_EQ(Stored(L"m_controls").find(L"cb_keep"), std::wstring::npos);
+}
+
+// A see-through picture button on a toolbar shows the window colour where its picture leaves room.
+TEST_F(MenuPainter, ASeeThroughPictureButtonOnTheToolbarShowsTheWindowColour)
+{
+    NewMenu().Command(cmd::ToolPictureButton);
+    EXPECT_BECOMES(Items().size(), 5u);
+    const std::wstring control = Items().back();
+    std::wstring source = SaveMenuAs(L"m_seethrough");
+    Close();
+    const std::wstring header = L"type " + control + L" from picturebutton within m_seethrough\r\n";
+    ASSERT_NE(source.find(header), std::wstring::npos) << "no type block for " << control;
+    // The block after the forward declarations.
+    source.insert(source.rfind(header) + header.size(), Format(L"long backcolor = %u\r\n", color::Transparent));
+    s_workspace->Write(L"m_seethrough.srm", source);
+
+    constexpr int kWindow = COLOR_WINDOW;
+    const COLORREF systemWindow = GetSysColor(kWindow);
+    const COLORREF otherWindow = RGB(230, 200, 90);
+    SetSysColors(1, &kWindow, &otherWindow);
+    const ScopeExit restoreWindow([&] { SetSysColors(1, &kWindow, &systemWindow); });
+    Open(EntryAction::Open, L"m_seethrough");
+    EXPECT_BECOMES(Items().back(), control);
+    const Control button = Bar().OfClass(WC_BUTTONW);
+    const RECT client = ClientRect(button);
+    EXPECT_BECOMES(GetPixel(WindowDC(button), client.right / 2, client.bottom / 2), otherWindow);
+    SaveScreenshot(L"menu-toolbar-see-through");
 }
 
 TEST_F(MenuPainter, AnHeirKeepsTheAncestorsControlsAndAddsItsOwn)
