@@ -318,6 +318,17 @@ public:
         return S_OK;
     }
 
+    // A reload takes the object's class afresh; what it touched may be named after a dot as well, so the lists read
+    // before are read again when next asked for.
+    void TakeClassAgain(ClassHandle object, int autoScript, std::map<IMT_TypeQuery*, TypePtr>& fresh)
+    {
+        m_class = object;
+        m_autoScript = autoScript;
+        m_classType = ClassType(m_class);
+        fresh.clear();
+        m_memberLists.clear();
+    }
+
     HRESULT KZ_CALL LoadArguments(ClassHandle object, ScriptIndex routine, int autoScript) override
     {
         m_autoScript = autoScript;
@@ -330,12 +341,7 @@ public:
 
     HRESULT KZ_CALL ReloadMethods(ClassHandle object, int autoScript) override
     {
-        m_class = object;
-        m_autoScript = autoScript;
-        m_classType = ClassType(m_class);
-        // What the change has touched may be named after a dot as well.
-        m_freshMethods.clear();
-        m_memberLists.clear();
+        TakeClassAgain(object, autoScript, m_freshMethods);
         if (IsOn(auto_script::Functions | auto_script::Events)) {
             m_events.Clear();
             m_functions.Clear();
@@ -346,11 +352,7 @@ public:
 
     HRESULT KZ_CALL ReloadVariables(ClassHandle object, int autoScript) override
     {
-        m_class = object;
-        m_autoScript = autoScript;
-        m_classType = ClassType(m_class);
-        m_freshVariables.clear();
-        m_memberLists.clear();
+        TakeClassAgain(object, autoScript, m_freshVariables);
         if (IsOn(auto_script::Shared | auto_script::Instance | auto_script::Properties)) {
             UseClassForms();
             m_variables.Clear();

@@ -89,6 +89,21 @@ protected:
         return m_running.Start(window, L"Main");
     }
 
+    // A copy of the sample database in the session's folder, which a test may change.
+    std::wstring CopyOfTheSample() const
+    {
+        const std::wstring copy = m_session.Folder().Path(L"sample.db");
+        CopyFileW(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db").c_str(), copy.c_str(),
+                  FALSE);
+        return copy;
+    }
+
+    // The script lines that point the default transaction at such a copy, before it connects.
+    static std::wstring SampleTransaction(const std::wstring& copy)
+    {
+        return L"sqlca.DBMS = \"ODBC\"\nsqlca.DBParm = \"ConnectString='Driver=SQLite3;Database=" + copy + L"'\"\n";
+    }
+
     RunningWindow m_running;
     ScriptSession& m_session = m_running.Session();
     // More properties of the window and of its graph, each line beginning with a line end.
@@ -132,15 +147,10 @@ TEST_F(RavelinRunning, TypingIntoACellFiresItemChangedWithTheItem)
 
 TEST_F(RavelinRunning, AControlRetrievesThroughTheTransactionThatAScriptConnected)
 {
-    const std::wstring copy = m_session.Folder().Path(L"sample.db");
-    CopyFileW(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db").c_str(), copy.c_str(), FALSE);
+    const std::wstring copy = CopyOfTheSample();
     const Control& window =
-        Run(L"long ll_before\n"
-            L"sqlca.DBMS = \"ODBC\"\n"
-            L"sqlca.DBParm = \"ConnectString='Driver=SQLite3;Database="
-                + copy
-                + L"'\"\n"
-                  L"ll_before = dw_1.SetTransObject(sqlca)\n"
+        Run(L"long ll_before\n" + SampleTransaction(copy)
+                + L"ll_before = dw_1.SetTransObject(sqlca)\n"
                   L"connect using sqlca;\n"
                   L"Parent.Title = String(ll_before) + \"/\" + String(dw_1.SetTransObject(sqlca)) + \"/\" "
                   L"+ String(dw_1.Retrieve()) + \"/\" + dw_1.GetItemString(1, \"last_name\")",
@@ -152,17 +162,13 @@ TEST_F(RavelinRunning, AControlRetrievesThroughTheTransactionThatAScriptConnecte
 // A failed retrieval tells the user why, unless the control's dberror event answers 1.
 TEST_F(RavelinRunning, AFailedRetrieveIsShownUnlessTheDbErrorEventAnswersOne)
 {
-    const std::wstring copy = m_session.Folder().Path(L"sample.db");
-    CopyFileW(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db").c_str(), copy.c_str(), FALSE);
+    const std::wstring copy = CopyOfTheSample();
     std::wstring missing = kEmployees;
     missing.replace(missing.find(L"FROM employee"), 13, L"FROM no_such_table");
     m_gridEvents = Event(L"dberror", L"Parent.Tag = Parent.Tag + \"/\" + String(sqldbcode)\n"
                                      L"if Pos(Parent.Tag, \"quiet\") > 0 then return 1\nreturn 0");
-    const Control& window = Run(L"sqlca.DBMS = \"ODBC\"\n"
-                                L"sqlca.DBParm = \"ConnectString='Driver=SQLite3;Database="
-                                    + copy
-                                    + L"'\"\n"
-                                      L"connect using sqlca;\n"
+    const Control& window = Run(SampleTransaction(copy)
+                                    + L"connect using sqlca;\n"
                                       L"dw_1.SetTransObject(sqlca)\n"
                                       L"Parent.Title = String(dw_1.Retrieve()) + Parent.Tag\n"
                                       L"Parent.Tag = \"quiet\"",
@@ -177,14 +183,10 @@ TEST_F(RavelinRunning, AFailedRetrieveIsShownUnlessTheDbErrorEventAnswersOne)
 // A script's Print sends the control's rows to the printer, the last of them on the last page.
 TEST_F(RavelinRunning, AScriptPrintsTheRowsOfItsControl)
 {
-    const std::wstring copy = m_session.Folder().Path(L"sample.db");
-    CopyFileW(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db").c_str(), copy.c_str(), FALSE);
+    const std::wstring copy = CopyOfTheSample();
     PrintedPages queue;
-    const Control& window = Run(L"sqlca.DBMS = \"ODBC\"\n"
-                                L"sqlca.DBParm = \"ConnectString='Driver=SQLite3;Database="
-                                    + copy
-                                    + L"'\"\n"
-                                      L"connect using sqlca;\n"
+    const Control& window = Run(SampleTransaction(copy)
+                                    + L"connect using sqlca;\n"
                                       L"dw_1.SetTransObject(sqlca)\n"
                                       L"dw_1.Retrieve()\n"
                                       L"Parent.Title = String(dw_1.Print())",
@@ -296,14 +298,9 @@ constexpr wchar_t kPayGraphEvents[] = L"on gr_1.create\r\n"
 
 TEST_F(RavelinRunning, AGraphDrawsRowsOfTheSampleDatabaseWithTheAxesItsCreateEventSet)
 {
-    const std::wstring copy = m_session.Folder().Path(L"sample.db");
-    CopyFileW(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db").c_str(), copy.c_str(), FALSE);
-    const Control& window = Run(L"long row\n"
-                                L"sqlca.DBMS = \"ODBC\"\n"
-                                L"sqlca.DBParm = \"ConnectString='Driver=SQLite3;Database="
-                                    + copy
-                                    + L"'\"\n"
-                                      L"connect using sqlca;\n"
+    const std::wstring copy = CopyOfTheSample();
+    const Control& window = Run(L"long row\n" + SampleTransaction(copy)
+                                    + L"connect using sqlca;\n"
                                       L"dw_1.SetTransObject(sqlca)\n"
                                       L"dw_1.Retrieve()\n"
                                       L"gr_1.AddSeries(\"Average pay\")\n"
