@@ -1,6 +1,5 @@
 #include "painters/menupainter/bar_drawing.h"
 
-#include "kz/runtime/toolbar.h"
 #include "kz/runtime/units.h"
 #include "kz/runtime/window_host.h"
 #include "painters/designobjects/design_object.h"
@@ -10,17 +9,6 @@
 
 namespace kz {
 namespace {
-
-constexpr int kPictureSize = 16;
-constexpr int kPictureMargin = 4;
-// Classic toolbars keep the grey they had before the system's colours could be chosen.
-constexpr COLORREF kClassicToolbarFace = RGB(192, 192, 192);
-
-COLORREF ToolbarFace(const CKZWS_MenuItemInfo& menu)
-{
-    return menu.GetPropertyInt(name::ToolbarStyle) != 0 ? vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarBackColor))
-                                                        : kClassicToolbarFace;
-}
 
 void Fill(HDC dc, const RECT& area, COLORREF color)
 {
@@ -75,8 +63,8 @@ void Hatch(HDC dc, const RECT& area, COLORREF color)
 void BarDrawing::Draw(LONG right) const
 {
     SetBkMode(dc, TRANSPARENT);
-    for (const BarLevel& toolbar : layout.toolbars)
-        DrawToolbar(toolbar, right);
+    for (const BarCell& control : controls)
+        DrawControl(control);
     for (const BarLevel& level : layout.levels)
         DrawLevel(level, right);
 }
@@ -86,26 +74,15 @@ bool BarDrawing::IsSelected(const CKZWS_MenuItemInfo& item) const
     return document.Marked().empty() ? &item == &document.Current() : std::ranges::count(document.Marked(), &item) > 0;
 }
 
-void BarDrawing::DrawToolbar(const BarLevel& toolbar, LONG right) const
+void BarDrawing::DrawControl(const BarCell& control) const
 {
-    const CKZWS_MenuItemInfo& menu = *toolbar.parent;
-    const bool styled = menu.GetPropertyInt(name::ToolbarStyle) != 0;
-    const COLORREF back = ToolbarFace(menu);
-    RECT strip{toolbar.box.left, toolbar.box.top, right, toolbar.box.bottom};
-    shr_MenuShade(dc, &strip, back, styled && menu.GetPropertyBool(name::ToolbarGradient));
-    DrawEdge(dc, &strip, EDGE_ETCHED, BF_BOTTOM);
-    for (const BarCell& button : toolbar.cells) {
-        // A control draws itself in its own window; a line or a shape has none.
-        if (!button.item->Control()) {
-            DrawButton(button);
-        } else if (IsWindowless(*button.item->Control())) {
-            DrawShape(*button.item->Control(), button.bounds);
-        }
-        if (button.item->Control() && button.item == &document.Current()) {
-            RECT frame = button.bounds;
-            InflateRect(&frame, 1, 1);
-            DrawFocusRect(dc, &frame);
-        }
+    // A control draws itself in its own window; a line or a shape has none.
+    if (IsWindowless(*control.item->Control()))
+        DrawShape(*control.item->Control(), control.bounds);
+    if (control.item == &document.Current()) {
+        RECT frame = control.bounds;
+        InflateRect(&frame, 1, 1);
+        DrawFocusRect(dc, &frame);
     }
 }
 
@@ -123,44 +100,6 @@ void BarDrawing::DrawShape(const CDS_Object& shape, const RECT& cell) const
     const ScopedValue endX(record->width, record->width + (line ? dx : 0));
     const ScopedValue endY(record->height, record->height + (line ? dy : 0));
     (line ? vm_DrawLineObject : vm_DrawShapeObject)(record, dc);
-}
-
-void BarDrawing::DrawButton(const BarCell& button) const
-{
-    const CKZWS_MenuItemInfo& item = *button.item;
-    const CKZWS_MenuItemInfo& menu = *document.Root();
-    RECT frame = button.bounds;
-    if (&item == &document.Current() && menu.GetPropertyInt(name::ToolbarStyle) != 0)
-        Fill(dc, frame, vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarHighlightColor)));
-    if (item.GetPropertyBool(name::Checked) || item.GetPropertyBool(name::ToolbarItemDown))
-        DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
-    else if (&item == &document.Current())
-        DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
-
-    const bool styled = menu.GetPropertyInt(name::ToolbarStyle) != 0;
-    // A name that gives no picture leaves the button without one.
-    const HICON icon = pictures.Icon(pictures.IndexOf(item.GetPropertyString(name::ToolbarItemName)));
-    const RECT face{frame.left + kPictureMargin, frame.top + kPictureMargin, frame.left + kPictureMargin + kPictureSize,
-                    frame.top + kPictureMargin + kPictureSize};
-    const bool lifted =
-        styled && item.GetPropertyBool(name::ToolbarAnimation) && (&item == &document.Current() || &item == hotItem);
-    if (icon)
-        shr_MenuDrawPicture(dc, icon, {face.left, face.top}, lifted, FALSE);
-    if (!item.GetPropertyBool(name::Enabled))
-        Hatch(dc, face, ToolbarFace(menu));
-
-    const COLORREF textColor = styled
-                                   ? vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarTextColor))
-                                   : GetSysColor(item.GetPropertyBool(name::Enabled) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-    const LONG arrow = item.IsCascade() ? frame.right - kMenuGlyphSize : frame.right;
-    if (const std::wstring text = ButtonText(item); !text.empty()) {
-        const SelectedObject font(dc, fonts.normal.get());
-        SetTextColor(dc, textColor);
-        RECT area{face.right + kPictureMargin, frame.top, arrow, frame.bottom};
-        DrawTextW(dc, text.c_str(), -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
-    if (item.IsCascade())
-        DrawGlyph(dc, arrow, frame, DFCS_MENUARROW, textColor);
 }
 
 void BarDrawing::DrawLevel(const BarLevel& level, LONG right) const

@@ -6,21 +6,22 @@
 
 namespace kz {
 
-// Draws a layout of the bar view: the menu and its toolbars as they will look, with the selection on them.
+// Draws a layout of the bar view over the toolbars: the menu as it will look, the controls on the toolbars that have
+// no window, and the selection.
 struct BarDrawing {
-    // The bar and the toolbars reach to `right`.
+    // The bar reaches to `right`.
     void Draw(LONG right) const;
 
     HDC dc;
     const BarLayout& layout;
+    const std::vector<BarCell>& controls;
     const MenuFonts& fonts;
     const CKZWS_MenuDocument& document;
     MenuPictures& pictures;
     const CKZWS_MenuItemInfo* hotItem;
 
 private:
-    void DrawToolbar(const BarLevel& toolbar, LONG right) const;
-    void DrawButton(const BarCell& button) const;
+    void DrawControl(const BarCell& control) const;
     void DrawShape(const CDS_Object& shape, const RECT& cell) const;
     void DrawLevel(const BarLevel& level, LONG right) const;
     void DrawClassicItem(const BarLevel& level, const BarCell& cell) const;

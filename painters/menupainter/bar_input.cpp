@@ -125,9 +125,13 @@ void CKZWS_BarMenuLayoutView::OnMouseMove(POINT point)
     }
     // A pointer that strays must not close the drop-down in which the user is typing.
     CKZWS_MenuItemInfo* item = m_editor.IsOpen() ? nullptr : ItemAt(point);
-    if (std::exchange(m_hotItem, item) == item)
+    const CKZWS_MenuItemInfo* before = std::exchange(m_hotItem, item);
+    if (before == item)
         return;
-    if (Layout().look)
+    // An animated button lifts while its item is pointed at.
+    m_toolbars->SetHot(item);
+    const bool showsButton = (item && m_toolbars->ButtonOf(*item)) || (before && m_toolbars->ButtonOf(*before));
+    if (Layout().look || showsButton)
         InvalidateRect(Window(), nullptr, FALSE);
     if (item && m_followsPointer && !IsOpen(*item))
         OpenDownTo(*item);

@@ -1,12 +1,8 @@
 #include "painters/menupainter/bar_layout.h"
 
-#include <map>
 #include <ranges>
 
-#include "kz/runtime/control_record.h"
-#include "kz/runtime/system_types.h"
 #include "kz/runtime/units.h"
-#include "painters/designobjects/design_object.h"
 #include "painters/designobjects/names.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -17,12 +13,6 @@ namespace {
 constexpr int kFrameWidth = 2;
 constexpr int kBarItemPadding = 6;
 constexpr int kTextPadding = 4;
-
-constexpr int kToolbarCount = 16;
-constexpr int kToolbarHeight = 28;
-constexpr int kButtonSize = 24;
-constexpr int kButtonSpace = 8;
-constexpr int kCascadeArrowWidth = 12;
 
 MenuLook LookOf(const CKZWS_MenuItemInfo& menu)
 {
@@ -118,65 +108,6 @@ private:
     const std::optional<MenuLook>& m_look;
 };
 
-// A control keeps the size it was given; a button is as wide as its picture and its text.
-SIZE ControlSize(const CKZWS_MenuItemInfo& item)
-{
-    const CDS_Object& control = *item.Control();
-    const ControlRecord* record = control.m_pRecord;
-    if (!record)
-        return {kButtonSize, kButtonSize};
-    // A line keeps its end point in width and height.
-    const bool line = control.m_typeId == systype::Line;
-    return {std::max(line ? std::abs(record->width - record->x) : record->width, 1),
-            std::max(line ? std::abs(record->height - record->y) : record->height, 1)};
-}
-
-// A row for each bar index that is in use. Buttons of one order stand as their items do in the tree, and the controls
-// behind them.
-std::vector<BarLevel> LayOutToolbars(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& menu,
-                                     const MenuItems& controls, LONG top)
-{
-    const SelectedObject font(dc, fonts.normal.get());
-    const auto textWidth = [&](const CKZWS_MenuItemInfo& item) {
-        const std::wstring text = ButtonText(item);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        return text.empty() ? 0 : size.cx + kTextPadding;
-    };
-    std::map<int, std::multimap<int, CKZWS_MenuItemInfo*>> bars;
-    const auto place = [&](CKZWS_MenuItemInfo* item) {
-        bars[std::clamp(item->GetPropertyInt(name::ToolbarItemBarIndex), 1, kToolbarCount)].emplace(
-            item->GetPropertyInt(name::ToolbarItemOrder), item);
-    };
-    for (CKZWS_MenuItemInfo* item : menu.Subtree()) {
-        if (!item->GetPropertyString(name::ToolbarItemName).empty() && item->GetPropertyBool(name::ToolbarItemVisible))
-            place(item);
-    }
-    std::ranges::for_each(controls, place);
-
-    std::vector<BarLevel> rows;
-    for (const auto& buttons : bars | std::views::values) {
-        LONG height = kButtonSize;
-        for (const CKZWS_MenuItemInfo* item : buttons | std::views::values)
-            height = item->Control() ? std::max(height, ControlSize(*item).cy) : height;
-        BarLevel& row =
-            rows.emplace_back(&menu, RECT{0, top, kFrameWidth, top + height + kToolbarHeight - kButtonSize});
-        for (CKZWS_MenuItemInfo* item : buttons | std::views::values) {
-            const LONG left = row.box.right + std::max(item->GetPropertyInt(name::ToolbarItemSpace), 0) * kButtonSpace;
-            if (item->Control()) {
-                const SIZE size = ControlSize(*item);
-                row.box.right = left + size.cx + kFrameWidth;
-                row.cells.push_back({item, {left, top + kFrameWidth, left + size.cx, top + kFrameWidth + size.cy}});
-                continue;
-            }
-            row.box.right = left + kButtonSize + textWidth(*item) + (item->IsCascade() ? kCascadeArrowWidth : 0);
-            row.cells.push_back({item, {left, top + kFrameWidth, row.box.right, top + kFrameWidth + kButtonSize}});
-        }
-        top = row.box.bottom;
-    }
-    return rows;
-}
-
 // A deeper level lies over the ones before it.
 template <class Test>
 const BarCell* FindCell(const std::vector<BarLevel>& levels, Test test)
@@ -189,12 +120,6 @@ const BarCell* FindCell(const std::vector<BarLevel>& levels, Test test)
 }
 
 } // namespace
-
-std::wstring ButtonText(const CKZWS_MenuItemInfo& item)
-{
-    const std::wstring text = item.GetPropertyString(name::ToolbarItemText);
-    return text.substr(0, text.find(L','));
-}
 
 MenuFonts::MenuFonts()
 {
@@ -210,7 +135,7 @@ HFONT MenuFonts::For(const CKZWS_MenuItemInfo& item) const
     return (item.GetPropertyBool(name::Default) ? bold : normal).get();
 }
 
-BarLayout::BarLayout(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& deepestOpen, const MenuItems& controls)
+BarLayout::BarLayout(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& deepestOpen)
 {
     MenuItems path;
     for (CKZWS_MenuItemInfo* item = &deepestOpen; item; item = item->Parent())
@@ -221,15 +146,12 @@ BarLayout::BarLayout(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& deepest
 
     const LevelMeasurer measurer(dc, fonts, look);
     levels.push_back(measurer.Bar(menu));
-    toolbars = LayOutToolbars(dc, fonts, menu, controls, levels.front().box.bottom);
     for (const CKZWS_MenuItemInfo* opener : path | std::views::drop(1)) {
         if (const BarCell* cell = CellOf(*opener); cell && opener->HasChildren())
             levels.push_back(measurer.DropDown(*cell));
     }
-    for (const auto* group : {&levels, &toolbars}) {
-        for (const BarLevel& level : *group)
-            extent = {std::max(extent.cx, level.box.right), std::max(extent.cy, level.box.bottom)};
-    }
+    for (const BarLevel& level : levels)
+        extent = {std::max(extent.cx, level.box.right), std::max(extent.cy, level.box.bottom)};
 }
 
 const BarCell* BarLayout::CellAt(POINT point) const
@@ -237,19 +159,9 @@ const BarCell* BarLayout::CellAt(POINT point) const
     return FindCell(levels, [&](const BarCell& cell) { return PtInRect(&cell.bounds, point); });
 }
 
-const BarCell* BarLayout::ButtonAt(POINT point) const
-{
-    return FindCell(toolbars, [&](const BarCell& cell) { return PtInRect(&cell.bounds, point); });
-}
-
 const BarCell* BarLayout::CellOf(const CKZWS_MenuItemInfo& item) const
 {
     return FindCell(levels, [&](const BarCell& cell) { return cell.item == &item; });
-}
-
-const BarCell* BarLayout::ButtonOf(const CKZWS_MenuItemInfo& item) const
-{
-    return FindCell(toolbars, [&](const BarCell& cell) { return cell.item == &item; });
 }
 
 } // namespace kz

@@ -1,5 +1,5 @@
-// Where the bar view puts things, in content coordinates: the menu bar, the toolbars under it, and the open drop-downs
-// over those.
+// Where the bar view puts the menu, in content coordinates: the bar, and the open drop-downs over the toolbars that
+// stand under it.
 #pragma once
 
 #include <optional>
@@ -22,15 +22,12 @@ struct MenuFonts {
     UniqueFont bold;
 };
 
-// What a toolbar button says beside its picture: ToolbarItemText up to the comma before its tip.
-std::wstring ButtonText(const CKZWS_MenuItemInfo& item);
-
 struct BarCell {
     CKZWS_MenuItemInfo* item;
     RECT bounds;
 };
 
-// The children of one item, or the buttons of one toolbar.
+// The children of one item.
 struct BarLevel {
     CKZWS_MenuItemInfo* parent = nullptr;
     RECT box{};
@@ -39,18 +36,14 @@ struct BarLevel {
 };
 
 struct BarLayout {
-    // The bar is always open, and so is every level down to that of `deepestOpen`. The controls stand on the toolbars
-    // beside the buttons.
-    BarLayout(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& deepestOpen, const MenuItems& controls);
+    // The bar is always open, and so is every level down to that of `deepestOpen`.
+    BarLayout(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& deepestOpen);
 
     const BarCell* CellAt(POINT point) const;
-    const BarCell* ButtonAt(POINT point) const;
     const BarCell* CellOf(const CKZWS_MenuItemInfo& item) const;
-    const BarCell* ButtonOf(const CKZWS_MenuItemInfo& item) const;
 
     std::optional<MenuLook> look; // in the contemporary style
     std::vector<BarLevel> levels; // the bar first
-    std::vector<BarLevel> toolbars;
     SIZE extent{};
 };
 

@@ -49,16 +49,37 @@ HRESULT CKZWS_BarMenuLayoutView::Create(HWND parent)
     return CreateViewWindow(parent, L"CKZWS_BarMenuLayoutView", -1, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
 }
 
+LRESULT CKZWS_BarMenuLayoutView::OnCreate()
+{
+    m_toolbars.emplace(Window(), m_document);
+    return CKZWS_MenuLayoutView::OnCreate();
+}
+
+void CKZWS_BarMenuLayoutView::OnDestroy()
+{
+    m_layout.reset();
+    m_toolbars.reset();
+    CKZWS_MenuLayoutView::OnDestroy();
+}
+
 HRESULT CKZWS_BarMenuLayoutView::Notify(EventCode code, void* data, LONG* answer)
 {
     switch (code) {
     case event::MenuItemRemoving:
         if (auto& item = *static_cast<CKZWS_MenuItemInfo*>(data); IsOpen(item))
             m_deepestOpen = item.Parent();
+        DropToolbars();
         break;
     case event::ControlsChanged: // it follows every insertion and removal
-    case event::MenuItemChanged:
-    case event::MenuAppearanceChanged: DropLayout(); break;
+        DropToolbars();
+        DropLayout();
+        break;
+    case event::MenuItemChanged: OnItemChanged(*static_cast<const MenuItemChange*>(data)); break;
+    case event::MenuAppearanceChanged:
+        if (m_toolbars)
+            m_toolbars->Restyle();
+        DropLayout();
+        break;
     case event::CurrentMenuItem: ShowCurrent(); break;
     case event::MenuItemsMarked: InvalidateRect(Window(), nullptr, FALSE); break;
     }
@@ -96,13 +117,37 @@ LRESULT CKZWS_BarMenuLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM 
 const BarLayout& CKZWS_BarMenuLayoutView::Layout()
 {
     if (!m_layout) {
-        // The control list has the newest first.
-        MenuItems controls;
-        for (const auto& item : m_document.ControlItems() | std::views::reverse)
-            controls.push_back(item.Get());
-        m_layout.emplace(WindowDC(Window()), m_fonts, *m_deepestOpen, controls);
+        m_layout.emplace(WindowDC(Window()), m_fonts, *m_deepestOpen);
+        if (!std::exchange(m_toolbarsBuilt, true)) {
+            m_toolbars->Rebuild();
+            m_toolbars->Light(&m_document.Current());
+            m_toolbars->SetHot(m_hotItem);
+        }
+        m_toolbarArea =
+            m_toolbars->Layout(m_layout->levels.front().box.bottom, m_scroll.x + ClientRect(Window()).right);
     }
     return *m_layout;
+}
+
+// The items that the buttons stand for may be going.
+void CKZWS_BarMenuLayoutView::DropToolbars()
+{
+    m_toolbarsBuilt = false;
+    DropLayout();
+}
+
+// Most properties change a button at most; its picture and its toolbar decide which buttons there are.
+void CKZWS_BarMenuLayoutView::OnItemChanged(const MenuItemChange& change)
+{
+    if (m_toolbars && !m_toolbars->Refill(*change.item, change.property))
+        m_toolbarsBuilt = false;
+    DropLayout();
+}
+
+SIZE CKZWS_BarMenuLayoutView::Extent()
+{
+    const SIZE menu = Layout().extent;
+    return {std::max(menu.cx, m_toolbarArea.right), std::max(menu.cy, m_toolbarArea.bottom)};
 }
 
 // The windows of the controls lie on the toolbars. The bar view makes them: undo puts a control back without one.
@@ -111,21 +156,19 @@ void CKZWS_BarMenuLayoutView::PlaceControls()
     std::vector<RECT> dropDowns;
     for (const BarLevel& level : Layout().levels | std::views::drop(1))
         dropDowns.push_back(ToClient(level.box));
-    for (const BarLevel& toolbar : Layout().toolbars) {
-        for (const BarCell& cell : toolbar.cells) {
-            CDS_Object* control = cell.item->Control();
-            if (!control || IsWindowless(*control))
-                continue;
-            if (!control->ControlWindow())
-                control->CreateControl(Window());
-            const HWND window = control->ControlWindow();
-            const RECT place = ToClient(cell.bounds);
-            const RECT present = window ? RectInParent(window) : place;
-            if (!EqualRect(&present, &place))
-                SetWindowPos(window, HWND_TOP, place.left, place.top, Width(place), Height(place), SWP_NOACTIVATE);
-            if (window)
-                CutOut(window, place, dropDowns);
-        }
+    for (const BarCell& cell : m_toolbars->Controls()) {
+        CDS_Object* control = cell.item->Control();
+        if (IsWindowless(*control))
+            continue;
+        if (!control->ControlWindow())
+            control->CreateControl(Window());
+        const HWND window = control->ControlWindow();
+        const RECT place = ToClient(cell.bounds);
+        const RECT present = window ? RectInParent(window) : place;
+        if (!EqualRect(&present, &place))
+            SetWindowPos(window, HWND_TOP, place.left, place.top, Width(place), Height(place), SWP_NOACTIVATE);
+        if (window)
+            CutOut(window, place, dropDowns);
     }
 }
 
@@ -146,7 +189,11 @@ void CKZWS_BarMenuLayoutView::Paint()
     const SelectedObject selected(buffer.get(), bitmap.get());
     FillRect(buffer.get(), &client, GetSysColorBrush(COLOR_WINDOW));
     SetWindowOrgEx(buffer.get(), m_scroll.x, m_scroll.y, nullptr);
-    BarDrawing{buffer.get(), Layout(), m_fonts, m_document, m_pictures, m_hotItem}.Draw(m_scroll.x + client.right);
+    // The toolbars reach across the window wherever it is scrolled to.
+    m_toolbarArea = m_toolbars->Layout(Layout().levels.front().box.bottom, m_scroll.x + client.right);
+    m_toolbars->Paint(buffer.get());
+    BarDrawing{buffer.get(), Layout(), m_toolbars->Controls(), m_fonts, m_document, m_pictures, m_hotItem}.Draw(
+        m_scroll.x + client.right);
     BitBlt(screen, 0, 0, client.right, client.bottom, buffer.get(), m_scroll.x, m_scroll.y, SRCCOPY);
 }
 
@@ -170,7 +217,7 @@ void CKZWS_BarMenuLayoutView::UpdateScrollRanges()
             return shown.nPos;
         return SetScrollInfo(Window(), bar, &range, TRUE);
     };
-    const SIZE extent = Layout().extent;
+    const SIZE extent = Extent();
     m_scroll.y = update(SB_VERT, extent.cy, ClientRect(Window()).bottom, m_scroll.y);
     m_scroll.x = update(SB_HORZ, extent.cx, ClientRect(Window()).right, m_scroll.x);
 }
@@ -212,6 +259,10 @@ void CKZWS_BarMenuLayoutView::ShowCurrent()
 {
     CKZWS_MenuItemInfo& current = m_document.Current();
     m_hotItem = nullptr;
+    if (m_toolbars) {
+        m_toolbars->Light(&current);
+        m_toolbars->SetHot(nullptr);
+    }
     if (!IsOpen(current) && current.Parent())
         OpenDownTo(*current.Parent());
     InvalidateRect(Window(), nullptr, FALSE);
@@ -226,10 +277,9 @@ RECT CKZWS_BarMenuLayoutView::ToClient(RECT bounds) const
 CKZWS_MenuItemInfo* CKZWS_BarMenuLayoutView::ItemAt(POINT point, bool orButton)
 {
     point = {point.x + m_scroll.x, point.y + m_scroll.y};
-    const BarCell* cell = Layout().CellAt(point);
-    if (!cell && orButton)
-        cell = Layout().ButtonAt(point);
-    return cell ? cell->item : nullptr;
+    if (const BarCell* cell = Layout().CellAt(point))
+        return cell->item;
+    return orButton ? m_toolbars->ItemAt(point) : nullptr;
 }
 
 RECT CKZWS_BarMenuLayoutView::RevealLabel(CKZWS_MenuItemInfo& item)
@@ -237,8 +287,9 @@ RECT CKZWS_BarMenuLayoutView::RevealLabel(CKZWS_MenuItemInfo& item)
     if (item.IsRoot())
         return {};
     if (item.Control()) {
-        const BarCell* cell = Layout().ButtonOf(item);
-        return cell ? ToClient(cell->bounds) : RECT{};
+        Layout();
+        const KZ_ToolbarButton* button = m_toolbars->ButtonOf(item);
+        return button ? ToClient(button->rect) : RECT{};
     }
     if (!IsOpen(*item.Parent()))
         OpenDownTo(*item.Parent());

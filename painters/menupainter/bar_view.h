@@ -1,6 +1,7 @@
 #pragma once
 
 #include "painters/menupainter/bar_layout.h"
+#include "painters/menupainter/bar_toolbars.h"
 #include "painters/menupainter/menu_layout_view.h"
 
 namespace kz {
@@ -16,13 +17,19 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    LRESULT OnCreate() override;
+    void OnDestroy() override;
     std::optional<DropPlace> DropPlaceAt(POINT point) override;
     RECT RevealLabel(CKZWS_MenuItemInfo& item) override;
     void BeginTextEdit(bool inserted) override;
 
-    // It is made when it is needed, so that a change of many items costs one layout.
+    // It is made when it is needed, so that a change of many items costs one layout. The toolbars under the bar are
+    // laid out with it.
     const BarLayout& Layout();
     void DropLayout();
+    void DropToolbars();
+    void OnItemChanged(const MenuItemChange& change);
+    SIZE Extent();
     void PlaceControls();
     void Paint();
     void UpdateScrollRanges();
@@ -52,6 +59,9 @@ private:
 
     MenuFonts m_fonts;
     std::optional<BarLayout> m_layout;
+    std::optional<BarToolbars> m_toolbars;
+    bool m_toolbarsBuilt = false;
+    RECT m_toolbarArea{};
     CKZWS_MenuItemInfo* m_deepestOpen;
     POINT m_scroll{};
     std::optional<Press> m_press;

@@ -1,4 +1,7 @@
+#include <set>
+
 #include "kz/runtime/units.h"
+#include "kz/runtime/window_toolbars.h"
 #include "painters/menupainter/menu_resources.h"
 #include "support/clipboard.h"
 #include "support/text.h"
@@ -444,38 +447,121 @@ TEST_F(MenuPainter, TheBarShowsToolbarsAndTheContemporaryStyle)
     EXPECT_NE(colorAt({25, 24}), classic);
 }
 
+// What the runtime's toolbars of the bar view hold: for each toolbar from the top, its buttons as they were added.
+struct ShownButton {
+    short id;
+    RECT rect;
+    bool hasPicture;
+    bool lit;
+
+    bool operator==(const ShownButton&) const = default;
+};
+using ShownToolbars = std::vector<std::vector<ShownButton>>;
+
+ShownToolbars ToolbarsOf(const HostedIde& ide, HWND view)
+{
+    ide.Settle();
+    ShownToolbars shown;
+    ide.Run([&](tagThis*) {
+        WindowToolbars* toolbars = vm_WindowToolbarsOf(view);
+        ASSERT_NE(toolbars, nullptr);
+        for (int bar = 0; const ToolbarId id = vm_WindowToolbarsBar(toolbars, bar); ++bar) {
+            auto& buttons = shown.emplace_back();
+            for (int index = 0; const KZ_ToolbarButton* button = vm_WindowToolbarsButton(toolbars, id, index); ++index)
+                buttons.push_back(
+                    {button->id, button->rect, button->picture != nullptr, (button->state & button_state::Lit) != 0});
+        }
+    });
+    return shown;
+}
+
+std::vector<short> IdsOf(const std::vector<ShownButton>& buttons)
+{
+    std::vector<short> ids;
+    for (const ShownButton& button : buttons)
+        ids.push_back(button.id);
+    return ids;
+}
+
+// The buttons are numbered in tree order and stand on the toolbar of their bar index, of which 0 and 1 are the
+// first and anything above 16 the last. The button of the current item is lit.
+TEST_F(MenuPainter, ToolbarButtonsStandOnTheToolbarsOfTheirBarIndexesAndTheCurrentOneIsLit)
+{
+    const PainterDriver painter = NewMenu();
+    struct Case {
+        const wchar_t* item;
+        const wchar_t* name;
+        const wchar_t* barIndex;
+    };
+    for (const Case& each :
+         {Case{L"&Quit", L"m_quit", L"0"}, Case{L"&Open", L"m_open", L"17"}, Case{L"&Help", L"m_help", L"1"}}) {
+        Choose(painter, Tree(), each.item, each.name);
+        painter.SetProperty(L"ToolbarItemName", L"Save!");
+        painter.SetProperty(L"ToolbarItemBarIndex", each.barIndex);
+    }
+    // &Open, &Quit, &Help in tree order.
+    ShownToolbars shown = ToolbarsOf(ide, Bar());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(IdsOf(shown[0]), (std::vector<short>{1, 2}));
+    EXPECT_EQ(IdsOf(shown[1]), (std::vector<short>{0}));
+    EXPECT_TRUE(shown[0][1].lit && !shown[0][0].lit && !shown[1][0].lit);
+    EXPECT_LT(shown[0][0].rect.right, shown[0][1].rect.left + 1);
+    EXPECT_GT(shown[1][0].rect.top, shown[0][0].rect.bottom);
+
+    // A click on a button selects its item, and lights it.
+    const RECT open = shown[1][0].rect;
+    ClickAt(Bar().ToScreen({(open.left + open.right) / 2, (open.top + open.bottom) / 2}));
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_open");
+    shown = ToolbarsOf(ide, Bar());
+    EXPECT_TRUE(shown[1][0].lit && !shown[0][1].lit);
+
+    // Without a picture name the item loses its button, and its toolbar goes with its last button.
+    painter.GoToProperty(L"ToolbarItemName");
+    Type(L"x");
+    Press(VK_BACK);
+    Press(VK_RETURN);
+    EXPECT_EVENTUALLY(ToolbarsOf(ide, Bar()).size() == 1u);
+    EXPECT_EQ(IdsOf(ToolbarsOf(ide, Bar())[0]), (std::vector<short>{0, 1}));
+
+    // An order puts &Quit behind &Help.
+    Choose(painter, Tree(), L"&Quit", L"m_quit");
+    painter.SetProperty(L"ToolbarItemOrder", L"3");
+    EXPECT_EVENTUALLY(ToolbarsOf(ide, Bar())[0][0].rect.left > ToolbarsOf(ide, Bar())[0][1].rect.left);
+}
+
 // A picture name that names no picture still gives a button, with an empty face.
 TEST_F(MenuPainter, AToolbarButtonWhosePictureIsNotFoundShowsNone)
 {
     const PainterDriver painter = NewMenu();
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
-    // What is drawn on the toolbar at its left end, where the button stands while no drop-down covers it, in
-    // anything but the toolbar's colour.
-    const auto marks = [&] {
-        ide.Settle();
+    // The colours in the square where the button shows its picture.
+    const auto face = [&] {
+        const ShownToolbars shown = ToolbarsOf(ide, Bar());
+        EXPECT_EQ(shown.size(), 1u);
+        const RECT button = shown.empty() || shown[0].empty() ? RECT{} : shown[0][0].rect;
         const WindowDC dc(Bar());
-        int top = 0;
-        while (top < 80 && GetPixel(dc, 200, top) != kClassicToolbar)
-            ++top;
-        int count = 0;
-        for (int y = top + 2; y < top + 20; ++y) {
-            for (int x = 0; x < 60; ++x)
-                count += GetPixel(dc, x, y) != kClassicToolbar;
+        std::set<COLORREF> colors;
+        for (int y = button.top + 4; y < button.top + 20; ++y) {
+            for (int x = button.left + 4; x < button.left + 20; ++x)
+                colors.insert(GetPixel(dc, x, y));
         }
-        return count;
+        return std::pair{shown.empty() || shown[0].empty() ? false : shown[0][0].hasPicture, colors.size()};
     };
     painter.SetProperty(L"ToolbarItemName", L"Save!");
     Tree().Select(L"&Help");
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_help");
-    const int withPicture = marks();
-    EXPECT_GT(withPicture, 20);
+    const auto [withPicture, picturedColors] = face();
+    EXPECT_TRUE(withPicture);
+    EXPECT_GT(picturedColors, 2u);
 
     Tree().Select(L"&Quit");
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
     painter.SetProperty(L"ToolbarItemName", L"no_such_picture.bmp");
     Tree().Select(L"&Help");
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_help");
-    EXPECT_EQ(marks(), 0);
+    const auto [hasPicture, plainColors] = face();
+    EXPECT_FALSE(hasPicture);
+    EXPECT_EQ(plainColors, 1u);
     EXPECT_EQ(GetPixel(WindowDC(Bar()), 200, 30), kClassicToolbar) << "the toolbar stays";
     SaveScreenshot(L"menu-toolbar-button-without-picture");
 }

@@ -1,0 +1,93 @@
+#pragma once
+
+// Toolbars that a window draws among its own content, one row under the other: those of a menu. Their owner fills the
+// button records, lays the rows out and paints them; a control's window is the owner's to place at its button.
+
+#include "kz/runtime/toolbar.h"
+
+namespace kz {
+
+struct WindowToolbars;
+
+namespace button_style {
+constexpr WORD Plain = 0;
+// It opens a menu, and shows an arrow.
+constexpr WORD Cascade = 2;
+// Its picture lifts while it is lit or hot.
+constexpr WORD Animated = 4;
+} // namespace button_style
+
+namespace button_state {
+// It stands for what its owner has chosen.
+constexpr UINT Lit = 0x40;
+// The pointer is over what it stands for.
+constexpr UINT Hot = 0x80;
+} // namespace button_state
+
+struct KZ_ToolbarButton {
+    // The owner's number for it.
+    short id;
+    WORD style;
+    UINT state;
+    // The owner's. A button without one shows an empty face.
+    HICON picture;
+    // A hidden button takes no room.
+    BOOL visible;
+    // Within a toolbar the buttons stand by order, and those of one order as they were added.
+    int order;
+    // Gaps in front of it.
+    int space;
+    // A control's window, null for a button and for a control drawn without one.
+    HWND control;
+    SIZE controlSize;
+    // Where the last layout put it; empty while it is hidden.
+    RECT rect;
+};
+
+struct KZ_WindowToolbarLook {
+    BOOL contemporary;
+    COLORREF background;
+    // What is behind a lit, hot or checked button in the contemporary style.
+    COLORREF hotlight;
+    COLORREF text;
+    BOOL gradient;
+};
+
+// The toolbars of a window; the window has them until they are destroyed.
+KZ_API WindowToolbars* vm_WindowToolbarsCreate(HWND window);
+KZ_API void vm_WindowToolbarsDestroy(WindowToolbars* toolbars);
+// Null when the window has none.
+KZ_API WindowToolbars* vm_WindowToolbarsOf(HWND window);
+KZ_API void vm_WindowToolbarsSetLook(WindowToolbars* toolbars, const KZ_WindowToolbarLook* look);
+
+// The rows stand in the order of their numbers. Answers the new toolbar.
+KZ_API ToolbarId vm_WindowToolbarsAddBar(WindowToolbars* toolbars, WORD number);
+// With its buttons.
+KZ_API void vm_WindowToolbarsRemoveBar(WindowToolbars* toolbars, ToolbarId toolbar);
+KZ_API void vm_WindowToolbarsClear(WindowToolbars* toolbars);
+// 0 past the last.
+KZ_API ToolbarId vm_WindowToolbarsBar(WindowToolbars* toolbars, int index);
+KZ_API BOOL vm_WindowToolbarsBarRect(WindowToolbars* toolbars, ToolbarId toolbar, RECT* rect);
+
+// A new record with id -1, visible, in the toolbar; null when there is no such toolbar. It lives until it or its
+// toolbar is removed.
+KZ_API KZ_ToolbarButton* vm_WindowToolbarsAddButton(WindowToolbars* toolbars, ToolbarId toolbar);
+KZ_API KZ_ToolbarButton* vm_WindowToolbarsAddControl(WindowToolbars* toolbars, ToolbarId toolbar, HWND control,
+                                                     SIZE size);
+KZ_API void vm_WindowToolbarsRemoveButton(WindowToolbars* toolbars, KZ_ToolbarButton* button);
+// "Short text,Tip": the short text stands beside the picture.
+KZ_API void vm_WindowToolbarsSetText(WindowToolbars* toolbars, KZ_ToolbarButton* button, const wchar_t* text);
+// In the order in which they were added; null past the last.
+KZ_API KZ_ToolbarButton* vm_WindowToolbarsButton(WindowToolbars* toolbars, ToolbarId toolbar, int index);
+// 0 when the button is in none.
+KZ_API ToolbarId vm_WindowToolbarsBarOf(WindowToolbars* toolbars, const KZ_ToolbarButton* button);
+
+// Lays the rows out from the area's top, each across its width, and answers the rectangle that they and their buttons
+// take.
+KZ_API RECT vm_WindowToolbarsLayout(WindowToolbars* toolbars, const RECT* area);
+// In the coordinates of the layout.
+KZ_API void vm_WindowToolbarsPaint(WindowToolbars* toolbars, HDC dc);
+// The visible button at the point, null for none.
+KZ_API KZ_ToolbarButton* vm_WindowToolbarsButtonAt(WindowToolbars* toolbars, POINT point);
+
+} // namespace kz
