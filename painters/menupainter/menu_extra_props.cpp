@@ -5,7 +5,6 @@
 #include "painters/designobjects/resources.h"
 #include "painters/menupainter/menu_appearance.h"
 #include "painters/menupainter/menu_names.h"
-#include "painters/menupainter/menu_transfer.h"
 #include "painters/surface/surface_resources.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -34,7 +33,8 @@ constexpr std::pair<const wchar_t*, TextId> kRowDefinitions[] = {
     {L"toolbaritemorder", text::ToolbarOrderRow},
 };
 
-constexpr wchar_t kCascadeChoice[] = L"MenuCascade";
+// The longest kind text that a choice may have.
+constexpr size_t kLongestObjectType = 79;
 
 std::wstring KeyName(int key)
 {
@@ -84,10 +84,12 @@ void CKZWS_MenuExtraProps::SetItem(PropertiesViewRecord& record)
 
     Attach(record);
     const bool control = current.Control() != nullptr;
-    for (int row = control ? kBarIndex : 0; row < (control ? kRowCount : kBarIndex); ++row) {
+    for (int row = 0; row < kRowCount; ++row) {
+        m_rows[row] = nullptr;
+        if (control != (row >= kBarIndex))
+            continue;
         const auto& [rowName, descriptor] = kRowDefinitions[row];
-        if (FAILED(m_list->AddProperty(rowName, LoadText(descriptor).c_str(), m_rows[row].ReleaseAndGetAddressOf())))
-            return;
+        m_list->AddProperty(rowName, LoadText(descriptor).c_str(), m_rows[row].ReleaseAndGetAddressOf());
     }
     m_item = &current;
     if (control) {
@@ -100,14 +102,17 @@ void CKZWS_MenuExtraProps::SetItem(PropertiesViewRecord& record)
 
 void CKZWS_MenuExtraProps::ShowControlValues()
 {
-    m_rows[kBarIndex]->SetText(std::to_wstring(m_item->GetPropertyInt(name::ToolbarItemBarIndex)).c_str());
-    m_rows[kOrder]->SetText(std::to_wstring(m_item->GetPropertyInt(name::ToolbarItemOrder)).c_str());
+    SetRowText(kBarIndex, std::to_wstring(m_item->GetPropertyInt(name::ToolbarItemBarIndex)));
+    SetRowText(kOrder, std::to_wstring(m_item->GetPropertyInt(name::ToolbarItemOrder)));
 }
 
 void CKZWS_MenuExtraProps::SetControlPlace(InternedName property, Row row)
 {
+    const std::optional<std::wstring> value = TextOfRow(row);
+    if (!value)
+        return;
     const UndoGroup group(*m_undo.Get(), LoadText(text::UndoPropertyChange));
-    m_item->SetPropertyText(property, TextOfRow(row));
+    m_item->SetPropertyText(property, *value);
 }
 
 void CKZWS_MenuExtraProps::OnItemChanged(const MenuItemChange& change)
@@ -122,18 +127,22 @@ void CKZWS_MenuExtraProps::OnItemChanged(const MenuItemChange& change)
 void CKZWS_MenuExtraProps::ShowValues()
 {
     RefreshName();
-    m_rows[kLabel]->SetText(m_item->GetDisplayText().c_str());
+    SetRowText(kLabel, m_item->GetDisplayText());
 
     const int code = m_item->GetPropertyInt(name::Shortcut);
-    m_rows[kKey]->SetInt(code & kKeyMask);
-    m_rows[kAlt]->SetBool((code & kAltBit) != 0);
-    m_rows[kCtrl]->SetBool((code & kCtrlBit) != 0);
-    m_rows[kShift]->SetBool((code & kShiftBit) != 0);
+    if (m_rows[kKey])
+        m_rows[kKey]->SetInt(code & kKeyMask);
+    SetRowBool(kAlt, (code & kAltBit) != 0);
+    SetRowBool(kCtrl, (code & kCtrlBit) != 0);
+    SetRowBool(kShift, (code & kShiftBit) != 0);
     for (const Row row : {kKey, kAlt, kCtrl, kShift})
-        m_rows[row]->Enable(!m_item->HasChildren());
+        EnableRow(row, !m_item->HasChildren());
 
-    m_rows[kObjectType]->SetText(m_item->IsCascade() ? kCascadeChoice : L"Menu");
-    m_rows[kObjectType]->Enable(!m_item->IsInherited());
+    // An inherited item is of its ancestor's kind.
+    if (m_item->IsInherited())
+        EnableRow(kObjectType, false);
+    else
+        SetRowText(kObjectType, m_item->KindText());
     UpdatePropertyStates(*m_item, *m_list.Get());
 }
 
@@ -141,59 +150,94 @@ void CKZWS_MenuExtraProps::RefreshName()
 {
     const bool inherited = m_item->IsInherited() && !m_item->IsRoot();
     const bool locked = m_item->naming == Naming::Locked;
-    m_rows[kName]->SetText((inherited ? m_document.AncestorName() + L"::" + m_item->Name() : m_item->Name()).c_str());
-    m_rows[kName]->Enable(!locked);
-    m_rows[kLockName]->SetBool(locked);
-    m_rows[kLockName]->Enable(!inherited);
+    SetRowText(kName, inherited ? m_document.AncestorName() + L"::" + m_item->Name() : m_item->Name());
+    EnableRow(kName, !locked);
+    SetRowBool(kLockName, locked);
+    EnableRow(kLockName, !inherited);
 }
 
-std::wstring CKZWS_MenuExtraProps::TextOfRow(Row row) const
+void CKZWS_MenuExtraProps::SetRowText(Row row, const std::wstring& value) const
+{
+    if (m_rows[row])
+        m_rows[row]->SetText(value.c_str());
+}
+
+void CKZWS_MenuExtraProps::SetRowBool(Row row, bool value) const
+{
+    if (m_rows[row])
+        m_rows[row]->SetBool(value);
+}
+
+void CKZWS_MenuExtraProps::EnableRow(Row row, bool enable) const
+{
+    if (m_rows[row])
+        m_rows[row]->Enable(enable);
+}
+
+std::optional<std::wstring> CKZWS_MenuExtraProps::TextOfRow(Row row) const
 {
     KZStringPtr value;
-    m_rows[row]->GetText(value.Out());
+    if (!m_rows[row] || FAILED(m_rows[row]->GetText(value.Out())))
+        return std::nullopt;
     return value.ToString();
 }
 
 bool CKZWS_MenuExtraProps::IsTicked(Row row) const
 {
     BOOL ticked = FALSE;
-    m_rows[row]->GetBool(&ticked);
+    if (m_rows[row])
+        m_rows[row]->GetBool(&ticked);
     return ticked;
 }
 
-void CKZWS_MenuExtraProps::SetShortcut()
+// The item's shortcut with the part that the row shows replaced.
+int CKZWS_MenuExtraProps::ChangedShortcut(Row row) const
 {
-    int32_t code = 0;
-    m_rows[kKey]->GetInt(&code);
-    code |= (IsTicked(kCtrl) ? kCtrlBit : 0) | (IsTicked(kAlt) ? kAltBit : 0) | (IsTicked(kShift) ? kShiftBit : 0);
-
-    const UndoGroup group(*m_undo.Get(), LoadText(text::UndoPropertyChange));
-    m_item->SetPropertyInt(name::Shortcut, code);
-    m_item->SetPropertyText(name::Text, m_item->GetDisplayText() + ShortcutSuffix(code));
+    const int code = m_item->GetPropertyInt(name::Shortcut);
+    if (row == kKey) {
+        int32_t key = 0;
+        m_rows[kKey]->GetInt(&key);
+        return (code & ~kKeyMask) | (key & kKeyMask);
+    }
+    const int bit = row == kAlt ? kAltBit : row == kCtrl ? kCtrlBit : kShiftBit;
+    return IsTicked(row) ? code | bit : code & ~bit;
 }
 
-// A class cannot change its ancestor, so the item is replaced by a copy of the other kind.
-void CKZWS_MenuExtraProps::ChangeObjectType(bool cascade)
+// The modifiers stay when the key goes, so that choosing another key brings them back.
+void CKZWS_MenuExtraProps::SetShortcut(int code)
 {
-    if (cascade != m_item->IsCascade())
-        ReplaceByOtherKind(m_document, *m_item);
+    const UndoGroup group(*m_undo.Get(), LoadText(text::UndoPropertyChange));
+    m_item->SetPropertyText(name::Text, m_item->GetDisplayText() + ShortcutSuffix(code));
+    m_item->SetPropertyInt(name::Shortcut, code);
+}
+
+// The item takes the kind that the row names, and a view makes it again of that kind.
+void CKZWS_MenuExtraProps::SetObjectType()
+{
+    const std::wstring kind = TextOfRow(kObjectType).value_or(L"").substr(0, kLongestObjectType);
+    if (EqualsNoCase(kind, m_item->KindText()))
+        return;
+    m_item->SetKindText(kind);
+    Publish(*m_events.Get(), this, event::MenuObjectTypeChanged);
 }
 
 HRESULT CKZWS_MenuExtraProps::PropertyChanged(IKZ_PropertyItem* row)
 {
-    if (!m_item)
+    if (!m_item || !row)
         return S_OK;
-    switch (std::ranges::find(m_rows, row, &ComPtr<IKZ_PropertyItem>::Get) - m_rows.begin()) {
+    switch (const auto changed =
+                static_cast<Row>(std::ranges::find(m_rows, row, &ComPtr<IKZ_PropertyItem>::Get) - m_rows.begin())) {
     case kLockName: m_item->naming = IsTicked(kLockName) ? Naming::Locked : Naming::Unlocked; break;
-    case kName: SetItemName(m_document, *m_item, TextOfRow(kName)); break;
-    case kLabel: m_item->SetDisplayText(TextOfRow(kLabel)); break;
+    case kName: SetItemName(m_document, *m_item, TextOfRow(kName).value_or(L"")); break;
+    case kLabel: m_item->SetDisplayText(TextOfRow(kLabel).value_or(L"")); break;
     case kKey:
     case kAlt:
     case kCtrl:
-    case kShift: SetShortcut(); break;
-    case kObjectType: ChangeObjectType(EqualsNoCase(TextOfRow(kObjectType), kCascadeChoice)); break;
+    case kShift: SetShortcut(ChangedShortcut(changed)); break;
+    case kObjectType: SetObjectType(); break;
     case kBarIndex: SetControlPlace(name::ToolbarItemBarIndex, kBarIndex); break;
     case kOrder: SetControlPlace(name::ToolbarItemOrder, kOrder); break;
+    default: break;
     }
     if (m_item && m_item->Control())
         m_item->Control()->OnExtraPropertyChanged(*m_list.Get(), *row, false);

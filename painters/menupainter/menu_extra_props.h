@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "painters/designobjects/names.h"
 #include "painters/framework/extra_props.h"
 #include "painters/menupainter/menu_document.h"
@@ -25,9 +27,14 @@ private:
     void ShowControlValues();
     void SetControlPlace(InternedName property, Row row);
     void RefreshName();
-    void SetShortcut();
-    void ChangeObjectType(bool cascade);
-    std::wstring TextOfRow(Row row) const;
+    void SetShortcut(int code);
+    int ChangedShortcut(Row row) const;
+    void SetObjectType();
+    // A row that the list refused is left out: these do nothing for it, and read it as empty.
+    void SetRowText(Row row, const std::wstring& value) const;
+    void SetRowBool(Row row, bool value) const;
+    void EnableRow(Row row, bool enable) const;
+    std::optional<std::wstring> TextOfRow(Row row) const;
     bool IsTicked(Row row) const;
 
     CKZWS_MenuDocument& m_document;

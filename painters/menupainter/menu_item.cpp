@@ -11,6 +11,14 @@
 #include "support/text.h"
 
 namespace kz {
+namespace {
+
+constexpr wchar_t kMenuKind[] = L"MENU";
+constexpr wchar_t kCascadeKind[] = L"MENUCASCADE";
+constexpr wchar_t kControlKind[] = L"CONTROL";
+constexpr size_t kLongestKindText = 255;
+
+} // namespace
 
 std::vector<RuntimeObject*> ItemInstancesOf(RuntimeSession* session, RuntimeObject* instance)
 {
@@ -36,6 +44,7 @@ bool CKZWS_MenuItemInfo::BindToClass(ClassHandle handle, RuntimeObject* instance
     m_class = handle;
     m_name = OrEmpty(vm_ClassGetName(m_document.Session(), handle));
     m_inherited = vm_ClassIsInherited(m_document.Session(), handle);
+    ResetKindText();
     LoadValues(Type(), instance);
     AdviseVariables();
     return true;
@@ -50,6 +59,7 @@ bool CKZWS_MenuItemInfo::BindToControl(CDS_Object& control)
     m_control = &control;
     m_class = control.m_hClass;
     m_name = control.m_szName;
+    m_kindText = kControlKind;
     m_inherited = kz::IsInherited(control);
     AdviseVariables();
     return true;
@@ -79,9 +89,22 @@ const std::wstring& CKZWS_MenuItemInfo::Name() const
     return m_control ? m_control->m_szName : m_name;
 }
 
+void CKZWS_MenuItemInfo::SetKindText(std::wstring_view kind)
+{
+    m_kindText = kind.substr(0, kLongestKindText);
+}
+
+void CKZWS_MenuItemInfo::ResetKindText()
+{
+    if (const TypeId kind = vm_ClassGetType(m_document.Session(), m_class); kind == systype::Menu)
+        m_kindText = kMenuKind;
+    else if (kind == systype::MenuCascade)
+        m_kindText = kCascadeKind;
+}
+
 bool CKZWS_MenuItemInfo::IsCascade() const
 {
-    return vm_ClassGetType(m_document.Session(), m_class) == systype::MenuCascade;
+    return EqualsNoCase(m_kindText, kCascadeKind);
 }
 
 bool CKZWS_MenuItemInfo::Rename(const std::wstring& newName)

@@ -35,6 +35,12 @@ public:
     ClassHandle Class() const { return m_class; }
     IMT_TypeQuery& Type() const { return *m_type.Get(); }
     bool IsInherited() const { return m_inherited; }
+    // "MENU", "MENUCASCADE" or "CONTROL", as binding found the class. A menu item may be told the other kind before
+    // it is made again of it; until then its source already declares it from that kind.
+    const std::wstring& KindText() const { return m_kindText; }
+    void SetKindText(std::wstring_view kind);
+    // The kind of the class again. A class that is no menu item leaves the kind as it was.
+    void ResetKindText();
     bool IsCascade() const;
     // A control's design object keeps its name.
     const std::wstring& Name() const;
@@ -94,6 +100,7 @@ private:
     ClassHandle m_class;
     ComPtr<IMT_TypeQuery> m_type;
     std::wstring m_name;
+    std::wstring m_kindText;
     bool m_inherited = false;
     CKZWS_MenuItemInfo* m_parent = nullptr;
     CDS_Object* m_control = nullptr;

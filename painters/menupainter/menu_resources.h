@@ -61,7 +61,9 @@ constexpr EventCode MenuItemChanged = 602;  // [MenuItemChange]
 constexpr EventCode MenuItemsMarked = 604;  // the multi-selection has changed
 constexpr EventCode MenuCommandRun = 607;
 constexpr EventCode CurrentMenuItem = 608; // [CKZWS_MenuItemInfo]
-constexpr EventCode MenuBulkChange = 610;  // [BOOL: it has ended]
+// The current item's kind text names the other kind: a view makes the item again of it, in its place, and answers 1.
+constexpr EventCode MenuObjectTypeChanged = 609;
+constexpr EventCode MenuBulkChange = 610; // [BOOL: it has ended]
 constexpr EventCode MenuAppearanceChanged = 1003;
 } // namespace event
 

@@ -204,12 +204,19 @@ void MoveOrCopyItems(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& target, M
     Relocate(document, copy ? MenuItems() : items, Snapshot(document, items, !copy), &target, position);
 }
 
-void ReplaceByOtherKind(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item)
+bool ReplaceCurrentItem(CKZWS_MenuDocument& document)
 {
-    MenuClip clip = Snapshot(document, {&item}, true);
-    clip.front().cascade = !item.IsCascade();
+    CKZWS_MenuItemInfo& item = document.Current();
+    if (item.IsRoot() || item.Control() || item.IsInherited())
+        return false;
+    // Only the item itself changed its kind, not the others of a multi-selection; the user's clipboard stays.
     const BulkChange change(document, text::UndoMenuItemMove);
+    document.Mark({});
+    const MenuClip clip = Snapshot(document, {&item}, true);
+    // Undo brings back the item as it was.
+    item.ResetKindText();
     Relocate(document, {&item}, clip, &item, MenuPosition::Behind);
+    return true;
 }
 
 } // namespace kz

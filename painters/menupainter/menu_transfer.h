@@ -24,7 +24,8 @@ void MoveOrCopyItems(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& target, M
 // is open.
 bool CanInsertAt(const CKZWS_MenuItemInfo& anchor, MenuPosition position);
 
-// Turns a menu item into a cascade, or back.
-void ReplaceByOtherKind(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item);
+// Moves the current item onto its own place, as one undo step, so that it is made again of the kind that its kind text
+// names, with its name, subtree and scripts. False for the menu itself, a control and an inherited item.
+bool ReplaceCurrentItem(CKZWS_MenuDocument& document);
 
 } // namespace kz

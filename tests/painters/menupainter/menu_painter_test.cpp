@@ -184,14 +184,52 @@ TEST_F(MenuPainter, ARunningMenuInTheContemporaryStyleHasItsColoursOnTheBar)
     EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
 }
 
-TEST_F(MenuPainter, AnItemBecomesACascadeAndKeepsItsPlaceAndName)
+// The key and each modifier are set alone; without a key the text loses its suffix and the code keeps the modifiers.
+TEST_F(MenuPainter, TheShortcutRowsMakeTheCodeAndTheTextsSuffix)
 {
     const PainterDriver painter = NewMenu();
     Choose(painter, Tree(), L"&Open", L"m_open");
-    painter.SetProperty(L"Object Type", L"M");
+    // The list of keys goes to the next one with the letter typed.
+    painter.SetProperty(L"Shortcut Key", L"FFFFF");
     Press(VK_RETURN);
-    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"&Help"}));
+    EXPECT_BECOMES(painter.Property(L"Shortcut Key"), L"F5");
+    painter.GoToProperty(L"Shortcut Ctrl");
+    Press(VK_SPACE);
+    EXPECT_BECOMES(painter.Property(L"Shortcut Ctrl"), L"true");
+    EXPECT_EQ(painter.Property(L"Text"), L"&Open");
+    const std::wstring both = SaveMenuAs(L"m_keys");
+    EXPECT_CONTAINS(both, L"this.Text = \"&Open~tCtrl+F5\"\r\nthis.Shortcut = 372\r\n");
+
+    painter.SetProperty(L"Shortcut Key", L"(");
+    Press(VK_RETURN);
+    painter.Command(cmd::SaveMenu);
+    const std::wstring modifierOnly = Stored(L"m_keys");
+    EXPECT_CONTAINS(modifierOnly, L"this.Text = \"&Open\"\r\nthis.Shortcut = 256\r\n");
+}
+
+// The item is made again of the kind chosen, in its place and with its name, as one step that undo takes back.
+TEST_F(MenuPainter, AnItemBecomesACascadeAndKeepsItsPlaceAndName)
+{
+    const PainterDriver painter = NewMenu();
+    const auto chooseOtherKind = [&](const std::wstring& kind) {
+        Choose(painter, Tree(), L"&Open", L"m_open");
+        painter.SetProperty(L"Object Type", L"M");
+        Press(VK_RETURN);
+        EXPECT_BECOMES(painter.Property(L"Object Type"), kind);
+        EXPECT_EQ(painter.Property(L"Name"), L"m_open");
+        EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"&Help"}));
+    };
+    EXPECT_EQ(painter.Property(L"Object Type"), L"Menu");
+    chooseOtherKind(L"MenuCascade");
+    painter.Command(cmd::Undo);
+    Choose(painter, Tree(), L"&Open", L"m_open");
+    EXPECT_BECOMES(painter.Property(L"Object Type"), L"Menu");
+    painter.Command(cmd::Redo);
     EXPECT_CONTAINS(SaveMenuAs(L"m_cascading"), L"type m_open from menucascade within m_file");
+
+    chooseOtherKind(L"Menu");
+    painter.Command(cmd::SaveMenu);
+    EXPECT_CONTAINS(Stored(L"m_cascading"), L"type m_open from menu within m_file");
 }
 
 TEST_F(MenuPainter, EscapeTakesBackOnlyTheItemThatTheEditInserted)
