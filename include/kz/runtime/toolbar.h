@@ -174,6 +174,9 @@ KZ_API ToolbarId vm_ToolbarNextBar(fn_toolthis* manager, ToolbarId previous);
 KZ_API HWND vm_ToolbarGetWindow(fn_toolthis* manager, ToolbarId toolbar);
 KZ_API void vm_ToolbarShowBar(fn_toolthis* manager, ToolbarId toolbar, BOOL show);
 KZ_API void vm_ToolbarDock(fn_toolthis* manager, ToolbarId toolbar, ToolbarDock dock);
+// The floating size of the toolbar's set: its items wrap within the width (0 for the engine's own), and its window,
+// when it floats, fits them at once.
+KZ_API void vm_ToolbarSizeFloating(fn_toolthis* manager, ToolbarId toolbar, SIZE floatSize);
 KZ_API void vm_ToolbarSetBarSet(fn_toolthis* manager, ToolbarId toolbar, WORD set);
 // An unavailable toolbar neither shows nor is listed.
 KZ_API void vm_ToolbarSetBarAvailable(fn_toolthis* manager, ToolbarId toolbar, BOOL available);

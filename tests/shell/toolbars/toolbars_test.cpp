@@ -97,6 +97,53 @@ TEST_F(Toolbars, SwitchingTheSetRefillsTheSameToolbars)
     EXPECT_EQ(painter->commands, (std::vector{cmd::Copy, cmd::Save}));
 }
 
+// The toolbars of a kind share their place, but each set keeps the floating size that suits its own commands.
+TEST_F(Toolbars, AFloatingToolbarTakesTheSizeThatItsSetKeeps)
+{
+    constexpr WORD kOtherSet = 1099;
+    // The probe's six items wrap into four lines in it; the other set's four buttons, with no size kept, take one.
+    const std::wstring narrow = std::to_wstring(2 * kButton + 12);
+    const ScopeExit forget([this] {
+        ide.Run([](tagThis* context) {
+            for (const wchar_t* path : {L"Toolbar\\Info\\0", L"Toolbar\\1037 0", L"Toolbar\\1099 0"})
+                KZ_UtilPutRegStr(context, path, nullptr, nullptr);
+        });
+    });
+    ide.Run([&](tagThis* context) {
+        for (const auto& [name, value] : {std::pair{L"Style", L"4"}, {L"FloatX", L"300"}, {L"FloatY", L"300"}})
+            KZ_UtilPutRegStr(context, L"Toolbar\\Info\\0", name, value);
+        KZ_UtilPutRegStr(context, L"Toolbar\\1037 0", L"FloatW", narrow.c_str());
+        KZ_UtilPutRegStr(context, L"Toolbar\\1099 0", L"Items", L"1262 2290 1262 2290");
+    });
+    const auto painter = OpenPainter(L"floating");
+    const Control floating = WaitForWindow(L"PainterBar1");
+    const auto bar = [&] { return ClientRect(floating.OfClass(L"KZTOOLBAR170")); };
+    // A window with a caption is never as narrow as a column of buttons.
+    const auto fitted = [&] {
+        const RECT frame = ClientRect(floating);
+        return Width(frame) >= Width(bar()) && Height(frame) == Height(bar());
+    };
+    const auto switchTo = [&](WORD set) {
+        ide.Run([&](tagThis* context) { KZ_ToolBarSwitch(context, painter->window, set); });
+    };
+    EXPECT_LE(Width(bar()), 2 * kButton + 12);
+    EXPECT_GT(Height(bar()), 3 * kButton);
+    EXPECT_TRUE(fitted());
+
+    switchTo(kOtherSet);
+    EXPECT_GE(Width(bar()), 4 * kButton);
+    EXPECT_LT(Height(bar()), 2 * kButton);
+    EXPECT_TRUE(fitted());
+    // Moved, it stores the size of the set it shows, and leaves the other set's as it was.
+    floating.Send(WM_EXITSIZEMOVE);
+    EXPECT_EQ(Stored(L"Toolbar\\1099 0", L"FloatW"), std::to_wstring(Width(bar())));
+    EXPECT_EQ(Stored(L"Toolbar\\1037 0", L"FloatW"), narrow);
+
+    switchTo(Number(SheetKind::Window));
+    EXPECT_GT(Height(bar()), 3 * kButton);
+    EXPECT_TRUE(fitted());
+}
+
 TEST_F(Toolbars, ATipShowsWhereTheMouseRests)
 {
     MoveMouseTo(At(L"Tessara1", 2 * kButton + 4));
