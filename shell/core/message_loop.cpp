@@ -134,7 +134,8 @@ int KZ_SysSwapAndRun(tagThis* context)
             return static_cast<int>(message.wParam);
         menusAreStale = message.message != WM_INITMENU && (menusAreStale || MayChangeMenus(message.message));
         KZ_SysDispatchMessage(context, &message);
-        // Back here, no application is running any more.
+        // A run ends by asking the frame to close again. Back here no application runs any more, so a run that ended
+        // elsewhere than in the shell's own (a painter's preview) is caught up with.
         if (std::exchange(context->sheetBlock->closePending, FALSE))
             PostMessageW(context->hwndFrame, WM_CLOSE, 0, 0);
     }

@@ -162,7 +162,11 @@ RunScope::RunScope(tagThis* context, bool minimizeFrame)
 RunScope::~RunScope()
 {
     KZ_SheetQueryTarget(m_context, msg::RunEnded, 0, 0);
-    if (!m_context->sheetBlock->closePending && IsIconic(m_context->hwndFrame)) {
+    // The frame was asked to close while the application ran. Once taken up the request is gone: a close that is then
+    // refused must not come back at the end of the next run.
+    if (std::exchange(m_context->sheetBlock->closePending, FALSE)) {
+        PostMessageW(m_context->hwndFrame, WM_CLOSE, 0, 0);
+    } else if (IsIconic(m_context->hwndFrame)) {
         ShowWindow(m_context->hwndFrame, SW_RESTORE);
         UpdateWindow(m_context->hwndFrame);
     }

@@ -308,6 +308,63 @@ TEST(Running, ExitStopsTheApplicationFirstAndRemembersTheWorkspace)
     EXPECT_TRUE(FileExists(WithExtension(workspace.LibraryPath(), L".kzp")));
 }
 
+// Its open event holds the run in a message box, which an asked stop cannot take away.
+void StartABusyApplication(Ide& ide, const SampleWorkspace& workspace)
+{
+    workspace.Write(L"sample.sra", OpenEvent(L"Open(w_main)\nMessageBox(\"\", \"Still busy\")"));
+    workspace.StartWithWindow(ide, L"w_main");
+    ide.Command(cmd::Run);
+    WaitForDialog(L"Still busy");
+}
+
+TEST(Running, AnExitWhileTheApplicationRunsWaitsForItsEndAndThenClosesByItself)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    StartABusyApplication(ide, workspace);
+    ide.Command(cmd::Exit);
+    ide.Settle();
+    // The frame stays out of the application's way, with its painter, until the application has ended.
+    EXPECT_TRUE(ide.IsRunning());
+    EXPECT_TRUE(IsIconic(ide.Frame()));
+    EXPECT_EQ(ide.Sheets().size(), 1u);
+    AnswerDialog(L"Still busy");
+    EXPECT_EQ(ide.WaitForExit(), 0u);
+    EXPECT_EQ(Setting(L"KzCrashFlag"), L"0");
+    EXPECT_TRUE(Setting(L"LastWorkspace").ends_with(L".kzw"));
+
+    // It was a whole exit: the workspace and its painter come back.
+    ide.Start();
+    ide.Sheet(L"w_main");
+    EXPECT_EQ(ide.Exit(), 0u);
+}
+
+TEST(Running, AnExitCancelledAfterTheApplicationEndedIsNotRepeatedByTheNextRun)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    shr_ProfilePutString(L"kz", L"PromptOnExit", L"1");
+    StartABusyApplication(ide, workspace);
+    ide.Command(cmd::Exit);
+    ide.Settle();
+    AnswerDialog(L"Still busy");
+    AnswerDialog(L"This will end your Tamsley Korvane session", L"Cancel");
+    ide.Settle();
+    EXPECT_TRUE(ide.IsRunning());
+
+    ide.Command(cmd::Run);
+    AnswerDialog(L"Still busy");
+    const Control application = WaitForWindow(L"Sample window");
+    application.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsWindow(application) && !IsIconic(ide.Frame()));
+    ide.Settle();
+    EXPECT_TRUE(ide.IsRunning());
+    EXPECT_EQ(ide.Sheets().size(), 1u);
+    ide.Command(cmd::Exit);
+    AnswerDialog(L"This will end your Tamsley Korvane session");
+    EXPECT_EQ(ide.WaitForExit(), 0u);
+}
+
 TEST(Running, AnExitWhileTheApplicationRunsKeepsThePlacementTheUserGaveTheFrame)
 {
     Ide ide;
