@@ -207,6 +207,50 @@ TEST_F(MenuPainter, TheShortcutRowsMakeTheCodeAndTheTextsSuffix)
     EXPECT_CONTAINS(modifierOnly, L"this.Text = \"&Open\"\r\nthis.Shortcut = 256\r\n");
 }
 
+// A new item's name is taken once from its text, without dashes; an unlocked name follows every text, dashes and all.
+TEST_F(MenuPainter, ANewItemsNameDropsTheDashesThatAnUnlockedNameKeeps)
+{
+    const PainterDriver painter = NewMenu();
+    painter.Command(cmd::InsertMenuItemAtEnd);
+    Type(L"&Save-As...\n");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_saveas");
+    EXPECT_EQ(painter.Property(L"Lock Name"), L"true");
+    painter.SetProperty(L"Text", L"Save-Copy");
+    EXPECT_BECOMES(painter.Property(L"Text"), L"Save-Copy");
+    EXPECT_EQ(painter.Property(L"Name"), L"m_saveas");
+
+    painter.GoToProperty(L"Lock Name");
+    Press(VK_SPACE);
+    EXPECT_BECOMES(painter.Property(L"Lock Name"), L"false");
+    painter.SetProperty(L"Text", L"Save-&Other");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_save-other");
+}
+
+// Bold is open once the menu is drawn in the contemporary style, and the items take the menu's font.
+TEST_F(MenuPainter, ABoldMenuMakesEveryItemBold)
+{
+    const PainterDriver painter = NewMenu();
+    Tree().Select(Tree().Items().front());
+    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"PlainMenu!");
+    painter.GoToProperty(L"Bold");
+    Press(VK_SPACE);
+    EXPECT_EQ(painter.Property(L"Bold"), L"400");
+
+    painter.SetProperty(L"MenuStyle", L"S");
+    Press(VK_RETURN);
+    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"StyledMenu!");
+    painter.GoToProperty(L"Bold");
+    Press(VK_SPACE);
+    EXPECT_BECOMES(painter.Property(L"Bold"), L"700");
+    const std::wstring source = SaveMenuAs(L"m_bold");
+    size_t bold = 0;
+    for (size_t at = 0; (at = source.find(L"this.Weight = 700\r\n", at)) != source.npos; ++at)
+        ++bold;
+    // The menu and its four items.
+    EXPECT_EQ(bold, 5u);
+    EXPECT_EQ(source.find(L"this.Weight = 400"), source.npos);
+}
+
 // The item is made again of the kind chosen, in its place and with its name, as one step that undo takes back.
 TEST_F(MenuPainter, AnItemBecomesACascadeAndKeepsItsPlaceAndName)
 {
