@@ -46,6 +46,24 @@ ToolbarDock ReadDock(const Key& key, const wchar_t* name)
                                                                           : ToolbarDock::Top;
 }
 
+// Ids as signed numbers, each behind a blank; the reading of a number passes over further blanks before it.
+CommandList ParseItems(const std::wstring& stored)
+{
+    CommandList commands;
+    for (const wchar_t* cursor = stored.c_str(); commands.size() < kMaxToolbarItems;) {
+        wchar_t* end = nullptr;
+        const WORD command = LOWORD(wcstol(cursor, &end, 10));
+        if (command == 0)
+            break;
+        commands.push_back(command);
+        cursor = wcschr(end, L' ');
+        if (!cursor)
+            break;
+        ++cursor;
+    }
+    return commands;
+}
+
 ToolbarId& SlotOf(tagThis* context, const ToolbarKey& key)
 {
     tagSheet* sheet = SheetOf(key.owner);
@@ -104,13 +122,7 @@ HINSTANCE ModuleOfOwner(HWND owner)
 CommandList KZ_ToolBarReadLayout(tagThis* context, const ToolbarKey& key)
 {
     const std::wstring stored = UserKey(context).Open(ItemsPath(key)).Text(L"Items").value_or(L"");
-    CommandList commands = stored.empty() ? AskForCommands(key.owner, key.kind) : CommandList();
-    for (const std::wstring& number : Split(stored, L' ')) {
-        const WORD command = LOWORD(_wtoi(number.c_str()));
-        if (command == 0)
-            break;
-        commands.push_back(command);
-    }
+    CommandList commands = stored.empty() ? AskForCommands(key.owner, key.kind) : ParseItems(stored);
     commands.resize(std::min(commands.size(), kMaxToolbarItems));
     return commands;
 }
@@ -118,8 +130,12 @@ CommandList KZ_ToolBarReadLayout(tagThis* context, const ToolbarKey& key)
 void KZ_ToolBarWriteLayout(tagThis* context, const ToolbarKey& key, const CommandList& commands)
 {
     std::vector<std::wstring> numbers;
-    for (const CommandId command : commands)
+    for (const CommandId command : commands) {
+        // What follows would not be read back.
+        if (command == 0 || numbers.size() == kMaxToolbarItems)
+            break;
         numbers.push_back(std::to_wstring(static_cast<int16_t>(command)));
+    }
     KZ_UtilPutRegStr(context, ItemsPath(key).c_str(), L"Items", Join(numbers, L" ").c_str());
 }
 

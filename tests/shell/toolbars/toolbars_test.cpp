@@ -358,6 +358,8 @@ TEST_F(Toolbars, AStoredLayoutIsReadAsStoredAndWrittenBackWhole)
     const std::pair<std::wstring, std::wstring> kCases[] = {
         {L"1262 -1 2290", L"1262 -1 2290"},
         {L"1262 0 2290", L"1262"},
+        // A doubled blank is passed over; what is not a number ends the list.
+        {L"1262  2290 x 1262", L"1262 2290"},
         {L"-32536 1262", L"-32536 1262"},
         {many, first128},
     };
