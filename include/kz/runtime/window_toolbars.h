@@ -35,7 +35,7 @@ struct KZ_ToolbarButton {
     BOOL visible;
     // Within a toolbar the buttons stand by order, and those of one order as they were added.
     int order;
-    // Gaps in front of it.
+    // Gaps of 8 pixels in front of it, at most 32767.
     int space;
     // A control's window, null for a button and for a control drawn without one.
     HWND control;

@@ -14,6 +14,8 @@ namespace {
 constexpr wchar_t kProperty[] = L"KZWindowToolbars";
 constexpr int kRowMargin = 2;
 constexpr int kSpaceWidth = 8;
+// As many gaps as a setting of 16 bits gives.
+constexpr int kMostSpace = 0x7FFF;
 constexpr int kPictureMargin = 4;
 constexpr int kTextPadding = 4;
 
@@ -165,7 +167,7 @@ RECT WindowToolbars::Layout(const RECT& area)
         for (Button* button : shown) {
             KZ_ToolbarButton& record = button->record;
             const SIZE size = ButtonSize(screen, *button);
-            x += std::max(record.space, 0) * kSpaceWidth;
+            x += std::clamp(record.space, 0, kMostSpace) * kSpaceWidth;
             record.rect = {x, top + kRowMargin, x + size.cx, top + kRowMargin + size.cy};
             x = record.rect.right + (IsControl(record) ? kRowMargin : 0);
         }
