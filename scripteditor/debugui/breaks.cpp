@@ -85,7 +85,7 @@ HRESULT CQN_Breaks::SetCallback(IQN_BreaksCB* callback)
 
 HRESULT CQN_Breaks::LoadStops()
 {
-    CKZ_BreakpointList stored;
+    CKZ_BreakpointList stored(m_context);
     if (IQN_BpService* service = TargetService())
         service->GetStops(nullptr, nullptr, nullptr, nullptr, &stored);
     CKZ_StopIterator walk(stored);
@@ -102,7 +102,7 @@ HRESULT CQN_Breaks::SaveStops()
     IQN_BpService* service = TargetService();
     if (!service)
         return S_OK;
-    CKZ_BreakpointList located;
+    CKZ_BreakpointList located(m_context);
     for (const PD_StopRecord& stop : m_stops) {
         if (!stop.IsVariableStop())
             located.Add(stop);

@@ -7,6 +7,8 @@
 
 namespace kz {
 
+struct tagThis;
+
 // Whether there is a debugger sheet.
 KZ_API BOOL PD_DebugStatus();
 

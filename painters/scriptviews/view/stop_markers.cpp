@@ -8,8 +8,8 @@
 #include "support/services.h"
 #include "support/window.h"
 
-#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace kz {
 
@@ -41,13 +41,23 @@ void StopMarkers::Save() const
 void StopMarkers::Clear()
 {
     ClearLineRecords();
-    m_stops.clear();
+    m_stops->Free();
 }
 
 void StopMarkers::ClearLineRecords() const
 {
-    for (int line = m_stops.empty() ? 0 : m_editor.LineCount(); line > 0; --line)
+    for (int line = HasStops() ? m_editor.LineCount() : 0; line > 0; --line)
         m_editor->FreeLineData(line - 1);
+}
+
+template <typename Test>
+void StopMarkers::RemoveStops(Test test)
+{
+    CKZ_StopIterator walk(*m_stops);
+    for (const CKZ_Stop* stop = walk.First(); stop; stop = walk.Next()) {
+        if (test(*stop))
+            delete walk.Remove();
+    }
 }
 
 void StopMarkers::Show(ClassHandle object, ScriptIndex script)
@@ -55,20 +65,17 @@ void StopMarkers::Show(ClassHandle object, ScriptIndex script)
     Clear();
     m_object = object;
     m_script = script;
-    CKZ_BreakpointList stored;
     if (m_service && script != kNoScript)
-        m_service->GetScriptStops(object.group, object.index, script, &stored);
-    CKZ_StopIterator walk(stored);
-    for (const CKZ_Stop* stop = walk.First(); stop; stop = walk.Next())
-        m_stops.push_back(*stop);
+        m_service->GetScriptStops(object.group, object.index, script, m_stops.get());
     Redraw();
 }
 
 void StopMarkers::WithdrawStops()
 {
     const ScopedValue changing(m_changingStops, true);
-    for (const CKZ_Stop& stop : m_stops)
-        m_service->RemoveStop(m_object, m_script, stop.line);
+    CKZ_StopIterator walk(*m_stops);
+    for (const CKZ_Stop* stop = walk.First(); stop; stop = walk.Next())
+        m_service->RemoveStop(m_object, m_script, stop->line);
 }
 
 void StopMarkers::RetargetStops(ClassHandle object, ScriptIndex script)
@@ -77,10 +84,11 @@ void StopMarkers::RetargetStops(ClassHandle object, ScriptIndex script)
     m_script = script;
     const ScopedValue changing(m_changingStops, true);
     // The service knows a stop by the names of its object and script, which may be new.
-    for (CKZ_Stop& stop : m_stops) {
-        stop.classHandle = object;
-        stop.script = script;
-        Store(stop);
+    CKZ_StopIterator walk(*m_stops);
+    for (CKZ_Stop* stop = walk.First(); stop; stop = walk.Next()) {
+        stop->classHandle = object;
+        stop->script = script;
+        Store(*stop);
     }
 }
 
@@ -88,9 +96,10 @@ void StopMarkers::Redraw()
 {
     ClearLineRecords();
     // Backwards, so that a line shows the first of its stops.
-    for (auto stop = m_stops.rbegin(); stop != m_stops.rend(); ++stop) {
+    CKZ_StopIterator walk(*m_stops);
+    for (CKZ_Stop* stop = walk.Last(); stop; stop = walk.Previous()) {
         if (stop->line > 0 && stop->line <= m_editor.LineCount())
-            m_editor->SetLineData(stop->line - 1, &*stop);
+            m_editor->SetLineData(stop->line - 1, stop);
     }
     m_editor->Invalidate(nullptr, FALSE);
 }
@@ -98,7 +107,7 @@ void StopMarkers::Redraw()
 void StopMarkers::Renumber()
 {
     std::map<const void*, int> markedLines;
-    for (int line = m_stops.empty() ? 0 : m_editor.LineCount(); line > 0; --line) {
+    for (int line = HasStops() ? m_editor.LineCount() : 0; line > 0; --line) {
         void* marked = nullptr;
         m_editor->GetLineData(line - 1, &marked);
         markedLines[marked] = line;
@@ -107,16 +116,17 @@ void StopMarkers::Renumber()
     // All go before any comes back, because one may move onto the old line of another.
     const ScopedValue changing(m_changingStops, true);
     std::vector<const CKZ_Stop*> moved;
-    for (CKZ_Stop& stop : m_stops) {
-        if (markedLines[&stop] == stop.line)
+    CKZ_StopIterator walk(*m_stops);
+    for (CKZ_Stop* stop = walk.First(); stop; stop = walk.Next()) {
+        if (markedLines[stop] == stop->line)
             continue;
-        m_service->RemoveStop(m_object, m_script, std::exchange(stop.line, markedLines[&stop]));
-        if (stop.line > 0)
-            moved.push_back(&stop);
+        m_service->RemoveStop(m_object, m_script, std::exchange(stop->line, markedLines[stop]));
+        if (stop->line > 0)
+            moved.push_back(stop);
     }
     for (const CKZ_Stop* stop : moved)
         Store(*stop);
-    m_stops.remove_if([](const CKZ_Stop& stop) { return stop.line == 0; });
+    RemoveStops([](const CKZ_Stop& stop) { return stop.line == 0; });
 }
 
 void StopMarkers::Store(const CKZ_Stop& stop) const
@@ -127,10 +137,14 @@ void StopMarkers::Store(const CKZ_Stop& stop) const
 
 const CKZ_Stop* StopMarkers::StopAtCaret() const
 {
-    if (m_stops.empty())
+    if (!HasStops())
         return nullptr;
-    const auto stop = std::ranges::find(m_stops, m_editor.Caret().number + 1, &CKZ_Stop::line);
-    return stop == m_stops.end() ? nullptr : &*stop;
+    const int line = m_editor.Caret().number + 1;
+    CKZ_StopIterator walk(*m_stops);
+    const CKZ_Stop* stop = walk.First();
+    while (stop && stop->line != line)
+        stop = walk.Next();
+    return stop;
 }
 
 // The markers follow from the service's callbacks.
@@ -175,7 +189,7 @@ HRESULT StopMarkers::OnStopRemoved(const CKZ_Stop* stop)
 {
     if (Concerns(*stop)) {
         ClearLineRecords();
-        m_stops.remove_if([stop](const CKZ_Stop& own) { return own.Compare(*stop) == 0; });
+        RemoveStops([stop](const CKZ_Stop& own) { return own.Compare(*stop) == 0; });
         Redraw();
     }
     return S_OK;
@@ -185,7 +199,7 @@ HRESULT StopMarkers::OnStopAdded(const CKZ_Stop* stop)
 {
     if (Concerns(*stop)) {
         OnStopRemoved(stop);
-        m_stops.push_back(*stop);
+        m_stops->Add(*stop);
         Redraw();
     }
     return S_OK;

@@ -4,7 +4,7 @@
 #include "kz/scripteditor/stops.h"
 #include "painters/scriptviews/view/hosted_editor.h"
 
-#include <list>
+#include <memory>
 
 namespace kz {
 
@@ -12,7 +12,10 @@ namespace kz {
 // breakpoint service is kept in step.
 class StopMarkers : public ComObject<IQN_BpServiceCB> {
 public:
-    StopMarkers(tagThis* context, HostedEditor& editor) : m_context(context), m_editor(editor) {}
+    StopMarkers(tagThis* context, HostedEditor& editor)
+        : m_context(context), m_editor(editor), m_stops(std::make_unique<CKZ_BreakpointList>(context))
+    {
+    }
 
     // Without this, as in a declaration view, there are no stops.
     void Subscribe();
@@ -48,13 +51,17 @@ private:
     bool Concerns(const CKZ_Stop& stop) const;
     void Store(const CKZ_Stop& stop) const;
     void ClearLineRecords() const;
+    bool HasStops() const { return m_stops->Count() != 0; }
+    // Takes out every stop for which the test holds.
+    template <typename Test>
+    void RemoveStops(Test test);
 
     tagThis* m_context;
     HostedEditor& m_editor;
     ComPtr<IQN_BpService> m_service;
     ClassHandle m_object = kNoClass;
     ScriptIndex m_script = kNoScript;
-    std::list<CKZ_Stop> m_stops; // the lines point at these
+    std::unique_ptr<CKZ_BreakpointList> m_stops; // the lines point at these
     bool m_changingStops = false;
 };
 

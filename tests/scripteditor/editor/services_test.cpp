@@ -354,7 +354,7 @@ TEST_F(EditorServices, StopsAreStoredByNameAndEverySubscriberIsTold)
         ASSERT_EQ(service->SaveStops(), S_OK);
 
         CreateBreakpointService(m_context, store, &service);
-        CKZ_BreakpointList loaded;
+        CKZ_BreakpointList loaded(m_context);
         ASSERT_EQ(service->LoadStops(), S_OK);
         service->GetStops(nullptr, nullptr, nullptr, nullptr, &loaded);
         Texts found;
