@@ -91,7 +91,7 @@ bool PDBreakpointsView::IsEnabled(CommandId command) const
     case cmd::OpenSource: return stop && !stop->IsVariableStop();
     case cmd::EnableAllStops:
     case cmd::DisableAllStops:
-    case cmd::ClearAllItems: return !Stops().All().empty();
+    case cmd::ClearAllItems: return !Stops().IsEmpty();
     default: return PDView::IsEnabled(command);
     }
 }

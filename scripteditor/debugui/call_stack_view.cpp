@@ -44,20 +44,20 @@ private:
     void Fill()
     {
         m_marked = 0;
-        const size_t count = Sheet().IsWaiting() ? Sheet().Session()->GetFrameCount() : 0;
-        if (count != Root().children.size())
+        const std::vector<IKZX_StackFrame*> frames =
+            Sheet().IsWaiting() ? Sheet().Frames() : std::vector<IKZX_StackFrame*>();
+        if (frames.size() != Root().children.size())
             SetChildren(Root(), {});
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < frames.size(); ++i) {
             if (i < Root().children.size())
-                Update(*Root().children[i], Describe(static_cast<int>(i)));
+                Update(*Root().children[i], Describe(frames[i], static_cast<int>(i)));
             else
-                Append(Root(), Describe(static_cast<int>(i)));
+                Append(Root(), Describe(frames[i], static_cast<int>(i)));
         }
     }
 
-    TreeContent Describe(int index) const
+    static TreeContent Describe(IKZX_StackFrame* frame, int index)
     {
-        IKZX_StackFrame* frame = Sheet().Session()->GetFrame(index);
         TreeContent content{.text = frame->IsScriptFrame() ? L"" : L"<Non-Quillon>", .frameIndex = index};
         content.text += OrEmpty(frame->GetLocation());
         if (index == 0)

@@ -1,8 +1,8 @@
 #include "scripteditor/debugui/debug_output.h"
 
 #include "kz/shell/compiler_output.h"
+#include "scripteditor/debugui/wide_name_holder.h"
 #include "support/services.h"
-#include "support/string_ptr.h"
 #include "support/text.h"
 
 namespace kz {
@@ -24,10 +24,10 @@ DebugOutput::DebugOutput(tagThis* context, TextId title)
 {
     KZ_UtilClearAndCloseOutputTabs(context, CloseTabs::Always);
     if (m_service)
-        m_service->GetView(KZStringPtr(kTabName), nullptr, m_view.GetAddressOf());
+        m_service->GetView(WideNameHolder(kTabName), nullptr, m_view.GetAddressOf());
     if (m_view && !IsInOperation(*m_view.Get())) {
-        m_view->BeginOperation(KZStringPtr(LoadText(title)), nullptr);
-        m_view->BeginStep(KZStringPtr(L""), nullptr);
+        m_view->BeginOperation(WideNameHolder(LoadText(title)), nullptr);
+        m_view->BeginStep(WideNameHolder(L""), nullptr);
     }
 }
 
@@ -37,13 +37,13 @@ DebugOutput::~DebugOutput()
         return;
     if (IsInOperation(*m_view.Get()))
         m_view->EndOperation();
-    m_service->CloseTab(KZStringPtr(kTabName));
+    m_service->CloseTab(WideNameHolder(kTabName));
 }
 
 void DebugOutput::AddLine(const std::wstring& text) const
 {
     if (m_view)
-        m_view->AddLine(KZStringPtr(text));
+        m_view->AddLine(WideNameHolder(text));
 }
 
 } // namespace kz

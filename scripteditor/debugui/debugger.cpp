@@ -189,6 +189,7 @@ PDDebugger::~PDDebugger()
         FreeTexts(m_remote->packages, m_remote->count);
         FreeTexts(m_remote->components, m_remote->count);
     }
+    shr_ListDestroy(m_frames);
 }
 
 const DebuggerImages& PDDebugger::Images()

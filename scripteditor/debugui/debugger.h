@@ -8,6 +8,7 @@
 #include "scripteditor/debugui/notifications.h"
 #include "scripteditor/debugui/underlying_debugger.h"
 #include "scripteditor/editor/find_dialog.h"
+#include "support/collections.h"
 #include "support/winbase/window.h"
 
 #include <optional>
@@ -48,6 +49,9 @@ public:
     int GetFrameIndex() const { return m_frameIndex; }
     const SourceLocation& GetCurrentLocation() const { return m_location; }
     void ShowFrame(int index);
+    // The application's frames at the stop, the executing one first; none while it runs.
+    std::vector<IKZX_StackFrame*> Frames() const { return ListItems<IKZX_StackFrame>(m_frames); }
+    IKZX_StackFrame* FrameAt(int index) const;
 
     LiveStops& Stops() const { return *m_stops.Get(); }
     const SourceHistory& History() const { return m_history; }
@@ -120,6 +124,8 @@ private:
     bool HandsOver(Resume resume, int line) const;
     void StepAside() const;
     void UpdateLocation();
+    void FetchFrames();
+    void DropFrames();
 
     int KZ_CALL OnBreak(IKZX_BreakBase* reason) override;
     int KZ_CALL OnRun(RunEnd) override { return 0; }
@@ -139,7 +145,8 @@ private:
     ComPtr<LiveStops> m_stops;
     std::optional<DebugOutput> m_output;
     std::vector<PDView*> m_views;
-    SourceHistory m_history;
+    SourceHistory m_history{m_context->heap};
+    ItemList* m_frames = shr_ListCreate(m_context->heap, 0);
     SearchTexts m_searchTexts;
     PEFindDialog m_findDialog{m_context, *this, FindMode::Find, m_searchTexts};
     std::wstring m_title;

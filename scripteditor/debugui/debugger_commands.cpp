@@ -160,7 +160,7 @@ void PDDebugger::SetNextStatement()
         MessageBeep(MB_OK);
         return;
     }
-    NotifyViews(note::FramesFetched);
+    FetchFrames();
     UpdateLocation();
 }
 

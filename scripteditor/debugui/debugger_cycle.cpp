@@ -209,7 +209,7 @@ Resume PDDebugger::WaitForUser(IKZX_BreakBase& reason)
     ComeForward();
     m_stops->RetryVariableStops();
     m_frameIndex = Session()->GetCurrentFrameIndex();
-    NotifyViews(note::FramesFetched);
+    FetchFrames();
     UpdateLocation();
     NotifyViews(note::StateChanged);
     RefreshMenus();
@@ -223,6 +223,7 @@ Resume PDDebugger::WaitForUser(IKZX_BreakBase& reason)
     Session()->SetCurrentFrameIndex(0);
     m_frameIndex = 0;
     m_waiting = false;
+    DropFrames();
     if (resume != Resume::End) {
         // Handed back to the application, the run goes on and nothing of this stop is left to show.
         const bool handsOver = HandsOver(resume, reason.GetLine());
@@ -292,9 +293,31 @@ void PDDebugger::StepAside() const
         SetForegroundWindow(m_returnTo);
 }
 
+void PDDebugger::FetchFrames()
+{
+    DropFrames();
+    for (int index = 0, count = Session()->GetFrameCount(); index < count; ++index)
+        shr_ListAppend(m_frames, Session()->GetFrame(index));
+    NotifyViews(note::FramesFetched);
+}
+
+void PDDebugger::DropFrames()
+{
+    shr_ListFirst(m_frames);
+    while (shr_ListRemoveCurrent(m_frames)) {}
+}
+
+IKZX_StackFrame* PDDebugger::FrameAt(int index) const
+{
+    void* frame = shr_ListFirst(m_frames);
+    for (; frame && index > 0; --index)
+        frame = shr_ListNext(m_frames);
+    return index == 0 ? static_cast<IKZX_StackFrame*>(frame) : nullptr;
+}
+
 void PDDebugger::ShowFrame(int index)
 {
-    IKZX_StackFrame* frame = IsWaiting() && index != m_frameIndex ? Session()->GetFrame(index) : nullptr;
+    IKZX_StackFrame* frame = IsWaiting() && index != m_frameIndex ? FrameAt(index) : nullptr;
     if (!frame || !frame->IsScriptFrame() || !Session()->SetCurrentFrameIndex(index))
         return;
     m_frameIndex = index;
@@ -305,7 +328,7 @@ void PDDebugger::ShowFrame(int index)
 void PDDebugger::UpdateLocation()
 {
     m_location = {};
-    if (IKZX_StackFrame* frame = Session()->GetFrame(m_frameIndex); frame && frame->IsScriptFrame()) {
+    if (IKZX_StackFrame* frame = FrameAt(m_frameIndex); frame && frame->IsScriptFrame()) {
         TextId error = 0;
         PD_SourceMapping_ParseLocationString(OrEmpty(frame->GetLocation()), &m_location.owner, &m_location.script,
                                              &m_location.line, &error, m_context->session);

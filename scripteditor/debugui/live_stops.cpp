@@ -3,10 +3,9 @@
 #include "kz/shell/sheets.h"
 #include "scripteditor/breakpoints/source_mapping.h"
 #include "scripteditor/debugui/resources.h"
+#include "support/collections.h"
 #include "support/text.h"
 #include "support/window.h"
-
-#include <algorithm>
 
 namespace kz {
 namespace {
@@ -14,6 +13,31 @@ namespace {
 enum EngineChange { kDropped, kMoved, kBound };
 
 } // namespace
+
+LiveStops::LiveStops(tagThis* context, ISelectionService* events)
+    : m_context(context), m_events(events), m_stops(shr_ListCreate(context->heap, 0))
+{
+}
+
+LiveStops::~LiveStops()
+{
+    shr_ListDestroy(m_stops);
+}
+
+std::vector<PD_StopRecord*> LiveStops::All() const
+{
+    return ListItems<PD_StopRecord>(m_stops);
+}
+
+template <typename Test>
+PD_StopRecord* LiveStops::FindStop(Test test) const
+{
+    for (void* item = shr_ListFirst(m_stops); item; item = shr_ListNext(m_stops)) {
+        if (auto* stop = static_cast<PD_StopRecord*>(item); test(*stop))
+            return stop;
+    }
+    return nullptr;
+}
 
 void LiveStops::Open(HWND sheet)
 {
@@ -32,7 +56,8 @@ void LiveStops::Save() const
 
 void LiveStops::Close()
 {
-    m_stops.clear();
+    shr_ListFirst(m_stops);
+    while (shr_ListRemoveCurrent(m_stops)) {}
     if (m_list) {
         m_list->Clear();
         m_list->SetCallback(nullptr);
@@ -43,14 +68,14 @@ void LiveStops::SetSession(IKZX_DebugSession* session)
 {
     m_session = session;
     std::vector<std::pair<PD_StopRecord*, MarkImage>> shown;
-    for (PD_StopRecord* stop : m_stops) {
+    for (PD_StopRecord* stop : All()) {
         shown.emplace_back(stop, ImageOf(*stop));
         stop->breakpoint = nullptr;
     }
     // A stop that the new session puts on another line goes from the old one to the new; one whose picture changes
     // is shown again.
     for (const auto& [stop, image] : shown) {
-        if (std::ranges::find(m_stops, stop) == m_stops.end())
+        if (!IsListed(stop))
             continue;
         const PD_StopRecord before(*stop);
         RestoreEngineBreakpoint(*stop);
@@ -129,7 +154,7 @@ void LiveStops::RetryRefusedStops()
 {
     if (!m_session)
         return;
-    for (PD_StopRecord* stop : std::vector(m_stops)) {
+    for (PD_StopRecord* stop : All()) {
         if (!stop->breakpoint && !stop->bound && RestoreEngineBreakpoint(*stop))
             Tell(note::StopEnabled, *stop);
     }
@@ -148,7 +173,7 @@ void LiveStops::SetEnabled(PD_StopRecord& stop, bool enabled)
 
 void LiveStops::RetryVariableStops()
 {
-    for (PD_StopRecord* stop : std::vector(m_stops)) {
+    for (PD_StopRecord* stop : All()) {
         if (stop->IsVariableStop() && stop->enabled && stop->breakpoint && !stop->breakpoint->IsEnabled())
             Change(*stop, [] {});
     }
@@ -157,31 +182,32 @@ void LiveStops::RetryVariableStops()
 
 void LiveStops::RemoveAllStops()
 {
-    while (!m_stops.empty())
-        m_list->RemoveStop(m_stops.back());
+    while (auto* stop = static_cast<PD_StopRecord*>(shr_ListLast(m_stops))) {
+        m_list->RemoveStop(stop);
+        if (IsListed(stop))
+            break;
+    }
 }
 
 PD_StopRecord* LiveStops::At(const SourceLocation& location) const
 {
     const CKZ_Stop place(location.owner, location.script, location.line);
-    const auto found =
-        std::ranges::find_if(m_stops, [&](const PD_StopRecord* stop) { return stop->Compare(place) == 0; });
-    return found != m_stops.end() ? *found : nullptr;
+    return FindStop([&](const PD_StopRecord& stop) { return stop.Compare(place) == 0; });
 }
 
 void LiveStops::OnEngineChange(int change, IKZX_Breakpoint* breakpoint)
 {
-    const auto found = std::ranges::find(m_stops, breakpoint, &PD_StopRecord::breakpoint);
-    PD_StopRecord* stop = found != m_stops.end() ? *found : m_beingAdded;
+    PD_StopRecord* found = FindStop([&](const PD_StopRecord& each) { return each.breakpoint == breakpoint; });
+    PD_StopRecord* stop = found ? found : m_beingAdded;
     if (!stop)
         return;
     if (change == kDropped && stop != m_beingAdded) {
         // A second stop at the engine's place goes; the only one stays the user's, unbound.
-        const auto same = [&](const PD_StopRecord* other) {
-            return other != stop && other->breakpoint && other->breakpoint->GetLine() == breakpoint->GetLine()
-                   && other->classHandle == stop->classHandle && other->script == stop->script;
+        const auto same = [&](const PD_StopRecord& other) {
+            return &other != stop && other.breakpoint && other.breakpoint->GetLine() == breakpoint->GetLine()
+                   && other.classHandle == stop->classHandle && other.script == stop->script;
         };
-        if (std::ranges::any_of(m_stops, same)) {
+        if (FindStop(same)) {
             const ScopedValue duplicate(m_removingDuplicate, true);
             m_list->RemoveStop(stop);
             return;
@@ -202,7 +228,7 @@ HRESULT LiveStops::OnStopAdded(PD_StopRecord* stop)
     const bool taken = RestoreEngineBreakpoint(*stop);
     // A variable stop stays even when refused; a line the engine does not take is no stop.
     if (taken || stop->IsVariableStop()) {
-        m_stops.push_back(stop);
+        shr_ListAppend(m_stops, stop);
         Tell(note::StopAdded, *stop);
     }
     return taken ? S_OK : E_FAIL;
@@ -211,7 +237,8 @@ HRESULT LiveStops::OnStopAdded(PD_StopRecord* stop)
 HRESULT LiveStops::OnStopRemoved(PD_StopRecord* stop)
 {
     DropEngineBreakpoint(*stop);
-    std::erase(m_stops, stop);
+    if (IsListed(stop))
+        shr_ListRemoveCurrent(m_stops);
     Tell(m_removingDuplicate ? note::StopDuplicate : note::StopRemoved, *stop);
     return S_OK;
 }

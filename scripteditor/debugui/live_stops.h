@@ -2,6 +2,7 @@
 
 #include "kz/debugger/session.h"
 #include "kz/scripteditor/debugger.h"
+#include "kz/shared/item_list.h"
 #include "scripteditor/debugui/images.h"
 #include "scripteditor/debugui/notifications.h"
 #include "support/com_object.h"
@@ -13,10 +14,12 @@
 namespace kz {
 
 // The debugger's stops, kept in step with the breakpoints of whichever engine session there is. The views hear of
-// each change to a stop, with the stop (note::StopAdded to note::StopChanged).
+// each change to a stop, with the stop (note::StopAdded to note::StopChanged). The stops handed to the session are
+// listed in a shared list on the session's heap; the stops belong to the breakpoint list service.
 class LiveStops final : public ComObject<IQN_BreaksCB> {
 public:
-    LiveStops(tagThis* context, ISelectionService* events) : m_context(context), m_events(events) {}
+    LiveStops(tagThis* context, ISelectionService* events);
+    ~LiveStops() override;
 
     // Takes over the target's stops, and gives them back. Close must follow.
     void Open(HWND sheet);
@@ -30,7 +33,9 @@ public:
     void OnEngineChange(int change, IKZX_Breakpoint* breakpoint);
 
     IQN_Breaks& List() const { return *m_list.Get(); }
-    const std::vector<PD_StopRecord*>& All() const { return m_stops; }
+    // In the order they came; a copy, so that the stops may change while it is walked.
+    std::vector<PD_StopRecord*> All() const;
+    bool IsEmpty() const { return shr_ListCount(m_stops) == 0; }
     PD_StopRecord* At(const SourceLocation& location) const;
 
     // Takes the stop out of the engine while it is changed. One that the engine then refuses stays, unbound.
@@ -48,13 +53,17 @@ private:
     bool RestoreEngineBreakpoint(PD_StopRecord& stop);
     void RetryRefusedStops();
     void Tell(EventCode code, const PD_StopRecord& stop) const { Publish(*m_events.Get(), nullptr, code, &stop); }
+    bool IsListed(const PD_StopRecord* stop) const { return shr_ListSetCurrent(m_stops, stop); }
+    // The first listed stop for which the test holds, or null.
+    template <typename Test>
+    PD_StopRecord* FindStop(Test test) const;
 
     tagThis* m_context;
     ComPtr<ISelectionService> m_events;
     ComPtr<IQN_Breaks> m_list;
     HWND m_sheet = nullptr;
     IKZX_DebugSession* m_session = nullptr;
-    std::vector<PD_StopRecord*> m_stops;
+    ItemList* m_stops;
     PD_StopRecord* m_beingAdded = nullptr;
     // Set while a stop that the engine dropped as a second one at its place is removed.
     bool m_removingDuplicate = false;

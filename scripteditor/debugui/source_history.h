@@ -1,11 +1,14 @@
 #pragma once
 
 #include "kz/runtime/types.h"
+#include "kz/shared/item_list.h"
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 namespace kz {
+
+struct Heap;
 
 struct SourceLocation {
     ClassHandle owner;
@@ -25,7 +28,8 @@ struct HistoryVisit : SourceLocation, std::enable_shared_from_this<HistoryVisit>
 };
 using HistoryEntry = std::shared_ptr<HistoryVisit>;
 
-// The scripts that the source views have shown, newest first.
+// The scripts that the source views have shown, newest first, in a shared list on the session's heap. Each item is a
+// reference of the history's own to its visit.
 class SourceHistory {
 public:
     struct Added {
@@ -34,16 +38,21 @@ public:
         HistoryEntry dropped; // the oldest, when the history was full
     };
 
+    explicit SourceHistory(Heap* heap) : m_entries(shr_ListCreate(heap, 0)) {}
+    SourceHistory(const SourceHistory&) = delete;
+    SourceHistory& operator=(const SourceHistory&) = delete;
+    ~SourceHistory();
+
     // A further visit to the newest entry's script is that entry again.
     Added Add(const SourceLocation& location);
-    void Clear() { m_entries.clear(); }
+    void Clear();
 
-    const std::deque<HistoryEntry>& Entries() const { return m_entries; }
+    std::vector<HistoryEntry> Entries() const;
     // -1 is the newer neighbour and 1 the older; null when there is none.
     HistoryEntry Neighbour(const HistoryEntry& entry, int direction) const;
 
 private:
-    std::deque<HistoryEntry> m_entries;
+    ItemList* m_entries;
 };
 
 } // namespace kz

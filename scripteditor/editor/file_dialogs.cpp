@@ -5,6 +5,7 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/util.h"
+#include "scripteditor/debugui/wide_name_holder.h"
 #include "scripteditor/editor/resources.h"
 #include "support/handles.h"
 #include "support/path.h"
@@ -39,7 +40,7 @@ public:
 
     void Remember(const std::wstring& path) const
     {
-        m_services->Register(service::LastFileFolder, KZStringPtr(FolderOf(path)).Get());
+        m_services->Register(service::LastFileFolder, WideNameHolder(FolderOf(path)));
     }
 
 private:

@@ -5,10 +5,13 @@
 #include "scripteditor/breakpoints/signature.h"
 #include "scripteditor/debugui/condition_check.h"
 #include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/source_history.h"
 #include "scripteditor/debugui/watch_block.h"
+#include "scripteditor/debugui/wide_name_holder.h"
 #include "scripteditor/editor/list_widths.h"
 #include "scripteditor/editor/script_text.h"
 #include "support/encoding.h"
+#include "support/handles.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,65 @@ TEST(StoredWatches, HaveFixedBytesAndSurviveDamage)
     EXPECT_EQ(WriteWatchBlock(ReadWatchBlock(block)), block);
     EXPECT_EQ(ReadWatchBlock(block.substr(0, block.size() - 1)).size(), 1u);
     EXPECT_EQ(WatchStateText(ReadWatchBlock(Block(L"", 1, record))), L";x + 1,16909056,5");
+}
+
+TEST(SourceHistory, KeepsTheNewestHundredVisitsNewestFirst)
+{
+    const UniqueHeap heap(shr_HeapCreate(L"history"));
+    const auto place = [](int n) { return SourceLocation{{1, static_cast<TypeId>(0x8000 + n)}, 0, n}; };
+    {
+        SourceHistory history(heap.get());
+        const SourceHistory::Added first = history.Add(place(0));
+        EXPECT_TRUE(first.isNew);
+        // Another line of the newest script is the same visit.
+        SourceLocation again = place(0);
+        again.line = 9;
+        const SourceHistory::Added same = history.Add(again);
+        EXPECT_FALSE(same.isNew);
+        EXPECT_EQ(same.entry, first.entry);
+
+        SourceHistory::Added last;
+        for (int n = 1; n <= 100; ++n)
+            last = history.Add(place(n));
+        EXPECT_EQ(last.dropped, first.entry);
+        const std::vector<HistoryEntry> entries = history.Entries();
+        ASSERT_EQ(entries.size(), 100u);
+        EXPECT_EQ(entries.front()->line, 100);
+        EXPECT_EQ(entries.back()->line, 1);
+
+        EXPECT_EQ(history.Neighbour(entries[5], 1), entries[6]);
+        EXPECT_EQ(history.Neighbour(entries[5], -1), entries[4]);
+        EXPECT_EQ(history.Neighbour(entries.front(), -1), nullptr);
+        EXPECT_EQ(history.Neighbour(entries.back(), 1), nullptr);
+        // A view may still show a visit that has dropped out.
+        EXPECT_EQ(history.Neighbour(first.entry, 1), nullptr);
+
+        history.Clear();
+        EXPECT_TRUE(history.Entries().empty());
+        history.Add(place(7));
+    }
+    // The list and its items are given back to the heap.
+    EXPECT_EQ(shr_HeapBlockCount(heap.get()), 0u);
+}
+
+TEST(WideNameHolder, AppendsOrTakesTheOthersText)
+{
+    WideNameHolder empty, result;
+    empty.Assign(nullptr);
+    EXPECT_EQ(empty.GetText(), nullptr);
+
+    const WideNameHolder tail(L" there");
+    empty.Append(tail, result);
+    EXPECT_STREQ(empty.GetText(), L" there");
+    EXPECT_EQ(static_cast<IKZ_String*>(empty), static_cast<IKZ_String*>(tail));
+
+    WideNameHolder text(L"hello");
+    text.Append(tail, result);
+    EXPECT_STREQ(text.GetText(), L"hello there");
+    EXPECT_EQ(static_cast<IKZ_String*>(result), static_cast<IKZ_String*>(text));
+    // An empty other adds nothing.
+    text.Append(WideNameHolder(), result);
+    EXPECT_STREQ(result.GetText(), L"hello there");
 }
 
 } // namespace
