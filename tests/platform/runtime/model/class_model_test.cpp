@@ -1,6 +1,7 @@
 // Creating, editing, saving and reopening objects as the painters do.
 
 #include "kz/runtime/objects.h"
+#include "kz/runtime/system_types.h"
 #include "support/encoding.h"
 #include "support/text.h"
 #include "tests/harness/script_session.h"
@@ -200,6 +201,37 @@ TEST_F(ClassModel, UserEventsKeepTheirIndexAndScriptWhenRenamed)
     const HeapBlock<EventEntry> entries(vm_ClassListEventEntries(session, window, &count));
     EXPECT_STREQ(entries.get()[kFirstEventEntry - 1].name, L"destroy");
     EXPECT_EQ(std::ranges::count(entries.get(), entries.get() + count, window, &EventEntry::declaringClass), 1);
+}
+
+// A painter changes the kind of a nested class by declaring it again from the other system class; an ancestor that
+// does not exist fails the compile and is named.
+TEST_F(ClassModel, AClassDeclaredFromAnotherAncestorTakesItsKindAndKeepsItsScripts)
+{
+    session.Write(L"m_kinds.srm", L"forward\nglobal type m_kinds from menu\nend type\n"
+                                  L"type m_open from menu within m_kinds\nend type\nend forward\n\n"
+                                  L"global type m_kinds from menu\nm_open m_open\nend type\nglobal m_kinds m_kinds\n\n"
+                                  L"on m_kinds.create\nthis.m_open=create m_open\nthis.Item[]={this.m_open}\nend on\n\n"
+                                  L"type m_open from menu within m_kinds\nstring text = \"&Open\"\nend type\n\n"
+                                  L"event clicked;Text = 'opened'\nend event\n");
+    const ClassHandle item = session.Class(L"m_kinds`m_open");
+    const ScriptIndex clicked = vm_ScriptFindByName(session, item, L"clicked");
+    ASSERT_TRUE(vm_GroupOpen(session, item.group, true));
+    EXPECT_EQ(vm_ClassGetType(session, item), systype::Menu);
+
+    vm_GroupSetSource(session, item, L"type m_open from menucascade within m_kinds\r\nend type\r\n");
+    EXPECT_EQ(vm_ClassGetType(session, item), systype::MenuCascade);
+    EXPECT_STREQ(vm_ClassGetName(session, vm_ClassGetAncestor(session, item)), L"menucascade");
+    EXPECT_TRUE(vm_ScriptHasCode(session, item, clicked));
+    ASSERT_TRUE(CompileAndSave(item.group));
+    EXPECT_NE(session.Workspace().Read(L"m_kinds.srm").find(L"type m_open from menucascade within m_kinds"),
+              std::wstring::npos);
+
+    vm_GroupSetSource(session, item, L"type m_open from m_nowhere within m_kinds\r\nend type\r\n");
+    EXPECT_FALSE(cmp_CompileGroup(session.Compiler(), item.group));
+    EXPECT_NE(session.Messages().find(L"m_nowhere"), std::wstring::npos) << ToUtf8(session.Messages());
+    vm_GroupClose(session, item.group);
+    vm_SessionReleaseUnused(session);
+    EXPECT_EQ(vm_ClassGetType(session, session.Class(L"m_kinds`m_open")), systype::MenuCascade);
 }
 
 TEST_F(ClassModel, AnArrayOfSeveralDimensionsIsMarked)
