@@ -2,6 +2,7 @@
 
 #include "kz/devservices/selection.h"
 #include "kz/library/entries.h"
+#include "kz/runtime/run.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/menu_renderer.h"
 #include "kz/shell/docking.h"
@@ -188,8 +189,9 @@ bool OnSystemCommand(tagThis* context, UINT command)
 {
     ReleaseFocus(context);
     tagThis* running = RunningContext();
-    if (running && context->InMode(mode::Ide) && IsIconic(context->hwndFrame) && !running->debugging
-        && (command == SC_CLOSE || command == SC_RESTORE)
+    // While a script is under way a close just waits for the application's end.
+    const bool asks = running && (command == SC_RESTORE || (command == SC_CLOSE && !vm_IsRunning(running->windowHost)));
+    if (asks && context->InMode(mode::Ide) && IsIconic(context->hwndFrame) && !running->debugging
         && KZ_SysAskApplicationRunning(running, context->hwndFrame, command == SC_RESTORE))
         return true;
     if (command == SC_CLOSE)

@@ -440,6 +440,29 @@ TEST(Running, RestoringTheMinimizedFrameAsksWhatBecomesOfTheApplication)
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
+TEST(Running, ClosingTheMinimizedFrameAsksOnlyWhileTheApplicationWaitsForInput)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    StartTheApplication(ide, workspace);
+    ASSERT_TRUE(IsIconic(ide.Frame()));
+    for (const wchar_t* answer : {L"Cancel", L"Terminate"}) {
+        ide.Frame().Post(WM_SYSCOMMAND, SC_CLOSE);
+        AnswerDialog(L"An application is running:", answer);
+    }
+    EXPECT_EQ(ide.WaitForExit(), 0u);
+
+    // With a script under way the close waits for the application's end without a question.
+    StartABusyApplication(ide, workspace);
+    ide.Frame().Post(WM_SYSCOMMAND, SC_CLOSE);
+    ide.Settle();
+    EXPECT_TRUE(std::ranges::none_of(TopLevelWindows(), [](const Control& window) {
+        return window.AllText().find(L"An application is running:") != std::wstring::npos;
+    }));
+    AnswerDialog(L"Still busy");
+    EXPECT_EQ(ide.WaitForExit(), 0u);
+}
+
 TEST(Running, AnArmedJustInTimeDebuggerOffersToTakeOver)
 {
     Ide ide;
