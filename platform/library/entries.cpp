@@ -68,15 +68,78 @@ int lib_EntrySourceWritten(RuntimeContext* context, const wchar_t* library, cons
 
 namespace {
 
+using ImportedEntry = std::pair<std::wstring, std::wstring>;
+
 struct ImportedEntries {
     std::mutex mutex;
-    std::vector<std::pair<std::wstring, std::wstring>> entries;
+    std::vector<ImportedEntry> entries;
 };
 
 ImportedEntries& Imported()
 {
     static ImportedEntries imported;
     return imported;
+}
+
+// A data object's compiled form is what the Ravelin controls show: it is made again from the source too.
+bool IsMadeFromSource(const ObjectKindInfo& kind)
+{
+    return IsCompiled(kind) || kind.kind == ObjectKind::Ravelin;
+}
+
+bool CompileEntry(RuntimeContext* compiling, const std::wstring& library, const std::wstring& name)
+{
+    const ObjectKindInfo* kind = KindOfEntry(name);
+    const std::wstring compiled = WithExtension(name, kind->compiledExtension);
+    return kind->kind == ObjectKind::Ravelin
+               ? cmp_RavelinCompile(compiling->compiler, library.c_str(), compiled.c_str())
+               : vm_EntryRegenerate(compiling->session, library.c_str(), compiled.c_str());
+}
+
+// Each entry is compiled in the first target of the open workspace whose library list holds its library, and its
+// name is cleared; those of libraries that no open target holds keep theirs. The libraries of entries that did not
+// compile go to failed. Data objects come first, since the windows that show them name them.
+void CompileInTargets(RuntimeContext* context, std::vector<ImportedEntry>& entries, std::vector<std::wstring>& failed)
+{
+    std::ranges::stable_partition(
+        entries, [](const ImportedEntry& entry) { return KindOfEntry(entry.second)->kind == ObjectKind::Ravelin; });
+    const auto workspace = FindService<IKZ_Workspace>(context->services);
+    bool compiledAny = false;
+    for (const auto& target : TargetsOf(workspace.Get())) {
+        ComPtr<IKZ_ServiceTable> services;
+        target->GetServiceContainer(services.GetAddressOf());
+        RuntimeContext* compiling = FindService<RuntimeContext>(services.Get()).Get();
+        const std::vector<std::wstring> libraries = LibrariesOf(target.Get());
+        if (!compiling || !compiling->session)
+            continue;
+        bool refreshed = false;
+        bool whole = true;
+        for (auto& [library, name] : entries) {
+            if (name.empty()
+                || std::ranges::none_of(libraries, [&](const std::wstring& held) { return IsSamePath(held, library); }))
+                continue;
+            if (!std::exchange(refreshed, true))
+                vm_SessionRefresh(compiling->session);
+            if (!CompileEntry(compiling, library, name)) {
+                whole = false;
+                if (std::ranges::none_of(failed, [&](const std::wstring& known) { return IsSamePath(known, library); }))
+                    failed.push_back(library);
+            }
+            name.clear();
+        }
+        if (!refreshed)
+            continue;
+        compiledAny = true;
+        // An imported source that does not compile is shown as any other; the source stays in the library.
+        if (const CompilerMessages* messages = cmp_GetErrors(compiling->compiler))
+            if (IKZ_ShellSite* site = shr_GetShellSite();
+                site && (!whole || std::ranges::any_of(*messages, &CompilerMessage::IsError)))
+                site->ShowCompilerMessages(compiling, site->DialogOwner(compiling));
+        cmp_CompileEnd(compiling->compiler);
+    }
+    std::erase_if(entries, [](const ImportedEntry& entry) { return entry.second.empty(); });
+    if (compiledAny)
+        lib_NotifyChanged(nullptr);
 }
 
 } // namespace
@@ -88,7 +151,7 @@ void QueueImportedEntries(const std::wstring& library, const std::vector<std::ws
     {
         const std::lock_guard lock(Imported().mutex);
         for (const auto& name : entries)
-            if (const ObjectKindInfo* kind = KindOfEntry(name); kind && IsCompiled(*kind))
+            if (const ObjectKindInfo* kind = KindOfEntry(name); kind && IsMadeFromSource(*kind))
                 Imported().entries.emplace_back(library, name);
     }
     if (HWND tree = SourceControlTree())
@@ -97,44 +160,60 @@ void QueueImportedEntries(const std::wstring& library, const std::vector<std::ws
 
 void CompileImportedEntries(RuntimeContext* context)
 {
-    std::vector<std::pair<std::wstring, std::wstring>> entries;
+    std::vector<ImportedEntry> entries;
     {
         const std::lock_guard lock(Imported().mutex);
         entries = std::exchange(Imported().entries, {});
     }
     if (entries.empty() || !context)
         return;
-    // Each object is compiled in a target that holds its library.
-    const auto workspace = FindService<IKZ_Workspace>(context->services);
-    for (const auto& target : TargetsOf(workspace.Get())) {
-        ComPtr<IKZ_ServiceTable> services;
-        target->GetServiceContainer(services.GetAddressOf());
-        RuntimeContext* compiling = FindService<RuntimeContext>(services.Get()).Get();
-        const std::vector<std::wstring> libraries = LibrariesOf(target.Get());
-        if (!compiling || !compiling->session)
-            continue;
-        bool refreshed = false;
-        for (auto& [library, name] : entries) {
-            if (name.empty()
-                || std::ranges::none_of(libraries, [&](const std::wstring& held) { return IsSamePath(held, library); }))
-                continue;
-            if (!std::exchange(refreshed, true))
-                vm_SessionRefresh(compiling->session);
-            const ObjectKindInfo* kind = KindOfEntry(name);
-            vm_EntryRegenerate(compiling->session, library.c_str(),
-                               WithExtension(name, kind->compiledExtension).c_str());
-            name.clear();
-        }
-        if (!refreshed)
-            continue;
-        // An imported source that does not compile is shown as any other; the source stays in the library.
-        if (const CompilerMessages* messages = cmp_GetErrors(compiling->compiler))
-            if (IKZ_ShellSite* site = shr_GetShellSite();
-                site && std::ranges::any_of(*messages, &CompilerMessage::IsError))
-                site->ShowCompilerMessages(compiling, site->DialogOwner(compiling));
-        cmp_CompileEnd(compiling->compiler);
+    std::vector<std::wstring> failed;
+    CompileInTargets(context, entries, failed);
+    // Those of a library that no open target holds wait for the workspace that holds it, such as a copy of a
+    // workspace whose libraries are made from their sources before it opens.
+    const std::lock_guard lock(Imported().mutex);
+    Imported().entries.insert(Imported().entries.begin(), entries.begin(), entries.end());
+}
+
+bool CompileLibraryEntries(RuntimeContext* context, const std::wstring& library,
+                           const std::vector<std::wstring>& imported)
+{
+    if (!context)
+        return false;
+    std::vector<ImportedEntry> entries;
+    const auto add = [&](const std::wstring& name) {
+        if (const ObjectKindInfo* kind = KindOfEntry(name);
+            kind && IsMadeFromSource(*kind)
+            && std::ranges::none_of(entries, [&](const auto& known) { return EqualsNoCase(known.second, name); }))
+            entries.emplace_back(library, name);
+    };
+    {
+        const std::lock_guard lock(Imported().mutex);
+        std::erase_if(Imported().entries, [&](const ImportedEntry& entry) {
+            if (!IsSamePath(entry.first, library))
+                return false;
+            add(entry.second);
+            return true;
+        });
     }
-    lib_NotifyChanged(nullptr);
+    for (const auto& name : imported)
+        add(name);
+    // An object whose compiled form is missing, as in a library made from its sources alone, is compiled too.
+    const Library opened(library, LibMode::Read);
+    for (const auto& entry : opened.Entries())
+        if (const ObjectKindInfo* kind = KindOfEntry(entry.name);
+            kind && IsMadeFromSource(*kind) && !opened.Has(WithExtension(entry.name, kind->compiledExtension)))
+            add(entry.name);
+    if (entries.empty())
+        return true;
+    std::vector<std::wstring> failed;
+    CompileInTargets(context, entries, failed);
+    if (!entries.empty()) {
+        // No open target holds the library: its objects wait for one that does.
+        const std::lock_guard lock(Imported().mutex);
+        Imported().entries.insert(Imported().entries.end(), entries.begin(), entries.end());
+    }
+    return failed.empty();
 }
 
 BOOL lib_IsValidName(RuntimeContext* context, const wchar_t* name, int, BOOL refuseKeywords)

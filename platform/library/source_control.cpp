@@ -651,6 +651,10 @@ public:
                     for (const auto& library : LibrariesOf(target.Get()))
                         libraries.push_back(library);
         }
+        // On the tree's thread, with the workspace open, what was taken in is compiled before the answer, so that a
+        // source that does not compile fails the library; from another thread the tree's thread compiles it later.
+        HWND tree = SourceControlTree();
+        const bool compileNow = tree && GetWindowThreadProcessId(tree, nullptr) == GetCurrentThreadId() && workspace;
         bool whole = true;
         for (const auto& library : libraries) {
             std::vector<std::wstring> written;
@@ -665,7 +669,10 @@ public:
                     if (progress)
                         progress(line.c_str(), context);
                 });
-            QueueImportedEntries(library, written);
+            if (!compileNow)
+                QueueImportedEntries(library, written);
+            else if (!CompileLibraryEntries(Context(), library, written))
+                whole = false;
         }
         if (HWND tree = SourceControlTree())
             PostMessageW(tree, kSccRefreshMarks, 0, 0);

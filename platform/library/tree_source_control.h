@@ -76,5 +76,10 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
 void QueueImportedEntries(const std::wstring& library, const std::vector<std::wstring>& entries);
 constexpr UINT kSccCompileEntries = WM_APP + 5;
 void CompileImportedEntries(RuntimeContext* context);
+// On the tree's thread, once the workspace that holds the library is open: the objects imported into it, those still
+// waiting, and those that have no compiled form yet are compiled now. False when one did not compile; its source
+// stays in the library.
+bool CompileLibraryEntries(RuntimeContext* context, const std::wstring& library,
+                           const std::vector<std::wstring>& imported);
 
 } // namespace kz

@@ -2,6 +2,7 @@
 // database server, a query painted over two related tables, and onwards. Each leg is a test; they share the IDE and
 // run in order, each from where the one before it stopped.
 
+#include "kz/library/object_kinds.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
 #include "kz/runtime/commands.h"
@@ -32,7 +33,9 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <ranges>
 #include <set>
+#include <sstream>
 
 namespace kz::test {
 namespace {
@@ -671,8 +674,30 @@ UINT StateMark(const Control& tree, const std::wstring& item)
     return static_cast<UINT>(tree.Send(TVM_GETITEMSTATE, selected, TVIS_STATEIMAGEMASK)) >> 12;
 }
 
+// What the library's printed directory tells apart from the time it is printed: its section headings and the objects
+// listed with the date and size of their compiled forms, in the order printed.
+std::vector<std::string> PrintedDirectory(const Control& tree)
+{
+    PrintedPages printer;
+    RightClickAt(tree.ItemPoint(WaitForItemWith(tree, L"orders.kzl")));
+    Press('P');
+    const std::wstring job = printer.WaitForJob();
+    EXPECT_FALSE(job.empty()) << PrintedPages::QueuedJobs();
+    std::vector<std::string> parts;
+    std::istringstream lines(job.empty() ? std::string() : Joined(PrintedPages::PageTexts(job)));
+    for (std::string line; std::getline(lines, line);) {
+        if (const size_t heading = line.find(" entries."); heading != std::string::npos)
+            parts.push_back(line.substr(0, heading + 9));
+        const size_t open = line.rfind('('), close = line.rfind(')');
+        if (open != std::string::npos && close == line.size() - 1 && close > open + 1
+            && line.find_first_not_of("0123456789", open + 1) == close)
+            parts.push_back(line.substr(0, line.find(' ')));
+    }
+    return parts;
+}
+
 // The workspace goes under Git from the tree, a change shows its mark and is committed, and a second folder gets the
-// workspace from the first, which opens there with its objects.
+// workspace from the first, which opens there with its objects compiled, as they were in the first.
 TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
 {
     const std::wstring folder = TheIde().Folder().Path();
@@ -707,6 +732,9 @@ TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
     });
     EXPECT_BECOMES(StateMark(Tree(), L"w_departments"), committed);
 
+    const std::vector<std::string> directory = PrintedDirectory(Tree());
+    EXPECT_NE(std::ranges::find(directory, "Ravelin entries."), directory.end()) << testing::PrintToString(directory);
+
     const std::wstring copy = TheIde().Folder().Path(L"copy");
     TheIde().Command(cmd::ConnectToWorkspace);
     const Control connect = WaitForDialog(L"Server URL:");
@@ -723,6 +751,38 @@ TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
               LibStatus::Ok);
     EXPECT_NE(source.find(L"Departments on the server"), std::wstring::npos) << source;
     SaveScreenshot(L"data_road_git_copy");
+
+    // Each compiled object of the first library is in the copy's, and the copy prints the same directory. Beyond it the
+    // copy may list an object whose source the first library holds but never compiled: the copy compiles all it takes
+    // in.
+    WaitFor(L"the connect to end", [] {
+        return std::ranges::count(TheIde().Frame().Item(dock::Output).OfClass(WC_LISTBOXW).Items(),
+                                  L"Connecting to workspace completed.");
+    });
+    const auto isCompiled = [](const LibraryEntry& entry) {
+        return std::ranges::any_of(kObjectKinds, [&](const ObjectKindInfo& kind) {
+            return EqualsNoCase(ExtensionOf(entry.name), kind.compiledExtension);
+        });
+    };
+    const auto original = Library(JoinPath(folder, L"orders.kzl"), LibMode::Read).Entries();
+    const auto copied = Library(JoinPath(copy, L"orders.kzl"), LibMode::Read).Entries();
+    for (const auto& entry : original | std::views::filter(isCompiled)) {
+        const auto made = std::ranges::find(copied, entry.name, &LibraryEntry::name);
+        ASSERT_NE(made, copied.end()) << ToUtf8(entry.name);
+        EXPECT_GT(made->size, 0u) << ToUtf8(entry.name);
+    }
+    std::vector<std::string> listed;
+    for (const std::string& part : PrintedDirectory(Tree())) {
+        if (std::ranges::count(directory, part)) {
+            listed.push_back(part);
+            continue;
+        }
+        const std::wstring stem = FromUtf8(part) + L".";
+        const auto isOf = [&](const LibraryEntry& entry) { return entry.name.starts_with(stem); };
+        EXPECT_TRUE(std::ranges::any_of(original, isOf)) << part;
+        EXPECT_FALSE(std::ranges::any_of(original | std::views::filter(isCompiled), isOf)) << part;
+    }
+    EXPECT_EQ(listed, directory);
 }
 
 } // namespace

@@ -161,6 +161,18 @@ bool GeneralConnectToWorkspaceActionHandler::WriteConnectSettings()
     return true;
 }
 
+// The open workspace's targets compile what each library took in from its sources, so that the copy holds the
+// compiled objects that the libraries it was made from held. A library with an object that does not compile is named;
+// its sources stay in it and the workspace stays open.
+void GeneralConnectToWorkspaceActionHandler::CompileConnectedLibraries(void* object) const
+{
+    const std::wstring folder = FolderOf(m_workspacePath);
+    for (const auto& source : SourceFoldersBelow(JoinPath(folder, L"ws_objects")))
+        if (const std::wstring library = LibraryPathOfSourceFolder(source);
+            !library.empty() && NotifyItemState(object, 3, library, folder) != 1)
+            WriteSourceControlOutput(LoadSourceControlString(text::CompileLibraryFailed) + source, kLine);
+}
+
 bool GeneralConnectToWorkspaceActionHandler::OpenConnectedWorkspace(void* object)
 {
     WriteSourceControlOutput(LoadSourceControlString(text::OpeningWorkspace), kLine);
@@ -185,6 +197,7 @@ bool GeneralConnectToWorkspaceActionHandler::OpenConnectedWorkspace(void* object
                 if (settings && settings->SaveSettings(m_workspacePath) == 0) {
                     if (GetSourceControlType() == kGit)
                         ApplyGitIdentity();
+                    CompileConnectedLibraries(object);
                     answer = true;
                 } else {
                     WriteSourceControlOutput(LoadSourceControlString(text::ServerWriteFailed), kLine);

@@ -1,23 +1,38 @@
 // A second developer connects to a workspace on a Git server from the IDE, and works in his own copy of it.
 
+#include "kz/compiler/compiler.h"
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
+#include "kz/shell/docking.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "platform/library/source_control_resources.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
+#include "support/text.h"
+#include "tests/harness/printed_pages.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/platform/vcsclient/host_git.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace kz::test {
 namespace {
 
-// The first developer's workspace on a bare server; the IDE starts without a workspace.
+// A data object, as the painters store one.
+constexpr wchar_t kStaff[] = L"ravelin(style=grid)\ndetail(height=20)\n"
+                             L"table(column=(type=long name=id dbname=\"staff.id\") select=\"SELECT id FROM staff\")\n"
+                             L"column(band=detail id=1 name=id x=0 width=40)";
+
+// The first developer's workspace on a bare server; the IDE starts without a workspace. Its library holds an
+// application, a window, a data object and a query, compiled; the server has their sources, and one more window that
+// does not compile.
 struct Server {
     ScratchFolder origin;
+    std::wstring library;
     std::wstring url;
 };
 
@@ -26,11 +41,24 @@ Server& TheServer()
     static Server* server = [] {
         auto* made = new Server;
         const SampleWorkspace sample(made->origin);
-        made->origin.Write(L"ws_objects\\sample.kzl.src\\w_main.srw", "window\r\n");
-        made->origin.Write(L"ws_objects\\sample.kzl.src\\sample.kzg", "sample.sra\r\nw_main.srw\r\n");
-        std::wstring application;
-        kz::Library(sample.LibraryPath(), LibMode::Read).ReadSource(L"sample.sra", application);
-        SaveTextFile(made->origin.Path(L"ws_objects\\sample.kzl.src\\sample.sra"), application, Encoding::Utf8);
+        made->library = sample.LibraryPath();
+        sample.Write(L"w_main.srw", WindowSource(L"w_main"));
+        sample.Write(L"d_staff.srd", kStaff);
+        sample.Write(L"q_staff.srq", L"SELECT id FROM staff");
+        sample.Build();
+        EXPECT_TRUE(cmp_RavelinCompile(nullptr, made->library.c_str(), L"d_staff.rvo"));
+        // The object sources as the library's decomposition leaves them.
+        std::string list;
+        const kz::Library library(made->library, LibMode::Read);
+        for (const auto& entry : library.Entries()) {
+            std::wstring source;
+            if (!ExtensionOf(entry.name).starts_with(L".sr") || library.ReadSource(entry.name, source) != LibStatus::Ok)
+                continue;
+            made->origin.Write(L"ws_objects\\sample.kzl.src\\" + entry.name, ToUtf8(source));
+            list += ToUtf8(entry.name) + "\r\n";
+        }
+        made->origin.Write(L"ws_objects\\sample.kzl.src\\w_broken.srw", "window\r\n");
+        made->origin.Write(L"ws_objects\\sample.kzl.src\\sample.kzg", list + "w_broken.srw\r\n");
         const std::wstring root = made->origin.Path();
         Git(root, {"init", "-q"});
         // The library itself stays out: the copy makes it from the object sources.
@@ -54,6 +82,30 @@ HostedIde& TheIde()
     });
 }
 
+std::vector<std::wstring> Output(const HostedIde& ide)
+{
+    std::vector<std::wstring> lines;
+    for (const Control& list : ide.Frame().Item(dock::Output).AllOfClass(WC_LISTBOXW))
+        for (auto& line : list.Items())
+            lines.push_back(std::move(line));
+    return lines;
+}
+
+bool OutputHas(const HostedIde& ide, const std::wstring& line)
+{
+    return std::ranges::count(Output(ide), line) != 0;
+}
+
+std::wstring WaitForItemWith(const Control& tree, const std::wstring& part)
+{
+    std::wstring found;
+    WaitFor(L"an item with " + part, [&] {
+        return std::ranges::any_of(tree.Items(),
+                                   [&](const std::wstring& item) { return (found = item).find(part) != part.npos; });
+    });
+    return found;
+}
+
 void TypeInto(const Control& dialog, int id, const std::wstring& text)
 {
     dialog.Item(id).Click();
@@ -61,7 +113,7 @@ void TypeInto(const Control& dialog, int id, const std::wstring& text)
     Type(text);
 }
 
-TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGit)
+TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGitWithItsObjectsCompiled)
 {
     HostedIde& ide = TheIde();
     const Server& server = TheServer();
@@ -84,11 +136,33 @@ TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGit)
 
     WaitFor(L"the cloned workspace to open", [&] { return ide.Frame().Text().starts_with(L"sample"); });
     EXPECT_TRUE(FileExists(JoinPath(copy, L"ws_objects\\sample.kzl.src\\w_main.srw")));
-    WaitFor(L"the library made from the sources", [&] { return FileExists(JoinPath(copy, L"sample.kzl")); });
+    WaitFor(L"the connect to end", [&] { return OutputHas(ide, L"Connecting to workspace completed."); });
+
+    // The copy's library holds each compiled object of the original, as large, and dated. The window that does not
+    // compile keeps its source, and its library is named.
+    const kz::Library original(server.library, LibMode::Read);
+    const kz::Library copied(JoinPath(copy, L"sample.kzl"), LibMode::Read);
+    const auto entries = copied.Entries();
+    const auto entryOf = [&](const std::wstring& name) {
+        const auto found = std::ranges::find(entries, name, &LibraryEntry::name);
+        return found == entries.end() ? std::optional<LibraryEntry>() : *found;
+    };
+    std::vector<std::wstring> compiled;
+    for (const auto& entry : original.Entries())
+        if (const std::wstring extension = ExtensionOf(entry.name); !extension.starts_with(L".sr")) {
+            compiled.push_back(entry.name);
+            const auto made = entryOf(entry.name);
+            ASSERT_TRUE(made) << ToUtf8(entry.name);
+            EXPECT_EQ(made->size, entry.size) << ToUtf8(entry.name);
+            EXPECT_NE(made->time, 0u) << ToUtf8(entry.name);
+        }
+    EXPECT_EQ(compiled.size(), 3u) << "the application, the window and the data object";
     std::wstring source;
-    EXPECT_EQ(kz::Library(JoinPath(copy, L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", source),
-              LibStatus::Ok);
+    EXPECT_EQ(copied.ReadSource(L"w_broken.srw", source), LibStatus::Ok);
     EXPECT_EQ(source, L"window\r\n");
+    EXPECT_FALSE(entryOf(L"w_broken.win"));
+    EXPECT_TRUE(OutputHas(ide, L"Failed to compile KZL: " + JoinPath(copy, L"ws_objects\\sample.kzl.src")))
+        << ToUtf8(Join(Output(ide), L"\n"));
     ide.Run([&](tagThis*) {
         EXPECT_EQ(GetSourceControlType(), 2);
         EXPECT_EQ(GetStatus(JoinPath(copy, L"ws_objects\\sample.kzl.src\\w_main.srw").c_str()), 4);
@@ -113,6 +187,23 @@ TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGit)
     EXPECT_EQ(RegistryText(stored, L"name"), L"YgBvAGIA") << "the user name as Base64 of its UTF-16";
     EXPECT_EQ(RegistryText(key, L"Password"), L"") << "the workspace's settings hold no password";
     SaveScreenshot(L"ConnectToWorkspace.Opened");
+
+    // The copy's directory prints the sections of the original's, each object with the date and size of its
+    // compiled form.
+    const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+    PrintedPages printer;
+    RightClickAt(tree.ItemPoint(WaitForItemWith(tree, L"sample.kzl")));
+    Press('P');
+    const std::wstring job = printer.WaitForJob();
+    ASSERT_FALSE(job.empty()) << PrintedPages::QueuedJobs();
+    const std::string pages = Joined(PrintedPages::PageTexts(job));
+    for (const char* section : {"Application entries.", "Ravelin entries.", "Window entries.", "Query entries."})
+        EXPECT_NE(pages.find(section), std::string::npos) << section << " in " << pages;
+    for (const auto& entry : original.Entries())
+        if (!ExtensionOf(entry.name).starts_with(L".sr")) {
+            EXPECT_NE(pages.find("(" + std::to_string(entry.size) + ")"), std::string::npos)
+                << ToUtf8(entry.name) << " in " << pages;
+        }
 }
 
 } // namespace
