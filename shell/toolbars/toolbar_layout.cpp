@@ -198,9 +198,9 @@ void KZ_ToolBarLoadCommands(tagThis* context, const ToolbarKey& key, ToolbarId t
 {
     for (const CommandId command : commands)
         AddItem(context, key, toolbar, ResolvePlaceholder(key.owner, command));
-    // A toolbar that changes its set keeps its place, but must not carry the other set's size over, nor write it there.
-    if (const ToolbarPlace place = KZ_ToolBarReadInfo(context, key); place.dock == ToolbarDock::Floating)
-        vm_ToolbarSizeFloating(context->toolThis, toolbar, place.floatSize);
+    // A toolbar that changes its set keeps its place, but must not carry the other set's size over, nor write it there
+    // once it floats: a docked one takes the size too.
+    vm_ToolbarSizeFloating(context->toolThis, toolbar, KZ_ToolBarReadInfo(context, key).floatSize);
 }
 
 void RemoveToolbar(tagThis* context, const ToolbarKey& key)

@@ -39,7 +39,7 @@ void KZ_ToolBarWriteInfo(tagThis* context, const ToolbarKey& key, const ToolbarP
 ToolbarId KZ_ToolBarCreate(tagThis* context, const ToolbarKey& key, const ToolbarPlace& place);
 // The toolbar as it is stored, if it has any commands.
 void CreateStoredToolbar(tagThis* context, const ToolbarKey& key);
-// Adds the commands to the toolbar, after what it has; a floating one then takes the floating size of its set.
+// Adds the commands to the toolbar, after what it has; the toolbar then takes the floating size of its set.
 void KZ_ToolBarLoadCommands(tagThis* context, const ToolbarKey& key, ToolbarId toolbar, const CommandList& commands);
 void RemoveToolbar(tagThis* context, const ToolbarKey& key);
 

@@ -142,6 +142,18 @@ TEST_F(Toolbars, AFloatingToolbarTakesTheSizeThatItsSetKeeps)
     switchTo(Number(SheetKind::Window));
     EXPECT_GT(Height(bar()), 3 * kButton);
     EXPECT_TRUE(fitted());
+
+    // The same when the set changes while the toolbar is docked.
+    const auto dock = [&](ToolbarDock side) {
+        ide.Run([&](tagThis* context) {
+            vm_ToolbarDock(context->toolThis, KZ_GetSheet(painter->Sheet())->toolbars[0], side);
+        });
+    };
+    dock(ToolbarDock::Top);
+    switchTo(kOtherSet);
+    dock(ToolbarDock::Floating);
+    EXPECT_LT(Height(bar()), 2 * kButton);
+    EXPECT_EQ(Stored(L"Toolbar\\1037 0", L"FloatW"), narrow);
 }
 
 TEST_F(Toolbars, ATipShowsWhereTheMouseRests)
