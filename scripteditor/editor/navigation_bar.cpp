@@ -111,13 +111,13 @@ std::wstring CQN_Combo::GetFullPrototype(const ScriptEntry& entry) const
 }
 
 bool CQN_Combo::Offer(const wchar_t* text, ClassHandle owner, ScriptIndex script, const wchar_t* prototype,
-                      bool* handled)
+                      bool* refused)
 {
-    BOOL wasHandled = FALSE;
+    BOOL leaveRefused = FALSE;
     BOOL accepted = FALSE;
     if (const ComPtr<IQN_ComboCB> callback = m_callback)
-        callback->OnScriptSelected(text, owner, script, prototype, &wasHandled, &accepted);
-    Answer(handled, wasHandled);
+        callback->OnScriptSelected(text, owner, script, prototype, &leaveRefused, &accepted);
+    Answer(refused, leaveRefused);
     return accepted;
 }
 
@@ -146,9 +146,10 @@ bool CQN_Combo::ChooseScript()
         accepted = Offer(navigation::kFunctionKind, m_edited, object.script, object.text.c_str());
     } else if (object.type) {
         const ScriptIndex event = Contents().ChooseDefaultEvent(object.type);
-        bool handled = false;
-        accepted = Offer(nullptr, object.type, event, nullptr, &handled);
-        if (accepted && !handled)
+        bool refused = false;
+        accepted = Offer(nullptr, object.type, event, nullptr, &refused);
+        // The view took the event: the list names it.
+        if (accepted && !refused)
             m_scripts.SelectScript(event);
     }
     FillAncestors();
@@ -162,7 +163,7 @@ void CQN_Combo::OnListChosen(CQN_ComboChild& list)
     if (pick == CQN_ComboChild::kNone) {
         m_editor->SetFocus();
         if (m_callback)
-            m_callback->OnNoSelection();
+            m_callback->OnDeclareSelected();
         return;
     }
     if (pick == previous)
@@ -201,7 +202,7 @@ void CQN_Combo::OnAncestorChosen(int previous)
     const auto& chain = m_ancestors.Entries();
     const bool accepted = position == 0
                               ? OfferChosenScript()
-                              : callback->OnAncestorSelected(chain[position].type, chain[position - 1].type) == S_OK;
+                              : callback->OnListRequest(chain[position].type, chain[position - 1].type) == S_OK;
     if (!accepted)
         m_ancestors.Select(previous);
 }

@@ -81,7 +81,7 @@ private:
     bool ChooseScript();
     bool OfferChosenScript();
     bool Offer(const wchar_t* text, ClassHandle owner, ScriptIndex script, const wchar_t* prototype,
-               bool* handled = nullptr);
+               bool* refused = nullptr);
     void OnListChosen(CQN_ComboChild& list);
     void OnObjectChosen(int previous);
     void OnAncestorChosen(int previous);

@@ -30,13 +30,16 @@ constexpr int kDeclareEntry = 2;
 } // namespace navigation
 
 struct IQN_ComboCB : IUnknown {
-    // The text is the object list's, a declaration section's name, "Function" for a global function,
-    // or null when an object's default event is offered. Not accepted: the view keeps its script.
-    virtual HRESULT KZ_CALL OnScriptSelected(const wchar_t* text, ClassHandle owner, ScriptIndex script,
-                                             const wchar_t* prototype, BOOL* handled, BOOL* accepted) = 0;
-    // Any answer but S_OK refuses.
-    virtual HRESULT KZ_CALL OnAncestorSelected(ClassHandle ancestor, ClassHandle descendant) = 0;
-    virtual HRESULT KZ_CALL OnNoSelection() = 0;
+    // The kind word is the object list's text, a declaration section's name, "Function" for a global function, or
+    // null when an object's default event is offered; the text value is the chosen function's whole prototype line.
+    // Handled 0: the view keeps its script, and the bar names that one again. Leave refused: the view could not
+    // leave its script for the offered event, and has put the lists back itself.
+    virtual HRESULT KZ_CALL OnScriptSelected(const wchar_t* kindWord, ClassHandle owner, ScriptIndex script,
+                                             const wchar_t* textValue, BOOL* leaveRefused, BOOL* handled) = 0;
+    // The user chose an ancestor's entry; the previous object is the entry just above it. Any answer but S_OK refuses.
+    virtual HRESULT KZ_CALL OnListRequest(ClassHandle ancestor, ClassHandle previous) = 0;
+    // A list closed without a chosen entry.
+    virtual HRESULT KZ_CALL OnDeclareSelected() = 0;
 };
 KZ_INTERFACE_ID(IQN_ComboCB, "{2164D324-2311-11D2-BC2E-000086095DDA}")
 

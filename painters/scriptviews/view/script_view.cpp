@@ -290,9 +290,11 @@ HRESULT CKZWS_ScriptView::SetViewState(IKZ_String* text)
     m_prototypeWanted = state->prototypeShown;
     m_prototypeView->SetLabelsShown(state->labelsShown);
 
-    // The function painter always opens on its function; its declaration view shows the global declarations.
+    // The function painter opens on its function, or on the global declarations when they were chosen last.
     const int choice = state->listChoice.value_or(navigation::kObjectEntry);
-    if (choice != navigation::kObjectEntry && !IsDeclareView() && !m_host.Function()) {
+    if (m_host.Function()) {
+        m_restoreGlobalDeclarations = choice != navigation::kObjectEntry && !IsDeclareView();
+    } else if (choice != navigation::kObjectEntry && !IsDeclareView()) {
         const ScopedValue restoring(m_quiet, true);
         m_combo->SelectEntry(choice);
         // The painter's first request for a script would undo the choice; a menu's script follows its item.
@@ -328,9 +330,9 @@ void CKZWS_ScriptView::TogglePrototypePane()
     m_panes.ShowPrototypePane(m_prototypeWanted);
 }
 
-void CKZWS_ScriptView::UpdateCaption()
+void CKZWS_ScriptView::UpdateCaption(bool ancestorSuffix)
 {
-    const std::wstring suffix = IsAncestorView() ? LoadText(text::AncestorScriptSuffix) : L"";
+    const std::wstring suffix = IsAncestorView() || ancestorSuffix ? LoadText(text::AncestorScriptSuffix) : L"";
     m_pane->SetCaption((m_document.Caption() + suffix).c_str());
     m_pane->SetTabText(m_document.TabText().c_str());
 }

@@ -35,11 +35,11 @@ public:
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     HRESULT KZ_CALL Commit() override;
 
-    // The drop-down lists: script_view_navigation.cpp.
-    HRESULT KZ_CALL OnScriptSelected(const wchar_t* text, ClassHandle owner, ScriptIndex script,
-                                     const wchar_t* prototype, BOOL* handled, BOOL* accepted) override;
-    HRESULT KZ_CALL OnAncestorSelected(ClassHandle ancestor, ClassHandle descendant) override;
-    HRESULT KZ_CALL OnNoSelection() override;
+    // The drop-down lists: script_view_navigation.cpp, and script_view_ancestors.cpp for the ancestor list.
+    HRESULT KZ_CALL OnScriptSelected(const wchar_t* kindWord, ClassHandle owner, ScriptIndex script,
+                                     const wchar_t* textValue, BOOL* leaveRefused, BOOL* handled) override;
+    HRESULT KZ_CALL OnListRequest(ClassHandle ancestor, ClassHandle previous) override;
+    HRESULT KZ_CALL OnDeclareSelected() override;
 
     // The editor: script_view_editor.cpp.
     HRESULT KZ_CALL OnCaretLine(int line) override;
@@ -97,7 +97,7 @@ private:
     void FocusEditor();
     void UpdatePrototypePane();
     void TogglePrototypePane();
-    void UpdateCaption();
+    void UpdateCaption(bool ancestorSuffix = false);
 
     // script_view_navigation.cpp
     ScriptSelection SectionOfObject(SectionKind section) const;
@@ -109,10 +109,16 @@ private:
     void LoadEditor(std::wstring body);
     void ShowNoScript();
     bool StartNewScript(SectionKind kind, ClassHandle object);
-    bool ShowAncestor(ClassHandle ancestor);
-    void StepThroughAncestors(int step);
+    bool IsShownAgain(const wchar_t* kindWord, SectionKind section, ClassHandle owner, ScriptIndex routine) const;
+    void OnLeaveRefused();
     void SyncNavigation();
     void ResetNavigation();
+
+    // script_view_ancestors.cpp
+    void ShowAncestorScript();
+    void ShowDescendantScript();
+    void ShowAncestorOf(ClassHandle ancestor, ClassHandle own);
+    void ReturnToOwnScript(ClassHandle own);
 
     IVS_ViewWindow* View() override { return this; }
     void Activate() override;
@@ -213,6 +219,9 @@ private:
     bool m_filling = false; // the view itself is filling the editor
     unsigned m_scriptsShown = 0;
     ClassHandle m_descendant = kNoClass; // set while an ancestor's script is shown
+    // The classes that Descendant Script goes back to, the next one last.
+    std::vector<ClassHandle> m_ancestorTrail;
+    bool m_leaveRefused = false; // the last attempt to leave the shown script failed
     std::wstring m_loadedText;
     std::wstring m_position;            // the editor's last caret and modified mark, for the micro-help bar
     std::wstring m_refusedDeclarations; // are not compiled again when another view is activated
@@ -221,6 +230,8 @@ private:
     bool m_newPrototypeShown = false; // a new script brings the pane up for as long as it is shown
     bool m_layoutChanging = false;
     bool m_skipNextShowRequest = false; // the restored state chose the lists' entry
+    // The function painter's restored state had the declarations chosen: the next function shown gives way to them.
+    bool m_restoreGlobalDeclarations = false;
 
     // What finds the shown script again after a save.
     std::wstring m_savedObjectName; // empty for the painted object

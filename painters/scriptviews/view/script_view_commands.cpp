@@ -198,8 +198,8 @@ bool CKZWS_ScriptView::DoGoToCommand(CommandId command)
     switch (command) {
     case cmd::GoToScriptLine: m_editor->GoToLine(); break;
     case cmd::NextMarker: m_editor.SelectNextPlaceholder(); break;
-    case cmd::AncestorScript: StepThroughAncestors(1); break;
-    case cmd::DescendantScript: StepThroughAncestors(-1); break;
+    case cmd::AncestorScript: ShowAncestorScript(); break;
+    case cmd::DescendantScript: ShowDescendantScript(); break;
     case cmd::GoToEvent: DropList(L"Script", L"Events"); break;
     case cmd::GoToFunction: DropList(L"Script", L"Functions"); break;
     case cmd::GoToControl:

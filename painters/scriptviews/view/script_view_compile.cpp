@@ -13,6 +13,7 @@ namespace kz {
 // True when nothing that was typed would be lost. Otherwise the view comes forward and shows what is wrong.
 bool CKZWS_ScriptView::LeaveScript()
 {
+    m_leaveRefused = false;
     if (!IsEditable())
         return true;
     m_history.CommitUndoRecord();
@@ -29,7 +30,7 @@ bool CKZWS_ScriptView::LeaveScript()
         return true;
     m_newPrototypeShown = m_newPrototypeShown || !prototypeSound;
     UpdatePrototypePane();
-    m_pane->ShowPane();
+    OnLeaveRefused();
     return false;
 }
 

@@ -11,6 +11,8 @@
 #include "painters/surface/group_save.h"
 #include "support/collections.h"
 
+#include <algorithm>
+
 namespace kz {
 namespace {
 
@@ -219,7 +221,7 @@ void CKZWS_ScriptView::OnAfterSave(const SaveNotification& saved)
             m_savedObjectName.empty() ? main : vm_ClassFind(session, main.group, m_savedObjectName.c_str());
         const std::wstring name = m_savedPrototypeLine.substr(0, m_savedPrototypeLine.find(L' '));
         if (IsAncestorView())
-            m_descendant = object;
+            std::ranges::replace(m_ancestorTrail, std::exchange(m_descendant, object), object);
         else if (m_host.Function())
             Rebind(object, Resolve(m_document.Selection()).routine);
         else if (m_document.Section() == SectionKind::Event)

@@ -3,10 +3,23 @@
 #include "painters/function/function_document.h"
 #include "painters/scriptviews/script_resources.h"
 #include "painters/scriptviews/view/script_view.h"
+#include "support/text.h"
 
 #include <algorithm>
 
 namespace kz {
+namespace {
+
+// What a kind word of the lists chooses: none is an object's event, "(Functions)" and "Function" the functions.
+SectionKind SectionOfKindWord(const wchar_t* kindWord, SectionKind functions)
+{
+    const std::wstring_view word = OrEmpty(kindWord);
+    if (EqualsNoCase(word, navigation::kFunctions) || EqualsNoCase(word, navigation::kFunctionKind))
+        return functions;
+    return SectionNamed(word).value_or(SectionKind::Event);
+}
+
+} // namespace
 
 ScriptSelection CKZWS_ScriptView::SectionOfObject(SectionKind section) const
 {
@@ -40,6 +53,10 @@ ScriptSelection CKZWS_ScriptView::Resolve(const ScriptSelection& request) const
 bool CKZWS_ScriptView::OpenScript(const ScriptSelection& request)
 {
     ScriptSelection script = Resolve(request);
+    if (m_restoreGlobalDeclarations && script.kind == SectionKind::GlobalFunction) {
+        m_restoreGlobalDeclarations = false;
+        script = SectionOfObject(SectionKind::GlobalVariables);
+    }
     script.routineUnknown = m_quiet;
     if (!script.object || IsDeletedName(ClassNameOf(m_host.Session(), script.object)))
         return false;
@@ -93,6 +110,8 @@ void CKZWS_ScriptView::Show(const ScriptSelection& script, ClassHandle descendan
     m_popup.Close();
     m_stops->Clear();
     m_descendant = descendant;
+    if (!IsAncestorView())
+        m_ancestorTrail.clear();
     LoadEditor(m_document.Open(script.kind, script.object, script.routine));
     m_editor->SetReadOnly(IsAncestorView());
     m_editor->Enable(!script.object.IsNone());
@@ -181,33 +200,6 @@ void CKZWS_ScriptView::OpenDroppedScript(const ScriptSelection& script)
         OpenScript(script);
 }
 
-bool CKZWS_ScriptView::ShowAncestor(ClassHandle ancestor)
-{
-    const ClassHandle own = OwnObject();
-    if (ancestor == own)
-        return OpenScript(m_host.Select(m_document.Section(), own, m_document.Index()));
-    if (!LeaveScript())
-        return false;
-    Show(m_host.Select(m_document.Section(), ancestor, m_document.Index()), own);
-    FocusEditor();
-    return true;
-}
-
-// A positive step goes to the next ancestor, a negative one back towards the object.
-void CKZWS_ScriptView::StepThroughAncestors(int step)
-{
-    const std::vector<ClassHandle> ancestors = m_document.Ancestors();
-    if (step > 0 && ancestors.empty()) {
-        m_host.ShowMessage(MB_ICONERROR, text::NoAncestorScript);
-    } else if (step > 0) {
-        ShowAncestor(ancestors.front());
-    } else if (IsAncestorView()) {
-        const std::vector<ClassHandle> chain = UserAncestorsOf(m_host.Session(), m_descendant);
-        const auto shown = std::ranges::find(chain, m_document.Object());
-        ShowAncestor(shown == chain.begin() ? m_descendant : *(shown - 1));
-    }
-}
-
 // Makes the drop-down lists show what the editor shows.
 void CKZWS_ScriptView::SyncNavigation()
 {
@@ -237,36 +229,72 @@ void CKZWS_ScriptView::SyncNavigation()
         m_combo->DisableObjectList();
 }
 
-HRESULT CKZWS_ScriptView::OnScriptSelected(const wchar_t* text, ClassHandle owner, ScriptIndex script, const wchar_t*,
-                                           BOOL* handled, BOOL* accepted)
+// A choice in the lists. Handled 0 tells the bar that the view keeps its script, so that the lists name it again.
+HRESULT CKZWS_ScriptView::OnScriptSelected(const wchar_t* kindWord, ClassHandle owner, ScriptIndex script,
+                                           const wchar_t* textValue, BOOL* leaveRefused, BOOL* handled)
 {
-    const std::wstring_view entry = OrEmpty(text);
-    SectionKind section = SectionKind::Event;
-    if (entry == navigation::kFunctions || entry == navigation::kFunctionKind)
-        section = m_host.FunctionSection();
-    else if (script == kNoScript)
-        section = SectionNamed(entry).value_or(SectionKind::Event);
+    Answer(leaveRefused, FALSE);
+    Answer(handled, TRUE);
+    m_leaveRefused = false;
+    const SectionKind section = SectionOfKindWord(kindWord, m_host.FunctionSection());
+    // A new script whose prototype was started is dropped only when the user says so.
+    const bool newScriptTyped =
+        m_document.IsUntitled()
+        && (m_prototypeView->IsModified() || (IsFunction(m_document.Section()) && m_editor.IsModified()));
+    if (script == kNoScript && newScriptTyped && !DiscardUntitledScript())
+        return Answer(handled, FALSE);
+
+    ActivateUnlessRefreshing();
+    if (script == kNoScript && IsRoutine(section)) {
+        if (!m_editor.IsModified() || LeaveScript())
+            StartNewScript(section, owner);
+        return S_OK;
+    }
+    if (IsShownAgain(kindWord, section, owner, script))
+        return Answer(handled, FALSE);
 
     ScriptSelection request = m_host.Select(section, owner, script);
+    request.routineText = textValue;
     request.explicitRoutine = true;
     const unsigned shownBefore = m_scriptsShown;
-    OpenScript(request);
-    // Whether or not the view went there, the lists must name what it shows.
+    const bool shown = OpenScript(request);
+    // The bar names an object's default event when the view went there.
+    if (!kindWord)
+        Answer(leaveRefused, m_leaveRefused);
+    // A refused leave has put the lists back already; otherwise another view shows the script, or none may.
+    if (!shown && !m_leaveRefused)
+        Answer(handled, FALSE);
     if (m_scriptsShown == shownBefore)
         SyncNavigation();
-    *handled = *accepted = TRUE;
     return S_OK;
 }
 
-HRESULT CKZWS_ScriptView::OnAncestorSelected(ClassHandle ancestor, ClassHandle)
+// Choosing the shown event from the object list, or the shown object function from its list, changes nothing.
+bool CKZWS_ScriptView::IsShownAgain(const wchar_t* kindWord, SectionKind section, ClassHandle owner,
+                                    ScriptIndex routine) const
 {
-    return ShowAncestor(ancestor) ? S_OK : S_FALSE;
+    if (m_document.Object() != owner || m_document.Index() != routine || m_document.Section() != section)
+        return false;
+    return section == SectionKind::Event ? kindWord == nullptr : section == SectionKind::ObjectFunction;
 }
 
-HRESULT CKZWS_ScriptView::OnNoSelection()
+// A list closed without a chosen entry: the view leaves its script for a new function of the object. A declaration
+// view stays on its sections, which are all it shows.
+HRESULT CKZWS_ScriptView::OnDeclareSelected()
 {
+    if (IsDeclareView())
+        SyncNavigation();
+    else if (LeaveScript())
+        Show(m_host.Select(m_host.FunctionSection(), OwnObject()));
+    return S_OK;
+}
+
+// A script that cannot be left stays in front, and the lists name it again.
+void CKZWS_ScriptView::OnLeaveRefused()
+{
+    m_leaveRefused = true;
     SyncNavigation();
-    return S_OK;
+    m_pane->ShowPane();
 }
 
 } // namespace kz

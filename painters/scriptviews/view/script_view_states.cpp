@@ -128,7 +128,7 @@ bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
     case cmd::Find: return m_editor.Length() > 0;
     case cmd::FindNext: return m_editor.Length() > 0 && m_editor.HasSearchText();
     case cmd::AncestorScript: return !m_document.Ancestors().empty();
-    case cmd::DescendantScript: return IsAncestorView();
+    case cmd::DescendantScript: return !m_ancestorTrail.empty();
     default: return !IsAncestorView() && IsChangingCommandEnabled(command);
     }
 }

@@ -28,19 +28,19 @@ using Texts = std::vector<std::wstring>;
 class Listener : public ComObject<IQN_ComboCB, IQN_BpServiceCB> {
 public:
     HRESULT KZ_CALL OnScriptSelected(const wchar_t* text, ClassHandle owner, ScriptIndex script, const wchar_t*, BOOL*,
-                                     BOOL* accepted) override
+                                     BOOL* handled) override
     {
         heard.push_back(text && script == kNoScript ? text : vm_ScriptGetName(KZ_GetKzThis()->session, owner, script));
-        return Answer(accepted, accepts);
+        return Answer(handled, accepts);
     }
 
-    HRESULT KZ_CALL OnAncestorSelected(ClassHandle ancestor, ClassHandle) override
+    HRESULT KZ_CALL OnListRequest(ClassHandle ancestor, ClassHandle) override
     {
         heard.push_back(vm_ClassGetName(KZ_GetKzThis()->session, ancestor));
         return accepts ? S_OK : S_FALSE;
     }
 
-    HRESULT KZ_CALL OnNoSelection() override { return S_OK; }
+    HRESULT KZ_CALL OnDeclareSelected() override { return S_OK; }
     HRESULT KZ_CALL OnStopAdded(const CKZ_Stop* stop) override { return Hear(L"added", *stop); }
     HRESULT KZ_CALL OnStopRemoved(const CKZ_Stop* stop) override { return Hear(L"removed", *stop); }
 

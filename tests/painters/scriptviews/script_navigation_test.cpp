@@ -1,0 +1,156 @@
+// Moving from script to script with the lists above the editor, and through the scripts of the ancestors.
+#include "kz/shared/keys.h"
+#include "kz/shell/util.h"
+#include "tests/harness/input.h"
+#include "tests/painters/scriptviews/script_painter.h"
+
+#include <shlwapi.h>
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kReadOnly[] = L" (Ancestor Script - Read Only)";
+
+constexpr wchar_t kDeclarations[] = L"shared variables\nlong sl_s\nend variables\n"
+                                    L"type variables\nlong il_a\nend variables\n"
+                                    L"forward prototypes\npublic function long of_f (long al_n)\nend prototypes\n"
+                                    L"public function long of_f (long al_n);return al_n\nend function\n";
+
+class ScriptNavigation : public ScriptPainterTest {
+protected:
+    Control AncestorList() const { return View().Item(navigation_bar::AncestorList); }
+    bool ShowsAncestor() const { return Contains(m_ide.Frame().AllText(), kReadOnly); }
+
+    // Three generations of a window, each of which gives the button's clicked event a script of its own.
+    void OpenGrandchild()
+    {
+        m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", L"", L"event clicked;x = 1\nend event\n"));
+        m_workspace.Write(L"w_mid.srw",
+                          DescendantWindowSource(L"w_mid", L"w_main") + L"event clicked;x = 2\nend event\n");
+        m_workspace.Write(L"w_child.srw",
+                          DescendantWindowSource(L"w_child", L"w_mid") + L"event clicked;x = 3\nend event\n");
+        Open(L"w_child.srw");
+        m_ide.Command(cmd::EditScript);
+        Choose(L"cb_1", L"clicked");
+        EXPECT_BECOMES(Editor().Text(), L"x = 3");
+    }
+};
+
+TEST_F(ScriptNavigation, EachChoiceInTheListsShowsItsScriptAndTheListsNameIt)
+{
+    OpenWindow(kDeclarations, L"event clicked;x = 1\nend event\n");
+    const struct {
+        const wchar_t* object;
+        const wchar_t* script; // null: what choosing the object shows
+        const wchar_t* scriptShown;
+        const wchar_t* text;
+    } kRoutes[] = {
+        {L"cb_1", nullptr, L"clicked", L"x = 1"}, // an object opens on its scripted event
+        {L"(Functions)", nullptr, L"of_f", L"return al_n"},
+        {L"w_main", L"open", L"open", L""},
+        {L"cb_1", L"getfocus", L"getfocus", L""},
+        // The declarations are the window's, whichever control was chosen before.
+        {L"(Declare)", nullptr, L"Instance Variables", L"long il_a"},
+        {L"(Declare)", L"Shared Variables", L"Shared Variables", L"long sl_s"},
+        {L"cb_1", L"clicked", L"clicked", L"x = 1"},
+    };
+    for (const auto& [object, script, scriptShown, text] : kRoutes) {
+        SCOPED_TRACE(std::wstring(object) + L" " + (script ? script : L""));
+        if (script)
+            Choose(object, script);
+        else
+            ObjectList().Select(object);
+        EXPECT_BECOMES(Editor().Text(), text);
+        EXPECT_EQ(ObjectList().SelectedItem(), object);
+        EXPECT_TRUE(ScriptList().SelectedItem().starts_with(scriptShown)) << ScriptList().SelectedItem();
+    }
+}
+
+TEST_F(ScriptNavigation, AncestorScriptClimbsOneClassAtATimeAndDescendantScriptComesBackTheSameWay)
+{
+    OpenGrandchild();
+    const std::vector<std::wstring> classes = AncestorList().Items();
+    ASSERT_EQ(classes.size(), 3u);
+    const struct {
+        CommandId command;
+        const wchar_t* text;
+        size_t shown; // in the ancestor list
+    } kSteps[] = {
+        {cmd::AncestorScript, L"x = 2", 1},   {cmd::AncestorScript, L"x = 1", 2},
+        {cmd::DescendantScript, L"x = 2", 1}, {cmd::DescendantScript, L"x = 3", 0},
+        {cmd::DescendantScript, L"x = 3", 0}, // nothing is left to go back to
+    };
+    for (const auto& [command, text, shown] : kSteps) {
+        SCOPED_TRACE(std::wstring(text) + L" " + std::to_wstring(shown));
+        m_ide.Command(command);
+        EXPECT_BECOMES(Editor().Text(), text);
+        EXPECT_EQ(ShowsAncestor(), shown != 0);
+        EXPECT_EQ(AncestorList().SelectedItem(), classes[shown]);
+        if (shown != 0) {
+            TypeAtLineEnd(L"0");
+            EXPECT_EQ(Editor().Text(), text);
+        }
+    }
+
+    // Chosen in the list, an ancestor leads back to the entry above it, and no further.
+    AncestorList().Select(classes[2]);
+    EXPECT_BECOMES(Editor().Text(), L"x = 1");
+    EXPECT_TRUE(ShowsAncestor());
+    for (int times = 0; times < 2; ++times) {
+        m_ide.Command(cmd::DescendantScript);
+        EXPECT_BECOMES(Editor().Text(), L"x = 2");
+        EXPECT_TRUE(ShowsAncestor());
+        EXPECT_EQ(AncestorList().SelectedItem(), classes[1]);
+    }
+    AncestorList().Select(classes[0]);
+    EXPECT_BECOMES(Editor().Text(), L"x = 3");
+    EXPECT_FALSE(ShowsAncestor());
+    TypeAtLineEnd(L"0");
+    EXPECT_EQ(Editor().Text(), L"x = 30");
+}
+
+TEST_F(ScriptNavigation, AScriptThatDoesNotCompileKeepsTheViewFromTheAncestors)
+{
+    OpenGrandchild();
+    const std::vector<std::wstring> classes = AncestorList().Items();
+    ASSERT_EQ(classes.size(), 3u);
+    TypeAtLineEnd(L"\nmissing = 1");
+    const std::wstring typed = Editor().Text();
+    for (const bool fromList : {true, false}) {
+        SCOPED_TRACE(fromList ? "the ancestor list" : "Ancestor Script");
+        if (fromList)
+            AncestorList().Select(classes[1]);
+        else
+            m_ide.Command(cmd::AncestorScript);
+        EXPECT_EVENTUALLY(!ErrorList().Items().empty() && Contains(ErrorList().Items().front(), L"missing"));
+        EXPECT_EQ(Editor().Text(), typed);
+        EXPECT_FALSE(ShowsAncestor());
+        EXPECT_BECOMES(AncestorList().SelectedItem(), classes[0]);
+        EXPECT_EQ(ScriptList().SelectedItem().substr(0, 7), L"clicked");
+    }
+}
+
+TEST_F(ScriptNavigation, TheFunctionPainterReopensOnTheGlobalDeclarationsWhenTheyWereChosenLast)
+{
+    const std::wstring key = std::wstring(kProductKey) + L"\\" + kSheetLayoutKey;
+    const std::wstring layout = L"KZTR{0 KZTB{1 WSS{0 40%40%20 33 33 0 2 1}0 }100 }";
+    ASSERT_EQ(SHSetValueW(HKEY_CURRENT_USER, key.c_str(), L"Function", REG_SZ, layout.c_str(),
+                          static_cast<DWORD>((layout.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    m_workspace.Write(L"f_twice.srf", L"global type f_twice from function_object\nend type\n\n"
+                                      L"global function integer f_twice (integer n);return 2 * n\nend function\n");
+    Open(L"f_twice.srf");
+    EXPECT_BECOMES(ScriptList().SelectedItem(), L"Global Variables");
+    EXPECT_EQ(ObjectList().SelectedItem(), L"(Declare)");
+
+    // The painter keeps the choice when it closes: the function, this time.
+    ObjectList().Select(ObjectList().Items().front());
+    EXPECT_BECOMES(Editor().Text(), L"return 2 * n");
+    m_ide.Exit();
+    Open(L"f_twice.srf");
+    EXPECT_BECOMES(Editor().Text(), L"return 2 * n");
+    EXPECT_EQ(ObjectList().SelectedItem(), ObjectList().Items().front());
+}
+
+} // namespace
+} // namespace kz::test
