@@ -28,14 +28,16 @@ public:
     // The first fault. A prototype without a name is checked as far as it goes.
     Verdict ValidateAll(const ScriptPrototype& prototype) const;
 
-private:
+    // The checks of single fields, as the developer leaves them.
     Verdict ValidateName(const ScriptPrototype& prototype) const;
-    Verdict FindExistingFunction(const ScriptPrototype& prototype) const;
-    Verdict FindExistingGlobalFunction(const std::wstring& name) const;
     Verdict ValidateReturnType(const ScriptPrototype& prototype) const;
     Verdict ValidateArgumentName(const ArgumentList& arguments, size_t row) const;
     Verdict ValidateArgumentType(const std::wstring& type) const;
     Verdict ValidateThrows(const std::wstring& list) const;
+
+private:
+    Verdict FindExistingFunction(const ScriptPrototype& prototype) const;
+    Verdict FindExistingGlobalFunction(const std::wstring& name) const;
     Verdict ValidateException(const std::wstring& name) const;
     bool IsDeclarableException(const std::wstring& name) const;
     ClassHandle FindType(const std::wstring& name) const;

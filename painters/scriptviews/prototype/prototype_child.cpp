@@ -19,7 +19,7 @@ LRESULT CKZWS_PrototypeChild::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETFOCUS: SendMessageW(pane, WM_CHILDACTIVATE, 0, 0); break;
     case WM_KILLFOCUS:
         // Posted, because leaving a field may ask a question, and no box may open while the focus is on its way.
-        PostMessageW(pane, WM_COMMAND, cmd::FieldLeft, 0);
+        PostMessageW(pane, WM_COMMAND, cmd::FieldLeft, AsParam(m_field));
         break;
     case WM_KEYDOWN:
     case WM_KEYUP:

@@ -166,13 +166,71 @@ void CKZWS_PrototypeView::FollowEventId(ScriptPrototype& prototype) const
 
 void CKZWS_PrototypeView::LeaveFocusedField()
 {
-    if (m_committing || m_suppressChanges || IsSamePrototype(Current(), m_recorded))
+    HWND field = GetFocus();
+    while (field && GetParent(field) != m_window)
+        field = GetParent(field);
+    if (field)
+        LeaveField(field);
+}
+
+// Each field left is recorded. Only the fields that complete a declaration commit it: the return type, a changed name
+// that passes its check, an argument's name and an event's exceptions. What the others record waits for one of
+// those, or for the script to be left.
+void CKZWS_PrototypeView::LeaveField(HWND field)
+{
+    if (!m_fields || !IsEditable() || m_committing || m_suppressChanges)
         return;
-    // A row that has just been inserted gets time to be named.
-    if (HasUnnamedRow(WithoutOfferedRow(Current())))
-        Record(Current());
-    else
+    const ScriptPrototype prototype = Current();
+    const bool renamed = !EqualsNoCase(prototype.name, m_recorded.name);
+    const PrototypeChecks checks(m_host, m_script, m_committed);
+    const std::optional<size_t> row = m_fields->RowOf(field);
+    Record(prototype);
+    switch (GetDlgCtrlID(field)) {
+    case prototype_field::ReturnType:
+        if (Accept(checks.ValidateReturnType(prototype)))
+            CommitPrototype();
+        return;
+    case prototype_field::Name:
+        // A new script is only named when the developer has typed a name.
+        if ((!prototype.name.empty() || !IsNewScript()) && Accept(checks.ValidateName(prototype)) && renamed)
+            CommitPrototype();
+        return;
+    case prototype_field::Throws:
+        if (Accept(checks.ValidateThrows(prototype.throws)) && m_script.kind == SectionKind::Event)
+            CommitPrototype();
+        return;
+    }
+    if (!row || *row >= prototype.arguments.size())
+        return;
+    if (field == m_fields->TypeFieldOfRow(*row)) {
+        if (Accept(checks.ValidateArgumentType(prototype.arguments[*row].type)))
+            ShowReady(m_host.Context());
+    } else if (field != m_fields->FirstFieldOfRow(*row)
+               && Accept(checks.ValidateArgumentName(prototype.arguments, *row))) {
         CommitPrototype();
+    }
+}
+
+// A choice is recorded; an event id brings its own arguments and return type, so that the event is complete at once.
+void CKZWS_PrototypeView::EndSelection(HWND field)
+{
+    if (!m_fields || !IsEditable() || m_committing || m_suppressChanges)
+        return;
+    const bool eventIdChanged = Current().eventId != m_recorded.eventId;
+    Record(Current());
+    if (GetDlgCtrlID(field) == prototype_field::EventId && eventIdChanged) {
+        CommitPrototype();
+        RevealAndFocus(field);
+    }
+}
+
+bool CKZWS_PrototypeView::Accept(const Verdict& fault) const
+{
+    if (fault && fault->message != kUnreported) {
+        MessageBeep(MB_OK);
+        m_host.Explain(fault->message, fault->argument);
+    }
+    return !fault;
 }
 
 bool CKZWS_PrototypeView::CanAddArgument() const
@@ -222,13 +280,8 @@ bool CKZWS_PrototypeView::CommitPrototype()
     if (IsSamePrototype(prototype, m_committed))
         return true;
 
-    if (const Verdict fault = PrototypeChecks(m_host, m_script, m_committed).ValidateAll(prototype)) {
-        if (fault->message != kUnreported) {
-            MessageBeep(MB_OK);
-            m_host.Explain(fault->message, fault->argument);
-        }
+    if (!Accept(PrototypeChecks(m_host, m_script, m_committed).ValidateAll(prototype)))
         return false;
-    }
     ShowReady(m_host.Context());
     return prototype.name.empty() || (ConfirmRegenerate(prototype) && Declare(prototype));
 }

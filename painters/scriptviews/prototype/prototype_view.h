@@ -49,7 +49,7 @@ public:
 
     // Records and commits what the fields hold. False, after saying why, when that is not sound.
     bool CommitPrototype();
-    // The same, unless nothing has changed since the last time.
+    // Does what leaving the field that has the focus does.
     void LeaveFocusedField();
     // The fields hold something that the runtime does not have.
     bool IsModified() const;
@@ -86,8 +86,15 @@ private:
     bool ConfirmRegenerate(const ScriptPrototype& prototype);
     void FocusRefusedRow(const ScriptPrototype& refused);
     bool Declare(const ScriptPrototype& prototype);
+    // What leaving a field, or Enter in it, and a choice in a list record and commit.
+    void LeaveField(HWND field);
+    void EndSelection(HWND field);
+    // Says what is wrong, if anything. True when nothing is.
+    bool Accept(const Verdict& fault) const;
 
     // The window: prototype_view_window.cpp.
+    // Posted with the list or check box, because a combo box shows its choice only after it has reported it.
+    static constexpr UINT kSelectionEnded = WM_APP + 1;
     void Layout();
     void OnScroll(int bar, int request);
     void RevealAndFocus(HWND field);

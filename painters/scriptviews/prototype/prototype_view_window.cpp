@@ -74,6 +74,7 @@ LRESULT CKZWS_PrototypeView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_HSCROLL:
     case WM_VSCROLL: OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL: OnScroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN); return 0;
+    case kSelectionEnded: EndSelection(FromParam<HWND__>(lParam)); return 0;
     case WM_RBUTTONDOWN: return 1;
     case WM_RBUTTONUP: ShowContextMenu(); return 0;
     case WM_DESTROY:
@@ -205,16 +206,15 @@ void CKZWS_PrototypeView::OnCommand(CommandId command, HWND control)
     case cmd::NextPrototypeField: FocusNextField(control); break;
     case cmd::PreviousPrototypeField: FocusNeighbour(control, -1); break;
     case cmd::ShowPrototypeLabels: SetLabelsShown(!m_labelsShown); break;
-    case cmd::FieldLeft: LeaveFocusedField(); break;
-    case cmd::PrototypeFieldEntered: CommitPrototype(); break;
+    case cmd::FieldLeft:
+    case cmd::PrototypeFieldEntered: LeaveField(control); break;
     }
 }
 
-// Posted, because a combo box shows its choice only after it has reported it.
 void CKZWS_PrototypeView::OnFieldNotification(HWND control, UINT code)
 {
     if (m_fields && code == (control == m_fields->ExternalBox() ? BN_CLICKED : CBN_SELENDOK))
-        PostMessageW(m_window, WM_COMMAND, cmd::FieldLeft, 0);
+        PostMessageW(m_window, kSelectionEnded, 0, AsParam(control));
 }
 
 void CKZWS_PrototypeView::ShowContextMenu()

@@ -229,6 +229,8 @@ private:
     bool m_prototypeWanted = false;   // the user's choice, which outlasts the script
     bool m_newPrototypeShown = false; // a new script brings the pane up for as long as it is shown
     bool m_layoutChanging = false;
+    // How the compile of an event under its newly committed header went, while the script is being left.
+    std::optional<bool> m_headerCompile;
     bool m_skipNextShowRequest = false; // the restored state chose the lists' entry
     // The function painter's restored state had the declarations chosen: the next function shown gives way to them.
     bool m_restoreGlobalDeclarations = false;

@@ -24,9 +24,15 @@ bool CKZWS_ScriptView::LeaveScript()
         return true;
     }
 
+    // Every field, also one whose change alone waits for the rest of the prototype, is committed before the script is
+    // left: what the pane shows is what is saved. An event that this commits is compiled with it, and not again.
+    m_headerCompile.reset();
     const bool prototypeSound = m_prototypeView->CommitPrototype() || !m_prototypeView->IsModified();
-    if (m_document.IsUntitled() ? DiscardUntitledScript()
-                                : prototypeSound && (!m_editor.IsModified() || CompileScript(Warnings::Ask)))
+    const std::optional<bool> headerCompile = std::exchange(m_headerCompile, std::nullopt);
+    const auto compiles = [&] {
+        return headerCompile ? *headerCompile : !m_editor.IsModified() || CompileScript(Warnings::Ask);
+    };
+    if (m_document.IsUntitled() ? DiscardUntitledScript() : prototypeSound && compiles())
         return true;
     m_newPrototypeShown = m_newPrototypeShown || !prototypeSound;
     UpdatePrototypePane();
@@ -208,11 +214,14 @@ void CKZWS_ScriptView::ApplyPrototypeChange(const PrototypeChange& change)
     Rebind(change.object, change.newIndex);
     MembersChanged(AutoCompletion::Change::Methods);
     m_host.RefreshLists(change.kind, change.object);
-    // The body has yet to be compiled under the new header.
+    // The body has yet to be compiled under the new header. An event is compiled and stored under it at once, with its
+    // messages shown; a function, whose header the runtime has compiled already, when it is left.
     if (!IsBlankScript(m_editor.Text())) {
         m_editor->SetModified(TRUE);
         m_history.SetStoredText(std::nullopt);
     }
+    if (change.kind == SectionKind::Event && m_editor.IsModified())
+        m_headerCompile = CompileScript(Warnings::Ask);
 }
 
 void CKZWS_ScriptView::PrototypeRefused(ScriptIndex routine)

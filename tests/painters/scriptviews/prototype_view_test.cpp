@@ -3,6 +3,8 @@
 #include "tests/harness/input.h"
 #include "tests/painters/scriptviews/script_painter.h"
 
+#include <algorithm>
+
 namespace kz::test {
 namespace {
 
@@ -67,16 +69,28 @@ TEST_F(PrototypePane, LongNamesComeThroughWhole)
     EXPECT_TRUE(Contains(Saved(), header + L";return 1 + 1\r\nend function"));
 }
 
+bool IsAsked(const std::wstring& question)
+{
+    return std::ranges::any_of(TopLevelWindows(), [&](const Control& window) {
+        return window.IsDialog() && window.AllText().find(question) != std::wstring::npos;
+    });
+}
+
+// An argument's type waits for the argument's name: leaving that commits the arguments, after the question.
 TEST_F(PrototypePane, ChangingArgumentsAsksFirstAndKeepsTheBody)
 {
     OpenWindow(kFunction);
     Choose(L"(Functions)", L"f (");
     m_ide.Command(cmd::FocusPrototypePane);
     Enter(ArgumentField(0, kType), L"integer");
+    m_ide.Settle();
+    EXPECT_FALSE(IsAsked(L"Changing the function arguments"));
+    Enter(ArgumentField(0, kName), L"a");
     AnswerDialog(L"Changing the function arguments", L"No");
     EXPECT_EQ(ArgumentField(0, kType).Text(), L"long");
 
     Enter(ArgumentField(0, kType), L"integer");
+    Enter(ArgumentField(0, kName), L"a");
     AnswerDialog(L"Changing the function arguments", L"Yes");
     Enter(Field(prototype_field::Name), L"g");
     const std::wstring source = Saved();
@@ -84,7 +98,7 @@ TEST_F(PrototypePane, ChangingArgumentsAsksFirstAndKeepsTheBody)
     EXPECT_FALSE(Contains(source, L" f ("));
 }
 
-// A type change refused on the way to the next field takes the focus back to the type.
+// A type change refused when the argument's name is left takes the focus back to the type.
 TEST_F(PrototypePane, NoToTheQuestionFocusesTheRefusedType)
 {
     OpenWindow(kFunction);
@@ -94,7 +108,7 @@ TEST_F(PrototypePane, NoToTheQuestionFocusesTheRefusedType)
     type.Click();
     Press(VK_HOME);
     Press(VK_END, {VK_SHIFT});
-    Type(L"integer\t");
+    Type(L"integer\t\n");
     AnswerDialog(L"Changing the function arguments", L"No");
     EXPECT_EQ(type.Text(), L"long");
     EXPECT_EVENTUALLY(FocusedControl() == HWND{type} || GetParent(FocusedControl()) == HWND{type});
@@ -112,12 +126,81 @@ TEST_F(PrototypePane, NoToTheQuestionRestoresEveryArgument)
     ArgumentField(5, kName).Click();
     Type(L"\t\t");
     Press(VK_END, {VK_SHIFT});
-    Type(L"integer\n");
+    Type(L"integer\t\n");
     AnswerDialog(L"Changing the function arguments", L"No");
     for (int row = 0; row < 7; ++row)
         EXPECT_EQ(ArgumentField(row, kType).Text(), L"long") << row;
     EXPECT_EQ(ArgumentField(6, kName).Text(), L"h");
     EXPECT_TRUE(Contains(Saved(), std::wstring(kSeven) + L";return h\r\nend function"));
+}
+
+// A change that waits for the rest of the prototype is committed when the script is left, so that the object is saved
+// as the pane shows it.
+TEST_F(PrototypePane, AWaitingChangeIsSavedWithTheScript)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    Enter(ArgumentField(0, kType), L"integer");
+    TypeAtLineEnd(L" + 1");
+    Press('S', {VK_CONTROL});
+    AnswerDialog(L"Changing the function arguments", L"Yes");
+    EXPECT_TRUE(Eventually([&] {
+        return Contains(m_workspace.Read(L"w_main.srw"), L"public function integer f (integer a);return a + 1\r\n");
+    }));
+}
+
+// A name is committed when it is left, if it passes its check; a refused one stays in the pane, as a step to undo.
+TEST_F(PrototypePane, ANameIsCommittedWhenLeftOnlyIfItIsValid)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    Enter(Field(prototype_field::Name), L"1f");
+    EXPECT_TRUE(Eventually([&] { return Contains(m_ide.Frame().AllText(), L"Function name is not a valid name."); }));
+    EXPECT_FALSE(RowStartingWith(ScriptList(), L"f (").empty());
+    m_ide.Command(cmd::Undo);
+    EXPECT_BECOMES(Field(prototype_field::Name).Text(), L"f");
+
+    Enter(Field(prototype_field::Name), L"g");
+    EXPECT_TRUE(Eventually([&] { return !RowStartingWith(ScriptList(), L"g (").empty(); }));
+    EXPECT_TRUE(RowStartingWith(ScriptList(), L"f (").empty());
+    m_ide.Command(cmd::Undo);
+    EXPECT_BECOMES(Field(prototype_field::Name).Text(), L"f");
+    const std::wstring source = Saved();
+    EXPECT_TRUE(Contains(source, L"public function integer f (long a);return a\r\nend function"));
+    EXPECT_FALSE(Contains(source, L" g ("));
+}
+
+// The body is compiled under an event's new header as soon as the header is committed; until it compiles, the object
+// is not saved with it.
+TEST_F(PrototypePane, AnEventIsCompiledUnderItsNewHeaderAtOnce)
+{
+    OpenWindow();
+    m_ide.Command(cmd::InsertEvent);
+    Enter(Field(prototype_field::Name), L"ue_show");
+    Enter(ArgumentField(0, kName), L"n");
+    TypeIntoEditor(L"title = string(n)");
+    ASSERT_TRUE(Contains(Saved(), L"ue_show(integer n);title = string(n)\r\nend event"));
+    Choose(L"w_main", L"open");
+    Choose(L"w_main", L"ue_show");
+    m_ide.Command(cmd::FocusPrototypePane);
+
+    Enter(ArgumentField(0, kName), L"m");
+    AnswerDialog(L"Changing the event arguments", L"Yes");
+    EXPECT_TRUE(Eventually([&] {
+        const std::vector<std::wstring> messages = ErrorList().Items();
+        return !messages.empty() && Contains(messages[0], L"Undefined variable: n");
+    }));
+    EXPECT_EQ(Editor().Text(), L"title = string(n)");
+    Press('S', {VK_CONTROL});
+    EXPECT_TRUE(
+        Eventually([&] { return Contains(m_ide.Frame().AllText(), L"Not saved: the object has compile errors."); }));
+    EXPECT_TRUE(Contains(m_workspace.Read(L"w_main.srw"), L"ue_show(integer n);title = string(n)\r\nend event"));
+
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"title = string(m)");
+    EXPECT_TRUE(Contains(Saved(), L"ue_show(integer m);title = string(m)\r\nend event"));
 }
 
 TEST_F(PrototypePane, ItsMenuEditsTheRowsAndDuplicatesTheScript)
