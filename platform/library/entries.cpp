@@ -97,8 +97,8 @@ bool CompileEntry(RuntimeContext* compiling, const std::wstring& library, const 
 }
 
 // Each entry is compiled in the first target of the open workspace whose library list holds its library, and its
-// name is cleared; those of libraries that no open target holds keep theirs. The libraries of entries that did not
-// compile go to failed. Data objects come first, since the windows that show them name them.
+// name is cleared; those of libraries that no open target holds keep theirs. The names that did not compile go to
+// failed. Data objects come first, since the windows that show them name them.
 void CompileInTargets(RuntimeContext* context, std::vector<ImportedEntry>& entries, std::vector<std::wstring>& failed)
 {
     std::ranges::stable_partition(
@@ -122,8 +122,7 @@ void CompileInTargets(RuntimeContext* context, std::vector<ImportedEntry>& entri
                 vm_SessionRefresh(compiling->session);
             if (!CompileEntry(compiling, library, name)) {
                 whole = false;
-                if (std::ranges::none_of(failed, [&](const std::wstring& known) { return IsSamePath(known, library); }))
-                    failed.push_back(library);
+                failed.push_back(name);
             }
             name.clear();
         }
@@ -175,11 +174,9 @@ void CompileImportedEntries(RuntimeContext* context)
     Imported().entries.insert(Imported().entries.begin(), entries.begin(), entries.end());
 }
 
-bool CompileLibraryEntries(RuntimeContext* context, const std::wstring& library,
-                           const std::vector<std::wstring>& imported)
+std::vector<std::wstring> CompileLibraryEntries(RuntimeContext* context, const std::wstring& library,
+                                                const std::vector<std::wstring>& imported)
 {
-    if (!context)
-        return false;
     std::vector<ImportedEntry> entries;
     const auto add = [&](const std::wstring& name) {
         if (const ObjectKindInfo* kind = KindOfEntry(name);
@@ -204,16 +201,16 @@ bool CompileLibraryEntries(RuntimeContext* context, const std::wstring& library,
         if (const ObjectKindInfo* kind = KindOfEntry(entry.name);
             kind && IsMadeFromSource(*kind) && !opened.Has(WithExtension(entry.name, kind->compiledExtension)))
             add(entry.name);
-    if (entries.empty())
-        return true;
     std::vector<std::wstring> failed;
+    if (entries.empty() || !context)
+        return failed;
     CompileInTargets(context, entries, failed);
     if (!entries.empty()) {
         // No open target holds the library: its objects wait for one that does.
         const std::lock_guard lock(Imported().mutex);
         Imported().entries.insert(Imported().entries.end(), entries.begin(), entries.end());
     }
-    return failed.empty();
+    return failed;
 }
 
 BOOL lib_IsValidName(RuntimeContext* context, const wchar_t* name, int, BOOL refuseKeywords)

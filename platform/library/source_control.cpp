@@ -652,7 +652,7 @@ public:
                         libraries.push_back(library);
         }
         // On the tree's thread, with the workspace open, what was taken in is compiled before the answer, so that a
-        // source that does not compile fails the library; from another thread the tree's thread compiles it later.
+        // source that does not compile fails its import; from another thread the tree's thread compiles it later.
         HWND tree = SourceControlTree();
         const bool compileNow = tree && GetWindowThreadProcessId(tree, nullptr) == GetCurrentThreadId() && workspace;
         bool whole = true;
@@ -668,11 +668,13 @@ public:
                 [&](const std::wstring& line) {
                     if (progress)
                         progress(line.c_str(), context);
-                });
+                },
+                compileNow ? CompileStep([&](const std::vector<std::wstring>& imported) {
+                    return CompileLibraryEntries(Context(), library, imported);
+                })
+                           : CompileStep());
             if (!compileNow)
                 QueueImportedEntries(library, written);
-            else if (!CompileLibraryEntries(Context(), library, written))
-                whole = false;
         }
         if (HWND tree = SourceControlTree())
             PostMessageW(tree, kSccRefreshMarks, 0, 0);

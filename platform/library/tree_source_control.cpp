@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 
 namespace kz {
@@ -321,12 +322,26 @@ void MirrorSavedObjects(IKZ_ServiceTable* services)
 
 bool ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder,
                           const std::function<void(const std::wstring&)>& failed, std::vector<std::wstring>* written,
-                          const std::function<void(const std::wstring&)>& progress)
+                          const std::function<void(const std::wstring&)>& progress, const CompileStep& compile)
 {
-    // "Import file: library(name)", with " fail" when it could not be done.
-    const auto tell = [&](const wchar_t* what, const std::wstring& name, bool done) {
+    // "Import file: library(name)", with " fail" when it could not be done. With a compile step the lines wait for
+    // it, so that an object that does not compile is told as an import that failed.
+    struct Line {
+        bool import;
+        std::wstring name;
+        bool done;
+    };
+    std::vector<Line> lines;
+    const auto say = [&](const Line& line) {
         if (progress)
-            progress(std::wstring(what) + library + L"(" + name + L")" + (done ? L"" : L" fail"));
+            progress(std::wstring(line.import ? L"Import file: " : L"Delete file: ") + library + L"(" + line.name + L")"
+                     + (line.done ? L"" : L" fail"));
+    };
+    const auto tell = [&](bool import, const std::wstring& name, bool done) {
+        if (compile)
+            lines.push_back({import, name, done});
+        else
+            say({import, name, done});
         return done;
     };
     const auto fail = [&](const std::wstring& path) {
@@ -358,8 +373,9 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
             if (!item.isFolder && KindOfEntry(item.name))
                 listed.push_back(item.name);
     }
-    Library opened(library, LibMode::Write);
-    if (!opened)
+    // Closed before the compile step, which writes the library itself.
+    std::optional<Library> opened(std::in_place, library, LibMode::Write);
+    if (!*opened)
         return fail(library);
     bool whole = true;
     bool changed = false;
@@ -369,15 +385,15 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
         if (FAILED(LoadTextFile(path, source, Encoding::Utf8))) {
             // A listed object whose file is missing keeps its entry.
             if (FileExists(path))
-                whole = tell(L"Import file: ", name, false);
+                whole = tell(true, name, false);
             continue;
         }
         // A source in conflict stays out of its library until it is resolved.
         if (IsConflicted(path, source))
             continue;
-        if (opened.ReadSource(name, stored) == LibStatus::Ok && stored == source)
+        if (opened->ReadSource(name, stored) == LibStatus::Ok && stored == source)
             continue;
-        if (tell(L"Import file: ", name, opened.WriteSource(name, source) == LibStatus::Ok)) {
+        if (tell(true, name, opened->WriteSource(name, source) == LibStatus::Ok)) {
             changed = true;
             if (written)
                 written->push_back(name);
@@ -386,18 +402,38 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
         }
     }
     if (mayDelete)
-        for (const auto& entry : opened.Entries())
+        for (const auto& entry : opened->Entries())
             if (KindOfEntry(entry.name) && std::ranges::none_of(listed, [&](const std::wstring& name) {
                     return EqualsNoCase(name, entry.name);
                 })) {
-                if (tell(L"Delete file: ", entry.name, opened.Delete(entry.name) == LibStatus::Ok))
+                if (tell(false, entry.name, opened->Delete(entry.name) == LibStatus::Ok))
                     changed = true;
                 else
                     whole = false;
             }
-    if (changed && opened.Commit() != LibStatus::Ok)
+    if (changed && opened->Commit() != LibStatus::Ok) {
+        for (const Line& line : lines)
+            say({line.import, line.name, false});
         return fail(library);
-    return whole;
+    }
+    opened.reset();
+    if (!compile)
+        return whole;
+    std::vector<std::wstring> taken;
+    for (const Line& line : lines)
+        if (line.import && line.done)
+            taken.push_back(line.name);
+    std::vector<std::wstring> uncompiled = compile(taken);
+    const auto isUncompiled = [&](const std::wstring& name) {
+        return std::ranges::any_of(uncompiled, [&](const std::wstring& known) { return EqualsNoCase(known, name); });
+    };
+    for (const Line& line : lines)
+        say({line.import, line.name, line.done && !(line.import && isUncompiled(line.name))});
+    // Objects taken in before, which compile only now.
+    for (const std::wstring& name : uncompiled)
+        if (std::ranges::none_of(taken, [&](const std::wstring& known) { return EqualsNoCase(known, name); }))
+            say({true, name, false});
+    return whole && uncompiled.empty();
 }
 
 namespace {

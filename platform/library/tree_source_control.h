@@ -63,13 +63,17 @@ HIMAGELIST MakeMarkImages();
 // libraries. Nothing happens while the workspace is not under source control.
 void MirrorSavedObjects(IKZ_ServiceTable* services);
 
+// Compiles the objects of a library, given those just imported into it; answers those that did not compile.
+using CompileStep = std::function<std::vector<std::wstring>(const std::vector<std::wstring>& imported)>;
+
 // Libraries take in the object sources of their folders: those that changed are imported, those that went are
 // deleted. A source in conflict is left out until it is resolved. False when a file or the library could not be
-// written; each such path is given to failed.
+// written, each such path given to failed, or when an object did not compile in the compile step.
 bool ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder,
                           const std::function<void(const std::wstring&)>& failed = {},
                           std::vector<std::wstring>* written = nullptr,
-                          const std::function<void(const std::wstring&)>& progress = {});
+                          const std::function<void(const std::wstring&)>& progress = {},
+                          const CompileStep& compile = {});
 
 // Objects whose sources source control wrote into a library, from any thread: the tree's thread compiles them
 // (CompileImportedEntries), so that what runs is what the sources say.
@@ -77,9 +81,9 @@ void QueueImportedEntries(const std::wstring& library, const std::vector<std::ws
 constexpr UINT kSccCompileEntries = WM_APP + 5;
 void CompileImportedEntries(RuntimeContext* context);
 // On the tree's thread, once the workspace that holds the library is open: the objects imported into it, those still
-// waiting, and those that have no compiled form yet are compiled now. False when one did not compile; its source
-// stays in the library.
-bool CompileLibraryEntries(RuntimeContext* context, const std::wstring& library,
-                           const std::vector<std::wstring>& imported);
+// waiting, and those that have no compiled form yet are compiled now. Answers the sources that did not compile; they
+// stay in the library.
+std::vector<std::wstring> CompileLibraryEntries(RuntimeContext* context, const std::wstring& library,
+                                                const std::vector<std::wstring>& imported);
 
 } // namespace kz

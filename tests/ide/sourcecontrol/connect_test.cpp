@@ -161,8 +161,9 @@ TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGitWithItsObjects
     EXPECT_EQ(copied.ReadSource(L"w_broken.srw", source), LibStatus::Ok);
     EXPECT_EQ(source, L"window\r\n");
     EXPECT_FALSE(entryOf(L"w_broken.win"));
-    EXPECT_TRUE(OutputHas(ide, L"Failed to compile KZL: " + JoinPath(copy, L"ws_objects\\sample.kzl.src")))
-        << ToUtf8(Join(Output(ide), L"\n"));
+    for (const std::wstring& line : {L"Import file: " + JoinPath(copy, L"sample.kzl") + L"(w_broken.srw) fail",
+                                     L"Failed to compile KZL: " + JoinPath(copy, L"ws_objects\\sample.kzl.src")})
+        EXPECT_TRUE(OutputHas(ide, line)) << ToUtf8(line) << " in\n" << ToUtf8(Join(Output(ide), L"\n"));
     ide.Run([&](tagThis*) {
         EXPECT_EQ(GetSourceControlType(), 2);
         EXPECT_EQ(GetStatus(JoinPath(copy, L"ws_objects\\sample.kzl.src\\w_main.srw").c_str()), 4);
