@@ -1,5 +1,6 @@
 // Moving from script to script with the lists above the editor, and through the scripts of the ancestors.
 #include "kz/shared/keys.h"
+#include "kz/shared/profile.h"
 #include "kz/shell/util.h"
 #include "tests/harness/input.h"
 #include "tests/painters/scriptviews/script_painter.h"
@@ -36,27 +37,32 @@ protected:
     }
 };
 
-TEST_F(ScriptNavigation, EachChoiceInTheListsShowsItsScriptAndTheListsNameIt)
+TEST_F(ScriptNavigation, EachWayToAScriptShowsItAndTheListsNameIt)
 {
     OpenWindow(kDeclarations, L"event clicked;x = 1\nend event\n");
     const struct {
-        const wchar_t* object;
-        const wchar_t* script; // null: what choosing the object shows
+        const wchar_t* object; // chosen in the object list, or the object the command leaves in it
+        const wchar_t* script; // chosen in the script list; null: what choosing the object shows
+        CommandId command;     // instead of the lists
         const wchar_t* scriptShown;
         const wchar_t* text;
     } kRoutes[] = {
-        {L"cb_1", nullptr, L"clicked", L"x = 1"}, // an object opens on its scripted event
-        {L"(Functions)", nullptr, L"of_f", L"return al_n"},
-        {L"w_main", L"open", L"open", L""},
-        {L"cb_1", L"getfocus", L"getfocus", L""},
+        {L"cb_1", nullptr, 0, L"clicked", L"x = 1"}, // an object opens on its scripted event
+        {L"(Functions)", nullptr, 0, L"of_f", L"return al_n"},
+        {L"w_main", L"open", 0, L"open", L""},
+        {L"cb_1", L"getfocus", 0, L"getfocus", L""},
         // The declarations are the window's, whichever control was chosen before.
-        {L"(Declare)", nullptr, L"Instance Variables", L"long il_a"},
-        {L"(Declare)", L"Shared Variables", L"Shared Variables", L"long sl_s"},
-        {L"cb_1", L"clicked", L"clicked", L"x = 1"},
+        {L"(Declare)", nullptr, 0, L"Instance Variables", L"long il_a"},
+        {L"(Declare)", L"Shared Variables", 0, L"Shared Variables", L"long sl_s"},
+        {L"cb_1", L"clicked", 0, L"clicked", L"x = 1"},
+        {L"(Declare)", nullptr, cmd::GoToInstanceVariables, L"Instance Variables", L"long il_a"},
+        {L"(Declare)", nullptr, cmd::GoToGlobalVariables, L"Global Variables", L""},
     };
-    for (const auto& [object, script, scriptShown, text] : kRoutes) {
-        SCOPED_TRACE(std::wstring(object) + L" " + (script ? script : L""));
-        if (script)
+    for (const auto& [object, script, command, scriptShown, text] : kRoutes) {
+        SCOPED_TRACE(std::wstring(object) + L" " + (script ? script : L"") + L" " + std::to_wstring(command));
+        if (command)
+            m_ide.Command(command);
+        else if (script)
             Choose(object, script);
         else
             ObjectList().Select(object);
@@ -107,6 +113,35 @@ TEST_F(ScriptNavigation, AncestorScriptClimbsOneClassAtATimeAndDescendantScriptC
     EXPECT_FALSE(ShowsAncestor());
     TypeAtLineEnd(L"0");
     EXPECT_EQ(Editor().Text(), L"x = 30");
+}
+
+// Without the lists, the view itself knows that the class it goes back to is still an ancestor.
+TEST_F(ScriptNavigation, WithTheListsSwitchedOffAnAncestorsScriptStaysReadOnlyOnTheWayBack)
+{
+    ASSERT_TRUE(shr_ProfilePutString(kProfileSection, L"EditorDropdownsWin", L""));
+    const auto withOpen = [](std::wstring source, const std::wstring& name, const wchar_t* body) {
+        return source.insert(source.find(L"on " + name + L".create"),
+                             L"event open;" + std::wstring(body) + L"\nend event\n\n");
+    };
+    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", L"event open;x = 1\nend event\n"));
+    m_workspace.Write(L"w_mid.srw", withOpen(DescendantWindowSource(L"w_mid", L"w_main"), L"w_mid", L"x = 2"));
+    m_workspace.Write(L"w_child.srw", withOpen(DescendantWindowSource(L"w_child", L"w_mid"), L"w_child", L"x = 3"));
+    Open(L"w_child.srw");
+    m_ide.Command(cmd::EditScript);
+    EXPECT_BECOMES(Editor().Text(), L"x = 3");
+    EXPECT_TRUE(View().AllOfClass(L"ComboBox").empty());
+
+    m_ide.Command(cmd::AncestorScript);
+    m_ide.Command(cmd::AncestorScript);
+    EXPECT_BECOMES(Editor().Text(), L"x = 1");
+    m_ide.Command(cmd::DescendantScript);
+    EXPECT_BECOMES(Editor().Text(), L"x = 2");
+    EXPECT_TRUE(ShowsAncestor());
+    TypeAtLineEnd(L"0");
+    EXPECT_EQ(Editor().Text(), L"x = 2");
+    m_ide.Command(cmd::DescendantScript);
+    EXPECT_BECOMES(Editor().Text(), L"x = 3");
+    EXPECT_FALSE(ShowsAncestor());
 }
 
 TEST_F(ScriptNavigation, AScriptThatDoesNotCompileKeepsTheViewFromTheAncestors)
