@@ -215,13 +215,16 @@ void CKZWS_ScriptView::ApplyPrototypeChange(const PrototypeChange& change)
     MembersChanged(AutoCompletion::Change::Methods);
     m_host.RefreshLists(change.kind, change.object);
     // The body has yet to be compiled under the new header. An event is compiled and stored under it at once, with its
-    // messages shown; a function, whose header the runtime has compiled already, when it is left.
+    // messages shown. A function, whose header the runtime has compiled already, takes the body as it stands and is
+    // compiled when it is left.
     if (!IsBlankScript(m_editor.Text())) {
         m_editor->SetModified(TRUE);
         m_history.SetStoredText(std::nullopt);
     }
     if (change.kind == SectionKind::Event && m_editor.IsModified())
         m_headerCompile = CompileScript(Warnings::Ask);
+    else if (change.kind == SectionKind::ObjectFunction)
+        m_document.Store(m_editor.Text());
 }
 
 void CKZWS_ScriptView::PrototypeRefused(ScriptIndex routine)
