@@ -39,6 +39,7 @@ constexpr TextId ScriptBlocksLayoutChange = 51517;
 constexpr TextId NoAncestorScript = 50096;
 constexpr TextId VariadicNotOverridable = 51589;
 constexpr TextId AncestorPrototypeChanged = 51592;
+constexpr TextId DiscardScriptChanges = 51594;
 constexpr TextId ExtendAncestorRestored = 51598;
 constexpr TextId ApplicationNotCheckedOut = 51189;
 constexpr TextId ApplicationCheckedOutByOther = 50014;

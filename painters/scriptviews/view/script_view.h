@@ -109,6 +109,7 @@ private:
     void LoadEditor(std::wstring body);
     void ShowNoScript();
     bool StartNewScript(SectionKind kind, ClassHandle object);
+    void StartScriptOfListedObject(SectionKind kind);
     bool IsShownAgain(const wchar_t* kindWord, SectionKind section, ClassHandle owner, ScriptIndex routine) const;
     void OnLeaveRefused();
     void SyncNavigation();

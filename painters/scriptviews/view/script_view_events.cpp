@@ -57,7 +57,8 @@ std::optional<LONG> CKZWS_ScriptView::AnswerRequest(EventCode code, void* data)
     case event::ShowPane:
         if (!takesScripts || !IsCode(As<PaneRequest>(data).viewCode, view_code::Prototype))
             return kUnanswered;
-        StartUntitledScript(As<PaneRequest>(data).scriptKind == 0 ? SectionKind::Event : m_host.FunctionSection());
+        StartScriptOfListedObject(As<PaneRequest>(data).scriptKind == 0 ? SectionKind::Event
+                                                                        : m_host.FunctionSection());
         return kAnswered;
     case event::NewScript:
         if (takesScripts)

@@ -172,8 +172,22 @@ bool CKZWS_ScriptView::StartNewScript(SectionKind kind, ClassHandle object)
     return true;
 }
 
-// A new event goes to the object whose events are being worked on.
+// From the prototype pane. The text typed for a script still without a prototype is dropped only when the user says so.
 void CKZWS_ScriptView::StartUntitledScript(SectionKind kind)
+{
+    if (IsDeclareView())
+        return;
+    if (m_document.IsUntitled() && m_editor.IsModified()) {
+        m_host.Explain(text::PrototypeNeeded);
+        if (!m_host.Confirm(text::DiscardScriptChanges))
+            return;
+        Show(m_document.Selection());
+    }
+    StartScriptOfListedObject(kind);
+}
+
+// A new event goes to the object whose events are being worked on.
+void CKZWS_ScriptView::StartScriptOfListedObject(SectionKind kind)
 {
     ClassHandle object = m_document.Section() == SectionKind::Event ? OwnObject() : kNoClass;
     if (!object)

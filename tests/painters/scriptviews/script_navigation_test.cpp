@@ -187,5 +187,23 @@ TEST_F(ScriptNavigation, TheFunctionPainterReopensOnTheGlobalDeclarationsWhenThe
     EXPECT_EQ(ObjectList().SelectedItem(), ObjectList().Items().front());
 }
 
+TEST_F(ScriptNavigation, ANewScriptFromThePrototypePaneDropsTheTextOfOneWithoutPrototypeOnlyWhenTheUserSaysSo)
+{
+    OpenWindow(L"", L"event clicked;x = 1\nend event\n");
+    Choose(L"cb_1", L"clicked");
+    m_ide.Command(cmd::InsertEvent);
+    const Control pane = View().OfClass(L"CKZWS_PrototypeView");
+    EXPECT_EVENTUALLY(IsWindowVisible(pane));
+    TypeIntoEditor(L"x = 5");
+    for (const std::wstring answer : {L"No", L"Yes"}) {
+        SCOPED_TRACE(answer);
+        pane.Command(cmd::InsertEvent);
+        AnswerDialog(L"Prototype is incomplete. Discard script changes?", answer);
+        EXPECT_TRUE(Contains(m_ide.Frame().AllText(), L"A prototype is needed for this script."));
+        EXPECT_BECOMES(Editor().Text(), answer == L"No" ? L"x = 5" : L"");
+    }
+    EXPECT_TRUE(Contains(Saved(), L"event clicked;x = 1\r\nend event"));
+}
+
 } // namespace
 } // namespace kz::test
