@@ -178,13 +178,16 @@ TEST_F(ScriptNavigation, TheFunctionPainterReopensOnTheGlobalDeclarationsWhenThe
     EXPECT_BECOMES(ScriptList().SelectedItem(), L"Global Variables");
     EXPECT_EQ(ObjectList().SelectedItem(), L"(Declare)");
 
-    // The painter keeps the choice when it closes: the function, this time.
-    ObjectList().Select(ObjectList().Items().front());
-    EXPECT_BECOMES(Editor().Text(), L"return 2 * n");
-    m_ide.Exit();
-    Open(L"f_twice.srf");
-    EXPECT_BECOMES(Editor().Text(), L"return 2 * n");
-    EXPECT_EQ(ObjectList().SelectedItem(), ObjectList().Items().front());
+    // The painter keeps the choice when it closes.
+    for (const bool declarations : {false, true}) {
+        SCOPED_TRACE(declarations ? "the declarations" : "the function");
+        ObjectList().Select(declarations ? L"(Declare)" : ObjectList().Items().front());
+        EXPECT_BECOMES(ObjectList().SelectedItem() == L"(Declare)", declarations);
+        m_ide.Exit();
+        Open(L"f_twice.srf");
+        EXPECT_BECOMES(ObjectList().SelectedItem() == L"(Declare)", declarations);
+        EXPECT_BECOMES(Editor().Text() == L"return 2 * n", !declarations);
+    }
 }
 
 TEST_F(ScriptNavigation, ANewScriptFromThePrototypePaneDropsTheTextOfOneWithoutPrototypeOnlyWhenTheUserSaysSo)
