@@ -9,6 +9,7 @@
 #include "painters/scriptviews/prototype/prototype_undo.h"
 #include "painters/scriptviews/routines.h"
 #include "support/text.h"
+#include "support/window.h"
 
 #include <algorithm>
 
@@ -184,6 +185,9 @@ void CKZWS_PrototypeView::LeaveField(HWND field)
     const bool renamed = !EqualsNoCase(prototype.name, m_recorded.name);
     const PrototypeChecks checks(m_host, m_script, m_committed);
     const std::optional<size_t> row = m_fields->RowOf(field);
+    // The field shows what was taken from it.
+    if (const std::wstring typed = WindowText(field); Trim(typed).size() != typed.size())
+        SetWindowTextW(field, std::wstring(Trim(typed)).c_str());
     Record(prototype);
     switch (GetDlgCtrlID(field)) {
     case prototype_field::ReturnType:
