@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <map>
 #include <unordered_map>
 
 #include "kz/runtime/window_toolbars.h"
@@ -14,8 +12,6 @@ namespace kz {
 // with a button for each item that names a picture and one for each control. Coordinates are the view's content.
 class BarToolbars : NonCopyable {
 public:
-    static constexpr int kBarCount = 16;
-
     BarToolbars(HWND window, CKZWS_MenuDocument& document);
     ~BarToolbars();
 
@@ -38,25 +34,20 @@ public:
     std::vector<BarCell> Controls() const;
 
 private:
+    struct Settings;
+
     void Ensure(CKZWS_MenuItemInfo& item);
-    void Fill(const CKZWS_MenuItemInfo& item, KZ_ToolbarButton& button) const;
-    HICON Picture(const std::wstring& name);
+    ob_this* Session() const;
     void Mark(KZ_ToolbarButton*& marked, const CKZWS_MenuItemInfo* item, UINT state);
 
     HWND m_window;
     CKZWS_MenuDocument& m_document;
     WindowToolbars* m_toolbars;
-    std::array<ToolbarId, kBarCount> m_barIds{};
     // By button id.
     std::vector<CKZWS_MenuItemInfo*> m_items;
     std::unordered_map<const CKZWS_MenuItemInfo*, KZ_ToolbarButton*> m_buttons;
     KZ_ToolbarButton* m_lit = nullptr;
     KZ_ToolbarButton* m_hot = nullptr;
-    // A name that gives no picture is kept too, as null.
-    std::map<std::wstring, UniqueIcon, LessNoCase> m_pictures;
 };
-
-// The toolbar of ToolbarItemBarIndex: 0 and 1 are the first, and 16 the last, for all above it too.
-int ToolbarSlot(int barIndex);
 
 } // namespace kz

@@ -4,10 +4,12 @@
 // button records, lays the rows out and paints them; a control's window is the owner's to place at its button.
 
 #include "kz/runtime/toolbar.h"
+#include "kz/runtime/units.h"
 
 namespace kz {
 
 struct WindowToolbars;
+struct ControlRecord;
 
 namespace button_style {
 constexpr WORD Plain = 0;
@@ -53,12 +55,52 @@ struct KZ_WindowToolbarLook {
     BOOL gradient;
 };
 
+// A menu's item or control as its button shows it. The menu painter and a running window fill it from the same
+// properties, so that both show the same toolbars.
+struct KZ_ToolbarItem {
+    // ToolbarItemName; ToolbarItemDownName, when there is one, is shown while the button is down.
+    const wchar_t* picture;
+    const wchar_t* downPicture;
+    // ToolbarItemText.
+    const wchar_t* text;
+    int barIndex;
+    int order;
+    int space;
+    BOOL visible;
+    BOOL enabled;
+    // Checked.
+    BOOL checked;
+    // ToolbarItemDown.
+    BOOL down;
+    // It opens a menu.
+    BOOL cascade;
+    // ToolbarAnimation.
+    BOOL animated;
+    // A control stands on the toolbar at its size, and has neither picture nor text. Its window, when it has one, is
+    // the owner's to place.
+    BOOL isControl;
+    HWND control;
+    SIZE controlSize;
+};
+
+// A menu's toolbar settings as it stores them.
+struct KZ_MenuToolbarLook {
+    // ToolbarStyle: 0 classic, 1 contemporary.
+    int style;
+    RuntimeColor background;
+    RuntimeColor highlight;
+    RuntimeColor text;
+    BOOL gradient;
+};
+
 // The toolbars of a window; the window has them until they are destroyed.
 KZ_API WindowToolbars* vm_WindowToolbarsCreate(HWND window);
 KZ_API void vm_WindowToolbarsDestroy(WindowToolbars* toolbars);
 // Null when the window has none.
 KZ_API WindowToolbars* vm_WindowToolbarsOf(HWND window);
 KZ_API void vm_WindowToolbarsSetLook(WindowToolbars* toolbars, const KZ_WindowToolbarLook* look);
+// The look that a menu's settings give: classic toolbars are grey whatever the system's colours are.
+KZ_API void vm_WindowToolbarsSetMenuLook(WindowToolbars* toolbars, const KZ_MenuToolbarLook* look);
 
 // The rows stand in the order of their numbers. Answers the new toolbar.
 KZ_API ToolbarId vm_WindowToolbarsAddBar(WindowToolbars* toolbars, WORD number);
@@ -77,6 +119,18 @@ KZ_API KZ_ToolbarButton* vm_WindowToolbarsAddControl(WindowToolbars* toolbars, T
 KZ_API void vm_WindowToolbarsRemoveButton(WindowToolbars* toolbars, KZ_ToolbarButton* button);
 // "Short text,Tip": the short text stands beside the picture.
 KZ_API void vm_WindowToolbarsSetText(WindowToolbars* toolbars, KZ_ToolbarButton* button, const wchar_t* text);
+// What a control takes on a toolbar: its size, and for a line the box of its end points. A control that has no record
+// yet takes the room of a button.
+KZ_API SIZE vm_ToolbarControlSize(const ControlRecord* control);
+// The number of the toolbar that a ToolbarItemBarIndex names: 0 and 1 the first, 16 the last and all above it.
+KZ_API int vm_ToolbarNumberOf(int barIndex);
+// The item's button, behind the others on the toolbar of its bar index, which is made when it is missing. Null for an
+// item that names no picture and is no control. Its pictures are loaded for the session and kept with the toolbars.
+KZ_API KZ_ToolbarButton* vm_WindowToolbarsAddItem(WindowToolbars* toolbars, ob_this* session,
+                                                  const KZ_ToolbarItem* item);
+// Gives the item's button its settings again; the item keeps its toolbar, its kind and its place among the others.
+KZ_API void vm_WindowToolbarsFillItem(WindowToolbars* toolbars, ob_this* session, KZ_ToolbarButton* button,
+                                      const KZ_ToolbarItem* item);
 // In the order in which they were added; null past the last.
 KZ_API KZ_ToolbarButton* vm_WindowToolbarsButton(WindowToolbars* toolbars, ToolbarId toolbar, int index);
 // 0 when the button is in none.
@@ -85,6 +139,8 @@ KZ_API ToolbarId vm_WindowToolbarsBarOf(WindowToolbars* toolbars, const KZ_Toolb
 // Lays the rows out from the area's top, each across its width, and answers the rectangle that they and their buttons
 // take.
 KZ_API RECT vm_WindowToolbarsLayout(WindowToolbars* toolbars, const RECT* area);
+// Lays them out as columns from the area's left, each down its height, as on a window's left or right side.
+KZ_API RECT vm_WindowToolbarsLayoutColumns(WindowToolbars* toolbars, const RECT* area);
 // In the coordinates of the layout.
 KZ_API void vm_WindowToolbarsPaint(WindowToolbars* toolbars, HDC dc);
 // The visible button at the point, null for none.

@@ -1,5 +1,7 @@
 #include "platform/runtime/toolbar/window_toolbars.h"
 
+#include "kz/runtime/control_record.h"
+#include "kz/runtime/system_types.h"
 #include "kz/shared/menu_renderer.h"
 #include "platform/runtime/toolbar/pictures.h"
 #include "support/text.h"
@@ -18,6 +20,9 @@ constexpr int kSpaceWidth = 8;
 constexpr int kMostSpace = 0x7FFF;
 constexpr int kPictureMargin = 4;
 constexpr int kTextPadding = 4;
+constexpr int kToolbarCount = 16;
+// Classic toolbars keep the grey they had before the system's colours could be chosen.
+constexpr COLORREF kClassicToolbarFace = RGB(192, 192, 192);
 
 // A control without a window, as a line, has a size all the same.
 bool IsControl(const KZ_ToolbarButton& record)
@@ -83,6 +88,54 @@ ToolbarId WindowToolbars::AddBar(WORD number)
     const auto behind = std::ranges::find_if(m_bars, [number](const Bar& bar) { return bar.number > number; });
     m_bars.insert(behind, Bar{id, number});
     return id;
+}
+
+ToolbarId WindowToolbars::Numbered(WORD number)
+{
+    const auto found = std::ranges::find(m_bars, number, &Bar::number);
+    return found == m_bars.end() ? AddBar(number) : found->id;
+}
+
+HICON WindowToolbars::Picture(ob_this* session, const wchar_t* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    const auto [entry, isNew] = m_pictures.try_emplace(name);
+    if (isNew)
+        entry->second.reset(vm_LoadToolbarPicture(session, name));
+    return entry->second.get();
+}
+
+KZ_ToolbarButton* WindowToolbars::AddItem(ob_this* session, const KZ_ToolbarItem& item)
+{
+    if (!item.isControl && OrEmpty(item.picture)[0] == 0)
+        return nullptr;
+    const auto number = static_cast<WORD>(vm_ToolbarNumberOf(item.barIndex));
+    const SIZE size{std::max<LONG>(item.controlSize.cx, 1), std::max<LONG>(item.controlSize.cy, 1)};
+    KZ_ToolbarButton* button =
+        item.isControl ? AddButton(Numbered(number), item.control, size) : AddButton(Numbered(number), nullptr, {});
+    if (button)
+        FillItem(session, *button, item);
+    return button;
+}
+
+void WindowToolbars::FillItem(ob_this* session, KZ_ToolbarButton& button, const KZ_ToolbarItem& item)
+{
+    button.order = item.order + 1;
+    // A control keeps its size and shows always.
+    if (item.isControl)
+        return;
+    button.space = item.space;
+    button.visible = item.visible;
+    const bool down = item.checked || item.down;
+    button.state = (button.state & (button_state::Lit | button_state::Hot)) | (down ? button_state::Checked : 0)
+                   | (item.enabled ? 0 : button_state::Disabled);
+    button.style =
+        (item.cascade ? button_style::Cascade : button_style::Plain) | (item.animated ? button_style::Animated : 0);
+    const HICON downPicture = item.down ? Picture(session, item.downPicture) : nullptr;
+    button.picture = downPicture ? downPicture : Picture(session, item.picture);
+    if (Button* found = Find(&button))
+        found->text = OrEmpty(item.text);
 }
 
 void WindowToolbars::RemoveBar(ToolbarId id)
@@ -152,30 +205,42 @@ SIZE WindowToolbars::ButtonSize(HDC dc, const Button& button) const
     return size;
 }
 
-RECT WindowToolbars::Layout(const RECT& area)
+RECT WindowToolbars::Layout(const RECT& area, bool columns)
 {
+    m_columns = columns;
     const WindowDC screen(m_window);
     const SelectedObject font(screen, InterfaceFont());
     RECT used{area.left, area.top, area.left, area.top};
-    LONG top = area.top;
+    // Along a toolbar and across the toolbars.
+    LONG across = columns ? area.left : area.top;
     for (Bar& bar : m_bars) {
         const std::vector<Button*> shown = Arranged(bar.buttons);
-        LONG height = m_look.ButtonSize().cy;
-        for (const Button* button : shown)
-            height = std::max(height, ButtonSize(screen, *button).cy);
-        LONG x = area.left + kRowMargin;
+        const SIZE plain = m_look.ButtonSize();
+        LONG thickness = columns ? plain.cx : plain.cy;
+        for (const Button* button : shown) {
+            const SIZE size = ButtonSize(screen, *button);
+            thickness = std::max(thickness, columns ? size.cx : size.cy);
+        }
+        LONG along = (columns ? area.top : area.left) + kRowMargin;
         for (Button* button : shown) {
             KZ_ToolbarButton& record = button->record;
             const SIZE size = ButtonSize(screen, *button);
-            x += std::clamp(record.space, 0, kMostSpace) * kSpaceWidth;
-            record.rect = {x, top + kRowMargin, x + size.cx, top + kRowMargin + size.cy};
-            x = record.rect.right + (IsControl(record) ? kRowMargin : 0);
+            along += std::clamp(record.space, 0, kMostSpace) * kSpaceWidth;
+            record.rect = columns ? RECT{across + kRowMargin, along, across + kRowMargin + size.cx, along + size.cy}
+                                  : RECT{along, across + kRowMargin, along + size.cx, across + kRowMargin + size.cy};
+            along = (columns ? record.rect.bottom : record.rect.right) + (IsControl(record) ? kRowMargin : 0);
         }
-        bar.rect = {area.left, top, std::max(area.right, x), top + height + 2 * kRowMargin};
-        used.right = std::max(used.right, x);
-        top = bar.rect.bottom;
+        const LONG end = across + thickness + 2 * kRowMargin;
+        if (columns) {
+            bar.rect = {across, area.top, end, std::max(area.bottom, along)};
+            used.bottom = std::max(used.bottom, along);
+        } else {
+            bar.rect = {area.left, across, std::max(area.right, along), end};
+            used.right = std::max(used.right, along);
+        }
+        across = end;
     }
-    used.bottom = top;
+    (columns ? used.right : used.bottom) = across;
     return used;
 }
 
@@ -201,11 +266,11 @@ void WindowToolbars::Paint(HDC dc) const
 void WindowToolbars::PaintBar(HDC dc, const Bar& bar) const
 {
     if (m_colors.contemporary && m_colors.gradient)
-        m_look.DrawBar(dc, bar.rect, false);
+        m_look.DrawBar(dc, bar.rect, m_columns);
     else
         FillColor(dc, bar.rect, m_colors.background);
     RECT edge = bar.rect;
-    DrawEdge(dc, &edge, EDGE_ETCHED, BF_BOTTOM);
+    DrawEdge(dc, &edge, EDGE_ETCHED, m_columns ? BF_RIGHT : BF_BOTTOM);
 }
 
 void WindowToolbars::PaintButton(HDC dc, const Button& button) const
@@ -249,6 +314,21 @@ KZ_ToolbarButton* WindowToolbars::ButtonAt(POINT point)
     return nullptr;
 }
 
+SIZE vm_ToolbarControlSize(const ControlRecord* control)
+{
+    constexpr SIZE kUnsized = {24, 24};
+    if (!control)
+        return kUnsized;
+    const bool line = control->kind == systype::Line;
+    return {std::max(line ? std::abs(control->width - control->x) : control->width, 1),
+            std::max(line ? std::abs(control->height - control->y) : control->height, 1)};
+}
+
+int vm_ToolbarNumberOf(int barIndex)
+{
+    return std::clamp(barIndex, 1, kToolbarCount);
+}
+
 WindowToolbars* vm_WindowToolbarsCreate(HWND window)
 {
     return new WindowToolbars(window);
@@ -267,6 +347,25 @@ WindowToolbars* vm_WindowToolbarsOf(HWND window)
 void vm_WindowToolbarsSetLook(WindowToolbars* toolbars, const KZ_WindowToolbarLook* look)
 {
     toolbars->SetLook(*look);
+}
+
+void vm_WindowToolbarsSetMenuLook(WindowToolbars* toolbars, const KZ_MenuToolbarLook* look)
+{
+    const bool contemporary = look->style != 0;
+    toolbars->SetLook({contemporary, contemporary ? vm_ColorToRGB(look->background) : kClassicToolbarFace,
+                       vm_ColorToRGB(look->highlight),
+                       contemporary ? vm_ColorToRGB(look->text) : GetSysColor(COLOR_BTNTEXT), look->gradient});
+}
+
+KZ_ToolbarButton* vm_WindowToolbarsAddItem(WindowToolbars* toolbars, ob_this* session, const KZ_ToolbarItem* item)
+{
+    return toolbars->AddItem(session, *item);
+}
+
+void vm_WindowToolbarsFillItem(WindowToolbars* toolbars, ob_this* session, KZ_ToolbarButton* button,
+                               const KZ_ToolbarItem* item)
+{
+    toolbars->FillItem(session, *button, *item);
 }
 
 ToolbarId vm_WindowToolbarsAddBar(WindowToolbars* toolbars, WORD number)
@@ -334,7 +433,12 @@ ToolbarId vm_WindowToolbarsBarOf(WindowToolbars* toolbars, const KZ_ToolbarButto
 
 RECT vm_WindowToolbarsLayout(WindowToolbars* toolbars, const RECT* area)
 {
-    return toolbars->Layout(*area);
+    return toolbars->Layout(*area, false);
+}
+
+RECT vm_WindowToolbarsLayoutColumns(WindowToolbars* toolbars, const RECT* area)
+{
+    return toolbars->Layout(*area, true);
 }
 
 void vm_WindowToolbarsPaint(WindowToolbars* toolbars, HDC dc)

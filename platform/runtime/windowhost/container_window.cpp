@@ -14,11 +14,14 @@ bool HasGrid(const ControlRecord& container)
     return container.gridRows > 0 && container.gridColumns > 0;
 }
 
+// In the coordinates of the content.
 RECT CellRect(const ControlRecord& container, int row, int column)
 {
-    const RECT client = ClientRect(container.window);
-    return {client.right * column / container.gridColumns, client.bottom * row / container.gridRows,
-            client.right * (column + 1) / container.gridColumns, client.bottom * (row + 1) / container.gridRows};
+    const RECT content = ContentRect(container);
+    const LONG width = Width(content);
+    const LONG height = Height(content);
+    return {width * column / container.gridColumns, height * row / container.gridRows,
+            width * (column + 1) / container.gridColumns, height * (row + 1) / container.gridRows};
 }
 
 // On the design surface the drawing objects are the design objects' to paint.
@@ -26,7 +29,7 @@ void PaintDrawings(const ControlRecord& container, HDC dc)
 {
     if (shr_WindowInDesignMode(container.window))
         return;
-    const POINT scrolled = container.resources->scrolled;
+    const POINT scrolled = ContentScroll(container.window);
     OffsetViewportOrgEx(dc, -scrolled.x, -scrolled.y, nullptr);
     for (const ControlRecord* child = container.firstChild; child; child = child->nextSibling) {
         if (child->kind != systype::MdiClient && !KindOf(child->kind).windowClass && (child->style & WS_VISIBLE))
@@ -133,7 +136,8 @@ void PlaceControl(const ControlRecord& control)
     RECT area{control.x, control.y, control.x + control.width, control.y + control.height};
     if (HasGrid(*container) && control.gridRow > 0 && control.gridColumn > 0)
         area = CellRect(*container, control.gridRow - 1, control.gridColumn - 1);
-    OffsetRect(&area, -container->resources->scrolled.x, -container->resources->scrolled.y);
+    const POINT scrolled = ContentScroll(container->window);
+    OffsetRect(&area, -scrolled.x, -scrolled.y);
     MoveTo(control.window, area);
 }
 
@@ -147,9 +151,9 @@ void LayOutContainer(const ControlRecord& container)
         extent.cx = std::max<LONG>(extent.cx, isLine ? std::max(child->x, child->width) : child->x + child->width);
         extent.cy = std::max<LONG>(extent.cy, isLine ? std::max(child->y, child->height) : child->y + child->height);
     }
-    const RECT client = ClientRect(container.window);
-    container.resources->scrolled = {FitScrollBar(container, SB_HORZ, extent.cx, client.right),
-                                     FitScrollBar(container, SB_VERT, extent.cy, client.bottom)};
+    const RECT content = ContentRect(container);
+    container.resources->scrolled = {FitScrollBar(container, SB_HORZ, extent.cx, Width(content)),
+                                     FitScrollBar(container, SB_VERT, extent.cy, Height(content))};
     for (const ControlRecord* child = container.firstChild; child; child = child->nextSibling) {
         if (child->window)
             PlaceControl(*child);

@@ -33,6 +33,7 @@ struct ControlResources {
     int tipItem = -1;                 // the tab item whose tip it is
     UniqueModule library;             // of an external user object
     POINT scrolled{};                 // how far a container's content is scrolled
+    RECT toolbarRoom{};               // what a window's toolbars take of its client area, on each side
     std::vector<HTREEITEM> treeItems; // by the handles that scripts know, from 1
     HWND mdiClient = nullptr;
     std::wstring textAtFocus;                // what an edit held when it got the focus
@@ -48,6 +49,12 @@ ControlResources& ResourcesOf(WindowHost* host, ControlRecord& record);
 void AdoptWindow(WindowHost* host, ControlRecord& record, HWND window);
 // Parts the record from its window, which stays.
 HWND ReleaseWindow(ControlRecord& record);
+
+// How far a container's content lies up and to the left of where its controls say: as far as it is scrolled, less the
+// room of its toolbars at the top and the left. Nothing for a window that the host did not make.
+POINT ContentScroll(HWND container);
+// The client area less the toolbars.
+RECT ContentRect(const ControlRecord& container);
 
 // Controls of one description share one font. The height is in points.
 SharedFont FontFor(LOGFONTW description);

@@ -29,7 +29,7 @@ const wchar_t* RecordProperty()
 
 HWND CreateChild(const ControlRecord& record, const wchar_t* windowClass, HWND parent, HINSTANCE module)
 {
-    const POINT scrolled = RecordOf(parent) ? RecordOf(parent)->resources->scrolled : POINT{};
+    const POINT scrolled = ContentScroll(parent);
     // A combo box draws its own border. Every control is a group of its own, as radio buttons group by their box.
     const bool framed = !IsDropDown(record.kind);
     DWORD style = (framed ? record.style : record.style & ~WS_BORDER) | WS_GROUP;
@@ -63,7 +63,7 @@ HWND CreateRavelin(WindowHost* host, const ControlRecord& record, HWND parent)
     RavelinObject* object = name.empty() ? nullptr : rve_ObjectLoad(libraries, count, name.c_str());
     if (!object)
         object = rve_ObjectCreate(L"ravelin(style=grid) header(height=20) detail(height=21)", nullptr, 0);
-    const POINT scrolled = RecordOf(parent) ? RecordOf(parent)->resources->scrolled : POINT{};
+    const POINT scrolled = ContentScroll(parent);
     const HWND window =
         rve_CreateControl(kRavelinControlClass, record.exStyle, record.style | WS_GROUP, record.x - scrolled.x,
                           record.y - scrolled.y, record.width, record.height, parent, 0, ThisModule(), object);
@@ -112,7 +112,7 @@ HWND CreateRichText(const ControlRecord& record, HWND parent)
     LOGFONTW font = record.font;
     font.lfHeight = std::abs(font.lfHeight);
     create.font = font.lfFaceName[0] ? &font : nullptr;
-    const POINT scrolled = RecordOf(parent) ? RecordOf(parent)->resources->scrolled : POINT{};
+    const POINT scrolled = ContentScroll(parent);
     return CreateWindowExW(record.exStyle, kRichTextClass, L"", (record.style & ~(WS_HSCROLL | WS_VSCROLL)) | WS_CHILD,
                            record.x - scrolled.x, record.y - scrolled.y, record.width, record.height, parent, nullptr,
                            ThisModule(), &create);
@@ -120,7 +120,7 @@ HWND CreateRichText(const ControlRecord& record, HWND parent)
 
 HWND CreateGraph(const ControlRecord& record, HWND parent)
 {
-    const POINT scrolled = RecordOf(parent) ? RecordOf(parent)->resources->scrolled : POINT{};
+    const POINT scrolled = ContentScroll(parent);
     return rve_GraphCreateControl(record.exStyle, record.style | WS_GROUP, record.x - scrolled.x, record.y - scrolled.y,
                                   record.width, record.height, parent, 0);
 }
@@ -188,6 +188,24 @@ SharedFont FontFor(LOGFONTW description)
     const SharedFont font(CreateFontIndirectW(&description), DeleteObject);
     known = font;
     return font;
+}
+
+POINT ContentScroll(HWND container)
+{
+    const ControlRecord* record = RecordOf(container);
+    if (!record)
+        return {};
+    const ControlResources& resources = *record->resources;
+    return {resources.scrolled.x - resources.toolbarRoom.left, resources.scrolled.y - resources.toolbarRoom.top};
+}
+
+RECT ContentRect(const ControlRecord& container)
+{
+    const RECT client = ClientRect(container.window);
+    const RECT& room = container.resources->toolbarRoom;
+    return {client.left + room.left, client.top + room.top,
+            std::max(client.right - room.right, client.left + room.left),
+            std::max(client.bottom - room.bottom, client.top + room.top)};
 }
 
 HBRUSH BackgroundBrush(const ControlRecord& record)

@@ -186,7 +186,8 @@ bool TranslateDialogKey(const ControlRecord& window, const MSG& message)
     case VK_LEFT:
     case VK_DOWN:
     case VK_RIGHT:
-        return focused->kind == systype::RadioButton
+        // A control on a menu's toolbar has no container, and no group.
+        return focused->kind == systype::RadioButton && focused->parent
                && OnRadioArrow(*focused, message.wParam == VK_UP || message.wParam == VK_LEFT);
     default: return false;
     }

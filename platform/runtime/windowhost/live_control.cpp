@@ -111,6 +111,14 @@ LiveControl::~LiveControl()
     Detach();
 }
 
+std::shared_ptr<LiveControl> LiveControl::ShowIn(WindowHost& host, Object& object, HWND parent)
+{
+    const auto control = std::make_shared<LiveControl>(host, object);
+    object.peer = control;
+    control->Create(parent);
+    return control;
+}
+
 std::shared_ptr<LiveControl> LiveControl::Of(const Object* object)
 {
     return object ? std::dynamic_pointer_cast<LiveControl>(object->peer) : nullptr;
@@ -403,7 +411,8 @@ void LiveControl::ShowSelectedPage(int previous)
 
 void LiveControl::UncheckGroup()
 {
-    if ((m_record.style & BS_TYPEMASK) != BS_AUTORADIOBUTTON)
+    // A control on a menu's toolbar has no container.
+    if ((m_record.style & BS_TYPEMASK) != BS_AUTORADIOBUTTON || !m_record.parent)
         return;
     for (ControlRecord* other : RadioGroup(*m_record.parent, GroupBoxOf(m_record))) {
         if (other != &m_record)

@@ -18,6 +18,9 @@ public:
     // Null for an instance that is not shown, and for a window that is no control of the application.
     static std::shared_ptr<LiveControl> Of(const Object* object);
     static LiveControl* FromWindow(HWND window);
+    // Gives the instance, which has no peer, a window in a window that is no container of the application's. Its
+    // owner places it.
+    static std::shared_ptr<LiveControl> ShowIn(WindowHost& host, Object& object, HWND parent);
 
     void BeforeRead(Object& object, int field) override;
     void AfterWrite(Object& object, int field) override;

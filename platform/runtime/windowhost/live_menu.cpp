@@ -1,5 +1,6 @@
 #include "platform/runtime/windowhost/live_menu.h"
 
+#include "platform/runtime/windowhost/live_window.h"
 #include "platform/runtime/windowhost/property_reader.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -48,6 +49,15 @@ Object* FindShortcut(const Object& parent, int shortcut, int depthLeft)
             return found;
     }
     return nullptr;
+}
+
+// The toolbars show the items that name a picture, and the menu's controls.
+bool ShapesToolbars(const std::wstring& property)
+{
+    constexpr std::wstring_view kToolbarProperty = L"Toolbar";
+    return StartsWithNoCase(property, kToolbarProperty) || EqualsNoCase(property, L"Enabled")
+           || EqualsNoCase(property, L"Checked") || EqualsNoCase(property, L"Item")
+           || EqualsNoCase(property, L"Control");
 }
 
 } // namespace
@@ -151,6 +161,8 @@ void LiveMenu::AfterWrite(Object& item, int field)
     }
     if (m_shownIn)
         DrawMenuBar(m_shownIn);
+    if (const auto window = ShapesToolbars(property) ? LiveWindow::Of(m_window) : nullptr)
+        window->ShowToolbars();
 }
 
 void LiveMenu::Detach()

@@ -147,6 +147,8 @@ bool LiveWindow::CreateFrame(HWND parent, bool asSheet)
     if (!window)
         return false;
     AdoptWindow(&m_host, m_record, window);
+    if (!asSheet)
+        m_toolbars = std::make_unique<MenuToolbars>(m_host, window);
     const HICON icon = LoadNamedIcon(m_host.session, Block().icon.c_str());
     SendMessageW(window, WM_SETICON, ICON_BIG, AsParam(icon ? icon : m_host.largeIcon));
     SendMessageW(window, WM_SETICON, ICON_SMALL, AsParam(icon ? icon : m_host.smallIcon));
@@ -172,18 +174,48 @@ void LiveWindow::CreateMdiClient()
                                     nullptr, nullptr);
         SetMicroHelp(L"");
     }
-    LayOutMdiClient();
+    LayOutContent();
 }
 
-void LiveWindow::LayOutMdiClient() const
+void LiveWindow::LayOutContent()
 {
-    RECT area = ClientRect(Window());
+    const RECT client = ClientRect(Window());
+    RECT area = client;
     if (m_statusBar) {
         SendMessageW(m_statusBar, WM_SIZE, 0, 0);
         area.bottom -= Height(ScreenRect(m_statusBar));
     }
-    if (m_record.resources->mdiClient)
+    if (m_toolbars)
+        area = m_toolbars->Place(area);
+    if (m_record.resources->mdiClient) {
         MoveTo(m_record.resources->mdiClient, area);
+        return;
+    }
+    // The controls stand in what the toolbars leave.
+    const RECT room{area.left - client.left, area.top - client.top, client.right - area.right,
+                    client.bottom - area.bottom};
+    if (EqualRect(&room, &m_record.resources->toolbarRoom))
+        return;
+    m_record.resources->toolbarRoom = room;
+    for (const ControlRecord* child = m_record.firstChild; child; child = child->nextSibling) {
+        if (child->window)
+            PlaceControl(*child);
+    }
+    LayOutContainer(m_record);
+    InvalidateRect(Window(), nullptr, TRUE);
+}
+
+void LiveWindow::ShowToolbars()
+{
+    if (const auto frame = m_frame.lock()) {
+        frame->ShowToolbars();
+        return;
+    }
+    if (!m_toolbars || !Window())
+        return;
+    const auto menu = ShownMenu();
+    m_toolbars->Show(menu ? &menu->Root() : nullptr, Block().toolbar);
+    LayOutContent();
 }
 
 void LiveWindow::SetMicroHelp(const std::wstring& helpText) const
@@ -265,6 +297,8 @@ void LiveWindow::Dismiss()
     for (const HWND other : std::exchange(m_disabled, {}))
         EnableWindow(other, TRUE);
 
+    // The controls of the menu's toolbars go with them.
+    m_toolbars.reset();
     // The bar belongs to the menu, not to the window that shows it.
     const auto menu = std::exchange(m_menu, nullptr);
     const auto frame = m_frame.lock();
@@ -316,6 +350,7 @@ void LiveWindow::ShowMenuBar()
         frame->ShowMenuBar();
         return;
     }
+    ShowToolbars();
     const auto menu = ShownMenu();
     if (menu)
         menu->ShownIn(Window());
@@ -358,8 +393,12 @@ std::optional<LRESULT> LiveWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         if (GetFocus() == Window())
             RestoreFocus();
         return 0;
+    case WM_SHOWWINDOW:
+        if (m_toolbars)
+            m_toolbars->OwnerShown(wParam != 0);
+        break;
     case WM_SIZE:
-        LayOutMdiClient();
+        LayOutContent();
         if (wParam != SIZE_MINIMIZED) {
             Fire(L"kzm_size", {Value::Whole(vm_PixelsToUnits(LOWORD(lParam), UnitConversion::XToUnits)),
                                Value::Whole(vm_PixelsToUnits(HIWORD(lParam), UnitConversion::YToUnits))});
@@ -446,6 +485,8 @@ void LiveWindow::ApplyChanges(const ControlSettings& before)
     if (!Window())
         return;
     UpdateMenu();
+    if (before.Block<WindowBlock>().toolbar != Block().toolbar)
+        ShowToolbars();
     ApplyLook(before);
     if (((before.style ^ m_record.style) & ~(WS_VISIBLE | WS_DISABLED)) || before.exStyle != m_record.exStyle)
         ApplyStylesInPlace();

@@ -3,6 +3,7 @@
 
 #include "platform/runtime/windowhost/live_control.h"
 #include "platform/runtime/windowhost/live_menu.h"
+#include "platform/runtime/windowhost/menu_toolbars.h"
 
 namespace kz::vm {
 
@@ -30,6 +31,9 @@ public:
     void SetTimer(double seconds);
     static void OnTimer(UINT_PTR id);
     std::shared_ptr<LiveWindow> ActiveSheet() const;
+    // Those of the menu that it shows, after that or the window's toolbar settings changed. A sheet's are its
+    // frame's.
+    void ShowToolbars();
 
 protected:
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -42,7 +46,8 @@ private:
     bool CreateFrame(HWND parent, bool asSheet);
     RECT OuterRect() const;
     void CreateMdiClient();
-    void LayOutMdiClient() const;
+    // The toolbars, the status bar, and in what they leave the MDI client or the window's controls.
+    void LayOutContent();
     void Show();
     void RunModally();
     bool QueryClose();
@@ -56,7 +61,8 @@ private:
     void RestoreFocus() const;
 
     std::shared_ptr<LiveMenu> m_menu;
-    std::weak_ptr<LiveWindow> m_frame; // of a sheet
+    std::unique_ptr<MenuToolbars> m_toolbars; // of a window that is no sheet
+    std::weak_ptr<LiveWindow> m_frame;        // of a sheet
     HWND m_owner = nullptr;
     HWND m_statusBar = nullptr;
     HWND m_lastFocus = nullptr;

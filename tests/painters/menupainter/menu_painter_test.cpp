@@ -52,9 +52,6 @@ protected:
         EXPECT_BECOMES(ide.Sheets().size(), 0u);
     }
 
-    // The window shows the menu of NewMenu, saved under the name, with &Quit on Q. Its script gives the window the
-    // title "Fired". The assignments go into the menu's create event. The control tool, if any, puts a control on
-    // the menu's toolbar.
     // Q fires m_quit's script on the running window, which is then closed.
     void ExpectTheShortcutFiresAndClose(const Control& window) const
     {
@@ -65,7 +62,9 @@ protected:
         EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
     }
 
-    Control RunMenu(const std::wstring& name, const std::wstring& values, CommandId tool = 0)
+    // The source of NewMenu saved under the name, with &Quit on Q, whose script gives the window the title "Fired".
+    // The control tool, if any, puts a control on the menu's toolbar.
+    std::wstring SavedMenu(const std::wstring& name, CommandId tool = 0)
     {
         const PainterDriver painter = NewMenu();
         EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
@@ -75,14 +74,25 @@ protected:
             painter.Command(tool);
         const std::wstring plain = SaveMenuAs(name);
         Close();
-        const std::wstring source = ReplaceAll(
-            plain, L"on m_quit.destroy", L"event clicked;ParentWindow.Title = 'Fired'\nend event\non m_quit.destroy");
-        s_workspace->Write(name + L".srm", WithValues(source, name, values));
+        return ReplaceAll(plain, L"on m_quit.destroy",
+                          L"event clicked;ParentWindow.Title = 'Fired'\nend event\non m_quit.destroy");
+    }
+
+    // A window that shows the menu of the source runs.
+    Control RunSaved(const std::wstring& name, const std::wstring& source)
+    {
+        s_workspace->Write(name + L".srm", source);
         s_workspace->Write(L"w_menu.srw",
                            WindowSource(L"w_menu", L"event open;MenuID = create " + name + L"\nend event\n"));
         s_workspace->Write(L"sample.sra", ApplicationSource(L"event open;Open(w_menu)\nend event\n"));
         ide.Command(cmd::Run);
         return WaitForWindow(L"Sample window");
+    }
+
+    // The assignments go into the menu's create event.
+    Control RunMenu(const std::wstring& name, const std::wstring& values, CommandId tool = 0)
+    {
+        return RunSaved(name, WithValues(SavedMenu(name, tool), name, values));
     }
 
     // Assignments at the end of the create event of one class of a menu's source.
@@ -149,15 +159,6 @@ TEST_F(MenuPainter, ASavedMenuShowsOnARunningWindowAndItsShortcutFiresItsScript)
 {
     const Control window = RunMenu(L"m_running", L"");
     EXPECT_BECOMES(GetMenuItemCount(GetMenu(window)), 2);
-    ExpectTheShortcutFiresAndClose(window);
-}
-
-TEST_F(MenuPainter, AMenuWithAToolbarControlRunsWithoutAToolbar)
-{
-    const Control window = RunMenu(L"m_runcontrol", L"", cmd::ToolSingleLineEdit);
-    EXPECT_CONTAINS(s_workspace->Read(L"m_runcontrol.srm"), L"from singlelineedit within m_runcontrol");
-    EXPECT_BECOMES(GetMenuItemCount(GetMenu(window)), 2);
-    EXPECT_TRUE(window.AllOfClass(WC_EDITW).empty());
     ExpectTheShortcutFiresAndClose(window);
 }
 
@@ -536,7 +537,10 @@ struct ShownButton {
     bool hasPicture;
     bool lit;
 
-    bool operator==(const ShownButton&) const = default;
+    bool operator==(const ShownButton& other) const
+    {
+        return id == other.id && EqualRect(&rect, &other.rect) && hasPicture == other.hasPicture && lit == other.lit;
+    }
 };
 using ShownToolbars = std::vector<std::vector<ShownButton>>;
 
@@ -747,6 +751,95 @@ TEST_F(MenuPainter, ASeeThroughPictureButtonOnTheToolbarShowsTheWindowColour)
     const RECT client = ClientRect(button);
     EXPECT_BECOMES(GetPixel(WindowDC(button), client.right / 2, client.bottom / 2), otherWindow);
     SaveScreenshot(L"menu-toolbar-see-through");
+}
+
+// The window in which a running window shows its menu's toolbars.
+constexpr wchar_t kRunningToolbars[] = L"KZMenuToolbars170";
+
+RECT RectIn(HWND window, HWND parent)
+{
+    RECT rect = ScreenRect(window);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+POINT Middle(const RECT& rect)
+{
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// A running window shows the button of an item that names a picture, and the menu's control, on a toolbar above its
+// own controls; a click on the button runs the item's script.
+TEST_F(MenuPainter, ARunningWindowShowsItsMenusToolbarsAndAButtonRunsTheItemsScript)
+{
+    std::wstring source = SavedMenu(L"m_runbar", cmd::ToolSingleLineEdit);
+    EXPECT_CONTAINS(source, L"from singlelineedit within m_runbar");
+    source = WithValues(source, L"m_quit", L"this.ToolbarItemName = \"Save!\"\n");
+    const Control window = RunSaved(L"m_runbar", source);
+    const Control strip = window.OfClass(kRunningToolbars);
+    ShownToolbars shown = ToolbarsOf(ide, strip);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(IdsOf(shown[0]), (std::vector<short>{0, 1}));
+    EXPECT_TRUE(shown[0][0].hasPicture);
+
+    const RECT edit = RectIn(strip.OfClass(WC_EDITW), strip);
+    EXPECT_TRUE(EqualRect(&shown[0][1].rect, &edit));
+    const RECT toolbars = RectIn(strip, window);
+    EXPECT_EQ(toolbars.top, 0);
+    EXPECT_EQ(toolbars.right, ClientRect(window).right);
+    EXPECT_GE(RectIn(window.WithText(L"Push"), window).top, toolbars.bottom) << "the window's controls stand below";
+    SaveScreenshot(L"menu-toolbar-running");
+
+    ClickAt(strip.ToScreen(Middle(shown[0][0].rect)));
+    EXPECT_BECOMES(window.Text(), L"Fired");
+    window.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+}
+
+// What a toolbar shows of its buttons wherever it stands: their ids and rectangles from the toolbar's top.
+std::vector<std::vector<ShownButton>> FromTheirTops(ShownToolbars toolbars)
+{
+    for (std::vector<ShownButton>& buttons : toolbars) {
+        const LONG top = buttons.empty() ? 0 : buttons.front().rect.top;
+        for (ShownButton& button : buttons) {
+            OffsetRect(&button.rect, 0, -top);
+            button.lit = false;
+        }
+    }
+    return toolbars;
+}
+
+// The painter's toolbars are those that the window will show: the same buttons on the same toolbars, in the same
+// order and at the same sizes.
+TEST_F(MenuPainter, ThePainterShowsTheToolbarsThatTheRunningWindowShows)
+{
+    std::wstring source = SavedMenu(L"m_same", cmd::ToolCommandButton);
+    const struct {
+        const wchar_t* item;
+        const wchar_t* values;
+    } items[] = {
+        {L"m_open", L"this.ToolbarItemName = \"Save!\"\nthis.ToolbarItemOrder = 3\nthis.ToolbarItemSpace = 2\n"},
+        {L"m_quit", L"this.ToolbarItemName = \"Save!\"\nthis.ToolbarItemText = \"Keep,Keep it\"\n"
+                    L"this.ToolbarItemBarIndex = 2\n"},
+        {L"m_help", L"this.ToolbarItemName = \"no_such_picture.bmp\"\nthis.ToolbarItemOrder = 1\n"},
+    };
+    for (const auto& each : items)
+        source = WithValues(source, each.item, each.values);
+    s_workspace->Write(L"m_same.srm", source);
+
+    Open(EntryAction::Open, L"m_same");
+    EXPECT_BECOMES(Items().size(), 3u);
+    Tree().Expand(L"&File");
+    EXPECT_BECOMES(Items().size(), 5u);
+    const ShownToolbars preview = FromTheirTops(ToolbarsOf(ide, Bar()));
+    Close();
+    ASSERT_EQ(preview.size(), 2u);
+    EXPECT_EQ(IdsOf(preview[0]), (std::vector<short>{0, 2, 3}));
+
+    const Control window = RunSaved(L"m_same", source);
+    EXPECT_EQ(FromTheirTops(ToolbarsOf(ide, window.OfClass(kRunningToolbars))), preview);
+    window.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
 }
 
 TEST_F(MenuPainter, AnHeirKeepsTheAncestorsControlsAndAddsItsOwn)

@@ -211,9 +211,98 @@ TEST_F(Running, AStyledMenuDrawsItsDropDownsInItsOwnColors)
     EXPECT_BECOMES(window.Text(), L"Chosen");
 }
 
+// The window in which a running window shows its menu's toolbars.
+constexpr wchar_t kToolbars[] = L"KZMenuToolbars170";
+
+// kMenu, with a toolbar button for &New.
+std::wstring MenuWithAButton(const std::wstring& clicked)
+{
+    const std::wstring menu =
+        ReplaceAll(kMenu, L"integer shortcut = 334\n", L"integer shortcut = 334\nstring toolbaritemname = \"Save!\"\n");
+    return clicked.empty() ? menu : ReplaceAll(menu, L"w_sheet sheet\nOpenSheet(sheet, ParentWindow)", clicked);
+}
+
+bool SameRect(const RECT& one, const RECT& other)
+{
+    return EqualRect(&one, &other);
+}
+
+RECT RectIn(HWND window, HWND parent)
+{
+    RECT rect = ScreenRect(window);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The window's toolbar settings put the toolbars along a side of its client area, where its controls stand beside
+// them, or float them, or hide them; a script that changes the settings moves them. A click on the button runs the
+// item's script.
+TEST_F(Running, TheMenusToolbarsStandWhereTheWindowsSettingsPutThem)
+{
+    m_session.Write(L"m_main.srm", MenuWithAButton(L"ParentWindow.Title = \"Chosen\""));
+    struct Case {
+        const wchar_t* button;
+        const wchar_t* settings;
+        // Which edge of the client area the toolbars take, as the rectangle's field; none when they float or hide.
+        LONG RECT::*edge;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, &RECT::top},
+        {L"Left", L"ToolbarAlignment = AtLeft!", &RECT::left},
+        {L"Bottom", L"ToolbarAlignment = AtBottom!", &RECT::bottom},
+        {L"Right", L"ToolbarAlignment = AtRight!", &RECT::right},
+        {L"Float", L"ToolbarX = 40\nParent.ToolbarAlignment = Floating!", nullptr},
+        {L"Hide", L"ToolbarVisible = false", nullptr},
+    };
+    std::vector<ObjectSource> controls{
+        {L"cb_fixed", L"commandbutton", At(200, 150, 80, 24) + L"string text = \"Fixed\""}};
+    for (int index = 1; const Case& each : std::span(cases).subspan(1)) {
+        controls.push_back({Format(L"cb_%d", index), L"commandbutton",
+                            At(20 + 80 * index++, 100, 70, 24) + L"string text = \"" + each.button + L"\"",
+                            Event(L"clicked", std::wstring(L"Parent.") + each.settings)});
+    }
+    ObjectSource source = Window(std::move(controls));
+    source.properties += L"\nstring menuname = \"m_main\"";
+    const Control window = Run(source);
+
+    for (const Case& each : cases) {
+        if (each.button)
+            window.WithText(each.button).Click();
+        const RECT client = ClientRect(window);
+        const RECT fixed{200, 150, 280, 174};
+        const auto fixedAt = [&] { return RectIn(window.WithText(L"Fixed"), window); };
+        if (!each.edge) {
+            EXPECT_EVENTUALLY(SameRect(fixed, fixedAt())) << each.button;
+            EXPECT_TRUE(window.AllOfClass(kToolbars).empty()) << each.button;
+            const bool floats = std::wstring_view(each.button) == L"Float";
+            EXPECT_EVENTUALLY(IsWindowVisible(FindWindowW(kToolbars, nullptr)) == floats) << each.button;
+            if (floats) {
+                EXPECT_EQ(ScreenRect(FindWindowW(kToolbars, nullptr)).left, window.ToScreen({10, 0}).x);
+            }
+            continue;
+        }
+        const Control strip = window.OfClass(kToolbars);
+        EXPECT_EVENTUALLY(RectIn(strip, window).*each.edge == client.*each.edge) << each.settings;
+        const RECT toolbars = RectIn(strip, window);
+        const bool across = each.edge == &RECT::top || each.edge == &RECT::bottom;
+        EXPECT_EQ(across ? Width(toolbars) : Height(toolbars), across ? Width(client) : Height(client));
+        // The window's controls move out of the way of toolbars at its top or left.
+        RECT moved = fixed;
+        OffsetRect(&moved, each.edge == &RECT::left ? Width(toolbars) : 0,
+                   each.edge == &RECT::top ? Height(toolbars) : 0);
+        EXPECT_TRUE(SameRect(moved, fixedAt())) << each.button;
+        if (!each.button) {
+            ClickAt(strip.ToScreen({14, 14}));
+            EXPECT_BECOMES(window.Text(), L"Chosen");
+        }
+    }
+    // The floating one went with its settings.
+    EXPECT_EQ(FindWindowW(kToolbars, nullptr), nullptr);
+}
+
 TEST_F(Running, AMenuShortcutOpensSheetsInAFrame)
 {
-    m_session.Write(L"m_main.srm", kMenu);
+    m_session.Write(L"m_main.srm", MenuWithAButton(L""));
     m_session.Write(L"w_sheet.srw", SourceOf({L"w_sheet", L"window",
                                               At(0, 0, 200, 100) + L"boolean titlebar = true\nstring title = \"Sheet\"",
                                               Event(L"open", L"w_main.SetMicroHelp(\"Opened\")")}));
@@ -227,6 +316,11 @@ TEST_F(Running, AMenuShortcutOpensSheetsInAFrame)
     EXPECT_BECOMES(window.OfClass(L"MDIClient").AllOfClass(L"KZWindow170").size(), 2u);
     window.WithText(L"Opened");
     EXPECT_TRUE(GetMenuState(GetSubMenu(GetMenu(window), 0), 0, MF_BYPOSITION) & MF_CHECKED);
+    // The frame's toolbars take their room from the client area.
+    const RECT toolbars = RectIn(window.OfClass(kToolbars), window);
+    EXPECT_EQ(toolbars.top, 0);
+    EXPECT_GT(toolbars.bottom, 0);
+    EXPECT_EQ(RectIn(window.OfClass(L"MDIClient"), window).top, toolbars.bottom);
     SaveScreenshot(L"frame_running");
 }
 
