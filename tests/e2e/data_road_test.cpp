@@ -735,6 +735,9 @@ TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
     const std::vector<std::string> directory = PrintedDirectory(Tree());
     EXPECT_NE(std::ranges::find(directory, "Ravelin entries."), directory.end()) << testing::PrintToString(directory);
 
+    // The File menu offers the connect only without a workspace: the first one is closed, as a user does.
+    TheIde().Command(cmd::CloseWorkspace);
+    WaitFor(L"the workspace to close", [] { return !TheIde().Frame().Text().starts_with(L"orders"); });
     const std::wstring copy = TheIde().Folder().Path(L"copy");
     TheIde().Command(cmd::ConnectToWorkspace);
     const Control connect = WaitForDialog(L"Server URL:");
