@@ -56,3 +56,12 @@ use_project_prefix() {
     mkdir -p "$root/build/wine"
     [[ -d $WINEPREFIX ]] || copy_prefix "$WINEPREFIX"
 }
+
+# Wine leaves the windows' frames, captions and maximized sizes to the window manager. A display that has none, such
+# as a bare Xvfb, would show the windows without captions and a maximized frame larger than its window, so there Wine
+# draws and places them itself.
+follow_window_manager() {
+    local managed=N
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '^_NET_SUPPORTING_WM_CHECK(' && managed=Y
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null
+}
