@@ -1,3 +1,4 @@
+#include "kz/library/object_kinds.h"
 #include "kz/runtime/build.h"
 #include "platform/runtime/exports/link_errors.h"
 #include "platform/runtime/exports/records.h"
@@ -5,6 +6,8 @@
 #include "platform/runtime/model/object_source.h"
 #include "support/file.h"
 #include "support/path.h"
+
+#include <set>
 
 namespace kz {
 
@@ -48,11 +51,37 @@ LibStatus PackObject(Runtime& runtime, const std::wstring& path, const ObjectNam
     return output.Write(object.name + kBinaryExtension, binary);
 }
 
+// The data objects that Ravelin controls name are no classes: a control reads its object's own entry, compiled or
+// source, when it is made. Each goes as it is stored, from the first library of the list that holds it.
+LibStatus PackRavelinObjects(const Library& input, Library& output, std::set<std::wstring>& delivered)
+{
+    const ObjectKindInfo& ravelin = *FindObjectKind(ObjectKind::Ravelin);
+    std::set<std::wstring> packed;
+    for (const LibraryEntry& entry : input.Entries()) {
+        const wchar_t* extension = EndsWithNoCase(entry.name, ravelin.sourceExtension)     ? ravelin.sourceExtension
+                                   : EndsWithNoCase(entry.name, ravelin.compiledExtension) ? ravelin.compiledExtension
+                                                                                           : nullptr;
+        const std::wstring object =
+            extension ? ToLower(entry.name.substr(0, entry.name.size() - wcslen(extension))) : std::wstring();
+        if (!extension || delivered.contains(object))
+            continue;
+        std::string bytes;
+        if (const LibStatus status = input.Read(entry.name, bytes); status != LibStatus::Ok)
+            return status;
+        if (const LibStatus status = output.Write(entry.name, bytes, entry.comment.c_str()); status != LibStatus::Ok)
+            return status;
+        packed.insert(object);
+    }
+    delivered.merge(packed);
+    return LibStatus::Ok;
+}
+
 LibStatus Pack(Runtime& runtime, std::span<const wchar_t* const> libraries, const std::wstring& path)
 {
     if (const LibStatus status = shr_LibCreate(path.c_str(), nullptr); status != LibStatus::Ok)
         return status;
     Library output(path, LibMode::Write);
+    std::set<std::wstring> ravelinObjects;
     for (const wchar_t* library : libraries) {
         const Library input(library, LibMode::Read);
         if (!input)
@@ -63,6 +92,8 @@ LibStatus Pack(Runtime& runtime, std::span<const wchar_t* const> libraries, cons
                 status != LibStatus::Ok)
                 return status;
         }
+        if (const LibStatus status = PackRavelinObjects(input, output, ravelinObjects); status != LibStatus::Ok)
+            return status;
     }
     return output.Commit();
 }

@@ -2,6 +2,7 @@
 
 #include "kz/runtime/build.h"
 #include "support/file.h"
+#include "support/library.h"
 #include "support/text.h"
 #include "tests/harness/script_session.h"
 
@@ -86,6 +87,33 @@ TEST_F(Building, ALinkedLibraryRunsWithoutSources)
     ASSERT_TRUE(vm_RunApplicationLibrary(delivered.Host(), linked, L"sample", nullptr, nullptr, 0));
     ASSERT_TRUE(vm_ProfFlush(delivered));
     EXPECT_NE(delivered.Folder().Read(L"run.kzp").find("f_twice.f_twice\t\t2\t"), std::string::npos);
+}
+
+// A program's Ravelin controls read their data objects from it: each object goes in as stored, and the first library
+// of the list that holds one gives it.
+TEST_F(Building, ALinkedLibraryCarriesTheRavelinObjects)
+{
+    const std::wstring staff = L"ravelin(style=grid) table(select=\"SELECT emp_id FROM employee\")";
+    session.Write(L"d_staff.srd", staff);
+    const std::wstring second = session.Folder().Path(L"second.kzl");
+    ASSERT_EQ(shr_LibCreate(second.c_str(), L""), LibStatus::Ok);
+    {
+        Library library(second, LibMode::Write);
+        ASSERT_EQ(library.WriteSource(L"d_staff.rvo", L"ravelin(style=freeform)"), LibStatus::Ok);
+        ASSERT_EQ(library.WriteSource(L"d_other.rvo", L"ravelin(style=tabular)"), LibStatus::Ok);
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+    const std::wstring output = session.Folder().Path(L"sample.kzd");
+    const wchar_t* libraries[] = {session.LibraryPath(), second.c_str()};
+    ASSERT_TRUE(vm_LinkLibraries(session, libraries, 2, output.c_str()));
+
+    const Library linked(output, LibMode::Read);
+    std::wstring source;
+    EXPECT_EQ(linked.ReadSource(L"d_staff.srd", source), LibStatus::Ok);
+    EXPECT_EQ(source, staff);
+    EXPECT_FALSE(linked.Has(L"d_staff.rvo"));
+    EXPECT_EQ(linked.ReadSource(L"d_other.rvo", source), LibStatus::Ok);
+    EXPECT_EQ(source, L"ravelin(style=tabular)");
 }
 
 TEST_F(Building, AnObjectWithErrorsStopsTheLink)
