@@ -115,6 +115,8 @@ void MenuToolbars::MakeStrip()
     SetWindowLongPtrW(strip, GWLP_USERDATA, AsParam(this));
     SetWindowLongPtrW(strip, GWLP_WNDPROC, AsParam(&StripProc));
     m_toolbars = vm_WindowToolbarsCreate(strip);
+    m_tips.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
+                                 0, 0, strip, nullptr, ThisModule(), nullptr));
 }
 
 void MenuToolbars::DropStrip()
@@ -128,6 +130,8 @@ void MenuToolbars::DropStrip()
     m_hot = m_pressed = nullptr;
     if (m_toolbars)
         vm_WindowToolbarsDestroy(std::exchange(m_toolbars, nullptr));
+    // Its owner is the window, not the strip.
+    m_tips.reset();
     m_strip.reset();
 }
 
@@ -206,8 +210,33 @@ RECT MenuToolbars::LayOut(SIZE area)
     const RECT used =
         InColumns() ? vm_WindowToolbarsLayoutColumns(m_toolbars, &from) : vm_WindowToolbarsLayout(m_toolbars, &from);
     PlaceControls();
+    ShowTips();
     InvalidateRect(m_strip.get(), nullptr, TRUE);
     return used;
+}
+
+void MenuToolbars::ShowTips() const
+{
+    for (int count = static_cast<int>(SendMessageW(m_tips.get(), TTM_GETTOOLCOUNT, 0, 0)); count > 0; --count) {
+        TTTOOLINFOW tool{.cbSize = sizeof tool};
+        if (!SendMessageW(m_tips.get(), TTM_ENUMTOOLSW, 0, AsParam(&tool)))
+            break;
+        SendMessageW(m_tips.get(), TTM_DELTOOLW, 0, AsParam(&tool));
+    }
+    for (UINT index = 0; const auto& [object, button] : m_items) {
+        const std::wstring& text = object->Get(L"ToolbarItemText").AsText();
+        const size_t comma = text.find(L',');
+        std::wstring tip = comma == std::wstring::npos ? L"" : text.substr(comma + 1);
+        if (tip.empty() || !button->visible || IsControl(*button))
+            continue;
+        TTTOOLINFOW tool{.cbSize = sizeof tool,
+                         .uFlags = TTF_SUBCLASS,
+                         .hwnd = m_strip.get(),
+                         .uId = index++,
+                         .rect = button->rect,
+                         .lpszText = tip.data()};
+        SendMessageW(m_tips.get(), TTM_ADDTOOLW, 0, AsParam(&tool));
+    }
 }
 
 void MenuToolbars::PlaceControls() const

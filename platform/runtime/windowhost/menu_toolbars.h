@@ -45,6 +45,8 @@ private:
     // Lays the toolbars out in an area of the strip of that size, and answers what they take.
     RECT LayOut(SIZE area);
     void PlaceControls() const;
+    // The tip of a button is its text after the first comma.
+    void ShowTips() const;
     void Paint(HDC dc) const;
     KZ_ToolbarButton* ButtonAt(POINT point) const;
     void OnMouseMove(POINT point);
@@ -55,6 +57,7 @@ private:
     ObjectRef m_menu;
     WindowToolbar m_settings;
     UniqueWindow m_strip;
+    UniqueWindow m_tips;
     WindowToolbars* m_toolbars = nullptr;
     // By button id.
     std::vector<ItemButton> m_items;

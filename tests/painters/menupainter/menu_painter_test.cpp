@@ -821,7 +821,8 @@ TEST_F(MenuPainter, ThePainterShowsTheToolbarsThatTheRunningWindowShows)
         {L"m_open", L"this.ToolbarItemName = \"Save!\"\nthis.ToolbarItemOrder = 3\nthis.ToolbarItemSpace = 2\n"},
         {L"m_quit", L"this.ToolbarItemName = \"Save!\"\nthis.ToolbarItemText = \"Keep,Keep it\"\n"
                     L"this.ToolbarItemBarIndex = 2\n"},
-        {L"m_help", L"this.ToolbarItemName = \"no_such_picture.bmp\"\nthis.ToolbarItemOrder = 1\n"},
+        {L"m_help", L"this.ToolbarItemName = \"no_such_picture.bmp\"\nthis.ToolbarItemOrder = 1\n"
+                    L"this.ToolbarItemDown = true\nthis.ToolbarItemDownName = \"Save!\"\n"},
     };
     for (const auto& each : items)
         source = WithValues(source, each.item, each.values);
@@ -835,6 +836,7 @@ TEST_F(MenuPainter, ThePainterShowsTheToolbarsThatTheRunningWindowShows)
     Close();
     ASSERT_EQ(preview.size(), 2u);
     EXPECT_EQ(IdsOf(preview[0]), (std::vector<short>{0, 2, 3}));
+    EXPECT_TRUE(preview[0][1].hasPicture) << "a button that is down shows its down picture";
 
     const Control window = RunSaved(L"m_same", source);
     EXPECT_EQ(FromTheirTops(ToolbarsOf(ide, window.OfClass(kRunningToolbars))), preview);

@@ -217,8 +217,9 @@ constexpr wchar_t kToolbars[] = L"KZMenuToolbars170";
 // kMenu, with a toolbar button for &New.
 std::wstring MenuWithAButton(const std::wstring& clicked)
 {
-    const std::wstring menu =
-        ReplaceAll(kMenu, L"integer shortcut = 334\n", L"integer shortcut = 334\nstring toolbaritemname = \"Save!\"\n");
+    const std::wstring menu = ReplaceAll(
+        kMenu, L"integer shortcut = 334\n",
+        L"integer shortcut = 334\nstring toolbaritemname = \"Save!\"\nstring toolbaritemtext = \",Make one\"\n");
     return clicked.empty() ? menu : ReplaceAll(menu, L"w_sheet sheet\nOpenSheet(sheet, ParentWindow)", clicked);
 }
 
@@ -234,12 +235,29 @@ RECT RectIn(HWND window, HWND parent)
     return rect;
 }
 
+// The texts of the tips that the window shows for its parts and those of the parts in it.
+Texts TipsOf(HWND window)
+{
+    Texts tips;
+    for (HWND tip = nullptr; (tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr));) {
+        if (GetWindow(tip, GW_OWNER) != window)
+            continue;
+        for (UINT index = 0; index < SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0); ++index) {
+            wchar_t text[80] = {};
+            TTTOOLINFOW tool{.cbSize = sizeof tool, .lpszText = text};
+            SendMessageW(tip, TTM_ENUMTOOLSW, index, AsParam(&tool));
+            tips.emplace_back(text);
+        }
+    }
+    return tips;
+}
+
 // The window's toolbar settings put the toolbars along a side of its client area, where its controls stand beside
 // them, or float them, or hide them; a script that changes the settings moves them. A click on the button runs the
-// item's script.
+// item's script, unless the item is disabled.
 TEST_F(Running, TheMenusToolbarsStandWhereTheWindowsSettingsPutThem)
 {
-    m_session.Write(L"m_main.srm", MenuWithAButton(L"ParentWindow.Title = \"Chosen\""));
+    m_session.Write(L"m_main.srm", MenuWithAButton(L"ParentWindow.Title += \"!\"\nEnabled = false"));
     struct Case {
         const wchar_t* button;
         const wchar_t* settings;
@@ -292,8 +310,13 @@ TEST_F(Running, TheMenusToolbarsStandWhereTheWindowsSettingsPutThem)
                    each.edge == &RECT::top ? Height(toolbars) : 0);
         EXPECT_TRUE(SameRect(moved, fixedAt())) << each.button;
         if (!each.button) {
+            EXPECT_EQ(TipsOf(window), (Texts{L"Make one"}));
+            // The script disables the item, and with it its button.
             ClickAt(strip.ToScreen({14, 14}));
-            EXPECT_BECOMES(window.Text(), L"Chosen");
+            EXPECT_BECOMES(window.Text(), L"Main!");
+            ClickAt(strip.ToScreen({14, 14}));
+            Settle(window);
+            EXPECT_EQ(window.Text(), L"Main!");
         }
     }
     // The floating one went with its settings.
