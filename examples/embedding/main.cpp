@@ -134,6 +134,22 @@ void Stop(bool unregister)
         embedding::RegisterServer(ServerPath().c_str(), false);
 }
 
+// The server may work in another current folder than the one the library was named in.
+std::wstring FullPath(const wchar_t* path)
+{
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(path, static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0)
+            return path;
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length);
+    }
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int show)
@@ -148,7 +164,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int show)
             url = arguments[++index];
         else if (std::wstring(arguments[index]) == L"--application" && index + 2 < count) {
             application = arguments[++index];
-            library = arguments[++index];
+            library = FullPath(arguments[++index]);
         } else if (std::wstring(arguments[index]) == L"--unregister")
             unregister = true;
     }
