@@ -16,6 +16,8 @@ std::vector<HWND> MdiChildren(const tagThis* context);
 // The sheet that holds the work window, and the active one. Null when there is none.
 tagSheet* SheetOf(HWND workWindow);
 tagSheet* ActiveSheet(const tagThis* context);
+// The active sheet's work window, or the frame when no sheet is active.
+HWND ActiveWorkWindow(const tagThis* context);
 
 // 0 when the sheet has no painter, or not yet or no longer a work window.
 LRESULT CallPainter(const tagSheet& sheet, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -88,6 +88,12 @@ tagSheet* ActiveSheet(const tagThis* context)
     return KZ_GetSheet(context->hwndActiveSheet);
 }
 
+HWND ActiveWorkWindow(const tagThis* context)
+{
+    const tagSheet* sheet = ActiveSheet(context);
+    return sheet ? sheet->workWindow : context->hwndFrame;
+}
+
 LRESULT CallPainter(const tagSheet& sheet, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return sheet.procedure && sheet.workWindow

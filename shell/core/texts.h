@@ -7,6 +7,9 @@
 namespace kz::text {
 
 constexpr TextId Ready = 150;
+// The labels that the frame's buttons make room for, in the IDE and in the other modes.
+constexpr TextId IdeToolbarSample = 1007;
+constexpr TextId ToolbarSample = 1015;
 constexpr TextId ErrorsTab = 521;
 constexpr TextId WarningsTab = 522;
 constexpr TextId UnsupportedFeaturesTab = 523;

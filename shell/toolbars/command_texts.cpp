@@ -13,9 +13,8 @@ namespace {
 std::wstring FromOwner(tagThis* context, CommandId command, CommandString which)
 {
     wchar_t text[msg::kOwnerTextSize] = L"";
-    const tagSheet* sheet = ActiveSheet(context);
-    SendMessageW(sheet ? sheet->workWindow : context->hwndFrame, msg::OwnerControlText,
-                 MAKEWPARAM(command, which == CommandString::Button), AsParam(text));
+    SendMessageW(ActiveWorkWindow(context), msg::OwnerControlText, MAKEWPARAM(command, which == CommandString::Button),
+                 AsParam(text));
     return text;
 }
 
@@ -53,8 +52,13 @@ std::wstring KZ_ToolBarCommandString(tagThis* context, HINSTANCE module, Command
 int KZ_GetToolTip(tagThis* context, HINSTANCE instance, CommandId command, wchar_t* buffer, int size)
 {
     const std::wstring text = KZ_ToolBarCommandString(context, instance, command, CommandString::Button);
-    CopyText(buffer, size, text.substr(text.find(L',') + 1));
-    return static_cast<int>(text.size());
+    if (size <= 0)
+        return 0;
+    // The length of what the command has, as far as the buffer takes it; the tip is what follows the comma.
+    const int copied = std::min(static_cast<int>(text.size()), size - 1);
+    const std::wstring_view taken = std::wstring_view(text).substr(0, copied);
+    CopyText(buffer, size, taken.substr(taken.find(L',') + 1));
+    return copied;
 }
 
 } // namespace kz

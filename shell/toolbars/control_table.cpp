@@ -129,6 +129,8 @@ constexpr KZ_ToolbarControlRow kRows[] = {
     Palette(cmd::ControlBordersTool, kControlBorders, 1, cmd::BorderNone),
     Palette(cmd::ArrangeTool, kArrangements, 2, cmd::AlignLeft),
     Palette(cmd::SlidePalette, kSlides, 1, 1812),
+    // Never found by its command, which the row of the other modes' tools has first.
+    Palette(cmd::ReportingPalette, kReportingTools, 4, cmd::Run),
     {ToolbarControlType::ChangePalette, cmd::ControlChangePalette},
 };
 

@@ -145,8 +145,9 @@ private:
         HBITMAP own = nullptr;
         if (IsOwnerControl(command))
             SendMessageW(m_key.owner, msg::OwnerControlBitmap, command, AsParam(&own));
-        const auto substitute =
-            static_cast<CommandId>(SendMessageW(m_key.owner, msg::ToolbarCommands, toolbar::Picture, command));
+        // The palettes show the pictures that the active painter lends, whichever toolbar is customized.
+        const auto substitute = static_cast<CommandId>(
+            SendMessageW(ActiveWorkWindow(m_context), msg::ToolbarCommands, toolbar::Picture, command));
         item.picture.reset(
             vm_ToolbarButtonBitmap(m_context->toolThis, substitute ? substitute : command, text.c_str(), own),
             DeleteObject);

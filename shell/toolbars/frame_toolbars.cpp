@@ -99,6 +99,8 @@ constexpr auto kDesignerPalette =
 
 constexpr int kSmallestFont = 6;
 constexpr int kLargestFont = 16;
+constexpr int kContemporaryPoints = 6;
+constexpr const wchar_t* kContemporaryFace = L"Small Fonts";
 
 std::span<const CommandId> FrameCommands(const tagThis* context, bool palette)
 {
@@ -154,11 +156,17 @@ long PluginToolbarIndex(tagThis* context, WPARAM kind)
     return index;
 }
 
-void SetToolbarFont(tagThis* context, const wchar_t* face, int points)
+int PixelHeight(HWND window, int points)
 {
     constexpr int kPointsPerInch = 72;
-    const int height = -MulDiv(points, GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY), kPointsPerInch);
-    vm_ToolbarSetFont(context->toolThis, *face ? face : nullptr, height);
+    return -MulDiv(points, GetDeviceCaps(WindowDC(window), LOGPIXELSY), kPointsPerInch);
+}
+
+void SetToolbarFont(tagThis* context, const wchar_t* face, int points)
+{
+    vm_ToolbarSetContemporaryFont(context->toolThis, *face ? face : kContemporaryFace,
+                                  PixelHeight(nullptr, points < 1 ? kContemporaryPoints : points));
+    vm_ToolbarSetFont(context->toolThis, *face ? face : nullptr, PixelHeight(nullptr, points), nullptr);
 }
 
 void KZ_ToolBarCreateManager(tagThis* context, int statusHeight)
@@ -167,12 +175,21 @@ void KZ_ToolBarCreateManager(tagThis* context, int statusHeight)
         ImportToolkitToolbar(context);
     fn_toolthis* manager = context->toolThis = vm_ToolbarCreate(context->hwndFrame, context->hwndClient, statusHeight);
     const int points = SettingInt(L"ToolbarFontHeight", 0);
-    SetToolbarFont(context, SettingText(L"ToolbarFontName").c_str(),
-                   points ? std::clamp(points, kSmallestFont, kLargestFont) : 0);
+    // 0 leaves the manager its own font.
+    const int height = points ? PixelHeight(context->hwndFrame, std::clamp(points, kSmallestFont, kLargestFont)) : 0;
+    const std::wstring face = SettingText(L"ToolbarFontName");
+    vm_ToolbarSetFont(manager, face.empty() ? nullptr : face.c_str(), height,
+                      LoadText(context->InMode(mode::Ide) ? text::IdeToolbarSample : text::ToolbarSample).c_str());
     vm_ToolbarShowText(manager, SettingInt(L"ToolbarText", 0));
     vm_ToolbarShowTips(manager, SettingInt(L"ToolbarTips", 1));
-    if (SettingInt(L"XPStyleTB", 1))
+    if (SettingInt(L"XPStyleTB", 1)) {
         vm_ToolbarSetContemporary(manager, GetSysColor(COLOR_MENUBAR), GetSysColor(COLOR_HOTLIGHT));
+        const std::wstring ownFace = SettingText(L"ToolbarFontName", kContemporaryFace);
+        const int ownPoints = SettingInt(L"ToolbarFontHeight", kContemporaryPoints);
+        vm_ToolbarSetContemporaryFont(
+            manager, ownFace.empty() ? kContemporaryFace : ownFace.c_str(),
+            height ? height : PixelHeight(context->hwndFrame, ownPoints > 0 ? ownPoints : kContemporaryPoints));
+    }
     if (context->InMode(mode::SingleSheet))
         return;
     for (WORD kind = toolbar::FirstFrameKind; kind <= toolbar::LastFrameKind; ++kind)

@@ -20,6 +20,8 @@ LRESULT Handle(ProbePainter& painter, UINT message, WPARAM wParam, LPARAM lParam
 {
     switch (message) {
     case msg::ToolbarCommands:
+        if (wParam == toolbar::Picture)
+            painter.pictureRequests.push_back(static_cast<CommandId>(lParam));
         if (wParam == toolbar::StyleBar)
             return AnswerToolbarCommands(lParam, kStyleBar);
         return wParam == toolbar::MainBar || wParam == toolbar::Palette ? AnswerToolbarCommands(lParam, kMainBar) : 0;

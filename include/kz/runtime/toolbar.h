@@ -149,14 +149,17 @@ KZ_API void vm_ToolbarActivate(fn_toolthis* manager, BOOL active);
 // The frame's toolbars always show; of the others, only those of this owner.
 KZ_API void vm_ToolbarAttach(fn_toolthis* manager, HWND owner);
 
-// Appearance. A null face or a height of 0 keeps the engine's own.
-KZ_API void vm_ToolbarSetFont(fn_toolthis* manager, const wchar_t* face, int height);
+// Appearance. A null face or a height of 0 keeps the engine's own. Buttons that show their text make room for
+// `sample`; null keeps the sample given before, and with none they make room for eight letters.
+KZ_API void vm_ToolbarSetFont(fn_toolthis* manager, const wchar_t* face, int height, const wchar_t* sample);
 KZ_API void vm_ToolbarShowText(fn_toolthis* manager, BOOL show);
 KZ_API BOOL vm_ToolbarGetShowText(fn_toolthis* manager);
 KZ_API void vm_ToolbarShowTips(fn_toolthis* manager, BOOL show);
 KZ_API BOOL vm_ToolbarGetShowTips(fn_toolthis* manager);
 // Flat buttons on a shaded ground, in place of raised ones.
 KZ_API void vm_ToolbarSetContemporary(fn_toolthis* manager, COLORREF background, COLORREF hotlight);
+// The font of the flat buttons' labels; until it is set they take the manager's.
+KZ_API void vm_ToolbarSetContemporaryFont(fn_toolthis* manager, const wchar_t* face, int height);
 KZ_API void vm_ToolbarGetButtonSize(fn_toolthis* manager, SIZE* size);
 // A picture of the button, which the caller deletes. `picture`, when given, is drawn in place of the command's.
 KZ_API HBITMAP vm_ToolbarButtonBitmap(fn_toolthis* manager, CommandId command, const wchar_t* text, HBITMAP picture);

@@ -86,9 +86,9 @@ void vm_ToolbarAttach(fn_toolthis* manager, HWND owner)
     manager->Attach(owner);
 }
 
-void vm_ToolbarSetFont(fn_toolthis* manager, const wchar_t* face, int height)
+void vm_ToolbarSetFont(fn_toolthis* manager, const wchar_t* face, int height, const wchar_t* sample)
 {
-    manager->Look().SetFont(face, height);
+    manager->Look().SetFont(face, height, sample);
     manager->Restyle();
 }
 
@@ -122,6 +122,12 @@ BOOL vm_ToolbarGetShowTips(fn_toolthis* manager)
 void vm_ToolbarSetContemporary(fn_toolthis* manager, COLORREF background, COLORREF hotlight)
 {
     manager->Look().SetContemporary(background, hotlight);
+    manager->Restyle();
+}
+
+void vm_ToolbarSetContemporaryFont(fn_toolthis* manager, const wchar_t* face, int height)
+{
+    manager->Look().SetContemporaryFont(face, height);
     manager->Restyle();
 }
 

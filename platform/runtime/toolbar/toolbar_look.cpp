@@ -55,13 +55,44 @@ ToolbarLook::ToolbarLook()
     SetFont(nullptr, 0);
 }
 
-void ToolbarLook::SetFont(const wchar_t* face, int height)
+void ToolbarLook::MakeLabelFont(LabelFont& label, const wchar_t* face, int height) const
 {
     LOGFONTW font{};
     font.lfHeight = height != 0 ? height : kDefaultFontHeight;
-    CopyText(font.lfFaceName, face ? face : L"Tahoma");
-    m_font.reset(CreateFontIndirectW(&font));
-    m_textHeight = std::abs(font.lfHeight) * 5 / 4;
+    CopyText(font.lfFaceName, face && *face ? face : L"Tahoma");
+    label.font.reset(CreateFontIndirectW(&font));
+    label.textHeight = std::abs(font.lfHeight) * 5 / 4;
+    MeasureSample(label);
+}
+
+void ToolbarLook::MeasureSample(LabelFont& label) const
+{
+    label.sampleWidth = 0;
+    if (m_sample.empty() || !label.font)
+        return;
+    const WindowDC screen(nullptr);
+    const SelectedObject selected(screen, label.font.get());
+    SIZE extent{};
+    GetTextExtentPoint32W(screen, m_sample.c_str(), static_cast<int>(m_sample.size()), &extent);
+    label.sampleWidth = extent.cx + 2 * kPictureMargin;
+}
+
+void ToolbarLook::SetFont(const wchar_t* face, int height, const wchar_t* sample)
+{
+    if (sample)
+        m_sample = sample;
+    MakeLabelFont(m_font, face, height);
+    MeasureSample(m_contemporaryFont);
+}
+
+void ToolbarLook::SetContemporaryFont(const wchar_t* face, int height)
+{
+    MakeLabelFont(m_contemporaryFont, face, height);
+}
+
+const ToolbarLook::LabelFont& ToolbarLook::Label() const
+{
+    return m_contemporary && m_contemporaryFont.font ? m_contemporaryFont : m_font;
 }
 
 void ToolbarLook::SetContemporary(COLORREF background, COLORREF hotlight)
@@ -75,8 +106,10 @@ SIZE ToolbarLook::ButtonSize() const
 {
     if (!m_showText)
         return kPlainButton;
-    // Room for a label of eight letters.
-    return {std::max<LONG>(kPlainButton.cx, 4 * m_textHeight), kPlainButton.cy + m_textHeight};
+    const LabelFont& label = Label();
+    // Room for the sample, or for a label of eight letters.
+    const int labelWidth = label.sampleWidth ? label.sampleWidth : 4 * label.textHeight;
+    return {std::max<LONG>(kPlainButton.cx, labelWidth), kPlainButton.cy + label.textHeight};
 }
 
 COLORREF ToolbarLook::Background() const
@@ -163,7 +196,7 @@ void ToolbarLook::DrawButton(HDC dc, const ToolbarItem& item, Pointer pointer) c
 
 void ToolbarLook::DrawLabel(HDC dc, const ToolbarItem& item, RECT face) const
 {
-    const SelectedObject font(dc, m_font.get());
+    const SelectedObject font(dc, Label().font.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(item.IsEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     face.top = PictureRect(face).bottom;

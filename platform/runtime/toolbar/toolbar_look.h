@@ -15,8 +15,12 @@ public:
 
     ToolbarLook();
 
-    void SetFont(const wchar_t* face, int height);
+    // `sample` is the label that buttons with text make room for (null keeps the one given before); without one they
+    // hold eight letters.
+    void SetFont(const wchar_t* face, int height, const wchar_t* sample = nullptr);
     void SetContemporary(COLORREF background, COLORREF hotlight);
+    // The contemporary look labels the buttons in a font of its own; until it has one, in the manager's.
+    void SetContemporaryFont(const wchar_t* face, int height);
     void ShowText(bool show) { m_showText = show; }
     bool ShowsText() const { return m_showText; }
 
@@ -32,10 +36,20 @@ public:
     RECT PictureRect(const RECT& button) const;
 
 private:
-    void DrawLabel(HDC dc, const ToolbarItem& item, RECT face) const;
+    struct LabelFont {
+        UniqueFont font;
+        int textHeight = 0;
+        int sampleWidth = 0;
+    };
 
-    UniqueFont m_font;
-    int m_textHeight = 0;
+    void DrawLabel(HDC dc, const ToolbarItem& item, RECT face) const;
+    void MakeLabelFont(LabelFont& label, const wchar_t* face, int height) const;
+    void MeasureSample(LabelFont& label) const;
+    const LabelFont& Label() const;
+
+    LabelFont m_font;
+    LabelFont m_contemporaryFont;
+    std::wstring m_sample;
     bool m_showText = false;
     bool m_contemporary = false;
     COLORREF m_background = 0;

@@ -290,6 +290,68 @@ TEST_F(Toolbars, TheToolbarsDialogMovesAToolbarAndSwitchesItsText)
     dialog.Push(L"Close");
 }
 
+// Without a stored size the manager keeps its own font, and the flat look labels in its own of 6 points; a size chosen
+// in the dialog is both's.
+TEST_F(Toolbars, TheFlatLookLabelsInItsOwnFontUntilTheDialogSetsOne)
+{
+    const auto labelLine = [this] {
+        SIZE button{};
+        ide.Run([&](tagThis* context) {
+            vm_ToolbarShowText(context->toolThis, TRUE);
+            vm_ToolbarGetButtonSize(context->toolThis, &button);
+            vm_ToolbarShowText(context->toolThis, FALSE);
+        });
+        return button.cy - kButton;
+    };
+    const auto pixels = [](int points) { return MulDiv(points, GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY), 72); };
+    std::wstring stored = L"?";
+    ide.Run([&](tagThis*) { stored = SettingText(L"ToolbarFontHeight"); });
+    ASSERT_EQ(stored, L"") << "the manager started with a size";
+    EXPECT_EQ(labelLine(), pixels(6) * 5 / 4);
+
+    ide.Command(cmd::Toolbars);
+    const Control dialog = WaitForDialog(L"Select Toolbar:");
+    for (const wchar_t* typed : {L"12", L"6"}) {
+        const Control size = dialog.Item(kFontSize);
+        size.SetText(typed);
+        dialog.Send(WM_COMMAND, MAKEWPARAM(kFontSize, CBN_EDITCHANGE), AsParam(static_cast<HWND>(size)));
+        EXPECT_EQ(labelLine(), pixels(std::stoi(typed)) * 5 / 4) << typed;
+    }
+    dialog.Push(L"Close");
+    ide.Run([](tagThis* context) { KZ_UtilPutProfStr(context, kProfileSection, L"ToolbarFontHeight", nullptr); });
+}
+
+// A tip is what follows the comma of "Short text,Tip", and the length is that of the whole text as far as the buffer
+// takes it.
+TEST_F(Toolbars, ATipIsCutToItsBufferAndAnswersTheLengthCopied)
+{
+    struct Case {
+        int size;
+        int length;
+        const wchar_t* tip;
+    };
+    constexpr Case kCases[] = {{64, 18, L"Font Name"}, {14, 13, L"Font"}, {9, 8, L"FontName"}, {1, 0, L""}};
+    for (const Case& each : kCases) {
+        wchar_t tip[64] = L"unchanged";
+        int length = -1;
+        ide.Run(
+            [&](tagThis* context) { length = KZ_GetToolTip(context, nullptr, cmd::StyleFontName, tip, each.size); });
+        EXPECT_EQ(length, each.length) << each.size;
+        EXPECT_STREQ(tip, each.tip) << each.size;
+    }
+}
+
+// A palette shows the picture that the active painter lends a command, whichever toolbar is customized.
+TEST_F(Toolbars, PalettesAskTheActivePainterForStandInPictures)
+{
+    const auto painter = OpenPainter(L"lending");
+    painter->pictureRequests.clear();
+    const Control dialog = Customize(L"Tessara1");
+    EXPECT_TRUE(std::ranges::count(painter->pictureRequests, cmd::New));
+    dialog.Push(L"Cancel");
+    AnswerDialog(L"Select Toolbar:", L"Close");
+}
+
 TEST_F(Toolbars, ATypedFontSizeIsStoredUnlessItReadsAsZero)
 {
     const auto stored = [this] {
