@@ -136,6 +136,14 @@ void SaveAll(tagThis* context)
         ForWorkspace(context, [](auto& workspace) { workspace.QueryClose(); });
 }
 
+// Grey while a workspace is open, and refused then when sent all the same: the copy opens as the workspace, and
+// cloning under an open one raced its tree's refresh.
+void ConnectToWorkspace(tagThis* context)
+{
+    if (!OpenWorkspace(context))
+        CallSourceControl(context, "SourceControlConnectToWorkspaceDialog", context->services, cmd::ConnectToWorkspace);
+}
+
 struct Command {
     CommandId id;
     void (*run)(tagThis* context, LPARAM argument);
@@ -164,7 +172,7 @@ constexpr Command kCommands[] = {
     {cmd::OpenProject,               [](tagThis* c, LPARAM) { KZ_SysPainterCmd(c, cmd::ProjectService, 0, nullptr); }},
     {cmd::CloseProject,              [](tagThis* c, LPARAM) { KZ_SysCloseRVProject(c); }},
     {cmd::NewLibrary,                [](tagThis* c, LPARAM) { if (c->InMode(mode::Designer)) ForProject(c, [](auto& p) { p.NotifyChanged(); }); }},
-    {cmd::ConnectToWorkspace,        [](tagThis* c, LPARAM) { CallSourceControl(c, "SourceControlConnectToWorkspaceDialog", c->services, cmd::ConnectToWorkspace); }},
+    {cmd::ConnectToWorkspace,        [](tagThis* c, LPARAM) { ConnectToWorkspace(c); }},
     {cmd::PrinterSetup,              [](tagThis* c, LPARAM) { KZ_SysPrinterSetup(c); }},
     {cmd::Exit,                      [](tagThis* c, LPARAM) { SendMessageW(c->hwndFrame, WM_CLOSE, 0, 0); }},
 

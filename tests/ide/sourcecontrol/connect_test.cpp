@@ -1,6 +1,7 @@
 // A second developer connects to a workspace on a Git server from the IDE, and works in his own copy of it.
 
 #include "kz/compiler/compiler.h"
+#include "kz/runtime/commands.h"
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
 #include "kz/shell/docking.h"
@@ -188,6 +189,15 @@ TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGitWithItsObjects
     EXPECT_EQ(RegistryText(stored, L"name"), L"YgBvAGIA") << "the user name as Base64 of its UTF-16";
     EXPECT_EQ(RegistryText(key, L"Password"), L"") << "the workspace's settings hold no password";
     SaveScreenshot(L"ConnectToWorkspace.Opened");
+
+    // With a workspace open the command is grey, and sent all the same it opens nothing: the Toolbars dialog asked
+    // for after it comes up alone.
+    ide.Command(kz::scc::kCommandConnect);
+    ide.Command(cmd::Toolbars);
+    const Control toolbars = WaitForDialog(L"Select Toolbar:");
+    for (const Control& window : TopLevelWindows())
+        EXPECT_EQ(window.AllText().find(L"Server URL:"), std::wstring::npos);
+    toolbars.Push(L"Close");
 
     // The copy's directory prints the sections of the original's, each object with the date and size of its
     // compiled form.
