@@ -114,6 +114,26 @@ UINT ChooseFromPopupMenu(HMENU menu, POINT point, HWND owner)
     return TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, 0, owner, nullptr);
 }
 
+void HatchRect(HDC dc, const RECT& area, COLORREF color)
+{
+    constexpr WORD kCheckerboard[] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    constexpr DWORD kTargetAndPattern = 0x00A000C9;
+    constexpr DWORD kTargetOrPattern = 0x00FA0089;
+    const UniqueBitmap pattern(CreateBitmap(8, 8, 1, 1, kCheckerboard));
+    const UniqueBrush brush(CreatePatternBrush(pattern.get()));
+    const HGDIOBJ previous = SelectObject(dc, brush.get());
+    const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+    // The clear bits of the pattern clear the target and then take the colour; the set bits leave it.
+    PatBlt(dc, area.left, area.top, Width(area), Height(area), kTargetAndPattern);
+    SetTextColor(dc, color);
+    SetBkColor(dc, RGB(0, 0, 0));
+    PatBlt(dc, area.left, area.top, Width(area), Height(area), kTargetOrPattern);
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+    SelectObject(dc, previous);
+}
+
 void MoveScreenOutline(RECT& shown, const RECT& outline)
 {
     const WindowDC screen(nullptr);

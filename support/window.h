@@ -60,6 +60,9 @@ HFONT FontOf(HWND window);
 // Lets a list box scroll as far as its widest line, which starts that far in.
 void FitListBoxWidth(HWND list, int indent = 0);
 
+// Covers every other pixel of the area with the colour, a checkerboard through which the rest shows.
+void HatchRect(HDC dc, const RECT& area, COLORREF color);
+
 // Moves an outline drawn on the screen from `shown` to `outline`, which `shown` then holds. It is drawn inverted, so
 // that drawing it again takes it away; an empty rectangle is not drawn.
 void MoveScreenOutline(RECT& shown, const RECT& outline);

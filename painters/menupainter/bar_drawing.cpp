@@ -44,20 +44,6 @@ void DrawGlyph(HDC dc, LONG x, const RECT& cell, UINT glyph, COLORREF color)
     });
 }
 
-// Covers every other pixel.
-void Hatch(HDC dc, const RECT& area, COLORREF color)
-{
-    constexpr WORD kCheckerboard[] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-    constexpr DWORD kPatternAnd = 0x00A000C9;
-    constexpr DWORD kPatternOr = 0x00FA0089;
-    const UniqueBitmap pattern(CreateBitmap(8, 8, 1, 1, kCheckerboard));
-    const UniqueBrush brush(CreatePatternBrush(pattern.get()));
-    const SelectedObject selected(dc, brush.get());
-    Stencil(dc, color, [&](bool clearing) {
-        PatBlt(dc, area.left, area.top, Width(area), Height(area), clearing ? kPatternAnd : kPatternOr);
-    });
-}
-
 } // namespace
 
 void BarDrawing::Draw(LONG right) const
@@ -120,7 +106,7 @@ void BarDrawing::DrawLevel(const BarLevel& level, LONG right) const
         RECT body = cell.bounds;
         body.left += layout.look && !isBar ? shr_MenuIndent(&*layout.look) : 0;
         if (!cell.item->GetPropertyBool(name::Visible))
-            Hatch(dc, body, back);
+            HatchRect(dc, body, back);
         if (cell.item == &document.Current() && !IsSelected(*cell.item))
             DrawFocusRect(dc, &cell.bounds);
     }

@@ -288,8 +288,12 @@ void WindowToolbars::PaintButton(HDC dc, const Button& button) const
     const RECT picture = m_look.PictureRect(face);
     const bool lifted = m_colors.contemporary && (record.style & button_style::Animated)
                         && (record.state & (button_state::Lit | button_state::Hot));
+    // A classic toolbar hatches a disabled button's picture in its own colour.
+    const bool hatched = !enabled && !m_colors.contemporary;
     if (record.picture)
-        shr_MenuDrawPicture(dc, record.picture, {picture.left, picture.top}, lifted, !enabled);
+        shr_MenuDrawPicture(dc, record.picture, {picture.left, picture.top}, lifted, !enabled && !hatched);
+    if (hatched)
+        HatchRect(dc, picture, m_colors.background);
 
     const COLORREF textColor = enabled ? m_colors.text : GetSysColor(COLOR_GRAYTEXT);
     RECT rest{face.right, record.rect.top, record.rect.right, record.rect.bottom};

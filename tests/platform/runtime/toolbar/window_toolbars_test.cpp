@@ -107,5 +107,62 @@ TEST_F(WindowToolbarsTest, RowsStandByNumberAndFitTheirControls)
     EXPECT_EQ(BarRect(third).top, BarRect(first).bottom);
 }
 
+// An opaque red square of the size of a toolbar picture.
+UniqueIcon RedPicture()
+{
+    constexpr int kSize = 16;
+    const HDC screen = GetDC(nullptr);
+    const UniqueBitmap color(CreateCompatibleBitmap(screen, kSize, kSize));
+    ReleaseDC(nullptr, screen);
+    const UniqueBitmap mask(CreateBitmap(kSize, kSize, 1, 1, nullptr));
+    const UniqueDC dc(CreateCompatibleDC(nullptr));
+    const HGDIOBJ previous = SelectObject(dc.get(), mask.get());
+    PatBlt(dc.get(), 0, 0, kSize, kSize, BLACKNESS);
+    SelectObject(dc.get(), color.get());
+    const RECT square{0, 0, kSize, kSize};
+    FillRect(dc.get(), &square, UniqueBrush(CreateSolidBrush(RGB(255, 0, 0))).get());
+    SelectObject(dc.get(), previous);
+    ICONINFO info{TRUE, 0, 0, mask.get(), color.get()};
+    return UniqueIcon(CreateIconIndirect(&info));
+}
+
+// A classic toolbar covers the picture of a disabled button with a checkerboard of its grey; an enabled button, and a
+// disabled one in the contemporary style, show theirs whole.
+TEST_F(WindowToolbarsTest, AClassicToolbarHatchesADisabledButtonsPictureInItsGrey)
+{
+    constexpr COLORREF kClassicGrey = RGB(192, 192, 192);
+    const UniqueIcon picture = RedPicture();
+    const struct {
+        int style;
+        bool enabled;
+        bool hatched;
+    } cases[] = {{0, false, true}, {0, true, false}, {1, false, false}};
+    for (const auto& each : cases) {
+        vm_WindowToolbarsClear(m_toolbars);
+        const KZ_MenuToolbarLook look{each.style, kClassicGrey, RGB(255, 255, 255), 0, FALSE};
+        vm_WindowToolbarsSetMenuLook(m_toolbars, &look);
+        KZ_ToolbarButton* button = Add(vm_WindowToolbarsAddBar(m_toolbars, 1), 0);
+        button->picture = picture.get();
+        button->state = each.enabled ? 0 : button_state::Disabled;
+        Layout(0);
+
+        const HDC screen = GetDC(nullptr);
+        const UniqueBitmap canvas(CreateCompatibleBitmap(screen, 400, 60));
+        ReleaseDC(nullptr, screen);
+        const UniqueDC dc(CreateCompatibleDC(nullptr));
+        const HGDIOBJ previous = SelectObject(dc.get(), canvas.get());
+        vm_WindowToolbarsPaint(m_toolbars, dc.get());
+        // Neighbours of which one is grey and the other not.
+        int changes = 0;
+        const RECT& face = button->rect;
+        for (int y = face.top; y < face.bottom; ++y) {
+            for (int x = face.left; x + 1 < face.right; ++x)
+                changes += (GetPixel(dc.get(), x, y) == kClassicGrey) != (GetPixel(dc.get(), x + 1, y) == kClassicGrey);
+        }
+        SelectObject(dc.get(), previous);
+        EXPECT_EQ(changes > 100, each.hatched) << each.style << each.enabled << " " << changes;
+    }
+}
+
 } // namespace
 } // namespace kz::test
