@@ -13,6 +13,7 @@ struct Appearance {
     InternedName property;
     Styles part;
     std::wstring initial;
+    bool isStyle = false; // the style itself, which says whether the others of its part have an effect
 };
 
 std::wstring Color(RuntimeColor value)
@@ -20,9 +21,8 @@ std::wstring Color(RuntimeColor value)
     return std::to_wstring(value);
 }
 
-// The two styles start with their first value, as the class has them.
 const Appearance kAppearance[] = {
-    {name::MenuStyle, Styles::Menu, L""},
+    {name::MenuStyle, Styles::Menu, L"0", true},
     {name::MenuTextColor, Styles::Menu, Color(color::System(COLOR_MENUTEXT))},
     {name::MenuBackColor, Styles::Menu, Color(color::System(COLOR_MENU))},
     {name::MenuHighlightColor, Styles::Menu, Color(color::System(COLOR_HIGHLIGHT))},
@@ -37,12 +37,25 @@ const Appearance kAppearance[] = {
     {name::MenuBitmaps, Styles::Menu, L"true"},
     {name::TitleGradient, Styles::Menu, L"true"},
     {name::BitmapGradient, Styles::Menu, L"true"},
-    {name::ToolbarStyle, Styles::Toolbar, L""},
+    {name::ToolbarStyle, Styles::Toolbar, L"0", true},
     {name::ToolbarTextColor, Styles::Toolbar, Color(color::System(COLOR_BTNTEXT))},
     {name::ToolbarBackColor, Styles::Toolbar, Color(color::ButtonFace)},
     {name::ToolbarHighlightColor, Styles::Toolbar, Color(color::System(COLOR_HIGHLIGHT))},
     {name::ToolbarGradient, Styles::Toolbar, L"true"},
 };
+
+// The font's details come from its face, so they are never shown.
+const InternedName kFontDetails[] = {name::FontCharSet, name::FontPitch, name::FontFamily};
+// An item's own appearance: its picture, and the title that a submenu shows.
+const InternedName kItemAppearance[] = {name::MenuImage, name::MenuAnimation, name::ToolbarAnimation,
+                                        name::MenuTitleText};
+
+bool IsAppearance(IKZ_String* property)
+{
+    const auto named = [&](InternedName candidate) { return NameEquals(property, candidate); };
+    return IsSharedAppearance(property) || std::ranges::any_of(kFontDetails, named)
+           || std::ranges::any_of(kItemAppearance, named);
+}
 
 ComPtr<IKZ_PropertyItem> Row(IKZ_PropertyList& list, InternedName property)
 {
@@ -57,6 +70,12 @@ void Enable(IKZ_PropertyList& list, InternedName property, bool enable)
         row->Enable(enable);
 }
 
+void Hide(IKZ_PropertyList& list, InternedName property)
+{
+    if (const auto row = Row(list, property))
+        row->Show(FALSE);
+}
+
 } // namespace
 
 bool IsSharedAppearance(IKZ_String* property)
@@ -67,7 +86,9 @@ bool IsSharedAppearance(IKZ_String* property)
 void ResetAppearance(CKZWS_MenuItemInfo& menu)
 {
     for (const Appearance& row : kAppearance) {
-        if (!row.initial.empty())
+        if (row.isStyle)
+            menu.SetPropertyInt(row.property, 0);
+        else
             menu.SetPropertyText(row.property, row.initial);
     }
 }
@@ -91,7 +112,7 @@ void ShowGroupsFor(const CKZWS_MenuItemInfo& item, IKZ_PropertyList& list, IKZ_P
     for (uint32_t index = 0; SUCCEEDED(list.GetItem(index, row.ReleaseAndGetAddressOf())); ++index) {
         KZStringPtr property;
         row->GetName(property.Out());
-        if (row.Get() != nameRow && !IsSharedAppearance(property))
+        if (row.Get() != nameRow && !IsAppearance(property))
             row->Show(FALSE);
     }
     list.ShowGroup(L"Toolbar", FALSE);
@@ -102,12 +123,19 @@ void UpdatePropertyStates(const CKZWS_MenuItemInfo& item, IKZ_PropertyList& list
 {
     const bool styledMenu = item.GetPropertyInt(name::MenuStyle) != 0;
     const bool styledToolbar = item.GetPropertyInt(name::ToolbarStyle) != 0;
+    for (const InternedName detail : kFontDetails)
+        Hide(list, detail);
     if (item.IsRoot()) {
         for (const Appearance& row : kAppearance)
-            Enable(list, row.property, row.initial.empty() || (row.part == Styles::Menu ? styledMenu : styledToolbar));
+            Enable(list, row.property, row.isStyle || (row.part == Styles::Menu ? styledMenu : styledToolbar));
+        for (const InternedName property : {name::MenuImage, name::MenuAnimation, name::MenuTitleText, name::Checked})
+            Hide(list, property);
         return;
     }
 
+    // An item takes the menu's look, which is set on the menu alone.
+    for (const Appearance& row : kAppearance)
+        Enable(list, row.property, false);
     const bool pictures = styledMenu && item.GetPropertyBool(name::MenuBitmaps);
     Enable(list, name::MenuImage, pictures && !item.IsSeparator() && !item.HasChildren());
     Enable(list, name::MenuAnimation, pictures);

@@ -35,6 +35,8 @@ constexpr std::pair<const wchar_t*, TextId> kRowDefinitions[] = {
 
 // The longest kind text that a choice may have.
 constexpr size_t kLongestObjectType = 79;
+// The longest name that the Name row shows for an inherited item.
+constexpr size_t kLongestInheritedName = 80;
 
 std::wstring KeyName(int key)
 {
@@ -66,6 +68,8 @@ HRESULT CKZWS_MenuExtraProps::Notify(EventCode code, void* data, LONG*)
         SetItem(*static_cast<PropertiesViewRecord*>(data));
     else if (code == event::MenuItemChanged)
         OnItemChanged(*static_cast<const MenuItemChange*>(data));
+    else if (code == event::Modified)
+        UpdateStates(); // undo may have changed a style of the menu
     else if (code == event::MenuItemRemoving && m_item && m_item->IsWithin(*static_cast<CKZWS_MenuItemInfo*>(data)))
         m_item = nullptr;
     return S_OK;
@@ -92,18 +96,23 @@ void CKZWS_MenuExtraProps::SetItem(PropertiesViewRecord& record)
         m_list->AddProperty(rowName, LoadText(descriptor).c_str(), m_rows[row].ReleaseAndGetAddressOf());
     }
     m_item = &current;
-    if (control) {
+    if (control)
         current.Control()->AddExtraProperties(*m_list.Get(), false);
-        return ShowControlValues();
-    }
     ShowGroupsFor(current, *m_list.Get(), m_rows[kName].Get());
-    ShowValues();
+    control ? ShowControlValues() : ShowValues();
 }
 
 void CKZWS_MenuExtraProps::ShowControlValues()
 {
     SetRowText(kBarIndex, std::to_wstring(m_item->GetPropertyInt(name::ToolbarItemBarIndex)));
     SetRowText(kOrder, std::to_wstring(m_item->GetPropertyInt(name::ToolbarItemOrder)));
+}
+
+// A control's font has the names of the menu's, and is its own: only menu items follow the menu's styles.
+void CKZWS_MenuExtraProps::UpdateStates() const
+{
+    if (m_item && !m_item->Control())
+        UpdatePropertyStates(*m_item, *m_list.Get());
 }
 
 void CKZWS_MenuExtraProps::SetControlPlace(InternedName property, Row row)
@@ -120,8 +129,12 @@ void CKZWS_MenuExtraProps::OnItemChanged(const MenuItemChange& change)
     // A name is not taken back by undo, so it does not follow one either.
     if (NameEquals(change.property, name::Text) && IsRecording(*m_undo.Get()))
         FollowText(m_document, *change.item);
-    if (change.item == m_item)
+    if (m_item && change.item == m_item) {
         m_item->Control() ? ShowControlValues() : ShowValues();
+        Publish(*m_events.Get(), this, event::ControlsChanged);
+    } else {
+        UpdateStates(); // the item's copy of the menu's appearance may have changed with it
+    }
 }
 
 void CKZWS_MenuExtraProps::ShowValues()
@@ -143,17 +156,23 @@ void CKZWS_MenuExtraProps::ShowValues()
         EnableRow(kObjectType, false);
     else
         SetRowText(kObjectType, m_item->KindText());
-    UpdatePropertyStates(*m_item, *m_list.Get());
+    UpdateStates();
 }
 
+// An inherited item keeps the name that its ancestor gave it.
 void CKZWS_MenuExtraProps::RefreshName()
 {
-    const bool inherited = m_item->IsInherited() && !m_item->IsRoot();
+    if (m_item->IsInherited()) {
+        SetRowText(kName, (m_document.AncestorName() + L"::" + m_item->Name()).substr(0, kLongestInheritedName));
+        SetRowBool(kLockName, true);
+        EnableRow(kName, false);
+        EnableRow(kLockName, false);
+        return;
+    }
     const bool locked = m_item->naming == Naming::Locked;
-    SetRowText(kName, inherited ? m_document.AncestorName() + L"::" + m_item->Name() : m_item->Name());
-    EnableRow(kName, !locked);
+    SetRowText(kName, m_item->Name());
     SetRowBool(kLockName, locked);
-    EnableRow(kLockName, !inherited);
+    EnableRow(kName, !locked);
 }
 
 void CKZWS_MenuExtraProps::SetRowText(Row row, const std::wstring& value) const
@@ -227,8 +246,15 @@ HRESULT CKZWS_MenuExtraProps::PropertyChanged(IKZ_PropertyItem* row)
         return S_OK;
     switch (const auto changed =
                 static_cast<Row>(std::ranges::find(m_rows, row, &ComPtr<IKZ_PropertyItem>::Get) - m_rows.begin())) {
-    case kLockName: m_item->naming = IsTicked(kLockName) ? Naming::Locked : Naming::Unlocked; break;
-    case kName: SetItemName(m_document, *m_item, TextOfRow(kName).value_or(L"")); break;
+    case kLockName:
+        if (!m_item->IsInherited())
+            m_item->naming = IsTicked(kLockName) ? Naming::Locked : Naming::Unlocked;
+        break;
+    case kName:
+        SetItemName(m_document, *m_item, TextOfRow(kName).value_or(L""));
+        Publish(*m_events.Get(), this, event::Modified);
+        Publish(*m_events.Get(), this, event::ControlsChanged);
+        break;
     case kLabel: m_item->SetDisplayText(TextOfRow(kLabel).value_or(L"")); break;
     case kKey:
     case kAlt:

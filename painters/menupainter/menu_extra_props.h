@@ -18,13 +18,14 @@ public:
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
 
 private:
-    // A menu item has the rows up to kObjectType, a control the last two.
+    // A menu item has the rows up to kObjectType, a control the last two: its name, text and font are its own.
     enum Row { kLockName, kName, kLabel, kKey, kAlt, kCtrl, kShift, kObjectType, kBarIndex, kOrder, kRowCount };
 
     void SetItem(PropertiesViewRecord& record);
     void OnItemChanged(const MenuItemChange& change);
     void ShowValues();
     void ShowControlValues();
+    void UpdateStates() const;
     void SetControlPlace(InternedName property, Row row);
     void RefreshName();
     void SetShortcut(int code);

@@ -227,6 +227,81 @@ TEST_F(MenuPainter, ANewItemsNameDropsTheDashesThatAnUnlockedNameKeeps)
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_save-other");
 }
 
+// The menu shows its name and its look; an item its own rows, and the menu's look only as it affects the item.
+TEST_F(MenuPainter, TheMenuAndAnItemEachShowTheirOwnRows)
+{
+    const PainterDriver painter = NewMenu();
+    struct Case {
+        const wchar_t* row;
+        bool onMenu;
+        bool onItem;
+    };
+    const Case cases[] = {
+        {L"Name", true, true},         {L"Text", false, true},         {L"Object Type", false, true},
+        {L"MenuStyle", true, false},   {L"ToolbarStyle", true, false}, {L"FontCharSet", false, false},
+        {L"FontFamily", false, false}, {L"MenuImage", false, true},    {L"MenuTitleText", false, true},
+        {L"Checked", false, true},     {L"Tag", false, true},
+    };
+    const auto expectRows = [&](bool menu) {
+        for (const Case& shown : cases) {
+            EXPECT_EQ(painter.Property(shown.row) != L"(no such row)", menu ? shown.onMenu : shown.onItem)
+                << (menu ? "menu: " : "item: ") << shown.row;
+        }
+    };
+    Choose(painter, Tree(), L"&Help", L"m_help");
+    expectRows(false);
+    Tree().Select(Tree().Items().front());
+    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"PlainMenu!");
+    expectRows(true);
+}
+
+// A submenu's item has no shortcut of its own, and cannot be checked.
+TEST_F(MenuPainter, AnItemWithChildrenKeepsItsShortcutAndCheckClosed)
+{
+    const PainterDriver painter = NewMenu();
+    for (const auto& [item, itemName, open] : {std::tuple{L"&File", L"m_file", false}, {L"&Help", L"m_help", true}}) {
+        Choose(painter, Tree(), item, itemName);
+        // Each edit is let settle, so that the next one finds its row where it was.
+        painter.SetProperty(L"Shortcut Key", L"Q");
+        Press(VK_RETURN);
+        ide.Settle();
+        painter.GoToProperty(L"Shortcut Ctrl");
+        Press(VK_SPACE);
+        ide.Settle();
+        painter.GoToProperty(L"Checked");
+        Press(VK_SPACE);
+        ide.Settle();
+        EXPECT_EQ(painter.Property(L"Shortcut Key"), open ? L"Q" : L"(None)") << item;
+        EXPECT_EQ(painter.Property(L"Shortcut Ctrl"), open ? L"true" : L"false") << item;
+        EXPECT_EQ(painter.Property(L"Checked"), open ? L"true" : L"false") << item;
+        const Texts nodes = Items();
+        EXPECT_NE(std::ranges::find(nodes, open ? L"&Help  [Ctrl+Q]" : L"&File"), nodes.end()) << item;
+    }
+}
+
+// The rows of an item's picture are open only in the contemporary style, also when undo and redo change the style.
+TEST_F(MenuPainter, AnItemsPictureRowsFollowTheMenuStyleThroughUndo)
+{
+    const PainterDriver painter = NewMenu();
+    Tree().Select(Tree().Items().front());
+    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"PlainMenu!");
+    painter.SetProperty(L"MenuStyle", L"S");
+    Press(VK_RETURN);
+    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"StyledMenu!");
+
+    Choose(painter, Tree(), L"&Help", L"m_help");
+    painter.Command(cmd::Undo);
+    painter.GoToProperty(L"MenuAnimation");
+    Press(VK_SPACE);
+    ide.Settle();
+    EXPECT_EQ(painter.Property(L"MenuAnimation"), L"false");
+
+    painter.Command(cmd::Redo);
+    painter.GoToProperty(L"MenuAnimation");
+    Press(VK_SPACE);
+    EXPECT_BECOMES(painter.Property(L"MenuAnimation"), L"true");
+}
+
 // Bold is open once the menu is drawn in the contemporary style, and the items take the menu's font.
 TEST_F(MenuPainter, ABoldMenuMakesEveryItemBold)
 {
@@ -264,7 +339,7 @@ TEST_F(MenuPainter, AnItemBecomesACascadeAndKeepsItsPlaceAndName)
         EXPECT_EQ(painter.Property(L"Name"), L"m_open");
         EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"&Help"}));
     };
-    EXPECT_EQ(painter.Property(L"Object Type"), L"Menu");
+    EXPECT_BECOMES(painter.Property(L"Object Type"), L"Menu");
     chooseOtherKind(L"MenuCascade");
     painter.Command(cmd::Undo);
     Choose(painter, Tree(), L"&Open", L"m_open");
@@ -481,6 +556,30 @@ TEST_F(MenuPainter, InheritedItemsAreFixedAndGoWhenTheAncestorLosesThem)
     AnswerDialog(L"Some menu items inherit from items removed from an ancestor");
     EXPECT_EQ(Items(), (Texts{L"&File", L"Extra"}));
     EXPECT_EQ(Stored(L"m_heir").find(L"m_help"), std::wstring::npos);
+}
+
+// In an heir the menu and its items show the ancestor before their names, at most 80 characters, and cannot be
+// renamed.
+TEST_F(MenuPainter, AnHeirShowsTheAncestorBeforeEachNameAndLocksIt)
+{
+    const std::wstring longText(78, L'x');
+    const PainterDriver painter = NewMenu();
+    Tree().Select(L"&Help");
+    painter.Command(cmd::InsertMenuItemAtEnd);
+    Type(longText + L"\n");
+    EXPECT_BECOMES(painter.Property(L"Name"), (L"m_" + longText).substr(0, 79));
+    SaveMenuAs(L"m_longbase");
+    Close();
+
+    const PainterDriver heir = Open(EntryAction::Inherit, L"m_longbase");
+    Choose(heir, Tree(), longText, (L"m_longbase::m_" + longText).substr(0, 80));
+    EXPECT_EQ(heir.Property(L"Lock Name"), L"true");
+    heir.SetProperty(L"Name", L"m_other");
+    ide.Settle();
+    EXPECT_EQ(heir.Property(L"Name"), (L"m_longbase::m_" + longText).substr(0, 80));
+
+    Tree().Select(Tree().Items().front());
+    EXPECT_EVENTUALLY(heir.Property(L"Name").starts_with(L"m_longbase::"));
 }
 
 TEST_F(MenuPainter, AReservedWordIsNoNameHoweverOftenItIsConfirmed)
