@@ -323,6 +323,17 @@ TEST_F(Running, TheMenusToolbarsStandWhereTheWindowsSettingsPutThem)
     EXPECT_EQ(FindWindowW(kToolbars, nullptr), nullptr);
 }
 
+// The script of a toolbar button may close the window, and the toolbars with it.
+TEST_F(Running, AToolbarButtonsScriptMayCloseItsWindow)
+{
+    m_session.Write(L"m_main.srm", MenuWithAButton(L"Close(ParentWindow)"));
+    ObjectSource source = Window({});
+    source.properties += L"\nstring menuname = \"m_main\"";
+    const Control window = Run(source);
+    ClickAt(window.OfClass(kToolbars).ToScreen({14, 14}));
+    EXPECT_EVENTUALLY(!IsWindow(window));
+}
+
 TEST_F(Running, AMenuShortcutOpensSheetsInAFrame)
 {
     m_session.Write(L"m_main.srm", MenuWithAButton(L""));
