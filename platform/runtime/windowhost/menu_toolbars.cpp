@@ -4,6 +4,7 @@
 
 #include "kz/runtime/units.h"
 #include "platform/runtime/windowhost/container_window.h"
+#include "platform/runtime/windowhost/live_menu.h"
 #include "platform/runtime/windowhost/property_reader.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -342,7 +343,16 @@ void MenuToolbars::OnButtonUp(POINT point)
     if (item == m_items.end())
         return;
     const ObjectRef clicked = item->object;
-    FireEvent(*clicked, L"clicked");
+    if (!clicked->IsA(systype::MenuCascade)) {
+        FireEvent(*clicked, L"clicked");
+        return;
+    }
+    // A cascade's button opens its items under it.
+    const auto items = LiveMenu::Create(*clicked, nullptr, false);
+    POINT below{button->rect.left, button->rect.bottom};
+    ClientToScreen(m_strip.get(), &below);
+    const HWND owner = m_window;
+    items->Click(TrackPopupMenu(items->Handle(), TPM_RETURNCMD | TPM_NONOTIFY, below.x, below.y, 0, owner, nullptr));
 }
 
 LRESULT CALLBACK MenuToolbars::StripProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -334,6 +334,24 @@ TEST_F(Running, AToolbarButtonsScriptMayCloseItsWindow)
     EXPECT_EVENTUALLY(!IsWindow(window));
 }
 
+// The button of a cascade opens the cascade's items under it.
+TEST_F(Running, ACascadesToolbarButtonOpensItsItems)
+{
+    const std::wstring cascade =
+        ReplaceAll(ReplaceAll(kMenu, L"type m_file from menu", L"type m_file from menucascade"),
+                   L"string text = \"&File\"\n", L"string text = \"&File\"\nstring toolbaritemname = \"Save!\"\n");
+    m_session.Write(L"m_main.srm", ReplaceAll(cascade, L"w_sheet sheet\nOpenSheet(sheet, ParentWindow)",
+                                              L"ParentWindow.Title = \"Chosen\""));
+    ObjectSource source = Window({});
+    source.properties += L"\nstring menuname = \"m_main\"";
+    const Control window = Run(source);
+    ClickAt(window.OfClass(kToolbars).ToScreen({14, 14}));
+    EXPECT_EVENTUALLY(IsWindowVisible(FindWindowW(L"#32768", nullptr)));
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    EXPECT_BECOMES(window.Text(), L"Chosen");
+}
+
 TEST_F(Running, AMenuShortcutOpensSheetsInAFrame)
 {
     m_session.Write(L"m_main.srm", MenuWithAButton(L""));
