@@ -28,7 +28,6 @@
 #include "tests/harness/ide.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
-#include "tests/libaccess/kelp.h"
 
 #include <commctrl.h>
 
@@ -393,15 +392,8 @@ TEST_F(DataRoad, TheLibraryDirectoryAndTheWindowsReportArePrinted)
 // Library access builds the program, which runs on its own and reads the server's rows.
 TEST_F(DataRoad, AProgramBuiltThroughLibraryAccessRunsOnTheServersRows)
 {
-    const std::wstring library = TheIde().Folder().Path(L"orders.kzl"), program = TheIde().Folder().Path(L"orders.exe");
-    const wchar_t* libraries[] = {library.c_str()};
-    const int dynamic[] = {FALSE};
-    KZKELP_Session* session = KELP(SessionOpen)();
-    KELP(SessionSetLibraryList)(session, libraries, 1);
-    KELP(SessionSetCurrentAppl)(session, libraries[0], L"orders");
-    EXPECT_EQ(KELP(ExecutableCreate)(session, program.c_str(), L"", nullptr, nullptr, nullptr, dynamic, 1, 0, nullptr),
-              0);
-    KELP(SessionClose)(session);
+    const std::wstring program = TheIde().Folder().Path(L"orders.exe");
+    EXPECT_EQ(BuildProgram(TheIde().Folder().Path(L"orders.kzl"), L"orders", program), 0);
 
     const UniqueHandle process = StartProgram(program, TheIde().Folder().Path());
     const Control running = WaitForWindow(L"Departments");
@@ -656,6 +648,15 @@ TEST_F(DataRoad, AControlAndAGraphShowTheServersRowsSaveAnEditAndRollBackAnother
     TheIde().Sheet(L"w_staff");
     Press('W', {VK_CONTROL});
     WaitFor(L"the sheets to close", [] { return TheIde().Sheets().empty(); });
+
+    // The program that library access builds carries the control's data object, and shows the same rows.
+    const std::wstring program = TheIde().Folder().Path(L"staff.exe");
+    ASSERT_EQ(BuildProgram(TheIde().Folder().Path(L"orders.kzl"), L"orders", program), 0);
+    const UniqueHandle process = StartProgram(program, TheIde().Folder().Path());
+    const Control delivered = StaffWindow();
+    WaitFor(L"the program's rows", [&] { return TitleFigures(delivered).first == count; });
+    delivered.Post(WM_CLOSE);
+    EXPECT_EQ(WaitForSingleObject(process.get(), kPatienceMs), WAIT_OBJECT_0);
 }
 
 std::string Git(const std::wstring& folder, std::vector<std::string> arguments)

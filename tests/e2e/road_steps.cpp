@@ -8,6 +8,7 @@
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/wait.h"
+#include "tests/libaccess/kelp.h"
 
 #include <commctrl.h>
 
@@ -117,6 +118,19 @@ Control SaveGridFormOfQuery(const IdeDriver& ide, const std::wstring& query, con
     PainterDriver::AnswerSaveDialog(name);
     WaitFor(L"the saved form", [&] { return sheet.Text().find(name) != std::wstring::npos; });
     return sheet;
+}
+
+int BuildProgram(const std::wstring& library, const wchar_t* application, const std::wstring& program)
+{
+    const wchar_t* libraries[] = {library.c_str()};
+    const int dynamic[] = {FALSE};
+    KZKELP_Session* session = KELP(SessionOpen)();
+    KELP(SessionSetLibraryList)(session, libraries, 1);
+    KELP(SessionSetCurrentAppl)(session, libraries[0], application);
+    const int built =
+        KELP(ExecutableCreate)(session, program.c_str(), L"", nullptr, nullptr, nullptr, dynamic, 1, 0, nullptr);
+    KELP(SessionClose)(session);
+    return built;
 }
 
 } // namespace kz::test

@@ -25,6 +25,10 @@ void TypeIntoField(const Control& dialog, int id, const std::wstring& text);
 // the dialog of the files to include, with the comment typed into it; that dialog.
 Control StartKeepingInGit(const Control& tree, const std::wstring& comment);
 
+// Library access makes the program of the application of the library, with all of its objects packed in; the code
+// that ExecutableCreate answers.
+int BuildProgram(const std::wstring& library, const wchar_t* application, const std::wstring& program);
+
 // From the form painter's New Form dialog: a grid form of the query, saved under that name; the form's sheet.
 Control SaveGridFormOfQuery(const IdeDriver& ide, const std::wstring& query, const std::wstring& name);
 

@@ -160,16 +160,8 @@ protected:
 
     void BuildAndRunProgram()
     {
-        const std::wstring library = m_ide.Folder().Path(L"hello.kzl"), program = m_ide.Folder().Path(L"hello.exe");
-        const wchar_t* libraries[] = {library.c_str()};
-        const int dynamic[] = {FALSE};
-        KZKELP_Session* session = KELP(SessionOpen)();
-        KELP(SessionSetLibraryList)(session, libraries, 1);
-        KELP(SessionSetCurrentAppl)(session, libraries[0], L"hello");
-        EXPECT_EQ(
-            KELP(ExecutableCreate)(session, program.c_str(), L"", nullptr, nullptr, nullptr, dynamic, 1, 0, nullptr),
-            0);
-        KELP(SessionClose)(session);
+        const std::wstring program = m_ide.Folder().Path(L"hello.exe");
+        EXPECT_EQ(BuildProgram(m_ide.Folder().Path(L"hello.kzl"), L"hello", program), 0);
 
         const UniqueHandle process = StartProgram(program, m_ide.Folder().Path());
         ExpectGreeting(Greet(L"Edsger"), L"Edsger");
