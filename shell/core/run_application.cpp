@@ -67,6 +67,7 @@ bool KZ_SysSetTraceOptions(tagThis* context, bool fromOptionsPage)
         shr_TraceOptsEnable(options, trace::Statements);
     } else {
         shr_TraceOptsEnableList(options, SettingText(L"__Diagnostics").c_str());
+        // The file is also the diagnostic log's, which holds this start's lines.
         append = true;
     }
     shr_TraceOptsSetFile(options, file.c_str(), append);
@@ -103,8 +104,13 @@ public:
         for (int activity = 1; activity <= kLastActivity; ++activity)
             (m_options.activities >> activity & 1 ? vm_ProfEnableActivity : vm_ProfDisableActivity)(m_context->session,
                                                                                                     activity);
-        return vm_ProfSetLabel(m_context->session, OrEmpty(m_options.label))
-               || Ask(MB_OKCANCEL, text::CannotStartProfiling, file) == IDOK;
+        if (vm_ProfSetLabel(m_context->session, OrEmpty(m_options.label))
+            || Ask(MB_OKCANCEL, text::CannotStartProfiling, file) == IDOK)
+            return true;
+        // Nothing ran, so there is nothing to write out.
+        vm_ProfStop(m_context->session);
+        m_running = false;
+        return false;
     }
 
 private:
@@ -149,14 +155,15 @@ void Replace(tagThis* context, wchar_t*& field, const std::wstring& text)
 
 } // namespace
 
-RunScope::RunScope(tagThis* context, bool minimizeFrame)
+RunScope::RunScope(tagThis* context, bool minimizeFrame, Folder folder)
     : m_context(context), m_processState(shr_EnvStateSave()), m_printer(shr_PrinterGetDevMode(context->heap))
 {
     KZ_SheetQueryTarget(context, msg::RunStarting, 0, 0);
     if (minimizeFrame && !IsIconic(context->hwndFrame))
         ShowWindow(context->hwndFrame, SW_SHOWMINNOACTIVE);
-    if (const std::wstring folder = FolderOf(context->appRecord->library); !folder.empty())
-        SetCurrentDirectoryW(folder.c_str());
+    if (const std::wstring library = FolderOf(context->appRecord->library);
+        folder == Folder::Application && !library.empty())
+        SetCurrentDirectoryW(library.c_str());
 }
 
 RunScope::~RunScope()
@@ -190,7 +197,7 @@ BOOL KZ_RunApplication(tagThis* context, BOOL minimizeFrame)
         return FALSE;
 
     const JustInTimeDebugger debugger(context);
-    const RunScope run(context, minimizeFrame);
+    const RunScope run(context, minimizeFrame, RunScope::Folder::Application);
     // The application painter may replace the record while the application runs.
     const AppRecord application = *context->appRecord;
     const UniqueIcon largeIcon = KZ_UtilLoadIconByName(application.icon, IconSize::Large);
@@ -213,8 +220,11 @@ BOOL KZ_RunForm(tagThis* context, HWND, ClassHandle form)
                              application, kRunInEnvironment, form, 0);
 }
 
-BOOL KZ_DebugOcelleComponent(tagThis*, int)
+// The runtime has no application server to start a component in, so the request ends here and says why.
+BOOL KZ_DebugOcelleComponent(tagThis* context, int)
 {
+    if (context)
+        ShowMessage(context, nullptr, MB_ICONWARNING, text::NoComponentDebugging);
     return FALSE;
 }
 

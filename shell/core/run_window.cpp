@@ -54,7 +54,7 @@ bool MayRun(tagThis* context)
 
 void Run(tagThis* context, ClassHandle window)
 {
-    const RunScope run(context, true);
+    const RunScope run(context, true, RunScope::Folder::Current);
     vm_RunApplication(window, context->windowHost, context->hostInstance, context->appRecord->library,
                       context->appRecord, RunScope::Flags(), window, 0);
 }

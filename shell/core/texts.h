@@ -135,6 +135,7 @@ constexpr TextId RecentItemHelp = 20002;
 constexpr TextId SheetItemHelp = 20003;
 constexpr TextId WebLinkHelp = 20004;
 constexpr TextId NotSavedForErrors = 20006;
+constexpr TextId NoComponentDebugging = 20007;
 constexpr TextId IncrementalBuildItem = 61729;
 constexpr TextId FullBuildItem = 61730;
 constexpr TextId DeployItem = 61731;

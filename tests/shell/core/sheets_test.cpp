@@ -6,6 +6,7 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messaging.h"
+#include "kz/shell/run.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/window.h"
@@ -90,6 +91,16 @@ TEST_F(Sheets, ExitWaitsForTheRunningFormsToBeClosed)
     ide.Settle();
     EXPECT_TRUE(IsWindowVisible(ide.Frame()));
     ide.Run([](tagThis*) { KZ_FreeSecondaryKZThis(s_target); });
+}
+
+// No application server comes with the runtime: debugging one of its components says so and starts nothing.
+TEST_F(Sheets, DebuggingAServerComponentSaysThatNoServerIsThere)
+{
+    static BOOL s_started = TRUE;
+    ide.Begin([](tagThis* context) { s_started = KZ_DebugOcelleComponent(context, 0); });
+    AnswerDialog(L"Application server components cannot be debugged: no application server is installed with the "
+                 L"runtime.");
+    EXPECT_BECOMES(s_started, FALSE);
 }
 
 TEST_F(Sheets, ExitWaitsForARunningBuildAndClosesTheWelcomeDialogFirst)

@@ -511,6 +511,31 @@ TEST(Running, AnExistingTraceIsAppendedToUnlessItMayBeOverwritten)
     }
 }
 
+// Without KZDEBUG the run's trace goes to the diagnostic log's file, which a run must not empty.
+TEST(Running, WithoutKzDebugARunAddsToTheDiagnosticLog)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"sample.sra", OpenEvent(L"MessageBox(\"\", \"It runs\")"));
+    workspace.Build();
+    const std::wstring trace = ide.Folder().Write(L"trace.log", "");
+    shr_ProfilePutString(L"kz", L"DebugOutFile", trace.c_str());
+    shr_ProfilePutString(L"kz", L"__Diagnostics", L"30 31");
+    ide.Start(workspace.Arguments());
+    ide.Settle();
+    const std::string logged = ide.Folder().Read(L"trace.log");
+    ASSERT_FALSE(logged.empty()) << "the start-up is logged";
+    for (int run = 0; run < 2; ++run) {
+        ide.Command(cmd::Run);
+        AnswerDialog(L"It runs");
+        EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+        ide.Settle();
+    }
+    const std::string written = ide.Folder().Read(L"trace.log");
+    EXPECT_TRUE(written.starts_with(logged)) << written.substr(0, 80);
+    EXPECT_GT(written.size(), logged.size()) << "the runs are traced";
+}
+
 TEST(Running, AWindowIsChosenFromAListOrSaidToBeMissing)
 {
     Ide ide;
