@@ -575,6 +575,9 @@ TEST(Startup, ASingleSheetEndsTheProgramWhenItCloses)
     workspace.Build();
     ide.Start(L"/sdi " + workspace.ArgumentsToOpen(L"w_main.srw"));
     EXPECT_TRUE(IsZoomed(ide.Sheet(L"w_main")));
+    // The frame has none of its own toolbars, the sheet its.
+    EXPECT_FALSE(ShowsToolbar(ide, L"Tessara1"));
+    EXPECT_TRUE(ShowsToolbar(ide, L"PainterBar1"));
     ide.Command(cmd::CloseSheet);
     EXPECT_EQ(ide.WaitForExit(), 0u);
 }

@@ -352,6 +352,30 @@ TEST_F(Toolbars, PalettesAskTheActivePainterForStandInPictures)
     AnswerDialog(L"Select Toolbar:", L"Close");
 }
 
+// What the manager reports while the user is in a toolbar's menu or drags a toolbar shows in the micro-help.
+TEST_F(Toolbars, TheToolbarMenuAndADragSayWhatTheyDo)
+{
+    using enum ToolbarNotification;
+    ToolbarId frameBar = 0;
+    ide.Run([&](tagThis* context) { frameBar = context->frameBlock->toolbars[toolbar::FirstFrameKind]; });
+    const std::tuple<ToolbarNotification, WORD, const wchar_t*> kCases[] = {
+        {MenuHelp, 1, L"Show or hide toolbar"},
+        {MenuHelp, 2, L"Move toolbar"},
+        {MenuHelp, 3, L"Add and delete tools from a toolbar"},
+        {MenuHelp, 4, L"Show or hide toolbar button text"},
+        {MenuHelp, 5, L"Create a new custom toolbar"},
+        {MenuHelp, 6, L"Show or hide toolbar GlintTips"},
+        {MenuHelp, 7, L"Ready"},
+        {DragStarted, frameBar, L"Drag Tessara1 to new location"},
+        {DragEnded, frameBar, L"Ready"},
+    };
+    const auto from = static_cast<HWND>(Bar(L"Tessara1"));
+    for (const auto& [notification, value, shown] : kCases) {
+        ide.Frame().Send(WM_COMMAND, MAKEWPARAM(value, static_cast<WORD>(notification)), AsParam(from));
+        EXPECT_EQ(ide.Frame().OfClass(L"KZHELP170").Text(), shown) << static_cast<int>(notification) << " " << value;
+    }
+}
+
 TEST_F(Toolbars, ATypedFontSizeIsStoredUnlessItReadsAsZero)
 {
     const auto stored = [this] {
