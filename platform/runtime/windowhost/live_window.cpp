@@ -148,7 +148,8 @@ bool LiveWindow::CreateFrame(HWND parent, bool asSheet)
         return false;
     AdoptWindow(&m_host, m_record, window);
     if (!asSheet)
-        m_toolbars = std::make_unique<MenuToolbars>(m_host, window);
+        m_toolbars = std::make_unique<MenuToolbars>(m_host, window,
+                                                    [this](const std::wstring& helpText) { SetMicroHelp(helpText); });
     const HICON icon = LoadNamedIcon(m_host.session, Block().icon.c_str());
     SendMessageW(window, WM_SETICON, ICON_BIG, AsParam(icon ? icon : m_host.largeIcon));
     SendMessageW(window, WM_SETICON, ICON_SMALL, AsParam(icon ? icon : m_host.smallIcon));

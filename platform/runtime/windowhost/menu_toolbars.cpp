@@ -72,7 +72,10 @@ int Pixels(int units, UnitConversion conversion)
 
 } // namespace
 
-MenuToolbars::MenuToolbars(WindowHost& host, HWND window) : m_host(host), m_window(window) {}
+MenuToolbars::MenuToolbars(WindowHost& host, HWND window, std::function<void(const std::wstring&)> showHelp)
+    : m_host(host), m_window(window), m_showHelp(std::move(showHelp))
+{
+}
 
 MenuToolbars::~MenuToolbars()
 {
@@ -328,6 +331,8 @@ void MenuToolbars::OnMouseMove(POINT point)
     m_hot = hot;
     TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, m_strip.get(), 0};
     TrackMouseEvent(&leave);
+    const auto item = std::ranges::find(m_items, hot, &ItemButton::button);
+    m_showHelp(hot && item != m_items.end() ? item->object->Get(L"MicroHelp").AsText() : std::wstring());
 }
 
 // Like a click of the menu item; the script may close the window, and with it these toolbars.

@@ -3,6 +3,7 @@
 // side of the window that its toolbar settings name, or float in a window of their own.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -13,7 +14,8 @@ namespace kz::vm {
 
 class MenuToolbars : NonCopyable {
 public:
-    MenuToolbars(WindowHost& host, HWND window);
+    // The window shows a button's micro-help while the pointer is over it.
+    MenuToolbars(WindowHost& host, HWND window, std::function<void(const std::wstring&)> showHelp);
     ~MenuToolbars();
 
     // The menu's toolbars where the settings put them; none without a menu, or while they are not visible.
@@ -54,6 +56,7 @@ private:
 
     WindowHost& m_host;
     HWND m_window;
+    std::function<void(const std::wstring&)> m_showHelp;
     ObjectRef m_menu;
     WindowToolbar m_settings;
     UniqueWindow m_strip;

@@ -354,7 +354,8 @@ TEST_F(Running, ACascadesToolbarButtonOpensItsItems)
 
 TEST_F(Running, AMenuShortcutOpensSheetsInAFrame)
 {
-    m_session.Write(L"m_main.srm", MenuWithAButton(L""));
+    m_session.Write(L"m_main.srm", ReplaceAll(MenuWithAButton(L""), L"integer shortcut = 334\n",
+                                              L"integer shortcut = 334\nstring microhelp = \"Makes a sheet\"\n"));
     m_session.Write(L"w_sheet.srw", SourceOf({L"w_sheet", L"window",
                                               At(0, 0, 200, 100) + L"boolean titlebar = true\nstring title = \"Sheet\"",
                                               Event(L"open", L"w_main.SetMicroHelp(\"Opened\")")}));
@@ -373,6 +374,9 @@ TEST_F(Running, AMenuShortcutOpensSheetsInAFrame)
     EXPECT_EQ(toolbars.top, 0);
     EXPECT_GT(toolbars.bottom, 0);
     EXPECT_EQ(RectIn(window.OfClass(L"MDIClient"), window).top, toolbars.bottom);
+    // The status bar shows a button's micro-help while the pointer is over it.
+    MoveMouseTo(window.OfClass(kToolbars).ToScreen({14, 14}));
+    EXPECT_BECOMES(window.OfClass(STATUSCLASSNAMEW).Text(), L"Makes a sheet");
     SaveScreenshot(L"frame_running");
 }
 
