@@ -28,14 +28,9 @@ CKZ_Stop* Unmarked(CKZ_Stop* position)
 
 CKZ_Stop::CKZ_Stop() = default;
 
-CKZ_Stop::CKZ_Stop(const CKZ_Stop& other)
-    : classHandle(other.classHandle),
-      script(other.script),
-      line(other.line),
-      occurrence(other.occurrence),
-      enabled(other.enabled),
-      context(other.context)
+CKZ_Stop::CKZ_Stop(const CKZ_Stop& other) : StopFields(other), context(other.context)
 {
+    condition = nullptr;
     SetExpr(other.condition);
 }
 

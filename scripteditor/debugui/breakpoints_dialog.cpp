@@ -73,7 +73,7 @@ private:
         stop.script = place.script;
         stop.line = place.line;
         stop.occurrence = ParseInt(occurrence).value_or(0);
-        stop.SetExpr(condition.c_str());
+        stop.SetText(condition.c_str());
         return std::nullopt;
     }
 };
@@ -119,7 +119,7 @@ private:
             return Fault{
                 LoadText(probe->GetKind() == VariableKind::Expression ? text::VariableNotFound : text::NotWatchable),
                 stops_page::Variable};
-        stop.SetExpr(name.c_str());
+        stop.SetText(name.c_str());
         return std::nullopt;
     }
 };

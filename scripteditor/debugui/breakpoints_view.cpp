@@ -129,7 +129,7 @@ DWORD PDBreakpointsView::EffectOfDrop(DragKind kind, const void* data, DWORD, DW
 void PDBreakpointsView::OnDrop(DragKind, const void* data, DWORD)
 {
     const auto& node = *static_cast<const PDTreeNode*>(data);
-    Stops().List().AddVariableStop(TRUE, LookupScope(node), FullExpression(node).c_str(), nullptr);
+    Stops().List().AddVariableStop(TRUE, LookupScope(node), FullExpression(node).c_str(), nullptr, 0, Context());
 }
 
 } // namespace

@@ -360,6 +360,18 @@ PDSourceView* PDDebugger::CurrentSourceView() const
     return static_cast<PDSourceView*>(CurrentView(view_code::Source));
 }
 
+PDView* PDDebugger::ViewById(LONG id) const
+{
+    const auto found = std::ranges::find(m_views, id, &PDView::Id);
+    return id != 0 && found != m_views.end() ? *found : nullptr;
+}
+
+PDSourceView* PDDebugger::LastUsedSourceView() const
+{
+    PDView* view = ViewById(AskViews(note::WhichLastSource));
+    return view && view->Code() == view_code::Source ? static_cast<PDSourceView*>(view) : nullptr;
+}
+
 void PDDebugger::ShowScript(const ScriptToShow& script)
 {
     if (AskViews(note::HasSourceView) == 0)

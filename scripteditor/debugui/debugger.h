@@ -72,8 +72,15 @@ public:
     // Current of its kind, leaving the active view as it is unless that is of the same kind.
     void MakeCurrentOfKind(PDView& view);
     void RemoveView(PDView& view) { std::erase(m_views, &view); }
+    LONG NewViewId() { return ++m_lastViewId; }
+    // Null for an id of no view of the sheet.
+    PDView* ViewById(LONG id) const;
     PDView* CurrentView(std::wstring_view code) const;
     PDSourceView* CurrentSourceView() const;
+    // The source view whose caret the stepping commands take: the first one made, until it goes.
+    PDSourceView* LastUsedSourceView() const;
+    LONG LastUsedSourceId() const { return m_lastUsedSource; }
+    void SetLastUsedSourceId(LONG id) { m_lastUsedSource = id; }
     // These open the view they need.
     void ShowScript(const ScriptToShow& script);
     void AddWatch(const std::wstring& expression, VariableScope scope = VariableScope::Any);
@@ -145,6 +152,8 @@ private:
     ComPtr<LiveStops> m_stops;
     std::optional<DebugOutput> m_output;
     std::vector<PDView*> m_views;
+    LONG m_lastViewId = 0;
+    LONG m_lastUsedSource = 0;
     SourceHistory m_history{m_context->heap};
     ItemList* m_frames = shr_ListCreate(m_context->heap, 0);
     SearchTexts m_searchTexts;

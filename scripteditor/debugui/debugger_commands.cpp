@@ -52,7 +52,7 @@ BOOL ApplySourceFont(FontPageRecord* record)
 bool PDDebugger::IsEnabled(CommandId command) const
 {
     const bool stopped = IsWaiting() && !m_resume;
-    const PDSourceView* source = CurrentSourceView();
+    const PDSourceView* source = LastUsedSourceView();
     switch (command) {
     case cmd::DebugStart: return !m_running && !m_starting;
     case cmd::DebugStop: return IsSessionRunning();
@@ -148,7 +148,8 @@ void PDDebugger::ShowView(CommandId command)
 
 void PDDebugger::RunToCursor()
 {
-    if (Session()->RunToLine(CurrentSourceView()->Caret().line) == 0)
+    const PDSourceView* source = LastUsedSourceView();
+    if (source && Session()->RunToLine(source->Caret().line) == 0)
         m_resume = Resume::RunToLine;
     else
         MessageBeep(MB_OK);
@@ -156,7 +157,8 @@ void PDDebugger::RunToCursor()
 
 void PDDebugger::SetNextStatement()
 {
-    if (Session()->SetNextStatement(CurrentSourceView()->Caret().line) != 0) {
+    const PDSourceView* source = LastUsedSourceView();
+    if (!source || Session()->SetNextStatement(source->Caret().line) != 0) {
         MessageBeep(MB_OK);
         return;
     }

@@ -160,6 +160,9 @@ void PDDebugger::Stop()
     m_userStopped = true;
     ComeForward();
     NotifyViews(note::RunEnded);
+    const LONG viewsEnabled = 0;
+    NotifyViews(note::DebuggingStopped, &viewsEnabled);
+    NotifyViews(note::StateChanged);
     Report(IsAttach() ? text::AttachStoppedByUser : text::DebugStoppedByUser);
     // The run of this process says by itself when it has ended.
     if (m_launch || m_remote)
@@ -282,8 +285,9 @@ void PDDebugger::PumpUntilResumed()
 // Gets out of the application's way when it is not likely to stop again at once.
 bool PDDebugger::HandsOver(Resume resume, int line) const
 {
+    const PDSourceView* source = LastUsedSourceView();
     return resume == Resume::Continue || resume == Resume::StepOut
-           || (CurrentSourceView() && std::abs(Control().LineCount() - line) <= 1);
+           || (source && std::abs(source->Edit().LineCount() - line) <= 1);
 }
 
 void PDDebugger::StepAside() const

@@ -40,6 +40,7 @@ private:
     void ShowRows() const;
 
     std::vector<Row> m_rows;
+    bool m_enabled = true;
 };
 
 HWND PDInstanceView::CreateControl()
@@ -57,10 +58,17 @@ HWND PDInstanceView::CreateControl()
     return list;
 }
 
-void PDInstanceView::OnNote(EventCode code, const void*)
+void PDInstanceView::OnNote(EventCode code, const void* data)
 {
-    if (code == note::StateChanged || code == note::RunEnded)
-        Fill();
+    switch (code) {
+    case note::RunEnded: m_enabled = true; break;
+    case note::DebuggingStopped: m_enabled = *static_cast<const LONG*>(data) != 0; break;
+    case note::Refresh: EnableWindow(m_control, m_enabled); return;
+    case note::StateChanged: break;
+    default: return;
+    }
+    EnableWindow(m_control, m_enabled);
+    Fill();
 }
 
 // Asked at every step, so the list is drawn again only when it has changed.

@@ -45,12 +45,12 @@ void LiveStops::Open(HWND sheet)
     CreateQNBreaksService(m_context, sheet, m_list.GetAddressOf());
     m_list->SetCallback(this);
     KZ_SheetQueryEx(m_context, msg::DebuggingBegun, 0, 0);
-    m_list->LoadStops();
+    m_list->LoadStops(m_context, 0);
 }
 
 void LiveStops::Save() const
 {
-    m_list->SaveStops();
+    m_list->SaveStops(0);
     KZ_SheetQueryEx(m_context, msg::DebuggingEnded, 0, 0);
 }
 
@@ -59,7 +59,7 @@ void LiveStops::Close()
     shr_ListFirst(m_stops);
     while (shr_ListRemoveCurrent(m_stops)) {}
     if (m_list) {
-        m_list->Clear();
+        m_list->Clear(0);
         m_list->SetCallback(nullptr);
     }
 }
@@ -131,10 +131,10 @@ void LiveStops::DropEngineBreakpoint(PD_StopRecord& stop) const
 // offered again to every later session.
 bool LiveStops::RestoreEngineBreakpoint(PD_StopRecord& stop)
 {
-    stop.bound = true;
+    stop.state = PD_StopRecord::Bound;
     if (AddStop(stop))
         return true;
-    stop.bound = false;
+    stop.state = PD_StopRecord::Unbound;
     return false;
 }
 
@@ -155,7 +155,7 @@ void LiveStops::RetryRefusedStops()
     if (!m_session)
         return;
     for (PD_StopRecord* stop : All()) {
-        if (!stop->breakpoint && !stop->bound && RestoreEngineBreakpoint(*stop))
+        if (!stop->breakpoint && stop->state == PD_StopRecord::Unbound && RestoreEngineBreakpoint(*stop))
             Tell(note::StopEnabled, *stop);
     }
 }
@@ -191,8 +191,11 @@ void LiveStops::RemoveAllStops()
 
 PD_StopRecord* LiveStops::At(const SourceLocation& location) const
 {
-    const CKZ_Stop place(location.owner, location.script, location.line);
-    return FindStop([&](const PD_StopRecord& stop) { return stop.Compare(place) == 0; });
+    StopFields place;
+    place.classHandle = location.owner;
+    place.script = location.script;
+    place.line = location.line;
+    return FindStop([&](const PD_StopRecord& stop) { return stop.IsAt(place); });
 }
 
 void LiveStops::OnEngineChange(int change, IKZX_Breakpoint* breakpoint)
@@ -219,8 +222,19 @@ void LiveStops::OnEngineChange(int change, IKZX_Breakpoint* breakpoint)
         Tell(note::StopBound, *stop);
         stop->line = breakpoint->GetLine();
     }
-    stop->bound = change != kDropped;
+    stop->state = change != kDropped ? PD_StopRecord::Bound : PD_StopRecord::Unbound;
     Tell(change == kMoved ? note::StopBound : note::StopChanged, *stop);
+}
+
+HRESULT LiveStops::QueryInterface(REFIID id, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (id != IID_IUnknown) {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    return ComObject::QueryInterface(id, object);
 }
 
 HRESULT LiveStops::OnStopAdded(PD_StopRecord* stop)
@@ -251,7 +265,7 @@ bool IsStopWaitingForVariable(const PD_StopRecord& stop)
 
 MarkImage ImageOf(const PD_StopRecord& stop)
 {
-    if (IsStopWaitingForVariable(stop) || !stop.bound)
+    if (IsStopWaitingForVariable(stop) || stop.state == PD_StopRecord::Unbound)
         return MarkImage::InvalidStop;
     return stop.enabled ? MarkImage::Stop : MarkImage::DisabledStop;
 }

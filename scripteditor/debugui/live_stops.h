@@ -43,6 +43,8 @@ public:
     void SetEnabled(PD_StopRecord& stop, bool enabled);
     void RemoveAllStops();
 
+    // The list keeps the sheet only as its callback, which is no interface to be asked for.
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override;
     HRESULT KZ_CALL OnStopRemoved(PD_StopRecord* stop) override;
     HRESULT KZ_CALL OnStopAdded(PD_StopRecord* stop) override;
 

@@ -9,12 +9,16 @@
 
 namespace kz {
 
-// The data of each is given in brackets.
+// The data of each is given in brackets. A note that asks for a view is answered with the view's id.
 namespace note {
-constexpr EventCode ShowLocation = 4;  // the current source view shows it [ScriptToShow]
-constexpr EventCode HasSourceView = 5; // asks: 1 when there is one
-constexpr EventCode QuickWatch = 6;    // asks: nonzero when a view ran it with its own expression
-constexpr EventCode CanCopy = 7;       // asks
+// When the last used source view goes away, the first other source view takes the role.
+constexpr EventCode ClaimLastSource = 1;
+constexpr EventCode WhichLastSource = 2;    // the last used source view answers
+constexpr EventCode WhichCurrentSource = 3; // the current source view answers
+constexpr EventCode ShowLocation = 4;       // the current source view shows it [ScriptToShow]
+constexpr EventCode HasSourceView = 5;      // asks: 1 when there is one
+constexpr EventCode QuickWatch = 6;         // asks: nonzero when a view ran it with its own expression
+constexpr EventCode CanCopy = 7;            // asks
 constexpr EventCode Copy = 8;
 // What happened to an entry of the source history [HistoryVisit].
 constexpr EventCode HistoryAdded = 9;
@@ -40,8 +44,9 @@ constexpr EventCode StopDuplicate = 29; // the engine dropped it as a second sto
 constexpr EventCode StopChanged = 30;
 constexpr EventCode StopsAnnounced = 13; // a stop list announced a change
 constexpr EventCode StateChanged = 31;
-constexpr EventCode Refresh = 34; // a variables or objects-in-memory view was shown
-constexpr EventCode Enable = 35;  // [ViewEnabling], when debugging starts
+constexpr EventCode DebuggingStopped = 32; // by the user [the views' enabled state: LONG 0]
+constexpr EventCode Refresh = 34;          // a variables or objects-in-memory view was shown
+constexpr EventCode Enable = 35;           // [ViewEnabling], when debugging starts
 // A view that goes away hands on its roles: the next view of its kind takes the current one [the kind's code, a
 // null-terminated text], the next view in use the active one.
 constexpr EventCode ClaimActive = 36;

@@ -59,6 +59,8 @@ void PDSourceView::OnCreated()
     edit.Send(wed::SetMarginWidth, wed::kMarkerMarginWidth);
     ApplyColoring(edit, TextLanguage::Script);
     ApplyAppearance();
+    if (Sheet().LastUsedSourceId() == 0)
+        Sheet().SetLastUsedSourceId(Id());
     if (Sheet().IsWaiting() && Sheet().GetCurrentLocation().owner)
         Show({Sheet().GetCurrentLocation()});
 }
@@ -206,11 +208,17 @@ HRESULT PDSourceView::Commit()
     return S_OK;
 }
 
-// Any source view says that there is one; the others are answered only by the active view, when it is the source.
+// Any source view says that there is one, and each answers for its roles; the others are answered only by the active
+// view, when it is the source.
 LONG PDSourceView::OnAsk(EventCode code)
 {
-    if (code == note::HasSourceView)
-        return 1;
+    switch (code) {
+    case note::HasSourceView: return 1;
+    case note::ClaimLastSource: Sheet().SetLastUsedSourceId(Id()); return Id();
+    case note::WhichLastSource: return Sheet().LastUsedSourceId() == Id() ? Id() : 0;
+    case note::WhichCurrentSource: return IsCurrentSource() ? Id() : 0;
+    default: break;
+    }
     if (Sheet().Views().front() != this)
         return 0;
     switch (code) {
@@ -262,7 +270,7 @@ void PDSourceView::ToggleStop() const
     IQN_Breaks& stops = Sheet().Stops().List();
     if (Sheet().Stops().At(Caret()))
         stops.RemoveStopAt(owner, script, line);
-    else if (!owner || FAILED(stops.AddStop(owner, script, line, TRUE, 0, nullptr)))
+    else if (!owner || FAILED(stops.AddStop(owner, script, line, TRUE, 0, nullptr, 0, Context(), TRUE)))
         MessageBeep(MB_OK);
 }
 

@@ -18,7 +18,7 @@ void TakeValues(PD_StopRecord& stop, const PD_StopRecord& from)
     stop.line = from.line;
     stop.occurrence = from.occurrence;
     stop.enabled = from.enabled;
-    stop.SetExpr(from.condition);
+    stop.SetText(from.condition);
 }
 
 // The copy is the dialog's own: the engine's breakpoint stays with the stop, which may lose it while the dialog is up.
@@ -192,10 +192,11 @@ void PDBasePage::Apply()
         if (original)
             stops.Change(*original, [&stop = *original, &from = *copy] { TakeValues(stop, from); });
         else if (m_kind.variableStops)
-            stops.List().AddVariableStop(copy->enabled, copy->variableKind, copy->condition, nullptr);
+            stops.List().AddVariableStop(copy->enabled, copy->variableKind, copy->condition, nullptr, 0,
+                                         m_sheet.GetContext());
         else
             stops.List().AddStop(copy->classHandle, copy->script, copy->line, copy->enabled, copy->occurrence,
-                                 copy->condition);
+                                 copy->condition, 0, m_sheet.GetContext(), TRUE);
     }
     Fill(nullptr);
 }

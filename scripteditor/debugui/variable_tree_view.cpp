@@ -156,8 +156,8 @@ void PDVarTreeView::RunCommand(CommandId command)
     case cmd::EditVariable: EditSelection(); break;
     case cmd::WatchVariable: Sheet().AddWatch(FullExpression(*SelectedNode()), LookupScope(*SelectedNode())); break;
     case cmd::BreakOnChange:
-        Sheet().Stops().List().AddVariableStop(TRUE, VariableScope::Any, FullExpression(*SelectedNode()).c_str(),
-                                               nullptr);
+        Sheet().Stops().List().AddVariableStop(TRUE, LookupScope(*SelectedNode()),
+                                               FullExpression(*SelectedNode()).c_str(), nullptr, 0, Context());
         break;
     default: PDView::RunCommand(command);
     }

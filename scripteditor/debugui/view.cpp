@@ -26,6 +26,7 @@ void PDView::CreateIn(HWND parent, PDDebugger& sheet, IVS_ViewPane* pane, std::w
     sheet.Events().Subscribe(this);
     sheet.DragDrop().RegisterTarget(m_window, this);
     if (!code.empty()) {
+        m_id = sheet.NewViewId();
         OnBecomingCurrent();
         sheet.MakeCurrent(*this);
     }
@@ -102,8 +103,13 @@ void PDView::OnDestroy()
     Sheet().DragDrop().RevokeTarget(m_window);
     const bool wasCurrent = !m_code.empty() && IsCurrent();
     const bool wasActive = !Sheet().Views().empty() && Sheet().Views().front() == this;
+    const bool wasLastSource = m_id != 0 && Sheet().LastUsedSourceId() == m_id;
     Sheet().RemoveView(*this);
     Pane().ViewDestroyed();
+    if (wasLastSource) {
+        Sheet().SetLastUsedSourceId(0);
+        Sheet().NotifyViews(note::ClaimLastSource);
+    }
     if (wasCurrent) {
         const std::wstring code(m_code);
         Sheet().NotifyViews(note::ClaimCurrent, code.c_str());

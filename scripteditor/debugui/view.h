@@ -36,6 +36,8 @@ public:
     void CreateInDialog(HWND placeholder, PDDebugger& sheet);
 
     std::wstring_view Code() const { return m_code; }
+    // Names the view in notes, where a 32-bit word must do in both builds; 0 for a view outside the sheet's.
+    LONG Id() const { return m_id; }
 
     HRESULT KZ_CALL GetStatus(DWORD* status) override;
     // The focus goes to the control that fills the view.
@@ -99,6 +101,7 @@ private:
     PDDebugger* m_sheet = nullptr;
     ComPtr<IVS_ViewPane> m_pane;
     std::wstring_view m_code;
+    LONG m_id = 0;
 };
 
 void SetMenuItemText(HMENU menu, CommandId command, TextId text);

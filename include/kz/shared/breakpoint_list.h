@@ -11,8 +11,19 @@ struct RuntimeContext;
 class CKZ_BreakpointList;
 class CKZ_StopIterator;
 
+// What every stop record begins with, in this order and these widths: a CKZ_Stop and the debugger's stop record alike,
+// so that an announcement of a stop can carry either.
+struct StopFields {
+    ClassHandle classHandle = kNoClass;
+    ScriptIndex script = kNoScript;
+    int line = 0;                 // from 1
+    wchar_t* condition = nullptr; // owned by the record
+    int occurrence = 0;           // 0: every pass
+    BOOL enabled = FALSE;
+};
+
 // One breakpoint. Callers set the public fields directly; the stop owns its condition text.
-class CKZ_Stop {
+class CKZ_Stop : public StopFields {
 public:
     CKZ_Stop();
     CKZ_Stop(const CKZ_Stop& other);
@@ -30,12 +41,7 @@ public:
     // 0 when both denote the same place.
     int Compare(const CKZ_Stop& other) const;
 
-    ClassHandle classHandle = kNoClass;
-    ScriptIndex script = kNoScript;
-    int line = 0;                 // from 1
-    wchar_t* condition = nullptr; // null for none; set with SetExpr
-    int occurrence = 0;           // 0: every pass
-    BOOL enabled = FALSE;
+    // The condition is null for none, and set with SetExpr.
 
 private:
     friend class CKZ_BreakpointList;

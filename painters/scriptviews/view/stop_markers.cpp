@@ -174,10 +174,13 @@ void StopMarkers::ToggleStopEnabled(HWND view)
 
 void StopMarkers::Apply(const StopChange& change)
 {
+    // The debugger's stops are records of their own, which only begin as a stop does.
+    CKZ_Stop stop;
+    CopyStopFields(*change.stop, stop);
     if (change.kind == StopChange::Removed)
-        OnStopRemoved(change.stop);
+        OnStopRemoved(&stop);
     else
-        OnStopAdded(change.stop);
+        OnStopAdded(&stop);
 }
 
 bool StopMarkers::Concerns(const CKZ_Stop& stop) const

@@ -896,6 +896,21 @@ TEST_F(Debugging, TheSourceHistoryMarksWhatTheViewInUseShows)
     m_debugger.Open();
 }
 
+// The stepping commands take the caret of the source view that holds their role; a view opened after the last one
+// went away takes it.
+TEST_F(Debugging, RunToCursorTakesASourceViewOpenedAgain)
+{
+    OpenAndStopAt(3);
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::CloseView);
+    EXPECT_BECOMES(m_debugger.Sheet().AllOfClass(wed::kWindowClass).size(), 0u);
+    EXPECT_FALSE(m_debugger.IsOffered(cmd::RunToCursor));
+    m_debugger.FocusSource();
+    m_debugger.PutCaretOn(7);
+    ASSERT_TRUE(m_debugger.IsOffered(cmd::RunToCursor));
+    m_debugger.RunToStop(cmd::RunToCursor);
+    EXPECT_EQ(Locals().back(), L"long x = 47");
+}
+
 TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
 {
     OpenAndStopAt(3);
