@@ -511,6 +511,41 @@ TEST(Running, AnExistingTraceIsAppendedToUnlessItMayBeOverwritten)
     }
 }
 
+// Yes to the missing open script opens the application in its painter; the run stays off either way.
+TEST(Running, AnApplicationWithoutAnOpenScriptOffersToWriteOne)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Build();
+    ide.Start(workspace.Arguments());
+    ide.Command(cmd::Run);
+    AnswerDialog(L"This application needs a script for its open event.", L"Yes");
+    EXPECT_EVENTUALLY(ide.Sheets().size() == 1u);
+    EXPECT_NE(ide.Sheets().front().Text().find(L"sample"), std::wstring::npos) << ToUtf8(ide.Sheets().front().Text());
+    EXPECT_FALSE(IsIconic(ide.Frame()));
+}
+
+// A profile that cannot be written is said; OK runs without it, Cancel does not run.
+TEST(Running, AProfileThatCannotBeOpenedIsSaid)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"sample.sra", OpenEvent(L"MessageBox(\"\", \"It runs\")"));
+    workspace.Build();
+    shr_ProfilePutString(L"kz", L"ProfEnable", L"1");
+    shr_ProfilePutString(L"kz", L"ProfFileName", ide.Folder().Path(L"missing\\sample.kzp").c_str());
+    ide.Start(workspace.Arguments());
+    for (const wchar_t* answer : {L"Cancel", L"OK"}) {
+        ide.Command(cmd::Run);
+        AnswerDialog(L"Could not open the profiling output file", answer);
+        if (answer == std::wstring_view(L"OK"))
+            AnswerDialog(L"It runs");
+        EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+        ide.Settle();
+        EXPECT_TRUE(ide.Sheets().empty());
+    }
+}
+
 // Without KZDEBUG the run's trace goes to the diagnostic log's file, which a run must not empty.
 TEST(Running, WithoutKzDebugARunAddsToTheDiagnosticLog)
 {
