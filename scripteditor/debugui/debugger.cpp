@@ -299,7 +299,7 @@ LRESULT PDDebugger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case msg::GetContext: return SUCCEEDED(Answer(FromParam<tagThis*>(lParam), m_context));
     case msg::RunStarting: OnRunStarting(); return 0;
     case msg::StopsChanged: NotifyViews(note::StopsAnnounced); return 0;
-    case msg::RunEnded: OnRunEnded(); return 0;
+    case msg::RunEnded: OnRunEnded(); return TRUE;
     case msg::CloseDebugSession:
     case msg::RemakeDebugSession:
         if (FromParam<PDDebugger>(lParam) == this)

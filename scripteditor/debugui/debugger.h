@@ -129,7 +129,7 @@ private:
     void PumpUntilResumed();
     // Whether the application goes on by itself: a continue, or a step that leaves the script.
     bool HandsOver(Resume resume, int line) const;
-    void StepAside() const;
+    void StepAside(Resume resume) const;
     void UpdateLocation();
     void FetchFrames();
     void DropFrames();

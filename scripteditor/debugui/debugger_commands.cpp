@@ -39,6 +39,11 @@ const PDTreeNode* SelectedNodeOf(const PDView* view)
     return view ? static_cast<const PDTreeView*>(view)->SelectedNode() : nullptr;
 }
 
+bool HoldsItems(const PDView* view)
+{
+    return view && static_cast<const PDTreeView*>(view)->HoldsItems();
+}
+
 BOOL ApplySourceFont(FontPageRecord* record)
 {
     WriteEditorFont(record->context, record->font, false);
@@ -66,8 +71,8 @@ bool PDDebugger::IsEnabled(CommandId command) const
     case cmd::SetNextStatement:
         return stopped && m_frameIndex == 0 && source && source->Caret().IsInSameScript(m_location);
     case cmd::AddWatch:
-        return stopped && SelectedNodeOf(CurrentView(view_code::Variables)) && CurrentView(view_code::Watch);
-    case cmd::RemoveWatch: return SelectedNodeOf(CurrentView(view_code::Watch));
+        return stopped && HoldsItems(CurrentView(view_code::Variables)) && CurrentView(view_code::Watch);
+    case cmd::RemoveWatch: return HoldsItems(CurrentView(view_code::Watch));
     case cmd::CopySource: return AskViews(note::CanCopy) != 0;
     case cmd::Find: return !m_findDialog.Window();
     default: return true;
@@ -106,11 +111,11 @@ void PDDebugger::RunCommand(CommandId command)
     case cmd::StepOut: m_resume = Resume::StepOut; break;
     case cmd::RunToCursor: RunToCursor(); break;
     case cmd::SetNextStatement: SetNextStatement(); break;
-    case cmd::AddWatch: {
-        const PDTreeNode& node = *SelectedNodeOf(CurrentView(view_code::Variables));
-        AddWatch(FullExpression(node), LookupScope(node));
+    case cmd::AddWatch:
+        // The views offer the command while they hold items; it takes the one that is selected, if any.
+        if (const PDTreeNode* node = SelectedNodeOf(CurrentView(view_code::Variables)))
+            AddWatch(FullExpression(*node), LookupScope(*node));
         break;
-    }
     case cmd::RemoveWatch: NotifyViews(note::RemoveWatch); break;
     case cmd::QuickWatch:
         KZ_ToolBarReset(m_context, m_window);
@@ -127,10 +132,12 @@ void PDDebugger::RunCommand(CommandId command)
             ApplyExceptionSettings(*Session());
         break;
     case cmd::DetachFromProcess:
-        if (IsAttach() && IsSessionRunning() && Session()->Detach() == 0) {
+        // The sheet closes whether or not the engine lets go, and the frame forgets the process.
+        // At a stop the close ends the run first, as it does for any close.
+        if (IsSessionRunning() && Session()->Detach() == 0 && !m_waiting)
             m_running = false;
-            PostEndSession();
-        }
+        PostMessageW(Sheet(), WM_CLOSE, 0, 0);
+        SendMessageW(m_context->hwndFrame, msg::ProcessDetached, TRUE, 0);
         break;
     default: ShowView(command);
     }

@@ -20,6 +20,7 @@ namespace kz {
 namespace {
 
 constexpr int kExecutableMissing = -3;
+constexpr int kDebugPopup = 3;
 
 bool BelongsToApplication(const tagThis* context, HWND window)
 {
@@ -183,6 +184,10 @@ void PDDebugger::OnRunEnded()
     m_running = false;
     NotifyViews(note::RunEnded);
     SetTitle(m_context->appRecord->name);
+    // The Debug popup follows the sheet's system menu, which takes the first place while the sheet is maximized.
+    const HMENU menu = KZ_SheetGetMenu(m_context, m_window);
+    EnableMenuItem(menu, IsZoomed(Sheet()) ? kDebugPopup + 1 : kDebugPopup, MF_BYPOSITION | MF_ENABLED);
+    DrawMenuBar(m_context->hwndFrame);
     BringWindowToTop(m_context->hwndFrame);
     if (!m_starting)
         PostEndSession();
@@ -233,7 +238,7 @@ Resume PDDebugger::WaitForUser(IKZX_BreakBase& reason)
         NotifyViews(note::Resumed, &handsOver);
         if (handsOver) {
             NotifyViews(note::NothingRuns);
-            StepAside();
+            StepAside(resume);
         }
     }
     if ((resume == Resume::Continue || resume == Resume::End) && std::exchange(m_quitPending, false))
@@ -290,10 +295,13 @@ bool PDDebugger::HandsOver(Resume resume, int line) const
            || (source && std::abs(source->Edit().LineCount() - line) <= 1);
 }
 
-void PDDebugger::StepAside() const
+void PDDebugger::StepAside(Resume resume) const
 {
     SendMessageW(m_context->hwndFrame, msg::MinimizeFrame, 0, 0);
-    if (BelongsToApplication(m_context, m_returnTo))
+    // A step that leaves the script keeps the keys in the debugger, for the next stop that it is likely to reach.
+    if (resume != Resume::Continue)
+        SetFocus(m_context->hwndClient);
+    else if (BelongsToApplication(m_context, m_returnTo))
         SetForegroundWindow(m_returnTo);
 }
 

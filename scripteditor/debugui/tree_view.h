@@ -45,6 +45,7 @@ void SortContents(std::vector<TreeContent>& contents);
 class PDTreeView : public PDView {
 public:
     PDTreeNode* SelectedNode() const;
+    bool HoldsItems() const { return !Root().children.empty(); }
     // For a dialog that hosts the view.
     void SetSelectionHandler(std::function<void()> handler) { m_onSelection = std::move(handler); }
 

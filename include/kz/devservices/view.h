@@ -16,6 +16,8 @@ constexpr CommandId PreviousViewPane = 123;
 constexpr CommandId NextViewTab = 124;
 constexpr CommandId PreviousViewTab = 125;
 constexpr CommandId DefaultLayout = 23000;
+// A sheet's menu item that UpdateLayoutsMenu turns into the list of layouts.
+constexpr CommandId Layouts = 121;
 } // namespace cmd
 
 // Bits of IVS_ViewWindow::GetStatus.

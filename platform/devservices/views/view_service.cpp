@@ -166,6 +166,14 @@ HRESULT ViewService::SetLayout(const wchar_t* /*name*/, const wchar_t* defaultLa
 
 HRESULT ViewService::UpdateLayoutsMenu(HMENU menu)
 {
+    // The item keeps its text and its place, and opens the layouts from then on.
+    if (wchar_t text[64]; GetMenuStringW(menu, cmd::Layouts, text, std::size(text), MF_BYCOMMAND) > 0) {
+        const HMENU layouts = CreatePopupMenu();
+        AppendMenuW(layouts, MF_STRING, cmd::DefaultLayout, L"(&Default)");
+        if (!ModifyMenuW(menu, cmd::Layouts, MF_BYCOMMAND | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(layouts),
+                         text))
+            DestroyMenu(layouts);
+    }
     EnableMenuItem(menu, cmd::DefaultLayout, m_defaultLayout ? MF_ENABLED : MF_GRAYED);
     return S_OK;
 }

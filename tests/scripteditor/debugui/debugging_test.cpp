@@ -1,16 +1,22 @@
 // The debugger, used on a real application in the running IDE.
+#include "kz/devservices/application.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/scripts.h"
 #include "kz/runtime/session.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/scripteditor/debugger.h"
 #include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/target.h"
 #include "kz/shell/util.h"
+#include "kz/shell/workspace.h"
 #include "scripteditor/debugui/images.h"
 #include "scripteditor/debugui/resources.h"
 #include "scripteditor/editor/resources.h"
+#include "support/services.h"
 #include "support/window.h"
 #include "tests/scripteditor/debugui/debugger_driver.h"
 
@@ -981,6 +987,165 @@ TEST_F(Debugging, TheDialogsWorkBeforeARunAndWithoutASourceView)
     m_debugger.ToggleStop(2);
     m_debugger.RunToStop(cmd::DebugStart);
     EXPECT_EQ(Frames(), Texts{L"sample.open.2"});
+}
+
+// The place of a popup of the frame's menu bar, whose texts a maximized sheet moves on by its system menu.
+int PopupPlace(HMENU bar, const std::wstring& text)
+{
+    for (int place = 0; place < GetMenuItemCount(bar); ++place) {
+        wchar_t found[64]{};
+        GetMenuStringW(bar, place, found, 64, MF_BYPOSITION);
+        if (found == text)
+            return place;
+    }
+    return -1;
+}
+
+Texts PopupTexts(HMENU popup)
+{
+    Texts texts;
+    for (int place = 0; place < GetMenuItemCount(popup); ++place) {
+        wchar_t text[64]{};
+        GetMenuStringW(popup, place, text, 64, MF_BYPOSITION);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+TEST_F(Debugging, TheSheetsMenuAndToolbarLeaveOutRemoteDebugging)
+{
+    m_debugger.Open();
+    EXPECT_TRUE(PD_DebugStatus());
+    const HMENU bar = GetMenu(m_ide.Frame());
+    m_debugger.IsOffered(cmd::DebugStart);
+    const HMENU debug = GetSubMenu(bar, PopupPlace(bar, L"&Debug"));
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(PopupTexts(debug)[2], L"");
+    EXPECT_TRUE(PopupTexts(debug)[3].starts_with(L"&Continue\t"));
+    EXPECT_EQ(GetMenuState(debug, cmd::SelectComponents, MF_BYCOMMAND), static_cast<UINT>(-1));
+    // The layouts are a list of their own below the View popup's last item.
+    const HMENU view = GetSubMenu(bar, PopupPlace(bar, L"&View"));
+    const HMENU layouts = GetSubMenu(view, GetMenuItemCount(view) - 1);
+    ASSERT_NE(layouts, nullptr);
+    EXPECT_EQ(PopupTexts(view).back(), L"La&youts");
+    EXPECT_EQ(PopupTexts(layouts), Texts{L"(&Default)"});
+
+    constexpr CommandId kGap = cmd::Separator;
+    const std::vector<CommandId> expected{cmd::DebugStart,
+                                          cmd::DebugStop,
+                                          kGap,
+                                          cmd::DebugContinue,
+                                          cmd::StepIn,
+                                          cmd::StepOver,
+                                          cmd::StepOut,
+                                          cmd::RunToCursor,
+                                          cmd::SetNextStatement,
+                                          kGap,
+                                          cmd::SelectScript,
+                                          cmd::Breakpoints,
+                                          kGap,
+                                          cmd::AddWatch,
+                                          cmd::RemoveWatch,
+                                          cmd::QuickWatch,
+                                          kGap,
+                                          kGap,
+                                          cmd::CloseSheet};
+    const Control work = m_debugger.Sheet().Find(
+        L"the debugger's window", [](const Control& child) { return child.ClassName().starts_with(L"kzwork"); });
+    for (const WPARAM kind : {toolbar::MainBar, toolbar::Palette, WPARAM{1}}) {
+        WORD commands[100]{};
+        const auto count = static_cast<size_t>(work.Send(msg::ToolbarCommands, kind, AsParam(commands)));
+        EXPECT_EQ(std::vector<CommandId>(commands, commands + count), kind == 1 ? std::vector<CommandId>{} : expected)
+            << kind;
+    }
+
+    // The frame lets go of a process it attached to, and the sheet closes even though nothing was attached.
+    work.Post(WM_COMMAND, cmd::DetachFromProcess);
+    EXPECT_BECOMES(m_ide.Sheets().size(), 0u);
+    EXPECT_FALSE(PD_DebugStatus());
+    m_debugger.Open();
+}
+
+TEST_F(Debugging, AnApplicationLeftInvalidByABuildIsNotDebugged)
+{
+    CloseAllSheets();
+    // The record of the application that the debugger takes, the current target's.
+    const auto rename = [&](const wchar_t* name) {
+        m_ide.Run([name](tagThis* context) {
+            ComPtr<IKZ_Target> target;
+            ComPtr<IKZ_ServiceTable> services;
+            FindService<IKZ_Workspace>(context->services)->GetCurrentTarget(target.GetAddressOf());
+            if (target)
+                target->GetServiceContainer(services.GetAddressOf());
+            const auto own = FindService<tagThis>(services.Get());
+            AppRecord* record = (own ? own.Get() : context)->appRecord;
+            wcscpy_s(record->name, std::size(record->name), name);
+        });
+    };
+    rename(L"sample_missing");
+    m_ide.Command(cmd::Debug);
+    AnswerDialog(L"A build has been interrupted and some objects are invalid. Perform a full build before continuing.");
+    m_ide.Settle();
+    EXPECT_TRUE(m_ide.Sheets().empty());
+    EXPECT_FALSE(PD_DebugStatus());
+
+    rename(L"sample");
+    m_debugger.Open();
+}
+
+TEST_F(Debugging, RunToCursorAndSetNextStatementNeedTheCaretInTheStoppedScript)
+{
+    OpenAndStopAt(3);
+    const auto offered = [&] {
+        return std::pair{m_debugger.IsOffered(cmd::RunToCursor), m_debugger.IsOffered(cmd::SetNextStatement)};
+    };
+    EXPECT_EQ(offered(), std::pair(true, true));
+    m_debugger.RunToStop(cmd::StepIn);
+    EXPECT_EQ(offered(), std::pair(true, true));
+    // The caller's frame shows its script, but the application can only go on from the executing one.
+    DoubleClickAt(m_debugger.View(L"Call Stack").ItemPoint(L"sample.open.3"));
+    EXPECT_BECOMES(offered(), std::pair(false, false));
+    DoubleClickAt(m_debugger.View(L"Call Stack").ItemPoint(L"f_double.1"));
+    EXPECT_BECOMES(offered(), std::pair(true, true));
+    OpenScript({L"Windows", L"w_main", L"cb_1", L"w_main.cb_1.clicked"});
+    EXPECT_BECOMES(offered(), std::pair(false, false));
+}
+
+TEST_F(Debugging, WatchCommandsAreOfferedByTheItemsOfTheirViews)
+{
+    OpenAndStopAt(3);
+    const Control local = m_debugger.View(L"Local");
+    TreeView_SelectItem(local, nullptr);
+    EXPECT_TRUE(m_debugger.IsOffered(cmd::AddWatch));
+    EXPECT_FALSE(m_debugger.IsOffered(cmd::RemoveWatch));
+    // With nothing selected the command takes nothing.
+    m_ide.Command(cmd::AddWatch);
+    m_ide.Settle();
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{});
+
+    m_debugger.AddWatch(L"x");
+    const Control watch = m_debugger.View(L"Watch");
+    EXPECT_BECOMES(watch.Items(), Texts{L"long x = 1"});
+    TreeView_SelectItem(watch, nullptr);
+    EXPECT_TRUE(m_debugger.IsOffered(cmd::RemoveWatch));
+}
+
+TEST_F(Debugging, TheEndOfTheRunGivesTheDebugMenuBack)
+{
+    m_debugger.Open();
+    m_ide.Command(cmd::DebugStart);
+    const Control window = WaitForWindow(L"7 0 0");
+    const HMENU bar = GetMenu(m_ide.Frame());
+    const int debug = PopupPlace(bar, L"&Debug");
+    EnableMenuItem(bar, debug, MF_BYPOSITION | MF_GRAYED);
+    window.Post(WM_SYSCOMMAND, SC_CLOSE);
+    m_debugger.RunToEnd(cmd::Nothing);
+    EXPECT_FALSE(GetMenuState(bar, debug, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_TRUE(m_debugger.Output().ends_with(L"Debug stopped because process ended"));
+    // The shell asks the sheets in turn, and the debugger is the one that takes the end of the run.
+    const Control work = m_debugger.Sheet().Find(
+        L"the debugger's window", [](const Control& child) { return child.ClassName().starts_with(L"kzwork"); });
+    EXPECT_EQ(work.Send(msg::RunEnded), 1);
 }
 
 } // namespace
