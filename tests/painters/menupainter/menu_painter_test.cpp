@@ -102,6 +102,16 @@ protected:
         return source;
     }
 
+    // A command button on the menu's toolbar, which the properties then show. Answers its name.
+    std::wstring PlaceButton(const PainterDriver& painter) const
+    {
+        painter.Command(cmd::ToolCommandButton);
+        EXPECT_BECOMES(Items().size(), 5u);
+        const std::wstring control = Items().back();
+        EXPECT_BECOMES(painter.Property(L"Name"), control);
+        return control;
+    }
+
     static void Choose(const PainterDriver& painter, const Control& tree, const std::wstring& item,
                        const std::wstring& name)
     {
@@ -302,6 +312,25 @@ TEST_F(MenuPainter, AnItemsPictureRowsFollowTheMenuStyleThroughUndo)
     EXPECT_BECOMES(painter.Property(L"MenuAnimation"), L"true");
 }
 
+// Only an item that was typed in is new: pasting one leaves an unlocked name following its text, dashes and all.
+TEST_F(MenuPainter, APasteLeavesAnUnlockedNameFollowingItsText)
+{
+    const PainterDriver painter = NewMenu();
+    Choose(painter, Tree(), L"&Quit", L"m_quit");
+    painter.GoToProperty(L"Lock Name");
+    Press(VK_SPACE);
+    EXPECT_BECOMES(painter.Property(L"Lock Name"), L"false");
+    Choose(painter, Tree(), L"&Help", L"m_help");
+    painter.Command(cmd::Copy);
+    painter.Command(cmd::Paste);
+    EXPECT_BECOMES(Items().size(), 5u);
+
+    Choose(painter, Tree(), L"&Quit", L"m_quit");
+    painter.SetProperty(L"Text", L"Save-As");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_save-as");
+    EXPECT_EQ(painter.Property(L"Lock Name"), L"false");
+}
+
 // Bold is open once the menu is drawn in the contemporary style, and the items take the menu's font.
 TEST_F(MenuPainter, ABoldMenuMakesEveryItemBold)
 {
@@ -409,6 +438,32 @@ TEST_F(MenuPainter, ACutItemPastedWhereItsNameIsTakenGetsAnotherName)
 }
 
 // A rename has no undo item, so undoing what came before it leaves the menu modified.
+// Names have no undo of their own, so an unlocked name does not follow a text that undo brings back, nor asks for
+// another name while undo runs.
+TEST_F(MenuPainter, UndoingATextKeepsTheNameThatFollowedIt)
+{
+    const PainterDriver painter = NewMenu();
+    const auto unlock = [&] {
+        painter.GoToProperty(L"Lock Name");
+        Press(VK_SPACE);
+        EXPECT_BECOMES(painter.Property(L"Lock Name"), L"false");
+    };
+    Choose(painter, Tree(), L"&Open", L"m_open");
+    unlock();
+    painter.SetProperty(L"Text", L"&Close");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_close");
+    Choose(painter, Tree(), L"&Quit", L"m_quit");
+    unlock();
+    painter.SetProperty(L"Name", L"m_open");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_open");
+
+    Choose(painter, Tree(), L"&Close", L"m_close");
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"Text"), L"&Open");
+    EXPECT_EQ(painter.Property(L"Name"), L"m_close");
+    EXPECT_CONTAINS(SaveMenuAs(L"m_undonetext"), L"type m_close from menu within m_file");
+}
+
 TEST_F(MenuPainter, UndoingAnInsertionKeepsALaterRenameToBeSaved)
 {
     const PainterDriver painter = NewMenu();
@@ -790,10 +845,7 @@ TEST_F(MenuPainter, ToolbarButtonsShowTheirTextInTheToolbarColourAndLiftWhenAnim
 TEST_F(MenuPainter, AControlOnTheToolbarIsSavedAndComesBackAndUndoTakesItAway)
 {
     const PainterDriver painter = NewMenu();
-    painter.Command(cmd::ToolCommandButton);
-    EXPECT_BECOMES(Items().size(), 5u);
-    const std::wstring control = Items().back();
-    EXPECT_BECOMES(painter.Property(L"Name"), control);
+    const std::wstring control = PlaceButton(painter);
     painter.Command(cmd::Undo);
     EXPECT_BECOMES(Items().size(), 4u);
     painter.Command(cmd::Redo);
@@ -823,6 +875,28 @@ TEST_F(MenuPainter, AControlOnTheToolbarIsSavedAndComesBackAndUndoTakesItAway)
     EXPECT_EVENTUALLY(Items().back() != L"cb_keep");
     reopened.Command(cmd::SaveMenu);
     EXPECT_EQ(Stored(L"m_controls").find(L"cb_keep"), std::wstring::npos);
+}
+
+// A control's name, text and font are its own: the menu's rows for them stay away, and the control's own rows stay
+// open.
+TEST_F(MenuPainter, AControlOnTheToolbarKeepsItsOwnNameTextAndFont)
+{
+    const PainterDriver painter = NewMenu();
+    PlaceButton(painter);
+    for (const wchar_t* row : {L"Lock Name", L"Shortcut Key", L"Shortcut Ctrl", L"Object Type"})
+        EXPECT_EQ(painter.Property(row), L"(no such row)") << row;
+    EXPECT_NE(painter.Property(L"FontCharSet"), L"(no such row)");
+
+    painter.SetProperty(L"Text", L"Go");
+    EXPECT_BECOMES(painter.Property(L"Text"), L"Go");
+    painter.SetProperty(L"TextSize", L"14");
+    EXPECT_BECOMES(painter.Property(L"TextSize"), L"14");
+    painter.SetProperty(L"Name", L"cb_go");
+    EXPECT_BECOMES(Items().back(), L"cb_go");
+    const std::wstring source = SaveMenuAs(L"m_owncontrol");
+    EXPECT_CONTAINS(source, L"type cb_go from commandbutton within m_owncontrol");
+    EXPECT_CONTAINS(source, L"string Text = \"Go\"");
+    EXPECT_CONTAINS(source, L"integer TextSize = -14");
 }
 
 // A see-through picture button on a toolbar shows the window colour where its picture leaves room.
