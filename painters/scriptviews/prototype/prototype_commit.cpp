@@ -48,11 +48,13 @@ ClassHandle CopyFunction(RuntimeSession* session, ClassHandle type, const std::w
     return copy && NameFunctionClass(session, copy, name) && vm_GroupOpen(session, group, true) ? copy : kNoClass;
 }
 
-// Only the header is compiled: a body that still uses the old arguments must not stand in the way of the new ones.
-ScriptIndex DeclareFunction(const ScriptHost& host, ClassHandle object, const std::wstring& text)
+// A global function's header is compiled alone; an object function is compiled whole, which declares it under a sound
+// header whatever its body holds. Either way a body that still uses the old arguments does not stand in the way of
+// the new ones: its messages come when the script is left.
+ScriptIndex DeclareFunction(const ScriptHost& host, ClassHandle object, const std::wstring& text, bool isGlobal)
 {
     const std::wstring header = text.substr(0, text.find(L';')) + L";\r\nend function\r\n";
-    cmp_CompileScript(host.Context()->compiler, object, header.c_str());
+    cmp_CompileScript(host.Context()->compiler, object, isGlobal ? header.c_str() : text.c_str());
     const ScriptIndex index = vm_LastCompiledScript(host.Session());
     if (index != kNoScript) {
         vm_ScriptSetFullText(host.Session(), object, index, text.c_str());
@@ -98,9 +100,9 @@ ScriptIndex CommitFunction(const ScriptHost& host, ScriptSelection& script, cons
     const std::wstring newText = ComposeFunctionScript(prototype, isGlobal, StripSectionWrapper(oldText));
     if (script.routine != kNoScript)
         vm_ScriptDelete(session, script.object, script.routine);
-    const ScriptIndex index = DeclareFunction(host, script.object, newText);
+    const ScriptIndex index = DeclareFunction(host, script.object, newText, isGlobal);
     if (index == kNoScript && !oldText.empty()) {
-        script.routine = DeclareFunction(host, script.object, oldText);
+        script.routine = DeclareFunction(host, script.object, oldText, isGlobal);
         // Putting the old function back has dropped the messages about the new one.
         cmp_CompileScript(host.Context()->compiler, script.object, newText.c_str());
     }

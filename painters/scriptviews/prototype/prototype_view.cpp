@@ -278,6 +278,9 @@ bool CKZWS_PrototypeView::CommitPrototype()
 {
     if (!IsEditable() || m_committing || m_suppressChanges)
         return true;
+    // Functions are declared only for the object that the painter edits.
+    if (m_script.kind == SectionKind::ObjectFunction && m_script.object != m_host.MainObject())
+        return true;
     const ScopedValue committing(m_committing, true);
     Record(Current());
     const ScriptPrototype prototype = WithoutOfferedRow(m_recorded);
