@@ -217,6 +217,7 @@ HRESULT CKZWS_FunctionPainter::Notify(EventCode code, void* data, LONG* answer)
         break;
     case event::FunctionClassChanged: m_function.functionClass = *static_cast<const ClassHandle*>(data); break;
     case event::Modified: SetModified(true); break;
+    case event::FunctionSourceStored: m_sourcePending = false; break;
     case event::CommandStatesChanged:
         if (m_menu)
             ApplyCommandStates(m_menu, *static_cast<const KZWS_CommandStateList*>(data));

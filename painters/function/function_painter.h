@@ -55,6 +55,9 @@ private:
 
     FunctionDocument m_function;
     bool m_modified = false;
+    // Until a view has put the function's text into the runtime during this save, the views are asked to before the
+    // library is written.
+    bool m_sourcePending = true;
     HMENU m_menu = nullptr;       // of the last WM_INITMENU
     HWND m_callerSheet = nullptr; // hidden while this painter works for it
 };

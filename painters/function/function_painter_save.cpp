@@ -58,6 +58,7 @@ std::optional<CommitOutcome> CKZWS_FunctionPainter::Commit(bool askName)
         ShowStatus(Context(), micro::Alert, text::PrototypeNeeded);
         return std::nullopt;
     }
+    m_sourcePending = true;
     const SaveNotification before = NoticeOf(m_function, askName);
     if (Broadcast(event::BeforeSave, &before) < 0)
         return std::nullopt;
@@ -66,7 +67,7 @@ std::optional<CommitOutcome> CKZWS_FunctionPainter::Commit(bool askName)
     if (const std::optional<CommitOutcome> saved = SaveAs(askName); saved != CommitOutcome::Saved)
         return saved;
 
-    m_function.isNew = m_modified = false;
+    m_function.isNew = m_modified = m_sourcePending = false;
     const SaveNotification after = NoticeOf(m_function, askName);
     Broadcast(event::AfterSave, &after);
     UpdateTitle();
@@ -126,6 +127,8 @@ CommitOutcome CKZWS_FunctionPainter::Save(const wchar_t* comment)
 {
     tagThis* context = Context();
     const WaitCursor wait;
+    if (m_sourcePending)
+        Broadcast(event::StoreUnchangedSource);
     const CommitRequest request{m_function.functionClass.group, m_function.library.c_str(), comment, Window()};
     const CommitOutcome outcome = CommitGroup(context, request);
     if (outcome != CommitOutcome::Saved)

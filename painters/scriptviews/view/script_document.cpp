@@ -154,7 +154,14 @@ bool ScriptDocument::Compile(std::wstring_view body) const
     cmp_CompileEnd(compiler);
     if (IsGlobalSection(m_section) && !vm_GroupIsOpenForRead(m_host.Session(), m_object.group))
         vm_GroupRefresh(m_host.Session(), m_object.group);
-    return RemovesScript(body) || cmp_CompileScript(compiler, m_object, Compose(body).c_str());
+    if (RemovesScript(body))
+        return true;
+    if (m_section != SectionKind::GlobalFunction)
+        return cmp_CompileScript(compiler, m_object, Compose(body).c_str());
+    // A global function is an object of its own, compiled whole as it will be saved: its text goes in first.
+    vm_ScriptSetFullText(m_host.Session(), m_object, m_routine, Compose(body).c_str());
+    m_host.Publish(event::FunctionSourceStored);
+    return cmp_CompileGroup(compiler, m_object.group);
 }
 
 CommitOutcome ScriptDocument::Commit(std::wstring_view body, const std::function<bool()>& review) const

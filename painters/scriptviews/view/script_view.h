@@ -133,6 +133,8 @@ private:
     bool DiscardUntitledScript();
     bool CompileScript(Warnings warnings);
     bool ShowCompileErrors(Warnings warnings);
+    void FollowFunctionClass();
+    void StoreUnchangedFunction();
     void CompileOnCommand();
     void RevertScript();
     void DeleteScript();

@@ -30,7 +30,12 @@ bool CKZWS_ScriptView::LeaveScript()
     const bool prototypeSound = m_prototypeView->CommitPrototype() || !m_prototypeView->IsModified();
     const std::optional<bool> headerCompile = std::exchange(m_headerCompile, std::nullopt);
     const auto compiles = [&] {
-        return headerCompile ? *headerCompile : !m_editor.IsModified() || CompileScript(Warnings::Ask);
+        if (headerCompile)
+            return *headerCompile;
+        if (m_editor.IsModified())
+            return CompileScript(Warnings::Ask);
+        StoreUnchangedFunction();
+        return true;
     };
     if (m_document.IsUntitled() ? DiscardUntitledScript() : prototypeSound && compiles())
         return true;
@@ -64,7 +69,10 @@ bool CKZWS_ScriptView::CompileScript(Warnings warnings)
     std::optional<ScriptDefinition> override;
     if (hadBody && m_document.RemovesOverride(body))
         override = ScriptDefinition::Read(m_host.Session(), m_document.Object(), m_document.Index());
-    switch (m_document.Commit(body, [&] { return ShowCompileErrors(warnings); })) {
+    const CommitOutcome outcome = m_document.Commit(body, [&] { return ShowCompileErrors(warnings); });
+    if (m_document.Section() == SectionKind::GlobalFunction)
+        FollowFunctionClass();
+    switch (outcome) {
     case CommitOutcome::Saved: break;
     case CommitOutcome::CompileFailed: return false;
     case CommitOutcome::WriteFailed: ShowCompileErrors(Warnings::Block); return false;
@@ -86,6 +94,28 @@ bool CKZWS_ScriptView::CompileScript(Warnings warnings)
         m_host.Explain(text::ExtendAncestorRestored);
     }
     return true;
+}
+
+// Compiling a function object may have given its class another handle, which everyone who holds it must follow.
+void CKZWS_ScriptView::FollowFunctionClass()
+{
+    RuntimeSession* session = m_host.Session();
+    const ClassHandle object = m_document.Object();
+    const ClassHandle found = vm_ClassFind(session, object.group, ClassNameOf(session, object).c_str());
+    if (!found || found == object)
+        return;
+    Rebind(found, m_document.Index());
+    m_host.Publish(event::FunctionClassChanged, &found);
+    m_prototypeView->SetFromSelection(m_document.Selection());
+}
+
+// The function painter saves what the runtime holds, which must be the function as the editor shows it under the
+// prototype last committed, even when its body was not touched.
+void CKZWS_ScriptView::StoreUnchangedFunction()
+{
+    if (m_host.Function() && IsEditable() && !m_editor.IsModified() && IsFunction(m_document.Section())
+        && !m_document.IsUntitled())
+        m_document.Store(m_editor.Text());
 }
 
 // False when messages remain that the user has not waved through. The messages stay until the compile ends.

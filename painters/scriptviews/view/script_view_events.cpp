@@ -149,6 +149,7 @@ void CKZWS_ScriptView::FollowEvent(EventCode code, void* data)
         break;
     case event::CompletionChanged: m_completion.ApplyOptions(); break;
     case event::SavingFunctionAs: OnSavingFunctionAs(As<bool>(data)); break;
+    case event::StoreUnchangedSource: StoreUnchangedFunction(); break;
     case event::ScriptDeleted:
         if (IsRoutine(As<ScriptSelection>(data).kind))
             ScriptRemoved(As<ScriptSelection>(data));

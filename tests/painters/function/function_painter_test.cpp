@@ -45,5 +45,32 @@ TEST_F(FunctionPainter, ANewFunctionNeedsAPrototypeAndIsSavedUnderItsName)
     EXPECT_EVENTUALLY(Contains(m_workspace.Read(L"f_odd.srf"), L"return 2 * n + 1 + 2"));
 }
 
+// The function is compiled as the object it is saved as: a body that does not compile shows its message at its line
+// and leaves the library as it was, until the body is mended.
+TEST_F(FunctionPainter, AFunctionThatDoesNotCompileIsNotSavedAndSaysWhy)
+{
+    constexpr wchar_t kSource[] = L"global type f_twice from function_object\nend type\n\n"
+                                  L"global function integer f_twice (integer n);return 2 * n\nend function\n";
+    m_workspace.Write(L"f_twice.srf", kSource);
+    Open(L"f_twice.srf");
+    EXPECT_BECOMES(Editor().Text(), L"return 2 * n");
+    const std::wstring before = m_workspace.Read(L"f_twice.srf");
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"integer m\nreturn 2 * k");
+    m_ide.Command(cmd::Save);
+    EXPECT_TRUE(Eventually([&] {
+        const std::vector<std::wstring> messages = ErrorList().Items();
+        return messages.size() == 1 && Contains(messages[0], L"Undefined variable: k");
+    })) << ::testing::PrintToString(ErrorList().Items());
+    EXPECT_GE(LOWORD(Editor().Send(EM_GETSEL)), Editor().Text().find(L"return"));
+    EXPECT_EQ(m_workspace.Read(L"f_twice.srf"), before);
+
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"integer m = 1\nreturn 2 * n + m");
+    m_ide.Command(cmd::Save);
+    EXPECT_EVENTUALLY(
+        Contains(m_workspace.Read(L"f_twice.srf"), L"f_twice (integer n);integer m = 1\r\nreturn 2 * n + m"));
+}
+
 } // namespace
 } // namespace kz::test
