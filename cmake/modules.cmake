@@ -10,6 +10,24 @@ if(NOT EXISTS ${PROJECT_BINARY_DIR}/silk)
         COMMAND_ERROR_IS_FATAL ANY)
 endif()
 
+# kz_picture_strip(<file> <picture>...): Silk pictures side by side in one bitmap, which resource scripts name as
+# "strips/<file>". It is made again when the pictures or the tool change.
+function(kz_picture_strip file)
+    set(output ${PROJECT_BINARY_DIR}/strips/${file})
+    set(tool ${PROJECT_SOURCE_DIR}/tools/picture-strip)
+    file(SHA1 ${tool} tool_hash)
+    set(wanted "${tool_hash} ${ARGN}")
+    set(made "")
+    if(EXISTS ${output}.made)
+        file(READ ${output}.made made)
+    endif()
+    if(NOT EXISTS ${output} OR NOT made STREQUAL wanted)
+        execute_process(COMMAND ${tool} ${output} ${ARGN} COMMAND_ERROR_IS_FATAL ANY)
+        file(WRITE ${output}.made "${wanted}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tool})
+endfunction()
+
 # kz_dll(<name> [IMPORTS <dll>...] [LIBRARIES <library>...])
 #
 # Exports what <name>.def lists. Others link against the import library made from that file, not against the DLL,
@@ -85,6 +103,8 @@ function(kz_compile_resources target)
             if(NOT name MATCHES "\\.(rc|h)$" AND EXISTS ${PROJECT_SOURCE_DIR}/${name}
                AND NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${name})
                 list(APPEND data_files ${PROJECT_SOURCE_DIR}/${name})
+            elseif(name MATCHES "^strips/" AND EXISTS ${PROJECT_BINARY_DIR}/${name})
+                list(APPEND data_files ${PROJECT_BINARY_DIR}/${name})
             endif()
         endforeach()
     endforeach()

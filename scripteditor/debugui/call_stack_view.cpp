@@ -13,7 +13,7 @@ public:
     PDCallStackView() : PDTreeView(text::CallStackCaption, menu::CallStack) {}
 
 private:
-    HWND CreateControl() override { return CreateTree(Sheet().Images().marks.get(), false); }
+    HWND CreateControl() override { return CreateTree(Sheet().Images().frames.get(), false); }
     void OnCreated() override { Fill(); }
 
     void OnNote(EventCode code, const void*) override
@@ -37,7 +37,7 @@ private:
         };
         mark(m_marked, I_IMAGENONE);
         m_marked = Sheet().GetFrameIndex();
-        mark(m_marked, static_cast<int>(MarkImage::OuterFrame));
+        mark(m_marked, static_cast<int>(FrameImage::Context));
     }
 
     // The items are kept by position, since a recursion repeats their texts.
@@ -61,7 +61,7 @@ private:
         TreeContent content{.text = frame->IsScriptFrame() ? L"" : L"<Non-Quillon>", .frameIndex = index};
         content.text += OrEmpty(frame->GetLocation());
         if (index == 0)
-            content.image = static_cast<int>(MarkImage::CurrentLine);
+            content.image = static_cast<int>(FrameImage::Executing);
         return content;
     }
 

@@ -46,9 +46,22 @@ constexpr CommandId kToolbar[] = {
 };
 
 bool g_sheetExists = false;
-// The views' pictures are made with the first sheet and destroyed with the last.
+// The views' pictures and list class are made with the first sheet and destroyed with the last.
 int g_liveSheets = 0;
 std::optional<DebuggerImages> g_images;
+constexpr wchar_t kListClass[] = L"PDListView";
+
+// The system's list control under this library's name, for lists that the debugger's views make.
+void RegisterListClass()
+{
+    WNDCLASSEXW type{.cbSize = sizeof type};
+    if (!GetClassInfoExW(nullptr, WC_LISTVIEWW, &type))
+        return;
+    type.style &= ~CS_GLOBALCLASS;
+    type.hInstance = ThisModule();
+    type.lpszClassName = kListClass;
+    RegisterClassExW(&type);
+}
 
 tagThis* CurrentTargetContext()
 {
@@ -145,8 +158,10 @@ HWND QN_CreateDebugger(void* argument)
 PDDebugger::PDDebugger(tagThis* context, void* argument) : m_context(context)
 {
     m_autoDelete = false;
-    if (g_liveSheets++ == 0)
+    if (g_liveSheets++ == 0) {
         g_images.emplace();
+        RegisterListClass();
+    }
     g_sheetExists = true;
     context->debugging = this;
     if (auto* remote = static_cast<RemoteDebugArgument*>(argument);
@@ -183,8 +198,10 @@ PDDebugger::~PDDebugger()
     g_sheetExists = false;
     if (m_context->compiler)
         cmp_CompileEnd(m_context->compiler);
-    if (--g_liveSheets == 0)
+    if (--g_liveSheets == 0) {
         g_images.reset();
+        UnregisterClassW(kListClass, ThisModule());
+    }
     if (m_remote) {
         FreeTexts(m_remote->packages, m_remote->count);
         FreeTexts(m_remote->components, m_remote->count);

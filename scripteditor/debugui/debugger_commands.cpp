@@ -128,7 +128,7 @@ void PDDebugger::RunCommand(CommandId command)
     case cmd::SelectScript: ShowSelectScriptDialog(*this); break;
     case cmd::Breakpoints: ShowBreakpointsDialog(*this, nullptr); break;
     case cmd::Exceptions:
-        if (EditExceptionSettings(m_context, Images().marks.get()) && Session())
+        if (EditExceptionSettings(m_context) && Session())
             ApplyExceptionSettings(*Session());
         break;
     case cmd::DetachFromProcess:

@@ -3,8 +3,8 @@
 #include "kz/runtime/system_types.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
-#include "scripteditor/debugui/images.h"
 #include "scripteditor/debugui/resources.h"
+#include "support/handles.h"
 #include "support/profile.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"
@@ -38,13 +38,14 @@ struct Mode {
     ExceptionMode mode;
     const wchar_t* stored;
     int button;
-    MarkImage image;
+    UINT icon;
 };
 
+// The dialog's pictures are these icons, in this order.
 constexpr Mode kModes[] = {
-    {ExceptionMode::Break, L"break", exception_setting::Break, MarkImage::Stop},
-    {ExceptionMode::Continue, L"continue", exception_setting::Continue, MarkImage::Continue},
-    {ExceptionMode::UseParent, L"useparent", exception_setting::UseParent, MarkImage::UseParent},
+    {ExceptionMode::Break, L"break", exception_setting::Break, debug_picture::Stop},
+    {ExceptionMode::Continue, L"continue", exception_setting::Continue, debug_picture::Continue},
+    {ExceptionMode::UseParent, L"useparent", exception_setting::UseParent, debug_picture::UseParent},
 };
 constexpr const Mode* kContinue = &kModes[1];
 constexpr const Mode* kUseParent = &kModes[2];
@@ -75,13 +76,18 @@ std::vector<Setting> LoadExceptionSettings()
 // Works on a copy of the settings, which only OK stores.
 class PDExceptionDialog : public KZDialog {
 public:
-    PDExceptionDialog(tagThis* context, HIMAGELIST marks)
-        : KZDialog(context, ThisModule(), dialog::ExceptionSetting), m_marks(marks)
+    explicit PDExceptionDialog(tagThis* context) : KZDialog(context, ThisModule(), dialog::ExceptionSetting)
     {
+        for (const Mode& mode : kModes) {
+            const UniqueIcon icon(static_cast<HICON>(
+                LoadImageW(ThisModule(), MAKEINTRESOURCEW(mode.icon), IMAGE_ICON, kIconSize, kIconSize, 0)));
+            ImageList_AddIcon(m_marks.get(), icon.get());
+        }
     }
 
 private:
     static constexpr UINT kHelpTopic = 506;
+    static constexpr int kIconSize = 16;
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Fill();
@@ -89,7 +95,7 @@ private:
     void OnSelected(const TVITEMW& item);
     void ShowMode(HTREEITEM item, const Mode& mode) const;
 
-    HIMAGELIST m_marks;
+    UniqueImageList m_marks{ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 2, 1)};
     std::vector<Setting> m_settings = LoadExceptionSettings();
     Setting* m_selected = nullptr;
 };
@@ -110,7 +116,7 @@ INT_PTR PDExceptionDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam
 void PDExceptionDialog::Fill()
 {
     const HWND tree = Item(exception_setting::Tree);
-    TreeView_SetImageList(tree, m_marks, TVSIL_NORMAL);
+    TreeView_SetImageList(tree, m_marks.get(), TVSIL_NORMAL);
     std::map<std::wstring, HTREEITEM> items;
     for (Setting& setting : m_settings) {
         TVINSERTSTRUCTW insert{setting.parent ? items[setting.parent] : TVI_ROOT, TVI_LAST};
@@ -126,7 +132,7 @@ void PDExceptionDialog::Fill()
 
 void PDExceptionDialog::ShowMode(HTREEITEM item, const Mode& mode) const
 {
-    const int image = static_cast<int>(mode.image);
+    const auto image = static_cast<int>(&mode - kModes);
     const TVITEMW change{
         .mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE, .hItem = item, .iImage = image, .iSelectedImage = image};
     TreeView_SetItem(Item(exception_setting::Tree), &change);
@@ -203,9 +209,9 @@ void ApplyExceptionSettings(IKZX_DebugSession& session)
                                   setting.mode->mode);
 }
 
-bool EditExceptionSettings(tagThis* context, HIMAGELIST marks)
+bool EditExceptionSettings(tagThis* context)
 {
-    return PDExceptionDialog(context, marks).DoModal() == IDOK;
+    return PDExceptionDialog(context).DoModal() == IDOK;
 }
 
 bool ShowExceptionStop(tagThis* context, IKZX_ExceptionBreak& exception)

@@ -11,8 +11,8 @@ namespace kz {
 constexpr wchar_t kRuntimeErrors[] = L"Quillon/runtimeerror";
 
 void ApplyExceptionSettings(IKZX_DebugSession& session);
-// True when the user has stored new settings. The image list is the debugger's marks.
-bool EditExceptionSettings(tagThis* context, HIMAGELIST marks);
+// True when the user has stored new settings.
+bool EditExceptionSettings(tagThis* context);
 
 // True when the user chooses to break, false to ignore the exception.
 bool ShowExceptionStop(tagThis* context, IKZX_ExceptionBreak& exception);

@@ -25,15 +25,22 @@ enum class VariableImage {
     Structure,
 };
 enum class BrowserImage { Application, Window, Menu, UserObject, Function, Event, Control };
-enum class MarkImage { Stop, DisabledStop, CurrentLine, InvalidStop, OuterFrame, Running, Idle, Continue, UseParent };
+// The source view's margin; the breakpoints' lists have the first four.
+enum class MarkImage { Stop, DisabledStop, CurrentLine, InvalidStop, OuterFrame };
+// The call stack has the first two, the source history the other two.
+enum class FrameImage { Executing, Context, ShownHere, ShownElsewhere };
+enum class InstanceImage { Running, Stopped, Idle, Current };
 
-// The image lists behind those numbers, and the font of the views' trees and lists.
+// The image lists behind those numbers, each filled from one bitmap, and the font of the views' trees and lists.
 struct DebuggerImages {
     DebuggerImages();
 
+    UniqueImageList margin;
     UniqueImageList variables;
-    UniqueImageList browser;
+    UniqueImageList frames;
     UniqueImageList marks;
+    UniqueImageList browser;
+    UniqueImageList instances;
     UniqueFont font;
 };
 

@@ -13,7 +13,7 @@ namespace {
 constexpr TextId kColumns[] = {text::InstanceNumberColumn, text::PackageColumn, text::ComponentColumn,
                                text::StateColumn};
 // By DebugInstanceInfo::State.
-constexpr MarkImage kStateImages[] = {MarkImage::Idle, MarkImage::Running, MarkImage::Stop};
+constexpr InstanceImage kStateImages[] = {InstanceImage::Idle, InstanceImage::Running, InstanceImage::Stopped};
 constexpr int kNarrowestColumn = 100;
 constexpr int kColumnPadding = 40;
 
@@ -25,7 +25,7 @@ public:
 private:
     struct Row {
         std::array<std::wstring, std::size(kColumns)> cells;
-        MarkImage image;
+        InstanceImage image;
         uintptr_t id;
         bool current;
 
@@ -47,8 +47,8 @@ HWND PDInstanceView::CreateControl()
 {
     const HWND list =
         CreateCommonControl(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS);
-    ListView_SetImageList(list, Sheet().Images().marks.get(), LVSIL_SMALL);
-    ListView_SetImageList(list, Sheet().Images().marks.get(), LVSIL_STATE);
+    ListView_SetImageList(list, Sheet().Images().instances.get(), LVSIL_SMALL);
+    ListView_SetImageList(list, Sheet().Images().instances.get(), LVSIL_STATE);
     for (int index = 0; index < std::ssize(kColumns); ++index) {
         std::wstring heading = LoadText(kColumns[index]);
         const int width = std::max(kNarrowestColumn, ListView_GetStringWidth(list, heading.c_str()) + kColumnPadding);
@@ -104,7 +104,7 @@ void PDInstanceView::ShowRows() const
         const LVITEMW item{.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE,
                            .iItem = ListView_GetItemCount(m_control),
                            .state =
-                               row.current ? INDEXTOSTATEIMAGEMASK(static_cast<UINT>(MarkImage::CurrentLine) + 1) : 0,
+                               row.current ? INDEXTOSTATEIMAGEMASK(static_cast<UINT>(InstanceImage::Current) + 1) : 0,
                            .stateMask = LVIS_STATEIMAGEMASK,
                            .iImage = static_cast<int>(row.image),
                            .lParam = static_cast<LPARAM>(row.id)};

@@ -158,36 +158,21 @@ constexpr CommandId DebuggerCtrlS = 1294;
 } // namespace cmd
 
 namespace debug_picture {
-// The pictures of the debugger's views (images.h).
+// The icons of the exception settings (exception_settings.cpp).
 constexpr UINT Stop = 30000;
-constexpr UINT DisabledStop = 30001;
-constexpr UINT CurrentLine = 30002;
-constexpr UINT InvalidStop = 30003;
-constexpr UINT OuterFrame = 30004;
-constexpr UINT Local = 30005;
-constexpr UINT Global = 30006;
-constexpr UINT This = 30007;
-constexpr UINT Parent = 30008;
-constexpr UINT Shared = 30009;
-constexpr UINT Unevaluated = 30010;
-constexpr UINT Field = 30011;
-constexpr UINT Element = 30012;
-constexpr UINT Expression = 30013;
-constexpr UINT Instance = 30014;
-constexpr UINT Application = 30015;
-constexpr UINT Ravelin = 30016;
-constexpr UINT Window = 30017;
-constexpr UINT Menu = 30018;
-constexpr UINT UserObject = 30019;
-constexpr UINT Function = 30020;
-constexpr UINT Structure = 30021;
-constexpr UINT Event = 30022;
-constexpr UINT Control = 30023;
-constexpr UINT Running = 30024;
-constexpr UINT Idle = 30025;
 constexpr UINT Continue = 30026;
 constexpr UINT UseParent = 30027;
 } // namespace debug_picture
+
+// The bitmaps of the views' image lists (images.h).
+namespace debug_strip {
+constexpr UINT Margin = 4909;
+constexpr UINT Variables = 4911;
+constexpr UINT Frames = 4913;
+constexpr UINT Stops = 4942;
+constexpr UINT Browser = 4971;
+constexpr UINT Instances = 5047;
+} // namespace debug_strip
 
 namespace menu {
 constexpr UINT Debugger = 4503;

@@ -16,7 +16,7 @@ public:
     PDSourceHistoryView() : PDView(text::SourceHistoryCaption, menu::SourceHistory) {}
 
 private:
-    HWND CreateControl() override { return CreateTree(Sheet().Images().marks.get(), false); }
+    HWND CreateControl() override { return CreateTree(Sheet().Images().frames.get(), false); }
 
     void OnCreated() override
     {
@@ -48,8 +48,8 @@ private:
     static int ImageOf(const HistoryVisit& entry)
     {
         if (entry.shownByCurrent != 0)
-            return static_cast<int>(MarkImage::CurrentLine);
-        return entry.shownByOthers != 0 ? static_cast<int>(MarkImage::OuterFrame) : I_IMAGENONE;
+            return static_cast<int>(FrameImage::ShownHere);
+        return entry.shownByOthers != 0 ? static_cast<int>(FrameImage::ShownElsewhere) : I_IMAGENONE;
     }
 
     void Insert(const HistoryVisit& entry) const

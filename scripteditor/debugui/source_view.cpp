@@ -242,7 +242,7 @@ bool PDSourceView::OnEditNotification(int code, const void* data)
 void PDSourceView::DrawMarks(const wed::MarkerRequest& request) const
 {
     const auto draw = [&](MarkImage image) {
-        ImageList_Draw(Sheet().Images().marks.get(), static_cast<int>(image), request.dc, request.bounds.left,
+        ImageList_Draw(Sheet().Images().margin.get(), static_cast<int>(image), request.dc, request.bounds.left,
                        request.bounds.top + (Height(request.bounds) - kMarkSize) / 2, ILD_TRANSPARENT);
     };
     const SourceLocation here{m_shown.owner, m_shown.script, request.line + 1};

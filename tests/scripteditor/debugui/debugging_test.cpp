@@ -157,11 +157,11 @@ TEST_F(Debugging, StepsMoveThroughLinesAndFrames)
         }
         return found;
     };
-    constexpr int kExecuting = static_cast<int>(MarkImage::CurrentLine);
+    constexpr int kExecuting = static_cast<int>(FrameImage::Executing);
     DoubleClickAt(stack.ItemPoint(L"sample.open.3"));
     EXPECT_EQ(m_debugger.CaretLine(), 3);
     EXPECT_EQ(Locals().size(), 2u);
-    EXPECT_EQ(images(), (std::vector{kExecuting, static_cast<int>(MarkImage::OuterFrame)}));
+    EXPECT_EQ(images(), (std::vector{kExecuting, static_cast<int>(FrameImage::Context)}));
     DoubleClickAt(stack.ItemPoint(L"f_double.1"));
     EXPECT_BECOMES(images(), (std::vector{kExecuting, I_IMAGENONE}));
     DoubleClickAt(stack.ItemPoint(L"sample.open.3"));
@@ -856,8 +856,8 @@ int ImageOfItem(HWND tree, const std::wstring& text)
 TEST_F(Debugging, TheSourceHistoryMarksWhatTheViewInUseShows)
 {
     constexpr wchar_t kKey[] = L"Layout\\Default";
-    constexpr int kShownHere = static_cast<int>(MarkImage::CurrentLine);
-    constexpr int kShownElsewhere = static_cast<int>(MarkImage::OuterFrame);
+    constexpr int kShownHere = static_cast<int>(FrameImage::ShownHere);
+    constexpr int kShownElsewhere = static_cast<int>(FrameImage::ShownElsewhere);
     m_ide.Run([&](tagThis* context) {
         KZ_UtilPutRegStr(context, kKey, L"Debug",
                          L"KZTR{0 KZTV{0 PDS{1 }40 PDS{1 }30 KZTB{0 PDSH{0 }PDSB{0 }PDCS{0 }0 }30 }100 }");
@@ -1063,7 +1063,11 @@ TEST_F(Debugging, TheSheetsMenuAndToolbarLeaveOutRemoteDebugging)
     work.Post(WM_COMMAND, cmd::DetachFromProcess);
     EXPECT_BECOMES(m_ide.Sheets().size(), 0u);
     EXPECT_FALSE(PD_DebugStatus());
+    // The views' list class lives with the sheets.
+    WNDCLASSEXW type{.cbSize = sizeof type};
+    EXPECT_FALSE(GetClassInfoExW(GetModuleHandleW(L"kzscr170.dll"), L"PDListView", &type));
     m_debugger.Open();
+    EXPECT_TRUE(GetClassInfoExW(GetModuleHandleW(L"kzscr170.dll"), L"PDListView", &type));
 }
 
 TEST_F(Debugging, AnApplicationLeftInvalidByABuildIsNotDebugged)
