@@ -45,8 +45,8 @@ TEST_F(FunctionPainter, ANewFunctionNeedsAPrototypeAndIsSavedUnderItsName)
     EXPECT_EVENTUALLY(Contains(m_workspace.Read(L"f_odd.srf"), L"return 2 * n + 1 + 2"));
 }
 
-// The function is compiled as the object it is saved as: a body that does not compile shows its message at its line
-// and leaves the library as it was, until the body is mended.
+// The function is compiled as the object it is saved as, so its messages name the object, the function and the line.
+// A body that does not compile shows its message at its line and leaves the library as it was, until it is mended.
 TEST_F(FunctionPainter, AFunctionThatDoesNotCompileIsNotSavedAndSaysWhy)
 {
     constexpr wchar_t kSource[] = L"global type f_twice from function_object\nend type\n\n"
@@ -60,8 +60,9 @@ TEST_F(FunctionPainter, AFunctionThatDoesNotCompileIsNotSavedAndSaysWhy)
     m_ide.Command(cmd::Save);
     EXPECT_TRUE(Eventually([&] {
         const std::vector<std::wstring> messages = ErrorList().Items();
-        return messages.size() == 1 && Contains(messages[0], L"Undefined variable: k");
+        return messages.size() == 1 && Contains(messages[0], L"f_twice.f_twice.2: Error C0015: Undefined variable: k");
     })) << ::testing::PrintToString(ErrorList().Items());
+    EXPECT_BECOMES(m_ide.Frame().OfClass(L"KZHELP170").Text(), L"Not saved: the object has compile errors.");
     EXPECT_GE(LOWORD(Editor().Send(EM_GETSEL)), Editor().Text().find(L"return"));
     EXPECT_EQ(m_workspace.Read(L"f_twice.srf"), before);
 
