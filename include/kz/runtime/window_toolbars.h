@@ -24,6 +24,8 @@ namespace button_state {
 constexpr UINT Lit = 0x40;
 // The pointer is over what it stands for.
 constexpr UINT Hot = 0x80;
+// The pointer holds it down.
+constexpr UINT Pressed = 0x100;
 } // namespace button_state
 
 struct KZ_ToolbarButton {
@@ -33,6 +35,8 @@ struct KZ_ToolbarButton {
     UINT state;
     // The owner's. A button without one shows an empty face.
     HICON picture;
+    // The owner's, shown while it is pressed; null for none.
+    HICON downPicture;
     // A hidden button takes no room.
     BOOL visible;
     // Within a toolbar the buttons stand by order, and those of one order as they were added.
@@ -58,7 +62,7 @@ struct KZ_WindowToolbarLook {
 // A menu's item or control as its button shows it. The menu painter and a running window fill it from the same
 // properties, so that both show the same toolbars.
 struct KZ_ToolbarItem {
-    // ToolbarItemName; ToolbarItemDownName, when there is one, is shown while the button is down.
+    // ToolbarItemName; ToolbarItemDownName, when there is one, is shown while the button is pressed.
     const wchar_t* picture;
     const wchar_t* downPicture;
     // ToolbarItemText.

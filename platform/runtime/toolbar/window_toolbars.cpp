@@ -128,12 +128,12 @@ void WindowToolbars::FillItem(ob_this* session, KZ_ToolbarButton& button, const 
     button.space = item.space;
     button.visible = item.visible;
     const bool down = item.checked || item.down;
-    button.state = (button.state & (button_state::Lit | button_state::Hot)) | (down ? button_state::Checked : 0)
-                   | (item.enabled ? 0 : button_state::Disabled);
+    button.state = (button.state & (button_state::Lit | button_state::Hot | button_state::Pressed))
+                   | (down ? button_state::Checked : 0) | (item.enabled ? 0 : button_state::Disabled);
     button.style =
         (item.cascade ? button_style::Cascade : button_style::Plain) | (item.animated ? button_style::Animated : 0);
-    const HICON downPicture = item.down ? Picture(session, item.downPicture) : nullptr;
-    button.picture = downPicture ? downPicture : Picture(session, item.picture);
+    button.picture = Picture(session, item.picture);
+    button.downPicture = Picture(session, item.downPicture);
     if (Button* found = Find(&button))
         found->text = OrEmpty(item.text);
 }
@@ -277,9 +277,14 @@ void WindowToolbars::PaintButton(HDC dc, const Button& button) const
 {
     const KZ_ToolbarButton& record = button.record;
     const bool lit = record.state & button_state::Lit;
+    const bool pressed = record.state & button_state::Pressed;
     const bool enabled = !(record.state & button_state::Disabled);
     const bool checked = record.state & button_state::Checked;
-    m_look.DrawFace(dc, record.rect, lit ? ToolbarLook::Pointer::Over : ToolbarLook::Pointer::Away, checked);
+    m_look.DrawFace(dc, record.rect,
+                    pressed ? ToolbarLook::Pointer::Pressing
+                    : lit   ? ToolbarLook::Pointer::Over
+                            : ToolbarLook::Pointer::Away,
+                    checked);
     if (lit && !checked && !m_colors.contemporary) {
         RECT frame = record.rect;
         DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
@@ -290,8 +295,8 @@ void WindowToolbars::PaintButton(HDC dc, const Button& button) const
                         && (record.state & (button_state::Lit | button_state::Hot));
     // A classic toolbar hatches a disabled button's picture in its own colour.
     const bool hatched = !enabled && !m_colors.contemporary;
-    if (record.picture)
-        shr_MenuDrawPicture(dc, record.picture, {picture.left, picture.top}, lifted, !enabled && !hatched);
+    if (const HICON shown = pressed && record.downPicture ? record.downPicture : record.picture)
+        shr_MenuDrawPicture(dc, shown, {picture.left, picture.top}, lifted, !enabled && !hatched);
     if (hatched)
         HatchRect(dc, picture, m_colors.background);
 

@@ -336,13 +336,31 @@ void MenuToolbars::OnMouseMove(POINT point)
 }
 
 // Like a click of the menu item; the script may close the window, and with it these toolbars.
+void MenuToolbars::Press(KZ_ToolbarButton* button)
+{
+    if (m_pressed) {
+        m_pressed->state &= ~button_state::Pressed;
+        InvalidateRect(m_strip.get(), &m_pressed->rect, TRUE);
+    }
+    m_pressed = button && !(button->state & button_state::Disabled) ? button : nullptr;
+    if (!m_pressed) {
+        if (GetCapture() == m_strip.get())
+            ReleaseCapture();
+        return;
+    }
+    m_pressed->state |= button_state::Pressed;
+    InvalidateRect(m_strip.get(), &m_pressed->rect, TRUE);
+    SetCapture(m_strip.get());
+}
+
 void MenuToolbars::OnButtonUp(POINT point)
 {
-    KZ_ToolbarButton* pressed = std::exchange(m_pressed, nullptr);
+    KZ_ToolbarButton* pressed = m_pressed;
+    Press(nullptr);
     if (GetCapture() == m_strip.get())
         ReleaseCapture();
     KZ_ToolbarButton* button = ButtonAt(point);
-    if (!button || button != pressed || (button->state & button_state::Disabled))
+    if (!button || button != pressed)
         return;
     const auto item = std::ranges::find(m_items, button, &ItemButton::button);
     if (item == m_items.end())
@@ -384,11 +402,7 @@ LRESULT MenuToolbars::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case msg::PaintBackground: PrintBehindChild(strip, FromParam<HWND__>(lParam), FromParam<HDC__>(wParam)); return 0;
     case WM_MOUSEMOVE: OnMouseMove(PointFrom(lParam)); return 0;
     case WM_MOUSELEAVE: OnMouseMove({-1, -1}); return 0;
-    case WM_LBUTTONDOWN:
-        m_pressed = ButtonAt(PointFrom(lParam));
-        if (m_pressed)
-            SetCapture(strip);
-        return 0;
+    case WM_LBUTTONDOWN: Press(ButtonAt(PointFrom(lParam))); return 0;
     case WM_LBUTTONUP: OnButtonUp(PointFrom(lParam)); return 0;
     // The controls tell the window of the application, which turns it into their events.
     case WM_COMMAND:

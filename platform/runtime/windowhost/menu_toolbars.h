@@ -52,6 +52,8 @@ private:
     void Paint(HDC dc) const;
     KZ_ToolbarButton* ButtonAt(POINT point) const;
     void OnMouseMove(POINT point);
+    // It shows its down picture while it is held; null lets go.
+    void Press(KZ_ToolbarButton* button);
     void OnButtonUp(POINT point);
 
     WindowHost& m_host;

@@ -1009,7 +1009,7 @@ TEST_F(MenuPainter, ThePainterShowsTheToolbarsThatTheRunningWindowShows)
     Close();
     ASSERT_EQ(preview.size(), 2u);
     EXPECT_EQ(IdsOf(preview[0]), (std::vector<short>{0, 2, 3}));
-    EXPECT_TRUE(preview[0][1].hasPicture) << "a button that is down shows its down picture";
+    EXPECT_FALSE(preview[0][1].hasPicture) << "a button that is down shows the picture of its name";
 
     const Control window = RunSaved(L"m_same", source);
     EXPECT_EQ(FromTheirTops(ToolbarsOf(ide, window.OfClass(kRunningToolbars))), preview);

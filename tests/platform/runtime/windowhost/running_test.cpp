@@ -1,5 +1,6 @@
 // Windows of a running application, used as a person would.
 
+#include "kz/runtime/window_toolbars.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/running_window.h"
@@ -219,8 +220,18 @@ std::wstring MenuWithAButton(const std::wstring& clicked)
 {
     const std::wstring menu = ReplaceAll(
         kMenu, L"integer shortcut = 334\n",
-        L"integer shortcut = 334\nstring toolbaritemname = \"Save!\"\nstring toolbaritemtext = \",Make one\"\n");
+        L"integer shortcut = 334\nstring toolbaritemname = \"Save!\"\nstring toolbaritemdownname = \"New!\"\n"
+        L"string toolbaritemtext = \",Make one\"\n");
     return clicked.empty() ? menu : ReplaceAll(menu, L"w_sheet sheet\nOpenSheet(sheet, ParentWindow)", clicked);
+}
+
+// Of the first button on the toolbars that the window shows.
+bool IsHeldWithItsDownPicture(HWND strip)
+{
+    WindowToolbars* toolbars = vm_WindowToolbarsOf(strip);
+    const KZ_ToolbarButton* button =
+        toolbars ? vm_WindowToolbarsButton(toolbars, vm_WindowToolbarsBar(toolbars, 0), 0) : nullptr;
+    return button && (button->state & button_state::Pressed) && button->downPicture;
 }
 
 bool SameRect(const RECT& one, const RECT& other)
@@ -311,9 +322,13 @@ TEST_F(Running, TheMenusToolbarsStandWhereTheWindowsSettingsPutThem)
         EXPECT_TRUE(SameRect(moved, fixedAt())) << each.button;
         if (!each.button) {
             EXPECT_EQ(TipsOf(window), (Texts{L"Make one"}));
-            // The script disables the item, and with it its button.
-            ClickAt(strip.ToScreen({14, 14}));
+            // Held, the button shows its down picture; let go, it runs the script, which disables the item and with
+            // it the button.
+            strip.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(14, 14));
+            EXPECT_EVENTUALLY(IsHeldWithItsDownPicture(strip));
+            strip.Post(WM_LBUTTONUP, 0, MAKELPARAM(14, 14));
             EXPECT_BECOMES(window.Text(), L"Main!");
+            EXPECT_FALSE(IsHeldWithItsDownPicture(strip));
             ClickAt(strip.ToScreen({14, 14}));
             Settle(window);
             EXPECT_EQ(window.Text(), L"Main!");
