@@ -33,15 +33,16 @@ ScriptIndex ScriptDefinition::Find(RuntimeSession* session) const
                       : vm_ScriptFindByName(session, object, prototype.name.c_str());
 }
 
-void ScriptDefinition::Remove(const ScriptHost& host) const
+bool ScriptDefinition::Remove(const ScriptHost& host) const
 {
     const SectionKind section = isFunction ? host.FunctionSection() : SectionKind::Event;
     const ScriptSelection script = host.Select(section, object, Find(host.Session()));
     if (script.routine == kNoScript || !vm_ScriptDelete(host.Session(), object, script.routine))
-        return;
+        return false;
     host.Publish(event::ScriptDeleted, &script);
     host.Publish(event::Modified);
     host.RefreshLists(section, object);
+    return true;
 }
 
 std::string ScriptDefinition::ToBytes() const

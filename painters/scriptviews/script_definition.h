@@ -22,8 +22,9 @@ struct ScriptDefinition {
     // The script of `object` that this describes: an event by its name, a function by its whole prototype.
     ScriptIndex Find(RuntimeSession* session) const;
 
-    // Takes that script, or only its text when it is inherited, out of the class and tells the views.
-    void Remove(const ScriptHost& host) const;
+    // Takes that script, or only its text when it is inherited, out of the class and tells the views. False when the
+    // class has no such script or the runtime keeps it.
+    bool Remove(const ScriptHost& host) const;
 
     // The clipboard form, which names the process that wrote it. Damaged bytes give nothing.
     std::string ToBytes() const;

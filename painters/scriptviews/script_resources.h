@@ -45,6 +45,8 @@ constexpr TextId ApplicationNotCheckedOut = 51189;
 constexpr TextId ApplicationCheckedOutByOther = 50014;
 constexpr TextId GlobalSectionSaveFailed = 26001;
 constexpr TextId SqlPainterMissing = 26002;
+constexpr TextId ScriptNotStored = 26003;
+constexpr TextId ScriptNotDeleted = 26004;
 
 constexpr TextId UndoScriptChange = 51396;
 constexpr TextId UndoEventDelete = 51378;

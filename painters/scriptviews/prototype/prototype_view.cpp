@@ -67,7 +67,9 @@ void CKZWS_PrototypeView::ClearScript()
 {
     m_script = {};
     m_readOnly = true;
-    Load({}, {});
+    ScriptPrototype none;
+    none.returnType = L"integer";
+    Load(none, none);
 }
 
 void CKZWS_PrototypeView::Load(const ScriptPrototype& shown, const ScriptPrototype& committed)
@@ -162,7 +164,6 @@ void CKZWS_PrototypeView::FollowEventId(ScriptPrototype& prototype) const
         vm_EventIdGetArgument(session, id, index, &arguments[index]);
     prototype.arguments = ToArgumentList(arguments);
     prototype.returnType = L"long";
-    prototype.throws.clear();
 }
 
 void CKZWS_PrototypeView::LeaveFocusedField()

@@ -122,16 +122,18 @@ std::wstring ScriptDocument::StoredBody() const
     return ScriptDocument(*this).Open(m_section, m_object, m_routine);
 }
 
-std::wstring ScriptDocument::Compose(std::wstring_view body) const
+std::wstring ScriptDocument::Compose(std::wstring_view body, Purpose purpose) const
 {
     if (IsDeclaration())
         return ComposeSection(m_section, body);
     if (IsFunction(m_section))
         return ComposeFunctionScript(Script().Prototype(), m_section == SectionKind::GlobalFunction, body);
-    return ComposeEvent(body);
+    return ComposeEvent(body, purpose);
 }
 
-std::wstring ScriptDocument::ComposeEvent(std::wstring_view body) const
+// Once the ancestor has changed the event's prototype, its call of the ancestor's script is left out of the compile,
+// which checks the body alone under the new header; the stored script keeps the call.
+std::wstring ScriptDocument::ComposeEvent(std::wstring_view body, Purpose purpose) const
 {
     RuntimeSession* session = m_host.Session();
     const Routine script = Script();
@@ -139,13 +141,18 @@ std::wstring ScriptDocument::ComposeEvent(std::wstring_view body) const
     header.declaredHere = !script.AncestorDeclares() && header.prototype.eventId.empty();
     if (vm_ClassIsInherited(session, m_object) && vm_ClassGetParent(session, m_object))
         header.className = ClassNameOf(session, m_object);
-    header.callsAncestor = m_extendsAncestor && IsInherited() && script.AncestorDeclares();
+    header.callsAncestor = m_extendsAncestor && IsInherited() && script.AncestorDeclares()
+                           && !(purpose == Purpose::Compile && PrototypeChangedInAncestor());
     return ComposeEventScript(header, body);
 }
 
+// An event without a line of its own has no script. An override goes only when emptied: one kept with blank lines still
+// stands in for the ancestor's function.
 bool ScriptDocument::RemovesScript(std::wstring_view body) const
 {
-    return !IsDeclaration() && IsBlankScript(body) && (m_section == SectionKind::Event || Script().AncestorDeclares());
+    if (IsDeclaration())
+        return false;
+    return m_section == SectionKind::Event ? IsBlankScript(body) : body.empty() && Script().AncestorDeclares();
 }
 
 bool ScriptDocument::Compile(std::wstring_view body) const
@@ -157,7 +164,7 @@ bool ScriptDocument::Compile(std::wstring_view body) const
     if (RemovesScript(body))
         return true;
     if (m_section != SectionKind::GlobalFunction)
-        return cmp_CompileScript(compiler, m_object, Compose(body).c_str());
+        return cmp_CompileScript(compiler, m_object, Compose(body, Purpose::Compile).c_str());
     // A global function is an object of its own, compiled whole as it will be saved: its text goes in first.
     vm_ScriptSetFullText(m_host.Session(), m_object, m_routine, Compose(body).c_str());
     m_host.Publish(event::FunctionSourceStored);

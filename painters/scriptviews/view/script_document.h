@@ -53,8 +53,9 @@ public:
 
 private:
     std::wstring_view StoredText() const;
-    std::wstring Compose(std::wstring_view body) const;
-    std::wstring ComposeEvent(std::wstring_view body) const;
+    enum class Purpose { Store, Compile };
+    std::wstring Compose(std::wstring_view body, Purpose purpose = Purpose::Store) const;
+    std::wstring ComposeEvent(std::wstring_view body, Purpose purpose) const;
     bool RemovesScript(std::wstring_view body) const;
     // Leaves the compiler's messages for the review.
     bool Compile(std::wstring_view body) const;

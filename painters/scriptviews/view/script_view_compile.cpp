@@ -75,7 +75,10 @@ bool CKZWS_ScriptView::CompileScript(Warnings warnings)
     switch (outcome) {
     case CommitOutcome::Saved: break;
     case CommitOutcome::CompileFailed: return false;
-    case CommitOutcome::WriteFailed: ShowCompileErrors(Warnings::Block); return false;
+    case CommitOutcome::WriteFailed:
+        ShowCompileErrors(Warnings::Block);
+        m_host.Explain(text::ScriptNotStored);
+        return false;
     }
     if (override)
         RecordDeletion(*override);
@@ -125,13 +128,15 @@ bool CKZWS_ScriptView::ShowCompileErrors(Warnings warnings)
     BOOL hasMessages = FALSE;
     BOOL ignored = FALSE;
     m_errorList->HasMessagesToShow(ask, &hasMessages);
+    // A function's compile replaces whatever the output window listed; an event's only when it leaves no message.
+    if (!hasMessages || IsFunction(m_document.Section()))
+        KZ_UtilClearAndCloseOutputTabs(m_context, CloseTabs::IfAutoClear);
     if (hasMessages) {
         int line = 0;
         m_pane->ShowPane();
         m_panes.ShowErrorPane(true);
         m_errorList->ShowCompileErrors(ask, &line, &ignored);
     } else {
-        KZ_UtilClearAndCloseOutputTabs(m_context, CloseTabs::IfAutoClear);
         m_errorList->ClearList();
     }
     m_panes.ShowErrorPane(hasMessages && !ignored);
@@ -168,8 +173,11 @@ void CKZWS_ScriptView::DeleteScript()
 {
     ScriptDefinition definition = ScriptDefinition::Read(m_host.Session(), m_document.Object(), m_document.Index());
     GiveTypedBody(definition);
-    RecordDeletion(definition);
-    definition.Remove(m_host);
+    // The undo step follows the deletion, so that a script the runtime keeps leaves none behind.
+    if (definition.Remove(m_host))
+        RecordDeletion(definition);
+    else
+        m_host.Explain(text::ScriptNotDeleted);
 }
 
 void CKZWS_ScriptView::RecordDeletion(const ScriptDefinition& definition)
@@ -247,10 +255,9 @@ void CKZWS_ScriptView::ApplyPrototypeChange(const PrototypeChange& change)
     // The body has yet to be compiled under the new header. An event is compiled and stored under it at once, with its
     // messages shown. A function, whose header the runtime has compiled already, takes the body as it stands and is
     // compiled when it is left.
-    if (!IsBlankScript(m_editor.Text())) {
-        m_editor->SetModified(TRUE);
-        m_history.SetStoredText(std::nullopt);
-    }
+    m_editor->Enable(TRUE);
+    m_editor->SetModified(TRUE);
+    m_history.SetStoredText(std::nullopt);
     if (change.kind == SectionKind::Event && m_editor.IsModified())
         m_headerCompile = CompileScript(Warnings::Ask);
     else if (change.kind == SectionKind::ObjectFunction)

@@ -114,7 +114,10 @@ void CKZWS_ScriptView::Show(const ScriptSelection& script, ClassHandle descendan
         m_ancestorTrail.clear();
     LoadEditor(m_document.Open(script.kind, script.object, script.routine));
     m_editor->SetReadOnly(IsAncestorView());
-    m_editor->Enable(!script.object.IsNone());
+    // A function being made in the function painter takes its body once the prototype pane has declared it.
+    const bool functionBeingMade =
+        m_host.Function() && m_document.Section() == SectionKind::GlobalFunction && m_document.IsUntitled();
+    m_editor->Enable(!script.object.IsNone() && !functionBeingMade);
     m_stops->Show(script.object, script.routine);
     m_errorList->ClearList();
     m_panes.ShowErrorPane(false);

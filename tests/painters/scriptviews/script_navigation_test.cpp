@@ -208,5 +208,38 @@ TEST_F(ScriptNavigation, ANewScriptFromThePrototypePaneDropsTheTextOfOneWithoutP
     EXPECT_TRUE(Contains(Saved(), L"event clicked;x = 1\r\nend event"));
 }
 
+// A new function takes its body once the prototype pane has declared it; until then the editor is closed to typing.
+TEST_F(ScriptNavigation, TheFunctionPainterOpensANewFunctionsEditorOnlyOnceItHasAPrototype)
+{
+    m_workspace.Build();
+    m_ide.Start(m_workspace.ArgumentsForNew(L"function"));
+    m_ide.Sheet(L"(Untitled)");
+    EXPECT_FALSE(Editor().IsEnabled());
+    Enter(Field(prototype_field::Name), L"f_one");
+    EXPECT_BECOMES(Editor().IsEnabled(), true);
+    TypeIntoEditor(L"return 1");
+    EXPECT_EQ(Editor().Text(), L"return 1");
+}
+
+// Choosing another script while a new event's prototype is unfinished asks first; No keeps the new event in front.
+TEST_F(ScriptNavigation, AnUnfinishedNewEventIsLeftForTheListsChoiceOnlyOnYes)
+{
+    OpenWindow(L"", L"event clicked;x = 1\nend event\n");
+    m_ide.Command(cmd::InsertEvent);
+    // A name that fails its check stays in the pane, uncommitted.
+    Enter(Field(prototype_field::Name), L"1ue");
+    for (const std::wstring answer : {L"No", L"Yes"}) {
+        SCOPED_TRACE(answer);
+        ObjectList().Select(L"cb_1");
+        AnswerDialog(L"Discard changes and close?", answer);
+        if (answer == L"No") {
+            EXPECT_BECOMES(ObjectList().SelectedItem(), L"w_main");
+            EXPECT_EQ(Field(prototype_field::Name).Text(), L"1ue");
+        }
+    }
+    EXPECT_BECOMES(Editor().Text(), L"x = 1");
+    EXPECT_EQ(ObjectList().SelectedItem(), L"cb_1");
+}
+
 } // namespace
 } // namespace kz::test

@@ -592,6 +592,30 @@ TEST_F(ScriptView, AnEmptiedOverrideComesBackOnUndo)
     EXPECT_TRUE(Contains(Saved(L"w_child.srw"), L"return al_n * 2"));
 }
 
+// Only an emptied override gives the ancestor's function back; one kept with nothing but blanks still stands in for it.
+TEST_F(ScriptView, AnOverrideGoesOnlyWhenItsTextIsEmpty)
+{
+    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", kNamesToPaste));
+    m_workspace.Write(L"w_child.srw", DescendantWindowSource(L"w_child", L"w_main"));
+    Open(L"w_child.srw");
+    m_ide.Command(cmd::EditScript);
+    for (const bool blank : {true, false}) {
+        SCOPED_TRACE(blank ? "blanks" : "empty");
+        Choose(L"(Functions)", L"of_f ");
+        TypeIntoEditor(L"return 0");
+        Choose(L"w_child", L"open");
+        ASSERT_TRUE(Contains(Saved(L"w_child.srw"), L"return 0"));
+        Choose(L"(Functions)", L"of_f ");
+        m_ide.Command(cmd::SelectAll);
+        if (blank)
+            TypeIntoEditor(L"  ");
+        else
+            Press(VK_DELETE);
+        Choose(L"w_child", L"open");
+        EXPECT_EQ(Contains(Saved(L"w_child.srw"), L"function long of_f (long al_n)"), blank);
+    }
+}
+
 // The statement that the SQL painter would hand back lands in the script, so closing the script asks the painter first.
 TEST_F(ScriptView, ClosingTheScriptClosesItsSqlPainterFirst)
 {
