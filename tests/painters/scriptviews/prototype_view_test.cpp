@@ -293,13 +293,21 @@ TEST_F(PrototypePane, ExceptionsDroppedFromTheLibraryTreeJoinTheThrowsList)
 
 TEST_F(PrototypePane, AnEventIdDictatesTheSignature)
 {
+    m_workspace.Write(L"u_err.sru", UserObjectSource(L"u_err", L"exception"));
     OpenWindow();
     m_ide.Command(cmd::InsertEvent);
-    Enter(Field(prototype_field::Name), L"ue_moved");
+    // A field is taken without the blanks around it.
+    Enter(Field(prototype_field::Name), L"  ue_moved ");
+    EXPECT_BECOMES(Field(prototype_field::Name).Text(), L"ue_moved");
+    const Control throws = Field(prototype_field::Throws);
+    Enter(throws, L"u_err");
     const std::wstring id = RowStartingWith(Field(prototype_field::EventId), L"kzm_mousemove");
     Field(prototype_field::EventId).Select(id);
-    EXPECT_EQ(Field(prototype_field::ReturnType).Text(), L"long");
+    EXPECT_BECOMES(Field(prototype_field::ReturnType).Text(), L"long");
     EXPECT_FALSE(ArgumentField(0, kName).IsEnabled());
+    // The exceptions wait, disabled, for the event to be its own again.
+    EXPECT_FALSE(throws.IsEnabled());
+    EXPECT_EQ(throws.Text(), L"u_err");
     SaveScreenshot(L"prototype_event");
 
     // The editor has nothing of its own to take back, so its undo key leaves the painter's steps alone.
@@ -307,6 +315,8 @@ TEST_F(PrototypePane, AnEventIdDictatesTheSignature)
     Press('Z', {VK_CONTROL});
     m_ide.Command(cmd::Undo);
     EXPECT_EQ(Field(prototype_field::ReturnType).Text(), L"(None)");
+    EXPECT_TRUE(throws.IsEnabled());
+    EXPECT_EQ(throws.Text(), L"u_err");
     m_ide.Command(cmd::Redo);
     TypeIntoEditor(L"title = string(xpos)");
     const std::wstring source = Saved();

@@ -241,5 +241,26 @@ TEST_F(ScriptNavigation, AnUnfinishedNewEventIsLeftForTheListsChoiceOnlyOnYes)
     EXPECT_EQ(ObjectList().SelectedItem(), L"cb_1");
 }
 
+// The script shown, chosen again from either list, stays as it is typed: nothing is compiled or reloaded.
+TEST_F(ScriptNavigation, ChoosingTheShownEventAgainChangesNothing)
+{
+    OpenWindow(L"", L"event clicked;x = 1\nend event\n");
+    Choose(L"cb_1", L"clicked");
+    TypeAtLineEnd(L"\nmissing = 1");
+    const std::wstring typed = Editor().Text();
+    // The error list is made by the first compile.
+    const size_t lists = View().AllOfClass(L"ListBox").size();
+    for (const bool fromScriptList : {false, true}) {
+        SCOPED_TRACE(fromScriptList ? "the script list" : "the object list");
+        if (fromScriptList)
+            ScriptList().Select(RowStartingWith(ScriptList(), L"clicked"));
+        else
+            ObjectList().Select(L"cb_1");
+        EXPECT_BECOMES(ScriptList().SelectedItem().substr(0, 7), L"clicked");
+        EXPECT_EQ(Editor().Text(), typed);
+        EXPECT_EQ(View().AllOfClass(L"ListBox").size(), lists);
+    }
+}
+
 } // namespace
 } // namespace kz::test

@@ -571,19 +571,33 @@ TEST_F(ScriptView, RedoingADeletionGoesToTheScriptAndDeletesItAgain)
     EXPECT_FALSE(Contains(Saved(), L"function long of_f"));
 }
 
-TEST_F(ScriptView, AnEmptiedOverrideComesBackOnUndo)
-{
-    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", kNamesToPaste));
-    m_workspace.Write(L"w_child.srw", DescendantWindowSource(L"w_child", L"w_main"));
-    Open(L"w_child.srw");
-    m_ide.Command(cmd::EditScript);
-    Choose(L"(Functions)", L"of_f ");
-    TypeIntoEditor(L"return al_n * 2");
-    Choose(L"w_child", L"open");
-    ASSERT_TRUE(Contains(Saved(L"w_child.srw"), L"return al_n * 2"));
+// A descendant of a window with a function overrides it.
+class ScriptViewOverride : public ScriptPainterTest {
+protected:
+    void SetUp() override
+    {
+        ScriptPainterTest::SetUp();
+        m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", kNamesToPaste));
+        m_workspace.Write(L"w_child.srw", DescendantWindowSource(L"w_child", L"w_main"));
+        Open(L"w_child.srw");
+        m_ide.Command(cmd::EditScript);
+    }
 
-    Choose(L"(Functions)", L"of_f ");
-    m_ide.Command(cmd::SelectAll);
+    // The descendant's own version of the function says `body` and is stored; then it is shown again, all selected.
+    void OverrideAndSelect(const wchar_t* body)
+    {
+        Choose(L"(Functions)", L"of_f ");
+        TypeIntoEditor(body);
+        Choose(L"w_child", L"open");
+        ASSERT_TRUE(Contains(Saved(L"w_child.srw"), body));
+        Choose(L"(Functions)", L"of_f ");
+        m_ide.Command(cmd::SelectAll);
+    }
+};
+
+TEST_F(ScriptViewOverride, AnEmptiedOverrideComesBackOnUndo)
+{
+    OverrideAndSelect(L"return al_n * 2");
     Press(VK_DELETE);
     // Saving would clear the history.
     Choose(L"w_child", L"open");
@@ -593,20 +607,11 @@ TEST_F(ScriptView, AnEmptiedOverrideComesBackOnUndo)
 }
 
 // Only an emptied override gives the ancestor's function back; one kept with nothing but blanks still stands in for it.
-TEST_F(ScriptView, AnOverrideGoesOnlyWhenItsTextIsEmpty)
+TEST_F(ScriptViewOverride, AnOverrideGoesOnlyWhenItsTextIsEmpty)
 {
-    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", kNamesToPaste));
-    m_workspace.Write(L"w_child.srw", DescendantWindowSource(L"w_child", L"w_main"));
-    Open(L"w_child.srw");
-    m_ide.Command(cmd::EditScript);
     for (const bool blank : {true, false}) {
         SCOPED_TRACE(blank ? "blanks" : "empty");
-        Choose(L"(Functions)", L"of_f ");
-        TypeIntoEditor(L"return 0");
-        Choose(L"w_child", L"open");
-        ASSERT_TRUE(Contains(Saved(L"w_child.srw"), L"return 0"));
-        Choose(L"(Functions)", L"of_f ");
-        m_ide.Command(cmd::SelectAll);
+        OverrideAndSelect(L"return 0");
         if (blank)
             TypeIntoEditor(L"  ");
         else
