@@ -212,6 +212,23 @@ TEST_F(ScriptView, ExternalFunctionsAreDeclaredInTheApplicationOrInTheObject)
                          L"type prototypes\r\n" + std::wstring(kGlobal) + L"\r\nend prototypes"));
 }
 
+// A section that its library will not take stays open with what was typed, and the status bar says so.
+TEST_F(ScriptView, AScriptThatCannotBeStoredStaysOpenAndIsSaid)
+{
+    OpenWindow(L"", kGoodClick);
+    m_ide.Command(cmd::GoToGlobalVariables);
+    TypeIntoEditor(L"long gl_n");
+    const std::wstring library = m_workspace.LibraryPath();
+    ASSERT_TRUE(SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_READONLY));
+    Choose(L"cb_1", L"clicked");
+    AnswerDialog(L"could not be saved into");
+    EXPECT_BECOMES(m_ide.Frame().OfClass(L"KZHELP170").Text(),
+                   L"The script could not be stored; it stays open with what was typed.");
+    EXPECT_EQ(ScriptList().SelectedItem(), L"Global Variables");
+    EXPECT_EQ(Editor().Text(), L"long gl_n");
+    SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(ScriptView, ImportingAFileAsksWithTheScriptsOwnTitleAndInsertsTheFileAtTheCaret)
 {
     struct Case {
