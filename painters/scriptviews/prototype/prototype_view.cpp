@@ -78,6 +78,7 @@ void CKZWS_PrototypeView::Load(const ScriptPrototype& shown, const ScriptPrototy
     m_committed = committed;
     m_origin = {};
     Display(shown);
+    m_fieldAtReset = FocusedField();
 }
 
 void CKZWS_PrototypeView::SetFromSelection(const ScriptSelection& script)
@@ -166,12 +167,17 @@ void CKZWS_PrototypeView::FollowEventId(ScriptPrototype& prototype) const
     prototype.returnType = L"long";
 }
 
-void CKZWS_PrototypeView::LeaveFocusedField()
+HWND CKZWS_PrototypeView::FocusedField() const
 {
     HWND field = GetFocus();
     while (field && GetParent(field) != m_window)
         field = GetParent(field);
-    if (field)
+    return field;
+}
+
+void CKZWS_PrototypeView::LeaveFocusedField()
+{
+    if (const HWND field = FocusedField())
         LeaveField(field);
 }
 
@@ -196,8 +202,7 @@ void CKZWS_PrototypeView::LeaveField(HWND field)
             CommitPrototype();
         return;
     case prototype_field::Name:
-        // A new script is only named when the developer has typed a name.
-        if ((!prototype.name.empty() || !IsNewScript()) && Accept(checks.ValidateName(prototype)) && renamed)
+        if (Accept(checks.ValidateName(prototype)) && renamed)
             CommitPrototype();
         return;
     case prototype_field::Throws:

@@ -89,6 +89,9 @@ private:
     // What leaving a field, or Enter in it, and a choice in a list record and commit.
     void LeaveField(HWND field);
     void EndSelection(HWND field);
+    // The field that held the focus when another script was shown. Its leaving is part of the change of script, not
+    // an edit, until something is typed into it.
+    HWND FocusedField() const;
     // Says what is wrong, if anything. True when nothing is.
     bool Accept(const Verdict& fault) const;
 
@@ -118,6 +121,7 @@ private:
     bool m_askRegenerate = false;
     bool m_committing = false;
     bool m_suppressChanges = false;
+    HWND m_fieldAtReset = nullptr;
 
     bool m_labelsShown = true;
     bool m_layingOut = false;

@@ -13,6 +13,7 @@
 #include "support/window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kz {
 namespace {
@@ -207,12 +208,17 @@ void CKZWS_PrototypeView::OnCommand(CommandId command, HWND control)
     case cmd::PreviousPrototypeField: FocusNeighbour(control, -1); break;
     case cmd::ShowPrototypeLabels: SetLabelsShown(!m_labelsShown); break;
     case cmd::FieldLeft:
+        if (std::exchange(m_fieldAtReset, nullptr) != control)
+            LeaveField(control);
+        break;
     case cmd::PrototypeFieldEntered: LeaveField(control); break;
     }
 }
 
 void CKZWS_PrototypeView::OnFieldNotification(HWND control, UINT code)
 {
+    if (control == m_fieldAtReset && (code == EN_CHANGE || code == CBN_EDITCHANGE))
+        m_fieldAtReset = nullptr;
     if (m_fields && code == (control == m_fields->ExternalBox() ? BN_CLICKED : CBN_SELENDOK))
         PostMessageW(m_window, kSelectionEnded, 0, AsParam(control));
 }

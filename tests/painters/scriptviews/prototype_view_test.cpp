@@ -170,6 +170,13 @@ TEST_F(PrototypePane, ANameIsCommittedWhenLeftOnlyIfItIsValid)
     const std::wstring source = Saved();
     EXPECT_TRUE(Contains(source, L"public function integer f (long a);return a\r\nend function"));
     EXPECT_FALSE(Contains(source, L" g ("));
+
+    // A new script's name is checked as well, also when it is left empty.
+    m_ide.Command(cmd::InsertEvent);
+    m_ide.Settle();
+    ASSERT_FALSE(Contains(m_ide.Frame().AllText(), L"Function name is not a valid name."));
+    Enter(Field(prototype_field::Name), L"");
+    EXPECT_TRUE(Eventually([&] { return Contains(m_ide.Frame().AllText(), L"Function name is not a valid name."); }));
 }
 
 // The body is compiled under an event's new header as soon as the header is committed; until it compiles, the object
