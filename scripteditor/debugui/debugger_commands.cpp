@@ -57,7 +57,7 @@ BOOL ApplySourceFont(FontPageRecord* record)
 bool PDDebugger::IsEnabled(CommandId command) const
 {
     const bool stopped = IsWaiting() && !m_resume;
-    const PDSourceView* source = LastUsedSourceView();
+    const PDSourceView* source = CurrentSourceView();
     switch (command) {
     case cmd::DebugStart: return !m_running && !m_starting;
     case cmd::DebugStop: return IsSessionRunning();
@@ -153,9 +153,11 @@ void PDDebugger::ShowView(CommandId command)
         m_viewService->ShowView(code, placement, nullptr);
 }
 
+// The caret is the one the user last put in a source view, which is also where the stop was shown: with a second source
+// view open, the first one opened keeps a caret of its own.
 void PDDebugger::RunToCursor()
 {
-    const PDSourceView* source = LastUsedSourceView();
+    const PDSourceView* source = CurrentSourceView();
     if (source && Session()->RunToLine(source->Caret().line) == 0)
         m_resume = Resume::RunToLine;
     else
@@ -164,7 +166,7 @@ void PDDebugger::RunToCursor()
 
 void PDDebugger::SetNextStatement()
 {
-    const PDSourceView* source = LastUsedSourceView();
+    const PDSourceView* source = CurrentSourceView();
     if (!source || Session()->SetNextStatement(source->Caret().line) != 0) {
         MessageBeep(MB_OK);
         return;

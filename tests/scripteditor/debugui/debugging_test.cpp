@@ -77,6 +77,8 @@ end event
 // The IDE of this process is the one whose menus a test can read.
 class Debugging : public ::testing::Test {
 protected:
+    static constexpr wchar_t kLayoutKey[] = L"Layout\\Default";
+
     static HostedIde& Start()
     {
         return HostedIde::Shared([](HostedIde& ide) {
@@ -123,6 +125,34 @@ protected:
         for (size_t i = 0; i + 1 < path.size(); ++i)
             browser.Expand(path[i]);
         DoubleClickAt(browser.ItemPoint(path.back()));
+    }
+
+    // Stops in a sheet laid out with two source views and the source history.
+    std::vector<Control> StopWithTwoSourceViews() const
+    {
+        m_ide.Run([](tagThis* context) {
+            KZ_UtilPutRegStr(context, kLayoutKey, L"Debug",
+                             L"KZTR{0 KZTV{0 PDS{1 }40 PDS{1 }30 KZTB{0 PDSH{0 }PDSB{0 }PDCS{0 }0 }30 }100 }");
+        });
+        OpenAndStopAt(3);
+        return m_debugger.Sheet().AllOfClass(wed::kWindowClass);
+    }
+
+    void ShowOpenEventIn(const Control& source, const Control& history) const
+    {
+        source.Click();
+        history.Select(L"sample.open");
+        m_debugger.ViewCommand(history, cmd::OpenSource);
+        EXPECT_BECOMES(EditControl(source).LineText(0), L"long x, i");
+    }
+
+    // The tests after it have the sheet's own layout again.
+    void EndWithDefaultLayout() const
+    {
+        m_debugger.RunToEnd(cmd::DebugStop);
+        CloseAllSheets();
+        m_ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, kLayoutKey, L"Debug", nullptr); });
+        m_debugger.Open();
     }
 
     // Without the argument of the open event, which never changes.
@@ -578,15 +608,14 @@ TEST_F(Debugging, ExceptionSettingsReachTheRunsOnlyThroughOk)
 
 TEST_F(Debugging, ALongStoredLayoutIsReadWhole)
 {
-    constexpr wchar_t kKey[] = L"Layout\\Default";
     // The call stack keeps no state of its own, so it takes any.
     const std::wstring layout =
         L"KZTR{0 KZTV{0 PDS{1 }60 KZTB{0 PDI{0 }PDCS{0 " + std::wstring(3000, L'x') + L"}PDV{0 2}0 }40 }100 }";
-    m_ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, kKey, L"Debug", layout.c_str()); });
+    m_ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, kLayoutKey, L"Debug", layout.c_str()); });
     m_debugger.Open();
     m_debugger.Sheet().WithText(L"Instances");
     CloseAllSheets();
-    m_ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, kKey, L"Debug", nullptr); });
+    m_ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, kLayoutKey, L"Debug", nullptr); });
     m_debugger.Open();
 }
 
@@ -855,22 +884,13 @@ int ImageOfItem(HWND tree, const std::wstring& text)
 // Two source views show one entry; the one the user is in decides its picture.
 TEST_F(Debugging, TheSourceHistoryMarksWhatTheViewInUseShows)
 {
-    constexpr wchar_t kKey[] = L"Layout\\Default";
     constexpr int kShownHere = static_cast<int>(FrameImage::ShownHere);
     constexpr int kShownElsewhere = static_cast<int>(FrameImage::ShownElsewhere);
-    m_ide.Run([&](tagThis* context) {
-        KZ_UtilPutRegStr(context, kKey, L"Debug",
-                         L"KZTR{0 KZTV{0 PDS{1 }40 PDS{1 }30 KZTB{0 PDSH{0 }PDSB{0 }PDCS{0 }0 }30 }100 }");
-    });
-    OpenAndStopAt(3);
-    const auto sources = m_debugger.Sheet().AllOfClass(wed::kWindowClass);
+    const auto sources = StopWithTwoSourceViews();
     ASSERT_EQ(sources.size(), 2u);
     const Control history = m_debugger.View(L"Source History");
     for (const Control& source : {sources[1], sources[0]}) {
-        source.Click();
-        history.Select(L"sample.open");
-        m_debugger.ViewCommand(history, cmd::OpenSource);
-        EXPECT_BECOMES(EditControl(source).LineText(0), L"long x, i");
+        ShowOpenEventIn(source, history);
         EXPECT_BECOMES(ImageOfItem(history, L"sample.open"), kShownHere);
     }
     sources[1].Click();
@@ -896,10 +916,7 @@ TEST_F(Debugging, TheSourceHistoryMarksWhatTheViewInUseShows)
     EXPECT_BECOMES(history.Items(), Texts{L"f_double"});
     EXPECT_EQ(ImageOfItem(history, L"f_double"), kShownHere);
 
-    m_debugger.RunToEnd(cmd::DebugStop);
-    CloseAllSheets();
-    m_ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, kKey, L"Debug", nullptr); });
-    m_debugger.Open();
+    EndWithDefaultLayout();
 }
 
 // The stepping commands take the caret of the source view that holds their role; a view opened after the last one
@@ -915,6 +932,38 @@ TEST_F(Debugging, RunToCursorTakesASourceViewOpenedAgain)
     ASSERT_TRUE(m_debugger.IsOffered(cmd::RunToCursor));
     m_debugger.RunToStop(cmd::RunToCursor);
     EXPECT_EQ(Locals().back(), L"long x = 47");
+}
+
+// With two source views on the stopped script, the line is the one clicked last, in whichever view: the other view's
+// caret stays on a line that the run has passed.
+TEST_F(Debugging, RunToCursorTakesTheLineClickedLastInTwoSourceViews)
+{
+    const auto sources = StopWithTwoSourceViews();
+    ASSERT_EQ(sources.size(), 2u);
+    const Control history = m_debugger.View(L"Source History");
+    for (const Control& source : {sources[1], sources[0]})
+        ShowOpenEventIn(source, history);
+    const auto clickLine = [](const Control& source, int line) {
+        const EditControl edit(source);
+        edit.SetCaret(line - 1, 2);
+        const POINT at = edit.CaretPoint();
+        edit.SetCaret(0, 0);
+        ClickAt(source.ToScreen({at.x + 2, at.y + 2}));
+        EXPECT_BECOMES(edit.CaretLine(), line - 1);
+    };
+    const struct {
+        size_t before, last;
+        int line;
+        const wchar_t* frame;
+    } kRuns[] = {{1, 0, 5, L"sample.open.5"}, {0, 1, 7, L"sample.open.7"}};
+    for (const auto& run : kRuns) {
+        clickLine(sources[run.before], 2);
+        clickLine(sources[run.last], run.line);
+        Press(VK_F10, {VK_CONTROL});
+        EXPECT_BECOMES(Frames(), Texts{run.frame});
+    }
+
+    EndWithDefaultLayout();
 }
 
 TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
