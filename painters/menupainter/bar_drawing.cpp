@@ -10,6 +10,8 @@
 namespace kz {
 namespace {
 
+constexpr int kEmptyMenuGap = 2;
+
 void Fill(HDC dc, const RECT& area, COLORREF color)
 {
     FillRect(dc, &area, UniqueBrush(CreateSolidBrush(color)).get());
@@ -46,13 +48,13 @@ void DrawGlyph(HDC dc, LONG x, const RECT& cell, UINT glyph, COLORREF color)
 
 } // namespace
 
-void BarDrawing::Draw(LONG right) const
+void BarDrawing::Draw(SIZE reach) const
 {
     SetBkMode(dc, TRANSPARENT);
     for (const BarCell& control : controls)
         DrawControl(control);
     for (const BarLevel& level : layout.levels)
-        DrawLevel(level, right);
+        DrawLevel(level, reach);
 }
 
 bool BarDrawing::IsSelected(const CKZWS_MenuItemInfo& item) const
@@ -88,16 +90,20 @@ void BarDrawing::DrawShape(const CDS_Object& shape, const RECT& cell) const
     (line ? vm_DrawLineObject : vm_DrawShapeObject)(record, dc);
 }
 
-void BarDrawing::DrawLevel(const BarLevel& level, LONG right) const
+void BarDrawing::DrawLevel(const BarLevel& level, SIZE reach) const
 {
     const bool isBar = level.parent->IsRoot();
     const COLORREF back = layout.look ? layout.look->backColor : GetSysColor(COLOR_MENU);
-    RECT box = level.box;
-    if (isBar)
-        box.right = right;
-    if (!level.cells.empty())
-        Fill(dc, box, back);
-    DrawEdge(dc, &box, isBar ? BDR_SUNKENOUTER : EDGE_RAISED, isBar ? BF_TOP | BF_BOTTOM : BF_RECT);
+    if (!layout.look) {
+        DrawClassicBox(level, reach);
+    } else {
+        RECT box = level.box;
+        if (isBar)
+            box.right = reach.cx;
+        if (!level.cells.empty())
+            Fill(dc, box, back);
+        DrawEdge(dc, &box, isBar ? BDR_SUNKENOUTER : EDGE_RAISED, isBar ? BF_TOP | BF_BOTTOM : BF_RECT);
+    }
 
     for (const BarCell& cell : level.cells) {
         if (!RectVisible(dc, &cell.bounds))
@@ -105,11 +111,33 @@ void BarDrawing::DrawLevel(const BarLevel& level, LONG right) const
         layout.look ? DrawContemporaryItem(level, cell) : DrawClassicItem(level, cell);
         RECT body = cell.bounds;
         body.left += layout.look && !isBar ? shr_MenuIndent(&*layout.look) : 0;
+        // A hidden item is hatched in the colour behind it.
+        const COLORREF behind = !layout.look && IsSelected(*cell.item) ? GetSysColor(COLOR_HIGHLIGHT) : back;
         if (!cell.item->GetPropertyBool(name::Visible))
-            HatchRect(dc, body, back);
+            HatchRect(dc, body, behind);
         if (cell.item == &document.Current() && !IsSelected(*cell.item))
             DrawFocusRect(dc, &cell.bounds);
     }
+}
+
+// A menu without items shows the window's colour in a frame, under its toolbars.
+void BarDrawing::DrawClassicBox(const BarLevel& level, SIZE reach) const
+{
+    RECT box = level.box;
+    if (!level.parent->IsRoot()) {
+        Fill(dc, box, GetSysColor(COLOR_MENU));
+        DrawEdge(dc, &box, EDGE_RAISED, BF_RECT);
+        return;
+    }
+    box.right = reach.cx;
+    if (!level.cells.empty()) {
+        Fill(dc, box, GetSysColor(COLOR_MENU));
+    } else {
+        box.top = std::max(box.bottom, toolbars.bottom) + kEmptyMenuGap;
+        box.bottom = reach.cy;
+        Fill(dc, box, GetSysColor(COLOR_WINDOW));
+    }
+    DrawEdge(dc, &box, BDR_RAISEDINNER, BF_RECT);
 }
 
 void BarDrawing::DrawClassicItem(const BarLevel& level, const BarCell& cell) const

@@ -9,8 +9,8 @@ namespace kz {
 // Draws a layout of the bar view over the toolbars: the menu as it will look, the controls on the toolbars that have
 // no window, and the selection.
 struct BarDrawing {
-    // The bar reaches to `right`.
-    void Draw(LONG right) const;
+    // The bar reaches across to `reach.cx`, and the space of an empty menu down to `reach.cy`.
+    void Draw(SIZE reach) const;
 
     HDC dc;
     const BarLayout& layout;
@@ -19,11 +19,14 @@ struct BarDrawing {
     const CKZWS_MenuDocument& document;
     MenuPictures& pictures;
     const CKZWS_MenuItemInfo* hotItem;
+    // Where the toolbars stand under the bar.
+    RECT toolbars;
 
 private:
     void DrawControl(const BarCell& control) const;
     void DrawShape(const CDS_Object& shape, const RECT& cell) const;
-    void DrawLevel(const BarLevel& level, LONG right) const;
+    void DrawLevel(const BarLevel& level, SIZE reach) const;
+    void DrawClassicBox(const BarLevel& level, SIZE reach) const;
     void DrawClassicItem(const BarLevel& level, const BarCell& cell) const;
     void DrawClassicText(const BarLevel& level, const CKZWS_MenuItemInfo& item, RECT area, int color) const;
     void DrawContemporaryItem(const BarLevel& level, const BarCell& cell) const;

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kFrameWidth = 2;
 constexpr int kBarItemPadding = 6;
+// In the contemporary style the bar is higher when the menu shows pictures.
+constexpr int kBarPictureRoom = 6;
 constexpr int kTextPadding = 4;
 
 MenuLook LookOf(const CKZWS_MenuItemInfo& menu)
@@ -41,17 +43,23 @@ public:
     {
     }
 
+    // Its cells stand side by side from x 0 and y 1, each as high as its own text; the bar is a pixel lower than
+    // the tallest.
     BarLevel Bar(CKZWS_MenuItemInfo& menu) const
     {
-        BarLevel bar{&menu, {0, 0, 0, GetSystemMetrics(SM_CYMENU)}};
+        BarLevel bar{&menu};
+        LONG bottom = 0;
         for (CKZWS_MenuItemInfo* item : menu.Children()) {
-            const auto [size, shortcutWidth] = Measure(*item);
+            auto [size, shortcutWidth] = Measure(*item);
+            if (m_look) {
+                size.cx += kBarItemPadding;
+                size.cy += m_look->showBitmaps ? kBarPictureRoom : 0;
+            }
             const LONG left = std::exchange(bar.box.right, bar.box.right + size.cx + shortcutWidth + kBarItemPadding);
-            bar.cells.push_back({item, {left, 1, bar.box.right, 0}});
-            bar.box.bottom = std::max(bar.box.bottom, size.cy + 2);
+            bar.cells.push_back({item, {left, 1, bar.box.right, 1 + size.cy}});
+            bottom = std::max(bottom, 1 + size.cy);
         }
-        for (BarCell& cell : bar.cells)
-            cell.bounds.bottom = bar.box.bottom - 1;
+        bar.box.bottom = bottom + 1;
         return bar;
     }
 

@@ -192,21 +192,26 @@ void CKZWS_BarMenuLayoutView::Paint()
     // The toolbars reach across the window wherever it is scrolled to.
     m_toolbarArea = m_toolbars->Layout(Layout().levels.front().box.bottom, m_scroll.x + client.right);
     m_toolbars->Paint(buffer.get());
-    BarDrawing{buffer.get(), Layout(), m_toolbars->Controls(), m_fonts, m_document, m_pictures, m_hotItem}.Draw(
-        m_scroll.x + client.right);
+    // What can be scrolled to, and a window more.
+    const SIZE extent = Extent();
+    BarDrawing{buffer.get(), Layout(),  m_toolbars->Controls(), m_fonts, m_document,
+               m_pictures,   m_hotItem, m_toolbarArea}
+        .Draw({extent.cx + client.right, extent.cy + client.bottom});
     BitBlt(screen, 0, 0, client.right, client.bottom, buffer.get(), m_scroll.x, m_scroll.y, SRCCOPY);
 }
 
-// The scroll bars keep the position within the range. Setting a bar draws it again, so one that has its values
-// already is left alone: every paint comes here.
+// A scroll bar shows while the content is larger than the window, and then reaches to the content's extent; it keeps
+// the position within its range. Setting a bar draws it again, so one that has its values already is left alone:
+// every paint comes here.
 void CKZWS_BarMenuLayoutView::UpdateScrollRanges()
 {
     const auto update = [this](int bar, LONG extent, LONG page, LONG position) {
+        const bool needed = page < extent;
         const SCROLLINFO range{sizeof range,
                                SIF_RANGE | SIF_PAGE | SIF_POS,
                                0,
-                               std::max<LONG>(extent - 1, 0),
-                               static_cast<UINT>(page),
+                               needed ? extent : 0,
+                               needed ? static_cast<UINT>(page) : 0,
                                position,
                                0};
         // A bar keeps a page no larger than its range.
@@ -258,10 +263,10 @@ void CKZWS_BarMenuLayoutView::OpenDownTo(CKZWS_MenuItemInfo& item)
 void CKZWS_BarMenuLayoutView::ShowCurrent()
 {
     CKZWS_MenuItemInfo& current = m_document.Current();
-    m_hotItem = nullptr;
+    m_hotItem = &current;
     if (m_toolbars) {
         m_toolbars->Light(&current);
-        m_toolbars->SetHot(nullptr);
+        m_toolbars->SetHot(&current);
     }
     if (!IsOpen(current) && current.Parent())
         OpenDownTo(*current.Parent());

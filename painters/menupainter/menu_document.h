@@ -106,6 +106,7 @@ private:
     bool m_fromAncestor = false;     // the menu's class has no source yet, so its instance is one of the ancestor
     bool m_quiet = false;            // values are being written that are no edits
     bool m_renamedSinceSave = false; // names have no undo items
+    bool m_deleting = false;         // the Delete command leaves the item behind a deleted one current
     CKZWS_MenuItemInfo* m_current = nullptr;
     MenuItems m_marked;
 };

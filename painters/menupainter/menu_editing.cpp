@@ -174,6 +174,7 @@ CKZWS_MenuItemInfo* CKZWS_MenuDocument::InsertItem(CKZWS_MenuItemInfo& anchor, M
 // One record per item, children first and the last first, so that undoing them in turn puts each back in its place.
 void CKZWS_MenuDocument::DeleteItem(CKZWS_MenuItemInfo& item)
 {
+    const ScopedValue deleting(m_deleting, true);
     const std::vector<ComPtr<CKZWS_MenuItemInfo>> children = item.SourceOrder();
     for (const auto& child : children | std::views::reverse)
         DeleteItem(*child.Get());
@@ -271,9 +272,11 @@ void CKZWS_MenuDocument::Link(CKZWS_MenuItemInfo& item, CKZWS_MenuItemInfo& pare
 void CKZWS_MenuDocument::Unlink(CKZWS_MenuItemInfo& item)
 {
     Mark({});
+    // Any other removal, as an undone insertion, leaves the item in front of it current.
     if (Current().IsWithin(item)) {
-        CKZWS_MenuItemInfo* neighbor = item.Next() ? item.Next() : item.Previous();
-        SetCurrent(neighbor ? *neighbor : *item.Parent());
+        CKZWS_MenuItemInfo* first = m_deleting ? item.Next() : item.Previous();
+        CKZWS_MenuItemInfo* second = m_deleting ? item.Previous() : item.Next();
+        SetCurrent(first ? *first : second ? *second : *item.Parent());
     }
     Publish(event::MenuItemRemoving, &item);
     item.LeaveParent();

@@ -652,6 +652,88 @@ TEST_F(MenuPainter, AReservedWordIsNoNameHoweverOftenItIsConfirmed)
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_leave");
 }
 
+// The Delete command leaves the item behind the deleted one current; an undone insertion the one in front of it.
+TEST_F(MenuPainter, ARemovedItemLeavesItsNeighbourCurrent)
+{
+    const PainterDriver painter = NewMenu();
+    Choose(painter, Tree(), L"&Quit", L"m_quit");
+    painter.Command(cmd::InsertMenuItem);
+    Type(L"New\n");
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"New", L"&Quit", L"&Help"}));
+    while (Items().size() > 4)
+        painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_open");
+
+    painter.Command(cmd::Delete);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Quit", L"&Help"}));
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+}
+
+// The colours of a column of the bar view from its top.
+std::vector<COLORREF> ColumnOf(HWND view, int x, int height)
+{
+    const WindowDC dc(view);
+    std::vector<COLORREF> column;
+    for (int y = 0; y < height; ++y)
+        column.push_back(GetPixel(dc, x, y));
+    return column;
+}
+
+// The classic bar has a raised frame, and a menu without items shows the window in that frame, under its bar. A
+// hidden item is hatched in the colour behind it, which is the highlight when it is selected.
+TEST_F(MenuPainter, TheClassicBarIsFramedAndHatchesAHiddenItemInItsOwnColour)
+{
+    // The frame's light edge and the menu are made colours of their own for the while.
+    constexpr int kChanged[] = {COLOR_BTNHIGHLIGHT, COLOR_MENU};
+    const COLORREF system[] = {GetSysColor(kChanged[0]), GetSysColor(kChanged[1])};
+    const COLORREF light = RGB(250, 240, 120);
+    const COLORREF menu = RGB(200, 230, 200);
+    const COLORREF changed[] = {light, menu};
+    SetSysColors(2, kChanged, changed);
+    const ScopeExit restoreColors([&] { SetSysColors(2, kChanged, system); });
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+
+    Open(EntryAction::New);
+    ide.Settle();
+    EXPECT_EQ(ColumnOf(Bar(), 300, 6), (std::vector<COLORREF>{window, window, window, light, window, window}));
+    ide.Command(cmd::CloseMenu);
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+
+    const PainterDriver painter = NewMenu();
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    ide.Settle();
+    const std::vector<COLORREF> bar = ColumnOf(Bar(), 300, 40);
+    EXPECT_EQ(bar[0], light);
+    EXPECT_EQ(bar[1], menu);
+    const auto end = std::ranges::find(bar, GetSysColor(COLOR_BTNSHADOW));
+    ASSERT_NE(end, bar.end());
+    EXPECT_EQ(end[1], window) << "the bar ends at its frame";
+
+    painter.GoToProperty(L"Visible");
+    Press(VK_SPACE);
+    EXPECT_BECOMES(painter.Property(L"Visible"), L"false");
+    ide.Settle();
+    // The selected cell is the only highlighted one.
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const RECT client = ClientRect(Bar());
+    const WindowDC dc(Bar());
+    RECT cell{client.right, client.bottom, 0, 0};
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            if (GetPixel(dc, x, y) == highlight)
+                UnionRect(&cell, &cell, std::array{RECT{x, y, x + 1, y + 1}}.data());
+        }
+    }
+    ASSERT_FALSE(IsRectEmpty(&cell));
+    int menuPixels = 0;
+    for (int y = cell.top; y < cell.bottom; ++y) {
+        for (int x = cell.left; x < cell.right; ++x)
+            menuPixels += GetPixel(dc, x, y) == menu;
+    }
+    EXPECT_EQ(menuPixels, 0);
+    SaveScreenshot(L"menu-hidden-item");
+}
+
 // A classic toolbar is grey whatever the system's button colour is.
 constexpr COLORREF kClassicToolbar = RGB(192, 192, 192);
 
@@ -674,14 +756,16 @@ TEST_F(MenuPainter, TheBarShowsToolbarsAndTheContemporaryStyle)
     painter.SetProperty(L"ToolbarItemBarIndex", L"2");
     EXPECT_EQ(colorAt({200, 30}), kClassicToolbar);
 
-    const COLORREF classic = colorAt({25, 24});
+    // In the margin of the open drop-down.
+    constexpr POINT kMargin{8, 40};
+    const COLORREF classic = colorAt(kMargin);
     Tree().Select(Tree().Items().front());
     EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"PlainMenu!");
     painter.SetProperty(L"MenuStyle", L"S");
     Press(VK_RETURN);
     ClickAt(Bar().ToScreen({10, 8}));
     SaveScreenshot(L"menu-contemporary");
-    EXPECT_NE(colorAt({25, 24}), classic);
+    EXPECT_NE(colorAt(kMargin), classic);
 }
 
 // What the runtime's toolbars of the bar view hold: for each toolbar from the top, its buttons as they were added.
