@@ -12,6 +12,7 @@ namespace kz {
 namespace {
 
 constexpr int kScrollLine = 1; // pixels
+constexpr int kMenuBarMargin = 2;
 
 // A child window lies over whatever its parent paints, so the open drop-downs are cut out of it.
 void CutOut(HWND window, const RECT& place, const std::vector<RECT>& covers)
@@ -82,8 +83,16 @@ HRESULT CKZWS_BarMenuLayoutView::Notify(EventCode code, void* data, LONG* answer
         break;
     case event::CurrentMenuItem: ShowCurrent(); break;
     case event::MenuItemsMarked: InvalidateRect(Window(), nullptr, FALSE); break;
+    case event::BeforeLayoutChange: DropToolbars(); break;
     }
     return CKZWS_MenuLayoutView::Notify(code, data, answer);
+}
+
+// The toolbars are made again when the view is next drawn.
+HRESULT CKZWS_BarMenuLayoutView::Refresh()
+{
+    DropToolbars();
+    return S_OK;
 }
 
 LRESULT CKZWS_BarMenuLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -167,8 +176,16 @@ void CKZWS_BarMenuLayoutView::PlaceControls()
         const RECT present = window ? RectInParent(window) : place;
         if (!EqualRect(&present, &place))
             SetWindowPos(window, HWND_TOP, place.left, place.top, Width(place), Height(place), SWP_NOACTIVATE);
-        if (window)
-            CutOut(window, place, dropDowns);
+        if (!window)
+            continue;
+        CutOut(window, place, dropDowns);
+        // The control's record has the place too. Its size stays its own: a drop-down list's window is only as high
+        // as its edit field.
+        if (ControlRecord* record = control->m_pRecord) {
+            const RECT shown = RectInParent(window);
+            record->x = shown.left;
+            record->y = shown.top;
+        }
     }
 }
 
@@ -189,8 +206,13 @@ void CKZWS_BarMenuLayoutView::Paint()
     const SelectedObject selected(buffer.get(), bitmap.get());
     FillRect(buffer.get(), &client, GetSysColorBrush(COLOR_WINDOW));
     SetWindowOrgEx(buffer.get(), m_scroll.x, m_scroll.y, nullptr);
-    // The toolbars reach across the window wherever it is scrolled to.
+    // The toolbars reach across the window wherever it is scrolled to. A contemporary menu's colour is behind their
+    // top, as it is behind a window's menu bar.
     m_toolbarArea = m_toolbars->Layout(Layout().levels.front().box.bottom, m_scroll.x + client.right);
+    if (Layout().look && m_document.Root()->HasChildren()) {
+        const RECT menuBar{0, 0, client.right, GetSystemMetrics(SM_CYMENU) + kMenuBarMargin};
+        FillRect(buffer.get(), &menuBar, UniqueBrush(CreateSolidBrush(Layout().look->backColor)).get());
+    }
     m_toolbars->Paint(buffer.get());
     // What can be scrolled to, and a window more.
     const SIZE extent = Extent();

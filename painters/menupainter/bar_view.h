@@ -14,6 +14,7 @@ public:
 
     HRESULT Create(HWND parent) override;
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
+    HRESULT KZ_CALL Refresh() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

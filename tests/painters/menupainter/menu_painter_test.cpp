@@ -926,6 +926,36 @@ TEST_F(MenuPainter, ToolbarButtonsShowTheirTextInTheToolbarColourAndLiftWhenAnim
     SaveScreenshot(L"menu-toolbar");
 }
 
+// A colour may be stored as one of the system's: the highlight of a contemporary toolbar's lit button is the same
+// whichever way it is stored.
+TEST_F(MenuPainter, AContemporaryToolbarTakesItsHighlightColourAsTheSystemsColour)
+{
+    NewMenu();
+    std::wstring source = SaveMenuAs(L"m_lit");
+    Close();
+    // Beside the drop-down of &File, which stays open over the toolbar.
+    source = WithValues(source, L"m_quit", L"this.ToolbarItemName = \"Save!\"\nthis.ToolbarItemSpace = 12\n");
+    const auto litEdge = [&](RuntimeColor highlight) {
+        s_workspace->Write(L"m_lit.srm", WithValues(source, L"m_lit",
+                                                    Format(L"this.ToolbarStyle = StyledToolbar!\n"
+                                                           L"this.ToolbarHighlightColor = %u\n",
+                                                           highlight)));
+        const PainterDriver painter = Open(EntryAction::Open, L"m_lit");
+        Tree().Expand(L"&File");
+        Choose(painter, Tree(), L"&Quit", L"m_quit");
+        const ShownToolbars shown = ToolbarsOf(ide, Bar());
+        const bool lit = shown.size() == 1 && shown[0].size() == 1 && shown[0][0].lit;
+        const RECT button = lit ? shown[0][0].rect : RECT{};
+        const COLORREF edge = lit ? GetPixel(WindowDC(Bar()), button.left, (button.top + button.bottom) / 2) : 0;
+        Close();
+        return std::pair{lit, edge};
+    };
+    const auto [lit, asSystem] = litEdge(color::System(COLOR_HIGHLIGHT));
+    ASSERT_TRUE(lit);
+    EXPECT_EQ(asSystem, litEdge(GetSysColor(COLOR_HIGHLIGHT)).second);
+    EXPECT_NE(asSystem, litEdge(RGB(255, 0, 0)).second);
+}
+
 TEST_F(MenuPainter, AControlOnTheToolbarIsSavedAndComesBackAndUndoTakesItAway)
 {
     const PainterDriver painter = NewMenu();
