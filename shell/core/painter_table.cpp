@@ -1,5 +1,8 @@
 #include "shell/core/painter_table.h"
 
+#include "support/text.h"
+
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -124,6 +127,13 @@ std::span<const ServiceName> ServiceNames(const tagThis* context)
     if (context->InMode(mode::Designer))
         return s_names[1];
     return s_names[2];
+}
+
+bool ReportingVariantKnows(std::wstring_view name)
+{
+    return std::ranges::any_of(kServices, [name](const NamedService& row) {
+        return (row.variants & Reporting) && EqualsNoCase(row.service.name, name);
+    });
 }
 
 } // namespace kz

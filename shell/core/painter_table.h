@@ -8,6 +8,7 @@
 #include "kz/shell/painter_table.h"
 
 #include <span>
+#include <string_view>
 
 namespace kz {
 
@@ -65,5 +66,7 @@ struct ServiceName {
     CommandId command;
 };
 std::span<const ServiceName> ServiceNames(const tagThis* context);
+// Whether entry addresses of this service open in the reporting variant.
+bool ReportingVariantKnows(std::wstring_view name);
 
 } // namespace kz

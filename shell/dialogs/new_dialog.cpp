@@ -8,6 +8,7 @@
 #include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/core/outside_libraries.h"
+#include "shell/core/painter_table.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
@@ -292,7 +293,10 @@ private:
             if (events && *wizard == L"wsw_jspframe/1")
                 Publish(*events.Get(), nullptr, event::WorkspaceChanged);
         } else if (const auto url = tool.Url(); url && !CanOpen(context, *url)) {
-            ShowError(root, text::ToolNotThere, tool.Name());
+            if (const auto page = ReportingPageOf(tool, *url))
+                ShowError(root, text::ToolInReporting, tool.Name(), tool.Name(), *page);
+            else
+                ShowError(root, text::ToolNotThere, tool.Name());
         } else if (url) {
             KZ_Hyperlink(StartsWithNoCase(*url, L"system:") ? root : context, url->c_str());
         }
@@ -308,6 +312,22 @@ private:
         const CommandId command =
             keys && service != keys->end() ? KZ_PainterServiceCommand(context, service->second.c_str(), FALSE) : 0;
         return command != 0 && HasPainterLibrary(command);
+    }
+
+    // The page of the reporting variant's New dialog that offers a tool which only that variant can open.
+    std::optional<std::wstring> ReportingPageOf(const Tool& tool, const std::wstring& url) const
+    {
+        const auto keys = ParseUrl(url);
+        const auto service = keys ? keys->find(L"service") : decltype(keys->end())();
+        if (!keys || service == keys->end() || !ReportingVariantKnows(service->second))
+            return std::nullopt;
+        const std::vector<std::wstring> titles = Split(LoadText(kReportingTabs.titles), L',');
+        const std::vector<std::wstring> lists = Split(kReportingTabs.lists, L',');
+        for (size_t page = 0; page < lists.size() && page < titles.size(); ++page) {
+            if (std::ranges::count(Tool::List(m_context->services, lists[page].c_str()), tool))
+                return titles[page];
+        }
+        return std::nullopt;
     }
 
     static inline CSYS_CommonNew* s_showing = nullptr;

@@ -105,5 +105,6 @@ constexpr TextId UsingSourceEditor = 10354;
 constexpr TextId FileNotFound = 10372;
 constexpr TextId MyComputer = 21013;
 constexpr TextId ToolNotThere = 21099;
+constexpr TextId ToolInReporting = 21100;
 
 } // namespace kz::text

@@ -25,6 +25,7 @@ public:
     std::optional<std::wstring> Wizard() const { return Value(L"AppWindow"); }
     std::optional<std::wstring> Url() const { return Value(L"URL"); }
     const std::wstring& Name() const { return m_name; }
+    bool operator==(const Tool& other) const { return m_id == other.m_id; }
 
 private:
     bool HasMark(const wchar_t* mark) const;

@@ -71,6 +71,29 @@ TEST_F(Dialogs, EveryNewItemOpensOrSaysThatItIsNotThere)
     }
 }
 
+// The IDE lists the form, which only the reporting variant paints; the message leads there, and every step of it holds.
+TEST_F(Dialogs, TheFormItemSaysWhereFormsArePainted)
+{
+    ide.Start(sample.Arguments());
+    ChooseTool(ide, L"KZ Object", L"Form").Push(L"OK");
+    const std::wstring said = AnswerDialog(L"reporting variant");
+    EXPECT_TRUE(Contains(said,
+                         L"start kz170.exe -reporting, choose New... on its File menu and pick Form on the Object "
+                         L"page."))
+        << ToAnsi(said);
+    ASSERT_EQ(ide.Exit(), 0u);
+
+    sample.Build();
+    ide.Start(L"-reporting /appname sample /library " + sample.LibraryPath());
+    ide.Frame().Click();
+    Press('F', {VK_MENU});
+    Press('N');
+    const Control dialog = WaitForDialog(L"New");
+    dialog.OfClass(WC_TABCONTROLW).Select(L"Object");
+    EXPECT_EVENTUALLY(std::ranges::count(dialog.OfClass(WC_LISTVIEWW).Items(), L"Form") == 1);
+    dialog.Push(L"Cancel");
+}
+
 TEST_F(Dialogs, TheLibraryPainterSaysItIsAbsentAndShowsTheTree)
 {
     ide.Start(sample.Arguments());
