@@ -91,7 +91,11 @@ LRESULT CQN_Combo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CQN_Combo::OnListNotification(HWND window, int code)
 {
     for (CQN_ComboChild* list : Lists()) {
-        if (list->Window() == window && (code == CBN_CLOSEUP || (code == CBN_SELCHANGE && !list->IsOpen())))
+        if (list->Window() != window)
+            continue;
+        if (code == CBN_DROPDOWN || code == CBN_CLOSEUP)
+            list->ShowTip(code == CBN_CLOSEUP);
+        if (code == CBN_CLOSEUP || (code == CBN_SELCHANGE && !list->IsOpen()))
             OnListChosen(*list);
     }
 }

@@ -19,10 +19,18 @@ void CQN_ComboChild::CreateIn(HWND bar, int id, bool ownerDrawn, HFONT font, Tex
 
     m_tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_window, nullptr,
                             ThisModule(), nullptr);
-    std::wstring text = LoadText(tip);
-    TOOLINFOW tool{TTTOOLINFOW_V2_SIZE, TTF_IDISHWND, bar, reinterpret_cast<UINT_PTR>(m_window)};
-    tool.lpszText = text.data();
-    SendMessageW(m_tip, TTM_ADDTOOLW, 0, AsParam(&tool));
+    m_tipText = LoadText(tip);
+    ShowTip(true);
+}
+
+void CQN_ComboChild::ShowTip(bool show)
+{
+    // Taking the tool away also ends the wait of a tip that is about to show.
+    TOOLINFOW tool{TTTOOLINFOW_V2_SIZE, TTF_IDISHWND, GetParent(m_window), reinterpret_cast<UINT_PTR>(m_window)};
+    tool.lpszText = m_tipText.data();
+    SendMessageW(m_tip, TTM_DELTOOLW, 0, AsParam(&tool));
+    if (show)
+        SendMessageW(m_tip, TTM_ADDTOOLW, 0, AsParam(&tool));
 }
 
 void CQN_ComboChild::Destroy()

@@ -40,6 +40,8 @@ public:
     bool IsOpen() const { return Send(CB_GETDROPPEDSTATE); }
     void Open();
     void Close() { Send(CB_SHOWDROPDOWN, FALSE); }
+    // The tip shows where the pointer rests, which in an open list is over its rows and scroll bar.
+    void ShowTip(bool show);
     bool IsEnabled() const { return IsWindowEnabled(m_window); }
     void Enable(bool enable) { EnableWindow(m_window, enable); }
 
@@ -54,6 +56,7 @@ private:
     int m_selection = kNone;
     bool m_cancelled = false;
     HWND m_tip = nullptr;
+    std::wstring m_tipText;
 };
 
 } // namespace kz

@@ -276,6 +276,33 @@ UINT ContextMenuState(const Control& editor, UINT command)
     return state;
 }
 
+// A list of the script's navigation bar shows its tip over its closed box, but not over the list that it opens, where
+// the tip would cover the list's scroll bar.
+TEST_F(PainterFramework, ANavigationListKeepsItsTipOffItsOpenList)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::EditScript);
+    const Control list = painter.Pane(L"Script").Item(navigation_bar::ObjectList);
+    const HWND bar = GetParent(list);
+    const RECT box = ScreenRect(list);
+    const POINT arrow{box.right - 6, (box.top + box.bottom) / 2};
+    MoveMouseTo({arrow.x - 20, arrow.y});
+    MoveMouseTo(arrow);
+    EXPECT_BECOMES(ShownTip(bar), L"Select Objects, Functions, or Declares");
+
+    // The pointer comes and clicks at once, as a user's does: the tip's wait has begun when the list opens.
+    MoveMouseTo({box.left - 20, box.bottom + 20});
+    EXPECT_BECOMES(ShownTip(bar), L"");
+    ClickAt(arrow);
+    EXPECT_BECOMES(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    // A tip waits the double-click time before it shows: this is long enough for it to show several times over.
+    EXPECT_FALSE(Eventually([&] { return !ShownTip(bar).empty(); }, 4 * GetDoubleClickTime()));
+    Press(VK_ESCAPE);
+    EXPECT_BECOMES(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    MoveMouseTo({arrow.x - 20, arrow.y});
+    EXPECT_BECOMES(ShownTip(bar), L"Select Objects, Functions, or Declares");
+}
+
 // An empty script has nothing to search, go to or comment, and Find Next waits for a search, in the painter's menu and
 // in the script's own menu. Cutting and copying there wait for a selection.
 TEST_F(PainterFramework, SearchingAndCommentingWaitForText)
