@@ -3,6 +3,7 @@
 #include "kz/painters/exports.h"
 #include "kz/shared/keys.h"
 #include "kz/shared/profile.h"
+#include "kz/shell/docking.h"
 #include "kz/shell/messages.h"
 #include "shell/dialogs/resource_ids.h"
 #include "sqlpainter/resources.h"
@@ -586,6 +587,36 @@ TEST_F(ScriptView, RedoingADeletionGoesToTheScriptAndDeletesItAgain)
     EXPECT_BECOMES(ObjectList().SelectedItem(), L"(Functions)");
     EXPECT_BECOMES(RowStartingWith(ScriptList(), L"of_f "), L"");
     EXPECT_FALSE(Contains(Saved(), L"function long of_f"));
+}
+
+// A function's compile takes the place of what the output window listed; an event's compile that leaves messages in
+// the script's own list leaves the output window as it was.
+TEST_F(ScriptView, AFunctionsCompileClosesTheOutputWindowsErrors)
+{
+    // Left uncompiled, so that the build of the target fails.
+    m_workspace.Write(L"w_other.srw", WindowSource(L"w_other", L"event open;no_such_function()\nend event\n"));
+    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", kNamesToPaste, kGoodClick));
+    m_ide.Start(m_workspace.ArgumentsToOpen(L"w_main.srw"));
+    m_ide.Sheet(L"w_main");
+    m_ide.Command(cmd::EditScript);
+    const struct {
+        const wchar_t* object;
+        const wchar_t* script;
+        bool closed;
+    } kCompiles[] = {{L"cb_1", L"clicked", false}, {L"(Functions)", L"of_f ", true}};
+    for (const auto& compile : kCompiles) {
+        SCOPED_TRACE(compile.script);
+        Choose(compile.object, compile.script);
+        m_ide.Command(cmd::FullBuildTarget);
+        const Control tabs = m_ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+        EXPECT_BECOMES(tabs.SelectedItem(), L"Errors");
+        TypeAtLineEnd(L"\nmissing = 1");
+        m_ide.Command(cmd::Compile);
+        EXPECT_BECOMES(ErrorList().Items().empty(), false);
+        m_ide.Settle();
+        EXPECT_EQ(Contains(Join(tabs.Items(), L"|"), L"Errors"), !compile.closed);
+        m_ide.Command(cmd::RevertScript);
+    }
 }
 
 // A descendant of a window with a function overrides it.
