@@ -167,10 +167,8 @@ void PDDebugger::RunToCursor()
 void PDDebugger::SetNextStatement()
 {
     const PDSourceView* source = CurrentSourceView();
-    if (!source || Session()->SetNextStatement(source->Caret().line) != 0) {
-        MessageBeep(MB_OK);
+    if (!source || Session()->SetNextStatement(source->Caret().line) != 0)
         return;
-    }
     FetchFrames();
     UpdateLocation();
 }
