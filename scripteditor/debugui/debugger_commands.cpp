@@ -153,8 +153,8 @@ void PDDebugger::ShowView(CommandId command)
         m_viewService->ShowView(code, placement, nullptr);
 }
 
-// The caret is the one the user last put in a source view, which is also where the stop was shown: with a second source
-// view open, the first one opened keeps a caret of its own.
+// The caret is the one the user last put in a source view: with a second source view open, the one that shows the stops
+// keeps a caret of its own.
 void PDDebugger::RunToCursor()
 {
     const PDSourceView* source = CurrentSourceView();

@@ -345,11 +345,8 @@ void PDDebugger::UpdateLocation()
         PD_SourceMapping_ParseLocationString(OrEmpty(frame->GetLocation()), &m_location.owner, &m_location.script,
                                              &m_location.line, &error, m_context->session);
     }
-    if (m_location.owner) {
-        ShowScript({m_location});
-        if (const PDSourceView* source = CurrentSourceView())
-            SetTitle(source->Caption());
-    }
+    if (m_location.owner && AskViews(note::HasSourceView) == 0)
+        ShowView(cmd::ShowSource);
     NotifyViews(note::LocationChanged);
 }
 

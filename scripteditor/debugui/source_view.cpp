@@ -179,27 +179,38 @@ void PDSourceView::Load(const SourceLocation& location)
 
 void PDSourceView::OnNote(EventCode code, const void* data)
 {
-    // The marks are drawn from the stop list.
-    if (IsStopNote(code))
-        code = note::LocationChanged;
     switch (code) {
-    case note::AppearanceChanged: ApplyAppearance(); break;
-    case note::HistoryCleared: m_visit.reset(); break;
+    case note::AppearanceChanged: ApplyAppearance(); return;
+    case note::HistoryCleared: m_visit.reset(); return;
     case note::ShowLocation:
         if (IsCurrentSource())
             Show(*static_cast<const ScriptToShow*>(data));
+        return;
+    case note::LocationChanged:
+        if (Sheet().LastUsedSourceId() == Id())
+            ShowStop();
         break;
     case note::Resumed:
         // While the application runs, the sheet is named after it; the title is set only when it changes.
         Sheet().SetTitle(Context()->appRecord->name);
-        [[fallthrough]];
-    case note::RunEnded: m_tip->Hide(); [[fallthrough]];
-    case note::LocationChanged: {
-        const RECT margin{0, 0, wed::kMarkerMarginWidth, ClientRect(m_control).bottom};
-        InvalidateRect(m_control, &margin, FALSE);
+        m_tip->Hide();
         break;
+    case note::RunEnded: m_tip->Hide(); break;
+    default:
+        // The marks are drawn from the stop list.
+        if (!IsStopNote(code))
+            return;
     }
-    }
+    const RECT margin{0, 0, wed::kMarkerMarginWidth, ClientRect(m_control).bottom};
+    InvalidateRect(m_control, &margin, FALSE);
+}
+
+// Another source view keeps what the user chose to see there.
+void PDSourceView::ShowStop()
+{
+    if (Sheet().GetCurrentLocation().owner)
+        Show({Sheet().GetCurrentLocation()});
+    Sheet().SetTitle(Caption());
 }
 
 HRESULT PDSourceView::Commit()

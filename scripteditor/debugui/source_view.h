@@ -54,6 +54,8 @@ private:
     void CountShowing(int byCurrent, int byOthers) const;
     void MoveShowing(bool toCurrent) const;
     void Load(const SourceLocation& location);
+    // The sheet's stop, in the view that the sheet opened first.
+    void ShowStop();
     void DrawMarks(const wed::MarkerRequest& request) const;
     void OnRightClick(LPARAM point);
     void ToggleStop() const;

@@ -919,6 +919,25 @@ TEST_F(Debugging, TheSourceHistoryMarksWhatTheViewInUseShows)
     EndWithDefaultLayout();
 }
 
+// A stop goes to the source view that the sheet opened first; the other one keeps the script the user opened there.
+TEST_F(Debugging, AStopIsShownInTheFirstSourceViewAndTheOtherKeepsItsScript)
+{
+    const auto sources = StopWithTwoSourceViews();
+    ASSERT_EQ(sources.size(), 2u);
+    const bool firstShowsStop = EditControl(sources[0]).LineText(0) == L"long x, i";
+    const Control& follows = sources[firstShowsStop ? 0 : 1];
+    const Control& other = sources[firstShowsStop ? 1 : 0];
+    EXPECT_NE(EditControl(other).LineText(0), L"long x, i");
+    other.Click();
+    OpenScript({L"Functions", L"f_double"});
+    EXPECT_BECOMES(EditControl(other).LineText(0), L"n = n * 2");
+    m_debugger.RunToStop(cmd::StepOver);
+    EXPECT_EQ(Frames(), Texts{L"sample.open.4"});
+    EXPECT_EQ(EditControl(follows).CaretLine(), 3);
+    EXPECT_EQ(EditControl(other).LineText(0), L"n = n * 2");
+    EndWithDefaultLayout();
+}
+
 // The stepping commands take the caret of the source view that holds their role; a view opened after the last one
 // went away takes it.
 TEST_F(Debugging, RunToCursorTakesASourceViewOpenedAgain)
