@@ -2,7 +2,9 @@
 
 #include "kz/devservices/selection.h"
 #include "kz/library/entries.h"
+#include "kz/runtime/form_run.h"
 #include "kz/runtime/run.h"
+#include "kz/runtime/session.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/menu_renderer.h"
 #include "kz/shell/docking.h"
@@ -252,6 +254,11 @@ std::optional<LRESULT> OnPrivateMessage(tagThis* context, UINT message, WPARAM w
     case msg::OwnerControlBitmap: return ForwardToPlugins(context, message, wParam, lParam);
     case msg::LockRunCommands: CountLock(context, frame.runCommandLocks, wParam); return 0;
     case msg::LockObjectCommands: CountLock(context, frame.objectCommandLocks, wParam); return 0;
+    case msg::ReleaseRuntimeRecord:
+        vm_ReleaseRecord(FromParam<AppInstance>(lParam));
+        if (tagThis* current = KZ_GetKzThis(); current && current->session)
+            vm_SessionRefresh(current->session);
+        return 0;
     case msg::ShowShortcuts:
         KZ_ShowShortcutsInMenu(context, frame.windowMenu);
         DrawMenuBar(context->hwndFrame);

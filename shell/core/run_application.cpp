@@ -2,6 +2,7 @@
 
 #include "kz/devservices/application.h"
 #include "kz/runtime/classes.h"
+#include "kz/runtime/form_run.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/scripts.h"
@@ -206,18 +207,58 @@ BOOL KZ_RunApplication(tagThis* context, BOOL minimizeFrame)
                                     smallIcon.get(), RunScope::Flags());
 }
 
-// A form runs as a window of the environment, as its painter has just saved it, with the application's sqlca on
-// the environment's connection.
-BOOL KZ_RunForm(tagThis* context, HWND, ClassHandle form)
+namespace {
+
+// The form's class as the instance has it, found by its name in the form's own library.
+ClassHandle FormClass(RuntimeSession* session, ClassHandle form)
 {
-    if (!context || !context->windowHost || !form || RunningContext())
+    const wchar_t* name = vm_ClassGetName(session, form);
+    const GroupId group = vm_GroupFind(session, vm_GroupGetLibrary(session, form.group),
+                                       vm_GroupGetName(session, form.group), objectkind::Window);
+    return name && group != kNoGroup ? vm_ClassFind(session, group, name) : kNoClass;
+}
+
+} // namespace
+
+BOOL KZ_RunForm(tagThis* context, HWND window, ClassHandle form)
+{
+    if (!context || !context->session || !context->windowHost || !context->sheetBlock || RunningContext())
         return FALSE;
+    int count = 0;
+    const wchar_t** libraries = vm_LibListGet(context->session, &count);
+    AppInstance* instance = nullptr;
+    vm_AppInstanceCreate(context->hostInstance, context->appRecord ? context->appRecord->name : nullptr, libraries,
+                         count, context->heap, 0, context->session, &instance);
+    vm_MemFree(context->session, libraries);
+    if (!instance)
+        return FALSE;
+    vm_AppEnable(instance, TRUE);
+    vm_SessionRefresh(context->session);
+
+    tagSheetBlock& sheets = *context->sheetBlock;
+    const FormRunRecord record{
+        .autoCommit = KZ_UtilGetProfInt(context, L"Database", L"AutoCommit", 0),
+        .sheetWindow = GetParent(window),
+        .client = context->hwndClient,
+        .frame = context->hwndFrame,
+        .transaction = context->transaction,
+        .frameBlock = context->frameBlock,
+        .activeSheet = &context->hwndActiveSheet,
+        .frameAccelerators = sheets.frameAccelerators,
+        .activeAccelerators = &sheets.sheetAccelerators,
+        .form = FormClass(context->session, form),
+        .windowProcedure = KZ_FormWnd,
+    };
     WindowHost* host = context->windowHost;
-    const ScopedValue connection(host->formConnection, static_cast<db::tagDBRequest*>(context->transaction));
+    const ScopedValue busy(host->busy, host->busy + 1);
     const ScopedValue forms(host->formCount, host->formCount + 1);
-    const AppRecord* application = context->appRecord;
-    return vm_RunApplication(form, host, context->hostInstance, application ? application->library : nullptr,
-                             application, kRunInEnvironment, form, 0);
+    // Once open, the form's window holds the instance, and the frame releases it after the window.
+    const bool ran = record.form != kNoClass && vm_RunForm(instance, &record);
+    if (!ran) {
+        vm_ReleaseRecord(instance);
+        vm_SessionRefresh(context->session);
+    }
+    return ran;
 }
 
 // The runtime has no application server to start a component in, so the request ends here and says why.

@@ -108,22 +108,6 @@ void SetKeys(tagSheet& sheet, HACCEL table)
         sheet.context->sheetBlock->sheetAccelerators = sheet.accelerators;
 }
 
-// Posted, so that a painter that is still being made is not asked about its menu yet.
-void ShowMenuBar(const tagThis* context, HMENU menu)
-{
-    PostMessageW(context->hwndClient, WM_MDISETMENU, AsParam(menu), AsParam(context->frameBlock->windowMenu));
-    PostMessageW(context->hwndFrame, msg::ShowShortcuts, 0, 0);
-}
-
-// The frame's menu is destroyed only after the menu bar has moved on.
-void ReleaseMenu(tagThis* context, HMENU menu)
-{
-    if (menu && menu == GetMenu(context->hwndFrame))
-        PostMessageW(context->hwndFrame, msg::SheetMenuUnused, 0, AsParam(menu));
-    else if (menu)
-        KZ_SheetRemoveFrameMenus(context, menu);
-}
-
 void Install(tagSheet& sheet, HMENU menu, HACCEL keys)
 {
     const HMENU previous = std::exchange(sheet.menu, menu);
@@ -168,13 +152,6 @@ HWND CreateSheetWindow(tagSheet& sheet, const wchar_t* title)
     return FromParam<HWND__>(SendMessageW(root->hwndClient, WM_MDICREATE, 0, AsParam(&creation)));
 }
 
-void SetActiveSheet(tagThis* context, HWND window)
-{
-    for (tagThis* each : AllContexts())
-        each->hwndActiveSheet = window;
-    KZ_SysSetMainWindow(context->services, window);
-}
-
 // In the sheet, or in a toolbar or pane.
 bool MayHoldFocusFor(const tagSheet& sheet, HWND window)
 {
@@ -185,6 +162,27 @@ bool MayHoldFocusFor(const tagSheet& sheet, HWND window)
 }
 
 } // namespace
+
+void ShowMenuBar(const tagThis* context, HMENU menu)
+{
+    PostMessageW(context->hwndClient, WM_MDISETMENU, AsParam(menu), AsParam(context->frameBlock->windowMenu));
+    PostMessageW(context->hwndFrame, msg::ShowShortcuts, 0, 0);
+}
+
+void ReleaseMenu(tagThis* context, HMENU menu)
+{
+    if (menu && menu == GetMenu(context->hwndFrame))
+        PostMessageW(context->hwndFrame, msg::SheetMenuUnused, 0, AsParam(menu));
+    else if (menu)
+        KZ_SheetRemoveFrameMenus(context, menu);
+}
+
+void SetActiveSheet(tagThis* context, HWND window)
+{
+    for (tagThis* each : AllContexts())
+        each->hwndActiveSheet = window;
+    KZ_SysSetMainWindow(context->services, window);
+}
 
 HWND KZ_SheetCreateEx(tagThis* context, const tagSheetCreate* request)
 {

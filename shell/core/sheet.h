@@ -31,6 +31,13 @@ void KZ_SysLayerSheets(tagThis* context);
 // Where the next sheet opens; null for the usual place.
 void SetPendingSheetPlacement(const WINDOWPLACEMENT* placement);
 
+// The frame's menu bar and the active sheet, for sheets and running forms. The menu is posted, so that a painter that
+// is still being made is not asked about its menu yet; a menu that the frame shows is destroyed only after the menu bar
+// has moved on.
+void ShowMenuBar(const tagThis* context, HMENU menu);
+void ReleaseMenu(tagThis* context, HMENU menu);
+void SetActiveSheet(tagThis* context, HWND window);
+
 // The steps of a sheet's life that its window procedure takes.
 void CreateWorkWindow(tagSheet& sheet);
 void ActivateSheet(tagSheet& sheet);

@@ -122,6 +122,8 @@ bool KZ_SheetBroadcastAll(tagThis* context, UINT message, WPARAM wParam, LPARAM 
     for (const HWND child : MdiChildren(context)) {
         if (const tagSheet* sheet = KZ_GetSheet(child))
             answered |= CallPainter(*sheet, message, wParam, lParam) != 0;
+        else if (message == msg::TransactionChanged)
+            answered |= SendMessageW(child, message, wParam, lParam) != 0;
     }
     return answered;
 }

@@ -458,7 +458,7 @@ TEST_F(DataRoad, AMasterDetailFormOfTheTwoTablesIsMadeSavedAndRun)
     WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_depts") != std::wstring::npos; });
 
     Press(VK_F5, {VK_CONTROL});
-    const Control running = WaitForWindow(L"Master/Detail One-To-Many");
+    const Control running = TheIde().RunningForm(L"Master/Detail One-To-Many");
     EXPECT_BECOMES(running.AllOfClass(kRavelinControlClass).size(), 2u);
     // The master has every department, the detail the employees of one (the first of the master's rows).
     const auto departments = static_cast<LRESULT>(Query(L"select dept_id from department").size());

@@ -47,6 +47,20 @@ std::vector<Control> IdeDriver::Sheets() const
     return sheets;
 }
 
+Control IdeDriver::RunningForm(const std::wstring& title) const
+{
+    HWND form = nullptr;
+    WaitFor(L"a running form \"" + title + L'"', [&] {
+        for (const Control& sheet : Sheets()) {
+            if (sheet.Text() == title && !sheet.ClassName().starts_with(L"kzsheet"))
+                form = sheet;
+        }
+        return form != nullptr;
+    });
+    test::Settle(form);
+    return form;
+}
+
 bool IdeDriver::FindFrame(DWORD thread, HANDLE ended)
 {
     m_frame = nullptr;

@@ -30,6 +30,8 @@ public:
     // The active one; waits until there is one whose title contains the text.
     Control Sheet(const std::wstring& title = L"") const;
     std::vector<Control> Sheets() const;
+    // A form of the application that runs as a sheet of the frame; waits for one with the title.
+    Control RunningForm(const std::wstring& title) const;
 
     // As from a menu. It returns when the command is done or waits at a dialog.
     void Command(UINT command) const { Frame().Command(command); }

@@ -25,8 +25,6 @@ struct WindowHost {
     bool justInTime = false; // a debugger waits for a runtime error; written by the shell
     int busy = 0;
     int formCount = 0; // forms running in the environment; raised and lowered by whoever runs one
-    // While a form runs in the environment, the connection that the application's sqlca uses; its owner's still.
-    db::tagDBRequest* formConnection = nullptr;
 };
 
 enum RunFlags : std::uint32_t {

@@ -14,9 +14,13 @@ KZ_API BOOL KZ_RunApplication(tagThis* context, BOOL minimizeFrame);
 // Runs or debugs the workspace's active or current target; the user chooses one when asked for or when there is none.
 KZ_API void KZ_RunTarget(tagThis* context, BOOL useActive, BOOL debug, BOOL ask);
 
-// Forms and application server components need parts of the runtime that the product does not have: both calls say
-// that nothing was started.
+// Runs the form as a sheet of the frame in the place of the painter's sheet that holds `window`, with the application's
+// sqlca on the development connection. Returns when the form has closed: nonzero when it could be opened.
 KZ_API BOOL KZ_RunForm(tagThis* context, HWND window, ClassHandle form);
+// The window procedure of a running form, above the runtime's.
+KZ_API LRESULT CALLBACK KZ_FormWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Application server components need parts of the runtime that the product does not have: the call says that nothing
+// was started.
 KZ_API BOOL KZ_DebugOcelleComponent(tagThis* context, int mode);
 
 KZ_API void KZ_SysReadProfilingOptions(tagThis* context);

@@ -55,6 +55,15 @@ bool ApplicationRun::Run(WindowHost& host, Class* window, std::uint32_t flags)
     return started;
 }
 
+bool ApplicationRun::RunForm(AppInstance& instance, Class& form, const FormRunRecord& record)
+{
+    if (m_host)
+        return false;
+    const ScopedValue running(m_form, &record);
+    const ScopedValue of(m_instance, &instance);
+    return Run(*instance.host, &form, kRunInEnvironment);
+}
+
 bool ApplicationRun::Start(Class* window)
 {
     Group* application = m_runtime.Application();
@@ -62,20 +71,35 @@ bool ApplicationRun::Start(Class* window)
         m_application = CreateGlobal(*application->Main());
     if (!window)
         return m_application && !isEnding;
-    if (m_application && m_host->formConnection)
-        LendConnection(*application);
+    if (m_application && m_form && m_form->transaction)
+        LendConnection(*application, m_form->transaction);
     const ObjectRef instance = isEnding ? nullptr : CreateGlobal(*window);
-    return instance && OpenWindow(m_runtime, *instance);
+    if (!instance || !m_form)
+        return instance && OpenWindow(m_runtime, *instance);
+    m_instance->window = OpenHostedWindow(m_runtime, *instance, *m_form);
+    return m_instance->window != nullptr;
 }
 
-// A form that runs in the environment reads and writes through the environment's connection.
-void ApplicationRun::LendConnection(Group& application)
+// A form that runs in the host's frame reads and writes through the host's connection.
+void ApplicationRun::LendConnection(Group& application, void* connection)
 {
     const int slot = application.Statics().Find(L"sqlca");
     if (slot < 0 || static_cast<size_t>(slot) >= application.staticValues.size())
         return;
-    if (Object* sqlca = application.staticValues[static_cast<size_t>(slot)].AsObject())
-        sql::Lend(*sqlca, m_host->formConnection);
+    Object* sqlca = application.staticValues[static_cast<size_t>(slot)].AsObject();
+    if (sqlca && sql::Lend(*sqlca, static_cast<db::tagDBRequest*>(connection)))
+        sqlca->Set(L"AutoCommit", Value::Boolean(m_form->autoCommit != FALSE));
+}
+
+bool ApplicationRun::TranslateHostKeys(MSG& message) const
+{
+    if (!m_form || message.message < WM_KEYFIRST || message.message > WM_KEYLAST
+        || GetAncestor(message.hwnd, GA_ROOT) != m_form->frame)
+        return false;
+    const HACCEL sheet = m_form->activeAccelerators ? *m_form->activeAccelerators : nullptr;
+    return (sheet && TranslateAcceleratorW(m_form->frame, sheet, &message))
+           || (m_form->client && TranslateMDISysAccel(m_form->client, &message))
+           || (m_form->frameAccelerators && TranslateAcceleratorW(m_form->frame, m_form->frameAccelerators, &message));
 }
 
 // The variable named like the class holds the instance, as after Open.
@@ -163,7 +187,7 @@ bool ApplicationRun::PumpOnce()
     if (message.message == WM_QUIT) {
         Halt(false);
         PostQuitMessage(static_cast<int>(message.wParam));
-    } else if (!TranslateApplicationMessage(m_runtime, message)) {
+    } else if (!TranslateHostKeys(message) && !TranslateApplicationMessage(m_runtime, message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

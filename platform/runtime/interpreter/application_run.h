@@ -3,6 +3,7 @@
 // One run of an application: its start and end, its message loop, and the errors that no script catches.
 
 #include "kz/runtime/run.h"
+#include "platform/runtime/interpreter/app_instance.h"
 #include "platform/runtime/interpreter/interpreter.h"
 
 #include <deque>
@@ -15,6 +16,8 @@ public:
 
     // With a window class, that is opened in the place of the application's open event.
     bool Run(WindowHost& host, Class* window, std::uint32_t flags);
+    // The form opens as a sheet of the host's frame, and the host's accelerators work while it runs.
+    bool RunForm(AppInstance& instance, Class& form, const FormRunRecord& record);
     // No script gets any further.
     void Halt(bool withCloseEvent);
     void PumpWhile(const std::function<bool()>& condition);
@@ -40,7 +43,9 @@ private:
 
     bool Start(Class* window);
     ObjectRef CreateGlobal(Class& cls);
-    void LendConnection(Group& application);
+    void LendConnection(Group& application, void* connection);
+    // The host's accelerators, for the keys of its frame.
+    bool TranslateHostKeys(MSG& message) const;
     void Finish(bool triggerClose);
     void TearDown();
     bool PumpOnce();
@@ -54,6 +59,9 @@ private:
     bool m_isPreview = false;
     bool m_closesAfterHalt = false;
     bool m_isReporting = false;
+    // Of a form that runs in a host's frame.
+    const FormRunRecord* m_form = nullptr;
+    AppInstance* m_instance = nullptr;
 };
 
 } // namespace kz::vm

@@ -417,7 +417,12 @@ Outcome RunStatement(tagDBRequest* request, const std::wstring& text, std::span<
 bool Lend(Object& transaction, tagDBRequest* connection)
 {
     TransactionState* state = StateOf(transaction);
-    if (!state || state->connected || !connection)
+    if (!state || (state->connected && !state->borrowed))
+        return false;
+    // Whatever ran on a connection lent before ends with it.
+    if (state->borrowed)
+        state->Disconnect();
+    if (!connection)
         return false;
     if (state->request && !state->borrowed)
         shr_DbRequestFree(state->request);

@@ -20,8 +20,9 @@ bool Run(Object& transaction, const SqlStatement& statement, std::span<Value> in
 // The transaction record of a connected transaction object, which other objects may take to reach its database; null
 // while it is not connected.
 db::tagDBRequest* ConnectionOf(const Object& transaction);
-// Makes a transaction object that is not connected use a connection that stays its owner's; disconnecting it only
-// gives the connection back. False when the object is no transaction or is connected.
+// Makes a transaction object that is not connected, or uses a lent connection, use a connection that stays its owner's;
+// disconnecting it only gives the connection back. A null connection gives back a lent one. False when the object is
+// no transaction, has connected itself, or no connection is given.
 bool Lend(Object& transaction, db::tagDBRequest* connection);
 
 } // namespace kz::vm::sql

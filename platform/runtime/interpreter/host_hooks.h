@@ -2,6 +2,7 @@
 
 // Where the interpreter and the window host meet.
 
+#include "kz/runtime/form_run.h"
 #include "kz/runtime/run.h"
 #include "platform/runtime/model/object.h"
 #include "platform/runtime/model/system_table.h"
@@ -18,6 +19,8 @@ namespace kz::vm {
 const SystemTable& SystemClassTable();
 // Shows a new window instance as Open does.
 bool OpenWindow(Session& session, Object& window);
+// Shows it as a sheet of a host's frame, subclassed by the host's procedure; gives the window, or null.
+HWND OpenHostedWindow(Session& session, Object& window, const FormRunRecord& host);
 // Accelerators and dialog keys of the application's windows; true when the message is used up.
 bool TranslateApplicationMessage(Session& session, MSG& message);
 // The run ends: destroys its windows and timers. No script runs any more.

@@ -222,10 +222,11 @@ constexpr ControlKind kKinds[] = {
 // Static texts, and the controls whose engine is absent: a plain box.
 constexpr ControlKind kPaintedKind{0, kPaintedClass, nullptr};
 
-void Register(const wchar_t* name, WNDPROC procedure)
+void Register(const wchar_t* name, WNDPROC procedure, int extraBytes = 0)
 {
-    const WNDCLASSW windowClass{CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, procedure, 0,       0,   ThisModule(), nullptr,
-                                LoadCursorW(nullptr, IDC_ARROW),      nullptr,   nullptr, name};
+    const WNDCLASSW windowClass{
+        CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, procedure, 0,       extraBytes, ThisModule(), nullptr,
+        LoadCursorW(nullptr, IDC_ARROW),      nullptr,   nullptr, name};
     RegisterClassW(&windowClass);
 }
 
@@ -257,7 +258,8 @@ void RegisterWindowClasses()
         return;
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    Register(kWindowClass, ContainerProc);
+    // A host that shows a window in its frame keeps its words with the window.
+    Register(kWindowClass, ContainerProc, 2 * sizeof(LONG_PTR));
     Register(kUserObjectWindowClass, ContainerProc);
     Register(kPaintedClass, PaintedControlProc);
     g_baseEditProc = Superclass(WC_EDITW, kEditMaskClass, EditMaskProc);

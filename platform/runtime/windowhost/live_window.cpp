@@ -89,20 +89,38 @@ bool LiveWindow::Open(Session& session, Object& object, Object* parent, bool asS
         BringWindowToTop(open->Window());
         return true;
     }
-    const auto holder = parent ? Of(parent) : Holding(GetActiveWindow());
+    return Opened(session, object, parent, asSheet, nullptr) != nullptr;
+}
+
+HWND LiveWindow::OpenInHost(Session& session, Object& object, const FormRunRecord& host)
+{
+    if (Of(&object) || !host.client || !host.windowProcedure)
+        return nullptr;
+    const auto window = Opened(session, object, nullptr, true, &host);
+    return window ? window->Window() : nullptr;
+}
+
+std::shared_ptr<LiveWindow> LiveWindow::Opened(Session& session, Object& object, Object* parent, bool asSheet,
+                                               const FormRunRecord* hosted)
+{
+    const auto holder = hosted ? nullptr : parent ? Of(parent) : Holding(GetActiveWindow());
     WindowHost* host = RunningHost(session);
-    if (!host || object.destroyed || (asSheet && (!holder || !holder->m_record.resources->mdiClient)))
-        return false;
+    if (!host || object.destroyed || (asSheet && !hosted && (!holder || !holder->m_record.resources->mdiClient)))
+        return nullptr;
 
     const ObjectRef keep(&object);
     const auto window = std::make_shared<LiveWindow>(*host, object);
     if (asSheet)
         window->m_frame = holder;
+    window->m_hostClient = hosted ? hosted->client : nullptr;
     object.peer = window;
     if (!window->CreateFrame(holder ? holder->Window() : nullptr, asSheet)) {
         object.peer.reset();
-        return false;
+        return nullptr;
     }
+    // The host's procedure comes above the window's own, before anything activates the window.
+    if (hosted)
+        CallWindowProcW(hosted->windowProcedure, window->Window(), WM_CREATE, AsParam(hosted->sheetWindow), 0);
     window->m_open = true;
     WindowOpened(session, object);
     window->FireInChildren(L"kzm_constructor");
@@ -111,7 +129,7 @@ bool LiveWindow::Open(Session& session, Object& object, Object* parent, bool asS
         window->Show();
     if (window->Window() && !asSheet && window->Block().windowType == WindowType::Response)
         window->RunModally();
-    return true;
+    return window;
 }
 
 RECT LiveWindow::OuterRect() const
@@ -143,7 +161,10 @@ bool LiveWindow::CreateFrame(HWND parent, bool asSheet)
     const HWND window =
         CreateWindowExW(m_record.exStyle | (asSheet ? WS_EX_MDICHILD : 0), kWindowClass, m_record.text.c_str(), style,
                         cascades ? CW_USEDEFAULT : area.left, area.top, Width(area), Height(area),
-                        asSheet ? RecordOf(parent)->resources->mdiClient : m_owner, nullptr, ThisModule(), nullptr);
+                        m_hostClient ? m_hostClient
+                        : asSheet    ? RecordOf(parent)->resources->mdiClient
+                                     : m_owner,
+                        nullptr, ThisModule(), nullptr);
     if (!window)
         return false;
     AdoptWindow(&m_host, m_record, window);
@@ -234,8 +255,9 @@ void LiveWindow::Show()
     if (!(m_record.style & WS_VISIBLE))
         return;
     ShowWindow(Window(), ShowCommandOf(Block().windowState));
-    if (const auto frame = m_frame.lock(); frame && Window())
-        SendMessageW(frame->m_record.resources->mdiClient, WM_MDIACTIVATE, AsParam(Window()), 0);
+    const auto frame = m_frame.lock();
+    if (const HWND client = frame ? frame->m_record.resources->mdiClient : m_hostClient; client && Window())
+        SendMessageW(client, WM_MDIACTIVATE, AsParam(Window()), 0);
     if (Window())
         RestoreFocus();
 }
@@ -307,13 +329,16 @@ void LiveWindow::Dismiss()
         menu->Detach();
     if (frame && frame->Window())
         frame->ShowMenuBar();
-    else if (Window())
+    else if (Window() && !IsHosted())
         SetMenu(Window(), nullptr);
 
-    // Only its MDI client may destroy a sheet.
-    const HWND sheet = frame ? Window() : nullptr;
-    Detach(sheet != nullptr);
-    if (sheet)
+    // Only its MDI client may destroy a sheet. The host's procedure lies above the window's own, and is taken off
+    // as the window goes: so the window goes first, and the controls are parted from it afterwards.
+    const HWND sheet = frame || IsHosted() ? Window() : nullptr;
+    if (IsHosted() && sheet)
+        SendMessageW(m_hostClient, WM_MDIDESTROY, AsParam(sheet), 0);
+    Detach(sheet != nullptr && !IsHosted());
+    if (sheet && !IsHosted())
         SendMessageW(GetParent(sheet), WM_MDIDESTROY, AsParam(sheet), 0);
     WindowClosed(RunSession(), m_object);
 }
@@ -351,6 +376,9 @@ void LiveWindow::ShowMenuBar()
         frame->ShowMenuBar();
         return;
     }
+    // The host's frame shows the form menu.
+    if (IsHosted())
+        return;
     ShowToolbars();
     const auto menu = ShownMenu();
     if (menu)
@@ -423,6 +451,8 @@ std::optional<LRESULT> LiveWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
             SetMicroHelp(menu->Select(wParam, FromParam<HMENU__>(lParam)));
         break;
     case WM_COMMAND:
+        if (lParam == 0 && OnFormCommand(LOWORD(wParam)))
+            return 0;
         if (const auto menu = ShownMenu(); menu && lParam == 0 && LOWORD(wParam) < kFirstSheetCommand) {
             menu->Click(LOWORD(wParam));
             return 0;
@@ -524,6 +554,11 @@ void LiveWindow::OnTimer(UINT_PTR id)
 bool OpenWindow(Session& session, Object& window)
 {
     return LiveWindow::Open(session, window, nullptr, false);
+}
+
+HWND OpenHostedWindow(Session& session, Object& window, const FormRunRecord& host)
+{
+    return LiveWindow::OpenInHost(session, window, host);
 }
 
 bool TranslateApplicationMessage(Session&, MSG& message)

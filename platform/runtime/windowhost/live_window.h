@@ -20,6 +20,9 @@ public:
     // `asSheet` it is the MDI frame. A window that is open already is only activated. For a response window the
     // call returns when that has closed.
     static bool Open(Session& session, Object& window, Object* parent, bool asSheet);
+    // Opens the window as a sheet of a host's MDI frame, which shows its menu and has the accelerators. Gives the
+    // window, or null.
+    static HWND OpenInHost(Session& session, Object& window, const FormRunRecord& host);
     // False when a closequery script objects.
     bool Close();
     // Takes the window off the screen and out of the run, and runs no script.
@@ -29,6 +32,9 @@ public:
     bool Translate(MSG& message);
     void SetMicroHelp(const std::wstring& helpText) const;
     void SetTimer(double seconds);
+    bool IsHosted() const { return m_hostClient != nullptr; }
+    // The commands of the form menu (vm_WindowMenuGet). False for any other command.
+    bool OnFormCommand(UINT command);
     static void OnTimer(UINT_PTR id);
     std::shared_ptr<LiveWindow> ActiveSheet() const;
     // Those of the menu that it shows, after that or the window's toolbar settings changed. A sheet's are its
@@ -43,6 +49,8 @@ protected:
 private:
     const WindowBlock& Block() const { return m_record.Block<WindowBlock>(); }
     Session& RunSession() const { return SessionOf(m_host.session); }
+    static std::shared_ptr<LiveWindow> Opened(Session& session, Object& window, Object* parent, bool asSheet,
+                                              const FormRunRecord* host);
     bool CreateFrame(HWND parent, bool asSheet);
     RECT OuterRect() const;
     void CreateMdiClient();
@@ -63,6 +71,7 @@ private:
     std::shared_ptr<LiveMenu> m_menu;
     std::unique_ptr<MenuToolbars> m_toolbars; // of a window that is no sheet
     std::weak_ptr<LiveWindow> m_frame;        // of a sheet
+    HWND m_hostClient = nullptr;              // of a sheet of a host's frame
     HWND m_owner = nullptr;
     HWND m_statusBar = nullptr;
     HWND m_lastFocus = nullptr;

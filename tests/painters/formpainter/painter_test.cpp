@@ -7,6 +7,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
 #include "kz/runtime/commands.h"
+#include "kz/runtime/form_run.h"
 #include "kz/runtime/session.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/profile.h"
@@ -15,6 +16,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
+#include "kz/shell/workspace.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "platform/ravelin/painter/painter_resources.h"
 #include "sqlpainter/quickselect/resources.h"
@@ -354,7 +356,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         return names;
     };
     sheet.Command(kRunForm);
-    const Control running = WaitForWindow(L"Grid");
+    const Control running = Ide().RunningForm(L"Grid");
     WaitFor(L"the running form's rows", [&] {
         const Control rows = running.OfClass(kRavelinControlClass);
         return rows && rows.Send(kGetRowCount) > 1;
@@ -667,7 +669,7 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     PainterDriver::AnswerSaveDialog(L"w_md");
     WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_md") != std::wstring::npos; });
     sheet.Command(kRunForm);
-    const Control running = WaitForWindow(L"Master/Detail One-To-Many");
+    const Control running = Ide().RunningForm(L"Master/Detail One-To-Many");
     Control master;
     Control employees;
     WaitFor(L"the running form's controls", [&] {
@@ -712,7 +714,7 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
 
     // Run again, the same department shows the employee as renamed.
     sheet.Command(kRunForm);
-    const Control again = WaitForWindow(L"Master/Detail One-To-Many");
+    const Control again = Ide().RunningForm(L"Master/Detail One-To-Many");
     Control masterAgain;
     Control employeesAgain;
     WaitFor(L"the running form's controls again", [&] {
@@ -956,7 +958,7 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
 
     // Run unsaved, the form shows what was placed; the window still shows the form's settings afterwards.
     sheet.Command(kRunForm);
-    const Control running = WaitForWindow(L"Free Form");
+    const Control running = Ide().RunningForm(L"Free Form");
     Ide().Settle();
     SaveScreenshot(L"form freeform running unsaved");
     running.Post(WM_CLOSE);
@@ -1199,19 +1201,87 @@ TEST_F(FormPainterTest, RunningAFormWithoutAConnectionSaysSoAndOpensNothing)
     refusal.Push(L"OK");
     WaitFor(L"the refusal to close", [&] { return !IsWindow(refusal); });
     Ide().Settle();
-    EXPECT_TRUE(
-        std::ranges::none_of(TopLevelWindows(), [](const Control& window) { return window.Text() == L"Grid"; }));
+    EXPECT_TRUE(std::ranges::none_of(Ide().Sheets(), [](const Control& window) { return window.Text() == L"Grid"; }));
     shr_ProfilePutString(L"Database", L"Profile", profile);
 
     Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = s_session->Request(); });
     sheet.Command(kRunForm);
-    const Control running = WaitForWindow(L"Grid");
+    const Control running = Ide().RunningForm(L"Grid");
     WaitFor(L"the running form's rows", [&] {
         const Control rows = running.OfClass(kRavelinControlClass);
         return rows && rows.Send(kGetRowCount) > 1;
     });
     running.Post(WM_CLOSE);
     WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
+// Run, the form is a sheet of the frame in the painter's place: the frame shows the form's menu with its own File
+// items and popups, sends the form its commands, gives it a new connection, and has the painter back when it closes.
+TEST_F(FormPainterTest, ARunningFormIsASheetOfTheFrameWithItsMenu)
+{
+    const Control sheet = NewDepartmentsForm(kGridStyle, L"q_dept");
+    const Control frame = Ide().Frame();
+    const HMENU painterMenu = GetMenu(frame);
+    sheet.Command(kRunForm);
+    const Control running = Ide().RunningForm(L"Grid");
+    Control rows;
+    WaitFor(L"the running form's rows", [&] {
+        rows = running.OfClass(kRavelinControlClass);
+        return rows && rows.Send(kGetRowCount) > 1;
+    });
+    EXPECT_EQ(GetParent(running), frame.OfClass(L"MDIClient"));
+    EXPECT_FALSE(IsWindowVisible(sheet)) << "the form stands in for the painter";
+    const auto activeSheet = [] {
+        HWND active = nullptr;
+        Ide().Run([&](tagThis* context) { active = context->hwndActiveSheet; });
+        return active;
+    };
+    EXPECT_EQ(activeSheet(), running);
+
+    const auto titles = [&] {
+        std::vector<std::wstring> texts;
+        const HMENU bar = GetMenu(frame);
+        for (int position = 0; position < GetMenuItemCount(bar); ++position)
+            texts.push_back(MenuItemText(bar, static_cast<UINT>(position), true));
+        return texts;
+    };
+    WaitFor(L"the form's menu in the frame", [&] { return GetMenu(frame) != painterMenu; });
+    Ide().Settle();
+    SaveScreenshot(L"form running as a sheet");
+    EXPECT_EQ(titles(),
+              (std::vector<std::wstring>{L"&File", L"&Edit", L"&Rows", L"R&un", L"&Tools", L"&Window", L"&Help"}));
+    const HMENU file = GetSubMenu(GetMenu(frame), 0);
+    const auto has = [&](UINT command) { return GetMenuState(file, command, MF_BYCOMMAND) != UINT(-1); };
+    for (const UINT command :
+         {UINT{cmd::New}, UINT{form_cmd::Close}, UINT{form_cmd::SaveChanges}, UINT{form_cmd::Print}, UINT{cmd::Exit}})
+        EXPECT_TRUE(has(command)) << command;
+    for (const UINT command : {UINT{form_cmd::CloseAll}, UINT{form_cmd::Exit}, UINT{cmd::PrinterSetup}})
+        EXPECT_FALSE(has(command)) << command;
+
+    // The frame passes the form's commands on to it.
+    const LRESULT count = rows.Send(kGetRowCount);
+    Ide().Command(form_cmd::DeleteRow);
+    WaitFor(L"a row fewer", [&] { return rows.Send(kGetRowCount) == count - 1; });
+    Ide().Command(form_cmd::Retrieve);
+    WaitFor(L"the rows again", [&] { return rows.Send(kGetRowCount) == count; });
+
+    // Without the development connection the form has none either; with a new one it retrieves again.
+    Ide().Run([](tagThis* context) { KZ_SysSetCommandBlock(context, nullptr); });
+    Ide().Command(form_cmd::Retrieve);
+    AnswerDialog(L"The control has no transaction.");
+    Ide().Run([](tagThis* context) { KZ_SysSetCommandBlock(context, s_session->Request()); });
+    rows.Send(rvm::Reset);
+    Ide().Command(form_cmd::Retrieve);
+    WaitFor(L"the rows on the new connection", [&] { return rows.Send(kGetRowCount) == count; });
+
+    // Closed, the form leaves the painter with its menu as it was.
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    WaitFor(L"the painter back", [&] { return IsWindowVisible(sheet) && activeSheet() == sheet; });
+    WaitFor(L"the painter's menu", [&] { return GetMenu(frame) == painterMenu; });
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to (Untitled)?", L"&No");
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
@@ -1476,7 +1546,7 @@ TEST_F(FormPainterTest, ARightToLeftGridIsMirroredSavedReopenedAndRun)
     });
 
     reopened.Command(kRunForm);
-    const Control running = WaitForWindow(L"Grid");
+    const Control running = Ide().RunningForm(L"Grid");
     Control rows;
     WaitFor(L"the running form's rows", [&] {
         rows = mirrored(running);

@@ -1,0 +1,171 @@
+#include "platform/runtime/windowhost/form_menu.h"
+
+#include "kz/ravelin/control.h"
+#include "kz/runtime/form_run.h"
+#include "kz/runtime/system_types.h"
+#include "platform/runtime/windowhost/live_window.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz::vm {
+namespace {
+
+struct FormMenuItem {
+    UINT command; // 0: a separator
+    const wchar_t* text;
+};
+
+struct FormPopup {
+    const wchar_t* title;
+    std::initializer_list<FormMenuItem> items;
+};
+
+// A host puts its own File items around the form's, and its own Window and Help popups in the place of these.
+const FormPopup kFormMenu[] = {
+    {L"&File",
+     {{form_cmd::Close, L"&Close"},
+      {form_cmd::SaveChanges, L"&Save Changes\tCtrl+S"},
+      {form_cmd::CloseAll, L"Close &All"},
+      {0, nullptr},
+      {form_cmd::Print, L"&Print..."},
+      {0, nullptr},
+      {form_cmd::Exit, L"E&xit"}}},
+    {L"&Edit", {{form_cmd::Cut, L"Cu&t"}, {form_cmd::Copy, L"&Copy"}, {form_cmd::Paste, L"&Paste"}}},
+    {L"&Window",
+     {{form_cmd::Cascade, L"&Cascade"}, {form_cmd::Tile, L"&Tile"}, {form_cmd::ArrangeIcons, L"&Arrange Icons"}}},
+    {L"&Help", {{form_cmd::About, L"&About..."}}},
+    {L"&Rows",
+     {{form_cmd::Retrieve, L"&Retrieve"},
+      {form_cmd::InsertRow, L"&Insert Row"},
+      {form_cmd::DeleteRow, L"&Delete Row"},
+      {0, nullptr},
+      {form_cmd::Update, L"&Update"}}},
+};
+
+void AddRavelinControls(const ControlRecord* record, std::vector<HWND>& grids)
+{
+    for (; record; record = record->nextSibling) {
+        if (record->kind == systype::Ravelin && record->window)
+            grids.push_back(record->window);
+        AddRavelinControls(record->firstChild, grids);
+    }
+}
+
+// The one that has the focus, else the first.
+HWND CurrentGrid(const std::vector<HWND>& grids)
+{
+    const HWND focus = GetFocus();
+    const auto holding =
+        std::ranges::find_if(grids, [focus](HWND grid) { return grid == focus || IsChild(grid, focus); });
+    return holding != grids.end() ? *holding : grids.empty() ? nullptr : grids.front();
+}
+
+// Takes the cell that is being typed in first. The control tells the user of a failure itself.
+bool Save(HWND grid)
+{
+    return SendMessageW(grid, rvm::AcceptText, 0, 0) >= 0 && rve_Update(grid) > 0;
+}
+
+} // namespace
+
+HMENU CreateFormMenu()
+{
+    const HMENU bar = CreateMenu();
+    for (const FormPopup& popup : kFormMenu) {
+        const HMENU items = CreatePopupMenu();
+        for (const FormMenuItem& item : popup.items)
+            AppendMenuW(items, item.command ? MF_STRING : MF_SEPARATOR, item.command, item.text);
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(items), popup.title);
+    }
+    return bar;
+}
+
+HACCEL CreateFormAccelerators()
+{
+    ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(form_cmd::SaveChanges)}};
+    return CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+}
+
+bool LiveWindow::OnFormCommand(UINT command)
+{
+    const HWND window = Window();
+    std::vector<HWND> grids;
+    AddRavelinControls(m_record.firstChild, grids);
+    const HWND grid = CurrentGrid(grids);
+    const HWND focus = IsChild(window, GetFocus()) ? GetFocus() : nullptr;
+    const bool isSheet = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
+    switch (command) {
+    case form_cmd::Close: SendMessageW(window, WM_CLOSE, 0, 0); return true;
+    case form_cmd::SaveChanges:
+        for (const HWND each : grids) {
+            if (!Save(each))
+                break;
+        }
+        return true;
+    case form_cmd::CloseAll:
+        for (const ObjectRef& object : std::vector(OpenWindows(RunSession()))) {
+            if (const auto open = Of(object.Get()); open && !open->Close())
+                break;
+        }
+        return true;
+    case form_cmd::Print:
+        for (const HWND each : grids) {
+            if (rve_Print(each, WindowText(window).c_str()) < 0) {
+                MessageBoxW(window, L"The rows could not be printed.", WindowText(window).c_str(),
+                            MB_OK | MB_ICONWARNING);
+                break;
+            }
+        }
+        return true;
+    case form_cmd::Exit: vm_RunRequestStop(&m_host); return true;
+    case form_cmd::Cut:
+    case form_cmd::Copy:
+    case form_cmd::Paste:
+        if (focus)
+            SendMessageW(focus,
+                         command == form_cmd::Cut    ? WM_CUT
+                         : command == form_cmd::Copy ? WM_COPY
+                                                     : WM_PASTE,
+                         0, 0);
+        return true;
+    case form_cmd::Cascade:
+    case form_cmd::Tile:
+    case form_cmd::ArrangeIcons:
+        if (isSheet) {
+            const UINT arrange = command == form_cmd::Cascade ? WM_MDICASCADE
+                                 : command == form_cmd::Tile  ? WM_MDITILE
+                                                              : WM_MDIICONARRANGE;
+            SendMessageW(GetParent(window), arrange, 0, 0);
+        }
+        return true;
+    case form_cmd::About: {
+        const Object* application = ApplicationObject(RunSession());
+        const std::wstring name = application ? application->Get(L"AppName").AsText() : L"";
+        const std::wstring text = WindowText(window) + L"\n" + name;
+        MessageBoxW(window, text.c_str(), L"About", MB_OK | MB_ICONINFORMATION);
+        return true;
+    }
+    case form_cmd::Retrieve:
+        if (grid)
+            rve_Retrieve(grid, nullptr, 0);
+        return true;
+    case form_cmd::InsertRow:
+        if (grid) {
+            const LRESULT row = SendMessageW(grid, rvm::InsertRow, 0, SendMessageW(grid, rvm::GetRow, 0, 0));
+            if (row > 0)
+                rve_SetCurrentCell(grid, static_cast<int>(row), 1);
+        }
+        return true;
+    case form_cmd::DeleteRow:
+        if (grid && SendMessageW(grid, rvm::GetRowCount, 0, 0) > 0)
+            SendMessageW(grid, rvm::DeleteRow, 0, 0);
+        return true;
+    case form_cmd::Update:
+        if (grid)
+            Save(grid);
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace kz::vm
