@@ -33,8 +33,14 @@ LRESULT KZ_SheetBroadcast(tagThis* context, UINT message, WPARAM wParam, LPARAM 
 
 bool CloseOne(const tagThis* context, HWND window, WPARAM reason)
 {
-    if (const tagSheet* sheet = KZ_GetSheet(window); sheet && CallPainter(*sheet, WM_CLOSE, reason))
+    const tagSheet* sheet = KZ_GetSheet(window);
+    if (sheet && CallPainter(*sheet, WM_CLOSE, reason))
         return false;
+    // A running form is the runtime's to close, and its scripts may keep it open.
+    if (!sheet && GetParent(window) == context->hwndClient) {
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        return !IsWindow(window);
+    }
     if (IsWindow(window) && GetParent(window) == context->hwndClient)
         SendMessageW(context->hwndClient, WM_MDIDESTROY, AsParam(window), 0);
     else if (IsWindow(window))

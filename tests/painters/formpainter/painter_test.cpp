@@ -8,6 +8,7 @@
 #include "kz/ravelin/object.h"
 #include "kz/runtime/commands.h"
 #include "kz/runtime/form_run.h"
+#include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/profile.h"
@@ -1261,6 +1262,13 @@ TEST_F(FormPainterTest, ARunningFormIsASheetOfTheFrameWithItsMenu)
     for (const UINT command : {UINT{form_cmd::CloseAll}, UINT{form_cmd::Exit}, UINT{cmd::PrinterSetup}})
         EXPECT_FALSE(has(command)) << command;
 
+    // The frame's shortcuts work in the form.
+    Ide().Run([&](tagThis*) { SetFocus(rows); });
+    Press('N', {VK_CONTROL});
+    const Control newDialog = WaitForDialog(L"New");
+    newDialog.Push(L"Cancel");
+    WaitFor(L"the New dialog to close", [&] { return !IsWindow(newDialog); });
+
     // The frame passes the form's commands on to it.
     const LRESULT count = rows.Send(kGetRowCount);
     Ide().Command(form_cmd::DeleteRow);
@@ -1285,6 +1293,20 @@ TEST_F(FormPainterTest, ARunningFormIsASheetOfTheFrameWithItsMenu)
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to (Untitled)?", L"&No");
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
+// Close All asks the running form to close, as the user would, and then the painter; the run is over afterwards.
+TEST_F(FormPainterTest, CloseAllEndsARunningFormAndItsPainter)
+{
+    const Control sheet = NewDepartmentsForm(kGridStyle, L"q_dept");
+    sheet.Command(kRunForm);
+    const Control running = Ide().RunningForm(L"Grid");
+    Ide().Command(cmd::CloseAll);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form and its painter to close", [&] { return !IsWindow(running) && !IsWindow(sheet); });
+    bool busy = true;
+    Ide().Run([&](tagThis* context) { busy = vm_WindowHostIsBusy(context->windowHost); });
+    EXPECT_FALSE(busy);
 }
 
 // The form's toolbars carry the form's own Save and Print and no script commands; its Save menu item follows the
