@@ -3,7 +3,6 @@
 #include "kz/runtime/system_types.h"
 #include "platform/runtime/interpreter/embedded_sql.h"
 #include "platform/runtime/interpreter/runtime.h"
-#include "platform/runtime/windowhost/control_resources.h"
 #include "platform/runtime/windowhost/form_menu.h"
 #include "platform/runtime/windowhost/live_window.h"
 
@@ -26,15 +25,6 @@ std::shared_ptr<LiveWindow> FormWindow(HWND window)
 {
     const auto form = window ? LiveWindow::Holding(window) : nullptr;
     return form && form->Window() == window && form->IsHosted() ? form : nullptr;
-}
-
-void ForEachControl(const ControlRecord* record, TypeId kind, const std::function<void(HWND)>& action)
-{
-    for (; record; record = record->nextSibling) {
-        if (record->kind == kind && record->window)
-            action(record->window);
-        ForEachControl(record->firstChild, kind, action);
-    }
 }
 
 } // namespace
@@ -116,9 +106,8 @@ bool vm_RecordSetHandle(AppInstance* instance, TypeId kind, UINT handle, UINT, v
         return false;
     instance->connection = value;
     auto* connection = static_cast<db::tagDBRequest*>(value);
-    ForEachControl(form->Record().firstChild, kind, [connection](HWND grid) {
+    for (const HWND grid : ControlWindowsOfKind(form->Record().firstChild, kind))
         connection ? rve_SetTransaction(grid, connection) : rve_ReleaseTransaction(grid);
-    });
     return true;
 }
 

@@ -42,15 +42,6 @@ const FormPopup kFormMenu[] = {
       {form_cmd::Update, L"&Update"}}},
 };
 
-void AddRavelinControls(const ControlRecord* record, std::vector<HWND>& grids)
-{
-    for (; record; record = record->nextSibling) {
-        if (record->kind == systype::Ravelin && record->window)
-            grids.push_back(record->window);
-        AddRavelinControls(record->firstChild, grids);
-    }
-}
-
 // The one that has the focus, else the first.
 HWND CurrentGrid(const std::vector<HWND>& grids)
 {
@@ -66,7 +57,23 @@ bool Save(HWND grid)
     return SendMessageW(grid, rvm::AcceptText, 0, 0) >= 0 && rve_Update(grid) > 0;
 }
 
+void AddControlWindows(const ControlRecord* record, TypeId kind, std::vector<HWND>& windows)
+{
+    for (; record; record = record->nextSibling) {
+        if (record->kind == kind && record->window)
+            windows.push_back(record->window);
+        AddControlWindows(record->firstChild, kind, windows);
+    }
+}
+
 } // namespace
+
+std::vector<HWND> ControlWindowsOfKind(const ControlRecord* first, TypeId kind)
+{
+    std::vector<HWND> windows;
+    AddControlWindows(first, kind, windows);
+    return windows;
+}
 
 HMENU CreateFormMenu()
 {
@@ -89,8 +96,7 @@ HACCEL CreateFormAccelerators()
 bool LiveWindow::OnFormCommand(UINT command)
 {
     const HWND window = Window();
-    std::vector<HWND> grids;
-    AddRavelinControls(m_record.firstChild, grids);
+    const std::vector<HWND> grids = ControlWindowsOfKind(m_record.firstChild, systype::Ravelin);
     const HWND grid = CurrentGrid(grids);
     const HWND focus = IsChild(window, GetFocus()) ? GetFocus() : nullptr;
     const bool isSheet = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
