@@ -20,6 +20,13 @@ std::wstring WithSlash(const std::wstring& folder)
     return folder.empty() || folder.back() == L'\\' ? folder : folder + L"\\";
 }
 
+// A target's user options file holds one developer's settings, such as his breakpoints: it is his, not the
+// workspace's, and a copy of it from the repository would overwrite those of whoever gets it.
+bool IsUserOptionsFile(const std::wstring& name)
+{
+    return EndsWithNoCase(name, L".usr.opt");
+}
+
 class Walker {
 public:
     Walker(std::wstring base, bool withLibraries) : m_base(WithSlash(std::move(base))), m_withLibraries(withLibraries)
@@ -38,7 +45,8 @@ public:
     {
         for (const auto& item : ListFolder(folder)) {
             // A file that is being saved is no file yet: the tree may be writing an object's source this moment.
-            if (item.name.starts_with(L".") || (!item.isFolder && IsBeingSaved(item.name)))
+            if (item.name.starts_with(L".")
+                || (!item.isFolder && (IsBeingSaved(item.name) || IsUserOptionsFile(item.name))))
                 continue;
             const std::wstring path = JoinPath(folder, item.name);
             if (!item.isFolder && IsKzlFile(path)) {

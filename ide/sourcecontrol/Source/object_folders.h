@@ -19,11 +19,11 @@ bool IsObjectSourceFile(const std::wstring& path);
 // A name that stays inside the folder it is joined to: no path, no drive, no parent.
 bool IsPlainFileName(const std::wstring& name);
 
-// Walks a workspace folder: every file and folder is collected, and each library is decomposed into its source
-// folder first, whose files follow it. Library files are collected too when asked for.
 // Every library source folder below the folder, depth first.
 std::vector<std::wstring> SourceFoldersBelow(const std::wstring& folder);
 
+// Walks a workspace folder: every file and folder is collected but the targets' user options files, and each library
+// is decomposed into its source folder first, whose files follow it. Library files are collected too when asked for.
 std::vector<std::wstring> DecomposeWorkspace(const std::wstring& workspaceFolder, bool withLibraries);
 
 } // namespace kz::scc

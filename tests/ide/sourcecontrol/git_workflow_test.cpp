@@ -79,11 +79,12 @@ TEST_F(GitWorkflow, ACancelledAddLeavesNoExportedSourcesBehind)
 }
 
 // A file that the tree is saving at the moment, beside the object's source, is no file of the workspace: it would be
-// gone by the time Git is given it.
+// gone by the time Git is given it. The target's user options, one developer's breakpoints, are his alone.
 TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
 {
     constexpr wchar_t kBeingSaved[] = L"w_main.srw.1f4.2a~";
     ide.Folder().Write(std::wstring(L"ws_objects\\sample.kzl.src\\") + kBeingSaved, "half an object");
+    ide.Folder().Write(L"sample.usr.opt", "ORLWICK_KORVANE_USEROPTIONS_BEGIN");
     Request(kz::scc::kCommandAddWorkspace);
     const Control provider = WaitForDialog(L"Keep the workspace in:");
     EXPECT_TRUE(provider.Item(IDC_SCC_GIT).IsChecked());
@@ -100,6 +101,7 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
     EXPECT_NE(std::ranges::count(tree.Items(), L"w_main.srw"), 0);
     EXPECT_NE(std::ranges::count(tree.Items(), L"sample.kzg"), 0);
     EXPECT_EQ(std::ranges::count(tree.Items(), kBeingSaved), 0);
+    EXPECT_EQ(std::ranges::count(tree.Items(), L"sample.usr.opt"), 0);
     TypeInto(selection, IDC_SCC_COMMENT, L"The first objects");
     SaveScreenshot(L"GitWorkflow.Selection");
     selection.Item(kOk).Click();
@@ -114,6 +116,7 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
         EXPECT_NE(tracked.find(file), std::string::npos) << file << " in\n" << tracked;
     EXPECT_EQ(tracked.find("sample.kzl\n"), std::string::npos) << "the library file itself stays out";
     EXPECT_EQ(tracked.find("~"), std::string::npos) << tracked;
+    EXPECT_EQ(tracked.find("usr.opt"), std::string::npos) << tracked;
 
     WaitFor(L"the settings", [&] { return RegistryText(SettingsKey(), L"Type") == L"Git"; });
     WaitForOutput(L"Git client has uploaded the files successfully.");
