@@ -608,6 +608,14 @@ public:
     void KZ_CALL Release() override { delete this; }
 };
 
+// On the tree's thread, with the workspace open, what a library takes in is compiled before the answer, so that a
+// source that does not compile fails its import; from another thread the tree's thread compiles it later.
+bool CompilesOnThisThread(IKZ_Workspace* workspace)
+{
+    HWND tree = SourceControlTree();
+    return tree && GetWindowThreadProcessId(tree, nullptr) == GetCurrentThreadId() && workspace;
+}
+
 // Each object's source file beside its library: the library's object source folder holds one file an object.
 class Libraries final : public ISccLibraryManagerLibraries {
 public:
@@ -651,10 +659,7 @@ public:
                     for (const auto& library : LibrariesOf(target.Get()))
                         libraries.push_back(library);
         }
-        // On the tree's thread, with the workspace open, what was taken in is compiled before the answer, so that a
-        // source that does not compile fails its import; from another thread the tree's thread compiles it later.
-        HWND tree = SourceControlTree();
-        const bool compileNow = tree && GetWindowThreadProcessId(tree, nullptr) == GetCurrentThreadId() && workspace;
+        const bool compileNow = CompilesOnThisThread(workspace.Get());
         bool whole = true;
         for (const auto& library : libraries) {
             std::vector<std::wstring> written;
@@ -695,11 +700,19 @@ public:
         std::wstring source;
         if (!file || !library || FAILED(LoadTextFile(file, source, Encoding::Utf8)))
             return Fail(code, 309);
-        Library opened(library, LibMode::Write);
-        if (!opened || opened.WriteSource(FileNameOf(file), source) != LibStatus::Ok
-            || opened.Commit() != LibStatus::Ok)
-            return Fail(code, 313);
-        QueueImportedEntries(library, {FileNameOf(file)});
+        const std::wstring name = FileNameOf(file);
+        {
+            Library opened(library, LibMode::Write);
+            if (!opened || opened.WriteSource(name, source) != LibStatus::Ok || opened.Commit() != LibStatus::Ok)
+                return Fail(code, 313);
+        }
+        // The source stays in the library when it does not compile; the import fails all the same.
+        RuntimeContext* context = Context();
+        if (!context || !CompilesOnThisThread(FindService<IKZ_Workspace>(context->services).Get()))
+            QueueImportedEntries(library, {name});
+        else if (std::ranges::any_of(CompileLibraryEntries(context, library, {name}),
+                                     [&](const std::wstring& failed) { return EqualsNoCase(failed, name); }))
+            return Fail(code, 314);
         if (code)
             *code = 0;
         return 1;

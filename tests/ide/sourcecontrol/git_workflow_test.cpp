@@ -362,6 +362,46 @@ TEST_F(GitWorkflow, APullOfOneObjectBringsItIntoItsLibrary)
     WaitFor(L"the object compiled from its new source", [&] { return compiledTime() > before; });
 }
 
+// The libraries take in what a pull brought as the connect to a workspace does: at once, each object compiled, and an
+// object that does not compile named and kept as its source.
+TEST_F(GitWorkflow, APulledObjectThatDoesNotCompileIsNamedAndKeepsItsSource)
+{
+    const std::wstring other = Path(L"other");
+    const std::wstring list = JoinPath(other, L"ws_objects\\sample.kzl.src\\sample.kzg");
+    std::string listed;
+    ASSERT_TRUE(SUCCEEDED(LoadFile(list, listed)));
+    ASSERT_TRUE(SUCCEEDED(SaveFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_broken.srw"), "window\r\n")));
+    ASSERT_TRUE(SUCCEEDED(SaveFile(list, listed + "w_broken.srw\r\n")));
+    ASSERT_TRUE(vcs::RunProgram({{"git", "add", "ws_objects"}, other}).Succeeded());
+    CommitAndPushFromOther("Broken");
+
+    RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
+    WaitForOutput(L"Git pull completed.");
+    EXPECT_TRUE(OutputHas(L"Import file: " + Library() + L"(w_broken.srw) fail")) << ToUtf8(Join(Output(), L"\n"));
+    EXPECT_TRUE(OutputHas(L"Failed to do Git pull."));
+    EXPECT_EQ(Stored(L"w_broken.srw"), L"window\r\n");
+    EXPECT_FALSE(kz::Library(Library(), LibMode::Read).Has(L"w_broken.win"));
+
+    // Pulled alone, the object tells that its import failed.
+    ASSERT_TRUE(
+        SUCCEEDED(SaveFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_broken.srw"), "window\r\n// again\r\n")));
+    CommitAndPushFromOther("Still broken");
+    RequestOnItem(L"w_broken", kz::scc::kCommandGitPull);
+    WaitForOutput(L"Git pull completed.");
+    EXPECT_TRUE(OutputHas(L"Failed to import file: " + Source(L"w_broken.srw")
+                          + L".Error code: Failed to compile the KZL file."))
+        << ToUtf8(Join(Output(), L"\n"));
+    EXPECT_TRUE(OutputHas(L"Failed to do Git pull."));
+
+    // Taken away again, it leaves the library.
+    ASSERT_TRUE(vcs::RunProgram({{"git", "rm", "-q", "ws_objects/sample.kzl.src/w_broken.srw"}, other}).Succeeded());
+    ASSERT_TRUE(SUCCEEDED(SaveFile(list, listed)));
+    CommitAndPushFromOther("Mended");
+    RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
+    WaitFor(L"the object to leave", [&] { return !kz::Library(Library(), LibMode::Read).Has(L"w_broken.srw"); });
+    WaitForOutput(L"Git pull success.");
+}
+
 TEST_F(GitWorkflow, TheDiffViewerGetsTheQuotedBaseAndWorkingFile)
 {
     // The viewer, set in the advanced settings, writes what it was given.

@@ -1,8 +1,9 @@
 #pragma once
 
 // Bringing the server's changes in, alike for both providers: the whole workspace, a target (its file and the
-// source folders of its libraries) or the chosen objects and libraries. The changed sources go into their libraries,
-// and the workspace opens again after a workspace or target update.
+// source folders of its libraries) or the chosen objects and libraries. The worker asks the server; the changed
+// sources then go into their libraries on the calling thread, where each library compiles what it took in and names
+// what did not compile, and the workspace opens again after a workspace or target update.
 
 #include "ide/sourcecontrol/Source/Workflow/task_base.h"
 #include "ide/sourcecontrol/Source/bridge.h"
@@ -36,8 +37,12 @@ public:
         if (FindClient() && CheckNoOpenPainters(object)) {
             m_scope = IsWorkspaceItem(item) ? Scope::Workspace : IsTargetItem(item) ? Scope::Target : Scope::Files;
             m_result = 0;
+            m_takeIn.clear();
             BeginUpdate();
             Start(1, true);
+            // What did come is taken in even when a later path failed.
+            if (!m_takeIn.empty() && !StopRequested() && !TakeIntoLibraries())
+                m_result = 0;
             // Nothing new (15) is nothing to show again.
             if (m_result == 1 && m_scope != Scope::Files && !ReopenWorkspace(item, object))
                 WriteSourceControlOutput(LoadSourceControlString(text::ReopenWorkspaceFailed), kLine);
@@ -70,6 +75,38 @@ protected:
 
 private:
     enum class Scope { Workspace, Target, Files };
+    // What came from the server and is still to go into a library: the libraries of the workspace or of a target
+    // (by its file), those of one source folder, or one object source file into its library.
+    enum class Into { Workspace, Target, Library, File };
+    struct TakeIn {
+        Into into;
+        std::wstring path;
+        std::wstring library;
+    };
+
+    // The first failing workspace, target or file ends it; a failing folder lets the others go in.
+    int TakeIntoLibraries()
+    {
+        int result = 1;
+        for (const auto& step : m_takeIn) {
+            switch (step.into) {
+            case Into::Workspace:
+            case Into::Target:
+                if (!NotifyItemState(m_object, step.into == Into::Workspace ? 1 : 2, step.path))
+                    return 0;
+                break;
+            case Into::Library:
+                if (!NotifyItemState(m_object, 3, step.library, m_workspaceFolder))
+                    result = 0;
+                break;
+            case Into::File:
+                if (ImportObjectSource(m_item, m_object, step.path, step.library) != 0)
+                    return 0;
+                break;
+            }
+        }
+        return result;
+    }
 
     // A library that the update left in conflict is taken as it came.
     void ClearLibraryConflict(const std::wstring& path)
@@ -110,7 +147,8 @@ private:
             ClearLibraryConflict(library);
         if (outcome == Outcome::Nothing)
             return 15;
-        return NotifyItemState(m_object, 1, path) ? 1 : 0;
+        m_takeIn.push_back({Into::Workspace, path, {}});
+        return 1;
     }
     int UpdateTarget()
     {
@@ -149,7 +187,8 @@ private:
         // Nothing new: the libraries stay as they are.
         if (!updated)
             return 15;
-        return NotifyItemState(m_object, 2, target) ? 1 : 0;
+        m_takeIn.push_back({Into::Target, target, {}});
+        return 1;
     }
     int UpdateFiles()
     {
@@ -177,8 +216,7 @@ private:
                     result = 0;
                     break;
                 case Outcome::Updated:
-                    if (!NotifyItemState(m_object, 3, LibraryPathOfSourceFolder(folder), m_workspaceFolder))
-                        result = 0;
+                    m_takeIn.push_back({Into::Library, folder, LibraryPathOfSourceFolder(folder)});
                     break;
                 }
             }
@@ -198,9 +236,9 @@ private:
             // A source in conflict stays out of its library until it is resolved.
             if (outcome == Outcome::Updated && IsObjectSourceFile(path) && FileExists(path)
                 && GetStatus(path.c_str()) != 15) {
-                const std::wstring library = LibraryPathOfSourceFolder(ReduceToExistingDirectory(FolderOf(path)));
-                if (!library.empty() && ImportObjectSource(m_item, m_object, path, library) != 0)
-                    return 0;
+                if (const std::wstring library = LibraryPathOfSourceFolder(ReduceToExistingDirectory(FolderOf(path)));
+                    !library.empty())
+                    m_takeIn.push_back({Into::File, path, library});
             }
         }
         return 1;
@@ -210,6 +248,7 @@ private:
     Scope m_scope = Scope::Workspace;
     int m_result = 0;
     std::wstring m_workspaceFolder;
+    std::vector<TakeIn> m_takeIn;
 };
 
 } // namespace kz::scc
