@@ -705,11 +705,20 @@ TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
     const Control first = StartKeepingInGit(Tree(), L"The orders workspace");
     SaveScreenshot(L"data_road_git_add");
     first.Item(IDOK).Click();
-    WaitFor(L"the first commit", [&] { return Git(folder, {"log", "--format=%s"}) == "The orders workspace\n"; });
+    // The commit is in the repository before the add has ended: the workspace is bound and its marks shown after it,
+    // as the output's last line tells.
+    const auto ended = [](const wchar_t* line) {
+        WaitFor(line, [&] {
+            return std::ranges::count(TheIde().Frame().Item(dock::Output).OfClass(WC_LISTBOXW).Items(), line) != 0;
+        });
+    };
+    ended(L"Adding to source control completed.");
+    EXPECT_EQ(Git(folder, {"log", "--format=%s"}), "The orders workspace\n");
     const std::string tracked = Git(folder, {"ls-files"});
     for (const char* file : {"ws_objects/orders.kzl.src/w_departments.srw", "ws_objects/orders.kzl.src/q_staff.srq"})
         EXPECT_NE(tracked.find(file), std::string::npos) << file << " in\n" << tracked;
     const UINT committed = StateMark(Tree(), L"w_departments");
+    EXPECT_NE(committed, 0u) << "a committed object has its mark";
 
     DoubleClickAt(Tree().ItemPoint(L"w_departments"));
     TheIde().Sheet(L"w_departments");
@@ -759,10 +768,7 @@ TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
     // Each compiled object of the first library is in the copy's, and the copy prints the same directory. Beyond it the
     // copy may list an object whose source the first library holds but never compiled: the copy compiles all it takes
     // in.
-    WaitFor(L"the connect to end", [] {
-        return std::ranges::count(TheIde().Frame().Item(dock::Output).OfClass(WC_LISTBOXW).Items(),
-                                  L"Connecting to workspace completed.");
-    });
+    ended(L"Connecting to workspace completed.");
     const auto isCompiled = [](const LibraryEntry& entry) {
         return std::ranges::any_of(kObjectKinds, [&](const ObjectKindInfo& kind) {
             return EqualsNoCase(ExtensionOf(entry.name), kind.compiledExtension);
