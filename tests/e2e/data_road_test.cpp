@@ -793,6 +793,17 @@ TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
         EXPECT_FALSE(std::ranges::any_of(original | std::views::filter(isCompiled), isOf)) << part;
     }
     EXPECT_EQ(listed, directory);
+
+    // Library access builds the program from the copy's library as from the first, and it shows the server's rows.
+    const std::wstring program = JoinPath(copy, L"orders.exe");
+    ASSERT_EQ(BuildProgram(JoinPath(copy, L"orders.kzl"), L"orders", program), 0);
+    const UniqueHandle process = StartProgram(program, copy);
+    const Control running = StaffWindow();
+    const auto staff = static_cast<int>(Query(L"select emp_id from employee where dept_id = 1").size());
+    WaitFor(L"the copy's program's rows", [&] { return TitleFigures(running).first == staff; });
+    SaveScreenshot(L"data_road_git_copy_program");
+    running.Post(WM_CLOSE);
+    EXPECT_EQ(WaitForSingleObject(process.get(), kPatienceMs), WAIT_OBJECT_0);
 }
 
 } // namespace
