@@ -135,6 +135,14 @@ Outcome Session::SetApplication(const std::wstring& library, const std::wstring&
     return {};
 }
 
+Outcome Session::SetTargetApplication(const std::wstring& library, const std::wstring& name)
+{
+    KZ_RETURN_FAILURE(RequireApplicationUnset());
+    KZ_RETURN_FAILURE(RequireInLibraryList(library));
+    AdoptApplication(LongPath(library), name);
+    return {};
+}
+
 Outcome Session::SetDefaultApplication()
 {
     KZ_RETURN_FAILURE(RequireApplicationUnset());

@@ -45,6 +45,9 @@ public:
 
     Outcome SetLibraryList(const std::vector<std::wstring>& libraries);
     Outcome SetApplication(const std::wstring& library, const std::wstring& name);
+    // A target under source control names its application; its library may hold it as a source alone until it is
+    // rebuilt, as in a fresh copy of the workspace.
+    Outcome SetTargetApplication(const std::wstring& library, const std::wstring& name);
     Outcome SetDefaultApplication();
     Outcome RequireLibraryList() const;
     Outcome RequireApplication() const;

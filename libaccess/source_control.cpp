@@ -239,8 +239,8 @@ int WINAPI KZKELP_SccSetTarget(KZKELP_Session* session, KZKELP_Text target, long
                 if (!library.empty())
                     libraries.push_back(library);
             KZ_RETURN_FAILURE(session->SetLibraryList(libraries));
-            KZ_RETURN_FAILURE(session->SetApplication(MakeAbsolute(store.Text(L"applib").value_or(L""), folder),
-                                                      store.Text(L"appname").value_or(L"")));
+            KZ_RETURN_FAILURE(session->SetTargetApplication(MakeAbsolute(store.Text(L"applib").value_or(L""), folder),
+                                                            store.Text(L"appname").value_or(L"")));
         }
         KZKELP_String_Convertor convertor = session->Convertor();
         ComPtr<IUnknown> item;

@@ -132,5 +132,31 @@ TEST_F(KelpSourceControl, AWorkspaceWithoutSettingsSaysSo)
     EXPECT_EQ(Error(), L"Unable to read SCC connect properties for " + m_folder.Path(L"other.kzw"));
 }
 
+// A fresh copy of the workspace holds the object sources alone: the refresh makes its library from them, and the tool
+// rebuilds the application and builds the program.
+TEST_F(KelpSourceControl, AFreshCopyIsRefreshedRebuiltAndBuilt)
+{
+    ASSERT_TRUE(DeleteFileW(m_folder.Path(L"sample.kzl").c_str()));
+    m_folder.Write(L"ws_objects\\sample.kzl.src\\sample.kzg", "sample.sra\r\nw_main.srw\r\n");
+    KZKELP_SccConnectProperties properties{};
+    ASSERT_EQ(KELP(SccGetConnectProperties)(m_session, m_folder.Path(L"sample.kzw").c_str(), &properties), 0);
+    ASSERT_EQ(KELP(SccConnectOffline)(m_session, &properties), 0) << Error();
+    ASSERT_EQ(KELP(SccSetTarget)(m_session, m_folder.Path(L"sample.kzt").c_str(),
+                                 KZKELP_SCC_REFRESH_ALL | KZKELP_SCC_IMPORTONLY, nullptr, nullptr),
+              0)
+        << Error();
+    const std::wstring library = m_folder.Path(L"sample.kzl");
+    ASSERT_EQ(KELP(ApplicationRebuild)(m_session, KZKELP_REBUILD_FULL, nullptr, nullptr), 0) << Error();
+    KZKELP_EntryInfo info{};
+    EXPECT_EQ(KELP(LibraryEntryInformation)(m_session, library.c_str(), L"w_main", KZKELP_WINDOW, &info), 0) << Error();
+    EXPECT_GT(info.ObjectSize, 0u);
+    const int dynamic[] = {FALSE};
+    EXPECT_EQ(KELP(ExecutableCreate)(m_session, m_folder.Path(L"sample.exe").c_str(), L"", nullptr, nullptr, nullptr,
+                                     dynamic, 1, 0, nullptr),
+              0)
+        << Error();
+    EXPECT_TRUE(FileExists(m_folder.Path(L"sample.exe")));
+}
+
 } // namespace
 } // namespace kz::test
