@@ -4,15 +4,12 @@ namespace kz::scc {
 
 void SourceControlContext::RegisterService(const std::wstring& name, Service* service)
 {
-    Service* previous = nullptr;
-    {
-        const std::lock_guard lock(m_mutex);
-        auto& slot = m_services[name];
-        if (slot == service)
-            return;
-        previous = std::exchange(slot, service);
-    }
-    delete previous;
+    const std::lock_guard lock(m_mutex);
+    auto& slot = m_services[name];
+    if (slot == service)
+        return;
+    if (Service* previous = std::exchange(slot, service))
+        m_replaced.emplace_back(previous);
 }
 
 Service* SourceControlContext::GetService(const std::wstring& name)
@@ -25,9 +22,11 @@ Service* SourceControlContext::GetService(const std::wstring& name)
 void SourceControlContext::ReleaseAll()
 {
     std::map<std::wstring, Service*> services;
+    std::vector<std::unique_ptr<Service>> replaced;
     {
         const std::lock_guard lock(m_mutex);
         services.swap(m_services);
+        replaced.swap(m_replaced);
     }
     for (auto& [name, service] : services)
         delete service;

@@ -7,12 +7,14 @@
 #include "support/handles.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace kz::scc {
 
-// What the registry holds; it owns each service and destroys it when replaced or released.
+// What the registry holds; it owns each service and destroys it when the registry is released.
 class Service {
 public:
     virtual ~Service() = default;
@@ -22,7 +24,8 @@ class SourceControlContext : NonCopyable {
 public:
     ~SourceControlContext() { ReleaseAll(); }
 
-    // Replaces and destroys the service of that name, unless it is the same object; null keeps the name.
+    // Replaces the service of that name, unless it is the same object; null keeps the name. The replaced one lives on
+    // until the registry is released: a worker may replace a client or converter that the tree's thread is using.
     void RegisterService(const std::wstring& name, Service* service);
     Service* GetService(const std::wstring& name);
     void ReleaseAll();
@@ -30,6 +33,7 @@ public:
 private:
     std::recursive_mutex m_mutex;
     std::map<std::wstring, Service*> m_services;
+    std::vector<std::unique_ptr<Service>> m_replaced;
 };
 
 namespace service {
