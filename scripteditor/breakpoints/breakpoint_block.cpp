@@ -3,6 +3,7 @@
 #include "scripteditor/breakpoints/options_block.h"
 #include "support/text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kz {
@@ -55,11 +56,29 @@ int Compare(const ScriptName& left, const ScriptName& right)
     return 0;
 }
 
+LibraryStops* FindLibrary(StoredStops& stops, std::wstring_view library)
+{
+    const auto found =
+        std::ranges::find_if(stops, [&](const auto& list) { return EqualsNoCase(list.library, library); });
+    return found != stops.end() ? &*found : nullptr;
+}
+
 void StoreStop(StoredStops& stops, StopPlace place, StopSettings settings)
 {
-    if (auto stored = stops.extract(place))
-        place.name.library = std::move(stored.key().name.library);
-    stops.emplace(std::move(place), std::move(settings));
+    LibraryStops* list = FindLibrary(stops, place.name.library);
+    if (!list)
+        list = &stops.emplace_back(LibraryStops{place.name.library, {}});
+    place.name.library = list->library;
+    list->stops.erase(place);
+    list->stops.emplace(std::move(place), std::move(settings));
+}
+
+size_t CountStops(const StoredStops& stops)
+{
+    size_t count = 0;
+    for (const LibraryStops& list : stops)
+        count += list.stops.size();
+    return count;
 }
 
 bool StopPlace::operator<(const StopPlace& other) const
@@ -71,19 +90,19 @@ bool StopPlace::operator<(const StopPlace& other) const
 std::string WriteBreakpointBlock(const StoredStops& stops)
 {
     ByteWriter sections;
-    for (auto stop = stops.begin(); stop != stops.end();) {
-        // A library with more stops than a section can count gets a further section.
-        const std::wstring& library = stop->first.name.library;
-        std::vector<std::wstring> records;
-        for (; stop != stops.end() && EqualsNoCase(stop->first.name.library, library) && records.size() < UINT16_MAX;
-             ++stop)
-            records.push_back(RecordText(stop->first, stop->second));
-        PutCountedText(sections, library);
-        sections.Put(static_cast<uint16_t>(records.size()));
-        for (const std::wstring& record : records)
-            PutCountedText(sections, record);
+    for (const LibraryStops& list : stops) {
+        // A library with more stops than a section can count gets a further section; one without stops gets none.
+        for (auto stop = list.stops.begin(); stop != list.stops.end();) {
+            std::vector<std::wstring> records;
+            for (; stop != list.stops.end() && records.size() < UINT16_MAX; ++stop)
+                records.push_back(RecordText(stop->first, stop->second));
+            PutCountedText(sections, list.library);
+            sections.Put(static_cast<uint16_t>(records.size()));
+            for (const std::wstring& record : records)
+                PutCountedText(sections, record);
+        }
     }
-    return WithBlockHeader(L"Breakpoints", static_cast<uint32_t>(stops.size()), sections);
+    return WithBlockHeader(L"Breakpoints", static_cast<uint32_t>(CountStops(stops)), sections);
 }
 
 StoredStops ReadBreakpointBlock(std::string_view block)

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kz {
 
@@ -33,11 +34,21 @@ struct StopSettings {
     std::wstring condition;
 };
 
-using StoredStops = std::map<StopPlace, StopSettings>;
+// The stops of one library, in order. Each place names the library as the list spells it.
+struct LibraryStops {
+    std::wstring library;
+    std::map<StopPlace, StopSettings> stops;
+};
 
+// The libraries in the order in which each got its first stop; the block keeps that order. A library stays listed
+// when its last stop is removed.
+using StoredStops = std::vector<LibraryStops>;
+
+LibraryStops* FindLibrary(StoredStops& stops, std::wstring_view library);
 // A stop equal to a stored one takes its place, with its names in their new spelling; the library keeps the spelling
-// under which it is stored.
+// under which it was first stored.
 void StoreStop(StoredStops& stops, StopPlace place, StopSettings settings);
+size_t CountStops(const StoredStops& stops);
 
 std::string WriteBreakpointBlock(const StoredStops& stops);
 // Keeps what can be read: a malformed record is skipped, and a cut-off block ends where it is cut.

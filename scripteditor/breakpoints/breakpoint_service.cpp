@@ -136,16 +136,18 @@ void CQN_BpService::Store(const CKZ_Stop& stop)
 
 void CQN_BpService::Collect(const ScriptName& filter, CKZ_BreakpointList& list) const
 {
-    for (const auto& [place, settings] : m_stops) {
-        CKZ_Stop stop;
-        if (!Matches(filter, place.name) || !Resolve(place.name, stop))
-            continue;
-        stop.line = place.line;
-        stop.enabled = settings.enabled;
-        stop.occurrence = settings.occurrence;
-        stop.context = m_context;
-        stop.SetExpr(settings.condition.c_str());
-        list.Add(stop);
+    for (const LibraryStops& library : m_stops) {
+        for (const auto& [place, settings] : library.stops) {
+            CKZ_Stop stop;
+            if (!Matches(filter, place.name) || !Resolve(place.name, stop))
+                continue;
+            stop.line = place.line;
+            stop.enabled = settings.enabled;
+            stop.occurrence = settings.occurrence;
+            stop.context = m_context;
+            stop.SetExpr(settings.condition.c_str());
+            list.Add(stop);
+        }
     }
 }
 
@@ -183,7 +185,9 @@ HRESULT CQN_BpService::AddStop(ClassHandle owner, ScriptIndex script, int line, 
 HRESULT CQN_BpService::RemoveStop(ClassHandle owner, ScriptIndex script, int line)
 {
     const CKZ_Stop stop(owner, script, line);
-    m_stops.erase(PlaceOf(stop));
+    const StopPlace place = PlaceOf(stop);
+    if (LibraryStops* library = FindLibrary(m_stops, place.name.library))
+        library->stops.erase(place);
     Announce(&IQN_BpServiceCB::OnStopRemoved, stop);
     return S_OK;
 }
@@ -225,7 +229,10 @@ HRESULT CQN_BpService::ReplaceStops(const wchar_t* library, const wchar_t* objec
                                     const wchar_t* script, CKZ_BreakpointList* stops)
 {
     const ScriptName filter = FilterOf(library, object, control, script);
-    std::erase_if(m_stops, [&](const auto& stop) { return Matches(filter, stop.first.name); });
+    for (LibraryStops& library : m_stops)
+        std::erase_if(library.stops, [&](const auto& stop) { return Matches(filter, stop.first.name); });
+    // A library that got a stop again after this comes last.
+    std::erase_if(m_stops, [](const LibraryStops& library) { return library.stops.empty(); });
     if (!stops)
         return S_OK;
     CKZ_StopIterator walk(*stops);

@@ -165,22 +165,66 @@ TEST(StoredStops, HaveFixedBytesAndSurviveDamage)
     const std::string second = Counted(L"e,w_a.cb_1.clicked.12,0,");
     const std::string block = Block(L"Breakpoints", 2, section + std::string("\2\0", 2) + first + second);
     const StoredStops stops = ReadBreakpointBlock(block);
-    ASSERT_EQ(stops.size(), 2u);
-    EXPECT_EQ(stops.begin()->second.condition, L"f(1.5, 2) > 0");
+    ASSERT_EQ(CountStops(stops), 2u);
+    EXPECT_EQ(stops.front().stops.begin()->second.condition, L"f(1.5, 2) > 0");
     EXPECT_EQ(WriteBreakpointBlock(stops), block);
 
     for (size_t length = 0; length < block.size(); ++length)
-        EXPECT_EQ(ReadBreakpointBlock(block.substr(0, length)).size(),
+        EXPECT_EQ(CountStops(ReadBreakpointBlock(block.substr(0, length))),
                   length >= block.size() - second.size() ? 1u : 0u);
     const std::string malformed = Counted(L"e,w_a..open.3,2");
-    EXPECT_EQ(ReadBreakpointBlock(Block(L"", 2, section + std::string("\2\0", 2) + malformed + second)).size(), 1u);
+    EXPECT_EQ(CountStops(ReadBreakpointBlock(Block(L"", 2, section + std::string("\2\0", 2) + malformed + second))),
+              1u);
 
     // A later record of the same stop takes its place, in its own spelling.
     const std::string shouted = Counted(L"e,W_A..OPEN.3,0,");
     const StoredStops one = ReadBreakpointBlock(Block(L"", 2, section + std::string("\2\0", 2) + shouted + first));
-    ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(std::tie(one.begin()->first.name.object, one.begin()->first.name.script, one.begin()->second.enabled),
-              std::tuple(L"w_a", L"open", false));
+    ASSERT_EQ(CountStops(one), 1u);
+    const auto& [place, settings] = *one.front().stops.begin();
+    EXPECT_EQ(std::tie(place.name.object, place.name.script, settings.enabled), std::tuple(L"w_a", L"open", false));
+}
+
+TEST(StoredStops, KeepTheLibrariesInTheOrderAndSpellingOfTheirFirstStop)
+{
+    StoredStops stops;
+    const auto store = [&](const wchar_t* library, const wchar_t* object, uint16_t line) {
+        StoreStop(stops, {{library, object, L"", L"open"}, line}, {});
+    };
+    store(L"c:\\z.kzl", L"w_c", 3);
+    store(L"C:\\A.KZL", L"w_b", 2);
+    store(L"c:\\Z.KZL", L"w_a", 1);
+    const std::string first =
+        Counted(L"c:\\z.kzl") + std::string("\2\0", 2) + Counted(L"d,w_a..open.1,0,") + Counted(L"d,w_c..open.3,0,");
+    const std::string block =
+        Block(L"Breakpoints", 3, first + Counted(L"C:\\A.KZL") + std::string("\1\0", 2) + Counted(L"d,w_b..open.2,0,"));
+    EXPECT_EQ(WriteBreakpointBlock(stops), block);
+    EXPECT_EQ(WriteBreakpointBlock(ReadBreakpointBlock(block)), block);
+
+    // A library that has lost its stops writes no section.
+    FindLibrary(stops, L"c:\\a.kzl")->stops.clear();
+    EXPECT_EQ(WriteBreakpointBlock(stops), Block(L"Breakpoints", 2, first));
+}
+
+TEST(StoredStops, WhatASectionCannotCountIsKept)
+{
+    // More stops than a section can count go on in a further section; a short library name is written all the same.
+    StoredStops many;
+    for (uint32_t n = 0; n < 65536; ++n)
+        StoreStop(many,
+                  {{L"c:x", L"w_" + std::to_wstring(n / 60000), L"", L"open"}, static_cast<uint16_t>(n % 60000 + 1)},
+                  {});
+    const StoredStops read = ReadBreakpointBlock(WriteBreakpointBlock(many));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.front().library, L"c:x");
+    EXPECT_EQ(CountStops(read), 65536u);
+
+    // A record longer than its 16-bit length can count is cut to fit, and still reads.
+    StoredStops longer;
+    StoreStop(longer, {{L"c:\\a.kzl", L"w_a", L"", L"open"}, 1}, {true, 0, std::wstring(40000, L'x')});
+    const StoredStops cut = ReadBreakpointBlock(WriteBreakpointBlock(longer));
+    ASSERT_EQ(CountStops(cut), 1u);
+    EXPECT_EQ(cut.front().stops.begin()->second.condition.size(),
+              32766 - std::wstring_view(L"e,w_a..open.1,0,").size());
 }
 
 TEST(StoredWatches, HaveFixedBytesAndSurviveDamage)
