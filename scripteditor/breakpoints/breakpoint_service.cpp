@@ -105,24 +105,37 @@ ScriptName CQN_BpService::NameOf(ClassHandle owner, ScriptIndex script) const
     return name;
 }
 
+// A control that is gone from its object leaves the stop at no class and no script, and it still counts as resolved:
+// every caller of the live stops skips such stops.
 bool CQN_BpService::Resolve(const ScriptName& name, CKZ_Stop& stop) const
 {
     RuntimeSession* session = m_context->session;
-    ClassHandle& owner = stop.classHandle;
-    owner = vm_ClassFindGlobal(session, name.object.c_str(), nullptr);
-    if (owner && !name.control.empty())
-        owner = vm_ClassFind(session, owner.group, name.control.c_str());
+    if (name.object.empty())
+        return false;
+    ClassHandle owner = vm_ClassFindGlobal(session, name.object.c_str(), nullptr);
     if (!owner)
         return false;
 
     TextId error = 0;
-    if (IsGlobalFunction(session, owner))
-        stop.script = vm_FunctionGetScript(session, name.object.c_str(), &owner);
-    else if (name.script.find(L'(') != name.script.npos)
-        stop.script = PD_SourceMapping_GetFunction(owner, name.script.c_str(), &error, session);
-    else
-        PD_SourceMapping_GetEvent(owner, name.script.c_str(), &error, &stop.script, session);
-    return stop.script != kNoScript;
+    ScriptIndex script = kNoScript;
+    if (IsGlobalFunction(session, owner)) {
+        script = vm_FunctionGetScript(session, name.object.c_str(), &owner);
+    } else if (!name.control.empty()) {
+        owner = vm_ClassFind(session, owner.group, name.control.c_str());
+        if (owner)
+            PD_SourceMapping_GetEvent(owner, name.script.c_str(), &error, &script, session);
+    } else if (name.script.empty()) {
+        return false;
+    } else if (name.script.find(L'(') != name.script.npos) {
+        script = PD_SourceMapping_GetFunction(owner, name.script.c_str(), &error, session);
+    } else {
+        PD_SourceMapping_GetEvent(owner, name.script.c_str(), &error, &script, session);
+    }
+    if (error != 0)
+        return false;
+    stop.classHandle = owner;
+    stop.script = script;
+    return true;
 }
 
 void CQN_BpService::Store(const CKZ_Stop& stop)

@@ -2,6 +2,7 @@
 #include "kz/compiler/compiler.h"
 #include "kz/editcontrol/edit_control.h"
 #include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
 #include "kz/runtime/scripts.h"
 #include "kz/scripteditor/breakpoint_service.h"
 #include "kz/scripteditor/editor.h"
@@ -12,6 +13,7 @@
 #include "kz/scripteditor/stops.h"
 #include "kz/shell/context.h"
 #include "kz/shell/target.h"
+#include "scripteditor/breakpoints/breakpoint_block.h"
 #include "scripteditor/editor/edit_control.h"
 #include "scripteditor/editor/editor.h"
 #include "scripteditor/editor/resources.h"
@@ -83,6 +85,31 @@ protected:
             m_context = KZ_GetKzThis();
             action();
         });
+    }
+
+    IQN_UserOptions* TargetOptions() const
+    {
+        IQN_UserOptions* store = nullptr;
+        QueryAs<IKZ_KZTarget>(FindService<IKZ_Target>(m_context->services))->GetUserOptions(&store);
+        return store;
+    }
+
+    // Hands the stops to a new service through the target's options, and puts the options back as they were.
+    void WithStoredStops(const StoredStops& stops, const std::function<void(IQN_BpService&)>& use)
+    {
+        IQN_UserOptions* store = TargetOptions();
+        void* buffer = nullptr;
+        const int size = store->Read(1, &buffer);
+        const std::string kept =
+            buffer && size > 0 ? std::string(static_cast<char*>(buffer), size) : WriteBreakpointBlock({});
+        shr_Delete(buffer);
+        const std::string block = WriteBreakpointBlock(stops);
+        store->Write(1, 1, static_cast<int>(block.size()), block.data());
+        ComPtr<IQN_BpService> service;
+        CreateBreakpointService(m_context, store, &service);
+        EXPECT_EQ(service->LoadStops(), S_OK);
+        use(*service.Get());
+        store->Write(1, 1, static_cast<int>(kept.size()), kept.data());
     }
 
     ClassHandle ClassNamed(const wchar_t* name) const { return vm_ClassFindGlobal(m_context->session, name, nullptr); }
@@ -371,6 +398,33 @@ TEST_F(EditorServices, StopsAreStoredByNameAndEverySubscriberIsTold)
         const auto once = loaded.Count();
         EXPECT_EQ(service->GetStops(nullptr, nullptr, nullptr, nullptr, &loaded), S_OK);
         EXPECT_EQ(loaded.Count(), 2 * once);
+    });
+}
+
+TEST_F(EditorServices, AStopWhoseControlIsGoneIsHandedOutAtNoPlaceAndStaysStored)
+{
+    OnIde([this] {
+        const std::wstring library = vm_GroupGetLibrary(m_context->session, ClassNamed(L"w_base").group);
+        StoredStops stored;
+        StoreStop(stored, {{library, L"w_base", L"cb_gone", L"clicked"}, 2}, {true, 0, L""});
+        StoreStop(stored, {{library, L"w_base", L"", L"no_such_event"}, 3}, {true, 0, L""});
+        StoreStop(stored, {{library, L"w_base", L"cb_1", L"clicked"}, 4}, {true, 0, L""});
+        WithStoredStops(stored, [&](IQN_BpService& service) {
+            CKZ_BreakpointList found(m_context);
+            EXPECT_EQ(service.GetStops(nullptr, nullptr, nullptr, nullptr, &found), S_OK);
+            CKZ_StopIterator walk(found);
+            std::vector<std::tuple<bool, bool, int>> places;
+            for (const CKZ_Stop* stop = walk.First(); stop; stop = walk.Next())
+                places.emplace_back(stop->classHandle.IsNone(), stop->script == kNoScript, stop->line);
+            EXPECT_EQ(places, (std::vector<std::tuple<bool, bool, int>>{{false, false, 4}, {true, true, 2}}));
+
+            // What does not resolve is written again.
+            ASSERT_EQ(service.SaveStops(), S_OK);
+            void* buffer = nullptr;
+            const int size = TargetOptions()->Read(1, &buffer);
+            EXPECT_EQ(CountStops(ReadBreakpointBlock(std::string(static_cast<char*>(buffer), size))), 3u);
+            shr_Delete(buffer);
+        });
     });
 }
 
