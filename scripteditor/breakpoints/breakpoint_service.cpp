@@ -233,9 +233,16 @@ HRESULT CQN_BpService::GetStops(const wchar_t* library, const wchar_t* object, c
     if (!stops || !m_everHadStops)
         return S_OK;
     const ScriptName filter = FilterOf(library, object, control, script);
-    const auto before = stops->Count();
+    if (!filter.library.empty()) {
+        Collect(filter, *stops);
+        return S_OK;
+    }
+    // All the stops take the place of what the list held.
+    if (m_stops.empty())
+        return E_FAIL;
+    stops->Free();
     Collect(filter, *stops);
-    return filter.library.empty() && stops->Count() == before ? E_FAIL : S_OK;
+    return stops->Count() != 0 ? S_OK : E_FAIL;
 }
 
 HRESULT CQN_BpService::ReplaceStops(const wchar_t* library, const wchar_t* object, const wchar_t* control,

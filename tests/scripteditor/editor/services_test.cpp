@@ -394,9 +394,12 @@ TEST_F(EditorServices, StopsAreStoredByNameAndEverySubscriberIsTold)
         }
         EXPECT_EQ(found, locations);
 
-        // A list that holds stops already is added to.
+        // All the stops take the place of what the list held; those of a library are added to it.
         const auto once = loaded.Count();
         EXPECT_EQ(service->GetStops(nullptr, nullptr, nullptr, nullptr, &loaded), S_OK);
+        EXPECT_EQ(loaded.Count(), once);
+        const std::wstring library = vm_GroupGetLibrary(m_context->session, ClassNamed(L"w_base").group);
+        EXPECT_EQ(service->GetStops(library.c_str(), nullptr, nullptr, nullptr, &loaded), S_OK);
         EXPECT_EQ(loaded.Count(), 2 * once);
     });
 }
@@ -424,6 +427,17 @@ TEST_F(EditorServices, AStopWhoseControlIsGoneIsHandedOutAtNoPlaceAndStaysStored
             const int size = TargetOptions()->Read(1, &buffer);
             EXPECT_EQ(CountStops(ReadBreakpointBlock(std::string(static_cast<char*>(buffer), size))), 3u);
             shr_Delete(buffer);
+        });
+
+        // When nothing resolves, all the stops are none: the list is emptied and the answer is a failure.
+        stored.resize(0);
+        StoreStop(stored, {{library, L"w_base", L"", L"no_such_event"}, 3}, {true, 0, L""});
+        WithStoredStops(stored, [&](IQN_BpService& service) {
+            CKZ_BreakpointList found(m_context);
+            found.Add(CKZ_Stop(ClassNamed(L"w_base"), 0, 1));
+            EXPECT_EQ(service.GetStops(nullptr, nullptr, nullptr, nullptr, &found), E_FAIL);
+            EXPECT_EQ(found.Count(), 0u);
+            EXPECT_EQ(service.GetStops(library.c_str(), nullptr, nullptr, nullptr, &found), S_OK);
         });
     });
 }
