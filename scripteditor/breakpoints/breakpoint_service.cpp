@@ -23,8 +23,11 @@ ScriptName FilterOf(const wchar_t* library, const wchar_t* object, const wchar_t
     return {OrEmpty(library), OrEmpty(object), OrEmpty(control), OrEmpty(script)};
 }
 
-// A filter narrows from the library down, as far as it names something. A script without a control is the object's own.
-bool Matches(const ScriptName& filter, const ScriptName& name)
+enum class ScriptOf { Object, AnyClass };
+
+// A filter narrows from the library down, as far as it names something. A script without a control is the object's
+// own, or that script of any class of the object.
+bool Matches(const ScriptName& filter, const ScriptName& name, ScriptOf scope)
 {
     if (filter.library.empty())
         return true;
@@ -32,10 +35,15 @@ bool Matches(const ScriptName& filter, const ScriptName& name)
         return false;
     if (filter.object.empty())
         return true;
-    if (!filter.script.empty())
-        return Compare(filter, name) == 0;
-    return EqualsNoCase(filter.object, name.object)
-           && (filter.control.empty() || EqualsNoCase(filter.control, name.control));
+    if (!EqualsNoCase(filter.object, name.object))
+        return false;
+    if (!filter.control.empty()) {
+        if (!EqualsNoCase(filter.control, name.control))
+            return false;
+    } else if (!filter.script.empty() && scope == ScriptOf::Object && !name.control.empty()) {
+        return false;
+    }
+    return filter.script.empty() || EqualsNoCase(filter.script, name.script);
 }
 
 // Keeps a target's stops by name, and speaks of them to its callers by class handle and script index.
@@ -152,7 +160,7 @@ void CQN_BpService::Collect(const ScriptName& filter, CKZ_BreakpointList& list) 
     for (const LibraryStops& library : m_stops) {
         for (const auto& [place, settings] : library.stops) {
             CKZ_Stop stop;
-            if (!Matches(filter, place.name) || !Resolve(place.name, stop))
+            if (!Matches(filter, place.name, ScriptOf::Object) || !Resolve(place.name, stop))
                 continue;
             stop.line = place.line;
             stop.enabled = settings.enabled;
@@ -250,7 +258,8 @@ HRESULT CQN_BpService::ReplaceStops(const wchar_t* library, const wchar_t* objec
 {
     const ScriptName filter = FilterOf(library, object, control, script);
     for (LibraryStops& library : m_stops)
-        std::erase_if(library.stops, [&](const auto& stop) { return Matches(filter, stop.first.name); });
+        std::erase_if(library.stops,
+                      [&](const auto& stop) { return Matches(filter, stop.first.name, ScriptOf::AnyClass); });
     // A library that got a stop again after this comes last.
     std::erase_if(m_stops, [](const LibraryStops& library) { return library.stops.empty(); });
     if (!stops)

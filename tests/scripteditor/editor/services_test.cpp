@@ -442,5 +442,51 @@ TEST_F(EditorServices, AStopWhoseControlIsGoneIsHandedOutAtNoPlaceAndStaysStored
     });
 }
 
+TEST_F(EditorServices, ReplacingTheStopsOfAScriptTakesThatScriptOfEveryClassOfTheObject)
+{
+    OnIde([this] {
+        const std::wstring library = vm_GroupGetLibrary(m_context->session, ClassNamed(L"w_base").group);
+        StoredStops stored;
+        for (const wchar_t* control : {L"", L"cb_1"}) {
+            for (const wchar_t* script : {L"clicked", L"resize"})
+                StoreStop(stored, {{library, L"w_base", control, script}, 1}, {});
+        }
+        StoreStop(stored, {{L"c:\\other.kzl", L"w_base", L"", L"clicked"}, 1}, {});
+        const struct {
+            const wchar_t* control;
+            const wchar_t* script;
+            Texts kept;
+        } cases[] = {
+            {nullptr, L"clicked", {L"d,w_base..resize.1,0,", L"d,w_base.cb_1.resize.1,0,"}},
+            {L"cb_1", L"clicked", {L"d,w_base..clicked.1,0,", L"d,w_base..resize.1,0,", L"d,w_base.cb_1.resize.1,0,"}},
+            {L"cb_1", nullptr, {L"d,w_base..clicked.1,0,", L"d,w_base..resize.1,0,"}},
+            {nullptr, nullptr, {}},
+        };
+        for (const auto& [control, script, kept] : cases) {
+            WithStoredStops(stored, [&](IQN_BpService& service) {
+                CKZ_BreakpointList none(m_context);
+                ASSERT_EQ(service.ReplaceStops(library.c_str(), L"w_base", control, script, &none), S_OK);
+                ASSERT_EQ(service.SaveStops(), S_OK);
+                void* buffer = nullptr;
+                const int size = TargetOptions()->Read(1, &buffer);
+                const StoredStops saved = ReadBreakpointBlock(std::string(static_cast<char*>(buffer), size));
+                shr_Delete(buffer);
+                Texts records;
+                for (const LibraryStops& list : saved) {
+                    if (EqualsNoCase(list.library, library)) {
+                        for (const auto& [place, settings] : list.stops)
+                            records.push_back(Format(L"d,%s.%s.%s.%u,0,", place.name.object, place.name.control,
+                                                     place.name.script, place.line));
+                    }
+                }
+                EXPECT_EQ(records, kept) << OrEmpty(control) << L"." << OrEmpty(script);
+                // The other library keeps its stop, and now comes first when this one has none left.
+                ASSERT_FALSE(saved.empty());
+                EXPECT_EQ(saved.front().library, kept.empty() ? L"c:\\other.kzl" : library);
+            });
+        }
+    });
+}
+
 } // namespace
 } // namespace kz::test
