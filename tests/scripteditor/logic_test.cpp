@@ -2,6 +2,7 @@
 #include "kz/scripteditor/debugger.h"
 #include "kz/scripteditor/source_mapping.h"
 #include "scripteditor/breakpoints/breakpoint_block.h"
+#include "scripteditor/breakpoints/first_line.h"
 #include "scripteditor/breakpoints/signature.h"
 #include "scripteditor/debugui/condition_check.h"
 #include "scripteditor/debugui/resources.h"
@@ -225,6 +226,28 @@ TEST(StoredStops, WhatASectionCannotCountIsKept)
     ASSERT_EQ(CountStops(cut), 1u);
     EXPECT_EQ(cut.front().stops.begin()->second.condition.size(),
               32766 - std::wstring_view(L"e,w_a..open.1,0,").size());
+}
+
+// Line 1 of an extended event takes a stop only when the developer's own first line there is a statement.
+TEST(FirstLine, TakesAStopWhenItHoldsAStatement)
+{
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"event open;call super::open;li_row = 1\r\nend event", true},
+        {L"event open;call super::open;integer li_row\r\nli_row = 1\r\nend event", false},
+        {L"event open;call super::open;\t Int \r\nend event", false},
+        {L"event open;call super::open; // first\r\nx = 1\r\nend event", false},
+        {L"event open;call super::open;  \r\nx = 1\r\nend event", false},
+        {L"event open;call super::open;dec{ 2} ld_x\r\nend event", false},
+        {L"event open;call super::open;dec{2} ld_x\r\nend event", true},
+        {L"event open;call super::open;x\nend event\n", true},
+        {L"event open\r\nstring ls_name\r\nend event", false},
+        // An overriding event: past the second ";" of the line.
+        {L"event open;int li_a; li_a = 1\r\nend event", true},
+        {L"event open;li_a = 1; int li_b\r\nend event", false},
+        {L"no end", false},
+    };
+    for (const auto& [source, takes] : cases)
+        EXPECT_EQ(FirstBodyLineTakesStop(source), takes) << source;
 }
 
 TEST(StoredWatches, HaveFixedBytesAndSurviveDamage)
