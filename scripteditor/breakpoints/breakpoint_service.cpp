@@ -14,6 +14,7 @@
 #include "support/text.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kz {
 namespace {
@@ -87,7 +88,12 @@ private:
     }
     bool Resolve(const ScriptName& name, CKZ_Stop& stop) const;
     void Store(const CKZ_Stop& stop);
-    void Collect(const ScriptName& filter, CKZ_BreakpointList& list) const;
+    // Resolves the stops of the names wanted, and adds those that resolve.
+    void Collect(const std::function<bool(const ScriptName&)>& wanted, CKZ_BreakpointList& list) const;
+    void Collect(const ScriptName& filter, CKZ_BreakpointList& list) const
+    {
+        Collect([&](const ScriptName& name) { return Matches(filter, name, ScriptOf::Object); }, list);
+    }
     void Announce(HRESULT (KZ_CALL IQN_BpServiceCB::*event)(const CKZ_Stop*), const CKZ_Stop& stop) const;
 
     tagThis* m_context;
@@ -155,12 +161,12 @@ void CQN_BpService::Store(const CKZ_Stop& stop)
     m_everHadStops = true;
 }
 
-void CQN_BpService::Collect(const ScriptName& filter, CKZ_BreakpointList& list) const
+void CQN_BpService::Collect(const std::function<bool(const ScriptName&)>& wanted, CKZ_BreakpointList& list) const
 {
     for (const LibraryStops& library : m_stops) {
         for (const auto& [place, settings] : library.stops) {
             CKZ_Stop stop;
-            if (!Matches(filter, place.name, ScriptOf::Object) || !Resolve(place.name, stop))
+            if (!wanted(place.name) || !Resolve(place.name, stop))
                 continue;
             stop.line = place.line;
             stop.enabled = settings.enabled;
@@ -277,9 +283,15 @@ HRESULT CQN_BpService::GetScriptStops(WORD group, WORD classIndex, ScriptIndex s
         return S_OK;
     if (!owner || script == kNoScript)
         return E_FAIL;
-    const ScriptName name = NameOf(owner, script);
-    if (!name.library.empty() && (!name.script.empty() || IsGlobalFunction(m_context->session, owner)))
-        Collect(name, *stops);
+    // The class is the control unless it is the object's main class.
+    RuntimeSession* session = m_context->session;
+    ScriptName name{OrEmpty(vm_GroupGetLibrary(session, group)), OrEmpty(vm_GroupGetName(session, group)),
+                    OrEmpty(vm_ClassGetName(session, owner))};
+    if (name.control == name.object)
+        name.control.clear();
+    name.script = NameOf(owner, script).script;
+    if (!name.library.empty() && !name.object.empty())
+        Collect([&](const ScriptName& stored) { return Compare(name, stored) == 0; }, *stops);
     return S_OK;
 }
 

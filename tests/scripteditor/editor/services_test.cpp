@@ -488,5 +488,41 @@ TEST_F(EditorServices, ReplacingTheStopsOfAScriptTakesThatScriptOfEveryClassOfTh
     });
 }
 
+TEST_F(EditorServices, AScriptIsGivenTheStopsOfItsOwnClassOnly)
+{
+    OnIde([this] {
+        const std::wstring library = vm_GroupGetLibrary(m_context->session, ClassNamed(L"w_base").group);
+        StoredStops stored;
+        StoreStop(stored, {{library, L"w_base", L"cb_1", L"clicked"}, 2}, {});
+        StoreStop(stored, {{library, L"w_base", L"", L"clicked"}, 3}, {});
+        StoreStop(stored, {{library, L"w_base", L"", L"resize"}, 4}, {});
+        StoreStop(stored, {{library, L"w_base", L"cb_1", L"resize"}, 5}, {});
+        StoreStop(stored, {{library, L"f_with_a_name_of_more_than_31_letters", L"", L""}, 6}, {});
+        WithStoredStops(stored, [&](IQN_BpService& service) {
+            const std::pair<const wchar_t*, std::vector<int>> cases[] = {
+                {L"w_base.cb_1.clicked.1", {2}},
+                {L"w_base.resize.1", {4}},
+                {L"f_with_a_name_of_more_than_31_letters.1", {6}},
+            };
+            for (const auto& [location, lines] : cases) {
+                CKZ_Stop place;
+                TextId error = 0;
+                PD_SourceMapping_ParseLocationString(location, &place.classHandle, &place.script, &place.line, &error,
+                                                     m_context->session);
+                ASSERT_EQ(error, 0u) << location;
+                CKZ_BreakpointList found(m_context);
+                EXPECT_EQ(
+                    service.GetScriptStops(place.classHandle.group, place.classHandle.index, place.script, &found),
+                    S_OK);
+                std::vector<int> foundLines;
+                CKZ_StopIterator walk(found);
+                for (const CKZ_Stop* stop = walk.First(); stop; stop = walk.Next())
+                    foundLines.push_back(stop->line);
+                EXPECT_EQ(foundLines, lines) << location;
+            }
+        });
+    });
+}
+
 } // namespace
 } // namespace kz::test
