@@ -105,15 +105,20 @@ std::string WriteBreakpointBlock(const StoredStops& stops)
     return WithBlockHeader(L"Breakpoints", static_cast<uint32_t>(CountStops(stops)), sections);
 }
 
-StoredStops ReadBreakpointBlock(std::string_view block)
+void ReadBreakpointBlock(std::string_view block, StoredStops& stops)
 {
     auto [records, reader] = OpenBlock(block);
-    StoredStops stops;
     for (uint32_t read = 0; read < records && reader.Remaining() > 0;) {
         const std::wstring library = GetCountedText(reader);
         for (int count = reader.Get<uint16_t>(); count > 0 && reader.Remaining() > 0; --count, ++read)
             ReadRecord(library, GetCountedText(reader), stops);
     }
+}
+
+StoredStops ReadBreakpointBlock(std::string_view block)
+{
+    StoredStops stops;
+    ReadBreakpointBlock(block, stops);
     return stops;
 }
 

@@ -53,5 +53,7 @@ size_t CountStops(const StoredStops& stops);
 std::string WriteBreakpointBlock(const StoredStops& stops);
 // Keeps what can be read: a malformed record is skipped, and a cut-off block ends where it is cut.
 StoredStops ReadBreakpointBlock(std::string_view block);
+// Adds to the stops as it reads, so that what was read stays when memory runs out.
+void ReadBreakpointBlock(std::string_view block, StoredStops& stops);
 
 } // namespace kz

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 
 namespace kz {
 namespace {
@@ -226,12 +227,24 @@ HRESULT CQN_BpService::CanStopOnFirstLine(ClassHandle owner, ScriptIndex script,
 
 HRESULT CQN_BpService::LoadStops()
 {
-    const std::string block = ReadOptionsBlock(m_store.Get(), OptionsKey::Breakpoints);
+    std::string block;
+    try {
+        block = ReadOptionsBlock(m_store.Get(), OptionsKey::Breakpoints);
+    } catch (const std::bad_alloc&) {
+        return E_FAIL;
+    }
     if (block.empty())
         return E_FAIL;
-    m_stops = ReadBreakpointBlock(block);
+    m_stops.clear();
+    // Out of memory, the stops read until then stay.
+    HRESULT result = S_OK;
+    try {
+        ReadBreakpointBlock(block, m_stops);
+    } catch (const std::bad_alloc&) {
+        result = E_FAIL;
+    }
     m_everHadStops = !m_stops.empty();
-    return S_OK;
+    return result;
 }
 
 HRESULT CQN_BpService::SaveStops()
@@ -299,7 +312,11 @@ HRESULT CQN_BpService::GetScriptStops(WORD group, WORD classIndex, ScriptIndex s
 
 HRESULT CreateBreakpointService(tagThis* context, IQN_UserOptions* store, IQN_BpService** service)
 {
-    return CreateCom<CQN_BpService>(service, context, store);
+    if (!service)
+        return E_POINTER;
+    // Out of memory there is no service, and the answer is still S_OK.
+    *service = new (std::nothrow) CQN_BpService(context, store);
+    return S_OK;
 }
 
 } // namespace kz
