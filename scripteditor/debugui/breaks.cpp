@@ -12,9 +12,6 @@
 namespace kz {
 namespace {
 
-// Said by the script views when they drop their stops; the list says it before it asks for the stops anew.
-constexpr int kStopsDropped = 1;
-
 class CQN_Breaks final : public IQN_Breaks {
 public:
     CQN_Breaks(tagThis* context, HWND sender)

@@ -18,6 +18,9 @@ struct IQN_BpServiceCB : IUnknown {
 };
 KZ_INTERFACE_ID(IQN_BpServiceCB, "{5D0C7E41-61B3-4F2A-8C55-1B7A90E3D401}")
 
+// Said by the script views when they drop their stops; the debugger's list says it before it asks for the stops anew.
+constexpr int kStopsDropped = 1;
+
 // Lines count from 1. Of the four filter texts, a null or empty one matches everything.
 struct IQN_BpService : IUnknown {
     // Subscribers are held without a reference.
@@ -27,6 +30,7 @@ struct IQN_BpService : IUnknown {
                                     const wchar_t* condition, int reserved, tagThis* context, BOOL store) = 0;
     virtual HRESULT KZ_CALL Reserved1(int) = 0;
     virtual HRESULT KZ_CALL RemoveStop(ClassHandle owner, ScriptIndex script, int line) = 0;
+    // Does nothing. Told kStopsDropped, or 0 by the target before it lets the service go.
     virtual HRESULT KZ_CALL Reserved2(int) = 0;
     virtual HRESULT KZ_CALL CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can, tagThis* context) = 0;
     virtual HRESULT KZ_CALL LoadStops() = 0;

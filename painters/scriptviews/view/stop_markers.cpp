@@ -42,6 +42,8 @@ void StopMarkers::Clear()
 {
     ClearLineRecords();
     m_stops->Free();
+    if (m_service)
+        m_service->Reserved2(kStopsDropped);
 }
 
 void StopMarkers::ClearLineRecords() const
