@@ -23,6 +23,16 @@ using ScriptView = ScriptPainterTest;
 
 constexpr wchar_t kGoodClick[] = L"event clicked;x = 1\nend event\n";
 
+// The prototype and the script of a function with many long-named arguments, numbered from 10 up.
+std::wstring FunctionOfManyArguments(const std::wstring& head, int count, const std::wstring& body)
+{
+    std::wstring arguments;
+    for (int i = 0; i < count; ++i)
+        arguments += (i ? L", long " : L"long ") + std::wstring(36, L'a') + std::to_wstring(10 + i);
+    const std::wstring prototype = head + L" (" + arguments + L")";
+    return L"forward prototypes\n" + prototype + L"\nend prototypes\n" + prototype + L";" + body;
+}
+
 TEST_F(ScriptView, AScriptIsStoredAndABlankOneRemoved)
 {
     OpenWindow();
@@ -175,11 +185,7 @@ TEST_F(ScriptView, AVariableCanBeUsedAsSoonAsItIsDeclared)
 // A function's caption shows its prototype, up to 1023 characters.
 TEST_F(ScriptView, AFunctionsCaptionIsItsPrototypeCutAt1023Characters)
 {
-    std::wstring arguments;
-    for (int i = 0; i < 26; ++i)
-        arguments += (i ? L", long " : L"long ") + std::wstring(36, L'a') + std::to_wstring(10 + i);
-    const std::wstring prototype = L"public subroutine of_long (" + arguments + L")";
-    OpenWindow(L"forward prototypes\n" + prototype + L"\nend prototypes\n" + prototype + L";x = 1\nend subroutine\n");
+    OpenWindow(FunctionOfManyArguments(L"public subroutine of_long", 26, L"x = 1\nend subroutine\n"));
     m_ide.Command(cmd::ViewFunctionList);
     const Control list = m_ide.Sheet().OfClass(WC_LISTVIEWW);
     DoubleClickAt(list.ItemPoint(RowStartingWith(list, L"of_long")));
@@ -487,6 +493,24 @@ TEST_F(ScriptView, ABreakpointStaysWithARenamedFunction)
     std::erase(stored, '\0');
     EXPECT_NE(stored.find("e,w_main..g ("), stored.npos) << stored;
     EXPECT_EQ(stored.find("w_main..f ("), stored.npos) << stored;
+}
+
+// However long a function's prototype is, its breakpoint is stored under the whole of it.
+TEST_F(ScriptView, ABreakpointKeepsTheWholePrototypeOfItsFunction)
+{
+    OpenWindow(FunctionOfManyArguments(L"public function integer f", 100, L"return 1\nend function\n"));
+    Choose(L"(Functions)", L"f (");
+    TypeIntoEditor(L"");
+    m_ide.Command(cmd::ToggleBreakpoint);
+    m_ide.Exit();
+
+    std::string stored = m_ide.Folder().Read(L"sample.usr.opt");
+    std::erase(stored, '\0');
+    const size_t record = stored.find("e,w_main..f (");
+    ASSERT_NE(record, stored.npos) << stored.substr(0, 300);
+    const size_t last = stored.find(std::string(36, 'a') + "109", record);
+    ASSERT_NE(last, stored.npos);
+    EXPECT_NE(stored.find(".1,0,", last), stored.npos);
 }
 
 TEST_F(ScriptView, TheEditKeysReachTheEditor)
