@@ -314,9 +314,9 @@ HRESULT CreateBreakpointService(tagThis* context, IQN_UserOptions* store, IQN_Bp
 {
     if (!service)
         return E_POINTER;
-    // Out of memory there is no service, and the answer is still S_OK.
+    // Out of memory there is no service, and the answer says so.
     *service = new (std::nothrow) CQN_BpService(context, store);
-    return S_OK;
+    return *service ? S_OK : E_OUTOFMEMORY;
 }
 
 } // namespace kz
