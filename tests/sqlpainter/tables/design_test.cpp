@@ -13,6 +13,7 @@
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
 #include "kz/sqlpainter/query_model.h"
+#include "painters/scriptviews/prototype/prototype_fields.h"
 #include "painters/scriptviews/script_commands.h"
 #include "sqlpainter/options/resources.h"
 #include "sqlpainter/pages/resources.h"
@@ -215,11 +216,16 @@ protected:
     }
 
     // The script view of a new function, its edit clicked.
+    // A new function's script view, named so that its body takes typing.
     Control NewScriptView() const
     {
         Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
         const Control view = Ide().Sheet(L"(Untitled)").OfClass(L"CKZWS_ScriptView");
-        view.OfClass(L"wedit").Click();
+        view.OfClass(L"CKZWS_PrototypeView").Item(prototype_field::Name).Click();
+        Type(L"f_statements\n");
+        const Control edit = view.OfClass(L"wedit");
+        WaitFor(L"the function's body to take typing", [&] { return edit.IsEnabled(); });
+        edit.Click();
         return view;
     }
 
@@ -591,10 +597,7 @@ TEST_F(DesignTest, ReturnPastesTheStatementIntoTheScriptThatAskedForIt)
 // painter returns with the statement by itself.
 TEST_F(DesignTest, AFetchPaintedForAScriptReturnsOnceItsVariablesAreGiven)
 {
-    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
-    const Control function = Ide().Sheet(L"(Untitled)");
-    const Control view = function.OfClass(L"CKZWS_ScriptView");
-    view.OfClass(L"wedit").Click();
+    const Control view = NewScriptView();
     Type(L"long ll_id\nstring ls_name\ndeclare c_pair cursor for select emp.id, emp.name from emp;\n");
     view.Command(cmd::PasteCursorFetch);
     const Control painter = Ide().Sheet(L"Fetch");
