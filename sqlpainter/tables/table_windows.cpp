@@ -699,6 +699,9 @@ tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagP
         PDV_FreeTable(table, context);
         return nullptr;
     }
+    // The empty design's hint goes with its first table, also where the new table window does not cover it.
+    if (PDV_ListCount(context->statement->tables) == 1 && context->workspaceWindow)
+        InvalidateRect(context->workspaceWindow, nullptr, TRUE);
     // Repeated tables took aliases: their captions follow.
     for (tagPDVTable* other : PDV_Items<tagPDVTable>(context->statement->tables))
         ShowCaption(other, context);

@@ -1507,6 +1507,39 @@ TEST_F(DesignTest, ArrangeTablesPutsTheTableWindowsInOneRowInTheirOrder)
     Close(sheet);
 }
 
+// An empty design tells how to begin; once its first table is open, none of that text is left beside the table, even
+// while Select Tables stays open for the next one.
+TEST_F(DesignTest, TheHintOfAnEmptyDesignGoesWhenItsFirstTableOpens)
+{
+    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"query://?action=new"); });
+    const Control sheet = Ide().Sheet(L"(Untitled)");
+    const Control dialog = WaitForDialog(L"Select Tables");
+    DoubleClickAt(dialog.Item(PDV_TABLES_LIST).ItemPoint(L"dept"));
+    const Control dept = TableWindow(sheet, L"dept");
+    Ide().Settle();
+    SaveScreenshot(L"sql painter first table");
+
+    // The hint's first line starts at the top left of the workspace, where the table window now covers its start.
+    const RECT table = ScreenRect(dept);
+    const RECT area = ScreenRect(sheet.OfClass(L"kzsqlwk40"));
+    const RECT shown = ScreenRect(dialog);
+    const HDC screen = GetDC(nullptr);
+    int inked = 0;
+    for (LONG y = area.top + 8; y < area.top + 24; ++y) {
+        for (LONG x = table.right + 1; x < std::min(area.right, table.right + 400); ++x) {
+            if (!PtInRect(&shown, {x, y}))
+                inked += GetPixel(screen, x, y) != RGB(255, 255, 255);
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(inked, 0) << "pixels of the hint beside the table window";
+    dialog.Push(L"Cancel");
+    WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
 constexpr UINT kOptions = PDV_CMD_OPTIONS;
 constexpr int kShowDatatypes = PDV_OPTION_DATATYPES;
 
