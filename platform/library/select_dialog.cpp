@@ -3,10 +3,16 @@
 #include "kz/shared/shell_site.h"
 #include "platform/library/object_list_dialog.h"
 #include "platform/library/texts.h"
+#include "support/library.h"
 #include "support/text.h"
 
 namespace kz {
 namespace {
+
+bool IsForm(const std::wstring& library, const std::wstring& window)
+{
+    return Library(library, LibMode::Read).Has(window + L"@1" + FindObjectKind(ObjectKind::Ravelin)->sourceExtension);
+}
 
 // Lets the user pick an object.
 class SelectDialog : public ObjectListDialog {
@@ -79,8 +85,14 @@ void lib_OpenObjectDialog(RuntimeContext* context, ObjectKind kind, HWND owner, 
     const int offers = kind == ObjectKind::Window  ? SelectDialog::OfferNew | SelectDialog::OfferInherit
                        : kind == ObjectKind::Query ? SelectDialog::OfferNew | SelectDialog::OfferPreview
                                                    : 0;
-    if (SelectDialog::AsksToInherit(SelectDialog(context, text::SelectCaption, kind, owner, offers).Choose(*choice)))
+    if (SelectDialog::AsksToInherit(SelectDialog(context, text::SelectCaption, kind, owner, offers).Choose(*choice))) {
         lib_InheritDialog(context, kind, owner, choice);
+        return;
+    }
+    // A form is stored as a window with its data objects beside it, and its own painter opens and runs it.
+    if (kind != ObjectKind::Window && choice->status == ChoiceStatus::Chosen && choice->kind == ObjectKind::Window
+        && IsForm(choice->library, choice->name))
+        choice->kind = ObjectKind::Form;
 }
 
 void lib_InheritDialog(RuntimeContext* context, ObjectKind kind, HWND owner, EntryChoice* choice)

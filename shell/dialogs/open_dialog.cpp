@@ -219,11 +219,15 @@ void ChooseWithoutTargets(tagThis* context, OpenMode mode)
     else
         lib_OpenObjectDialog(context, mode == OpenMode::Run ? ObjectKind::Runnable : ObjectKind::All,
                              context->DialogOwner(), &choice);
+    const bool isForm = choice.kind == ObjectKind::Form && mode != OpenMode::Inherit;
     const ObjectKindInfo* kind = FindObjectKind(choice.kind);
-    if (choice.status == ChoiceStatus::Cancelled || !kind)
+    if (choice.status == ChoiceStatus::Cancelled || (!kind && !isForm))
         return;
 
-    if (mode == OpenMode::Run)
+    if (isForm)
+        Launch(context, cmd::FormPainter, mode == OpenMode::Run ? EntryAction::Run : EntryAction::Open, choice.library,
+               choice.name);
+    else if (mode == OpenMode::Run)
         Launch(context, kind->kind == ObjectKind::Window ? cmd::RunWindow : cmd::RunReport, EntryAction::Run,
                choice.library, choice.name);
     else

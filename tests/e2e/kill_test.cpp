@@ -1,4 +1,5 @@
 #include "kz/database/signon.h"
+#include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
@@ -286,6 +287,43 @@ TEST(Soak, AFormKilledWhileItSavesIsOldOrNewInEachOfItsObjects)
         sheet = ide.Sheet(L"w_kill");
     }
     PrintKillPoints(points);
+}
+
+// Run/Preview runs a stored form through its painter, which signs on first: with no connection to be had it says that
+// one is needed and runs nothing; signed on, the form shows its rows.
+TEST(RunPreview, AFormRunsSignedOnOrSaysThatItNeedsAConnection)
+{
+    Ide ide;
+    StartReporting(ide);
+    MakeForm(ide);
+    ASSERT_EQ(ide.Exit(), 0u);
+    const auto runPreview = [&] {
+        ide.Command(cmd::RunPreview);
+        const Control choose = WaitForDialog(L"Application Libraries");
+        choose.OfClass(WC_LISTVIEWW).Select(L"w_kill");
+        choose.Push(L"OK");
+    };
+
+    shr_ProfilePutString(L"Database", L"Profile", L"no such profile");
+    StartReporting(ide);
+    runPreview();
+    AnswerDialog(L"does not exist");
+    const std::wstring said = AnswerDialog(L"Need a database connection");
+    EXPECT_EQ(said.find(L"transaction"), std::wstring::npos) << ToAnsi(said);
+    // Neither the painter nor a running form stays.
+    WaitFor(L"the form's sheet to close", [&] { return ide.Sheets().empty(); });
+    ASSERT_EQ(ide.Exit(), 0u);
+
+    shr_ProfilePutString(L"Database", L"Profile", L"kill");
+    StartReporting(ide);
+    runPreview();
+    const Control running = ide.RunningForm(L"Grid");
+    WaitFor(L"the running form's rows", [&] {
+        const Control rows = running.OfClass(kRavelinControlClass);
+        return rows && rows.Send(rvm::GetRowCount) > 1;
+    });
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
 }
 
 // The IDE on the copy of the example, signed on to the copy of the sample database, with a query open in the SQL
