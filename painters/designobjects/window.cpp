@@ -174,7 +174,10 @@ HRESULT CDS_Window::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* p
             UpdateTitleBarProperties();
     }
     EnableRows();
-    ResizeSurface();
+    // Only the frame settings change the room that the surface takes.
+    if (NameIsAnyOf(property, {name::TitleBar, name::MenuName, name::HScrollBar, name::VScrollBar, name::Resizable,
+                               name::Border, name::WindowType, name::ClientEdge, name::PaletteWindow}))
+        ResizeSurface();
     return result;
 }
 

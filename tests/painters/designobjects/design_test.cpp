@@ -598,6 +598,44 @@ TEST_F(Design, TheWindowTypeDecidesWhichFrameSettingsTheWindowKeeps)
     EXPECT_EQ(source.find(L"m_frame"), std::wstring::npos);
 }
 
+// The surface is sized again only for the frame settings; the others leave it as it is.
+TEST_F(Design, OnlyTheFrameSettingsSizeTheSurfaceAgain)
+{
+    static int s_framings = 0;
+    static WNDPROC s_procedure = nullptr;
+    const PainterDriver painter = NewWindow();
+    IKZWS_Surface& surface = SurfaceIn(painter);
+    const HWND window = painter.Surface();
+    ide.Run([&](tagThis*) {
+        s_procedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            window, GWLP_WNDPROC,
+            reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+                if (message == WM_WINDOWPOSCHANGING && (FromParam<WINDOWPOS>(lParam)->flags & SWP_FRAMECHANGED))
+                    ++s_framings;
+                return CallWindowProcW(s_procedure, hwnd, message, wParam, lParam);
+            })));
+    });
+    const std::pair<const wchar_t*, const wchar_t*> frameSettings[] = {
+        {L"TitleBar", L"false"},  {L"Resizable", L"false"}, {L"HScrollBar", L"true"},
+        {L"VScrollBar", L"true"}, {L"Border", L"false"},    {L"ClientEdge", L"true"}};
+    const std::pair<const wchar_t*, const wchar_t*> otherSettings[] = {
+        {L"Tag", L"a tag"},    {L"Title", L"Another title"}, {L"ControlMenu", L"false"},
+        {L"MinBox", L"false"}, {L"Center", L"false"},        {L"UnitsPerLine", L"5"}};
+    for (const auto& [settings, sizes] :
+         {std::pair(std::span(frameSettings), true), std::pair(std::span(otherSettings), false)}) {
+        for (const auto& [name, value] : settings) {
+            int framings = 0;
+            ide.Run([&](tagThis*) {
+                s_framings = 0;
+                Set(*VariablesOf(*surface.GetMainObject()).at(name).Get(), value);
+                framings = s_framings;
+            });
+            EXPECT_EQ(framings > 0, sizes) << name;
+        }
+    }
+    ide.Run([&](tagThis*) { SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_procedure)); });
+}
+
 TEST_F(Design, APickerRefusesADateBefore1800)
 {
     const PainterDriver painter = WindowWith(cmd::ToolDatePicker);
