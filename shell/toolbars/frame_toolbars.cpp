@@ -162,10 +162,15 @@ int PixelHeight(HWND window, int points)
     return -MulDiv(points, GetDeviceCaps(WindowDC(window), LOGPIXELSY), kPointsPerInch);
 }
 
-void SetToolbarFont(tagThis* context, const wchar_t* face, int points)
+void SetContemporaryToolbarFont(tagThis* context, const wchar_t* face, int points)
 {
     vm_ToolbarSetContemporaryFont(context->toolThis, *face ? face : kContemporaryFace,
                                   PixelHeight(nullptr, points < 1 ? kContemporaryPoints : points));
+}
+
+void SetToolbarFont(tagThis* context, const wchar_t* face, int points)
+{
+    SetContemporaryToolbarFont(context, face, points);
     vm_ToolbarSetFont(context->toolThis, *face ? face : nullptr, PixelHeight(nullptr, points), nullptr);
 }
 

@@ -13,6 +13,8 @@ void KZ_ToolBarNotify(tagThis* context, UINT value, ToolbarNotification notifica
 // False when the notification is not a toolbar's.
 bool KZ_FrameNotify(tagThis* context, const NMHDR& header);
 
+// The flat look's font alone; below 1 point it takes its own size.
+void SetContemporaryToolbarFont(tagThis* context, const wchar_t* face, int points);
 void SetToolbarFont(tagThis* context, const wchar_t* face, int points);
 
 // With that toolbar selected, or the first.

@@ -133,6 +133,15 @@ private:
         SetToolbarFont(m_context, face.c_str(), points);
     }
 
+    // The flat look labels in the face and size that the dialog shows.
+    void OnShowText()
+    {
+        if (m_contemporaryStyle)
+            SetContemporaryToolbarFont(m_context, SelectedText(toolbars_dialog::Face).c_str(),
+                                       ParseInt(ItemText(toolbars_dialog::Size)).value_or(0));
+        vm_ToolbarShowText(m_manager, IsChecked(toolbars_dialog::ShowText));
+    }
+
     void OnCommand(int control, UINT notification)
     {
         switch (control) {
@@ -140,7 +149,7 @@ private:
         case IDOK: vm_ToolbarShowBar(m_manager, m_toolbar, !m_visible); return ShowSelection();
         case toolbars_dialog::Customize: KZ_ToolBarCustomize(m_context, m_window, m_toolbar); return FillToolbars();
         case toolbars_dialog::New: KZ_ToolBarNew(m_context, m_window); return FillToolbars();
-        case toolbars_dialog::ShowText: return vm_ToolbarShowText(m_manager, IsChecked(toolbars_dialog::ShowText));
+        case toolbars_dialog::ShowText: return OnShowText();
         case toolbars_dialog::ShowTips: return vm_ToolbarShowTips(m_manager, IsChecked(toolbars_dialog::ShowTips));
         case toolbars_dialog::Face:
         case toolbars_dialog::Size: return OnFontChange(control, notification);

@@ -291,7 +291,7 @@ TEST_F(Toolbars, TheToolbarsDialogMovesAToolbarAndSwitchesItsText)
 }
 
 // Without a stored size the manager keeps its own font, and the flat look labels in its own of 6 points; a size chosen
-// in the dialog is both's.
+// in the dialog is both's, and switching text on gives the flat look the dialog's.
 TEST_F(Toolbars, TheFlatLookLabelsInItsOwnFontUntilTheDialogSetsOne)
 {
     const auto labelLine = [this] {
@@ -317,6 +317,12 @@ TEST_F(Toolbars, TheFlatLookLabelsInItsOwnFontUntilTheDialogSetsOne)
         dialog.Send(WM_COMMAND, MAKEWPARAM(kFontSize, CBN_EDITCHANGE), AsParam(static_cast<HWND>(size)));
         EXPECT_EQ(labelLine(), pixels(std::stoi(typed)) * 5 / 4) << typed;
     }
+    // Show Text gives the flat look the font that the dialog shows, whatever it had meanwhile.
+    ide.Run([&](tagThis* context) { vm_ToolbarSetContemporaryFont(context->toolThis, L"Small Fonts", -pixels(12)); });
+    EXPECT_EQ(labelLine(), pixels(12) * 5 / 4);
+    dialog.Item(kShowText).SetChecked(true);
+    EXPECT_EQ(labelLine(), pixels(6) * 5 / 4);
+    dialog.Item(kShowText).SetChecked(false);
     dialog.Push(L"Close");
     ide.Run([](tagThis* context) { KZ_UtilPutProfStr(context, kProfileSection, L"ToolbarFontHeight", nullptr); });
 }
