@@ -118,7 +118,9 @@ LRESULT CDS_Tab::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM: SendMessageW(GetParent(Window()), message, wParam, lParam); return 0;
     case WM_MOUSEMOVE:
     case WM_NCMOUSEMOVE:
-        // The tab's own tracking, such as its scroll arrows, holds the capture while it runs.
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
+        // The tab's own tracking, such as its scroll arrows, holds the capture while it runs, until the button is up.
         if (GetCapture() == Window() && Surface().mouseDrag.mode == DragMode::None)
             return KZWnd::WindowProc(message, wParam, lParam);
         break;

@@ -172,6 +172,40 @@ TEST_F(SurfaceInput, TabStepsThroughTheControlsAndPastTheLastToTheWindow)
     EXPECT_EQ(visited, (std::vector<std::wstring>{L"cb_1", L"cb_2", L"cb_3", L"the window"}));
 }
 
+// While a tab tracks the mouse with the capture of its own, the release of the button is its own too: it reports the
+// click. Without the capture the release is the surface's, which has no drag to end.
+TEST_F(SurfaceInput, ATabThatHoldsTheCaptureTakesTheButtonsRelease)
+{
+    static int s_clicks = 0;
+    static WNDPROC s_procedure = nullptr;
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolTab, {16, 16});
+    const HWND tab = painter.Surface().OfClass(L"KZTab170");
+    const HWND parent = GetParent(tab);
+    ide.Run([&](tagThis*) {
+        s_procedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            parent, GWLP_WNDPROC,
+            reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+                if (message == WM_NOTIFY && FromParam<NMHDR>(lParam)->code == static_cast<UINT>(NM_CLICK))
+                    ++s_clicks;
+                return CallWindowProcW(s_procedure, hwnd, message, wParam, lParam);
+            })));
+    });
+    for (const auto& [captured, clicks] : {std::pair(false, 0), {true, 1}}) {
+        int reported = -1;
+        ide.Run([&](tagThis*) {
+            s_clicks = 0;
+            if (captured)
+                SetCapture(tab);
+            SendMessageW(tab, WM_LBUTTONUP, 0, MAKELPARAM(30, 10));
+            ReleaseCapture();
+            reported = s_clicks;
+        });
+        EXPECT_EQ(reported, clicks) << captured;
+    }
+    ide.Run([&](tagThis*) { SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_procedure)); });
+}
+
 TEST_F(SurfaceInput, TypingStartsANewTextOnlyForASingleSelectedControl)
 {
     const PainterDriver painter = NewWindowWithTwoTexts();
