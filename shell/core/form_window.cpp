@@ -165,7 +165,27 @@ LRESULT OnNcDestroy(tagSheet* sheet, HWND window, WPARAM wParam, LPARAM lParam)
     return answer;
 }
 
+// The record of a running form's window; null for any other window.
+const tagSheet* RunningForm(HWND window)
+{
+    return GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&KZ_FormWnd) ? FormSheet(window)
+                                                                                                : nullptr;
+}
+
 } // namespace
+
+bool EndFormsRunningFor(const tagThis* context, HWND sheet)
+{
+    const auto standsIn = [sheet](HWND child) {
+        const tagSheet* form = RunningForm(child);
+        return form && form->window == sheet;
+    };
+    for (const HWND child : MdiChildren(context)) {
+        if (standsIn(child))
+            SendMessageW(child, WM_CLOSE, 0, 0);
+    }
+    return std::ranges::none_of(MdiChildren(context), standsIn);
+}
 
 LRESULT CALLBACK KZ_FormWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -38,6 +38,10 @@ void ShowMenuBar(const tagThis* context, HMENU menu);
 void ReleaseMenu(tagThis* context, HMENU menu);
 void SetActiveSheet(tagThis* context, HWND window);
 
+// Asks the forms that run in the sheet's place to close, as the user would: a sheet must not go while its painter's
+// run of a form is under way. False when one of them stays open.
+bool EndFormsRunningFor(const tagThis* context, HWND sheet);
+
 // The steps of a sheet's life that its window procedure takes.
 void CreateWorkWindow(tagSheet& sheet);
 void ActivateSheet(tagSheet& sheet);

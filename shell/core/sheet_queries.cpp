@@ -34,7 +34,7 @@ LRESULT KZ_SheetBroadcast(tagThis* context, UINT message, WPARAM wParam, LPARAM 
 bool CloseOne(const tagThis* context, HWND window, WPARAM reason)
 {
     const tagSheet* sheet = KZ_GetSheet(window);
-    if (sheet && CallPainter(*sheet, WM_CLOSE, reason))
+    if (sheet && (!EndFormsRunningFor(context, window) || CallPainter(*sheet, WM_CLOSE, reason)))
         return false;
     // A running form is the runtime's to close, and its scripts may keep it open.
     if (!sheet && GetParent(window) == context->hwndClient) {

@@ -140,7 +140,7 @@ std::optional<LRESULT> OnSheetMessage(tagSheet& sheet, UINT message, WPARAM wPar
     case WM_KEYDOWN:
     case WM_KEYUP: CallPainter(sheet, message, wParam, lParam); break;
     case WM_CLOSE:
-        if (CallPainter(sheet, message, wParam, lParam))
+        if (!EndFormsRunningFor(sheet.context, sheet.window) || CallPainter(sheet, message, wParam, lParam))
             return 1;
         break;
     case WM_QUERYENDSESSION: return CallPainter(sheet, message, wParam, lParam);

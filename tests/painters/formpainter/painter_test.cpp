@@ -1309,6 +1309,23 @@ TEST_F(FormPainterTest, CloseAllEndsARunningFormAndItsPainter)
     EXPECT_FALSE(busy);
 }
 
+// The painter's sheet does not go while its run of a form is under way: closed, it ends the form first, and then
+// asks its own question.
+TEST_F(FormPainterTest, ClosingThePainterEndsItsRunningFormFirst)
+{
+    const Control sheet = NewDepartmentsForm(kGridStyle, L"q_dept");
+    sheet.Command(kRunForm);
+    const Control running = Ide().RunningForm(L"Grid");
+    sheet.Post(WM_CLOSE);
+    const Control question = WaitForDialog(L"Save changes to (Untitled)?");
+    EXPECT_FALSE(IsWindow(running)) << "the form still ran when its painter asked to close";
+    question.Push(L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet) && !IsWindow(running); });
+    bool busy = true;
+    Ide().Run([&](tagThis* context) { busy = vm_WindowHostIsBusy(context->windowHost); });
+    EXPECT_FALSE(busy);
+}
+
 // The form's toolbars carry the form's own Save and Print and no script commands; its Save menu item follows the
 // changes.
 TEST_F(FormPainterTest, TheFormsToolbarsCarryItsOwnCommands)
