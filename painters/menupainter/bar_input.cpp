@@ -98,15 +98,17 @@ void CKZWS_BarMenuLayoutView::OnLButtonUp(POINT point)
     CKZWS_MenuItemInfo* item = ItemAt(point);
     if (!item)
         return;
-    const bool alone = m_document.Marked().empty() && !IsExtending();
+    const bool extending = IsExtending();
     SelectByClick(*item);
-    if (!press->onCurrent || (item->HasChildren() && item == m_lastEdited)) {
+    // Once its text has been edited, an item with a drop-down opens it first again.
+    const bool again = press->onCurrent && !(item->HasChildren() && item == m_lastEdited);
+    if (again && item->HasChildren() && IsOpen(*item)) {
+        OpenDownTo(*item->Parent());
+    } else if (again && press->hadFocus && !extending) {
+        BeginTextEdit(false);
+    } else {
         m_lastEdited = nullptr;
         OpenDownTo(*item);
-    } else if (item->HasChildren() && IsOpen(*item)) {
-        OpenDownTo(*item->Parent());
-    } else if (press->hadFocus && alone) {
-        BeginTextEdit(false);
     }
 }
 
@@ -123,6 +125,12 @@ void CKZWS_BarMenuLayoutView::OnMouseMove(POINT point)
         }
         return;
     }
+    // The pointer leaving the text box ends the edit, and keeps the text. The system also sends a move where the
+    // pointer stands when a window under it goes, as the box of the last item does when Tab inserts the next.
+    const POINT last = std::exchange(m_pointer, point);
+    const bool moved = last.x != point.x || last.y != point.y;
+    if (moved && m_editor.IsOpen())
+        m_editor.End(CKZWS_MenuTextEditor::Ending::Keep);
     // A pointer that strays must not close the drop-down in which the user is typing.
     CKZWS_MenuItemInfo* item = m_editor.IsOpen() ? nullptr : ItemAt(point);
     const CKZWS_MenuItemInfo* before = std::exchange(m_hotItem, item);
@@ -147,10 +155,18 @@ void CKZWS_BarMenuLayoutView::OnChildClicked(UINT message, POINT point)
         EnsureSelected(*item);
 }
 
+// Beside the items there is nothing to choose, unless the menu has none.
+bool CKZWS_BarMenuLayoutView::HasContextMenuAt(POINT point)
+{
+    return ItemAt(point, true) || !m_document.Root()->HasChildren();
+}
+
 void CKZWS_BarMenuLayoutView::OnRButtonDown(POINT point)
 {
     m_document.Publish(event::CommitPendingEdits);
     ::SetFocus(Window());
+    if (!HasContextMenuAt(point))
+        return;
     CKZWS_MenuItemInfo* item = ItemAt(point, true);
     EnsureSelected(item ? *item : *m_document.Root());
 }

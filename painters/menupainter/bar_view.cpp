@@ -2,8 +2,10 @@
 
 #include <ranges>
 
+#include "kz/shell/help.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/menupainter/bar_drawing.h"
+#include "painters/menupainter/menu_resources.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/surface_window.h"
 #include "support/window.h"
@@ -112,7 +114,15 @@ LRESULT CKZWS_BarMenuLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM 
     case WM_CAPTURECHANGED: m_press.reset(); break;
     case WM_RBUTTONDOWN: OnRButtonDown(PointFrom(lParam)); break;
     case WM_PARENTNOTIFY: OnChildClicked(LOWORD(wParam), PointFrom(lParam)); break;
-    case WM_CONTEXTMENU: ShowContextMenu(PointFrom(lParam)); return 0;
+    case WM_CONTEXTMENU: {
+        // (-1, -1) comes from the keyboard.
+        const POINT point = PointFrom(lParam);
+        POINT inClient = point;
+        ScreenToClient(Window(), &inClient);
+        if ((point.x == -1 && point.y == -1) || HasContextMenuAt(inClient))
+            ShowContextMenu(point);
+        return 0;
+    }
     case WM_LBUTTONDBLCLK:
         if (ItemAt(PointFrom(lParam), true) == &m_document.Current())
             OpenScript();
@@ -331,14 +341,44 @@ RECT CKZWS_BarMenuLayoutView::RevealLabel(CKZWS_MenuItemInfo& item)
 void CKZWS_BarMenuLayoutView::BeginTextEdit(bool inserted)
 {
     m_lastEdited = &m_document.Current();
+    // Only a move from here on leaves the text box.
+    GetCursorPos(&m_pointer);
+    ScreenToClient(Window(), &m_pointer);
     CKZWS_MenuLayoutView::BeginTextEdit(inserted);
 }
 
-// In a cell's first half the items go in front, in its second half behind, and in its right fifth inside.
+HFONT CKZWS_BarMenuLayoutView::EditFont() const
+{
+    return m_fonts.normal.get();
+}
+
+HRESULT CKZWS_BarMenuLayoutView::DragOver(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                                          DWORD* effect)
+{
+    const HRESULT result = CKZWS_MenuLayoutView::DragOver(kind, data, keys, x, y, allowed, effect);
+    POINT point{x, y};
+    ScreenToClient(Window(), &point);
+    m_dropRefused = kind == kDragMenuItems && *effect == DROPEFFECT_NONE && DropPlaceAt(point);
+    return result;
+}
+
+// A release where the items may not go ends the drag here too.
+HRESULT CKZWS_BarMenuLayoutView::DragLeave(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                                           DWORD* effect)
+{
+    const HRESULT result = CKZWS_MenuLayoutView::DragLeave(kind, data, keys, x, y, allowed, effect);
+    if (std::exchange(m_dropRefused, false) && !IsKeyDown(VK_LBUTTON))
+        ShowStatus(m_context, micro::Highlighted, text::CannotMove);
+    return result;
+}
+
+// In a cell's first half the items go in front, in its second half behind, and in its right fifth inside. Nothing
+// goes onto the dragged item itself or its own items, nor in front of the item that follows it, copies neither.
 std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_BarMenuLayoutView::DropPlaceAt(POINT point)
 {
     CKZWS_MenuItemInfo* item = ItemAt(point);
-    if (!item)
+    const CKZWS_MenuItemInfo* dragged = &m_document.Current();
+    if (!item || item == dragged || item->Parent() == dragged)
         return std::nullopt;
     const RECT cell = ToClient(Layout().CellOf(*item)->bounds);
     const auto across = [&](LONG y) { return RECT{cell.left + 3, y - 1, cell.right - 3, y + 1}; };
@@ -346,8 +386,11 @@ std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_BarMenuLayoutView::DropPlac
     const bool onBar = item->IsOnBar();
     if (point.x >= cell.right - Width(cell) / 5)
         return DropPlace{item, MenuPosition::FirstChild, onBar ? across(cell.bottom) : down(cell.right - 2)};
-    if (onBar ? point.x < (cell.left + cell.right) / 2 : point.y < (cell.top + cell.bottom) / 2)
+    if (onBar ? point.x < (cell.left + cell.right) / 2 : point.y < (cell.top + cell.bottom) / 2) {
+        if (item->Previous() == dragged)
+            return std::nullopt;
         return DropPlace{item, MenuPosition::InFront, onBar ? down(cell.left + 1) : across(cell.top)};
+    }
     return DropPlace{item, MenuPosition::Behind, onBar ? down(cell.right) : across(cell.bottom)};
 }
 

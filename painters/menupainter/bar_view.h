@@ -16,6 +16,10 @@ public:
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     HRESULT KZ_CALL Refresh() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HRESULT KZ_CALL DragOver(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                             DWORD* effect) override;
+    HRESULT KZ_CALL DragLeave(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                              DWORD* effect) override;
 
 private:
     LRESULT OnCreate() override;
@@ -23,6 +27,7 @@ private:
     std::optional<DropPlace> DropPlaceAt(POINT point) override;
     RECT RevealLabel(CKZWS_MenuItemInfo& item) override;
     void BeginTextEdit(bool inserted) override;
+    HFONT EditFont() const override;
 
     // It is made when it is needed, so that a change of many items costs one layout. The toolbars under the bar are
     // laid out with it.
@@ -49,6 +54,7 @@ private:
     void OnLButtonUp(POINT point);
     void OnMouseMove(POINT point);
     void OnRButtonDown(POINT point);
+    bool HasContextMenuAt(POINT point);
     void OnChildClicked(UINT message, POINT point);
 
     // What a press of the left button found.
@@ -66,6 +72,8 @@ private:
     CKZWS_MenuItemInfo* m_deepestOpen;
     POINT m_scroll{};
     std::optional<Press> m_press;
+    POINT m_pointer{-1, -1}; // where the last move went
+    bool m_dropRefused = false; // the rules refuse the place under the pointer
     bool m_followsPointer = false;                 // from a click on an item until one beside the menu
     const CKZWS_MenuItemInfo* m_hotItem = nullptr; // these two are only compared
     const CKZWS_MenuItemInfo* m_lastEdited = nullptr;

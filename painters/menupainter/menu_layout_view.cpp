@@ -16,8 +16,6 @@
 namespace kz {
 namespace {
 
-constexpr DragKind kDragMenuItems = 3;
-
 DWORD EffectOf(DWORD keys)
 {
     return keys & MK_CONTROL ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
@@ -247,7 +245,7 @@ void CKZWS_MenuLayoutView::BeginTextEdit(bool inserted)
         return;
     ActivateAndNotify();
     m_document.Mark({});
-    m_editor.Begin(Window(), RevealLabel(m_document.Current()), InterfaceFont(), inserted);
+    m_editor.Begin(Window(), RevealLabel(m_document.Current()), EditFont(), inserted);
 }
 
 bool CKZWS_MenuLayoutView::IsMarked(const CKZWS_MenuItemInfo& item) const

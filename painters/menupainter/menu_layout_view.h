@@ -6,6 +6,7 @@
 #include "painters/framework/view.h"
 #include "painters/menupainter/menu_pictures.h"
 #include "painters/menupainter/menu_text_editor.h"
+#include "support/window.h"
 
 namespace kz {
 
@@ -24,6 +25,8 @@ public:
     HRESULT KZ_CALL Drop(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) override;
 
 protected:
+    static constexpr DragKind kDragMenuItems = 3;
+
     struct DropPlace {
         CKZWS_MenuItemInfo* target;
         MenuPosition position;
@@ -46,6 +49,8 @@ protected:
     virtual RECT RevealLabel(CKZWS_MenuItemInfo& item) = 0;
 
     virtual void BeginTextEdit(bool inserted);
+    // Of the text box.
+    virtual HFONT EditFont() const { return InterfaceFont(); }
     // As a click does: with Shift the range from the anchor, with Ctrl one item more or less.
     void SelectByClick(CKZWS_MenuItemInfo& item);
     // Leaves a multi-selection alone that has the item.

@@ -569,6 +569,124 @@ TEST_F(MenuPainter, ItemsAreDraggedInTheTreeAndFollowedByKeysInTheBar)
     EXPECT_EQ(Tree().SelectedItem(), L"&Help");
 }
 
+// Clicks on the current item of the bar close its drop-down and then edit its text; after the edit, and whenever the
+// click cannot edit (from another view, with Shift), it opens the drop-down again.
+TEST_F(MenuPainter, ClicksOnTheCurrentBarItemCloseItsDropDownEditItAndOpenItAgain)
+{
+    NewMenu();
+    const POINT file = Bar().ToScreen({10, 8});
+    // &Open, under &File.
+    const auto dropDownShown = [&] {
+        ide.Settle();
+        const WindowDC dc(Bar());
+        for (int y = 22; y < 56; ++y) {
+            for (int x = 4; x < 40; ++x) {
+                if (GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW))
+                    return true;
+            }
+        }
+        return false;
+    };
+    const auto editing = [] { return FocusedControl().ClassName() == WC_EDITW; };
+    ClickAt(file);
+    EXPECT_TRUE(dropDownShown());
+    ClickAt(file);
+    EXPECT_FALSE(dropDownShown());
+    ClickAt(file);
+    EXPECT_EVENTUALLY(editing());
+    Press(VK_ESCAPE);
+    ClickAt(file);
+    EXPECT_TRUE(dropDownShown());
+    ClickAt(file);
+    EXPECT_FALSE(dropDownShown());
+
+    ClickAt(file, {VK_SHIFT});
+    EXPECT_TRUE(dropDownShown());
+    EXPECT_FALSE(editing());
+    ClickAt(file);
+    EXPECT_FALSE(dropDownShown());
+    Tree().Select(L"&Help");
+    Tree().Select(L"&File");
+    ClickAt(file);
+    EXPECT_TRUE(dropDownShown());
+    EXPECT_FALSE(editing());
+}
+
+// The pointer leaving the text box ends the edit with what was typed. Tab goes on inserting while it rests on the view.
+TEST_F(MenuPainter, ThePointerLeavingTheTextBoxKeepsTheTypedText)
+{
+    const PainterDriver painter = NewMenu();
+    ClickAt(Bar().ToScreen({10, 8}));
+    painter.Command(cmd::EditMenuItemText);
+    EXPECT_EVENTUALLY(FocusedControl().ClassName() == WC_EDITW);
+    Type(L"Fil");
+    MoveMouseTo(Bar().ToScreen({300, 80}));
+    EXPECT_BECOMES(Items().front(), L"Fil");
+    EXPECT_NE(FocusedControl().ClassName(), WC_EDITW);
+
+    Tree().Select(L"&Help");
+    painter.Command(cmd::InsertMenuItemAtEnd);
+    Type(L"&Window\t&Tools\n");
+    EXPECT_EQ(Items(), (Texts{L"Fil", L"&Open", L"&Quit", L"&Help", L"&Window", L"&Tools"}));
+}
+
+HMENU ShownPopupMenu()
+{
+    for (const Control& window : TopLevelWindows()) {
+        if (window.ClassName() == L"#32768" && IsWindowVisible(window))
+            return reinterpret_cast<HMENU>(window.Send(MN_GETHMENU));
+    }
+    return nullptr;
+}
+
+// The context menu that a right click at the point opens, or null when none does.
+HMENU ContextMenuAt(const HostedIde& ide, POINT point)
+{
+    RightClickAt(point);
+    ide.Settle();
+    return ShownPopupMenu();
+}
+
+// Beside the items there is no context menu, unless the menu has none: then the menu's own commands are there.
+TEST_F(MenuPainter, ARightClickBesideTheItemsShowsAMenuOnlyWhenThereAreNone)
+{
+    const PainterDriver painter = Open(EntryAction::New);
+    const POINT beside = Bar().ToScreen({300, 80});
+    const HMENU empty = ContextMenuAt(ide, beside);
+    ASSERT_NE(empty, nullptr);
+    for (const UINT command : {cmd::Cut, cmd::Copy, cmd::Duplicate, cmd::DeleteMenuItem, cmd::EditMenuItemText,
+                               cmd::InsertMenuItem, cmd::InsertMenuItemAtEnd})
+        EXPECT_NE(GetMenuState(empty, command, MF_BYCOMMAND) & MF_GRAYED, 0u) << command;
+    EXPECT_EQ(GetMenuState(empty, cmd::InsertSubmenuItem, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    Press(VK_ESCAPE);
+    EXPECT_EVENTUALLY(ShownPopupMenu() == nullptr);
+
+    painter.Command(cmd::InsertSubmenuItem);
+    Type(L"&File\n");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_file");
+    EXPECT_EQ(ContextMenuAt(ide, beside), nullptr);
+    EXPECT_EQ(painter.Property(L"Name"), L"m_file");
+}
+
+// An item dropped on itself, or a copy of it, changes nothing; an inherited item cannot move, which the status bar says
+// when it is let go.
+TEST_F(MenuPainter, DropsOnTheItemItselfOrOfAnInheritedItemChangeNothing)
+{
+    NewMenu();
+    Drag(Bar().ToScreen({12, 29}), Bar().ToScreen({30, 29}), {VK_CONTROL});
+    ide.Settle();
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"&Help"}));
+    SaveMenuAs(L"m_fixed");
+    Close();
+
+    Open(EntryAction::Inherit, L"m_fixed");
+    ClickAt(Bar().ToScreen({10, 8}));
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    Drag(Bar().ToScreen({12, 45}), Bar().ToScreen({12, 23}));
+    EXPECT_BECOMES(status.Text(), L"Cannot Move");
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"&Help"}));
+}
+
 // A move by the mouse does not go through the clipboard, so what the user copied before is still there to paste.
 TEST_F(MenuPainter, DraggingAnItemLeavesTheClipboardAsItWas)
 {
