@@ -62,6 +62,14 @@ bool BarDrawing::IsSelected(const CKZWS_MenuItemInfo& item) const
     return document.Marked().empty() ? &item == &document.Current() : std::ranges::count(document.Marked(), &item) > 0;
 }
 
+// An item that opens a drop-down shows no picture.
+HICON BarDrawing::PictureOf(const CKZWS_MenuItemInfo& item) const
+{
+    if (item.HasChildren())
+        return nullptr;
+    return pictures.Icon(pictures.IndexOf(item.GetPropertyString(name::MenuImage)));
+}
+
 void BarDrawing::DrawControl(const BarCell& control) const
 {
     // A control draws itself in its own window; a line or a shape has none.
@@ -110,6 +118,7 @@ void BarDrawing::DrawLevel(const BarLevel& level, SIZE reach) const
             continue;
         layout.look ? DrawContemporaryItem(level, cell) : DrawClassicItem(level, cell);
         RECT body = cell.bounds;
+        // A hidden item of a contemporary drop-down is hatched where its highlight is, beside the margins.
         body.left += layout.look && !isBar ? shr_MenuIndent(&*layout.look) : 0;
         // A hidden item is hatched in the colour behind it.
         const COLORREF behind = !layout.look && IsSelected(*cell.item) ? GetSysColor(COLOR_HIGHLIGHT) : back;
@@ -182,11 +191,15 @@ void BarDrawing::DrawContemporaryItem(const BarLevel& level, const BarCell& cell
     const CKZWS_MenuItemInfo& item = *cell.item;
     const std::wstring text = item.GetPropertyString(name::Text);
     const std::wstring title = level.parent->GetPropertyString(name::MenuTitleText);
+    // As in a running menu, the item under the pointer is the lit one; the current item is lit while the pointer is
+    // on none. The items of a multi-selection stay lit.
+    const bool lit =
+        (hotItem ? &item == hotItem : &item == &document.Current()) || (!document.Marked().empty() && IsSelected(item));
     const UINT state = (item.GetPropertyBool(name::Enabled) ? 0 : ODS_GRAYED | ODS_DISABLED)
                        | (item.GetPropertyBool(name::Checked) ? ODS_CHECKED : 0)
-                       | (item.GetPropertyBool(name::Default) ? ODS_DEFAULT : 0) | (IsSelected(item) ? ODS_SELECTED : 0)
+                       | (item.GetPropertyBool(name::Default) ? ODS_DEFAULT : 0) | (lit ? ODS_SELECTED : 0)
                        | (&item == hotItem ? ODS_HOTLIGHT : 0);
-    const HICON picture = pictures.Icon(pictures.IndexOf(item.GetPropertyString(name::MenuImage)));
+    const HICON picture = PictureOf(item);
     const MenuItemLook described{text.c_str(), picture,       item.IsOnBar(),
                                  state,        title.c_str(), item.GetPropertyBool(name::MenuAnimation)};
     RECT all{};

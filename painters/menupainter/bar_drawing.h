@@ -31,6 +31,7 @@ private:
     void DrawClassicText(const BarLevel& level, const CKZWS_MenuItemInfo& item, RECT area, int color) const;
     void DrawContemporaryItem(const BarLevel& level, const BarCell& cell) const;
     bool IsSelected(const CKZWS_MenuItemInfo& item) const;
+    HICON PictureOf(const CKZWS_MenuItemInfo& item) const;
 };
 
 } // namespace kz

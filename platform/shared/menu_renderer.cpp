@@ -111,13 +111,18 @@ public:
     {
         IntersectClipRect(m_dc, cell.left, cell.top, cell.right, cell.bottom);
         Fill(cell, m_look.backColor);
+        // In a drop-down the item's highlight begins where the margins end: the title strip and the picture column
+        // stay as they are, and the picture stands on its column.
         RECT body = cell;
         RECT text = cell;
+        RECT picture = cell;
         if (!m_item.onMenuBar) {
             DrawMargins(level);
-            body.left += m_look.showTitles ? kTitleWidth : 0;
+            body.left += shr_MenuIndent(&m_look);
+            picture.left += m_look.showTitles ? kTitleWidth : 0;
             text.left += TextIndent();
             text.right -= kGlyphWidth;
+            picture.right = text.left - (m_look.showBitmaps ? kTextMargin : 0);
         }
         if (m_item.state & (ODS_SELECTED | ODS_HOTLIGHT)) {
             Fill(body, m_look.highlightColor);
@@ -132,7 +137,7 @@ public:
         Write(m_label, text, m_item.onMenuBar ? DT_CENTER : DT_LEFT);
         if (!m_item.onMenuBar) {
             Write(m_shortcut, text, DT_RIGHT);
-            DrawBitmap({body.left, body.top, text.left - (m_look.showBitmaps ? kTextMargin : 0), body.bottom});
+            DrawBitmap(picture);
         }
     }
 

@@ -886,6 +886,62 @@ TEST_F(MenuPainter, TheBarShowsToolbarsAndTheContemporaryStyle)
     EXPECT_NE(colorAt(kMargin), classic);
 }
 
+// In a contemporary drop-down the item under the pointer is the one lit, else the current one, as in a running menu.
+// The highlight leaves the drop-down's picture column as it is, and a hidden item is hatched where its highlight is.
+TEST_F(MenuPainter, AContemporaryDropDownLightsOneItemBesideItsPictureColumn)
+{
+    const PainterDriver painter = NewMenu();
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    Tree().Select(Tree().Items().front());
+    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"PlainMenu!");
+    painter.SetProperty(L"MenuStyle", L"S");
+    Press(VK_RETURN);
+    Tree().Select(L"&Open");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_open");
+    painter.SetProperty(L"MenuImage", L"Save!");
+    Tree().Select(L"&Quit");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+
+    // Where the highlight begins, the frame of a lit item runs across its top and bottom rows.
+    constexpr int kBody = 31;
+    constexpr int kPictureColumn = 4;
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const auto litRows = [&] {
+        ide.Settle();
+        const WindowDC dc(Bar());
+        std::vector<int> rows;
+        for (int y = 20; y < 120; ++y) {
+            if (GetPixel(dc, kBody, y) == highlight)
+                rows.push_back(y);
+        }
+        return rows;
+    };
+    const auto pixel = [&](int x, int y) { return GetPixel(WindowDC(Bar()), x, y); };
+
+    MoveMouseTo(Bar().ToScreen({300, 200}));
+    const std::vector<int> quit = litRows();
+    ASSERT_EQ(quit.size(), 2u) << "one item is lit";
+    const int height = quit[1] - quit[0] + 1;
+    MoveMouseTo(Bar().ToScreen({kBody + 10, quit[0] - height / 2}));
+    const std::vector<int> open = litRows();
+    ASSERT_EQ(open.size(), 2u) << "only the item under the pointer is lit";
+    EXPECT_EQ(open[1] + 1, quit[0]);
+    SaveScreenshot(L"menu-contemporary-lit");
+    EXPECT_EQ(pixel(kPictureColumn, open[0] + 2), pixel(kPictureColumn, quit[0] + 2));
+    EXPECT_NE(pixel(kBody + 2, open[0] + 2), pixel(kBody + 2, quit[0] + 2));
+
+    MoveMouseTo(Bar().ToScreen({300, 200}));
+    EXPECT_EQ(litRows(), quit);
+    painter.GoToProperty(L"Visible");
+    Press(VK_SPACE);
+    EXPECT_BECOMES(painter.Property(L"Visible"), L"false");
+    ide.Settle();
+    SaveScreenshot(L"menu-contemporary-hidden");
+    const int y = quit[0] + height / 2;
+    EXPECT_EQ(pixel(kPictureColumn, y), pixel(kPictureColumn, y + 1)) << "the picture column is not hatched";
+    EXPECT_NE(pixel(kBody + 2, y), pixel(kBody + 2, y + 1)) << "the highlight is hatched";
+}
+
 // What the runtime's toolbars of the bar view hold: for each toolbar from the top, its buttons as they were added.
 struct ShownButton {
     short id;
