@@ -321,6 +321,8 @@ void CKZWS_MenuDocument::OnItemChanged(CKZWS_MenuItemInfo& item, IKZ_String* pro
         return;
     if (item.IsRoot() && IsSharedAppearance(property)) {
         ShareAppearance();
+        if (NameEquals(property, name::MenuStyle))
+            Publish(event::MenuStyleChanged);
         Publish(event::MenuAppearanceChanged);
     }
     const MenuItemChange change{&item, property};

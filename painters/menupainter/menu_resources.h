@@ -64,7 +64,11 @@ constexpr EventCode CurrentMenuItem = 608; // [CKZWS_MenuItemInfo]
 // The current item's kind text names the other kind: a view makes the item again of it, in its place, and answers 1.
 constexpr EventCode MenuObjectTypeChanged = 609;
 constexpr EventCode MenuBulkChange = 610; // [BOOL: it has ended]
-constexpr EventCode MenuAppearanceChanged = 1003;
+// The menu's look has changed. It is the event that follows an undo or a redo, after which the views lay the menu out
+// again as well.
+constexpr EventCode MenuAppearanceChanged = UndoOrRedoDone;
+// The menu's style has changed, and with it the picture that each item shows. It comes before 1002.
+constexpr EventCode MenuStyleChanged = 1003;
 } // namespace event
 
 struct MenuItemChange {

@@ -82,6 +82,11 @@ HRESULT CKZWS_TreeMenuLayoutView::Notify(EventCode code, void* data, LONG* answe
     case event::MenuItemRemoving: RemoveSubtree(*item); break;
     case event::MenuItemChanged: OnItemChanged(*static_cast<const MenuItemChange*>(data)); break;
     case event::CurrentMenuItem: ShowCurrent(); break;
+    // The style decides which of its pictures an item shows.
+    case event::MenuStyleChanged:
+        for (CKZWS_MenuItemInfo* each : m_document.Root()->Subtree())
+            UpdateNode(*each);
+        break;
     case event::AfterSave: UpdateNode(*m_document.Root()); break;
     case event::ControlsChanged: // a control may have been renamed
         for (const auto& control : m_document.ControlItems()) {
@@ -142,9 +147,6 @@ void CKZWS_TreeMenuLayoutView::OnItemChanged(const MenuItemChange& change)
         RemoveSubtree(item);
         AddSubtree(item, item.Previous());
         ShowCurrent();
-    } else if (is(name::MenuStyle)) {
-        for (CKZWS_MenuItemInfo* inner : item.Subtree())
-            UpdateNode(*inner);
     } else if (is(name::Text) || is(name::MenuImage) || is(name::ToolbarItemName)) {
         UpdateNode(item);
     }

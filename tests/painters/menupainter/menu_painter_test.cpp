@@ -289,10 +289,26 @@ TEST_F(MenuPainter, AnItemWithChildrenKeepsItsShortcutAndCheckClosed)
     }
 }
 
-// The rows of an item's picture are open only in the contemporary style, also when undo and redo change the style.
+// The picture of the tree's selected node.
+int SelectedPicture(const Control& tree)
+{
+    TVITEMW node{.mask = TVIF_IMAGE, .hItem = reinterpret_cast<HTREEITEM>(tree.Send(TVM_GETNEXTITEM, TVGN_CARET))};
+    tree.Send(TVM_GETITEMW, 0, AsParam(&node));
+    return node.iImage;
+}
+
+// The rows of an item's picture are open only in the contemporary style, also when undo and redo change the style. The
+// tree shows an item's toolbar picture in the classic style and its menu picture in the contemporary one.
 TEST_F(MenuPainter, AnItemsPictureRowsFollowTheMenuStyleThroughUndo)
 {
     const PainterDriver painter = NewMenu();
+    Choose(painter, Tree(), L"&Help", L"m_help");
+    const int plain = SelectedPicture(Tree());
+    painter.SetProperty(L"ToolbarItemName", L"Save!");
+    EXPECT_BECOMES(painter.Property(L"ToolbarItemName"), L"Save!");
+    const int toolbarPicture = SelectedPicture(Tree());
+    EXPECT_NE(toolbarPicture, plain);
+
     Tree().Select(Tree().Items().front());
     EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"PlainMenu!");
     painter.SetProperty(L"MenuStyle", L"S");
@@ -300,13 +316,16 @@ TEST_F(MenuPainter, AnItemsPictureRowsFollowTheMenuStyleThroughUndo)
     EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"StyledMenu!");
 
     Choose(painter, Tree(), L"&Help", L"m_help");
+    EXPECT_EQ(SelectedPicture(Tree()), plain) << "the item has no menu picture";
     painter.Command(cmd::Undo);
+    EXPECT_BECOMES(SelectedPicture(Tree()), toolbarPicture);
     painter.GoToProperty(L"MenuAnimation");
     Press(VK_SPACE);
     ide.Settle();
     EXPECT_EQ(painter.Property(L"MenuAnimation"), L"false");
 
     painter.Command(cmd::Redo);
+    EXPECT_BECOMES(SelectedPicture(Tree()), plain);
     painter.GoToProperty(L"MenuAnimation");
     Press(VK_SPACE);
     EXPECT_BECOMES(painter.Property(L"MenuAnimation"), L"true");
