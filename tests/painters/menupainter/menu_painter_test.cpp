@@ -1206,31 +1206,47 @@ TEST_F(MenuPainter, AControlOnTheToolbarKeepsItsOwnNameTextAndFont)
     EXPECT_CONTAINS(source, L"integer TextSize = -14");
 }
 
-// A see-through picture button on a toolbar shows the window colour where its picture leaves room.
-TEST_F(MenuPainter, ASeeThroughPictureButtonOnTheToolbarShowsTheWindowColour)
+// A see-through picture, picture hyperlink or picture button on a toolbar shows the window colour where its picture
+// leaves room: a control of the menu has no parent control whose colour it could show.
+TEST_F(MenuPainter, SeeThroughPictureControlsOnTheToolbarShowTheWindowColour)
 {
-    NewMenu().Command(cmd::ToolPictureButton);
-    EXPECT_BECOMES(Items().size(), 5u);
-    const std::wstring control = Items().back();
-    std::wstring source = SaveMenuAs(L"m_seethrough");
-    Close();
-    const std::wstring header = L"type " + control + L" from picturebutton within m_seethrough\r\n";
-    ASSERT_NE(source.find(header), std::wstring::npos) << "no type block for " << control;
-    // The block after the forward declarations.
-    source.insert(source.rfind(header) + header.size(), Format(L"long backcolor = %u\r\n", color::Transparent));
-    s_workspace->Write(L"m_seethrough.srm", source);
-
+    struct Case {
+        CommandId tool;
+        const wchar_t* type;
+        const wchar_t* windowClass;
+    };
+    constexpr Case kCases[] = {{cmd::ToolPictureButton, L"picturebutton", WC_BUTTONW},
+                               {cmd::ToolPicture, L"picture", L"KZStatic170"},
+                               {cmd::ToolPictureHyperLink, L"picturehyperlink", L"KZStatic170"}};
     constexpr int kWindow = COLOR_WINDOW;
     const COLORREF systemWindow = GetSysColor(kWindow);
     const COLORREF otherWindow = RGB(230, 200, 90);
-    SetSysColors(1, &kWindow, &otherWindow);
     const ScopeExit restoreWindow([&] { SetSysColors(1, &kWindow, &systemWindow); });
-    Open(EntryAction::Open, L"m_seethrough");
-    EXPECT_BECOMES(Items().back(), control);
-    const Control button = Bar().OfClass(WC_BUTTONW);
-    const RECT client = ClientRect(button);
-    EXPECT_BECOMES(GetPixel(WindowDC(button), client.right / 2, client.bottom / 2), otherWindow);
-    SaveScreenshot(L"menu-toolbar-see-through");
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.type);
+        SetSysColors(1, &kWindow, &systemWindow);
+        NewMenu().Command(test.tool);
+        EXPECT_BECOMES(Items().size(), 5u);
+        const std::wstring control = Items().back();
+        const std::wstring menu = L"m_" + std::wstring(test.type);
+        std::wstring source = SaveMenuAs(menu);
+        Close();
+        const std::wstring header = L"type " + control + L" from " + test.type + L" within " + menu + L"\r\n";
+        ASSERT_NE(source.find(header), std::wstring::npos) << "no type block for " << control;
+        // The block after the forward declarations.
+        source.insert(source.rfind(header) + header.size(), Format(L"long backcolor = %u\r\n", color::Transparent));
+        s_workspace->Write(menu + L".srm", source);
+
+        SetSysColors(1, &kWindow, &otherWindow);
+        Open(EntryAction::Open, menu);
+        EXPECT_BECOMES(Items().back(), control);
+        const Control shown = Bar().OfClass(test.windowClass);
+        const RECT client = ClientRect(shown);
+        // Above the middle, where a picture that is not found shows its name.
+        EXPECT_BECOMES(GetPixel(WindowDC(shown), client.right / 2, client.bottom / 4), otherWindow);
+        SaveScreenshot(L"menu-toolbar-see-through-" + std::wstring(test.type));
+        Close();
+    }
 }
 
 // The window in which a running window shows its menu's toolbars.
