@@ -222,8 +222,18 @@ ClassHandle FormClass(RuntimeSession* session, ClassHandle form)
 
 BOOL KZ_RunForm(tagThis* context, HWND window, ClassHandle form)
 {
-    if (!context || !context->session || !context->windowHost || !context->sheetBlock || RunningContext())
+    if (!context || !context->session || !context->windowHost || !context->sheetBlock)
         return FALSE;
+    // The form opens as a sheet of the frame's MDI client, which a host without the frame does not have.
+    if (!context->hwndClient || context->InMode(mode::ChildSheets)) {
+        ShowMessage(context, nullptr, MB_ICONWARNING, text::FormNeedsFrame);
+        return FALSE;
+    }
+    // The runtime runs one thing at a time.
+    if (RunningContext()) {
+        ShowMessage(context, nullptr, MB_ICONWARNING, text::FormRunUnderWay);
+        return FALSE;
+    }
     int count = 0;
     const wchar_t** libraries = vm_LibListGet(context->session, &count);
     AppInstance* instance = nullptr;

@@ -15,6 +15,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/help.h"
+#include "kz/shell/run.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/workspace.h"
@@ -1324,6 +1325,40 @@ TEST_F(FormPainterTest, ClosingThePainterEndsItsRunningFormFirst)
     bool busy = true;
     Ide().Run([&](tagThis* context) { busy = vm_WindowHostIsBusy(context->windowHost); });
     EXPECT_FALSE(busy);
+}
+
+// Where a form cannot run, Run Form says why and runs nothing: in a host without the frame's client, which has nowhere
+// to show it, and beside a form that runs already.
+TEST_F(FormPainterTest, RunFormSaysWhyItCannotRun)
+{
+    BOOL ran = TRUE;
+    bool busy = true;
+    Ide().Begin([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        const HWND client = std::exchange(context->hwndClient, nullptr);
+        ran = KZ_RunForm(context, context->hwndFrame, kNoClass);
+        busy = vm_WindowHostIsBusy(context->windowHost);
+        context->hwndClient = client;
+    });
+    AnswerDialog(L"A form runs as a sheet of the development environment's frame, and this host has no such frame.");
+    Ide().Settle();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(busy);
+
+    const Control first = NewDepartmentsForm(kGridStyle, L"q_dept");
+    first.Command(kRunForm);
+    const Control running = Ide().RunningForm(L"Grid");
+    const Control second = NewDepartmentsForm(kGridStyle, L"q_dept2");
+    second.Command(kRunForm);
+    AnswerDialog(L"A form or an application is running. Close it before running this form.");
+    Ide().Settle();
+    EXPECT_EQ(std::ranges::count_if(Ide().Sheets(), [](const Control& window) { return window.Text() == L"Grid"; }), 1);
+    for (const Control& painter : {second, first}) {
+        painter.Post(WM_CLOSE);
+        AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+        WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+    }
+    EXPECT_FALSE(IsWindow(running));
 }
 
 // The form's toolbars carry the form's own Save and Print and no script commands; its Save menu item follows the
