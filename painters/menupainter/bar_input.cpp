@@ -141,6 +141,9 @@ void CKZWS_BarMenuLayoutView::OnMouseMove(POINT point)
     const bool showsButton = (item && m_toolbars->ButtonOf(*item)) || (before && m_toolbars->ButtonOf(*before));
     if (Layout().look || showsButton)
         InvalidateRect(Window(), nullptr, FALSE);
+    // The pointer on another item, or on one with a drop-down, leaves the last edit behind.
+    if (item && (item->HasChildren() || item != &m_document.Current()))
+        m_lastEdited = nullptr;
     if (item && m_followsPointer && !IsOpen(*item))
         OpenDownTo(*item);
 }

@@ -588,8 +588,8 @@ TEST_F(MenuPainter, ItemsAreDraggedInTheTreeAndFollowedByKeysInTheBar)
     EXPECT_EQ(Tree().SelectedItem(), L"&Help");
 }
 
-// Clicks on the current item of the bar close its drop-down and then edit its text; after the edit, and whenever the
-// click cannot edit (from another view, with Shift), it opens the drop-down again.
+// Clicks on the current item of the bar close its drop-down and then edit its text; right after the edit, and whenever
+// the click cannot edit (from another view, with Shift), it opens the drop-down again.
 TEST_F(MenuPainter, ClicksOnTheCurrentBarItemCloseItsDropDownEditItAndOpenItAgain)
 {
     NewMenu();
@@ -615,6 +615,15 @@ TEST_F(MenuPainter, ClicksOnTheCurrentBarItemCloseItsDropDownEditItAndOpenItAgai
     EXPECT_EVENTUALLY(editing());
     Press(VK_ESCAPE);
     ClickAt(file);
+    EXPECT_TRUE(dropDownShown());
+    ClickAt(file);
+    EXPECT_FALSE(dropDownShown());
+    // Once the pointer has been elsewhere, the edit is past: the drop-down that it opens on its way back closes.
+    ClickAt(file);
+    EXPECT_EVENTUALLY(editing());
+    Press(VK_ESCAPE);
+    MoveMouseTo(Bar().ToScreen({45, 8}));
+    MoveMouseTo(file);
     EXPECT_TRUE(dropDownShown());
     ClickAt(file);
     EXPECT_FALSE(dropDownShown());
