@@ -218,6 +218,8 @@ private:
         ForEachMenuBar(m_context, InsertPluginMenus);
         DrawMenuBar(m_context->hwndFrame);
         RebuildPluginToolbars(m_context);
+        // Whether the toolbars are the user's to arrange depends on the plug-in toolbars just rebuilt.
+        ResetFrameMenus(m_context);
     }
 
     static constexpr UINT kShowChecks = WM_APP + 1;

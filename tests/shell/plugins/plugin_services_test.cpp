@@ -19,6 +19,7 @@
 #include "support/library.h"
 #include "support/path.h"
 #include "support/untyped_dispatch.h"
+#include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/shell/workspace/workspace_fixture.h"
 
@@ -421,6 +422,29 @@ TEST_F(PluginServices, OutputLinesLoseTheirBreaksAndProfilesKeepTheirPasswords)
     EXPECT_EQ(ProductKey().Open(L"DatabaseProfiles\\Korvane\\Plugin Copy").Text(L"Database"), L"orders");
 }
 
+bool HasSamplePopup(HWND frame)
+{
+    const HMENU bar = GetMenu(frame);
+    for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+        if (MenuItemText(bar, static_cast<UINT>(position), true) == L"Sa&mple")
+            return true;
+    }
+    return false;
+}
+
+// Whether Toolbars... and Keyboard Shortcuts... are grey in the frame's menu as it opens.
+bool ToolbarCommandsGrey(HostedIde& ide)
+{
+    bool grey = true;
+    ide.Run([&](tagThis* root) {
+        const HMENU bar = GetMenu(root->hwndFrame);
+        SendMessageW(root->hwndFrame, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+        for (const UINT command : {cmd::Toolbars, cmd::KeyboardShortcuts})
+            grey = grey && (GetMenuState(bar, command, MF_BYCOMMAND) & MF_GRAYED);
+    });
+    return grey;
+}
+
 TEST_F(PluginServices, TheSamplesShortcutRunsItsCommandAndItsComboBoxListsTheGreetings)
 {
     std::wstring before;
@@ -437,12 +461,7 @@ TEST_F(PluginServices, TheSamplesShortcutRunsItsCommandAndItsComboBoxListsTheGre
     });
     EXPECT_EQ(greetings, (Texts{L"Hello", L"Good morning", L"Good evening"}));
     // While a plug-in's toolbar shows, the toolbars and the shortcuts are not the user's to change.
-    ide.Run([&](tagThis* root) {
-        const HMENU bar = GetMenu(root->hwndFrame);
-        SendMessageW(root->hwndFrame, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
-        for (const UINT command : {cmd::Toolbars, cmd::KeyboardShortcuts})
-            EXPECT_TRUE(GetMenuState(bar, command, MF_BYCOMMAND) & MF_GRAYED) << command;
-    });
+    EXPECT_TRUE(ToolbarCommandsGrey(ide));
 
     SetForegroundWindow(ide.Frame());
     Press('H', {VK_CONTROL, VK_SHIFT});
@@ -560,11 +579,14 @@ int PluginBars(tagThis* root)
 // The one user plug-in's item in the Plug-in Manager, checked or not, and OK or Cancel.
 void SwitchPlugins(HostedIde& ide, bool enabled, const wchar_t* button = L"OK")
 {
+    const bool shown = HasSamplePopup(ide.Frame());
     ide.Command(cmd::PluginManager);
     const Control manager = WaitForDialog(L"Plug-in Manager");
     const Control tree = manager.Item(IDC_PLUGIN_LIST);
     WaitFor(L"the sample's item", [&] { return TreeView_GetRoot(tree) != nullptr; });
-    SaveScreenshot(L"PluginServices.PluginManager");
+    // Open, the manager leaves the menu bar as it was: the plug-ins' popups change only with OK.
+    EXPECT_EQ(HasSamplePopup(ide.Frame()), shown);
+    SaveScreenshot(shown ? L"PluginServices.PluginManager" : L"PluginServices.PluginManagerWithThePluginsOff");
     TreeView_SetCheckState(tree, TreeView_GetRoot(tree), enabled);
     manager.Push(button);
     ide.Settle();
@@ -624,6 +646,10 @@ TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToo
     ide.Run([&](tagThis* root) { EXPECT_EQ(PluginBars(root), 1); });
 
     SwitchPlugins(ide, false);
+    EXPECT_FALSE(HasSamplePopup(ide.Frame()));
+    // With no plug-in toolbar left, the toolbars and the shortcuts are the user's again, with no painter open.
+    EXPECT_TRUE(ide.Sheets().empty());
+    EXPECT_FALSE(ToolbarCommandsGrey(ide));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
     EXPECT_FALSE(IsWindow(sheet)) << "the plug-in's sheet closes with it";
     ide.Run([&](tagThis* root) { EXPECT_EQ(PluginBars(root), 0); });
@@ -638,6 +664,9 @@ TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToo
 
     // Enabled again, the sample's tools come back, with the shell's services in their table.
     SwitchPlugins(ide, true);
+    EXPECT_TRUE(HasSamplePopup(ide.Frame()));
+    ide.Run([&](tagThis* root) { EXPECT_EQ(PluginBars(root), 1); });
+    EXPECT_TRUE(ToolbarCommandsGrey(ide));
     EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 1);
     ide.Run([&](tagThis* root) {
         EXPECT_TRUE(KZ_IsWTAvailable());
