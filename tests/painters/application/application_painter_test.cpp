@@ -50,6 +50,25 @@ TEST_F(ApplicationPainter, AnotherPainterThatEndsLeavesTheApplicationUnchanged)
     EXPECT_BECOMES(m_ide.Sheets().size(), 0u);
 }
 
+// Double-clicked in the tree while another painter has the focus, the application opens on its script, ready to type.
+TEST_F(ApplicationPainter, OpenedFromTheTreeItsScriptHasTheFocusAndTheCaret)
+{
+    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
+    Open(L"w_main.srw");
+    DoubleClickAt(m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW).ItemPoint(L"sample"));
+    m_ide.Sheet(L"Application");
+    const Control editor = Editor();
+    EXPECT_BECOMES(FocusedControl(), editor);
+    GUITHREADINFO caret{sizeof caret};
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(editor, nullptr), &caret));
+    EXPECT_EQ(caret.hwndCaret, HWND{editor});
+    const std::wstring before = editor.Text();
+    Press('Q');
+    EXPECT_BECOMES(editor.Text(), L"q" + before);
+    Press('Z', {VK_CONTROL});
+    EXPECT_BECOMES(editor.Text(), before);
+}
+
 TEST_F(ApplicationPainter, SaveAsIsRefusedWhileAnotherObjectIsOpen)
 {
     m_workspace.Write(L"w_main.srw", WindowSource(L"w_main"));

@@ -251,6 +251,34 @@ TEST_F(Debugging, TheTitleNamesTheScriptAtAStopAndTheApplicationWhileItRuns)
     EXPECT_EQ(local.Items(), Texts{});
 }
 
+// The frame makes way for the application and comes forward at each stop, but in the place and size the user gave it.
+TEST_F(Debugging, AtAStopAndAfterTheRunTheFrameIsWhereTheUserLeftIt)
+{
+    const Control frame = m_ide.Frame();
+    const RECT before = ScreenRect(frame);
+    // Maximized once, as at a first start, and then restored.
+    frame.Send(WM_SYSCOMMAND, SC_MAXIMIZE);
+    frame.Send(WM_SYSCOMMAND, SC_RESTORE);
+    MoveWindow(frame, 30, 40, 800, 600, TRUE);
+    constexpr RECT kLeft{30, 40, 830, 640};
+    const auto asLeft = [&] {
+        const RECT now = ScreenRect(frame);
+        return !IsIconic(frame) && !IsZoomed(frame) && EqualRect(&now, &kLeft);
+    };
+
+    OpenAndStopAt(3);
+    EXPECT_TRUE(asLeft()) << "at the stop";
+    m_debugger.RunToStop(cmd::StepOver);
+    EXPECT_TRUE(asLeft()) << "after a step";
+    m_debugger.Source().Click();
+    Press('C', {VK_CONTROL});
+    const Control application = WaitForWindow(L"7 0 0");
+    application.Post(WM_CLOSE);
+    WaitFor(L"the run to end", [&] { return !IsWindow(application) && !m_debugger.IsStopped(); });
+    EXPECT_EVENTUALLY(asLeft());
+    MoveWindow(frame, before.left, before.top, before.right - before.left, before.bottom - before.top, TRUE);
+}
+
 TEST_F(Debugging, ASecondDebuggerIsRefused)
 {
     m_debugger.Open();
