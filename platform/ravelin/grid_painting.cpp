@@ -420,9 +420,12 @@ void GridControl::Relayout()
     };
     int width = CellRect({}).right + m_pixelsScrolled;
     if (!IsGrid()) {
+        // As far across as what it shows: an object that is hidden takes no room.
         width = 0;
-        for (const Element& element : m_definition.source.elements)
-            width = std::max(width, PixelsX(element.Number(L"x") + element.Number(L"width")));
+        for (const Element& element : m_definition.source.elements) {
+            if (ravelin::IsVisible(element))
+                width = std::max(width, PixelsX(element.Number(L"x") + element.Number(L"width")));
+        }
     }
     m_rowsScrolled = update(SB_VERT, RowCount(), RowsPerPage(), m_rowsScrolled);
     const int page = ClientRect(m_window).right;

@@ -559,6 +559,25 @@ graph(band=header name=chart x=200 y=4 width=300 height=150 category=dept values
 
 // An object measured in thousandths of an inch, painted in its bands' colours and the system's colour codes, that
 // tells its parent when its rows scroll and lets it choose the pointer.
+// A freeform object scrolls across as far as what it shows: one of its objects that is hidden takes no room, as the
+// SQL painter's table windows hide their data types and labels.
+TEST(RavelinControl, AHiddenObjectOfAFreeformObjectWidensNoScrollBar)
+{
+    const StaffGrid form(LR"src(ravelin(style=freeform)
+header(height=0)
+detail(height=30)
+table(column=(type=char(20) name=name update=yes) column=(type=char(20) name=note update=yes))
+column(band=detail id=1 name=name x=10 y=5 width=200 height=20)
+column(band=detail id=2 name=note x=210 y=5 width=2000 height=20 visible=0))src");
+    ASSERT_EQ(form.Send(rvm::InsertRow), 1);
+    const auto across = [&] { return (GetWindowLongW(form.grid, GWL_STYLE) & WS_HSCROLL) != 0; };
+    EXPECT_FALSE(across());
+    EXPECT_EQ(form.Text(rve_Modify(form.grid, L"note.visible=1")), L"");
+    EXPECT_TRUE(across());
+    EXPECT_EQ(form.Text(rve_Modify(form.grid, L"note.visible=0")), L"");
+    EXPECT_FALSE(across());
+}
+
 TEST(RavelinControl, AnObjectInThousandthsOfAnInchIsPaintedScrolledAndPointedAsItsParentAsks)
 {
     RavelinObject* builtIn = rve_ObjectLoad(nullptr, 0, L"KZSQL_COL_LIST");
