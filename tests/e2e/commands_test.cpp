@@ -19,9 +19,11 @@
 #include "tests/e2e/road_steps.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
+#include "tests/harness/screenshot.h"
 #include "tests/scripteditor/debugui/debugger_driver.h"
 
 #include <commctrl.h>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -162,13 +164,15 @@ bool IsToolbarWindow(CommandId command)
 
 // What the menus let do nothing in the states that the sweeps leave: arranging at most one sheet, closing none,
 // choosing the only target, opening again what is open, compiling or reverting an unchanged script, selecting all of
-// nothing, applying the code completion options where nothing is typed, inserting or deleting at the entry row, and
-// arranging the tables of a query's design that are in their row already.
+// nothing, applying the code completion options where nothing is typed, inserting or deleting at the entry row,
+// arranging the tables of a query's design that are in their row already, and clearing a clause page that holds
+// only its empty row.
 constexpr CommandId kArrangeTables = PDV_CMD_ARRANGE_TABLES;
+constexpr CommandId kClearClauses = PDV_CTL_CLEAR;
 constexpr CommandId kMayChangeNothing[] = {
     cmd::TileVertical,       cmd::TileHorizontal,   cmd::Layer,     cmd::Cascade,      cmd::ArrangeIcons,
     cmd::CloseAll,           cmd::SetCurrentTarget, cmd::Compile,   cmd::RevertScript, cmd::SelectAll,
-    cmd::ActivateAutoScript, cmd::InsertRow,        cmd::DeleteRow, kArrangeTables};
+    cmd::ActivateAutoScript, cmd::InsertRow,        cmd::DeleteRow, kArrangeTables,    kClearClauses};
 
 bool MayChangeNothing(CommandId command)
 {
@@ -329,8 +333,10 @@ protected:
         return look;
     }
 
-    // Each command finds the state that `prepare` makes, even when the one before has closed it.
-    void Sweep(bool withFrameCommands, const std::function<void()>& prepare) const
+    // Each command finds the state that `prepare` makes, even when the one before has closed it; `before`, when given,
+    // keeps up what a command may have undone without closing the sheet.
+    void Sweep(bool withFrameCommands, const std::function<void()>& prepare,
+               const std::function<void()>& before = {}) const
     {
         prepare();
         const std::wstring title = m_ide.Frame().Text();
@@ -344,6 +350,8 @@ protected:
                 CloseSheets();
                 prepare();
             }
+            if (before)
+                before();
             if (std::ranges::count(EnabledCommands(), command))
                 Try(command);
         }
@@ -877,6 +885,160 @@ TEST_F(WithAConnection, EveryCommandOfTheSqlPainter)
             Connect();
         OpenWorkspace();
     });
+}
+
+// The development connection can end under the painters, as when the user deletes its profile in Database Profiles:
+// then every command of the SQL painter and of the form painter still does something, if only to ask for a new
+// sign-on or to say that it needs one, and none crashes or hangs. A command that signs on again is followed by a
+// sign-off before the next.
+TEST_F(WithAConnection, EveryCommandOfTheNewPaintersOnceTheirConnectionIsGone)
+{
+    MakeForm();
+    const auto gone = [this] {
+        if (IsConnected())
+            Disconnect();
+    };
+    for (const Painter& painter : kConnectedPainters) {
+        m_where = Format(L"%ls %ls %u, connection gone", painter.service, painter.entry, painter.view);
+        Sweep(
+            false,
+            [&] {
+                if (!IsConnected())
+                    Connect();
+                OpenInFront(painter);
+                Disconnect();
+            },
+            gone);
+    }
+    m_where = L"form painter, connection gone";
+    Sweep(
+        false,
+        [&] {
+            if (!IsConnected())
+                Connect();
+            OpenForm();
+            m_ide.Sheet(L"w_sweep");
+            Disconnect();
+        },
+        gone);
+    for (const CommandId tool : {cmd::ToolOval, cmd::ToolRectangle, cmd::ToolRoundRectangle})
+        m_silent.erase({m_where, tool});
+}
+
+// Where the right button opens a menu in the painter in front, each under a name that finds it again: the views of
+// a window painter, and in the SQL painter its text, the design's workspace beside the tables, the title of each table
+// window and the grid of the page in front.
+std::vector<std::pair<std::wstring, POINT>> MenuSpots(const Control& sheet)
+{
+    std::vector<std::pair<std::wstring, POINT>> spots;
+    for (const Control& window : sheet.Descendants()) {
+        if (!IsWindowVisible(window))
+            continue;
+        const std::wstring kind = window.ClassName();
+        const bool onTheDesign = Control(GetParent(window)).ClassName() == L"kzsqlwk40";
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        if (kind == L"KZViewPane")
+            spots.emplace_back(L"view " + window.Text(), window.Center());
+        else if (kind == L"wedit")
+            spots.emplace_back(L"text", window.Center());
+        else if (kind == L"kzsqlwk40")
+            spots.emplace_back(L"design",
+                               window.ToScreen({Width(ClientRect(window)) - 12, Height(ClientRect(window)) - 12}));
+        else if (kind == L"kzrv170" && onTheDesign)
+            spots.emplace_back(L"table " + window.Text(), POINT{(frame.left + frame.right) / 2, frame.top + 10});
+        else if (kind == L"kzrv170")
+            spots.emplace_back(L"grid", POINT{frame.left + 40, frame.top + 28});
+    }
+    // Two of a kind are told apart by their order.
+    std::map<std::wstring, int> seen;
+    for (auto& [name, point] : spots) {
+        if (const int earlier = seen[name]++)
+            name += L" " + std::to_wstring(earlier + 1);
+    }
+    return spots;
+}
+
+// The clause pages of the SQL painter's design, each in front in turn.
+constexpr const wchar_t* kDesignPages[] = {L"Sort", L"Where", L"Group", L"Having", L"Compute", L"Syntax"};
+
+// The right-button menus of the SQL painter, as text and as a design with each of its pages in front, and of the form
+// painter: every item does something. A command that changes the painter, as Close Table does, finds it opened again
+// for the next.
+TEST_F(WithAConnection, InEachRightButtonMenuOfTheNewPainters)
+{
+    MakeForm();
+    std::vector<std::pair<std::wstring, std::function<void()>>> painters;
+    for (const Painter& painter : kConnectedPainters)
+        painters.emplace_back(Format(L"%ls %ls %u", painter.service, painter.entry, painter.view),
+                              [&painter, this] { OpenInFront(painter); });
+    painters.emplace_back(L"form painter", [this] {
+        OpenForm();
+        m_ide.Sheet(L"w_sweep");
+    });
+    for (const auto& [name, open] : painters) {
+        const auto prepare = [&] {
+            if (!IsConnected())
+                Connect();
+            open();
+        };
+        prepare();
+        const Control sheet = m_ide.Sheet();
+        // A command may close a table of the design and leave the title as it was.
+        const auto tables = [](const Control& shown) {
+            return std::ranges::count_if(shown.AllOfClass(L"kzrv170"), [](const Control& window) {
+                return Control(GetParent(window)).ClassName() == L"kzsqlwk40";
+            });
+        };
+        const std::wstring title = sheet.Text();
+        const auto tablesShown = tables(sheet);
+        // Each spot as the page to bring to the front, if any, and its name there.
+        std::vector<std::pair<std::wstring, std::wstring>> spots;
+        for (const auto& spot : MenuSpots(sheet))
+            spots.emplace_back(L"", spot.first);
+        if (std::ranges::any_of(sheet.AllOfClass(L"KZViewPane"), [](const Control& pane) {
+                return std::ranges::count(kDesignPages, pane.Text(),
+                                          [](const wchar_t* page) { return std::wstring(page); });
+            })) {
+            for (const wchar_t* page : kDesignPages) {
+                for (const auto& spot : MenuSpots(ShowPage(sheet, page)))
+                    spots.emplace_back(page, spot.first);
+            }
+        }
+        const auto find = [&](const std::pair<std::wstring, std::wstring>& spot) -> std::optional<POINT> {
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (m_ide.Sheets().size() == 1 && m_ide.Sheet().Text() == title
+                    && tables(m_ide.Sheet()) == tablesShown) {
+                    const Control within = spot.first.empty() ? m_ide.Sheet() : ShowPage(m_ide.Sheet(), spot.first);
+                    for (const auto& [shown, point] : MenuSpots(within)) {
+                        if (shown == spot.second)
+                            return point;
+                    }
+                }
+                CloseSheets();
+                prepare();
+            }
+            return std::nullopt;
+        };
+        int menus = 0;
+        for (const auto& spot : spots) {
+            m_where = name + L" [" + (spot.first.empty() ? L"" : spot.first + L" page, ") + spot.second + L"]";
+            const std::optional<POINT> at = find(spot);
+            if (!at)
+                continue;
+            if (OpenRightButtonMenu(*at, {})) {
+                ++menus;
+                SaveScreenshot(L"menu " + m_where);
+            }
+            DismissEverything();
+            for (const MenuPath& item : RightButtonItems(*at)) {
+                if (const std::optional<POINT> again = find(spot))
+                    TryFromRightButtonMenu(*again, item);
+            }
+        }
+        EXPECT_GT(menus, 0) << ToUtf8(name);
+        CloseSheets();
+    }
 }
 
 // The painters of the sweep, the SQL painter on a new query and a stored one, the form painter on a stored form with
