@@ -1,9 +1,11 @@
 #include "kz/database/signon.h"
 #include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
+#include "kz/runtime/form_run.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "platform/dts/resource_ids.h"
 #include "platform/library/source_control_resources.h"
 #include "platform/shared/libfile/format.h"
 #include "platform/vcsclient/runner/program_runner.h"
@@ -14,6 +16,7 @@
 #include "support/key.h"
 #include "support/library.h"
 #include "support/path.h"
+#include "support/window.h"
 #include "tests/e2e/example_workspace.h"
 #include "tests/e2e/road_steps.h"
 #include "tests/harness/db_session.h"
@@ -628,9 +631,9 @@ void KillTheServerUnderAWait(const wchar_t* statementLike)
     }
 }
 
-// The IDE with the server's database as its own, in the SQL painter on a query of the employees, turned to its design,
-// which is not saved; the sheet.
-Control StartOnTheServersStaff(Ide& ide)
+// The copy of the example, with the server's database as the IDE's own through the profile "server", and a query of
+// the employees in its library.
+void UseTheServersStaff(Ide& ide)
 {
     MakeServerDatabase(kServerDatabase);
     CopyExample(ide.Folder());
@@ -645,6 +648,12 @@ Control StartOnTheServersStaff(Ide& ide)
                   LibStatus::Ok);
         EXPECT_EQ(library.Commit(), LibStatus::Ok);
     }
+}
+
+// The IDE on the server's staff, in the SQL painter on the query, turned to its design, which is not saved; the sheet.
+Control StartOnTheServersStaff(Ide& ide)
+{
+    UseTheServersStaff(ide);
     ide.Launch(L"/w orders.kzw /painter Query /library orders.kzl /open q_staff");
     AnswerDialog(L"Database Login", L"OK");
     ide.WaitForFrame();
@@ -734,6 +743,79 @@ TEST(Soak, TheServerKilledUnderACatalogReadIsReportedAndTheIdeWorksOnWhenItIsBac
     again.Push(L"Open");
     WaitFor(L"the department's table window", [&] { return IsWindowVisible(sheet.WithText(L"department")); });
     SaveScreenshot(L"kill server catalog read again");
+}
+
+constexpr UINT kUpdateRows = form_cmd::Update;
+constexpr UINT kGetEditWindow = rvm::GetEditWindow;
+
+// The name in the first row of the running form's grid, as clicking it shows it in the cell's field.
+std::wstring FirstName(const Control& grid)
+{
+    ClickAt(grid.ToScreen({150, 30}));
+    const Control field = FromParam<HWND__>(grid.Send(kGetEditWindow));
+    std::wstring shown;
+    WaitFor(L"the cell's field", [&] { return IsWindowVisible(field) && !(shown = field.Text()).empty(); });
+    return shown;
+}
+
+// A grid form of the staff runs from its painter, which holds an edit that is not saved. A name changed in the
+// running form is updated while another session holds its row, and the server's end of the connection is killed under
+// the wait: the failure is told, the database keeps the old name, the running form the new one, and once the form is
+// closed the painter has its unsaved edit.
+TEST(Soak, TheServerKilledUnderAnUpdateIsReportedAndTheEditsAreKept)
+{
+    Ide ide;
+    UseTheServersStaff(ide);
+    ide.Start(L"/w orders.kzw");
+    UseMenu("TP");
+    const Control profiles = WaitForDialog(L"Database Profiles");
+    ClickAt(profiles.Item(IDC_PROFILE_LIST).ItemPoint(L"server"));
+    profiles.Item(IDC_PROFILE_CONNECT).Click();
+    AnswerDialog(L"Database Login", L"OK");
+    WaitFor(L"the profiles to close", [&] { return !IsWindow(profiles); });
+
+    const Control sheet = SaveGridFormOfQuery(ide, L"q_staff", L"w_staff");
+    ide.Command(kDetailHeight);
+    const Control height = WaitForDialog(L"Set Detail Height");
+    height.Item(kBandHeight).SetText(L"40");
+    height.Push(L"OK");
+    WaitFor(L"the unsaved edit", [&] { return sheet.Text().find(L"w_staff *") != std::wstring::npos; });
+
+    sheet.Command(cmd::RunForm);
+    const Control running = ide.RunningForm(L"Grid");
+    const Control grid = running.OfClass(kRavelinControlClass);
+    WaitFor(L"the running form's rows", [&] { return grid.Send(rvm::GetRowCount) > 1; });
+    const std::vector<Row> first = ServerQuery(L"select emp_id, last_name from employee order by emp_id limit 1");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(FirstName(grid), first[0][1]);
+    Press('A', {VK_CONTROL});
+    Type(L"Killed");
+    Press(VK_TAB);
+    {
+        ScratchFolder folder;
+        DbSession holder(Backend::PostgreSQL, folder.Path(), std::wstring(L";Database=") + kServerDatabase);
+        ASSERT_EQ(holder.Connect(), 0) << holder.Message();
+        ASSERT_EQ(holder.Exec(L"begin"), 0) << holder.Message();
+        EXPECT_EQ(holder.Query(L"select emp_id from employee where emp_id = " + first[0][0] + L" for update").size(),
+                  1u);
+        // The update waits at the server, and the form with it: the command is not waited for.
+        PostMessageW(running, WM_COMMAND, kUpdateRows, 0);
+        KillTheServerUnderAWait();
+        const Control told = WaitForDialog(L"Database Error");
+        SaveScreenshot(L"kill server update");
+        told.Push(L"OK");
+        holder.Exec(L"rollback");
+    }
+    EXPECT_TRUE(ide.IsRunning());
+    EXPECT_EQ(ServerQuery(L"select last_name from employee where emp_id = " + first[0][0]),
+              (std::vector<Row>{{first[0][1]}}));
+    EXPECT_EQ(FirstName(grid), L"Killed");
+    SaveScreenshot(L"kill server update kept");
+
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    EXPECT_NE(ide.Sheet(L"w_staff").Text().find(L"w_staff *"), std::wstring::npos) << sheet.Text();
+    EXPECT_NE(RowHeight(FormObject(ide.Folder().Path(L"orders.kzl"), L"w_staff@1.srd")), 40) << "saved nowhere";
 }
 
 // Whether a document is being written: a file beside it that a save writes first, or the document itself shorter
