@@ -8,6 +8,7 @@
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
 #include "tests/harness/screenshot.h"
+#include "tests/harness/ui_thread.h"
 #include "tests/platform/wordproc/binary_document_sample.h"
 #include "tests/platform/wordproc/letter_package.h"
 #include "tests/richtext/rich_text_window.h"
@@ -346,7 +347,11 @@ TEST(RichTextRows, ThePrintDialogChoosesThePrinterFirstAndItsCancelPrintsNothing
     settings.collate = 1;
     settings.options[4] = 1;
     {
-        DialogHand hand(L"Print", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+        DialogHand hand(L"Print", [](HWND dialog) {
+            Settle(dialog);
+            SaveScreenshot(L"RichTextRows.PrintDialog");
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
         EXPECT_EQ(RTC_Print(rich.window, nullptr, &settings, 1), 1);
         EXPECT_TRUE(hand.done);
     }

@@ -8,6 +8,7 @@
 #include "support/window.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
+#include "tests/harness/screenshot.h"
 #include "tests/scripteditor/shared_ide.h"
 
 #include <dlgs.h>
@@ -398,6 +399,7 @@ TEST_F(FileEditor, CancelInTheMiddleOfALongPrintSendsNothingMore)
     SetForegroundWindow(m_ide.Frame());
     Press('P', {VK_CONTROL});
     const Control cancelling = WaitForWindow(L"Printing");
+    SaveScreenshot(L"FileEditor.PrintingWindow");
     cancelling.WithText(L"Cancel").Click();
     EXPECT_EVENTUALLY(!IsWindow(cancelling));
     EXPECT_BECOMES(ShownStatus(m_ide.Frame()), L"Ready");
