@@ -5,6 +5,7 @@
 #include "kz/shell/messages.h"
 #include "plugout/plugout_object.h"
 #include "support/text.h"
+#include "support/window.h"
 
 namespace kz::plugout {
 namespace {
@@ -64,26 +65,11 @@ bool TakeKey(const MSG& message)
     return false;
 }
 
-bool ChangesCommandStates(UINT message)
-{
-    switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONUP:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_KEYUP:
-    case WM_SYSKEYUP: return true;
-    default: return false;
-    }
-}
-
 LRESULT CALLBACK MessageHook(int code, WPARAM removal, LPARAM data)
 {
     if (code >= 0 && removal == PM_REMOVE) {
         MSG& message = *reinterpret_cast<MSG*>(data);
-        if (ChangesCommandStates(message.message))
+        if (MayChangeMenus(message.message))
             g_hooks.refresh = true;
         else if (message.message == WM_INITMENU)
             g_hooks.refresh = false;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 namespace kz {
 
@@ -28,6 +29,38 @@ inline bool IsKeyDown(int key)
 {
     return GetKeyState(key) < 0;
 }
+
+// Input after which what the menus and toolbars show may have changed.
+inline bool MayChangeMenus(UINT message)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONUP:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return true;
+    default: return false;
+    }
+}
+
+// Whether a frame's menus are to be brought up to date once the queue is empty: after such input, but not when someone
+// else has just told the frame. A message loop refreshes them once per burst of input.
+class MenuRefresh {
+public:
+    void Saw(UINT message) { m_due = message != WM_INITMENU && (m_due || MayChangeMenus(message)); }
+    // Sends the frame WM_INITMENU with its menu when that is due.
+    void Run(HWND frame)
+    {
+        if (std::exchange(m_due, false))
+            SendMessageW(frame, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(frame)), 0);
+    }
+
+private:
+    bool m_due = true;
+};
 
 template <typename T>
 LPARAM AsParam(T* pointer)

@@ -83,13 +83,6 @@ bool TranslateKeys(tagThis* context, MSG* message)
     return plugins && TranslateAcceleratorW(context->hwndFrame, plugins, message);
 }
 
-bool MayChangeMenus(UINT message)
-{
-    constexpr UINT kInput[] = {WM_COMMAND,   WM_NOTIFY,    WM_NCLBUTTONUP, WM_NCRBUTTONUP,
-                               WM_LBUTTONUP, WM_RBUTTONUP, WM_KEYUP,       WM_SYSKEYUP};
-    return std::ranges::count(kInput, message) > 0;
-}
-
 bool IsQueueEmpty()
 {
     MSG message;
@@ -122,17 +115,14 @@ int KZ_SysSwapAndRun(tagThis* context)
         if (context->InMode(mode::ReportingOrDesigner) && SettingInt(L"AutoConnect", 0))
             context->transaction = KZ_Signon(context);
     }
-    // The menus are refreshed once after each burst of input.
-    bool menusAreStale = true;
+    MenuRefresh menus;
     for (MSG message;;) {
-        if (menusAreStale && IsQueueEmpty()) {
-            menusAreStale = false;
-            SendMessageW(context->hwndFrame, WM_INITMENU, AsParam(GetMenu(context->hwndFrame)), 0);
-        }
+        if (IsQueueEmpty())
+            menus.Run(context->hwndFrame);
         RunIdleWork(context);
         if (GetMessageW(&message, nullptr, 0, 0) == 0)
             return static_cast<int>(message.wParam);
-        menusAreStale = message.message != WM_INITMENU && (menusAreStale || MayChangeMenus(message.message));
+        menus.Saw(message.message);
         KZ_SysDispatchMessage(context, &message);
         // A run ends by asking the frame to close again. Back here no application runs any more, so a run that ended
         // elsewhere than in the shell's own (a painter's preview) is caught up with.

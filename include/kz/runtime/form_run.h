@@ -36,7 +36,9 @@ struct FormRunRecord {
 };
 
 // Opens the form as an MDI child of the host's client and runs it until it closes, translating the host's
-// accelerators meanwhile. False when it could not be opened; then nothing of the instance is held.
+// accelerators meanwhile. Whenever the queue is empty the frame is sent WM_INITMENU, once after each burst of input,
+// and WM_ENTERIDLE (MSGF_DIALOGBOX, the form's window), as a modal loop tells its owner. False when it could not be
+// opened; then nothing of the instance is held.
 KZ_API bool vm_RunForm(AppInstance* instance, const FormRunRecord* record);
 
 // The instance that the form window runs in, with a reference for the caller; null for any other window.

@@ -61,6 +61,7 @@ bool ApplicationRun::RunForm(AppInstance& instance, Class& form, const FormRunRe
         return false;
     const ScopedValue running(m_form, &record);
     const ScopedValue of(m_instance, &instance);
+    m_hostMenus = {};
     return Run(*instance.host, &form, kRunInEnvironment);
 }
 
@@ -166,9 +167,22 @@ void ApplicationRun::PumpWhile(const std::function<bool()>& condition)
 {
     while (!isEnding && condition()) {
         // Looking for a message also delivers those that other threads send, which may end the wait.
-        if (!PumpOnce() && !isEnding && condition())
+        if (!PumpOnce() && !isEnding && condition() && !TellHostIdle())
             WaitMessage();
     }
+}
+
+// The host's own loop does not run while its form does: the form's loop keeps the host's frame up to date, as a modal
+// loop does for its owner. The frame's menus are refreshed once after each burst of input, and the frame does its idle
+// work. True when a message has come meanwhile.
+bool ApplicationRun::TellHostIdle()
+{
+    if (!m_form || !IsWindow(m_form->frame))
+        return false;
+    m_hostMenus.Run(m_form->frame);
+    SendMessageW(m_form->frame, WM_ENTERIDLE, MSGF_DIALOGBOX, AsParam(m_instance ? m_instance->window : nullptr));
+    MSG message;
+    return PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 // A posted call and a message in turn, so that neither starves the other.
@@ -184,6 +198,8 @@ bool ApplicationRun::PumpOnce()
     MSG message;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         return hadCall || !m_posted.empty();
+    if (m_form)
+        m_hostMenus.Saw(message.message);
     if (message.message == WM_QUIT) {
         Halt(false);
         PostQuitMessage(static_cast<int>(message.wParam));

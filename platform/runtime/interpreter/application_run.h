@@ -5,6 +5,7 @@
 #include "kz/runtime/run.h"
 #include "platform/runtime/interpreter/app_instance.h"
 #include "platform/runtime/interpreter/interpreter.h"
+#include "support/window.h"
 
 #include <deque>
 
@@ -49,6 +50,7 @@ private:
     void Finish(bool triggerClose);
     void TearDown();
     bool PumpOnce();
+    bool TellHostIdle();
     void Report(Object& error);
     bool TriggerSystemError(Object& error);
 
@@ -62,6 +64,7 @@ private:
     // Of a form that runs in a host's frame.
     const FormRunRecord* m_form = nullptr;
     AppInstance* m_instance = nullptr;
+    MenuRefresh m_hostMenus;
 };
 
 } // namespace kz::vm

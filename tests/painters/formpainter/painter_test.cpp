@@ -2,6 +2,7 @@
 // generated, saved beside its window and reopened as it was.
 
 #include "kz/compiler/compiler.h"
+#include "kz/devservices/idle.h"
 #include "kz/devservices/view.h"
 #include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
@@ -26,6 +27,7 @@
 #include "sqlpainter/tables/resources.h"
 #include "support/library.h"
 #include "support/ravelin_text.h"
+#include "support/services.h"
 #include "support/window.h"
 #include "tests/harness/db_session.h"
 #include "tests/harness/ide.h"
@@ -40,6 +42,7 @@
 
 #include <prsht.h>
 
+#include <atomic>
 #include <functional>
 #include <set>
 
@@ -89,6 +92,68 @@ std::wstring ItemText(HWND control, int row, const wchar_t* column)
     rve_GetItemString(control, row, rve_ColumnNumber(control, column), text, 200);
     return text;
 }
+
+// Counts the frame's menu refreshes while it is installed on the frame.
+class MenuRefreshCount {
+public:
+    explicit MenuRefreshCount(const HostedIde& ide) : m_ide(ide)
+    {
+        m_ide.Run([](tagThis* context) {
+            s_count = 0;
+            s_frameProcedure = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(context->hwndFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Counting)));
+        });
+    }
+    ~MenuRefreshCount()
+    {
+        m_ide.Run([](tagThis* context) {
+            SetWindowLongPtrW(context->hwndFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_frameProcedure));
+        });
+    }
+    int Count() const { return s_count; }
+    void Reset() const { s_count = 0; }
+
+private:
+    static LRESULT CALLBACK Counting(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_INITMENU && reinterpret_cast<HMENU>(wParam) == GetMenu(window))
+            ++s_count;
+        return CallWindowProcW(s_frameProcedure, window, message, wParam, lParam);
+    }
+
+    const HostedIde& m_ide;
+    static inline WNDPROC s_frameProcedure = nullptr;
+    static inline std::atomic<int> s_count = 0;
+};
+
+// Idle work of a few steps, subscribed to the IDE's idle service while it lives.
+class IdleSteps : public ComObject<IKZ_IdleRequest> {
+public:
+    HRESULT KZ_CALL OnIdle(UINT count) override
+    {
+        highest = std::max<UINT>(highest, count);
+        return count < kSteps ? S_FALSE : S_OK;
+    }
+
+    static constexpr UINT kSteps = 3;
+    std::atomic<UINT> highest = 0;
+};
+
+class IdleSubscription {
+public:
+    IdleSubscription(const HostedIde& ide, IKZ_IdleRequest* work) : m_ide(ide), m_work(work)
+    {
+        m_ide.Run([this](tagThis* context) { FindService<IKZ_IdleService>(context->services)->Subscribe(m_work); });
+    }
+    ~IdleSubscription()
+    {
+        m_ide.Run([this](tagThis* context) { FindService<IKZ_IdleService>(context->services)->Unsubscribe(m_work); });
+    }
+
+private:
+    const HostedIde& m_ide;
+    IKZ_IdleRequest* m_work;
+};
 
 class FormPainterTest : public ::testing::Test {
 protected:
@@ -1359,6 +1424,33 @@ TEST_F(FormPainterTest, RunFormSaysWhyItCannotRun)
         WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
     }
     EXPECT_FALSE(IsWindow(running));
+}
+
+// The IDE's own loop waits while a form runs, and the form's loop keeps the frame going in its place: the frame's
+// menus and toolbars are brought up to date once after each burst of input, and the idle work goes on.
+TEST_F(FormPainterTest, WhileAFormRunsTheFrameIsRefreshedAfterInputAndHasItsIdleTime)
+{
+    const Control sheet = NewDepartmentsForm(kGridStyle, L"q_dept");
+    sheet.Command(kRunForm);
+    const Control running = Ide().RunningForm(L"Grid");
+    {
+        const MenuRefreshCount refreshes(Ide());
+        Ide().Settle();
+        refreshes.Reset();
+        running.Post(WM_LBUTTONUP);
+        WaitFor(L"the frame's menus refreshed after the click", [&] { return refreshes.Count() > 0; });
+        Ide().Settle();
+        EXPECT_EQ(refreshes.Count(), 1) << "once after the input, not at every idle pass";
+
+        const auto work = MakeCom<IdleSteps>();
+        const IdleSubscription subscription(Ide(), work.Get());
+        WaitFor(L"the idle work's steps", [&] { return work->highest == IdleSteps::kSteps; });
+    }
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
 // The form's toolbars carry the form's own Save and Print and no script commands; its Save menu item follows the
