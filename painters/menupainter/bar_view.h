@@ -72,8 +72,8 @@ private:
     CKZWS_MenuItemInfo* m_deepestOpen;
     POINT m_scroll{};
     std::optional<Press> m_press;
-    POINT m_pointer{-1, -1}; // where the last move went
-    bool m_dropRefused = false; // the rules refuse the place under the pointer
+    POINT m_pointer{-1, -1};                       // where the last move went
+    bool m_dropRefused = false;                    // the rules refuse the place under the pointer
     bool m_followsPointer = false;                 // from a click on an item until one beside the menu
     const CKZWS_MenuItemInfo* m_hotItem = nullptr; // these two are only compared
     const CKZWS_MenuItemInfo* m_lastEdited = nullptr;

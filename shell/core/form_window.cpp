@@ -169,7 +169,7 @@ LRESULT OnNcDestroy(tagSheet* sheet, HWND window, WPARAM wParam, LPARAM lParam)
 const tagSheet* RunningForm(HWND window)
 {
     return GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&KZ_FormWnd) ? FormSheet(window)
-                                                                                                : nullptr;
+                                                                                              : nullptr;
 }
 
 } // namespace
