@@ -534,7 +534,7 @@ public:
         popup->Add(ToggleView());
         popup->Add(Node(kOpenSheet, L"Sample &Sheet", L"Opens the sample plug-in's sheet"));
         popup->Add(Node(kToolsHello, L"Greet as a &Tools Component",
-                        L"Greets the user in the output window through the generic services"));
+                        L"Greets the user in the output window, or in the status bar, through the generic services"));
         const auto menu = Node();
         menu->Add(popup);
         return menu.CopyTo(list);
@@ -788,17 +788,20 @@ private:
     {
         const auto application =
             m_tools ? m_tools->Service<kz::IGSApplicationService>(kz::generic::ApplicationService) : nullptr;
-        const auto output = m_tools ? m_tools->Output() : nullptr;
-        if (!application || !output)
+        if (!application)
             return E_FAIL;
         Text title;
         application->GetTitle(title.Out());
         Text line(L"Hello from the sample tools component in " + title.String());
-        KZ_RETURN_IF_FAILED(output->WriteLine(line.Get(), nullptr));
-        if (const auto messages = m_tools->Service<kz::IGSStatusText>(kz::generic::MessageService)) {
-            Text status(L"The sample tools component said hello");
-            messages->SetText(status.Get(), 0);
-        }
+        const auto output = m_tools->Output();
+        const HRESULT written = output ? output->WriteLine(line.Get(), nullptr) : E_FAIL;
+        // Until the user has opened the output window once, there is none to write to: the greeting itself then goes
+        // to the status bar, so that the command is never silent.
+        const auto status = m_tools->Service<kz::IGSStatusText>(kz::generic::MessageService);
+        Text said(SUCCEEDED(written) ? L"The sample tools component said hello" : line.String());
+        const HRESULT shown = status ? status->SetText(said.Get(), 0) : E_NOINTERFACE;
+        if (FAILED(written) && FAILED(shown))
+            return written;
         m_result = line.String();
         return S_OK;
     }

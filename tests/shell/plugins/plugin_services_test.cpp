@@ -21,6 +21,7 @@
 #include "support/untyped_dispatch.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
+#include "tests/shell/plugins/sample_plugin.h"
 #include "tests/shell/workspace/workspace_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,34 +29,17 @@
 namespace kz::test {
 namespace {
 
-constexpr wchar_t kSampleClass[] = L"{5C3E8A71-2B94-4D06-9F1A-7E6B0C4D2A58}";
 constexpr long kWalkWorkspace = 3;
 constexpr long kExportSources = 4;
 constexpr long kToggleView = 5;
-constexpr long kToolsHello = 7;
 constexpr long kOpenSheet = 8;
 constexpr int kViewDockId = 2101;
-
-std::wstring BuildFile(const wchar_t* folder, const wchar_t* name)
-{
-    return JoinPath(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), folder), name);
-}
-
-void Register(const std::wstring& path)
-{
-    const UniqueModule module(LoadLibraryW(path.c_str()));
-    ASSERT_TRUE(module) << path;
-    const auto entry = FindExport<HRESULT __stdcall()>(module.get(), "DllRegisterServer");
-    ASSERT_TRUE(entry);
-    ASSERT_EQ(entry(), S_OK);
-}
 
 HostedIde& TheIde()
 {
     return HostedIde::Shared([](HostedIde& ide) {
         QuietStartProfile();
-        Register(BuildFile(L"bin", L"kzphost170.dll"));
-        Register(BuildFile(L"examples", L"kzsample_plugin.dll"));
+        RegisterHostAndSample();
         EXPECT_EQ(KZ_RegisterTypeLibraries(), S_OK);
         const Key profile = ProductKey().Create(L"DatabaseProfiles\\Korvane\\Plugin Test");
         profile.SetText(L"DBMS", L"ODBC");
@@ -97,16 +81,6 @@ protected:
         if (container)
             container->GetService(Bstr(classId), service.GetAddressOf());
         return QueryAs<Interface>(service);
-    }
-
-    static ComPtr<IKZPPluginCommands> Sample(tagThis* root)
-    {
-        CLSID id{};
-        CLSIDFromString(kSampleClass, &id);
-        ComPtr<IKZPPluginCommands> plugin;
-        KZ_GetPluginService(root->services, id, __uuidof(IKZPPluginCommands),
-                            reinterpret_cast<void**>(plugin.GetAddressOf()));
-        return plugin;
     }
 
     static std::wstring Description(IKZPPluginCommands* plugin)
@@ -1277,6 +1251,8 @@ TEST_F(PluginServices, TheSampleAsAToolsComponentReachesTheShellsGenericServices
     ide.Run([&](tagThis* root) {
         frameTitle = root->sheetBlock->title;
         ASSERT_TRUE(KZ_IsWTAvailable());
+        // With the output window open, whichever test opened it first, the greeting is a line of it.
+        ASSERT_EQ(FindService<IKZ_Dock>(root->services)->SetVisible(dock::Output, TRUE), S_OK);
         ASSERT_EQ(Sample(root)->Exec(kToolsHello, Bstr(L"service"), nullptr), S_OK);
 
         const auto application = GenericService<IGSApplicationService>(root, generic::ApplicationService);

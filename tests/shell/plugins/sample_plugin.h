@@ -1,0 +1,49 @@
+#pragma once
+
+// The sample plug-in and the plug-in host, registered as a user registers them, and the sample's commands as the
+// shell's plug-in host answers them.
+
+#include "kz/plugins/host.h"
+#include "kz/shell/context.h"
+#include "support/library.h"
+#include "support/path.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+
+inline constexpr wchar_t kSampleClass[] = L"{5C3E8A71-2B94-4D06-9F1A-7E6B0C4D2A58}";
+inline constexpr long kToolsHello = 7;
+
+// A file of the build: the test programs' folder has the build's other folders beside it.
+inline std::wstring BuildFile(const wchar_t* folder, const wchar_t* name)
+{
+    return JoinPath(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), folder), name);
+}
+
+inline void Register(const std::wstring& path)
+{
+    const UniqueModule module(LoadLibraryW(path.c_str()));
+    ASSERT_TRUE(module) << path;
+    const auto entry = FindExport<HRESULT __stdcall()>(module.get(), "DllRegisterServer");
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(entry(), S_OK);
+}
+
+inline void RegisterHostAndSample()
+{
+    Register(BuildFile(L"bin", L"kzphost170.dll"));
+    Register(BuildFile(L"examples", L"kzsample_plugin.dll"));
+}
+
+inline ComPtr<IKZPPluginCommands> Sample(tagThis* root)
+{
+    CLSID id{};
+    CLSIDFromString(kSampleClass, &id);
+    ComPtr<IKZPPluginCommands> plugin;
+    KZ_GetPluginService(root->services, id, __uuidof(IKZPPluginCommands),
+                        reinterpret_cast<void**>(plugin.GetAddressOf()));
+    return plugin;
+}
+
+} // namespace kz::test
