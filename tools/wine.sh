@@ -12,22 +12,39 @@ pristine_prefix=${KZ_PRISTINE_PREFIX:-$root/build/wine/pristine}
 wine() { /usr/lib/wine/wine64 "$@"; }
 wineserver() { /usr/lib/wine/wineserver64 "$@"; }
 
-# The prefix that nothing ever runs in; all others are copies of it.
+# The printers that Wine lists in a prefix, as the keys of its system.reg.
+prefix_printers() {
+    sed -n 's/^\[\(System\\\\CurrentControlSet\\\\Control\\\\Print\\\\Printers\\\\[^]\\]*\)\].*/\1/p' "$1/system.reg"
+}
+
+# Whether the checkout's queue is up with a printer in it.
+queue_has_printers() { grep -q '^printer ' <<<"$(lpstat -h "$CUPS_SERVER" -p 2>/dev/null)"; }
+
+# The prefix that nothing ever runs in; all others are copies of it. Wine lists the queue's printers when it makes the
+# prefix. One made while the queue was down has none, and its copies print without the printers' font table
+# (add_printer_fonts), several times slower: it is made again once the queue is up, but only once, so that a Wine that
+# lists no printers at all does not make it at every copy.
 make_pristine_prefix() (
     mkdir -p "$(dirname "$pristine_prefix")"
     exec 9>"$pristine_prefix.lock"
     flock 9
-    [[ -d $pristine_prefix ]] && return
+    if [[ -d $pristine_prefix ]]; then
+        [[ -z $(prefix_printers "$pristine_prefix") && ! -e $pristine_prefix/made-with-queue ]] && queue_has_printers ||
+            return 0
+    fi
 
     export WINEPREFIX=$pristine_prefix.new
     unset DISPLAY
     rm -rf "$WINEPREFIX"
     wine wineboot --init >/dev/null 2>&1
+    ! queue_has_printers || touch "$WINEPREFIX/made-with-queue"
     # Debian's Wine does not find its own fonts, among them the one that draws caption buttons.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     # A crash prints its backtrace and ends the program; it never waits at a dialog.
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
     wineserver -w
+    # The copies made from the old one keep their own links to its files.
+    rm -rf "$pristine_prefix"
     mv "$WINEPREFIX" "$pristine_prefix"
 )
 
@@ -35,7 +52,7 @@ make_pristine_prefix() (
 # standard printer font that the print layer asks for by its own name, as a PostScript printer on Windows takes it.
 add_printer_fonts() {
     local printers
-    printers=$(sed -n 's/^\[\(System\\\\CurrentControlSet\\\\Control\\\\Print\\\\Printers\\\\[^]\\]*\)\].*/\1/p' "$1/system.reg")
+    printers=$(prefix_printers "$1")
     [[ -n $printers ]] || return 0
     while read -r printer; do
         printf '\n[%s\\\\PrinterDriverData\\\\FontSubTable]\n"Courier"="Courier"\n"Helvetica"="Helvetica"\n"Times"="Times"\n' \
@@ -46,8 +63,12 @@ add_printer_fonts() {
 # copy_prefix FOLDER: Wine's own binaries are shared by hard links, whatever may be written is copied.
 copy_prefix() {
     make_pristine_prefix
-    cp -al "$pristine_prefix" "$1"
-    (cd "$pristine_prefix" && cp --remove-destination --parents ./*.reg drive_c/windows/*.ini "$1")
+    # Under a shared hold of the pristine's lock, which it is made again under.
+    (
+        flock -s 9
+        cp -al "$pristine_prefix" "$1"
+        cd "$pristine_prefix" && cp --remove-destination --parents ./*.reg drive_c/windows/*.ini "$1"
+    ) 9>"$pristine_prefix.lock"
     add_printer_fonts "$1"
 }
 
