@@ -30,19 +30,25 @@ bool IsCompiled(const ObjectKindInfo& kind)
 
 } // namespace
 
-// Without a source-control provider nothing is ever checked out, so the status is always 0.
-int lib_EntryOpenForEdit(RuntimeContext*, HWND owner, const wchar_t* library, const wchar_t*, CommandId painterCommand,
-                         int* status, BOOL* goOn)
+int lib_EntryOpenForEdit(RuntimeContext* context, HWND owner, const wchar_t* library, const wchar_t* name,
+                         CommandId painterCommand, int* status, BOOL* goOn)
 {
     Answer(status, 0);
+    const ObjectKindInfo* kind = FindPainterKind(painterCommand);
     // A library that is missing altogether is the painter's to report.
-    if (!goOn || !FindPainterKind(painterCommand) || !FileExists(OrEmpty(library)))
+    if (!kind || !FileExists(OrEmpty(library)))
         return 0;
-    if (const Library file(library, LibMode::Read); !file) {
-        ShowSiteText(owner, MB_ICONERROR, text::CannotReadLibrary, library, DescribeLibStatus(file.Status()));
-        *goOn = FALSE;
+    if (goOn) {
+        if (const Library file(library, LibMode::Read); !file) {
+            ShowSiteText(owner, MB_ICONERROR, text::CannotReadLibrary, library, DescribeLibStatus(file.Status()));
+            *goOn = FALSE;
+            return 0;
+        }
     }
-    return 0;
+    // Source control may have to ask its server, so only a caller that wants the status has it looked up.
+    const int state = status && context && name ? SourceEditState(context->services, library, name, *kind) : 0;
+    Answer(status, state);
+    return state;
 }
 
 int lib_EntrySourceWritten(RuntimeContext* context, const wchar_t* library, const wchar_t* entryName)

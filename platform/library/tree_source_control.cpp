@@ -1,7 +1,9 @@
 #include "platform/library/tree_source_control.h"
 
+#include "kz/library/entries.h"
 #include "kz/shell/targets.h"
 #include "kz/sourcecontrol/library_manager.h"
+#include "kz/vcsclient/svn_client.h"
 #include "platform/library/source_control_resources.h"
 #include "support/file.h"
 #include "support/handles.h"
@@ -217,6 +219,22 @@ void DescribeItem(IKZ_ServiceTable* services, const TreePlace& place, SccItemQue
         query.kind = 1;
         break;
     default: break;
+    }
+}
+
+int SourceEditState(IKZ_ServiceTable* services, const std::wstring& library, const std::wstring& name,
+                    const ObjectKindInfo& kind)
+{
+    const auto state = SourceControlExport<long(const wchar_t*)>("GetFileEditState");
+    if (!state || SourceControlType() == 0)
+        return 0;
+    const bool named = EndsWithNoCase(name, kind.sourceExtension);
+    const std::wstring file =
+        JoinPath(SourceFolder(library, WorkspaceFolder(services)), named ? name : name + kind.sourceExtension);
+    switch (state(file.c_str())) {
+    case KZSVN_EDIT_NEEDS_LOCK: return kEntryNotCheckedOut;
+    case KZSVN_EDIT_LOCKED_ELSEWHERE: return kEntryCheckedOutByOther;
+    default: return 0;
     }
 }
 

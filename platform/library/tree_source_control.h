@@ -55,6 +55,11 @@ std::wstring SourceFolder(const std::wstring& library, const std::wstring& works
 // The paths of an item, as the source-control library expects them.
 void DescribeItem(IKZ_ServiceTable* services, const TreePlace& place, SccItemQuery& query);
 
+// What source control holds against an edit of the object's source file: 0, kEntryNotCheckedOut when the file needs
+// a lock that this working copy does not hold, or kEntryCheckedOutByOther when another holds it.
+int SourceEditState(IKZ_ServiceTable* services, const std::wstring& library, const std::wstring& name,
+                    const ObjectKindInfo& kind);
+
 // The state picture of an item: its mark, or 0 for none.
 int SourceControlMark(IKZ_ServiceTable* services, const TreePlace& place);
 HIMAGELIST MakeMarkImages();

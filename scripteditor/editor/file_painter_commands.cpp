@@ -162,8 +162,8 @@ void PFFilePainter::ReadSource(const tagLibEntry& entry)
 
 bool PFFilePainter::SaveSource()
 {
-    const int status = lib_EntryOpenForEdit(m_context, Sheet(), m_entry.library, m_entry.name, m_entry.painterCommand,
-                                            nullptr, nullptr);
+    int status = 0;
+    lib_EntryOpenForEdit(m_context, Sheet(), m_entry.library, m_entry.name, m_entry.painterCommand, &status, nullptr);
     if (status == kEntryNotCheckedOut || status == kEntryCheckedOutByOther) {
         const TextId reason = status == kEntryNotCheckedOut ? text::SourceNotCheckedOut : text::SourceCheckedOutByOther;
         Ask(MB_ICONEXCLAMATION, reason, m_entry.name);

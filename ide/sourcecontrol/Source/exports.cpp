@@ -16,6 +16,7 @@
 #include "kz/library/object_kinds.h"
 #include "kz/shell/workspace.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
+#include "kz/vcsclient/svn_client.h"
 #include "support/com_object.h"
 #include "support/file.h"
 #include "support/path.h"
@@ -518,6 +519,14 @@ KZ_API long GetObjectFolderCanLock(void* services, void* item, const wchar_t*, u
                                       *lockedHere = second;
                                   return static_cast<long>(result);
                               });
+}
+
+KZ_API long GetFileEditState(const wchar_t* path)
+{
+    SVNSourceControlClient* client =
+        IsInitialised() && path && GetSourceControlType() == kSubversion ? GetSvnClient() : nullptr;
+    int32_t state = KZSVN_EDIT_FREE;
+    return client && client->GetEditState(CanonicalPath(path), state) == kSvnOk ? state : -1;
 }
 
 } // namespace kz::scc

@@ -395,6 +395,17 @@ int SVNSourceControlClient::GetLockInfo(const std::wstring& path, uint8_t& canLo
     return kSvnOk;
 }
 
+int SVNSourceControlClient::GetEditState(const std::wstring& path, int32_t& state)
+{
+    if (!m_loaded)
+        return kSvnClientMissing;
+    const auto call = Entry<svnapi::GetEditState>("GetEditState");
+    if (!call)
+        return kSvnFailed;
+    m_lastResult = call(m_client, path.c_str(), &state);
+    return m_lastResult == 0 ? kSvnOk : kSvnFailed;
+}
+
 int SVNSourceControlClient::GetBaseFilePath(const std::wstring& path, int value, std::wstring& file)
 {
     if (!m_loaded)

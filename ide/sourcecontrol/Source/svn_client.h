@@ -56,6 +56,8 @@ public:
     int UnLock(const std::vector<std::wstring>& files, int breakLock, SvnNotify notify, void* context);
     int GetLockInfo(const std::wstring& path, uint8_t& canLock, uint8_t& lockedHere, std::wstring& owner,
                     std::wstring& comment);
+    // One of KZSVN_EDIT_*.
+    int GetEditState(const std::wstring& path, int32_t& state);
     int GetBaseFilePath(const std::wstring& path, int value, std::wstring& file);
     int CanShowDiff(const std::wstring& path);
     int GetBaseRevision(const std::wstring& path, int32_t& revision);

@@ -16,8 +16,9 @@ struct tagThis;
 constexpr int kEntryCheckedOutByOther = -20;
 constexpr int kEntryNotCheckedOut = -22;
 
-// Asked before an entry is edited. Returns the status too: 0, or one of the two above. It clears goOn, after a message,
-// when the library cannot be read. Both pointers may be null.
+// Asked before an entry is edited. It clears goOn, after a message, when the library cannot be read. With a status
+// pointer it looks up what source control holds against an edit of the entry's source file, and answers it in both
+// the status and the result: 0, or one of the two above. Both pointers may be null.
 KZ_API int lib_EntryOpenForEdit(RuntimeContext* context, HWND owner, const wchar_t* library, const wchar_t* name,
                                 CommandId painterCommand, int* status, BOOL* goOn);
 

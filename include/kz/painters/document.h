@@ -19,6 +19,8 @@ enum class CommitOutcome {
     CompileFailed = 1,
     // The library could not be written; it keeps its old bytes. The painter says so in its own words.
     WriteFailed = 2,
+    // It compiled, but the user chose not to change an object that source control holds: nothing was stored.
+    Declined = 3,
 };
 
 struct CommitRequest {

@@ -83,6 +83,9 @@ KZ_API long GetFileCanShowDiff(void* services, void* item);
 KZ_API long SVNIsCanShowLog(void* services, void* item);
 KZ_API long GetObjectFolderCanLock(void* services, void* item, const wchar_t* text, uint8_t* canLock,
                                    uint8_t* lockedHere);
+// Whether a file of a Subversion workspace may be edited here: one of KZSVN_EDIT_*, or -1 when the workspace is not
+// under Subversion or its client cannot tell.
+KZ_API long GetFileEditState(const wchar_t* path);
 
 // Logging on: the client of the type checks the sign-on, which then goes into the workspace's settings. The forms
 // with more texts check them first: 9 no local folder, 4 no author, 5 no e-mail.

@@ -57,6 +57,14 @@ enum KZSvnStatus : int32_t {
     KZSVN_INCOMPLETE = 14,
 };
 
+// Whether the file may be edited here: it may (KZSVN_EDIT_FREE), it needs a lock that this working copy does not
+// hold (its svn:needs-lock is set), or another working copy holds its lock in the repository.
+enum KZSvnEditState : int32_t {
+    KZSVN_EDIT_FREE = 0,
+    KZSVN_EDIT_NEEDS_LOCK = 1,
+    KZSVN_EDIT_LOCKED_ELSEWHERE = 2,
+};
+
 // Filled by WalkStatus with the changed files below a folder.
 struct KZSvnStatusList {
     virtual void KZ_CALL Unused() = 0;
@@ -116,6 +124,7 @@ using UnLock = int(KZSvnClient client, const wchar_t** paths, int count, int bre
 // First flag: the file can be locked; second: it is locked in this working copy.
 using GetLockInfo = int(KZSvnClient client, const wchar_t* path, uint8_t* canLock, uint8_t* lockedHere, wchar_t* owner,
                         int ownerSize, wchar_t* comment, int commentSize);
+using GetEditState = int(KZSvnClient client, const wchar_t* path, int32_t* state);
 using GetBaseFilePath = int(KZSvnClient client, const wchar_t* path, int value, wchar_t* buffer, int size);
 using IsCanShowDiff = int(KZSvnClient client, const wchar_t* path);
 using GetBaseRevision = int(KZSvnClient client, const wchar_t* path, int32_t* revision);

@@ -173,11 +173,18 @@ bool ScriptDocument::Compile(std::wstring_view body) const
 
 CommitOutcome ScriptDocument::Commit(std::wstring_view body, const std::function<bool()>& review) const
 {
+    // The compiler takes a declaration section in as it accepts it: a declined edit gets the old text back.
+    const bool asks = m_section == SectionKind::GlobalVariables;
+    const std::wstring before = asks ? std::wstring(StoredText()) : std::wstring();
     const bool compiled = Compile(body);
     const bool accepted = review();
     cmp_CompileEnd(m_host.Context()->compiler);
     if (!compiled || !accepted)
         return CommitOutcome::CompileFailed;
+    if (asks && !ConfirmApplicationEdit()) {
+        vm_GroupSetGlobalVariablesSource(m_host.Session(), m_object.group, before.c_str());
+        return CommitOutcome::Declined;
+    }
     return Store(body) ? CommitOutcome::Saved : CommitOutcome::WriteFailed;
 }
 
@@ -204,8 +211,9 @@ bool ScriptDocument::ConfirmApplicationEdit() const
     if (!IsGlobalSection(m_section))
         return true;
     const AppRecord& application = *m_host.Context()->appRecord;
-    const int status = lib_EntryOpenForEdit(m_host.Context(), m_host.PainterWindow(), application.library,
-                                            application.name, cmd::ApplicationPainter, nullptr, nullptr);
+    int status = 0;
+    lib_EntryOpenForEdit(m_host.Context(), m_host.PainterWindow(), application.library, application.name,
+                         cmd::ApplicationPainter, &status, nullptr);
     if (status != kEntryNotCheckedOut && status != kEntryCheckedOutByOther)
         return true;
     const TextId question =

@@ -40,7 +40,8 @@ public:
     // The global sections are saved straight into the application object, which source control may be holding.
     bool ConfirmApplicationEdit() const;
     // Compiles the body and, when it compiles and `review` accepts the compiler's messages, stores it; a blank event
-    // or override is removed instead. `review` reads the messages while they last; the compile is ended on every
+    // or override is removed instead. The global variables are stored only once the user has confirmed an edit that
+    // source control holds against. `review` reads the messages while they last; the compile is ended on every
     // path before this returns.
     CommitOutcome Commit(std::wstring_view body, const std::function<bool()>& review) const;
     // Stores the body as it is, uncompiled, as undo and a deleted control's script need.

@@ -58,9 +58,6 @@ bool CKZWS_ScriptView::DiscardUntitledScript()
 
 bool CKZWS_ScriptView::CompileScript(Warnings warnings)
 {
-    // The global external functions were asked about when they were opened.
-    if (m_document.Section() != SectionKind::GlobalExternalFunctions && !m_document.ConfirmApplicationEdit())
-        return false;
     CreateErrorList();
     const WaitCursor wait;
     const std::wstring body = m_editor.Text();
@@ -75,6 +72,8 @@ bool CKZWS_ScriptView::CompileScript(Warnings warnings)
     switch (outcome) {
     case CommitOutcome::Saved: break;
     case CommitOutcome::CompileFailed: return false;
+    // Nothing was stored, and the editor stays modified so that the edit is asked about again, but the user may leave.
+    case CommitOutcome::Declined: return true;
     case CommitOutcome::WriteFailed:
         ShowCompileErrors(Warnings::Block);
         m_host.Explain(text::ScriptNotStored);

@@ -725,6 +725,48 @@ int GetLockInfo(KZSvnClient handle, const wchar_t* path, uint8_t* canLock, uint8
     return 0;
 }
 
+namespace {
+
+// The repository's lock of the file: held by another working copy when this one has no token for it.
+bool LockedElsewhere(const std::string& xml)
+{
+    const size_t repository = xml.find("<repos-status");
+    const size_t end = xml.find("</repos-status>", repository);
+    if (repository == std::string::npos || end == std::string::npos)
+        return false;
+    const size_t lock = xml.find("<lock>", repository);
+    const size_t here = xml.find("<wc-status");
+    const bool heldHere = here != std::string::npos && xml.find("<lock>", here) < xml.find("</wc-status>", here);
+    return lock < end && !heldHere;
+}
+
+} // namespace
+
+int GetEditState(KZSvnClient handle, const wchar_t* path, int32_t* state)
+{
+    const auto bound = state ? Bind(handle, path) : std::nullopt;
+    if (!bound || bound->targets.relative[0].empty())
+        return 155007;
+    *state = KZSVN_EDIT_FREE;
+    const Targets& target = bound->targets;
+    // The repository is asked with the working copy's sign-on; unreachable, only the working copy's own state counts.
+    const auto repository =
+        bound->client->Run(target.root, With({"status", "--xml", "-u"}, PathArguments(target.relative)));
+    if (repository.Succeeded() && LockedElsewhere(repository.output)) {
+        *state = KZSVN_EDIT_LOCKED_ELSEWHERE;
+        return 0;
+    }
+    const SvnStatusMap map = bound->client->Status(target.root);
+    const auto found = map.find(target.relative[0]);
+    if (found == map.end() || found->second.lockedHere || found->second.kind == KZSVN_UNVERSIONED
+        || found->second.kind == KZSVN_ADDED)
+        return 0;
+    const auto needsLock = Read(*bound, {"propget", "svn:needs-lock"});
+    if (needsLock.Succeeded() && !FirstLine(needsLock.output).empty())
+        *state = KZSVN_EDIT_NEEDS_LOCK;
+    return 0;
+}
+
 int GetBaseFilePath(KZSvnClient handle, const wchar_t* path, int, wchar_t* buffer, int size)
 {
     const auto bound = Bind(handle, path);

@@ -32,6 +32,7 @@ kz::svnapi::IsStatusCanRevert IsStatusCanRevert;
 kz::svnapi::Lock Lock;
 kz::svnapi::UnLock UnLock;
 kz::svnapi::GetLockInfo GetLockInfo;
+kz::svnapi::GetEditState GetEditState;
 kz::svnapi::GetBaseFilePath GetBaseFilePath;
 kz::svnapi::IsCanShowDiff IsCanShowDiff;
 kz::svnapi::GetBaseRevision GetBaseRevision;

@@ -1,6 +1,8 @@
 // A developer puts his workspace on a Subversion server from the IDE; a second working copy competes with his.
 
+#include "kz/library/entries.h"
 #include "kz/shell/entry.h"
+#include "painters/scriptviews/script_commands.h"
 #include "platform/library/source_control_resources.h"
 #include "support/collections.h"
 #include "tests/ide/sourcecontrol/workflow_fixture.h"
@@ -44,6 +46,20 @@ protected:
         return url;
     }
     void Request(void* item, uint32_t command) const { RequestOn(item, command); }
+    // w_main in its painter, opened as its entry URL opens it.
+    Control OpenMainWindow() const
+    {
+        ide.Run([&](tagThis* context) {
+            const auto hyperlink =
+                FindExport<decltype(KZ_Hyperlink)>(GetModuleHandleW(L"kzsys170.dll"), "KZ_Hyperlink");
+            ASSERT_TRUE(hyperlink);
+            hyperlink(
+                context,
+                FormatUrl({{L"service", L"Window"}, {L"action", L"open"}, {L"entry", L"w_main"}, {L"path", Library()}})
+                    .c_str());
+        });
+        return ide.Sheet(L"w_main");
+    }
 };
 
 TEST_F(SvnWorkflow, AddingTheWorkspacePutsItBelowTheBaseAddress)
@@ -250,15 +266,7 @@ TEST_F(SvnWorkflow, ARevertWaitsUntilThePaintersAreClosed)
 {
     Save(L"w_main.srw", Stored(L"w_main.srw") + L"// unsaved elsewhere\r\n");
     WaitForStatus(L"w_main.srw", 1);
-    ide.Run([&](tagThis* context) {
-        const auto hyperlink = FindExport<decltype(KZ_Hyperlink)>(GetModuleHandleW(L"kzsys170.dll"), "KZ_Hyperlink");
-        ASSERT_TRUE(hyperlink);
-        hyperlink(
-            context,
-            FormatUrl({{L"service", L"Window"}, {L"action", L"open"}, {L"entry", L"w_main"}, {L"path", Library()}})
-                .c_str());
-    });
-    const Control painter = ide.Sheet(L"w_main");
+    const Control painter = OpenMainWindow();
     Request(WorkspaceItem(), kz::scc::kCommandSvnRevert);
     const Control warning = WaitForDialog(L"Please close all the open painters.");
     SaveScreenshot(L"SvnWorkflow.PaintersOpen");
@@ -274,6 +282,71 @@ TEST_F(SvnWorkflow, ARevertWaitsUntilThePaintersAreClosed)
     offer.Push(L"&No");
     EXPECT_FALSE(ide.Sheets().empty()) << "the painter stays as it was";
     painter.Post(WM_CLOSE);
+    WaitFor(L"the painter to close", [&] { return ide.Sheets().empty(); });
+}
+
+// The application's global variables are stored into the application object: while another copy holds its lock,
+// the question comes once they compile. No stores nothing and lets the user go on; the edit stays, and is asked about
+// again.
+TEST_F(SvnWorkflow, GlobalVariablesOfAnApplicationHeldElsewhereAreAskedAboutOnceTheyCompile)
+{
+    const std::wstring other = Path(L"other");
+    const std::string application = vcs::HostPath(JoinPath(other, L"ws_objects\\sample.kzl.src\\sample.sra"));
+    Svn(other, {"update", "-q"});
+    Svn(other, {"lock", "-q", "-m", "Theirs", application});
+    ide.Run([&](tagThis* context) {
+        const auto edit =
+            FindExport<decltype(lib_EntryOpenForEdit)>(GetModuleHandleW(L"kzlib170.dll"), "lib_EntryOpenForEdit");
+        ASSERT_TRUE(edit);
+        struct Case {
+            const wchar_t* name;
+            CommandId painter;
+            int status;
+        };
+        for (const auto& [name, painter, expected] : {Case{L"sample", cmd::ApplicationPainter, kEntryCheckedOutByOther},
+                                                      Case{L"w_main", cmd::WindowPainter, 0}}) {
+            int status = 1;
+            EXPECT_EQ(edit(context, nullptr, Library().c_str(), name, painter, &status, nullptr), expected) << name;
+            EXPECT_EQ(status, expected) << name;
+        }
+    });
+
+    const Control painter = OpenMainWindow();
+    ide.Command(cmd::EditScript);
+    ide.Command(cmd::GoToGlobalVariables);
+    const Control editor = painter.OfClass(L"CKZWS_ScriptView").OfClass(L"wedit");
+    const std::wstring before = Stored(L"sample.sra");
+
+    // What does not compile is not asked about.
+    editor.Click();
+    Type(L"lng gl_held");
+    ide.Command(cmd::Compile);
+    WaitFor(L"the compile errors", [&] {
+        return !painter.OfClass(L"CKZWS_ScriptView").WithText(L"Errors").OfClass(L"ListBox").Items().empty();
+    });
+    ide.Settle();
+    EXPECT_EQ(std::ranges::count_if(
+                  TopLevelWindows(),
+                  [](const Control& window) { return window.ClassName() == L"#32770" && IsWindowVisible(window); }),
+              0);
+
+    constexpr wchar_t kQuestion[] = L"'sample' is checked out by another user and cannot be modified. Proceed anyway?";
+    ide.Command(cmd::SelectAll);
+    Type(L"long gl_held");
+    ide.Command(cmd::Compile);
+    WaitForDialog(kQuestion).Push(L"&No");
+    ide.Settle();
+    EXPECT_EQ(Stored(L"sample.sra"), before);
+    EXPECT_EQ(editor.Text(), L"long gl_held");
+
+    ide.Command(cmd::Compile);
+    SaveScreenshot(L"SvnWorkflow.HeldElsewhere");
+    WaitForDialog(kQuestion).Push(L"&Yes");
+    WaitFor(L"the stored variables", [&] { return Stored(L"sample.sra").find(L"long gl_held") != std::wstring::npos; });
+    Svn(other, {"unlock", "-q", "--force", application});
+    painter.Post(WM_CLOSE);
+    // The window itself has nothing to keep: the variables went into the application.
+    WaitForDialog(L"Save changes to").Push(L"&No");
     WaitFor(L"the painter to close", [&] { return ide.Sheets().empty(); });
 }
 

@@ -183,6 +183,53 @@ TEST_F(SvnClient, ALockIsHeldHereUntilItIsReleased)
     EXPECT_EQ(lockedHere, 0);
 }
 
+// A file may be edited unless it needs a lock that this working copy lacks, or another copy holds its lock.
+TEST_F(SvnClient, AnEditIsHeldBackByALockItNeedsOrOneHeldElsewhere)
+{
+    const std::wstring work = Imported(L"work", {L"held.srw", L"needs.srw", L"free.srw"});
+    const auto svn = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"svn", "--non-interactive"});
+        const auto result = vcs::RunProgram({arguments, work});
+        ASSERT_TRUE(result.Succeeded()) << result.errors;
+    };
+    svn({"propset", "-q", "svn:needs-lock", "*", vcs::HostPath(JoinPath(work, L"needs.srw"))});
+    svn({"commit", "-q", "-m", "needs a lock"});
+    const std::wstring other = CheckedOut(L"other");
+    const std::wstring held = JoinPath(other, L"held.srw");
+    const wchar_t* otherPaths[] = {held.c_str()};
+    ASSERT_EQ(Lock(m_client, otherPaths, 1, L"theirs", 0, nullptr, nullptr), 0);
+
+    struct Case {
+        std::wstring path;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {JoinPath(work, L"free.srw"), KZSVN_EDIT_FREE},
+        {JoinPath(work, L"held.srw"), KZSVN_EDIT_LOCKED_ELSEWHERE},
+        {JoinPath(work, L"needs.srw"), KZSVN_EDIT_NEEDS_LOCK},
+        {held, KZSVN_EDIT_FREE},
+        {JoinPath(other, L"needs.srw"), KZSVN_EDIT_NEEDS_LOCK},
+    };
+    for (const Case& c : cases) {
+        int32_t state = -1;
+        EXPECT_EQ(GetEditState(m_client, c.path.c_str(), &state), 0) << c.path;
+        EXPECT_EQ(state, c.state) << c.path;
+    }
+
+    // Taking the lock that a file needs frees it, here only.
+    const std::wstring needs = JoinPath(work, L"needs.srw");
+    const wchar_t* paths[] = {needs.c_str()};
+    ASSERT_EQ(Lock(m_client, paths, 1, L"mine", 0, nullptr, nullptr), 0);
+    int32_t state = -1;
+    ASSERT_EQ(GetEditState(m_client, needs.c_str(), &state), 0);
+    EXPECT_EQ(state, KZSVN_EDIT_FREE);
+    const std::wstring theirs = JoinPath(other, L"needs.srw");
+    ASSERT_EQ(GetEditState(m_client, theirs.c_str(), &state), 0);
+    EXPECT_EQ(state, KZSVN_EDIT_LOCKED_ELSEWHERE);
+    const std::wstring outside = m_scratch.Path(L"outside.srw");
+    EXPECT_NE(GetEditState(m_client, outside.c_str(), &state), 0);
+}
+
 TEST_F(SvnClient, ServersThatCannotBeReachedAndPathsOutsideAreRefused)
 {
     EXPECT_EQ(List(m_client, (m_base + L"/none").c_str(), L"", L""), 160013);
