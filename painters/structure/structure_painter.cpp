@@ -176,6 +176,7 @@ bool CKZWS_StructPainter::Shows(const tagLibEntry& entry) const
 // False when the user wants to stay.
 bool CKZWS_StructPainter::Close(bool forced)
 {
+    const ScopedValue closing(m_closing, true);
     if (!forced && !MayClose(*this))
         return false;
     StoreLayout(kLayoutName);
@@ -257,9 +258,10 @@ HRESULT CKZWS_StructPainter::Store(const SaveChoice& choice, CommitOutcome& outc
                                : CommitOutcome::WriteFailed;
     if (outcome == CommitOutcome::CompileFailed && save.isNew)
         ForgetInRecentList(structureName, choice.library);
-    // The status bar keeps the failure, in the alert colours, until the next message.
+    // The status bar keeps the failure until the next message, in the alert colours when it stops the painter from
+    // closing.
     if (outcome == CommitOutcome::WriteFailed)
-        ShowStatus(Context(), micro::Alert, text::StructureSaveFailed);
+        ShowStatus(Context(), m_closing ? micro::Alert : micro::Highlighted, text::StructureSaveFailed);
     if (outcome != CommitOutcome::Saved)
         return S_OK;
     const ScopeExit ready([this] { ShowReady(Context()); });

@@ -38,6 +38,8 @@ private:
     std::wstring m_name; // empty until it is saved
     std::wstring m_library;
     bool m_modified = false;
+    // While the save and close questions of a closing painter run.
+    bool m_closing = false;
     HMENU m_menu = nullptr;       // of the last WM_INITMENU
     HWND m_callerSheet = nullptr; // hidden while this painter works for it
 };

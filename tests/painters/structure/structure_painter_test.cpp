@@ -1,5 +1,6 @@
 #include "kz/painters/exports.h"
 #include "kz/ravelin/control.h"
+#include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
@@ -267,10 +268,29 @@ TEST_F(StructurePainter, ASaveTheLibraryRefusesIsSaidInTheStatusBar)
 
     const std::wstring library = s_workspace->LibraryPath();
     const Control status = ide.Frame().OfClass(L"KZHELP170");
+    // The status text's background, beside the text.
+    const auto shade = [&] {
+        RECT bar{};
+        GetClientRect(status, &bar);
+        const POINT at = status.ToScreen({2, bar.bottom / 2 + 1});
+        const HDC screen = GetDC(nullptr);
+        const COLORREF color = GetPixel(screen, at.x, at.y);
+        ReleaseDC(nullptr, screen);
+        return color;
+    };
     Type(L"total\n");
     SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_READONLY);
     ide.Command(cmd::SaveStructure);
     EXPECT_BECOMES(status.Text(), L"Save of structure failed.");
+    EXPECT_BECOMES(shade(), RGB(0, 0, 128)) << "highlighted";
+
+    // Refused while the painter closes, it is said in the alert colours, and the painter stays.
+    ide.Run([](tagThis* context) { ShowReady(context); });
+    ide.Sheet().Post(WM_CLOSE);
+    AnswerDialog(L"Save changes", L"&Yes");
+    EXPECT_BECOMES(status.Text(), L"Save of structure failed.");
+    EXPECT_BECOMES(shade(), RGB(128, 0, 0)) << "alert";
+    SaveScreenshot(L"StructurePainter.RefusedWhileClosing");
     SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_CONTAINS(ide.Sheet().Text(), L"s_locked *");
     EXPECT_EQ(Stored(L"s_locked"), stored);
