@@ -131,7 +131,7 @@ constexpr KZ_ToolbarControlRow kRows[] = {
     Palette(cmd::SlidePalette, kSlides, 1, 1812),
     // Never found by its command, which the row of the other modes' tools has first.
     Palette(cmd::ReportingPalette, kReportingTools, 4, cmd::Run),
-    {ToolbarControlType::ChangePalette, cmd::ControlChangePalette},
+    {ToolbarControlType::ChangePalette, cmd::ControlChangePalette, L"Palette1"},
 };
 
 } // namespace

@@ -258,6 +258,8 @@ bool KZ_FrameNotify(tagThis* context, const NMHDR& header)
     const auto& request = reinterpret_cast<const ToolbarDropDown&>(header);
     if (row && row->type == ToolbarControlType::Palette)
         DropPalette(context, request, *row);
+    else if (row && row->type == ToolbarControlType::ChangePalette)
+        vm_ToolbarDropNamedPalette(context->toolThis, &request, row->className);
     else if (row)
         vm_ToolbarDropColors(context->toolThis, &request);
     return header.code >= static_cast<UINT>(ToolbarNotification::Placed) && header.code <= dropDown;

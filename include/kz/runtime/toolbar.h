@@ -210,6 +210,8 @@ KZ_API HWND vm_ToolbarNextWindow(fn_toolthis* manager, HWND owner, CommandId con
 
 // The frame's answers to a ToolbarDropDown. Each shows a grid at the button, and returns when it has closed.
 KZ_API void vm_ToolbarDropColors(fn_toolthis* manager, const ToolbarDropDown* request);
+// A palette of its own, known by its name (at most 10 characters, the window's text), that holds the colours too.
+KZ_API void vm_ToolbarDropNamedPalette(fn_toolthis* manager, const ToolbarDropDown* request, const wchar_t* name);
 KZ_API void vm_ToolbarDropPalette(fn_toolthis* manager, const ToolbarDropDown* request,
                                   const ToolbarPaletteEntry* entries, int count, int columns);
 

@@ -16,13 +16,13 @@ constexpr int kMargin = 3;
 // A popup with cells in rows. It holds the mouse until one is chosen or the user goes elsewhere.
 class DropDownGrid : public KZWnd {
 public:
-    void Open(const wchar_t* className)
+    void Open(const wchar_t* className, const std::wstring& title = {})
     {
         const int rows = (m_count + m_columns - 1) / m_columns;
         RECT rect = {0, 0, m_columns * m_cell.cx + 2 * kMargin, rows * m_cell.cy + 2 * kMargin};
         const POINT at = Position(rect);
         RegisterClass(className, CS_DROPSHADOW, ThisModule(), nullptr, LoadCursorW(nullptr, IDC_ARROW), COLOR_WINDOW);
-        if (FAILED(Create(className, L"", WS_POPUP, WS_EX_TOOLWINDOW, at.x, at.y, rect.right, rect.bottom,
+        if (FAILED(Create(className, title.c_str(), WS_POPUP, WS_EX_TOOLWINDOW, at.x, at.y, rect.right, rect.bottom,
                           m_manager.Frame(), 0, ThisModule())))
             return;
         ShowWindow(m_window, SW_SHOWNA);
@@ -286,6 +286,12 @@ private:
 void vm_ToolbarDropColors(fn_toolthis* manager, const ToolbarDropDown* request)
 {
     ColorGrid(*manager, *request).Open(L"Well32_100");
+}
+
+void vm_ToolbarDropNamedPalette(fn_toolthis* manager, const ToolbarDropDown* request, const wchar_t* name)
+{
+    constexpr size_t kLongestName = 10;
+    ColorGrid(*manager, *request).Open(L"CPalette32_100", std::wstring(OrEmpty(name)).substr(0, kLongestName));
 }
 
 void vm_ToolbarDropPalette(fn_toolthis* manager, const ToolbarDropDown* request, const ToolbarPaletteEntry* entries,

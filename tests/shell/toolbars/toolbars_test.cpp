@@ -212,6 +212,29 @@ TEST_F(Toolbars, DropDownsSendTheChoiceAndThenRepeatIt)
     EXPECT_BECOMES(painter->lastColor.color, RGB(0, 0, 255));
 }
 
+// The control-change item drops its own palette, named as the control table names it, and not the colour buttons'.
+TEST_F(Toolbars, TheControlChangeItemDropsItsNamedPalette)
+{
+    const auto painter = OpenPainter(L"named palette");
+    ide.Run([&](tagThis* context) {
+        KZ_UtilPutRegStr(context, L"Toolbar\\1099 0", L"Items", L"800");
+        ASSERT_TRUE(KZ_ToolBarSwitch(context, painter->window, 1099));
+    });
+    ClickAt(At(L"PainterBar1", kButton + kArrow / 2));
+    HWND palette = nullptr;
+    WaitFor(L"the palette", [&] { return (palette = FindWindowW(L"CPalette32_100", nullptr)) != nullptr; });
+    EXPECT_EQ(Control(palette).Text(), L"Palette1");
+    EXPECT_EQ(FindWindowW(L"Well32_100", nullptr), nullptr);
+    SaveScreenshot(L"Toolbars.NamedPalette");
+    ClickAt(Control(palette).ToScreen({3 + kButton + kButton / 2, 3 + kButton + kButton / 2}));
+    EXPECT_BECOMES(painter->lastColor.color, RGB(255, 0, 0));
+    EXPECT_EQ(painter->lastColor.header.idFrom, cmd::ControlChangePalette);
+    ide.Run([&](tagThis* context) {
+        KZ_ToolBarSwitch(context, painter->window, Number(SheetKind::Window));
+        KZ_UtilPutRegStr(context, L"Toolbar\\1099 0", nullptr, nullptr);
+    });
+}
+
 TEST_F(Toolbars, TheStyleBarReportsWhatChanged)
 {
     const auto painter = OpenPainter(L"style");
