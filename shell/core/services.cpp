@@ -91,7 +91,8 @@ void RegisterKeys(tagThis* context)
     add(service::MachineKey, Key::Registry(HKEY_LOCAL_MACHINE, product, KEY_ALL_ACCESS));
 
     const Key machine = Key::Registry(HKEY_LOCAL_MACHINE, product, KEY_READ);
-    const Key tools = BuiltInToolKeys();
+    Key tools;
+    KZ_SysApplyToolRegistry(tools.Out());
     Key merged;
     if (machine && tools)
         shr_RegKeyMerge(machine.Get(), tools.Get(), merged.Out());

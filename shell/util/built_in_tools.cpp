@@ -237,16 +237,22 @@ void AddProvider(const Key& root, const wchar_t* kind, std::wstring_view name)
 
 } // namespace
 
-Key BuiltInToolKeys()
+HRESULT KZ_SysApplyToolRegistry(IKZ_Key** key)
 {
+    if (!key)
+        return E_POINTER;
+    *key = nullptr;
     Key root;
-    shr_KeyFileOpen(L"", KEY_ALL_ACCESS, root.Out());
+    if (FAILED(shr_KeyFileOpen(L"", KEY_ALL_ACCESS, root.Out())) || !root)
+        return E_FAIL;
     AddProvider(root, L"file", L"File Provider");
     AddProvider(root, L"kzl", L"Library Provider");
     const Key classes = root.Create(L"CLSID");
     for (const Tool& tool : kTools)
         AddTool(classes.Create(tool.id), tool);
-    return root;
+    *key = root.Get();
+    (*key)->AddRef();
+    return S_OK;
 }
 
 } // namespace kz

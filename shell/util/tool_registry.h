@@ -5,9 +5,6 @@
 
 namespace kz {
 
-// The keys "Browser" and "CLSID" that describe the built-in tools, held in memory.
-Key BuiltInToolKeys();
-
 // It keeps no reference to the table, which owns it.
 HRESULT CreateToolRegistry(IKZ_ServiceTable* services, IKZ_ComponentRegistry** registry);
 

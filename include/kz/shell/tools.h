@@ -19,6 +19,10 @@ KZ_INTERFACE_ID(IKZ_DevApp, "{00E541B3-AF00-11D1-BB3E-000086095DDA}")
 
 KZ_API HRESULT KZ_CreateDevApp(IKZ_ServiceTable* services, IKZ_DevApp** automation);
 
+// The built-in tools as a key in memory: "Browser" with the library browser's providers, and "CLSID" with a key for
+// each tool. Start-up lays it under the product's machine-wide key as the merged read-only root.
+KZ_API HRESULT KZ_SysApplyToolRegistry(IKZ_Key** key);
+
 // What wizards may ask of the shell.
 struct ICVX_WizardHelper : IUnknown {
     virtual HRESULT KZ_CALL OpenURL(const wchar_t* url) = 0;

@@ -262,6 +262,31 @@ TEST_F(Utilities, TheToolRegistryListsToolsInOrderWithPictures)
     });
 }
 
+// The built-in tree as the export hands it out, before start-up merges it with the machine's key.
+TEST_F(Utilities, TheBuiltInToolTreeHoldsTheProvidersAndATreeOfTools)
+{
+    EXPECT_EQ(KZ_SysApplyToolRegistry(nullptr), E_POINTER);
+    Key root;
+    ASSERT_EQ(KZ_SysApplyToolRegistry(root.Out()), S_OK);
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* value;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"Browser\\file", L"CLSID", L"{00e541b8-af00-11d1-bb3e-000086095dda}"},
+        {L"Browser\\kzl", L"", L"Library Provider"},
+        {L"CLSID\\{bb0dd536-b36e-11d1-bb47-000086095dda}", L"URL", L"window://?action=new"},
+        {L"CLSID\\{bb0dd545-b36e-11d1-bb47-000086095dda}", L"AppWindow", L"k01_genericapplication/0"},
+        {L"CLSID\\{70e5d400-94ba-11d0-98a8-00805f8a0da5}", L"KZObjectType", L"0"},
+        {L"CLSID\\{1A2A6035-D948-11d1-988E-0060B01AC697}", L"CreateFunc", L"PL_CreateLibraryProvider"},
+        {L"CLSID\\{bb0dd54a-b36e-11d1-bb47-000086095dda}", L"IconText", L"Corvex"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(root.Open(c.key).Text(c.value).value_or(L"(none)"), c.text) << c.key;
+    EXPECT_EQ(root.Open(L"CLSID").KeyNames().size(), 79u) << "one key for each tool";
+}
+
 TEST_F(Utilities, AFileDialogStartsAtTheGivenNameAndListsTheCommaSeparatedTypes)
 {
     static wchar_t s_path[MAX_PATH] = L"start.kzt";
