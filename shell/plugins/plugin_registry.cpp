@@ -14,57 +14,65 @@ public:
     explicit CKZP_PluginRegistry(IKZ_ServiceTable* services)
     {
         const auto root = [services](REFGUID id) { return Key(FindService<IKZ_Key>(services, id)); };
-        m_services = root(service::MachineKeyReadOnly).Open(plugin::kPluginsKey).Open(plugin::kServicesKey);
-        m_user = root(service::UserKeyReadOnly).Open(plugin::kPluginsKey);
-        m_userWritable = root(service::UserKey).Open(plugin::kPluginsKey);
+        m_machine = root(service::MachineKeyReadOnly);
+        m_userRoot = root(service::UserKeyReadOnly);
+        m_userWritableRoot = root(service::UserKey);
     }
 
     HRESULT KZ_CALL GetServiceText(BSTR service, BSTR name, BSTR* text) override
     {
-        return ReadText(m_services, service, name, text);
+        return ReadText(Services(), service, name, text);
     }
     HRESULT KZ_CALL GetServiceNumber(BSTR service, BSTR name, long* number) override
     {
-        return ReadNumber(m_services, service, name, number);
+        return ReadNumber(Services(), service, name, number);
     }
     HRESULT KZ_CALL SetUserText(BSTR service, BSTR name, BSTR text) override
     {
-        if (!m_userWritable)
+        const Key user = UserWritable();
+        if (!user)
             return E_FAIL;
-        return m_userWritable.Create(OrEmpty(service)).SetText(OrEmpty(name), OrEmpty(text));
+        return user.Create(OrEmpty(service)).SetText(OrEmpty(name), OrEmpty(text));
     }
     HRESULT KZ_CALL SetUserNumber(BSTR service, BSTR name, long number) override
     {
-        if (!m_userWritable)
+        const Key user = UserWritable();
+        if (!user)
             return E_FAIL;
         const DWORD value = static_cast<DWORD>(number);
-        const Key key = m_userWritable.Create(OrEmpty(service));
+        const Key key = user.Create(OrEmpty(service));
         if (!key)
             return E_FAIL;
         return key.Get()->SetValue(KZStringPtr(OrEmpty(name)), REG_DWORD, &value, sizeof value);
     }
     HRESULT KZ_CALL GetUserText(BSTR service, BSTR name, BSTR* text) override
     {
-        return ReadText(m_user, service, name, text);
+        return ReadText(User(), service, name, text);
     }
     HRESULT KZ_CALL GetUserNumber(BSTR service, BSTR name, long* number) override
     {
-        return ReadNumber(m_user, service, name, number);
+        return ReadNumber(User(), service, name, number);
     }
     HRESULT KZ_CALL EnumServices(long index, BSTR* service) override
     {
         if (!service)
             return E_POINTER;
         *service = nullptr;
-        if (!m_services)
+        const Key services = Services();
+        if (!services)
             return E_FAIL;
         KZStringPtr name;
-        KZ_RETURN_IF_FAILED(m_services.Get()->EnumKey(index, name.Out()));
+        KZ_RETURN_IF_FAILED(services.Get()->EnumKey(index, name.Out()));
         return ToBstr(name.View(), service);
     }
 
 private:
     static const wchar_t* OrEmpty(BSTR text) { return text ? text : L""; }
+
+    // Opened at each use: a plug-in registered while the IDE runs may make the keys that were missing at its start.
+    Key Services() const { return m_machine.Open(plugin::kPluginsKey).Open(plugin::kServicesKey); }
+    Key User() const { return m_userRoot.Open(plugin::kPluginsKey); }
+    Key UserWritable() const { return m_userWritableRoot.Open(plugin::kPluginsKey); }
 
     static HRESULT ReadText(const Key& root, BSTR service, BSTR name, BSTR* text)
     {
@@ -96,9 +104,9 @@ private:
         return S_OK;
     }
 
-    Key m_services;
-    Key m_user;
-    Key m_userWritable;
+    Key m_machine;
+    Key m_userRoot;
+    Key m_userWritableRoot;
 };
 
 } // namespace

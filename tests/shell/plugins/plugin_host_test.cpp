@@ -194,6 +194,37 @@ TEST_F(PluginHost, TheRegistryReadsRegistrationsAndKeepsTheUsersState)
     EXPECT_TRUE(FAILED(registry->GetServiceText(bstr(L"NoSuchPlugin").get(), bstr(L"Type").get(), &text)));
 }
 
+// A plug-in registered while the IDE runs is found by the registry made at the IDE's start, also when the machine had
+// no plug-in registered then, so that the Plug-in Manager lists it and its OK loads it.
+TEST_F(PluginHost, ThePluginsRegisteredAfterTheStartAreFoundWithoutAnotherStart)
+{
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::wstring(kProduct) + L"\\kzplugins").c_str());
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    const auto registry = FindService<IKZPPluginRegistry>(m_services.Get(), plugin::Registry);
+    ASSERT_TRUE(registry);
+    const auto services = [&] {
+        std::vector<std::wstring> names;
+        BSTR name = nullptr;
+        for (long index = 0; SUCCEEDED(registry->EnumServices(index, &name)); ++index) {
+            names.emplace_back(name);
+            SysFreeString(std::exchange(name, nullptr));
+        }
+        return names;
+    };
+    EXPECT_EQ(services(), std::vector<std::wstring>{});
+
+    ASSERT_EQ(CallRegistration(m_sample, "DllRegisterServer"), S_OK);
+    const std::vector<std::wstring> found = services();
+    EXPECT_NE(std::ranges::find(found, L"KZSample.Plugin"), found.end());
+    BSTR service = SysAllocString(L"KZSample.Plugin");
+    BSTR name = SysAllocString(L"SRVCID");
+    BSTR text = nullptr;
+    EXPECT_EQ(registry->GetServiceText(service, name, &text), S_OK);
+    EXPECT_STREQ(text, kSampleClass);
+    for (BSTR owned : {service, name, text})
+        SysFreeString(owned);
+}
+
 } // namespace
 } // namespace kz
 
