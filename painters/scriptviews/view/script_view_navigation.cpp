@@ -283,9 +283,6 @@ HRESULT CKZWS_ScriptView::OnScriptSelected(const wchar_t* kindWord, ClassHandle 
         Answer(handled, FALSE);
     if (m_scriptsShown == shownBefore)
         SyncNavigation();
-    // The script was chosen to be worked on: what the user types next goes into it, not into the list.
-    else if (!m_quiet)
-        FocusEditor();
     return S_OK;
 }
 

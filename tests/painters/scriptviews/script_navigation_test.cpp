@@ -262,21 +262,5 @@ TEST_F(ScriptNavigation, ChoosingTheShownEventAgainChangesNothing)
     }
 }
 
-// A script chosen from the dropped list is there to be worked on: what the user types next goes into its text.
-TEST_F(ScriptNavigation, TheScriptChosenFromTheDroppedListTakesWhatIsTypedNext)
-{
-    OpenWindow(L"", L"event clicked;x = 1\nend event\n");
-    Choose(L"cb_1", L"clicked");
-    EXPECT_BECOMES(Editor().Text(), L"x = 1");
-    ScriptList().Click();
-    EXPECT_BECOMES(ScriptList().Send(CB_GETDROPPEDSTATE) != 0, true);
-    Press(VK_DOWN);
-    Press(VK_RETURN);
-    EXPECT_BECOMES(ScriptList().SelectedItem().starts_with(L"clicked"), false);
-    EXPECT_BECOMES(FocusedControl() == HWND{Editor()}, true);
-    Type(L"y = 2");
-    EXPECT_BECOMES(Editor().Text(), L"y = 2");
-}
-
 } // namespace
 } // namespace kz::test
