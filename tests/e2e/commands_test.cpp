@@ -1042,8 +1042,9 @@ TEST_F(WithAConnection, InEachRightButtonMenuOfTheNewPainters)
 }
 
 // The painters of the sweep, the SQL painter on a new query and a stored one, the form painter on a stored form with
-// a connection, a rich text edit on a new window, and the items of the system tree's right-button menus on a
-// workspace kept in Git; a command that ends the connection is followed by a new one before the next painter opens.
+// a connection, a rich text edit on a new window, the items of the system tree's right-button menus on a workspace
+// kept in Git, and those of the right-button menus of the sheet in front; a command that ends the connection is
+// followed by a new one before the next painter opens.
 struct Soak : WithAConnection {
     // The workspace in a Git repository of its own, with its first commit made from the tree.
     void KeepInGit() const
@@ -1064,6 +1065,18 @@ struct Soak : WithAConnection {
         if (const std::optional<POINT> again = paths.empty() ? std::nullopt : TreeSpot(item))
             ChooseFromRightButtonMenu(*again, paths[random() % paths.size()]);
     }
+
+    // One item of a right-button menu of the sheet in front, where it has one.
+    void ChooseFromTheSheet(std::mt19937& random) const
+    {
+        const std::vector<std::pair<std::wstring, POINT>> spots =
+            m_ide.Sheets().empty() ? std::vector<std::pair<std::wstring, POINT>>() : MenuSpots(m_ide.Sheet());
+        if (spots.empty())
+            return;
+        const POINT at = spots[random() % spots.size()].second;
+        if (const std::vector<MenuPath> paths = RightButtonItems(at); !paths.empty())
+            ChooseFromRightButtonMenu(at, paths[random() % paths.size()]);
+    }
 };
 
 TEST_F(Soak, RandomCommands)
@@ -1081,7 +1094,7 @@ TEST_F(Soak, RandomCommands)
             Choose(commands[random() % commands.size()]);
             continue;
         }
-        const size_t painter = random() % (kPainterOpens + 3);
+        const size_t painter = random() % (kPainterOpens + 4);
         if (painter >= std::size(kPainters) && !IsConnected())
             Connect();
         if (painter < std::size(kPainters))
@@ -1092,8 +1105,10 @@ TEST_F(Soak, RandomCommands)
             OpenForm();
         else if (painter == kPainterOpens + 1)
             PlaceRichTextEdit();
-        else
+        else if (painter == kPainterOpens + 2)
             ChooseFromTheTree(random);
+        else
+            ChooseFromTheSheet(random);
     }
 }
 
