@@ -413,8 +413,12 @@ LRESULT OnCommand(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM l
     case IDC_RTC_FIND: OpenFind(window, instance, false); return 0;
     case IDC_RTC_FIND_NEXT:
     case IDC_RTC_FIND_PREVIOUS:
-        RTC_Find(window, instance.find_text.c_str(), LOWORD(wParam) == IDC_RTC_FIND_NEXT, !(instance.find_flags & 4),
-                 (instance.find_flags & 32) != 0, 1);
+        // Before any search there is nothing to find again: the user is asked what to find.
+        if (instance.find_text.empty())
+            OpenFind(window, instance, false);
+        else
+            RTC_Find(window, instance.find_text.c_str(), LOWORD(wParam) == IDC_RTC_FIND_NEXT,
+                     !(instance.find_flags & 4), (instance.find_flags & 32) != 0, 1);
         return 0;
     case IDC_RTC_REPLACE: OpenFind(window, instance, true); return 0;
     default: return 0;

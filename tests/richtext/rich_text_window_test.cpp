@@ -556,6 +556,101 @@ TEST(RichTextWindow, TheContextMenuOffersWhatTheSelectionAllows)
     }
 }
 
+// Closes every dialog that the window's thread shows while it lives, and keeps their captions.
+class DialogsClosed {
+public:
+    DialogsClosed()
+        : m_thread([this] {
+              while (!m_done) {
+                  EnumWindows(&DialogsClosed::Close, reinterpret_cast<LPARAM>(this));
+                  Sleep(30);
+              }
+          })
+    {
+    }
+    ~DialogsClosed() { Stop(); }
+    std::vector<std::wstring> Stop()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_captions;
+    }
+
+private:
+    static BOOL CALLBACK Close(HWND window, LPARAM self)
+    {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t type[16] = L"";
+        GetClassNameW(window, type, 16);
+        if (process != GetCurrentProcessId() || !IsWindowVisible(window) || std::wstring(type) != L"#32770")
+            return TRUE;
+        wchar_t caption[100] = L"";
+        GetWindowTextW(window, caption, 100);
+        auto& captions = reinterpret_cast<DialogsClosed*>(self)->m_captions;
+        if (captions.empty() || captions.back() != caption)
+            captions.emplace_back(caption);
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
+    }
+
+    std::vector<std::wstring> m_captions;
+    std::atomic<bool> m_done = false;
+    std::thread m_thread;
+};
+
+void PutOnClipboard(const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(block)));
+    GlobalUnlock(block);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+}
+
+// Each item of the window's right-button menu, chosen with a word selected, changes the text, the selection or the
+// clipboard, or opens its dialog. Before any search Find Next and Find Previous ask what to find; after one they go
+// to the next match and back.
+TEST(RichTextWindow, EachItemOfItsRightButtonMenuDoesSomething)
+{
+    constexpr UINT kItems[] = {IDC_RTC_INSERT_FILE, IDC_RTC_CUT,       IDC_RTC_COPY,      IDC_RTC_PASTE,
+                               IDC_RTC_DELETE,      IDC_RTC_FIND,      IDC_RTC_FIND_NEXT, IDC_RTC_FIND_PREVIOUS,
+                               IDC_RTC_REPLACE,     IDC_RTC_PROPERTIES};
+    for (const UINT item : kItems) {
+        RichTextWindow rich;
+        RTC_ReplaceText(rich.window, L"alpha beta alpha");
+        rich.Select(6, 4);
+        PutOnClipboard(L"pasted");
+        const std::wstring text = rich.Text();
+        const DWORD clipboard = GetClipboardSequenceNumber();
+        const std::pair selection{RTC_SelectedStart(rich.window), RTC_SelectedLength(rich.window)};
+        DialogsClosed dialogs;
+        SendMessageW(rich.window, WM_COMMAND, item, 0);
+        RichTextWindow::Pump();
+        const std::vector<std::wstring> shown = dialogs.Stop();
+        const bool changed = rich.Text() != text || GetClipboardSequenceNumber() != clipboard
+                             || std::pair{RTC_SelectedStart(rich.window), RTC_SelectedLength(rich.window)} != selection;
+        EXPECT_TRUE(changed || !shown.empty()) << "item " << item;
+        if (item == IDC_RTC_FIND_NEXT || item == IDC_RTC_FIND_PREVIOUS) {
+            EXPECT_EQ(shown, std::vector<std::wstring>{L"Find"}) << "item " << item;
+        }
+    }
+
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"alpha beta alpha");
+    rich.Select(0, 0);
+    // Positions count from 1.
+    ASSERT_GT(RTC_Find(rich.window, L"alpha", 1, 1, 0, 1), 0);
+    EXPECT_EQ(RTC_SelectedStart(rich.window), 1);
+    SendMessageW(rich.window, WM_COMMAND, IDC_RTC_FIND_NEXT, 0);
+    EXPECT_EQ(RTC_SelectedStart(rich.window), 12);
+    SendMessageW(rich.window, WM_COMMAND, IDC_RTC_FIND_PREVIOUS, 0);
+    EXPECT_EQ(RTC_SelectedStart(rich.window), 1);
+}
+
 TEST(RichTextWindow, KeysThatTheWindowRefusesChangeNothing)
 {
     RichTextWindow rich;
