@@ -2,7 +2,9 @@
 
 #include "kz/database/signon.h"
 #include "kz/painters/commands.h"
+#include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
+#include "kz/runtime/form_run.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/docking.h"
@@ -857,6 +859,45 @@ TEST_F(WithAConnection, EveryCommandOfTheFormPainter)
     // Known: choosing these drawing tools shows nothing in the form painter until the click that places them.
     for (const CommandId tool : {cmd::ToolOval, cmd::ToolRectangle, cmd::ToolRoundRectangle})
         m_silent.erase({m_where, tool});
+}
+
+void PutTextOnTheClipboard(const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(block)));
+    GlobalUnlock(block);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+}
+
+// A form run from its painter is a sheet of the frame in the painter's place, and the frame's menu holds the form's own
+// items beside its own: every one of them does something, as the Rows, Edit and File items do to the rows shown.
+// Retrieving the same rows again, and saving or updating rows that nobody changed, show nothing new.
+TEST_F(WithAConnection, EveryCommandOfAFormRunFromItsPainter)
+{
+    MakeForm();
+    m_where = L"form run from its painter";
+    const auto run = [&] {
+        if (!IsConnected())
+            Connect();
+        OpenForm();
+        m_ide.Sheet(L"w_sweep");
+        Choose(cmd::RunForm);
+        const Control grid = m_ide.RunningForm(L"Grid").OfClass(kRavelinControlClass);
+        WaitFor(L"the running form's rows", [&] { return grid.Send(rvm::GetRowCount) > 0; });
+    };
+    // Each command finds the form as it starts: closing it gives the painter its place back, which the sweep cannot
+    // tell from the form by the sheets, and the Edit items act on the current cell, which a Cut before may have
+    // emptied.
+    Sweep(false, run, [&] {
+        CloseSheets();
+        run();
+        PutTextOnTheClipboard(L"pasted");
+    });
+    for (const UINT unchanged : {form_cmd::Retrieve, form_cmd::Update, form_cmd::SaveChanges})
+        m_silent.erase({m_where, static_cast<CommandId>(unchanged)});
 }
 
 // Without a connection the SQL painter signs on with the current profile as it starts; with one, every command of

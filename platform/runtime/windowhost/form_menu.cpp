@@ -51,6 +51,16 @@ HWND CurrentGrid(const std::vector<HWND>& grids)
     return holding != grids.end() ? *holding : grids.empty() ? nullptr : grids.front();
 }
 
+// What the Edit items act on: the control with the focus, else the field of the current grid's cell, which shows the
+// cell the user sees chosen while the focus is on the window itself.
+HWND EditTarget(HWND window, HWND grid)
+{
+    if (const HWND focus = GetFocus(); IsChild(window, focus))
+        return focus;
+    const auto field = grid ? FromParam<HWND__>(SendMessageW(grid, rvm::GetEditWindow, 0, 0)) : nullptr;
+    return field && IsWindowVisible(field) ? field : nullptr;
+}
+
 // Takes the cell that is being typed in first. The control tells the user of a failure itself.
 bool Save(HWND grid)
 {
@@ -98,7 +108,6 @@ bool LiveWindow::OnFormCommand(UINT command)
     const HWND window = Window();
     const std::vector<HWND> grids = ControlWindowsOfKind(m_record.firstChild, systype::Ravelin);
     const HWND grid = CurrentGrid(grids);
-    const HWND focus = IsChild(window, GetFocus()) ? GetFocus() : nullptr;
     const bool isSheet = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
     switch (command) {
     case form_cmd::Close: SendMessageW(window, WM_CLOSE, 0, 0); return true;
@@ -127,8 +136,8 @@ bool LiveWindow::OnFormCommand(UINT command)
     case form_cmd::Cut:
     case form_cmd::Copy:
     case form_cmd::Paste:
-        if (focus)
-            SendMessageW(focus,
+        if (const HWND target = EditTarget(window, grid))
+            SendMessageW(target,
                          command == form_cmd::Cut    ? WM_CUT
                          : command == form_cmd::Copy ? WM_COPY
                                                      : WM_PASTE,
