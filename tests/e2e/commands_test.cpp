@@ -19,6 +19,7 @@
 #include "support/window.h"
 #include "tests/e2e/example_workspace.h"
 #include "tests/e2e/road_steps.h"
+#include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/screenshot.h"
@@ -861,17 +862,6 @@ TEST_F(WithAConnection, EveryCommandOfTheFormPainter)
         m_silent.erase({m_where, tool});
 }
 
-void PutTextOnTheClipboard(const std::wstring& text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(block)));
-    GlobalUnlock(block);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
-}
-
 // A form run from its painter is a sheet of the frame in the painter's place, and the frame's menu holds the form's own
 // items beside its own: every one of them does something, as the Rows, Edit and File items do to the rows shown.
 // Retrieving the same rows again, and saving or updating rows that nobody changed, show nothing new.
@@ -894,7 +884,7 @@ TEST_F(WithAConnection, EveryCommandOfAFormRunFromItsPainter)
     Sweep(false, run, [&] {
         CloseSheets();
         run();
-        PutTextOnTheClipboard(L"pasted");
+        EXPECT_TRUE(PutTextOnTheClipboard(L"pasted"));
     });
     for (const UINT unchanged : {form_cmd::Retrieve, form_cmd::Update, form_cmd::SaveChanges})
         m_silent.erase({m_where, static_cast<CommandId>(unchanged)});

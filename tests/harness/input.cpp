@@ -3,6 +3,8 @@
 #include "support/handles.h"
 #include "tests/harness/ui_thread.h"
 
+#include <algorithm>
+
 namespace kz::test {
 namespace {
 
@@ -145,6 +147,25 @@ void Type(std::wstring_view text)
             SettleForeground();
     }
     SettleForeground();
+}
+
+bool PutTextOnTheClipboard(std::wstring_view text)
+{
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* copy = static_cast<wchar_t*>(block ? GlobalLock(block) : nullptr);
+    if (copy) {
+        std::copy_n(text.data(), text.size(), copy);
+        copy[text.size()] = L'\0';
+        GlobalUnlock(block);
+    }
+    const bool put = copy && SetClipboardData(CF_UNICODETEXT, block);
+    if (!put && block)
+        GlobalFree(block);
+    CloseClipboard();
+    return put;
 }
 
 } // namespace kz::test

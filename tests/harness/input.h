@@ -23,4 +23,7 @@ void Press(WORD key, Held held = {});
 // "\n" is Enter and "\t" is Tab.
 void Type(std::wstring_view text);
 
+// The text on the clipboard, as another program puts it there; false when the clipboard could not be opened.
+bool PutTextOnTheClipboard(std::wstring_view text);
+
 } // namespace kz::test

@@ -600,17 +600,6 @@ private:
     std::thread m_thread;
 };
 
-void PutOnClipboard(const std::wstring& text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(block)));
-    GlobalUnlock(block);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
-}
-
 // Each item of the window's right-button menu, chosen with a word selected, changes the text, the selection or the
 // clipboard, or opens its dialog. Before any search Find Next and Find Previous ask what to find; after one they go
 // to the next match and back.
@@ -623,7 +612,7 @@ TEST(RichTextWindow, EachItemOfItsRightButtonMenuDoesSomething)
         RichTextWindow rich;
         RTC_ReplaceText(rich.window, L"alpha beta alpha");
         rich.Select(6, 4);
-        PutOnClipboard(L"pasted");
+        ASSERT_TRUE(PutTextOnTheClipboard(L"pasted"));
         const std::wstring text = rich.Text();
         const DWORD clipboard = GetClipboardSequenceNumber();
         const std::pair selection{RTC_SelectedStart(rich.window), RTC_SelectedLength(rich.window)};
