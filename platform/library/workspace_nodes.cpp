@@ -79,35 +79,33 @@ TreeNode::List WorkspaceNode::Targets() const
     return children;
 }
 
-TreeNode::List WorkspaceNode::Libraries() const
+// A library's node is labelled with its file name, and with its folder too where that is not the home folder of
+// the target or project that lists it.
+TreeNode::List WorkspaceNode::LibraryNodes(const std::vector<std::wstring>& paths, const ComPtr<IKZ_Target>& target,
+                                           const std::wstring& homeFolder) const
 {
     List children;
-    const std::wstring targetFolder = FolderOf(PathOf(place.target.Get()));
-    for (const std::wstring& path : LibrariesOf(place.target.Get())) {
-        WorkspaceNode& node = AddChild(children, {Level::Library, place.target, {.library = path}});
+    for (const std::wstring& path : paths) {
+        WorkspaceNode& node = AddChild(children, {Level::Library, target, {.library = path}});
         node.key = path;
         node.label = FileNameOf(path);
-        if (const std::wstring folder = FolderOf(path); !EqualsNoCase(folder, targetFolder))
+        if (const std::wstring folder = FolderOf(path); !EqualsNoCase(folder, homeFolder))
             node.label += L" (" + folder + L")";
         node.image = m_images.IndexOf(Images::LibraryIcon);
     }
     return children;
 }
 
+TreeNode::List WorkspaceNode::Libraries() const
+{
+    return LibraryNodes(LibrariesOf(place.target.Get()), place.target, FolderOf(PathOf(place.target.Get())));
+}
+
 TreeNode::List WorkspaceNode::ProjectLibraries() const
 {
-    List children;
     const auto project = FindService<IKZ_RVProject>(m_services);
-    const std::wstring projectFolder = FolderOf(detail::AskText(project.Get(), &IKZ_RVProject::GetPath));
-    for (const std::wstring& path : SplitLibraryList(detail::AskText(project.Get(), &IKZ_RVProject::GetLibraryList))) {
-        WorkspaceNode& node = AddChild(children, {Level::Library, nullptr, {.library = path}});
-        node.key = path;
-        node.label = FileNameOf(path);
-        if (const std::wstring folder = FolderOf(path); !EqualsNoCase(folder, projectFolder))
-            node.label += L" (" + folder + L")";
-        node.image = m_images.IndexOf(Images::LibraryIcon);
-    }
-    return children;
+    return LibraryNodes(SplitLibraryList(detail::AskText(project.Get(), &IKZ_RVProject::GetLibraryList)), nullptr,
+                        FolderOf(detail::AskText(project.Get(), &IKZ_RVProject::GetPath)));
 }
 
 TreeNode::List WorkspaceNode::Objects() const

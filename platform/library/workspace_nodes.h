@@ -34,6 +34,8 @@ struct WorkspaceNode : TreeNode {
 private:
     WorkspaceNode& AddChild(List& children, TreePlace child) const;
     List Targets() const;
+    List LibraryNodes(const std::vector<std::wstring>& paths, const ComPtr<IKZ_Target>& target,
+                      const std::wstring& homeFolder) const;
     List Libraries() const;
     List ProjectLibraries() const;
     List Objects() const;
