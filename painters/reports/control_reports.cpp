@@ -171,14 +171,14 @@ constexpr PropertyLine kDropDownListBox[] = {
     {L::Enumerated, L"BorderStyle"},
     LIST_PICTURES,
 };
+// The lines that the list and tree views begin with.
+#define VIEW                                                                                                           \
+    PLACE, {L::Flag, L"Border"}, LOOKS, COLORS, {L::Character, L"Accelerator"}, FONT,                                  \
+    {                                                                                                                  \
+        L::Enumerated, L"BorderStyle"                                                                                  \
+    }
 constexpr PropertyLine kListView[] = {
-    PLACE,
-    {L::Flag, L"Border"},
-    LOOKS,
-    COLORS,
-    {L::Character, L"Accelerator"},
-    FONT,
-    {L::Enumerated, L"BorderStyle"},
+    VIEW,
     {L::Flag, L"AutoArrange"},
     {L::Flag, L"ButtonHeader"},
     {L::Flag, L"DeleteItems"},
@@ -207,13 +207,7 @@ constexpr PropertyLine kListView[] = {
     {L::TextArray, L"StatePictureName"},
 };
 constexpr PropertyLine kTreeView[] = {
-    PLACE,
-    {L::Flag, L"Border"},
-    LOOKS,
-    COLORS,
-    {L::Character, L"Accelerator"},
-    FONT,
-    {L::Enumerated, L"BorderStyle"},
+    VIEW,
     {L::Flag, L"EditLabels"},
     {L::Flag, L"DeleteItems"},
     {L::Flag, L"HasButtons"},
@@ -359,16 +353,13 @@ constexpr PropertyLine kUserObject[] = {
     {L::NonZero, L"ColumnsPerPage"},
     {L::Text, L"PictureName"},
 };
-constexpr PropertyLine kHScrollBar[] = {
-    {L::Integer, L"X"},        {L::Integer, L"Y"},           {L::Integer, L"Width"},       {L::Integer, L"Height"},
-    {L::Integer, L"TabOrder"}, {L::Integer, L"MinPosition"}, {L::Integer, L"MaxPosition"}, {L::Integer, L"Position"},
-    {L::Flag, L"Visible"},     {L::Flag, L"DragAuto"},       {L::Flag, L"StdHeight"},      LOOKS,
-};
-constexpr PropertyLine kVScrollBar[] = {
-    {L::Integer, L"X"},        {L::Integer, L"Y"},           {L::Integer, L"Width"},       {L::Integer, L"Height"},
-    {L::Integer, L"TabOrder"}, {L::Integer, L"MinPosition"}, {L::Integer, L"MaxPosition"}, {L::Integer, L"Position"},
-    {L::Flag, L"Visible"},     {L::Flag, L"DragAuto"},       {L::Flag, L"StdWidth"},       LOOKS,
-};
+// A scroll bar's lines: the two differ only in the side whose standard size they keep.
+#define SCROLL_BAR(standardSize)                                                                                       \
+    {L::Integer, L"X"}, {L::Integer, L"Y"}, {L::Integer, L"Width"}, {L::Integer, L"Height"},                           \
+        {L::Integer, L"TabOrder"}, {L::Integer, L"MinPosition"}, {L::Integer, L"MaxPosition"},                         \
+        {L::Integer, L"Position"}, {L::Flag, L"Visible"}, {L::Flag, L"DragAuto"}, {L::Flag, standardSize}, LOOKS
+constexpr PropertyLine kHScrollBar[] = {SCROLL_BAR(L"StdHeight")};
+constexpr PropertyLine kVScrollBar[] = {SCROLL_BAR(L"StdWidth")};
 constexpr PropertyLine kLine[] = {
     {L::Integer, L"BeginX"}, {L::Integer, L"BeginY"},       {L::Integer, L"EndX"},
     {L::Integer, L"EndY"},   {L::Flag, L"Visible"},         {L::Unsigned, L"LineColor"},
