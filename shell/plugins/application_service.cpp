@@ -135,31 +135,18 @@ public:
     }
     HRESULT KZ_CALL FindPluginSheet(BSTR name, BSTR entry, LONG_PTR* window) override
     {
-        if (!window)
-            return E_POINTER;
-        const tagThis* context = Root();
-        if (!context || !context->hwndClient)
-            return E_FAIL;
-        ForEachSheet(context, [&](HWND sheet, const tagLibEntry& shown) {
-            if (shown.painterCommand != cmd::PluginPainter || BstrView(name) != shown.library
-                || BstrView(entry) != EntryKeyOf(shown))
-                return true;
-            *window = reinterpret_cast<LONG_PTR>(sheet);
-            return false;
+        return FirstSheet(window, [&](const tagLibEntry& shown) {
+            return shown.painterCommand == cmd::PluginPainter && BstrView(name) == shown.library
+                   && BstrView(entry) == EntryKeyOf(shown);
         });
-        return S_OK;
     }
     HRESULT KZ_CALL ClosePluginSheets(BSTR name) override
     {
-        const tagThis* context = Root();
-        if (!context || !context->hwndClient)
-            return E_FAIL;
-        ForEachSheet(context, [&](HWND sheet, const tagLibEntry& shown) {
+        return VisitSheets([&](HWND sheet, const tagLibEntry& shown) {
             if (shown.painterCommand == cmd::PluginPainter && BstrView(name) == shown.library)
                 PostMessageW(sheet, WM_CLOSE, 0, 0);
             return true;
         });
-        return S_OK;
     }
     HRESULT KZ_CALL ShowHelp(long topic) override
     {
@@ -185,18 +172,8 @@ public:
     HRESULT KZ_CALL ExportLibrarySources(BSTR targetPath, BSTR libraryPath, BSTR folder) override;
     HRESULT KZ_CALL GetDatabasePainterWindow(LONG_PTR* window) override
     {
-        if (!window)
-            return E_POINTER;
-        const tagThis* context = Root();
-        if (!context || !context->hwndClient)
-            return E_FAIL;
-        ForEachSheet(context, [&](HWND sheet, const tagLibEntry& shown) {
-            if (shown.painterCommand != cmd::DatabasePainter)
-                return true;
-            *window = reinterpret_cast<LONG_PTR>(sheet);
-            return false;
-        });
-        return S_OK;
+        return FirstSheet(window,
+                          [](const tagLibEntry& shown) { return shown.painterCommand == cmd::DatabasePainter; });
     }
     HRESULT KZ_CALL GetTableNames(long* count, BSTR** names) override;
 
@@ -264,6 +241,29 @@ private:
     }
 
     tagThis* Root() const { return RootContextOf(m_services.Get()); }
+
+    // The frame's sheets, for as long as the visit asks for the next; E_FAIL where the frame has no client area.
+    HRESULT VisitSheets(const std::function<bool(HWND, const tagLibEntry&)>& visit) const
+    {
+        const tagThis* context = Root();
+        if (!context || !context->hwndClient)
+            return E_FAIL;
+        ForEachSheet(context, visit);
+        return S_OK;
+    }
+
+    // The window of the first sheet that matches; where none does, the window is left as it was.
+    HRESULT FirstSheet(LONG_PTR* window, const std::function<bool(const tagLibEntry&)>& matches) const
+    {
+        if (!window)
+            return E_POINTER;
+        return VisitSheets([&](HWND sheet, const tagLibEntry& shown) {
+            if (!matches(shown))
+                return true;
+            *window = reinterpret_cast<LONG_PTR>(sheet);
+            return false;
+        });
+    }
 
     ComPtr<ApplicationPoint> m_point;
 };

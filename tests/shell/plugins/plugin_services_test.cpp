@@ -580,6 +580,11 @@ TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToo
         const auto application = Service<IKZPApplicationService>(root, plugin::kApplicationService);
         EXPECT_EQ(application->FindPluginSheet(Bstr(L"KZSample.Plugin"), Bstr(L"Greetings"), &found), S_OK);
         sheet = reinterpret_cast<HWND>(found);
+        // The sample's sheet is no database painter, and no other sheet is open.
+        LONG_PTR painter = 0;
+        EXPECT_EQ(application->GetDatabasePainterWindow(&painter), S_OK);
+        EXPECT_EQ(painter, 0);
+        EXPECT_EQ(application->GetDatabasePainterWindow(nullptr), E_POINTER);
     });
     ide.Settle();
     ASSERT_TRUE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
