@@ -89,8 +89,13 @@ public:
     }
 
 protected:
+    // Each bar hands on here what it does not handle itself; its font goes with its window.
     virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam)
     {
+        if (message == WM_DESTROY && font) {
+            DeleteObject(font);
+            font = nullptr;
+        }
         return DefWindowProcW(m_window, message, wParam, lParam);
     }
     void Invalidate()
@@ -183,11 +188,6 @@ protected:
         switch (message) {
         case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
         case WM_DRAWITEM: Draw(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam)); return TRUE;
-        case WM_DESTROY:
-            if (font)
-                DeleteObject(font);
-            font = nullptr;
-            return 0;
         default: return BarWindow::Handle(message, wParam, lParam);
         }
     }
@@ -352,10 +352,6 @@ protected:
             EndPaint(m_window, &paint);
             return 0;
         }
-        if (message == WM_DESTROY && font) {
-            DeleteObject(font);
-            font = nullptr;
-        }
         return BarWindow::Handle(message, wParam, lParam);
     }
 
@@ -421,11 +417,6 @@ protected:
                 Update(*m_view);
                 SetFocus(m_view->Window());
             }
-            return 0;
-        case WM_DESTROY:
-            if (font)
-                DeleteObject(font);
-            font = nullptr;
             return 0;
         default: return BarWindow::Handle(message, wParam, lParam);
         }
