@@ -139,23 +139,21 @@ private:
     int m_chosen = 0;
 };
 
-class ProviderDialog : public KZDialog {
+// A dialog that fills its fields when it opens and keeps what they hold when OK closes it.
+class FieldsDialog : public KZDialog {
 public:
-    ProviderDialog() : KZDialog(Context(), ThisModule(), IDD_SCC_PROVIDER) {}
-    int Chosen() const { return m_chosen; }
-    bool Option() const { return m_option; }
+    using KZDialog::KZDialog;
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
         if (message == WM_INITDIALOG) {
-            SetChecked(IDC_SCC_GIT, true);
+            Fill();
             return TRUE;
         }
         if (message != WM_COMMAND)
             return FALSE;
         if (LOWORD(wParam) == IDOK) {
-            m_chosen = IsChecked(IDC_SCC_SVN) ? 1 : 2;
-            m_option = IsChecked(IDC_SCC_OPTION);
+            Keep();
             EndDialog(m_window, IDOK);
         } else if (LOWORD(wParam) == IDCANCEL) {
             EndDialog(m_window, IDCANCEL);
@@ -164,14 +162,32 @@ public:
     }
 
 private:
+    virtual void Fill() = 0;
+    virtual void Keep() = 0;
+};
+
+class ProviderDialog : public FieldsDialog {
+public:
+    ProviderDialog() : FieldsDialog(Context(), ThisModule(), IDD_SCC_PROVIDER) {}
+    int Chosen() const { return m_chosen; }
+    bool Option() const { return m_option; }
+
+private:
+    void Fill() override { SetChecked(IDC_SCC_GIT, true); }
+    void Keep() override
+    {
+        m_chosen = IsChecked(IDC_SCC_SVN) ? 1 : 2;
+        m_option = IsChecked(IDC_SCC_OPTION);
+    }
+
     int m_chosen = 0;
     bool m_option = false;
 };
 
-class AuthorDialog : public KZDialog {
+class AuthorDialog : public FieldsDialog {
 public:
     AuthorDialog(wchar_t* author, int authorSize, wchar_t* email, int emailSize)
-        : KZDialog(Context(), ThisModule(), IDD_SCC_AUTHOR),
+        : FieldsDialog(Context(), ThisModule(), IDD_SCC_AUTHOR),
           m_author(author),
           m_authorSize(authorSize),
           m_email(email),
@@ -179,37 +195,29 @@ public:
     {
     }
 
-    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+private:
+    void Fill() override
     {
-        if (message == WM_INITDIALOG) {
-            SetItemText(IDC_SCC_AUTHOR, m_author);
-            SetItemText(IDC_SCC_EMAIL, m_email);
-            return TRUE;
-        }
-        if (message != WM_COMMAND)
-            return FALSE;
-        if (LOWORD(wParam) == IDOK) {
-            CopyText(m_author, static_cast<size_t>(m_authorSize), ItemText(IDC_SCC_AUTHOR));
-            CopyText(m_email, static_cast<size_t>(m_emailSize), ItemText(IDC_SCC_EMAIL));
-            EndDialog(m_window, IDOK);
-        } else if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(m_window, IDCANCEL);
-        }
-        return TRUE;
+        SetItemText(IDC_SCC_AUTHOR, m_author);
+        SetItemText(IDC_SCC_EMAIL, m_email);
+    }
+    void Keep() override
+    {
+        CopyText(m_author, static_cast<size_t>(m_authorSize), ItemText(IDC_SCC_AUTHOR));
+        CopyText(m_email, static_cast<size_t>(m_emailSize), ItemText(IDC_SCC_EMAIL));
     }
 
-private:
     wchar_t* m_author;
     int m_authorSize;
     wchar_t* m_email;
     int m_emailSize;
 };
 
-class InputDialog : public KZDialog {
+class InputDialog : public FieldsDialog {
 public:
     // The Git settings ask for the server's address; the others for a comment.
     InputDialog(wchar_t* text, int size, const wchar_t* title, const wchar_t* secondText, int dialogId)
-        : KZDialog(Context(), ThisModule(), IDD_SCC_INPUT),
+        : FieldsDialog(Context(), ThisModule(), IDD_SCC_INPUT),
           m_text(text),
           m_size(size),
           m_title(Field(title)),
@@ -218,28 +226,17 @@ public:
     {
     }
 
-    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
-    {
-        if (message == WM_INITDIALOG) {
-            SetWindowTextW(m_window, m_title.c_str());
-            SetItemText(IDC_SCC_SERVER, m_second);
-            SetItemText(IDC_SCC_COMMENT, m_text);
-            if (m_asksServer)
-                SetItemText(IDC_SCC_LABEL, LoadText(IDS_SCC_SERVER_LABEL));
-            return TRUE;
-        }
-        if (message != WM_COMMAND)
-            return FALSE;
-        if (LOWORD(wParam) == IDOK) {
-            CopyText(m_text, static_cast<size_t>(m_size), ItemText(IDC_SCC_COMMENT));
-            EndDialog(m_window, IDOK);
-        } else if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(m_window, IDCANCEL);
-        }
-        return TRUE;
-    }
-
 private:
+    void Fill() override
+    {
+        SetWindowTextW(m_window, m_title.c_str());
+        SetItemText(IDC_SCC_SERVER, m_second);
+        SetItemText(IDC_SCC_COMMENT, m_text);
+        if (m_asksServer)
+            SetItemText(IDC_SCC_LABEL, LoadText(IDS_SCC_SERVER_LABEL));
+    }
+    void Keep() override { CopyText(m_text, static_cast<size_t>(m_size), ItemText(IDC_SCC_COMMENT)); }
+
     wchar_t* m_text;
     int m_size;
     std::wstring m_title;
