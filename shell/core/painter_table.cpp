@@ -1,5 +1,6 @@
 #include "shell/core/painter_table.h"
 
+#include "shell/core/outside_libraries.h"
 #include "support/text.h"
 
 #include <algorithm>
@@ -132,7 +133,8 @@ std::span<const ServiceName> ServiceNames(const tagThis* context)
 bool ReportingVariantKnows(std::wstring_view name)
 {
     return std::ranges::any_of(kServices, [name](const NamedService& row) {
-        return (row.variants & Reporting) && EqualsNoCase(row.service.name, name);
+        return (row.variants & Reporting) && EqualsNoCase(row.service.name, name)
+               && HasPainterLibrary(row.service.command);
     });
 }
 

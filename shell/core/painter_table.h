@@ -66,7 +66,8 @@ struct ServiceName {
     CommandId command;
 };
 std::span<const ServiceName> ServiceNames(const tagThis* context);
-// Whether entry addresses of this service open in the reporting variant.
+// Whether entry addresses of this service open in the reporting variant: it has the service, and the library of its
+// painter is there.
 bool ReportingVariantKnows(std::wstring_view name);
 
 } // namespace kz

@@ -59,6 +59,10 @@ TEST_F(Dialogs, EveryNewItemOpensOrSaysThatItIsNotThere)
             return !said.empty() || ide.Sheets().size() > sheets;
         });
         EXPECT_TRUE(answered) << ToAnsi(item);
+        // A painter that neither variant has is not sent to the other one.
+        if (std::wstring_view(item) == L"Database Painter" || std::wstring_view(item) == L"Data Pipeline") {
+            EXPECT_TRUE(Contains(said, std::wstring(item) + L" is not installed.")) << ToAnsi(said);
+        }
         for (const Control& window : TopLevelWindows()) {
             if (window.IsDialog())
                 window.Post(WM_CLOSE);
