@@ -34,14 +34,8 @@ inline void AddListed(const std::wstring& path, void* list)
     static_cast<std::vector<std::wstring>*>(list)->push_back(path);
 }
 
-class SelectionTask : public CommandTask {
+class SelectionTask : public FileChoiceTask {
 public:
-    void Reset() override
-    {
-        CommandTask::Reset();
-        m_data.Reset();
-        m_comment.clear();
-    }
     void Execute(void* item, void* object) override
     {
         Reset();
@@ -113,8 +107,6 @@ protected:
     // False ends the command without its completion line.
     virtual bool Act() = 0;
 
-    CTaskData m_data;
-    std::wstring m_comment;
     std::wstring m_workspaceFolder;
     std::vector<std::wstring> m_chosen;
     int m_option = 0;

@@ -57,14 +57,8 @@ private:
     int m_result = 0;
 };
 
-class CWorkspaceUploadTask final : public CommandTask {
+class CWorkspaceUploadTask final : public FileChoiceTask {
 public:
-    void Reset() override
-    {
-        CommandTask::Reset();
-        m_data.Reset();
-        m_comment.clear();
-    }
     void Execute(void* item, void* object) override
     {
         Reset();
@@ -174,9 +168,7 @@ private:
     }
 
     GeneralAddActionHandler m_handler;
-    CTaskData m_data;
     std::wstring m_workspacePath;
-    std::wstring m_comment;
     int m_type = 0;
     bool m_withLibraries = false;
 };
