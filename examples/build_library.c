@@ -15,10 +15,23 @@ enum { MOST_OBJECTS = 256, LARGEST_SOURCE = 1 << 20 };
 
 static KZKELP_Session* session;
 
-static void CALLBACK print_message(const KZKELP_CompileMessage* message, void* unused)
+/* The compiler's messages are kept and shown only when a step fails: a first import that cannot compile everything
+ * yet is no failure, and a build that succeeds says nothing. */
+static char messages[1 << 16];
+static size_t kept;
+
+static void CALLBACK keep_message(const KZKELP_CompileMessage* message, void* unused)
 {
     (void)unused;
-    fprintf(stderr, "%s\n", message->Text);
+    const int length = snprintf(messages + kept, sizeof messages - kept, "%s\n", message->Text);
+    if (length > 0)
+        kept = kept + (size_t)length < sizeof messages ? kept + (size_t)length : sizeof messages - 1;
+}
+
+static void forget_messages(void)
+{
+    kept = 0;
+    messages[0] = 0;
 }
 
 static void check(int code)
@@ -26,6 +39,7 @@ static void check(int code)
     char error[256];
     if (code == KZKELP_OK)
         return;
+    fputs(messages, stderr);
     KZKELP_SessionGetError(session, error, sizeof error);
     fprintf(stderr, "%s (%d)\n", error, code);
     exit(EXIT_FAILURE);
@@ -70,7 +84,8 @@ static int import_files(const char* library, char** files, int count)
         names[i] = stems[i];
         types[i] = (int)(letter - letters);
     }
-    return KZKELP_CompileEntryImportList(session, libraries, names, types, comments, sources, sizes, count, NULL, NULL);
+    return KZKELP_CompileEntryImportList(session, libraries, names, types, comments, sources, sizes, count,
+                                         keep_message, NULL);
 }
 
 int main(int argc, char** argv)
@@ -97,8 +112,11 @@ int main(int argc, char** argv)
     check(code == KZKELP_COMPILE_FAILED ? KZKELP_OK : code);
     KZKELP_SessionClose(session);
 
+    /* An application that did not compile is not found; the import's messages say why. */
     open_session(library, argv[1]);
-    check(KZKELP_ApplicationRebuild(session, KZKELP_REBUILD_FULL, print_message, NULL));
+    forget_messages();
+    check(KZKELP_ApplicationRebuild(session, KZKELP_REBUILD_FULL, keep_message, NULL));
+    forget_messages();
     check(
         KZKELP_ExecutableCreate(session, executable, "", NULL, NULL, NULL, &dynamic, 1, KZKELP_NEW_VISUAL_STYLE, NULL));
     KZKELP_SessionClose(session);

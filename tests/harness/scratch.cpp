@@ -96,6 +96,34 @@ void ResetSettings()
     shr_ProfilePutString(nullptr, nullptr, nullptr);
 }
 
+std::pair<std::string, DWORD> OutputOf(const std::wstring& program, const std::wstring& arguments, Stream stream)
+{
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE reading = nullptr;
+    HANDLE writing = nullptr;
+    CreatePipe(&reading, &writing, &inherited, 0);
+    const UniqueHandle readEnd(reading);
+    UniqueHandle writeEnd(writing);
+    SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = {.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES};
+    (stream == Stream::Output ? startup.hStdOutput : startup.hStdError) = writing;
+    PROCESS_INFORMATION process{};
+    std::wstring line = L'"' + program + L"\" " + arguments;
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return {std::string(), STILL_ACTIVE};
+    CloseHandle(process.hThread);
+    const UniqueHandle running(process.hProcess);
+    writeEnd.reset();
+    std::string output;
+    char buffer[256];
+    for (DWORD read = 0; ReadFile(reading, buffer, sizeof buffer, &read, nullptr) && read > 0;)
+        output.append(buffer, read);
+    WaitForSingleObject(running.get(), kPatienceMs);
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeProcess(running.get(), &exitCode);
+    return {output, exitCode};
+}
+
 std::string SquarePicture(int side, COLORREF color)
 {
     BITMAPFILEHEADER file{};

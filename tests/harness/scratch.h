@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kz::test {
 
@@ -24,6 +25,12 @@ public:
 private:
     std::wstring m_path;
 };
+
+// What a program writes to its standard output, or to its standard error, before it ends, and its exit code; empty
+// and STILL_ACTIVE when it could not start.
+enum class Stream { Output, Error };
+std::pair<std::string, DWORD> OutputOf(const std::wstring& program, const std::wstring& arguments,
+                                       Stream stream = Stream::Output);
 
 // The bytes of a BMP file: a square of one colour.
 std::string SquarePicture(int side, COLORREF color);

@@ -1,9 +1,11 @@
 #include "kz/shell/context.h"
+#include "support/encoding.h"
 #include "support/file.h"
 #include "support/handles.h"
 #include "support/library.h"
 #include "support/text.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/harness/scratch.h"
 #include "tests/libaccess/kelp.h"
 
 namespace kz::test {
@@ -687,6 +689,29 @@ TEST_F(LibraryAccess, ImportsTheObjectsOfAnExtension)
 TEST_F(LibraryAccess, ExampleProgramRunsOutsideTheIde)
 {
     ExpectProgramShows(FullPath(JoinPath(InstallFolder(), L"..\\examples\\orders.exe")), L"Add");
+}
+
+// The example that builds an application says nothing when the build succeeds, and when it fails shows the
+// compiler's messages that tell why, not only that the application was not found.
+TEST_F(LibraryAccess, TheBuildExampleShowsTheCompilersMessagesOnlyWhenItFails)
+{
+    const std::wstring program = FullPath(JoinPath(InstallFolder(), L"..\\examples\\build_library.exe"));
+    m_folder.Write(L"w_main.srw", ToUtf8(Stored(WindowSource(L"w_main"))));
+    m_folder.Write(L"sample.sra", ToUtf8(Stored(ApplicationSource(kOpenEvent))));
+    EXPECT_EQ(OutputOf(program, L"sample sample.sra w_main.srw", Stream::Error), std::pair(std::string(), DWORD{0}));
+    EXPECT_TRUE(FileExists(L"sample.exe"));
+
+    // Without the window's source the application does not compile.
+    const auto [said, exitCode] = OutputOf(program, L"sample sample.sra", Stream::Error);
+    EXPECT_EQ(exitCode, DWORD{EXIT_FAILURE});
+    EXPECT_NE(said.find("w_main"), std::string::npos) << said;
+    EXPECT_NE(said.find("Application 'sample' not found"), std::string::npos) << said;
+    EXPECT_LT(said.find("w_main"), said.find("Application 'sample' not found")) << said;
+
+    // A library of objects alone: the same.
+    const auto [alone, aloneCode] = OutputOf(program, L"objects.kzl sample.sra", Stream::Error);
+    EXPECT_EQ(aloneCode, DWORD{EXIT_FAILURE});
+    EXPECT_NE(alone.find("w_main"), std::string::npos) << alone;
 }
 
 } // namespace

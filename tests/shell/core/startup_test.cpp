@@ -13,6 +13,7 @@
 #include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/harness/scratch.h"
 
 namespace kz::test {
 namespace {
@@ -33,35 +34,6 @@ Key ProductKey()
 bool ShowsToolbar(const Ide& ide, const wchar_t* title)
 {
     return std::ranges::count(ide.Frame().AllOfClass(L"KZTOOLBAR170"), title, &Control::Text) > 0;
-}
-
-// What the program writes to its standard output before it ends, and its exit code.
-std::pair<std::string, DWORD> OutputOf(const std::wstring& arguments)
-{
-    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-    HANDLE reading = nullptr;
-    HANDLE writing = nullptr;
-    CreatePipe(&reading, &writing, &inherited, 0);
-    const UniqueHandle readEnd(reading);
-    UniqueHandle writeEnd(writing);
-    SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES, .hStdOutput = writing};
-    PROCESS_INFORMATION process{};
-    std::wstring line = L"kz170.exe " + arguments;
-    if (!CreateProcessW(JoinPath(InstallFolder(), L"kz170.exe").c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                        nullptr, nullptr, &startup, &process))
-        return {};
-    CloseHandle(process.hThread);
-    const UniqueHandle program(process.hProcess);
-    writeEnd.reset();
-    std::string output;
-    char buffer[256];
-    for (DWORD read = 0; ReadFile(reading, buffer, sizeof buffer, &read, nullptr) && read > 0;)
-        output.append(buffer, read);
-    WaitForSingleObject(program.get(), kPatienceMs);
-    DWORD exitCode = STILL_ACTIVE;
-    GetExitCodeProcess(program.get(), &exitCode);
-    return {output, exitCode};
 }
 
 std::wstring OpenEvent(const std::wstring& script)
@@ -598,7 +570,9 @@ TEST(Startup, TheVersionAndTheEditionArePrintedWithoutAWindow)
                                              {L"/pr", "Korvane Standard"},
                                              {L"-designer /product", "Ravelin Designer"},
                                              {L"-reporting /product", "Nexmire"}}) {
-        EXPECT_EQ(OutputOf(arguments), std::pair(std::string(printed), DWORD{0})) << ToUtf8(arguments);
+        EXPECT_EQ(OutputOf(JoinPath(InstallFolder(), L"kz170.exe"), arguments),
+                  std::pair(std::string(printed), DWORD{0}))
+            << ToUtf8(arguments);
     }
 }
 
