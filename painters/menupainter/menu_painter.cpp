@@ -204,7 +204,10 @@ bool CKZWS_MnuPainter::RunMenuCommand(CommandId command)
 {
     switch (command) {
     case cmd::EditScript:
-    case cmd::EditDefaultScript: KZWS_ScriptInvoke(this, m_document.Current().Class()); break;
+    case cmd::EditDefaultScript:
+        m_scriptShownFor = m_document.Current().Class();
+        KZWS_ScriptInvoke(this, m_scriptShownFor);
+        break;
     case cmd::SaveMenu:
     case cmd::SaveMenuAs: SaveMenu(command == cmd::SaveMenuAs); break;
     case cmd::MarkMenuModified: OnModified(); break;
@@ -303,6 +306,10 @@ void CKZWS_MnuPainter::ShowSelection()
     }
     const ListRefresh follow{view_code::EventList, current.Class(), true};
     Broadcast(event::RefreshList, &follow);
+    // The script pane follows too, once for each item that becomes current, so that a script chosen for the same
+    // item in the pane's own lists stays.
+    if (current.Class() != m_scriptShownFor && KZWS_ScriptFollow(*this, current.Class()))
+        m_scriptShownFor = current.Class();
     ShowItemStatus();
 }
 

@@ -46,6 +46,8 @@ private:
 
     CKZWS_MenuDocument m_document;
     ComPtr<CKZWS_MenuExtraProps> m_extraProps;
+    // The item whose script the script pane was last asked to show.
+    ClassHandle m_scriptShownFor = kNoClass;
 };
 
 } // namespace kz

@@ -43,6 +43,7 @@ struct ScriptSelection {
     bool explicitRoutine = false;         // the sender chose the routine, so no default event replaces it
     const wchar_t* libraryPath = nullptr; // of a global function
     bool routineUnknown = false;
+    bool inPlace = false; // the view shows it without coming forward, and the keyboard stays where it is
 };
 
 // The kinds of drag whose data is a ScriptSelection.

@@ -222,6 +222,13 @@ DWORD KZWS_SetRVStyle(const SurfaceContext*, const CDS_Object* control)
     return style;
 }
 
+bool KZWS_ScriptFollow(SurfaceContext& surface, ClassHandle handle)
+{
+    const ScriptSelection script{
+        .object = handle, .viewCode = view_code::Script, .scriptKind = ScriptKindOf(surface), .inPlace = true};
+    return PublishToViews(surface, event::OpenScript, &script) != 0;
+}
+
 void KZWS_ScriptInvoke(SurfaceContext* painter, ClassHandle handle)
 {
     SurfaceContext& surface = *painter;

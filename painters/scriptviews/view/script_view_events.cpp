@@ -173,6 +173,7 @@ bool CKZWS_ScriptView::OnOpenScript(const ScriptSelection& request)
         Publish(event::ShowRequestSkipped);
         return true;
     }
+    const ScopedValue quietly(m_quiet, m_quiet || request.inPlace);
     OpenScript(request);
     return true;
 }

@@ -1371,5 +1371,22 @@ TEST_F(MenuPainter, AnHeirKeepsTheAncestorsControlsAndAddsItsOwn)
     EXPECT_EQ(source.find(L"this." + inherited + L"=create"), std::wstring::npos);
 }
 
+// The script pane shows the script of the item that is selected, not the one that was selected when it opened.
+TEST_F(MenuPainter, TheScriptPaneFollowsTheSelectedItem)
+{
+    const PainterDriver painter = NewMenu();
+    const auto caption = [&] {
+        for (const Control& pane : ide.Sheet().AllOfClass(L"KZViewPane")) {
+            if (const std::wstring text = pane.Text(); text.starts_with(L"Script - "))
+                return text;
+        }
+        return std::wstring(L"(no script pane)");
+    };
+    for (const auto& [item, name] : {std::pair{L"&Open", L"m_open"}, {L"&Quit", L"m_quit"}, {L"&Help", L"m_help"}}) {
+        Choose(painter, Tree(), item, name);
+        EXPECT_BECOMES(caption(), Format(L"Script - clicked for %s returns (None)", name));
+    }
+}
+
 } // namespace
 } // namespace kz::test
