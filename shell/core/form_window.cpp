@@ -19,6 +19,17 @@ namespace {
 
 constexpr wchar_t kFormMenuStyle[] = L"FORM";
 
+// Posted by the form to itself, so that it comes after the runtime has shown the window in its own state.
+UINT TakePaintersPlaceMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"KZ_FormTakesPaintersPlace");
+    return message;
+}
+
+// On the painter's sheet from the start of a run until its form is shown: the sheet was maximized. The client
+// restores it as the form's window is made.
+constexpr wchar_t kRunFromMaximized[] = L"KZ_RunFromMaximized";
+
 tagSheet* FormSheet(HWND window)
 {
     return FromParam<tagSheet>(GetWindowLongPtrW(window, 0));
@@ -94,9 +105,13 @@ LRESULT OnCreate(HWND window, HWND sheetWindow)
 void OnActivated(tagSheet& sheet, HWND window)
 {
     tagThis* context = sheet.context;
-    // The form stands in for the painter's sheet while it runs.
-    if (IsWindowVisible(sheet.window))
+    // The form stands in for the painter's sheet while it runs. In place of a maximized painter it is maximized, so
+    // that no other painter shows behind it; the runtime shows the window in its own state first.
+    if (IsWindowVisible(sheet.window)) {
+        if (RemovePropW(sheet.window, kRunFromMaximized))
+            PostMessageW(window, TakePaintersPlaceMessage(), 0, 0);
         ShowWindow(sheet.window, SW_HIDE);
+    }
     SetActiveSheet(context, window);
     if (!sheet.menu)
         BuildFrameMenu(context, sheet, window);
@@ -174,6 +189,17 @@ const tagSheet* RunningForm(HWND window)
 
 } // namespace
 
+void FormRunStarts(HWND sheet)
+{
+    if (IsZoomed(sheet))
+        SetPropW(sheet, kRunFromMaximized, reinterpret_cast<HANDLE>(1));
+}
+
+void FormRunEnded(HWND sheet)
+{
+    RemovePropW(sheet, kRunFromMaximized);
+}
+
 bool EndFormsRunningFor(const tagThis* context, HWND sheet)
 {
     const auto standsIn = [sheet](HWND child) {
@@ -194,6 +220,10 @@ LRESULT CALLBACK KZ_FormWnd(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return OnCreate(window, FromParam<HWND__>(wParam));
     if (!sheet)
         return DefMDIChildProcW(window, message, wParam, lParam);
+    if (message == TakePaintersPlaceMessage()) {
+        SendMessageW(GetParent(window), WM_MDIMAXIMIZE, AsParam(window), 0);
+        return 0;
+    }
     switch (message) {
     case WM_MDIACTIVATE: return OnActivation(*sheet, window, wParam, lParam);
     case WM_SIZE: {

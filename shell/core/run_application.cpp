@@ -19,6 +19,7 @@
 #include "shell/core/context_blocks.h"
 #include "shell/core/painter_launch.h"
 #include "shell/core/run_scope.h"
+#include "shell/core/sheet.h"
 #include "shell/core/texts.h"
 #include "shell/util/icons.h"
 #include "support/file.h"
@@ -263,7 +264,9 @@ BOOL KZ_RunForm(tagThis* context, HWND window, ClassHandle form)
     const ScopedValue busy(host->busy, host->busy + 1);
     const ScopedValue forms(host->formCount, host->formCount + 1);
     // Once open, the form's window holds the instance, and the frame releases it after the window.
+    FormRunStarts(record.sheetWindow);
     const bool ran = record.form != kNoClass && vm_RunForm(instance, &record);
+    FormRunEnded(record.sheetWindow);
     if (!ran) {
         vm_ReleaseRecord(instance);
         vm_SessionRefresh(context->session);

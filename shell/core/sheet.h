@@ -41,6 +41,9 @@ void SetActiveSheet(tagThis* context, HWND window);
 // Asks the forms that run in the sheet's place to close, as the user would: a sheet must not go while its painter's
 // run of a form is under way. False when one of them stays open.
 bool EndFormsRunningFor(const tagThis* context, HWND sheet);
+// Around a run of the form of the painter in the sheet: the form, once shown, fills the place of a maximized sheet.
+void FormRunStarts(HWND sheet);
+void FormRunEnded(HWND sheet);
 
 // The steps of a sheet's life that its window procedure takes.
 void CreateWorkWindow(tagSheet& sheet);

@@ -1392,6 +1392,52 @@ TEST_F(FormPainterTest, ClosingThePainterEndsItsRunningFormFirst)
     EXPECT_FALSE(busy);
 }
 
+// With two painters open, the other one does not show in the place of the one that runs its form: a form run from a
+// maximized painter is maximized too. When the form ends, by its close box or by the menu, the painter that ran it is
+// back in front, as it was.
+TEST_F(FormPainterTest, AFormTakesThePlaceOfThePainterThatRanItAndGivesItBack)
+{
+    const Control other = NewDepartmentsForm(kGridStyle, L"q_dept");
+    const Control sheet = NewDepartmentsForm(kGridStyle, L"q_dept2");
+    ASSERT_NE(other, sheet);
+    const auto activeSheet = [] {
+        HWND active = nullptr;
+        Ide().Run([&](tagThis* context) { active = context->hwndActiveSheet; });
+        return active;
+    };
+    const auto mdiActive = [] { return FromParam<HWND__>(Ide().Frame().OfClass(L"MDIClient").Send(WM_MDIGETACTIVE)); };
+    for (const bool maximized : {false, true}) {
+        if (maximized)
+            Ide().Frame().OfClass(L"MDIClient").Send(WM_MDIMAXIMIZE, AsParam(static_cast<HWND>(sheet)));
+        Ide().Run([&](tagThis*) { SetFocus(sheet); });
+        Press(VK_F5, {VK_CONTROL});
+        const Control running = Ide().RunningForm(L"Grid");
+        EXPECT_FALSE(IsWindowVisible(sheet));
+        Ide().Settle();
+        EXPECT_EQ(IsZoomed(running) != FALSE, maximized);
+        SaveScreenshot(maximized ? L"form running over a maximized painter" : L"form running");
+        if (maximized)
+            Ide().Command(form_cmd::Close);
+        else
+            running.Post(WM_CLOSE);
+        WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+        Ide().Settle();
+        EXPECT_TRUE(IsWindowVisible(sheet)) << maximized;
+        EXPECT_EQ(activeSheet(), sheet) << maximized;
+        EXPECT_EQ(mdiActive(), sheet) << maximized;
+        HWND top = GetWindow(Ide().Frame().OfClass(L"MDIClient"), GW_CHILD);
+        while (top && !IsWindowVisible(top))
+            top = GetWindow(top, GW_HWNDNEXT);
+        EXPECT_EQ(top, sheet) << maximized;
+        EXPECT_EQ(IsZoomed(sheet) != FALSE, maximized);
+    }
+    for (const Control& painter : {sheet, other}) {
+        painter.Post(WM_CLOSE);
+        AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+        WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+    }
+}
+
 // Where a form cannot run, Run Form says why and runs nothing: in a host without the frame's client, which has nowhere
 // to show it, and beside a form that runs already.
 TEST_F(FormPainterTest, RunFormSaysWhyItCannotRun)
