@@ -1,11 +1,29 @@
 #include "platform/ravelin/cell_editor.h"
 
+#include "support/handles.h"
 #include "support/window.h"
 
 namespace kz {
 namespace {
 
 constexpr int kListHeight = 260;
+// An edit box's border and the margin inside it, above and below its line.
+constexpr int kEditFrame = 6;
+
+// The field is as tall as its line and stands in the middle of a taller cell, where the cell's own text sits.
+int FieldTop(const RECT& cell, int fieldHeight)
+{
+    return cell.top + std::max(0, (Height(cell) - fieldHeight) / 2);
+}
+
+int LineHeight(HWND field)
+{
+    const WindowDC dc(field);
+    const SelectedObject font(dc, FontOf(field));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight;
+}
 
 } // namespace
 
@@ -72,8 +90,16 @@ void CellEditor::Place(const RECT& bounds) const
     if (!m_shown)
         return;
     const int oldWidth = Width(ClientRect(m_shown));
-    MoveWindow(m_shown, bounds.left, bounds.top, Width(bounds), m_shown == m_combo ? kListHeight : Height(bounds),
-               TRUE);
+    if (m_shown == m_combo) {
+        // A drop-down box keeps the height of its own field, which it is known by once placed.
+        MoveWindow(m_combo, bounds.left, bounds.top, Width(bounds), kListHeight, TRUE);
+        if (const int field = Height(ScreenRect(m_combo)); field < Height(bounds))
+            SetWindowPos(m_combo, nullptr, bounds.left, FieldTop(bounds, field), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        const int height = std::min(Height(bounds), LineHeight(m_edit) + kEditFrame);
+        MoveWindow(m_edit, bounds.left, FieldTop(bounds, height), Width(bounds), height, TRUE);
+    }
     if (Width(ClientRect(m_shown)) != oldWidth)
         ScrollToStart();
 }

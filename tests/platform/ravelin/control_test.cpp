@@ -5,6 +5,7 @@
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/scratch.h"
+#include "tests/harness/screenshot.h"
 #include "tests/harness/ui_thread.h"
 #include "tests/platform/ravelin/control_probe.h"
 
@@ -253,6 +254,38 @@ TEST(RavelinControl, LeftAndRightMoveBetweenTheCellsOfARow)
     EXPECT_EQ(press(VK_RIGHT), std::pair(1, 4));
     EXPECT_EQ(press(VK_RIGHT), std::pair(1, 5)) << "out of the check box";
     EXPECT_EQ(press(VK_RIGHT), std::pair(1, 5)) << "the last column";
+}
+
+// The field over the current cell, an edit box or a drop-down list, stands in the middle of a tall row as the cells'
+// texts do, and covers a row no taller than itself.
+TEST(RavelinControl, TheCellsFieldSitsWhereTheCellsTextSits)
+{
+    constexpr int kHeaderHeight = 20;
+    for (const int rowHeight : {20, 60}) {
+        SCOPED_TRACE(rowHeight);
+        std::wstring source = kStaff;
+        source.replace(source.find(L"detail(height=20)"), 17, Format(L"detail(height=%d)", rowHeight));
+        const StaffGrid staff(source.c_str());
+        staff.AddRow(L"1", L"Ann", L"1");
+        for (const int column : {2, 5}) {
+            ASSERT_TRUE(rve_SetCurrentCell(staff.grid, 1, column));
+            const HWND edit = FromParam<HWND__>(staff.Send(rvm::GetEditWindow));
+            const HWND field = column == 5 ? GetParent(edit) : edit;
+            ASSERT_TRUE(IsWindowVisible(field)) << column;
+            const RECT place = RectInParent(field);
+            // A field as tall as the row would show its line at the row's top.
+            if (rowHeight == 60) {
+                EXPECT_LT(Height(place), rowHeight / 2) << "column " << column;
+                EXPECT_NEAR((place.top + place.bottom) / 2, kHeaderHeight + rowHeight / 2, 1) << "column " << column;
+            } else {
+                EXPECT_LE(std::abs(place.top - kHeaderHeight), 1) << "column " << column;
+                EXPECT_GE(Height(place), rowHeight - 1) << "column " << column;
+            }
+        }
+        ASSERT_TRUE(rve_SetCurrentCell(staff.grid, 1, 2));
+        PumpMessages();
+        SaveScreenshot(Format(L"ravelin-cell-field-row-%d", rowHeight));
+    }
 }
 
 TEST(RavelinControl, CodeTablesAndCheckBoxesStoreTheirData)
