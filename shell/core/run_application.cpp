@@ -191,7 +191,14 @@ UINT RunScope::Flags()
 
 BOOL KZ_RunApplication(tagThis* context, BOOL minimizeFrame)
 {
-    if (!context->session || !context->appRecord || RunningContext() || !IsReadyToRun(context))
+    if (!context->session || !context->appRecord)
+        return FALSE;
+    // The runtime runs one thing at a time.
+    if (RunningContext()) {
+        ShowMessage(context, nullptr, MB_ICONWARNING, text::RunUnderWay);
+        return FALSE;
+    }
+    if (!IsReadyToRun(context))
         return FALSE;
     const ScopeExit closeTrace([context] { KZ_SysRefreshRuntimeOptions(context, FALSE); });
     Profiler profiler(context);

@@ -36,9 +36,16 @@ ClassHandle FindWindowClass(tagThis* context, HWND owner, const std::wstring& na
     return window;
 }
 
-bool CanRun(const tagThis* context)
+// Says why when something runs already: the runtime runs one thing at a time.
+bool CanRun(tagThis* context)
 {
-    return context->session && context->appRecord && !RunningContext();
+    if (!context->session || !context->appRecord)
+        return false;
+    if (RunningContext()) {
+        ShowMessage(context, nullptr, MB_ICONWARNING, text::RunUnderWay);
+        return false;
+    }
+    return true;
 }
 
 // The painters save first, and may refuse.

@@ -138,6 +138,7 @@ constexpr TextId NotSavedForErrors = 20006;
 constexpr TextId NoComponentDebugging = 20007;
 constexpr TextId FormNeedsFrame = 20008;
 constexpr TextId FormRunUnderWay = 20009;
+constexpr TextId RunUnderWay = 20010;
 constexpr TextId IncrementalBuildItem = 61729;
 constexpr TextId FullBuildItem = 61730;
 constexpr TextId DeployItem = 61731;

@@ -1439,7 +1439,7 @@ TEST_F(FormPainterTest, AFormTakesThePlaceOfThePainterThatRanItAndGivesItBack)
 }
 
 // Where a form cannot run, Run Form says why and runs nothing: in a host without the frame's client, which has nowhere
-// to show it, and beside a form that runs already.
+// to show it, and beside a form that runs already. Beside it the application and Run Window say why too.
 TEST_F(FormPainterTest, RunFormSaysWhyItCannotRun)
 {
     BOOL ran = TRUE;
@@ -1464,6 +1464,15 @@ TEST_F(FormPainterTest, RunFormSaysWhyItCannotRun)
     AnswerDialog(L"A form or an application is running. Close it before running this form.");
     Ide().Settle();
     EXPECT_EQ(std::ranges::count_if(Ide().Sheets(), [](const Control& window) { return window.Text() == L"Grid"; }), 1);
+    BOOL applicationRan = TRUE;
+    Ide().Begin([&](tagThis*) { applicationRan = KZ_RunApplication(KZ_GetKzThis(), FALSE); });
+    AnswerDialog(L"A form or an application is running. Close it before running another.");
+    Ide().Settle();
+    EXPECT_FALSE(applicationRan);
+    Ide().Command(cmd::RunWindow);
+    AnswerDialog(L"A form or an application is running. Close it before running another.");
+    Ide().Settle();
+    EXPECT_EQ(FindWindowW(nullptr, L"Run Window"), nullptr);
     for (const Control& painter : {second, first}) {
         painter.Post(WM_CLOSE);
         AnswerDialog(L"Save changes to (Untitled)?", L"&No");
