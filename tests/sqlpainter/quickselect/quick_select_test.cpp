@@ -13,6 +13,7 @@
 #include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/quickselect/resources.h"
 #include "sqlpainter/resources.h"
+#include "support/text.h"
 #include "tests/harness/input.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
@@ -180,6 +181,21 @@ TEST_P(QuickSelectTest, OneTableWithASortAndACriterionGivesAQueryThePainterRuns)
     EXPECT_NE(answer.find(L"ORDER(NAME=\"emp.name\" ASC=no)"), std::wstring::npos) << answer;
     // Ann and Cy differ from O'Neil; Cy's id is above 2 too, and no row is counted twice.
     ExpectPreview(L"qs_one", answer, L"SQL Preview - 3 rows");
+}
+
+// One table at a time, as the master/detail forms ask for theirs, is chosen from a list by name, as in Select Tables:
+// a table made after the others comes first when its name does.
+TEST_P(QuickSelectTest, TheTablesOfOneTableAtATimeAreListedByName)
+{
+    ASSERT_EQ(m_session->Exec(L"create table account (id integer primary key)"), 0);
+    const Control dialog = Open(0);
+    const std::vector<std::wstring> tables = dialog.Item(PQ_TABLES_LIST).Items();
+    EXPECT_EQ(Finish(dialog, L"Cancel"), L"(null)");
+    EXPECT_EQ(m_session->Exec(L"drop table account"), 0);
+    const auto at = [&](const wchar_t* name) { return std::ranges::find(tables, name) - tables.begin(); };
+    EXPECT_LT(at(L"account"), at(L"dept")) << Join(tables, L",");
+    EXPECT_LT(at(L"dept"), at(L"emp")) << Join(tables, L",");
+    EXPECT_LT(at(L"emp"), std::ssize(tables)) << Join(tables, L",");
 }
 
 TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothing)
