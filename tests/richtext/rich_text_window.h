@@ -119,6 +119,12 @@ private:
 };
 
 // Works a dialog of the window from another thread while the window's thread runs it.
+// The window and all in it painted now, as the screen shows them once the window's thread has caught up.
+inline void PaintedNow(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 class DialogHand {
 public:
     DialogHand(const wchar_t* caption, std::function<void(HWND)> work)
@@ -131,6 +137,7 @@ public:
                     // Said before the work: its last step may end the dialog, and the window's thread goes on at
                     // once.
                     done = true;
+                    PaintedNow(dialog);
                     work(dialog);
                     return;
                 }
@@ -191,6 +198,7 @@ inline HWND SheetPage(HWND sheet, int index)
         page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         Sleep(20);
     }
+    PaintedNow(sheet);
     return page;
 }
 

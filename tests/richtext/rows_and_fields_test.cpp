@@ -116,6 +116,7 @@ TEST(RichTextRows, AnObjectOfTheRichTextStyleShowsItsRowsAsADocument)
     type.lpfnWndProc = ControlParent::Procedure;
     type.hInstance = GetModuleHandleW(nullptr);
     type.lpszClassName = L"RavelinParent";
+    type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     RegisterClassW(&type);
     const HWND parent = CreateWindowExW(0, L"RavelinParent", L"Letters", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 700,
                                         500, nullptr, nullptr, type.hInstance, nullptr);
@@ -722,8 +723,10 @@ column(band=detail id=2 name=city x=120 width=120))",
     {
         DialogHand hand(L"Rich Text - Input Field Object", [&](HWND sheet) {
             EXPECT_EQ(TabCtrl_GetItemCount(PropSheet_GetTabControl(sheet)), 4);
+            SaveScreenshot(L"RichTextRows.PainterInputFieldPage");
             SetDlgItemTextW(SheetPage(sheet, 2), rvp::item::ValidationRule, L"len(city) > 2");
             SetDlgItemTextW(SheetPage(sheet, 2), rvp::item::ValidationMessage, L"Too short");
+            SaveScreenshot(L"RichTextRows.PainterValidationPage");
             SetDlgItemTextW(SheetPage(sheet, 3), rvp::item::FieldFormat, L"[General]");
             SaveScreenshot(L"RichTextRows.PainterFormatPage");
             PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
