@@ -11,6 +11,22 @@
 namespace kz::scc {
 namespace {
 
+// A target's user options file holds one developer's settings, such as his breakpoints: it is his, not the
+// workspace's, and a copy of it from the repository would overwrite those of whoever gets it.
+bool IsUserOptionsFile(const std::wstring& name)
+{
+    return EndsWithNoCase(name, L".usr.opt");
+}
+
+} // namespace
+
+bool IsWorkspaceFileName(const std::wstring& name)
+{
+    return !IsBeingSaved(name) && !IsUserOptionsFile(name);
+}
+
+namespace {
+
 constexpr wchar_t kObjectsFolder[] = L"ws_objects";
 constexpr const wchar_t* kObjectExtensions[] = {L".sra", L".srd", L".srf", L".srm", L".srp", L".srj",
                                                 L".srx", L".srq", L".srs", L".sru", L".srw"};
@@ -18,13 +34,6 @@ constexpr const wchar_t* kObjectExtensions[] = {L".sra", L".srd", L".srf", L".sr
 std::wstring WithSlash(const std::wstring& folder)
 {
     return folder.empty() || folder.back() == L'\\' ? folder : folder + L"\\";
-}
-
-// A target's user options file holds one developer's settings, such as his breakpoints: it is his, not the
-// workspace's, and a copy of it from the repository would overwrite those of whoever gets it.
-bool IsUserOptionsFile(const std::wstring& name)
-{
-    return EndsWithNoCase(name, L".usr.opt");
 }
 
 class Walker {
@@ -45,8 +54,7 @@ public:
     {
         for (const auto& item : ListFolder(folder)) {
             // A file that is being saved is no file yet: the tree may be writing an object's source this moment.
-            if (item.name.starts_with(L".")
-                || (!item.isFolder && (IsBeingSaved(item.name) || IsUserOptionsFile(item.name))))
+            if (item.name.starts_with(L".") || (!item.isFolder && !IsWorkspaceFileName(item.name)))
                 continue;
             const std::wstring path = JoinPath(folder, item.name);
             if (!item.isFolder && IsKzlFile(path)) {

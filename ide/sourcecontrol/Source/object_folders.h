@@ -16,6 +16,9 @@ std::wstring LibraryPathOfSourceFolder(const std::wstring& folder);
 bool IsKzlSourceFolder(const std::wstring& path);
 bool IsKzlFile(const std::wstring& path);
 bool IsObjectSourceFile(const std::wstring& path);
+// A file name that the workspace keeps under source control: neither a file that is being saved this moment nor a
+// target's user options file, which is one developer's own.
+bool IsWorkspaceFileName(const std::wstring& name);
 // A name that stays inside the folder it is joined to: no path, no drive, no parent.
 bool IsPlainFileName(const std::wstring& name);
 

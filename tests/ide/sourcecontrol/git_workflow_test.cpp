@@ -142,6 +142,10 @@ TEST_F(GitWorkflow, TwoSavedWindowsAreCommittedOneOfThemAndTheOtherIsReverted)
     const std::wstring helpSource = Stored(L"w_help.srw");
     Save(L"w_main.srw", mainSource);
     Save(L"w_help.srw", helpSource + L"// changed too\r\n");
+    // What adding left out is not offered for a commit either: a source half saved, a developer's own options.
+    constexpr wchar_t kBeingSaved[] = L"w_help.srw.2b0.31~";
+    ide.Folder().Write(std::wstring(L"ws_objects\\sample.kzl.src\\") + kBeingSaved, "half an object");
+    ide.Folder().Write(L"sample.usr.opt", "ORLWICK_KORVANE_USEROPTIONS_BEGIN");
     RefreshTree();
     ide.Run([&](tagThis*) {
         EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 1);
@@ -154,6 +158,8 @@ TEST_F(GitWorkflow, TwoSavedWindowsAreCommittedOneOfThemAndTheOtherIsReverted)
     const Control tree = selection.Item(IDC_SCC_TREE);
     WaitFor(L"the changed files", [&] { return std::ranges::count(tree.Items(), L"w_help.srw") == 1; });
     EXPECT_EQ(std::ranges::count(tree.Items(), L"sample.kzw"), 0) << "unchanged files are not offered";
+    EXPECT_EQ(std::ranges::count(tree.Items(), kBeingSaved), 0);
+    EXPECT_EQ(std::ranges::count(tree.Items(), L"sample.usr.opt"), 0);
     ClickAt(tree.ItemPoint(L"w_help.srw"));
     Press(VK_SPACE);
     TypeInto(selection, IDC_SCC_COMMENT, L"Main changed");

@@ -8,6 +8,7 @@
 #include "ide/sourcecontrol/texts.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/file.h"
+#include "support/path.h"
 #include "support/text.h"
 
 namespace kz::scc {
@@ -46,6 +47,9 @@ protected:
     std::vector<std::wstring> Offer(std::vector<std::wstring> candidates)
     {
         DropWorkspaceFolder(candidates, m_workspaceFolder);
+        // What adding the workspace leaves out is not offered later either: a half-saved source would be committed
+        // as it stands, and a developer's user options would reach everybody.
+        std::erase_if(candidates, [](const std::wstring& path) { return !IsWorkspaceFileName(FileNameOf(path)); });
         WriteSourceControlOutput(FormatSourceControlString(FoundId(), static_cast<int>(candidates.size())), kLine);
         return candidates;
     }
