@@ -284,6 +284,7 @@ private:
     {
         SetWindowTextW(m_window, m_title.c_str());
         SetItemText(IDC_SCC_STATE, LoadText(IDS_SCC_FINDING));
+        ShowItem(IDC_SCC_LABEL, m_comment != nullptr);
         ShowItem(IDC_SCC_COMMENT, m_comment != nullptr);
         ShowItem(IDC_SCC_OPTION, m_option != nullptr);
         if (m_option)

@@ -66,6 +66,7 @@ TEST_F(GitWorkflow, ACancelledAddLeavesNoExportedSourcesBehind)
     const Control author = WaitForDialog(L"E-mail:");
     TypeInto(author, IDC_SCC_AUTHOR, L"Ann Example");
     TypeInto(author, IDC_SCC_EMAIL, L"ann@example.org");
+    SaveScreenshot(L"GitWorkflow.Author");
     author.Item(kOk).Click();
     const Control selection = WaitForDialog(L"Tick the files to include.");
     WaitFor(L"the files", [&] { return selection.Item(kOk).IsEnabled(); });
@@ -160,6 +161,7 @@ TEST_F(GitWorkflow, TwoSavedWindowsAreCommittedOneOfThemAndTheOtherIsReverted)
     EXPECT_EQ(std::ranges::count(tree.Items(), L"sample.kzw"), 0) << "unchanged files are not offered";
     EXPECT_EQ(std::ranges::count(tree.Items(), kBeingSaved), 0);
     EXPECT_EQ(std::ranges::count(tree.Items(), L"sample.usr.opt"), 0);
+    EXPECT_TRUE(IsWindowVisible(selection.Item(IDC_SCC_LABEL)));
     ClickAt(tree.ItemPoint(L"w_help.srw"));
     Press(VK_SPACE);
     TypeInto(selection, IDC_SCC_COMMENT, L"Main changed");
@@ -180,6 +182,8 @@ TEST_F(GitWorkflow, TwoSavedWindowsAreCommittedOneOfThemAndTheOtherIsReverted)
     const Control revert = WaitForDialog(L"Tick the files to include.");
     WaitFor(L"the file to revert",
             [&] { return std::ranges::count(revert.Item(IDC_SCC_TREE).Items(), L"w_help.srw") == 1; });
+    const HWND label = GetDlgItem(revert, IDC_SCC_LABEL);
+    EXPECT_TRUE(label && !IsWindowVisible(label)) << "no comment, no label for one";
     SaveScreenshot(L"GitWorkflow.Revert");
     revert.Item(kOk).Click();
     WaitFor(L"the reverted library", [&] { return Stored(L"w_help.srw") == helpSource; });
