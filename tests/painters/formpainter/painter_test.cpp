@@ -453,7 +453,14 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         ASSERT_FALSE(job.empty()) << "Print printed nothing";
         const std::string pages = Joined(PrintedPages::PageTexts(job));
         EXPECT_NE(pages.find("w_e"), std::string::npos) << pages;
+        PrintedPages::SavePictures(job, L"form printed");
     }
+    // The printer it prints on is set up in the system's dialog; Cancel leaves it as it was.
+    Ide().Command(cmd::PrinterSetup);
+    const Control setup = WaitForDialog(L"Print Setup");
+    SaveScreenshot(L"form printer setup");
+    setup.Push(L"Cancel");
+    WaitFor(L"the printer setup to close", [&] { return !IsWindow(setup); });
 
     sheet.Command(kClose);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
@@ -1578,6 +1585,11 @@ TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdat
     // The painter's options have a Generation page: the spacing chosen there is what the next freeform form gets.
     Ide().Command(cmd::PainterOptions);
     const Control options = WaitForDialog(L"Options");
+    for (const auto& [page, shot] : {std::pair{0, L"form options general"}, std::pair{2, L"form options autoscript"}}) {
+        options.Send(PSM_SETCURSEL, page);
+        Ide().Settle();
+        SaveScreenshot(shot);
+    }
     options.Send(PSM_SETCURSEL, 1);
     const Control generation = reinterpret_cast<HWND>(options.Send(PSM_GETCURRENTPAGEHWND));
     WaitFor(L"the Generation page",
