@@ -264,6 +264,8 @@ TEST(RichTextWindow, ThePicturesAndTheSelectedTextsSheetsKeepToTheirRanges)
         std::wstring shown;
         DialogHand hand(L"Rich Text - Selected Text Object", [&](HWND sheet) {
             HWND page = SheetPage(sheet, 0);
+            if (each.alignment == kCases[0].alignment)
+                SaveScreenshot(L"RichTextWindow.SelectedTextSheet");
             shown = ComboText(page, IDC_RTC_ALIGNMENT);
             SendDlgItemMessageW(page, IDC_RTC_ALIGNMENT, CB_SETCURSEL, each.chosen, 0);
             SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_RTC_ALIGNMENT, CBN_SELCHANGE), 0);
