@@ -350,8 +350,13 @@ LRESULT CALLBACK CancelAfterAPage(int code, WPARAM wParam, LPARAM lParam)
         && std::wstring_view(type) == L"#32770") {
         g_watch.dialog = dialog;
         g_watch.said.emplace_back(reinterpret_cast<const wchar_t*>(call->lParam));
-        if (g_watch.said.back().starts_with(L"Preparing page"))
+        if (g_watch.said.back().starts_with(L"Preparing page")) {
+            // What the dialog painted reaches the screen once messages are looked at.
+            MSG pending;
+            PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
+            SaveScreenshot(L"RichTextWindow.PrintingDialog");
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
     }
     return CallNextHookEx(g_watch.hook, code, wParam, lParam);
 }
