@@ -5,7 +5,6 @@
 #include "kz/library/object_kinds.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
-#include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
 #include "painters/formpainter/formpainter_resources.h"
@@ -102,7 +101,7 @@ protected:
     {
         ClickAt(profiles.Item(IDC_PROFILE_LIST).ItemPoint(kProfile));
         profiles.Item(IDC_PROFILE_CONNECT).Click();
-        AnswerDialog(L"Database Login", L"OK");
+        ClickAnswer(L"Database Login");
         WaitFor(L"the frame to name the connection", [] {
             return TheIde().Frame().Text().find(std::wstring(L"[") + kProfile + L"]") != std::wstring::npos;
         });
@@ -114,6 +113,13 @@ protected:
         std::wstring source;
         Library(TheIde().Folder().Path(L"orders.kzl"), LibMode::Read).ReadSource(entry, source);
         return source;
+    }
+
+    // File > Exit, as a user leaves; the IDE's exit code.
+    static DWORD ExitFromTheMenu()
+    {
+        UseMenu("FX");
+        return TheIde().WaitForExit();
     }
 
     static std::unique_ptr<Ide> s_ide;
@@ -134,9 +140,9 @@ TEST_F(DataRoad, TheSampleDatabaseIsThereAndAProfileReachesTheServer)
     Overtype(setup.Item(IDC_SETUP_CONNECT_STRING), std::wstring(L"DSN=KZ PostgreSQL;Database=") + kDatabase);
     SaveScreenshot(L"data_road_profile");
     setup.WithText(L"Test Connection").Click();
-    AnswerDialog(L"Database Login", L"OK");
-    AnswerDialog(L"The connection with the profile Sales Server succeeded");
-    setup.Push(L"OK");
+    ClickAnswer(L"Database Login");
+    ClickAnswer(L"The connection with the profile Sales Server succeeded");
+    setup.ClickButton(L"OK");
     WaitForItemWith(list, kProfile);
 
     // Connect closes the dialog.
@@ -183,7 +189,7 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     DoubleClickAt(tables.ItemPoint(L"department"));
     DoubleClickAt(tables.ItemPoint(L"employee"));
     SaveScreenshot(L"data_road_select_tables");
-    dialog.Push(L"Cancel");
+    dialog.ClickButton(L"Cancel");
     WaitFor(L"both tables joined by the key",
             [&] { return TableWindowCount(sheet) == 2 && sheet.AllOfClass(kJoinClass).size() == 1; });
 
@@ -218,11 +224,10 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     const auto lastName = std::ranges::find_if(employeeColumns, [](const Row& row) { return row[0] == L"last_name"; });
     ASSERT_NE(lastName, employeeColumns.end());
     const int row = static_cast<int>(departmentColumns.size() + (lastName - employeeColumns.begin()) + 1);
-    // Scrolled just far enough for the row to be the last one wholly in sight.
-    sortColumns.Send(WM_VSCROLL, SB_TOP);
+    // Scrolled with the scroll bar's arrow just far enough for the row to be the last one wholly in sight.
     const int inSight = std::max((Height(ClientRect(sortColumns)) - 18) / 18, 1);
     for (int line = inSight; line < row; ++line)
-        sortColumns.Send(WM_VSCROLL, SB_LINEDOWN);
+        ScrollALineDown(sortColumns);
     const int first = std::max(row - inSight + 1, 1);
     DoubleClickAt(sortColumns.ToScreen({40, 18 + (row - first) * 18 + 9}));
     WaitFor(L"the sort column", [&] { return sheet.Item(kSortList).Send(rvm::GetRowCount) == 1; });
@@ -234,7 +239,7 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     ASSERT_EQ(expected.size(), 1u);
     const Control preview = WaitForWindow(L"SQL Preview - " + expected[0][0] + L" rows");
     SaveScreenshot(L"data_road_query_preview");
-    preview.Post(WM_CLOSE);
+    CloseByItsCaption(preview);
     WaitFor(L"the preview to close", [&] { return !IsWindow(preview); });
 
     Press('S', {VK_CONTROL});
@@ -316,7 +321,7 @@ TEST_F(DataRoad, AWindowInsertsWithEmbeddedSqlAndARollbackUndoes)
     EXPECT_BECOMES(running.OfClass(WC_LISTBOXW).Items(), (std::vector<std::wstring>{added, added}));
     EXPECT_EQ(Query(L"select dept_name from department where dept_id = 92"), std::vector<Row>{});
     SaveScreenshot(L"data_road_window_running");
-    running.Post(WM_CLOSE);
+    CloseByItsCaption(running);
     WaitFor(L"the application to end", [&] { return !IsWindow(running); });
 }
 
@@ -352,7 +357,7 @@ TEST_F(DataRoad, TheDebuggerStopsInAScriptWithTheServersAnswer)
     SaveScreenshot(L"data_road_debugger");
     Press('C', {VK_CONTROL});
     EXPECT_BECOMES(running.OfClass(WC_LISTBOXW).Items().size(), 1u);
-    running.Post(WM_CLOSE);
+    CloseByItsCaption(running);
     WaitFor(L"the application to end", [&] { return !IsWindow(running); });
     debugger.Click();
     Press('W', {VK_CONTROL});
@@ -401,7 +406,7 @@ TEST_F(DataRoad, AProgramBuiltThroughLibraryAccessRunsOnTheServersRows)
     const std::wstring count = std::to_wstring(Query(L"select dept_id from department").size());
     EXPECT_BECOMES(running.OfClass(WC_LISTBOXW).Items(), std::vector<std::wstring>{count});
     SaveScreenshot(L"data_road_program");
-    running.Post(WM_CLOSE);
+    CloseByItsCaption(running);
     EXPECT_EQ(WaitForSingleObject(process.get(), kPatienceMs), WAIT_OBJECT_0);
 }
 
@@ -420,7 +425,7 @@ void QuickSelect(const std::wstring& caption, const std::wstring& table, std::in
     WaitFor(L"the columns of " + table, [&] { return !list.Items().empty(); });
     for (const wchar_t* column : columns)
         ClickAt(list.ItemPoint(column));
-    dialog.Push(L"OK");
+    dialog.ClickButton(L"OK");
     WaitFor(L"Quick Select to go on", [&] { return !IsWindow(dialog) || dialog.Text() != caption; });
 }
 
@@ -428,28 +433,28 @@ void QuickSelect(const std::wstring& caption, const std::wstring& table, std::in
 // the two tables is generated from Quick Select, saved beside its window, and run.
 TEST_F(DataRoad, AMasterDetailFormOfTheTwoTablesIsMadeSavedAndRun)
 {
-    ASSERT_EQ(TheIde().Exit(), 0u);
+    ASSERT_EQ(ExitFromTheMenu(), 0u);
     TheIde().Launch(L"-reporting");
     const Control choose = WaitForDialog(L"requires a library");
     choose.OfClass(WC_TABCONTROLW).Select(L"Browse");
     Overtype(choose.OfClass(WC_EDITW), TheIde().Folder().Path(L"orders.kzl"));
-    choose.Push(L"OK");
+    choose.ClickButton(L"OK");
     TheIde().WaitForFrame();
 
     Press('N', {VK_CONTROL});
     const Control tools = WaitForDialog(L"New");
     tools.OfClass(WC_TABCONTROLW).Select(L"Object");
     DoubleClickAt(tools.OfClass(WC_LISTVIEWW).ItemPoint(L"Form"));
-    AnswerDialog(L"Database Login", L"OK");
+    ClickAnswer(L"Database Login");
     const Control dialog = WaitForDialog(L"New Form");
     dialog.Item(kQuickSelect).Click();
     dialog.Item(kOneToManyStyle).Click();
     SaveScreenshot(L"data_road_new_form");
-    dialog.Push(L"OK");
+    dialog.ClickButton(L"OK");
     QuickSelect(L"Select Master Table", L"department", {L"dept_id", L"dept_name"});
     QuickSelect(L"Select Detail Table", L"employee",
                 {L"emp_id", L"first_name", L"last_name", L"dept_id", L"hire_date", L"salary"});
-    WaitForDialog(L"Select Master/Detail Relationship").Push(L"OK");
+    WaitForDialog(L"Select Master/Detail Relationship").ClickButton(L"OK");
     const Control sheet = TheIde().Sheet(L"Form");
     SaveScreenshot(L"data_road_form");
     Press('S', {VK_CONTROL});
@@ -473,12 +478,13 @@ TEST_F(DataRoad, AMasterDetailFormOfTheTwoTablesIsMadeSavedAndRun)
                && std::ranges::any_of(counts, [&](LRESULT count) { return staffs.contains(count); });
     });
     SaveScreenshot(L"data_road_form_running");
-    running.Post(WM_CLOSE);
+    // The form runs as the frame's sheet: Ctrl+F4 closes it.
+    Press(VK_F4, {VK_CONTROL});
     WaitFor(L"the form to end", [&] { return !IsWindow(running); });
     for (const wchar_t* object : {L"w_depts@1.srd", L"w_depts@2.srd"})
         EXPECT_FALSE(Stored(object).empty()) << object;
 
-    ASSERT_EQ(TheIde().Exit(), 0u);
+    ASSERT_EQ(ExitFromTheMenu(), 0u);
     TheIde().Start();
     WaitForItemWith(Tree(), L"w_depts");
 }
@@ -497,7 +503,7 @@ void GoToScript(const Control& sheet, const std::wstring& control, const std::ws
             item = text.starts_with(event + L" (") ? text : item;
         return !item.empty();
     });
-    scripts.Select(item);
+    ChooseFromDropDown(scripts, item);
     WaitFor(L"the script of " + event, [&] { return scripts.Text() == item; });
 }
 
@@ -543,10 +549,19 @@ TEST_F(DataRoad, AControlAndAGraphShowTheServersRowsSaveAnEditAndRollBackAnother
     const Control sheet = TheIde().Sheet(L"Window");
     const PainterDriver painter(TheIde());
     painter.SetProperty(L"Title", L"Staff");
-    painter.Place(cmd::ToolRavelin, {16, 16}, L"rv_1",
-                  {{L"DataObject", L"w_depts@2"}, {L"Width", L"1000"}, {L"Height", L"500"}});
-    painter.Place(cmd::ToolGraph, {16, 150}, L"gr_1",
-                  {{L"Title", L"Salaries"}, {L"Width", L"1000"}, {L"Height", L"600"}});
+    // Neither control has an access key in Insert > Control: the arrow keys go to them.
+    const auto placeFromTheMenu = [&](const wchar_t* item, POINT point, const wchar_t* name,
+                                      std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> properties) {
+        UseMenu(TheIde(), "IC", item);
+        painter.ClickSurface(point);
+        EXPECT_BECOMES(painter.Property(L"Name"), name);
+        for (const auto& [label, typed] : properties)
+            painter.SetProperty(label, typed);
+    };
+    placeFromTheMenu(L"Place a Ravelin control", {16, 16}, L"rv_1",
+                     {{L"DataObject", L"w_depts@2"}, {L"Width", L"1000"}, {L"Height", L"500"}});
+    placeFromTheMenu(L"Place a graph", {16, 150}, L"gr_1",
+                     {{L"Title", L"Salaries"}, {L"Width", L"1000"}, {L"Height", L"600"}});
     for (const auto& [place, text] : {std::pair{POINT{300, 16}, L"Save"}, std::pair{POINT{300, 64}, L"Undo"}}) {
         UseMenu("ICC");
         painter.ClickSurface(place);
@@ -624,7 +639,7 @@ TEST_F(DataRoad, AControlAndAGraphShowTheServersRowsSaveAnEditAndRollBackAnother
     WaitFor(L"the rows again", [&] { return TitleFigures(running).first == count; });
     EXPECT_EQ(named(L"Unsaved"), 0u);
     EXPECT_EQ(named(L"Roadie"), 1u);
-    running.Post(WM_CLOSE);
+    CloseByItsCaption(running);
     WaitFor(L"the application to end", [&] { return !IsWindow(running); });
 
     // Under the debugger, the stop in rowfocuschanged shows the row that became current.
@@ -639,7 +654,7 @@ TEST_F(DataRoad, AControlAndAGraphShowTheServersRowsSaveAnEditAndRollBackAnother
     Press('C', {VK_CONTROL});
     const Control debugged = StaffWindow();
     WaitFor(L"the rows under the debugger", [&] { return TitleFigures(debugged).first == count; });
-    debugged.Post(WM_CLOSE);
+    CloseByItsCaption(debugged);
     WaitFor(L"the application to end", [&] { return !IsWindow(debugged); });
     debugger.Click();
     Press('W', {VK_CONTROL});
@@ -655,7 +670,7 @@ TEST_F(DataRoad, AControlAndAGraphShowTheServersRowsSaveAnEditAndRollBackAnother
     const UniqueHandle process = StartProgram(program, TheIde().Folder().Path());
     const Control delivered = StaffWindow();
     WaitFor(L"the program's rows", [&] { return TitleFigures(delivered).first == count; });
-    delivered.Post(WM_CLOSE);
+    CloseByItsCaption(delivered);
     EXPECT_EQ(WaitForSingleObject(process.get(), kPatienceMs), WAIT_OBJECT_0);
 }
 
@@ -745,16 +760,17 @@ TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
     const std::vector<std::string> directory = PrintedDirectory(Tree());
     EXPECT_NE(std::ranges::find(directory, "Ravelin entries."), directory.end()) << testing::PrintToString(directory);
 
-    // The File menu offers the connect only without a workspace: the first one is closed, as a user does.
-    TheIde().Command(cmd::CloseWorkspace);
+    // The File menu offers the connect only without a workspace: the first one is closed from its menu in the tree.
+    RightClickAt(Tree().ItemPoint(WaitForItemWith(Tree(), L"orders (")));
+    Press('C');
     WaitFor(L"the workspace to close", [] { return !TheIde().Frame().Text().starts_with(L"orders"); });
     const std::wstring copy = TheIde().Folder().Path(L"copy");
-    TheIde().Command(cmd::ConnectToWorkspace);
+    UseMenu(TheIde(), "F", L"Get a workspace from source control");
     const Control connect = WaitForDialog(L"Server URL:");
-    TypeIntoField(connect, 103, folder);
-    TypeIntoField(connect, 104, copy);
-    TypeIntoField(connect, 107, L"Bob Example");
-    TypeIntoField(connect, 108, L"bob@example.org");
+    TypeIntoField(connect, IDC_SCC_URL, folder);
+    TypeIntoField(connect, IDC_SCC_FOLDER, copy);
+    TypeIntoField(connect, IDC_SCC_AUTHOR, L"Bob Example");
+    TypeIntoField(connect, IDC_SCC_EMAIL, L"bob@example.org");
     connect.WithText(L"OK").Click();
     WaitFor(L"the library made from the sources", [&] { return FileExists(JoinPath(copy, L"orders.kzl")); });
     WaitFor(L"the copy's tree", [&] { return WaitForItemWith(Tree(), L"copy").find(L"copy") != std::wstring::npos; });
@@ -802,7 +818,7 @@ TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
     const auto staff = static_cast<int>(Query(L"select emp_id from employee where dept_id = 1").size());
     WaitFor(L"the copy's program's rows", [&] { return TitleFigures(running).first == staff; });
     SaveScreenshot(L"data_road_git_copy_program");
-    running.Post(WM_CLOSE);
+    CloseByItsCaption(running);
     EXPECT_EQ(WaitForSingleObject(process.get(), kPatienceMs), WAIT_OBJECT_0);
 }
 

@@ -5,6 +5,7 @@
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/text.h"
+#include "support/window.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/wait.h"
@@ -21,6 +22,56 @@ void UseMenu(std::string_view mnemonics)
     Press(mnemonics.front(), {VK_MENU});
     for (const char key : mnemonics.substr(1))
         Press(key);
+}
+
+void UseMenu(const IdeDriver& ide, std::string_view mnemonics, const std::wstring& microHelp)
+{
+    UseMenu(mnemonics);
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    // The menu opens with its first item lit.
+    constexpr int kLongestMenu = 64;
+    for (int item = 0; item < kLongestMenu; ++item) {
+        if (status.Text() == microHelp)
+            return Press(VK_RETURN);
+        Press(VK_DOWN);
+    }
+    ADD_FAILURE() << "no item of the menu says " << ToUtf8(microHelp) << ", the last said " << ToUtf8(status.Text());
+}
+
+void CloseByItsCaption(const Control& window)
+{
+    // The close box is where the window's frame answers that it is, at the right end of the caption.
+    RECT frame{};
+    ASSERT_TRUE(GetWindowRect(window, &frame));
+    const int height = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
+    for (int y = frame.top + 1; y < frame.top + height; y += 2) {
+        for (int x = frame.right - 2; x > frame.right - height * 2; x -= 2) {
+            if (window.Send(WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                return ClickAt({x, y});
+        }
+    }
+    ADD_FAILURE() << "no close box in the caption of " << ToUtf8(window.Text());
+}
+
+void ScrollALineDown(const Control& window)
+{
+    const RECT client = ClientRect(window);
+    const POINT corner = window.ToScreen({client.right, client.bottom});
+    const POINT arrow{corner.x + GetSystemMetrics(SM_CXVSCROLL) / 2, corner.y - GetSystemMetrics(SM_CYVSCROLL) / 2};
+    ASSERT_EQ(window.Send(WM_NCHITTEST, 0, MAKELPARAM(arrow.x, arrow.y)), HTVSCROLL);
+    ClickAt(arrow);
+}
+
+void ChooseFromDropDown(const Control& list, const std::wstring& item)
+{
+    list.Click();
+    Control dropped;
+    WaitFor(L"the dropped list", [&] {
+        for (const Control& window : TopLevelWindows())
+            dropped = window.ClassName() == L"ComboLBox" ? window : dropped;
+        return !!dropped;
+    });
+    ClickAt(dropped.ItemPoint(item));
 }
 
 void Overtype(const Control& field, const std::wstring& text)

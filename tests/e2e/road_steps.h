@@ -13,6 +13,15 @@ namespace kz::test {
 
 // Alt with the first letter opens a menu, and the others choose from it.
 void UseMenu(std::string_view mnemonics);
+// Opens the menus so, and goes down the one in front to the item whose micro-help the status bar shows, and chooses
+// it: for an item without an access key.
+void UseMenu(const IdeDriver& ide, std::string_view mnemonics, const std::wstring& microHelp);
+// Clicks the close box in the window's caption.
+void CloseByItsCaption(const Control& window);
+// Clicks the down arrow of the window's vertical scroll bar, which scrolls it by a line.
+void ScrollALineDown(const Control& window);
+// In a drop-down list: a click drops it, and a click on the item chooses it.
+void ChooseFromDropDown(const Control& list, const std::wstring& item);
 // Clicks the field, selects what it holds and types over it.
 void Overtype(const Control& field, const std::wstring& text);
 // The first item of the list, tree or tab control in which the text occurs, once there is one.

@@ -142,13 +142,22 @@ void Control::SetChecked(bool checked) const
         Post(BM_CLICK);
 }
 
-void Control::Push(const std::wstring& text) const
+Control Control::EnabledButton(const std::wstring& text) const
 {
-    const Control button = Find(L"an enabled button \"" + text + L'"', [&](const Control& control) {
+    return Find(L"an enabled button \"" + text + L'"', [&](const Control& control) {
         return control.ClassName() == WC_BUTTONW && control.IsEnabled()
                && WithoutMnemonics(control.Text()) == WithoutMnemonics(text);
     });
-    button.Post(BM_CLICK);
+}
+
+void Control::Push(const std::wstring& text) const
+{
+    EnabledButton(text).Post(BM_CLICK);
+}
+
+void Control::ClickButton(const std::wstring& text) const
+{
+    EnabledButton(text).Click();
 }
 
 std::vector<Control> TopLevelWindows()
@@ -172,6 +181,14 @@ std::wstring AnswerDialog(const std::wstring& text, const std::wstring& button)
     const Control dialog = WaitForDialog(text);
     const std::wstring said = dialog.AllText();
     dialog.Push(button);
+    return said;
+}
+
+std::wstring ClickAnswer(const std::wstring& text, const std::wstring& button)
+{
+    const Control dialog = WaitForDialog(text);
+    const std::wstring said = dialog.AllText();
+    dialog.ClickButton(button);
     return said;
 }
 

@@ -54,8 +54,12 @@ public:
     void Click() const { ClickAt(Center()); }
     // Pushes the button with that text, without the mouse.
     void Push(const std::wstring& button) const;
+    // Clicks the enabled button with that text, with the mouse.
+    void ClickButton(const std::wstring& button) const;
 
 private:
+    Control EnabledButton(const std::wstring& text) const;
+
     HWND m_window;
 };
 
@@ -65,6 +69,8 @@ std::vector<Control> TopLevelWindows();
 Control WaitForDialog(const std::wstring& text);
 // Waits for that dialog, pushes a button, and returns all that the dialog said.
 std::wstring AnswerDialog(const std::wstring& text, const std::wstring& button = L"OK");
+// The same, with a click of the mouse on the button.
+std::wstring ClickAnswer(const std::wstring& text, const std::wstring& button = L"OK");
 Control WaitForWindow(const std::wstring& title);
 // The control that has the keyboard.
 Control FocusedControl();

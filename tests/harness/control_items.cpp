@@ -16,6 +16,7 @@ Kind KindOf(const Control& control)
     constexpr std::pair<const wchar_t*, Kind> kClasses[] = {
         {WC_LISTBOXW, Kind::ListBox},   {WC_COMBOBOXW, Kind::ComboBox}, {WC_LISTVIEWW, Kind::ListView},
         {WC_TREEVIEWW, Kind::TreeView}, {WC_TABCONTROLW, Kind::Tabs},   {L"KZTab170", Kind::Tabs}, // the runtime's tabs
+        {L"ComboLBox", Kind::ListBox}, // the list that a combo box drops
     };
     for (const auto& [name, kind] : kClasses) {
         if (EqualsNoCase(control.ClassName(), name))
