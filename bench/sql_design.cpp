@@ -4,6 +4,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/sqlpainter/exports.h"
+#include "sqlpainter/tables/resources.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/db_session.h"
 #include "tests/harness/ide.h"
@@ -62,7 +63,7 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
                                        [&] {
                                            for (const Control& window : TopLevelWindows()) {
                                                if (window.IsDialog() && window.Text() == L"Select Tables"
-                                                   && window.Item(4200).Send(LB_GETCOUNT) >= kTables) {
+                                                   && window.Item(PDV_TABLES_LIST).Send(LB_GETCOUNT) >= kTables) {
                                                    dialog = window;
                                                    return true;
                                                }
@@ -71,7 +72,7 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
                                        });
     ReportAtMost("Select Tables lists 5,000 tables", listed, 2.0, "s");
 
-    dialog.Item(4200).Select(L"wide");
+    dialog.Item(PDV_TABLES_LIST).Select(L"wide");
     // The click is posted without the harness's wait for the IDE to settle: that wait asks again after a quarter of a
     // second when the dialog's own loop swallows its question, and the time would be the harness's.
     const HWND open = dialog.Item(IDOK);
@@ -149,7 +150,7 @@ TEST(SqlDesignBench, AnInsertOfThreeHundredColumns)
     // A new INSERT opens in its design and asks for its table at once.
     const Control sheet = ide.Sheet(L"Insert");
     const Control tables = WaitForDialog(L"Select Table");
-    tables.Item(4200).Select(L"wide300");
+    tables.Item(PDV_TABLES_LIST).Select(L"wide300");
     Control values;
     const double opened = SecondsUntil([&] { tables.Push(L"Open"); },
                                        [&] {

@@ -2,6 +2,7 @@
 
 #include "kz/runtime/commands.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "platform/library/source_control_resources.h"
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/text.h"
@@ -114,11 +115,11 @@ Control StartKeepingInGit(const Control& tree, const std::wstring& comment)
     Press('T');
     WaitForDialog(L"Keep the workspace in:").Item(IDOK).Click();
     const Control author = WaitForDialog(L"E-mail:");
-    TypeIntoField(author, 107, L"Ann Example");
-    TypeIntoField(author, 108, L"ann@example.org");
+    TypeIntoField(author, IDC_SCC_AUTHOR, L"Ann Example");
+    TypeIntoField(author, IDC_SCC_EMAIL, L"ann@example.org");
     author.Item(IDOK).Click();
     const Control files = WaitForDialog(L"Tick the files to include.");
-    TypeIntoField(files, 111, comment);
+    TypeIntoField(files, IDC_SCC_COMMENT, comment);
     return files;
 }
 
