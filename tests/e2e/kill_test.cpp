@@ -1,4 +1,5 @@
 #include "kz/database/signon.h"
+#include "kz/library/object_kinds.h"
 #include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
 #include "kz/runtime/form_run.h"
@@ -438,6 +439,10 @@ TEST(Soak, ACommitKilledInTheMiddleLeavesTheRepositoryAndTheLibraryWhole)
         const std::string checked = Git(folder, {"fsck", "--full"}, &whole);
         EXPECT_TRUE(whole) << checked;
         EXPECT_EQ(shr_LibCheck(library.c_str()), LibStatus::Ok);
+        for (const LibraryEntry& entry : Library(library, LibMode::Read).Entries()) {
+            std::string bytes;
+            EXPECT_EQ(Library(library, LibMode::Read).Read(entry.name, bytes), LibStatus::Ok) << ToUtf8(entry.name);
+        }
         EXPECT_NE(FormObject(library, L"f_describe.srf").find(Format(L"// round %d", round)), std::wstring::npos);
         // What the kill cut short is committed after the next start.
         if (Git(folder, {"log", "-1", "--format=%s"}) != ToUtf8(Format(L"Round %d\n", round))) {
@@ -455,6 +460,21 @@ TEST(Soak, ACommitKilledInTheMiddleLeavesTheRepositoryAndTheLibraryWhole)
     printf("killed while Git held the index: %d\n", killedWithTheLock);
     EXPECT_NE(Git(folder, {"show", "HEAD:ws_objects/orders.kzl.src/f_describe.srf"}).find("// round"),
               std::string::npos);
+
+    // Every object of the library opens in its painter; the data objects open inside their controls only.
+    for (const LibraryEntry& entry : Library(library, LibMode::Read).Entries()) {
+        const auto kind = std::ranges::find_if(
+            kObjectKinds, [&](const ObjectKindInfo& row) { return ExtensionOf(entry.name) == row.compiledExtension; });
+        if (kind == std::end(kObjectKinds) || kind->kind == ObjectKind::Ravelin)
+            continue;
+        const std::wstring name = entry.name.substr(0, entry.name.rfind(L'.'));
+        ASSERT_EQ(ide.Exit(), 0u);
+        ide.Start(Format(L"/w orders.kzw /p %ls /l orders.kzl /o %ls", kind->service, name.c_str()));
+        ide.Sheet(name);
+        // Closed, so that the next start does not open it again beside the next object.
+        Press('W', {VK_CONTROL});
+        WaitFor(L"the painter to close", [&] { return ide.Sheets().empty(); });
+    }
     (void)workspace;
 }
 
