@@ -245,6 +245,24 @@ protected:
         return placed.Center();
     }
 
+    // Every command of the window painter and of the right-button menu with a rich text edit placed and selected;
+    // `ready` makes the state in which each placing starts.
+    void SweepARichTextEdit(const std::function<void()>& ready) const
+    {
+        const auto place = [&] {
+            ready();
+            const std::optional<POINT> spot = PlaceRichTextEdit();
+            EXPECT_TRUE(spot) << "the window painter opens";
+            return spot.value_or(POINT{});
+        };
+        Sweep(false, place);
+        for (const MenuPath& item : RightButtonItems(place())) {
+            CloseSheets();
+            TryFromRightButtonMenu(place(), item);
+        }
+        CloseSheets();
+    }
+
     // The item of the system tree whose text starts so, with the workspace open and no sheet; nothing when the tree
     // does not show it, as after a command has deleted it.
     std::optional<POINT> TreeSpot(const std::wstring& item) const
@@ -615,17 +633,7 @@ TEST_F(EveryCommand, InEachPainter)
 TEST_F(EveryCommand, OnARichTextEditInTheWindowPainter)
 {
     m_where = L"window painter, rich text edit";
-    const auto place = [this] {
-        const std::optional<POINT> spot = PlaceRichTextEdit();
-        EXPECT_TRUE(spot) << "the window painter opens";
-        return spot.value_or(POINT{});
-    };
-    Sweep(false, place);
-    for (const MenuPath& item : RightButtonItems(place())) {
-        CloseSheets();
-        TryFromRightButtonMenu(place(), item);
-    }
-    CloseSheets();
+    SweepARichTextEdit([] {});
 }
 
 // Whatever a painter offers for its toolbars, in their default lists and in its palette for customising.
@@ -954,6 +962,29 @@ TEST_F(WithAConnection, EveryCommandOfTheNewPaintersOnceTheirConnectionIsGone)
         gone);
     for (const CommandId tool : {cmd::ToolOval, cmd::ToolRectangle, cmd::ToolRoundRectangle})
         m_silent.erase({m_where, tool});
+}
+
+// Without a workspace the development connection can still be made: every command of the frame does something then,
+// though no painter opens before a workspace does.
+TEST_F(WithAConnection, WithoutAWorkspace)
+{
+    m_where = L"without a workspace, connected";
+    Sweep(true, [this] {
+        Choose(cmd::CloseWorkspace);
+        if (!IsConnected())
+            Connect();
+    });
+}
+
+// A rich text edit on a new window with the development connection made: its commands and those of its right-button
+// menu, as without one.
+TEST_F(WithAConnection, OnARichTextEditInTheWindowPainter)
+{
+    m_where = L"window painter, rich text edit, connected";
+    SweepARichTextEdit([this] {
+        if (!IsConnected())
+            Connect();
+    });
 }
 
 // Where the right button opens a menu in the painter in front, each under a name that finds it again: the views of
