@@ -562,6 +562,17 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     height.Push(L"OK");
     WaitFor(L"the taller rows", [&] { return Describe(rebuilt, L"ravelin.detail.height") == L"30"; });
     EXPECT_EQ(Describe(rebuilt, L"employee_first_name.height"), L"26");
+    // The headings get taller the same way, as a step of its own.
+    const std::wstring headerBefore = Describe(rebuilt, L"ravelin.header.height");
+    Ide().Command(form::fcmd::HeaderHeight);
+    const Control header = WaitForDialog(L"Set Header Height");
+    header.Item(form::ctl::BandHeight).SetText(L"40");
+    SaveScreenshot(L"form header height");
+    header.Push(L"OK");
+    WaitFor(L"the taller headings", [&] { return Describe(rebuilt, L"ravelin.header.height") == L"40"; });
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the headings as they were", [&] { return Describe(rebuilt, L"ravelin.header.height") == headerBefore; });
+    EXPECT_EQ(Describe(rebuilt, L"ravelin.detail.height"), L"30") << "the detail keeps its height";
 
     // A second click on the selected grid shows the properties of the column under the pointer.
     const PainterDriver painter(Ide(), L"w_e");
