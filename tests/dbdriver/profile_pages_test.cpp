@@ -37,7 +37,13 @@ TEST(QvjProfilePages, EditTheInterfacesParametersWithTheirOwnControls)
     EXPECT_BECOMES(tabs.Items().size(), 10u);
     // All the tabs in one row, which scrolls.
     EXPECT_EQ(tabs.Send(TCM_GETROWCOUNT), 1);
-    // The environment's own Connection page comes first; the interface's pages follow it.
+    // The environment's own Connection page comes first; the interface's pages follow it, its own Connection page
+    // first. Its tab bears the same name, and stands between the first and Regional Settings.
+    const POINT first = tabs.ItemPoint(L"Connection"), third = tabs.ItemPoint(L"Regional Settings");
+    ClickAt({(first.x + third.x) / 2, first.y});
+    EXPECT_BECOMES(tabs.Send(TCM_GETCURSEL), 1);
+    EXPECT_TRUE(IsWindowVisible(setup.Item(IDC_QVJ_CONNECTION_PROFILE)));
+    LookAt(setup, L"qvj_profile_Connection");
     for (const wchar_t* page : {L"Syntax", L"Network", L"Security", L"Directory Services", L"Corvex",
                                 L"Regional Settings", L"System", L"Transaction"}) {
         tabs.Select(page);
