@@ -2440,6 +2440,13 @@ TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
     RightClickAt(empty);
     SaveScreenshot(L"sql painter workspace menu");
     Press(L'H');
+    WaitFor(L"the Show submenu", [] {
+        return std::ranges::count_if(
+                   TopLevelWindows(),
+                   [](const Control& window) { return window.ClassName() == L"#32768" && IsWindowVisible(window); })
+               == 2;
+    });
+    SaveScreenshot(L"sql painter workspace show menu");
     Press(L'D');
     Ide().Settle();
     EXPECT_NE(hidden(), before);
