@@ -698,9 +698,11 @@ void PDV_AdaptHostMenu(tagPDVContext* context, bool rows)
     HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
     if (!menu)
         return;
+    // A text that is also a command's string holds the micro-help first and the item's text after the line break.
     const auto retext = [&](UINT item, UINT command, UINT text) {
+        const std::wstring label = LoadText(text);
         if (GetMenuState(menu, item, MF_BYCOMMAND) != static_cast<UINT>(-1))
-            ModifyMenuW(menu, item, MF_BYCOMMAND | MF_STRING, command, LoadText(text).c_str());
+            ModifyMenuW(menu, item, MF_BYCOMMAND | MF_STRING, command, label.substr(label.find(L'\n') + 1).c_str());
     };
     if (rows)
         AppendRowsMenu(menu, context);

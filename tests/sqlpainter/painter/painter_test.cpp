@@ -1328,7 +1328,11 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
             EXPECT_NE(std::wstring(help).find(L"row"), std::wstring::npos) << command;
         }
         EXPECT_FALSE(GetMenuState(rows, PDV_CMD_VIEW_XML, MF_BYCOMMAND) & MF_GRAYED) << "the XML view is there";
+        // Execute, when chosen, says in the micro-help what it does, as Preview does, rather than its own name.
+        SendMessageW(sheet, WM_MENUSELECT, MAKEWPARAM(PDV_CMD_EXECUTE, MF_STRING), reinterpret_cast<LPARAM>(menu));
     });
+    EXPECT_EQ(Ide().Frame().OfClass(L"KZHELP170").Text(), L"Retrieve the rows of the statement into the results view");
+    SaveScreenshot(L"sql painter execute micro-help");
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
