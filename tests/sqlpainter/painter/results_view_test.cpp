@@ -15,10 +15,13 @@
 #include "platform/ravelin/painter/painter_resources.h"
 #include "sqlpainter/resources.h"
 #include "support/file.h"
+#include "tests/harness/input.h"
+#include "tests/harness/screenshot.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -226,6 +229,22 @@ TEST_P(ResultsViewTest, RowsComeFromTheClipboardAndFromAFileAllOrNone)
 {
     const Control sheet = OpenHosted(L"q_import", L"select emp.id, emp.name from emp");
     const Control grid = ExecuteAndWait(sheet, 3);
+    // The Rows menu, the last of the menu bar, as the mouse opens it once the view shows rows.
+    if (static bool seen = false; !std::exchange(seen, true)) {
+        const HWND frame = Ide().Frame();
+        HMENU bar = GetMenu(frame);
+        RECT item{};
+        ASSERT_TRUE(GetMenuItemRect(frame, bar, GetMenuItemCount(bar) - 1, &item));
+        ClickAt({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+        WaitFor(L"the Rows menu", [] {
+            return std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
+                return window.ClassName() == L"#32768" && IsWindowVisible(window);
+            });
+        });
+        SaveScreenshot(L"sql painter rows menu");
+        Press(VK_ESCAPE);
+        Press(VK_ESCAPE);
+    }
 
     // Cut takes the row to the clipboard; Paste puts it back before the current row.
     Ide().Run([&](tagThis*) { rve_SetCurrentCell(grid, RowOf(grid, L"Bob"), 1); });
@@ -245,6 +264,8 @@ TEST_P(ResultsViewTest, RowsComeFromTheClipboardAndFromAFileAllOrNone)
     for (const std::wstring& path : {good, bad}) {
         Ide().Command(rows_menu::Import);
         const Control dialog = WaitForDialog(L"Import Rows");
+        if (path == good)
+            SaveScreenshot(L"sql painter results view import");
         dialog.OfClass(L"Edit").SetText(path);
         dialog.Push(L"Open");
         WaitFor(L"the file dialog to close", [&] { return !IsWindow(dialog); });
