@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace kz::test {
 namespace {
 
@@ -165,6 +167,13 @@ std::vector<Control> TopLevelWindows()
     std::vector<Control> windows;
     EnumWindows(CollectVisible, AsParam(&windows));
     return windows;
+}
+
+int ShownMenus()
+{
+    return static_cast<int>(std::ranges::count_if(TopLevelWindows(), [](const Control& window) {
+        return window.ClassName() == L"#32768" && IsWindowVisible(window);
+    }));
 }
 
 Control WaitForDialog(const std::wstring& text)

@@ -64,6 +64,8 @@ private:
 };
 
 std::vector<Control> TopLevelWindows();
+// How many menus show: a popup of the menu bar or the right button's, and each submenu open under it.
+int ShownMenus();
 
 // The frontmost enabled dialog or message box in which the text occurs.
 Control WaitForDialog(const std::wstring& text);

@@ -187,12 +187,7 @@ protected:
         // The source-control submenu, the last item, open for the picture.
         Press(VK_UP);
         Press(VK_RIGHT);
-        WaitFor(L"the submenu", [] {
-            return std::ranges::count_if(
-                       TopLevelWindows(),
-                       [](const Control& window) { return window.ClassName() == L"#32768" && IsWindowVisible(window); })
-                   == 2;
-        });
+        WaitFor(L"the submenu", [] { return ShownMenus() == 2; });
         SaveScreenshot(L"Workflow.ContextMenu");
         Press(VK_ESCAPE);
         Press(VK_ESCAPE);

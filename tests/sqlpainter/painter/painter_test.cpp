@@ -248,11 +248,7 @@ TEST_F(PainterTest, TheTextsEditCommandsFollowTheTextAndItsChangesShow)
     EXPECT_EQ(sheet.Text().find(L" *"), std::wstring::npos);
 
     // The right-button menu selects the whole text.
-    const auto menuShown = [] {
-        return std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
-            return window.ClassName() == L"#32768" && IsWindowVisible(window);
-        });
-    };
+    const auto menuShown = [] { return ShownMenus() > 0; };
     RightClickAt(editor.Center());
     WaitFor(L"the text's menu", menuShown);
     SaveScreenshot(L"sql painter text menu");
@@ -756,11 +752,7 @@ TEST_F(PainterTest, TheMenuHoldsWhatTheKindTakesAndNamesThePainterReturnedTo)
         EXPECT_EQ(state(command), kAbsent) << "a data source: " << command;
     EXPECT_NE(state(PDV_CMD_OPEN_QUERY), kAbsent);
     Press('F', {VK_MENU});
-    WaitFor(L"the File menu", [] {
-        return std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
-            return window.ClassName() == L"#32768" && IsWindowVisible(window);
-        });
-    });
+    WaitFor(L"the File menu", [] { return ShownMenus() > 0; });
     SaveScreenshot(L"sql painter data source file menu");
     Press(VK_ESCAPE);
     Press(VK_ESCAPE);

@@ -16,12 +16,10 @@
 #include "sqlpainter/resources.h"
 #include "support/file.h"
 #include "tests/harness/input.h"
-#include "tests/harness/screenshot.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -236,11 +234,7 @@ TEST_P(ResultsViewTest, RowsComeFromTheClipboardAndFromAFileAllOrNone)
         RECT item{};
         ASSERT_TRUE(GetMenuItemRect(frame, bar, GetMenuItemCount(bar) - 1, &item));
         ClickAt({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
-        WaitFor(L"the Rows menu", [] {
-            return std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
-                return window.ClassName() == L"#32768" && IsWindowVisible(window);
-            });
-        });
+        WaitFor(L"the Rows menu", [] { return ShownMenus() > 0; });
         SaveScreenshot(L"sql painter rows menu");
         Press(VK_ESCAPE);
         Press(VK_ESCAPE);

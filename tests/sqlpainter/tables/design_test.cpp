@@ -2440,12 +2440,7 @@ TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
     RightClickAt(empty);
     SaveScreenshot(L"sql painter workspace menu");
     Press(L'H');
-    WaitFor(L"the Show submenu", [] {
-        return std::ranges::count_if(
-                   TopLevelWindows(),
-                   [](const Control& window) { return window.ClassName() == L"#32768" && IsWindowVisible(window); })
-               == 2;
-    });
+    WaitFor(L"the Show submenu", [] { return ShownMenus() == 2; });
     SaveScreenshot(L"sql painter workspace show menu");
     Press(L'D');
     Ide().Settle();
