@@ -801,6 +801,7 @@ TEST_F(Administration, UsersGroupsAndLoginsAreEditedInTheHostsPropertyGrid)
     {
         const ComPtr<IKZ_DBNoUIObjectEditor> editor = Editor(object_type::Group);
         ASSERT_EQ(host.Describe(editor.Get(), true, &group), S_OK);
+        LookAt(host.Window(), L"qvj_group_editor");
         EXPECT_NE(GetWindowLongW(host.Row(0), GWL_STYLE) & ES_READONLY, 0);
         EXPECT_EQ(Title(editor.Get()), L"Group (%s) - kz_editors");
         const test::Control members = host.Row(2);

@@ -75,6 +75,7 @@ TEST(ProfilesDialog, MakesAProfileWhosePasswordIsKeptProtected)
     LookAt(profiles, L"dts_profiles_one");
 
     profiles.Item(IDC_PROFILE_DELETE).Click();
+    LookAt(WaitForDialog(L"Delete the database profile"), L"dts_delete_question");
     AnswerDialog(L"Delete the database profile \"Sales\"?", L"Yes");
     EXPECT_BECOMES(profiles.Item(IDC_PROFILE_LIST).Items(), std::vector<std::wstring>{});
     EXPECT_FALSE(dts::ProfileExists(L"Sales"));
@@ -98,6 +99,7 @@ TEST(ProfilesDialog, RefusesANameThatIsNoKeyAndAsksBeforeReplacingAProfile)
     TypeInto(setup.Item(IDC_SETUP_NAME), L"kept");
     TypeInto(setup.Item(IDC_SETUP_DATABASE), L"other.db");
     setup.Push(L"OK");
+    LookAt(WaitForDialog(L"exists already"), L"dts_replace_question");
     AnswerDialog(L"exists already", L"No");
     setup.Push(L"Cancel");
     EXPECT_EQ(dts::ReadProfile(L"Kept")->database, L"kept.db");
@@ -123,6 +125,7 @@ TEST(ProfilesDialog, AProfileWithoutAPasswordAsksForTheLogInAndReportsAFailedCon
     EXPECT_EQ(FocusedControl(), login.Item(IDC_LOGIN_PASSWORD));
     Type(L"wrong\n");
 
+    LookAt(WaitForDialog(L"The connection with the profile Nowhere failed"), L"dts_connect_failed");
     const std::wstring said = AnswerDialog(L"The connection with the profile Nowhere failed");
     EXPECT_FALSE(said.find(L"wrong") != std::wstring::npos) << said;
     EXPECT_EQ(profiles.Item(IDC_PROFILE_STATUS).Text(), L"Not connected.");
