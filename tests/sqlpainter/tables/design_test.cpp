@@ -698,6 +698,8 @@ TEST_F(DesignTest, TheQueryGovernorNamesEveryRuleTheDesignBreaksInItsOrder)
         rule(name, L"1");
     rule(L"MaxTables", L"2");
     Ide().Command(kSave);
+    WaitForDialog(L"Query Governor");
+    SaveScreenshot(L"sql painter query governor");
     const std::wstring all = AnswerDialog(L"Query Governor");
     EXPECT_NE(all.find(L"Maximum # of tables in join (2) has been exceeded (3).\n"
                        L"Cross Product join is not allowed (loc).\n"
