@@ -846,13 +846,20 @@ TEST_F(DesignTest, TheSortPageSortsOnAnyColumnOfItsTables)
     Ide().Settle();
     EXPECT_EQ(RavelinRows(sort, 2), (std::vector<std::wstring>{L"DESC", L"ASC"}));
     ClickColumn(TableWindow(sheet, L"emp"), 1);
-    ShowPage(sheet, L"Syntax");
+    const Control page = ShowPage(sheet, L"Syntax");
     WaitFor(L"the descending sort in the SQL", [&] {
         const std::wstring text = sheet.AllText();
         return text.find(L"SELECT emp.name  \r\n") != std::wstring::npos
                && text.find(L"ORDER BY emp.id DESC,   \r\n         emp.dept_id ASC") != std::wstring::npos;
     });
     SaveScreenshot(L"sql painter syntax page");
+    // The page's right-button menu selects the whole statement, to be copied.
+    const Control syntax = page.OfClass(WC_EDITW);
+    RightClickAt(syntax.Center());
+    WaitFor(L"the syntax page's menu", [] { return ShownMenus() > 0; });
+    SaveScreenshot(L"sql painter syntax page menu");
+    Press('A');
+    EXPECT_BECOMES(HIWORD(syntax.Send(EM_GETSEL)), syntax.Send(WM_GETTEXTLENGTH));
     Ide().Command(kSave);
     Ide().Settle();
     Close(sheet);
