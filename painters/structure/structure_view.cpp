@@ -10,6 +10,7 @@
 #include "painters/surface/group_save.h"
 #include "painters/surface/surface_resources.h"
 #include "support/handles.h"
+#include "support/label.h"
 #include "support/window.h"
 
 namespace kz {
@@ -73,9 +74,9 @@ void CKZWS_StructureView::OnDestroy()
 
 void CKZWS_StructureView::CreateNameRow()
 {
-    m_nameLabel =
-        CreateWindowExW(0, WC_STATICW, LoadText(text::StructureNameLabel).c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
-                        4, 7, kLabelWidth - 4, kNameRowHeight - 10, Window(), nullptr, ThisModule(), nullptr);
+    m_nameLabel = CreateWindowExW(0, LabelClass(), LoadText(text::StructureNameLabel).c_str(),
+                                  WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 4, 7, kLabelWidth - 4, kNameRowHeight - 10,
+                                  Window(), nullptr, ThisModule(), nullptr);
     m_nameField =
         CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_LOWERCASE,
                         kLabelWidth, 3, kNameFieldWidth, kNameRowHeight - 7, Window(), nullptr, ThisModule(), nullptr);
@@ -87,8 +88,8 @@ void CKZWS_StructureView::CreateNameRow()
 // A global structure's namespace section is kept in a field that is not shown, so that a save does not lose it.
 void CKZWS_StructureView::CreateNamespaceField()
 {
-    m_namespaceLabel = CreateWindowExW(0, WC_STATICW, LoadText(text::NamespaceLabel).c_str(), WS_CHILD | SS_NOPREFIX, 0,
-                                       0, 0, 0, Window(), nullptr, ThisModule(), nullptr);
+    m_namespaceLabel = CreateWindowExW(0, LabelClass(), LoadText(text::NamespaceLabel).c_str(), WS_CHILD | SS_NOPREFIX,
+                                       0, 0, 0, 0, Window(), nullptr, ThisModule(), nullptr);
     m_namespaceField = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
                                        WS_CHILD | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0, 0, 0,
                                        0, Window(), nullptr, ThisModule(), nullptr);

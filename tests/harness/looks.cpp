@@ -1,6 +1,7 @@
 #include "tests/harness/looks.h"
 
 #include "support/handles.h"
+#include "support/label.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/screenshot.h"
@@ -107,7 +108,7 @@ std::vector<std::wstring> CutTexts(const Control& window)
         if (control.Text().empty() || SendMessageW(control, WM_GETFONT, 0, 0) != SendMessageW(parent, WM_GETFONT, 0, 0))
             continue;
         const RECT room = ClientRect(control);
-        const bool isLabel = EqualsNoCase(control.ClassName(), WC_STATICW);
+        const bool isLabel = EqualsNoCase(control.ClassName(), WC_STATICW) || control.ClassName() == kLabelClass;
         const bool isButton = EqualsNoCase(control.ClassName(), WC_BUTTONW);
         if ((isLabel && IsCutLabel(dc, control, room)) || (isButton && IsCutButton(dc, control, room)))
             cut.push_back(control.Text());

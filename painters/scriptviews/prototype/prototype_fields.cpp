@@ -4,6 +4,7 @@
 #include "painters/scriptviews/prototype/prototype_child.h"
 #include "painters/scriptviews/prototype/prototype_ids.h"
 #include "painters/scriptviews/prototype/prototype_names.h"
+#include "support/label.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -121,7 +122,7 @@ HWND PrototypeFields::MakeControl(const wchar_t* className, DWORD style, int id,
 
 HWND PrototypeFields::MakeLabel(TextId text) const
 {
-    return MakeControl(WC_STATICW, SS_NOPREFIX, -1, LoadText(text));
+    return MakeControl(LabelClass(), SS_NOPREFIX, -1, LoadText(text));
 }
 
 HWND PrototypeFields::MakeList(int id, std::initializer_list<const wchar_t*> choices) const
