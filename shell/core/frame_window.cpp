@@ -23,6 +23,7 @@
 #include "shell/plugins/plugin_host.h"
 #include "shell/toolbars/frame_toolbars.h"
 #include "shell/toolbars/style_bar.h"
+#include "shell/tools/shortcuts.h"
 #include "shell/toolwindows/tool_windows.h"
 #include "shell/util/display_font.h"
 #include "shell/util/micro_help.h"
@@ -161,6 +162,8 @@ void EnableSheetItems(tagThis* context, HMENU windowMenu)
 void KZ_FrameMenuMessage(tagThis* context, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto menu = FromParam<HMENU__>(wParam);
+    if (message == WM_INITMENUPOPUP)
+        tools::WriteHeldKeyTexts();
     if (message == WM_INITMENU && RunningContext())
         EnableMenuItem(menu, SC_MAXIMIZE, MF_GRAYED);
     if (message == WM_INITMENUPOPUP && menu == context->frameBlock->windowMenu)
@@ -287,6 +290,7 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
         return OnFrameCommand(context, wParam, lParam);
     case WM_CLOSE: return !CloseFrame(context, false);
     case WM_DESTROY:
+        tools::WriteHeldKeyTexts();
         // A host's loop is the host's to end.
         if (!context->InMode(mode::Hosted))
             PostQuitMessage(context->frameBlock->exitCode);
@@ -331,6 +335,8 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
     case WM_TIMER:
         if (wParam == kLogoTimer && KillTimer(context->hwndFrame, kLogoTimer))
             KZ_SysHideLogo(context);
+        if (wParam == kKeyTextsTimer && KillTimer(context->hwndFrame, kKeyTextsTimer))
+            tools::WriteHeldKeyTexts();
         break;
     }
     return OnPrivateMessage(context, message, wParam, lParam);
@@ -370,6 +376,8 @@ bool KZ_SysCreateFrame(tagThis* context, int show)
     shr_MenuRendererInit(vm_CommandPicture);
     LoadFrameMenus(context);
     context->sheetBlock->frameAccelerators = LoadFrameAccelerators(context);
+    // Until the start is over; see there.
+    tools::HoldKeyTexts();
     KZ_LoadAccelerators(context, nullptr);
 
     const bool maximize = show != SW_SHOWMINNOACTIVE && SettingInt(L"Maximized", 1);

@@ -8,6 +8,8 @@
 namespace kz {
 
 constexpr UINT_PTR kLogoTimer = 1;
+// Writes the menus' key texts that the start held.
+constexpr UINT_PTR kKeyTextsTimer = 2;
 // "1" from start-up until a clean exit.
 constexpr wchar_t kCrashFlagKey[] = L"KzCrashFlag";
 

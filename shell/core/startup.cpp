@@ -16,6 +16,7 @@
 #include "shell/core/outside_libraries.h"
 #include "shell/core/resource_monitor.h"
 #include "shell/core/texts.h"
+#include "shell/tools/shortcuts.h"
 #include "shell/toolwindows/tool_windows.h"
 #include "shell/workspace/commands.h"
 #include "support/collections.h"
@@ -233,12 +234,16 @@ bool KZ_SysStartup(tagThis* context, int show)
     if (!request.url.empty())
         KZ_Hyperlink(KZ_GetKzThis(), request.url.c_str());
     OfferProductNews(context);
+    // The menus' key texts, which the frame held since it was made, follow once the frame is idle: a timer's message
+    // comes only when no other waits, and no menu can open before that.
+    SetTimer(context->hwndFrame, kKeyTextsTimer, 0, nullptr);
     return true;
 }
 
 void AbandonStartup(tagThis* context)
 {
     KZ_SysHideLogo(context);
+    tools::WriteHeldKeyTexts();
     if (!context->hwndFrame)
         return;
     if (const auto workspace = OpenWorkspace(context))

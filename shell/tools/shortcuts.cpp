@@ -6,6 +6,9 @@
 #include "shell/tools/stores.h"
 #include "support/window.h"
 
+#include <optional>
+#include <vector>
+
 namespace kz::tools {
 namespace {
 
@@ -40,6 +43,25 @@ void WriteKeyTextsWhere(HMENU menu, const ShortcutTable& frame, const ShortcutTa
             SetMenuItemInfoW(menu, position, TRUE, &item);
         }
     }
+}
+
+// Naming the first key costs a thread 10 to 15 ms under Wine, where the keyboard driver then reads its tables, and the
+// start would pay that for the frame's menus alone. No menu opens before the frame is idle, so while the start holds
+// them the key texts are kept, in their order, and written afterwards.
+struct HeldKeyTexts {
+    HMENU menu;
+    ShortcutTable frame, sheet;
+    bool onlyFrameCommands;
+};
+
+std::optional<std::vector<HeldKeyTexts>> g_heldKeyTexts;
+
+void WriteOrHoldKeyTexts(HMENU menu, const ShortcutTable& frame, const ShortcutTable& sheet, bool onlyFrameCommands)
+{
+    if (g_heldKeyTexts)
+        g_heldKeyTexts->push_back({menu, frame, sheet, onlyFrameCommands});
+    else
+        WriteKeyTextsWhere(menu, frame, sheet, onlyFrameCommands);
 }
 
 // Its keys come before the frame's wherever its menu is.
@@ -98,7 +120,20 @@ ShortcutTable BuiltInFrameShortcuts(const tagThis* context)
 
 void WriteKeyTexts(HMENU menu, const ShortcutTable& frame, const ShortcutTable& sheet)
 {
-    WriteKeyTextsWhere(menu, frame, sheet, false);
+    WriteOrHoldKeyTexts(menu, frame, sheet, false);
+}
+
+void HoldKeyTexts()
+{
+    g_heldKeyTexts.emplace();
+}
+
+void WriteHeldKeyTexts()
+{
+    for (const HeldKeyTexts& held : std::exchange(g_heldKeyTexts, std::nullopt).value_or(std::vector<HeldKeyTexts>{})) {
+        if (IsMenu(held.menu))
+            WriteKeyTextsWhere(held.menu, held.frame, held.sheet, held.onlyFrameCommands);
+    }
 }
 
 KZ_API void KZ_LoadAccelerators(tagThis* context, tagSheet* sheet)
@@ -112,8 +147,8 @@ KZ_API void KZ_LoadAccelerators(tagThis* context, tagSheet* sheet)
 
 KZ_API void KZ_ShowShortcutsInMenu(tagThis* context, HMENU menu)
 {
-    WriteKeyTextsWhere(menu, ShortcutTable(context->sheetBlock->frameAccelerators),
-                       ShortcutTable(AcceleratorsOfSheetWithMenu(context, menu)), true);
+    WriteOrHoldKeyTexts(menu, ShortcutTable(context->sheetBlock->frameAccelerators),
+                        ShortcutTable(AcceleratorsOfSheetWithMenu(context, menu)), true);
 }
 
 } // namespace kz::tools

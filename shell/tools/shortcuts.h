@@ -14,6 +14,10 @@ ShortcutTable BuiltInFrameShortcuts(const tagThis* context);
 
 // A command takes its keys from the frame's table first.
 void WriteKeyTexts(HMENU menu, const ShortcutTable& frame, const ShortcutTable& sheet = {});
+// From the one call to the other the menus' key texts are kept and not written: the start holds them until the frame
+// is idle, or a menu is about to open.
+void HoldKeyTexts();
+void WriteHeldKeyTexts();
 
 // The accelerator table id under which the sheet's or, for null, the frame's shortcuts are saved.
 UINT ShortcutTableId(const tagSheet* sheet);
