@@ -310,29 +310,49 @@ LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     return CallWindowProcW(previous, edit, message, wParam, lParam);
 }
 
-// Without the program variables (and the arguments' button) the dialog ends below its buttons, and the table area
-// with it.
-void FitToRows(HWND dialog)
+bool IsShown(HWND dialog, int id)
 {
-    const auto shown = [&](int id) { return (GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0; };
-    if (shown(PDV_HOST_LIST) || shown(PDV_VALUES_EDIT_ARGUMENTS))
-        return;
-    const auto place = [&](int id) {
-        RECT rect{};
-        GetWindowRect(GetDlgItem(dialog, id), &rect);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-        return rect;
-    };
-    const RECT label = place(PDV_HOST_LABEL);
-    const RECT list = place(PDV_HOST_LIST);
-    const int cut = static_cast<int>(list.bottom - label.top);
+    // Asked while the dialog is being made, before it shows.
+    return (GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+RECT PlaceOf(HWND dialog, int id)
+{
+    RECT rect{};
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Takes the band from the top of the first control to the bottom of the last off the dialog's foot, and gives its
+// height.
+int CutBand(HWND dialog, int first, int last)
+{
+    const int cut = static_cast<int>(PlaceOf(dialog, last).bottom - PlaceOf(dialog, first).top);
     RECT frame{};
     GetWindowRect(dialog, &frame);
     SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - cut,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const RECT area = place(PDV_VALUES_TABLE_AREA);
+    return cut;
+}
+
+// Without the program variables (and the arguments' button) the dialog ends below its buttons, and the table area
+// with it.
+void FitToRows(HWND dialog)
+{
+    if (IsShown(dialog, PDV_HOST_LIST) || IsShown(dialog, PDV_VALUES_EDIT_ARGUMENTS))
+        return;
+    const int cut = CutBand(dialog, PDV_HOST_LABEL, PDV_HOST_LIST);
+    const RECT area = PlaceOf(dialog, PDV_VALUES_TABLE_AREA);
     SetWindowPos(GetDlgItem(dialog, PDV_VALUES_TABLE_AREA), nullptr, 0, 0, area.right - area.left,
                  area.bottom - area.top - cut, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Into Variables without the program variables ends below the source, and without the source as well below its rows.
+void FitIntoToShown(HWND dialog)
+{
+    if (!IsShown(dialog, PDV_HOST_LIST))
+        CutBand(dialog, IsShown(dialog, PDV_INTO_SOURCE) ? PDV_HOST_LABEL : PDV_INTO_SOURCE_LABEL, PDV_HOST_LIST);
 }
 
 // The statement's table inside the table area, as the dialog's own copy whose lines choose the rows' columns.
@@ -650,6 +670,7 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             }
         }
         InitHostList(dialog, context);
+        FitIntoToShown(dialog);
         KZ_UtilDlgBoxCenter(context->shellContext, dialog);
         SetFocus(IntoItem(dialog, 0, 2));
         return FALSE;

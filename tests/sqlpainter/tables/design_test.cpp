@@ -1328,6 +1328,13 @@ TEST_F(DesignTest, TabInTheLastIntoVariableScrollsOn)
     Ide().Settle();
     Ide().Command(PDV_CMD_INTO_VARIABLES);
     const Control into = WaitForDialog(L"Into Variables");
+    // Without a cursor's source or program variables to show, the dialog ends a margin below its rows.
+    LONG lowest = 0;
+    for (const Control& shown : into.Descendants()) {
+        if (IsWindowVisible(shown))
+            lowest = std::max(lowest, ScreenRect(shown).bottom);
+    }
+    EXPECT_LT(ScreenRect(into).bottom - lowest, 48);
     const auto topName = [&] { return WindowText(GetDlgItem(into, PDV_INTO_ROW_FIRST + 1)); };
     into.Item(PDV_INTO_ROW_FIRST + 2).Click();
     for (const wchar_t* variable : {L":a", L":b", L":c", L":d", L":e", L":f"}) {
