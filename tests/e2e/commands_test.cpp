@@ -30,6 +30,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 
 namespace kz::test {
 namespace {
@@ -379,7 +380,7 @@ protected:
         CloseSheets();
         EXPECT_TRUE(m_ide.Sheets().empty());
         // No mode of a closed sheet may leave the frame's own commands gray.
-        EXPECT_EQ(std::ranges::count(EnabledCommands(), cmd::SystemTree), 1);
+        EXPECT_EQ(std::ranges::count(EnabledCommands(), m_framesOwn), 1);
     }
 
     // An earlier sweep may have left a breakpoint, and the debugger stays open while it is stopped at one.
@@ -391,6 +392,8 @@ protected:
         Choose(cmd::CloseAll);
     }
 
+    // A command of the frame's own that is always offered.
+    CommandId m_framesOwn = cmd::SystemTree;
     // Where the commands are chosen, and those of them that changed nothing that a person could see.
     mutable std::wstring m_where;
     mutable std::set<std::pair<std::wstring, CommandId>> m_silent;
@@ -786,6 +789,13 @@ protected:
     // on asks nothing.
     void SetUp() override
     {
+        MakeProfile();
+        OpenWorkspace();
+        StoreQuery();
+    }
+
+    void MakeProfile() const
+    {
         const std::wstring database = m_ide.Folder().Path(L"sweep.db");
         ASSERT_TRUE(CopyFileW(JoinPath(InstallFolder(), L"cvxdemo170.db").c_str(), database.c_str(), FALSE));
         db::tagDBProfile profile{};
@@ -795,7 +805,11 @@ protected:
         CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + database + L"'");
         ASSERT_EQ(db::dts_ProfileWrite(L"sweep", &profile), S_OK);
         shr_ProfilePutString(L"Database", L"Profile", L"sweep");
-        OpenWorkspace();
+    }
+
+    // The query of the staff, as the library holds it at the start of each test.
+    void StoreQuery() const
+    {
         Library library(m_ide.Folder().Path(L"orders.kzl"), LibMode::Write);
         ASSERT_EQ(library.WriteSource(L"q_staff.srq", kQuerySql), LibStatus::Ok);
         ASSERT_EQ(library.Commit(), LibStatus::Ok);
@@ -844,6 +858,12 @@ protected:
     void OpenForm() const
     {
         OpenWorkspace();
+        OpenStoredForm();
+    }
+
+    // The same in whatever the IDE has open.
+    void OpenStoredForm() const
+    {
         const std::wstring library = m_ide.Folder().Path(L"orders.kzl");
         Note(L"form w_sweep");
         m_ide.Begin([library](tagThis* context) {
@@ -985,6 +1005,85 @@ TEST_F(WithAConnection, OnARichTextEditInTheWindowPainter)
         if (!IsConnected())
             Connect();
     });
+}
+
+// The reporting variant works on a library without a workspace: its frame's commands with a connection and without,
+// and its form painter's with one and once it is gone. It starts in the process of its own that its ctest entry gives
+// it, since a process hosts one variant.
+class InTheReportingVariant : public WithAConnection {
+protected:
+    static void SetUpTestSuite()
+    {
+        HostedIde::Shared([](HostedIde& ide) {
+            CopyExample(ide.Folder());
+            s_reporting = true;
+            // It asks for its library before its frame shows.
+            std::thread([library = ide.Folder().Path(L"orders.kzl")] {
+                try {
+                    const Control choose = WaitForDialog(L"requires a library");
+                    choose.OfClass(WC_TABCONTROLW).Select(L"Browse");
+                    choose.OfClass(WC_EDITW).SetText(library);
+                    choose.Push(L"OK");
+                } catch (const std::exception& failure) {
+                    ADD_FAILURE() << failure.what();
+                }
+            }).detach();
+            return L"-reporting";
+        });
+    }
+
+    void SetUp() override
+    {
+        if (!s_reporting)
+            GTEST_SKIP() << "the IDE of this process is not the reporting variant";
+        // The variant has no system tree.
+        m_framesOwn = cmd::DatabaseProfile;
+        MakeProfile();
+        StoreQuery();
+    }
+
+    static bool s_reporting;
+};
+
+bool InTheReportingVariant::s_reporting = false;
+
+TEST_F(InTheReportingVariant, EveryCommandOfTheFrameAndOfTheFormPainter)
+{
+    EXPECT_NE(m_ide.Frame().Text().find(L"Nexmire"), std::wstring::npos) << ToUtf8(m_ide.Frame().Text());
+    m_where = L"reporting variant";
+    Sweep(true, [this] { Disconnect(); });
+    m_where = L"reporting variant, connected";
+    Sweep(true, [this] {
+        if (!IsConnected())
+            Connect();
+    });
+    MakeForm();
+    const auto form = [this] {
+        if (!IsConnected())
+            Connect();
+        OpenStoredForm();
+        m_ide.Sheet(L"w_sweep");
+    };
+    m_where = L"reporting variant, form painter, connected";
+    Sweep(false, form);
+    m_where = L"reporting variant, form painter, connection gone";
+    const auto gone = [this] {
+        if (IsConnected())
+            Disconnect();
+    };
+    Sweep(
+        false,
+        [&] {
+            form();
+            Disconnect();
+        },
+        gone);
+    // Known, as in the IDE's form painter: these drawing tools show nothing until the click that places them.
+    for (const wchar_t* where :
+         {L"reporting variant, form painter, connected", L"reporting variant, form painter, connection gone"}) {
+        for (const CommandId tool : {cmd::ToolOval, cmd::ToolRectangle, cmd::ToolRoundRectangle})
+            m_silent.erase({where, tool});
+    }
 }
 
 // Where the right button opens a menu in the painter in front, each under a name that finds it again: the views of

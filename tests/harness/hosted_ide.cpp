@@ -44,7 +44,17 @@ DWORD WINAPI RunShell(void* parameter)
     OleInitialize(nullptr);
     const HMODULE shell = LoadProductLibrary(L"kzsys170.dll");
     const auto init = FindExport<decltype(KZ_SysInit)>(shell, "KZ_SysInit");
-    g_context = init ? init(program, nullptr, startup.arguments.c_str(), SW_SHOWNORMAL, mode::Standard) : nullptr;
+    // "-reporting" first starts the reporting variant, as on the program's command line.
+    constexpr std::wstring_view kReporting = L"-reporting";
+    constexpr UINT kReportingProduct = 0x02;
+    std::wstring_view arguments = startup.arguments;
+    const bool reporting = arguments.starts_with(kReporting);
+    if (reporting)
+        arguments.remove_prefix(kReporting.size());
+    const std::wstring rest(arguments);
+    g_context =
+        init ? init(program, nullptr, rest.c_str(), SW_SHOWNORMAL, reporting ? kReportingProduct : mode::Standard)
+             : nullptr;
     return g_context ? FindExport<decltype(KZ_SysMessageLoop)>(shell, "KZ_SysMessageLoop")(g_context) : EXIT_FAILURE;
 }
 

@@ -80,7 +80,8 @@ private:
 // Libraries keep state between starts: have one for the whole suite, made by Shared.
 class HostedIde : public IdeDriver {
 public:
-    // The first call prepares and starts it. It lives until the suite ends.
+    // The first call prepares and starts it. It lives until the suite ends. Arguments that begin with "-reporting"
+    // start the reporting variant.
     static HostedIde& Shared(const std::function<std::wstring(HostedIde&)>& prepareAndGiveArguments = {});
 
     // Runs the action on the IDE's thread and waits for it.
