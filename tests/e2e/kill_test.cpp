@@ -700,6 +700,7 @@ TEST(Soak, TheServerKilledUnderARetrieveIsReportedAndTheIdeWorksOnWhenItIsBack)
     told.Push(L"OK");
     EXPECT_TRUE(ide.IsRunning());
     EXPECT_NE(sheet.Text().find(L"q_staff *"), std::wstring::npos) << sheet.Text();
+    EXPECT_TRUE(IsWindowVisible(sheet.WithText(L"employee"))) << "the design's table window";
     const std::vector<Row> staff = ServerQuery(L"select count(*) from employee");
     ASSERT_EQ(staff.size(), 1u);
     // The connection that is gone is given up: the next preview asks to sign on again, and shows the rows.
