@@ -4,8 +4,10 @@ export WINEDEBUG=${WINEDEBUG:--all,err+module} WINEARCH=win64 WINEDLLOVERRIDES='
 export LC_ALL=C.UTF-8
 # Wine's printers are those of the checkout's own queue (tools/services/printer.sh).
 export CUPS_SERVER=${KZ_CUPS_SERVER:-$root/build/printer/cups.sock} KZ_PRINTED=$root/build/printer/pdf
-# Wine's ODBC is a bridge to the host's driver manager; the data sources are the checkout's own (tools/services/).
-export ODBCSYSINI=$root/build/odbc ODBCINI=$root/build/odbc/odbc.ini
+# Wine's ODBC is a bridge to the host's driver manager. Its system data sources and drivers are the checkout's own,
+# which tools/services/ writes again at each start; the user's own data sources stay in the user's file (ODBCINI, else
+# ~/.odbc.ini), which nothing here writes.
+export ODBCSYSINI=$root/build/odbc
 pristine_prefix=${KZ_PRISTINE_PREFIX:-$root/build/wine/pristine}
 
 # The launcher on the PATH prefers the 32-bit loader, which the build machines cannot execute.

@@ -95,12 +95,18 @@ std::vector<Row> QueryOn(tagDBRequest* request, const std::wstring& sql)
     return rows;
 }
 
+std::wstring CheckoutDataSources()
+{
+    const wchar_t* folder = _wgetenv(L"ODBCSYSINI");
+    return folder && *folder ? L"Z:" + ReplaceAll(folder, L"/", L"\\") + L"\\odbc.ini" : std::wstring();
+}
+
 // The password of the server that ./kz starts, from the data sources that it wrote for the checkout.
 std::wstring ServerPassword()
 {
-    const wchar_t* sources = _wgetenv(L"ODBCINI");
+    const std::wstring sources = CheckoutDataSources();
     std::string text;
-    if (!sources || FAILED(LoadFile(L"Z:" + ReplaceAll(sources, L"/", L"\\"), text)))
+    if (sources.empty() || FAILED(LoadFile(sources, text)))
         return L"";
     bool inServer = false;
     for (const std::wstring& line : SplitLines(FromUtf8(text))) {

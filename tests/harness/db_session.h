@@ -46,6 +46,10 @@ private:
     db::tagDBRequest* m_request = nullptr;
 };
 
+// The file of the data sources that ./kz writes for the checkout, as a Windows path: the system's data sources of
+// the host's driver manager. Empty outside ./kz.
+std::wstring CheckoutDataSources();
+
 // The password of the server that ./kz starts, from the data sources that it wrote for the checkout; empty without
 // them.
 std::wstring ServerPassword();

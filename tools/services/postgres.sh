@@ -3,8 +3,8 @@
 # The cluster lives in build/postgres/ and listens on a loopback port of its own, chosen once when it is made and
 # kept in build/postgres/port, so that several checkouts run side by side. Its superuser "kz" logs in with the
 # password in build/postgres/password, made at random when the cluster is made. When ./kz runs as root, the server
-# runs as the unprivileged "postgres" user. The data sources are written to build/odbc/, which tools/isolated names
-# to Wine's ODBC bridge through ODBCSYSINI and ODBCINI.
+# runs as the unprivileged "postgres" user. The data sources are written to build/odbc/, which tools/wine.sh names
+# to Wine's ODBC bridge through ODBCSYSINI: they are the system's data sources, beside the user's own.
 
 kz_services+=(postgres)
 

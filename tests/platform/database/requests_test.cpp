@@ -5,6 +5,7 @@
 #include "kz/shared/memory.h"
 #include "support/com_object.h"
 #include "support/encoding.h"
+#include "support/file.h"
 #include "support/host_path.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -752,6 +753,35 @@ TEST(Layer, AProfileThatNamesOnlyItsDataSourceConnects)
     EXPECT_EQ(request->clientConnection, nullptr);
     EXPECT_EQ(request->siteObject, nullptr);
     shr_DbRequestFree(request);
+}
+
+// A data source that the user keeps in a file of the user's own, which ./kz never writes, connects beside those of
+// the checkout.
+TEST(Layer, ADataSourceOfTheUsersOwnFileConnects)
+{
+    const wchar_t* userFile = _wgetenv(L"ODBCINI");
+    ASSERT_TRUE(userFile && *userFile) << "run the tests through ./kz test";
+    const std::wstring sources = L"Z:" + ReplaceAll(userFile, L"/", L"\\");
+    ASSERT_NE(ToLower(sources), ToLower(CheckoutDataSources())) << "the user's data sources have a file of their own";
+
+    const ScratchFolder folder;
+    const std::wstring database = HostFileName(folder.Path(L"shop.db"));
+    ASSERT_FALSE(database.empty());
+    ASSERT_HRESULT_SUCCEEDED(SaveFile(sources, ToUtf8(L"[Walk Shop]\nDriver=SQLite3\nDatabase=" + database + L"\n")));
+    const UniqueHeap heap(shr_HeapCreate(L"layer test"));
+    tagDBRequest* request = shr_DbRequestCreate(heap.get());
+    CopyText(request->dbmsName, L"ODBC");
+    shr_DbSetText(request, &request->dbParmText, L"ConnectString='DSN=Walk Shop'");
+    request->requestCode = req::Connect;
+    EXPECT_EQ(shr_DbRequest(request), 0) << request->messageText;
+    EXPECT_EQ(shr_DbExecSql(request, L"create table customer (id integer primary key, name text)"), 0)
+        << request->messageText;
+    EXPECT_EQ(shr_DbExecSql(request, L"insert into customer values (1, 'Ada')"), 0) << request->messageText;
+    EXPECT_EQ(QueryOn(request, L"select name from customer"), (std::vector<Row>{{L"Ada"}}));
+    request->requestCode = req::Disconnect;
+    shr_DbRequest(request);
+    shr_DbRequestFree(request);
+    DeleteFileW(sources.c_str());
 }
 
 TEST(Layer, AnUnknownDbmsOrAnUnservedRequestIsRefusedWithAMessage)

@@ -9,6 +9,7 @@
 #include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/looks.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/platform/dts/stored_profile.h"
@@ -45,9 +46,8 @@ struct Server {
 
 Server TheServer()
 {
-    const wchar_t* sources = _wgetenv(L"ODBCINI");
     std::string text;
-    if (!sources || FAILED(LoadFile(L"Z:" + ReplaceAll(sources, L"/", L"\\"), text)))
+    if (const std::wstring sources = CheckoutDataSources(); sources.empty() || FAILED(LoadFile(sources, text)))
         Fail(L"The checkout's data sources are missing: run the tests through ./kz test.");
     Server server;
     bool inServerSection = false;
