@@ -81,6 +81,8 @@ constexpr UINT Retrieve = 0xD141;
 constexpr UINT InsertRow = 0xD142;
 constexpr UINT DeleteRow = 0xD143;
 constexpr UINT Update = 0xD144;
+constexpr UINT Filter = 0xD145;
+constexpr UINT Sort = 0xD146;
 } // namespace form_cmd
 
 } // namespace kz

@@ -3,6 +3,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/runtime/form_run.h"
 #include "kz/runtime/system_types.h"
+#include "platform/runtime/windowhost/form_prompt.h"
 #include "platform/runtime/windowhost/live_window.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -39,6 +40,9 @@ const FormPopup kFormMenu[] = {
       {form_cmd::InsertRow, L"&Insert Row"},
       {form_cmd::DeleteRow, L"&Delete Row"},
       {0, nullptr},
+      {form_cmd::Filter, L"&Filter..."},
+      {form_cmd::Sort, L"&Sort..."},
+      {0, nullptr},
       {form_cmd::Update, L"&Update"}}},
 };
 
@@ -65,6 +69,46 @@ HWND EditTarget(HWND window, HWND grid)
 bool Save(HWND grid)
 {
     return SendMessageW(grid, rvm::AcceptText, 0, 0) >= 0 && rve_Update(grid) > 0;
+}
+
+std::wstring Taken(wchar_t* text)
+{
+    std::wstring copy = OrEmpty(text);
+    rve_FreeString(text);
+    return copy;
+}
+
+std::wstring Described(HWND grid, const std::wstring& property)
+{
+    const std::wstring value = Taken(rve_Describe(grid, property.c_str()));
+    return value.starts_with(L'?') ? std::wstring() : value;
+}
+
+// The part of a sort order ("name D, #2 A") that names no column of the grid, or an order other than A or D;
+// empty when every part is right.
+std::wstring WrongSortPart(HWND grid, const std::wstring& order)
+{
+    const int columns = ParseInt(Described(grid, L"ravelin.column.count")).value_or(0);
+    for (const std::wstring& part : Split(order, L',')) {
+        std::vector<std::wstring> words;
+        for (const std::wstring& word : Split(Trim(part), L' '))
+            if (!word.empty())
+                words.push_back(word);
+        if (words.empty())
+            continue;
+        const int column = words[0].starts_with(L'#') ? ParseInt(std::wstring_view(words[0]).substr(1)).value_or(0)
+                                                      : rve_ColumnNumber(grid, words[0].c_str());
+        const bool ordered =
+            words.size() == 1 || (words.size() == 2 && (EqualsNoCase(words[1], L"A") || EqualsNoCase(words[1], L"D")));
+        if (column < 1 || column > columns || !ordered)
+            return std::wstring(Trim(part));
+    }
+    return {};
+}
+
+void Tell(HWND window, const std::wstring& text)
+{
+    MessageBoxW(window, text.c_str(), WindowText(window).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void AddControlWindows(const ControlRecord* record, TypeId kind, std::vector<HWND>& windows)
@@ -179,8 +223,51 @@ bool LiveWindow::OnFormCommand(UINT command)
         if (grid)
             Save(grid);
         return true;
+    case form_cmd::Filter:
+        if (grid)
+            FilterRows(grid);
+        return true;
+    case form_cmd::Sort:
+        if (grid)
+            SortRows(grid);
+        return true;
     default: return false;
     }
+}
+
+// The rows that fail the expression go out of sight until another filter, or an empty one, brings them back.
+void LiveWindow::FilterRows(HWND grid)
+{
+    std::wstring typed = m_filters[grid];
+    if (!AskFormText(Window(), L"Filter",
+                     L"Show only the rows where this expression holds; leave it empty to show every row:", typed))
+        return;
+    if (SendMessageW(grid, rvm::SetFilter, 0, AsParam(typed.c_str())) < 0) {
+        Tell(Window(),
+             L"The filter " + typed + L" is not an expression of the rows' columns:\n" + Taken(rve_GetLastError(grid)));
+        return;
+    }
+    m_filters[grid] = typed;
+    SendMessageW(grid, rvm::Filter, 0, 0);
+}
+
+void LiveWindow::SortRows(HWND grid)
+{
+    std::wstring typed = Described(grid, L"ravelin.table.sort");
+    if (!AskFormText(Window(), L"Sort",
+                     L"Sort by these columns, each followed by A (ascending) or D (descending), between commas:",
+                     typed))
+        return;
+    if (const std::wstring wrong = WrongSortPart(grid, typed); !wrong.empty()) {
+        Tell(Window(), wrong + L" names no column of the rows. Write a column's name or #number, then A or D.");
+        return;
+    }
+    if (const std::wstring error = Taken(rve_Modify(grid, (L"ravelin.table.sort=" + TildeQuoted(typed, L'"')).c_str()));
+        !error.empty()) {
+        Tell(Window(), error);
+        return;
+    }
+    SendMessageW(grid, rvm::Sort, 0, 0);
 }
 
 } // namespace kz::vm

@@ -5,6 +5,8 @@
 #include "platform/runtime/windowhost/live_menu.h"
 #include "platform/runtime/windowhost/menu_toolbars.h"
 
+#include <map>
+
 namespace kz::vm {
 
 class LiveWindow : public LiveControl {
@@ -67,6 +69,9 @@ private:
     std::shared_ptr<LiveMenu> ShownMenu() const;
     void OnActivation(bool active);
     void RestoreFocus() const;
+    // Asks the user for the filter or the sort order of a Ravelin control's rows, and apply it.
+    void FilterRows(HWND grid);
+    void SortRows(HWND grid);
 
     std::shared_ptr<LiveMenu> m_menu;
     std::unique_ptr<MenuToolbars> m_toolbars; // of a window that is no sheet
@@ -75,7 +80,8 @@ private:
     HWND m_owner = nullptr;
     HWND m_statusBar = nullptr;
     HWND m_lastFocus = nullptr;
-    std::vector<HWND> m_disabled; // by a response window
+    std::vector<HWND> m_disabled;           // by a response window
+    std::map<HWND, std::wstring> m_filters; // what the user last filtered each Ravelin control's rows by
     UINT_PTR m_timer = 0;
     bool m_open = false;
     bool m_shown = false;

@@ -22,6 +22,7 @@
 #include "kz/shell/workspace.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "platform/ravelin/painter/painter_resources.h"
+#include "platform/runtime/windowhost/form_prompt_ids.h"
 #include "sqlpainter/quickselect/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/tables/resources.h"
@@ -1377,6 +1378,61 @@ TEST_F(FormPainterTest, ARunningFormIsASheetOfTheFrameWithItsMenu)
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to (Untitled)?", L"&No");
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
+// The running form's Rows menu filters its rows by an expression that the user types and sorts them by the columns
+// named; a wrong expression or column is named in a message and leaves the rows as they were.
+TEST_F(FormPainterTest, TheRowsOfARunningFormAreFilteredAndSortedFromItsMenu)
+{
+    const Control sheet = NewDepartmentsForm(kGridStyle, L"q_dept");
+    sheet.Command(kRunForm);
+    const Control running = Ide().RunningForm(L"Grid");
+    Control rows;
+    WaitFor(L"the running form's rows", [&] {
+        rows = running.OfClass(kRavelinControlClass);
+        return rows && rows.Send(kGetRowCount) == 8;
+    });
+    const auto names = [&] {
+        std::vector<std::wstring> shown;
+        for (int row = 1; row <= static_cast<int>(rows.Send(kGetRowCount)); ++row)
+            shown.push_back(ItemText(rows, row, L"department_dept_name"));
+        return shown;
+    };
+    const auto answer = [](UINT command, const wchar_t* prompt, const std::wstring& typed) {
+        Ide().Command(command);
+        WaitForDialog(prompt);
+        Press('A', {VK_CONTROL});
+        Type(typed);
+        Press(VK_RETURN);
+    };
+    constexpr wchar_t kSortPrompt[] = L"Sort by these columns";
+    constexpr wchar_t kFilterPrompt[] = L"Show only the rows";
+
+    answer(form_cmd::Sort, kSortPrompt, L"department_dept_name D");
+    EXPECT_BECOMES(names(), (std::vector<std::wstring>{L"Support", L"Sales", L"Research", L"Marketing", L"Logistics",
+                                                       L"Human Resources", L"Finance", L"Engineering"}));
+    answer(form_cmd::Filter, kFilterPrompt, L"department_dept_id < 4");
+    EXPECT_BECOMES(names(), (std::vector<std::wstring>{L"Sales", L"Marketing", L"Engineering"}));
+
+    answer(form_cmd::Filter, kFilterPrompt, L"department_dept_id <");
+    AnswerDialog(L"is not an expression of the rows' columns");
+    answer(form_cmd::Sort, kSortPrompt, L"nosuch A");
+    AnswerDialog(L"nosuch A names no column of the rows");
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"Sales", L"Marketing", L"Engineering"}));
+
+    // The filter offered is the last one that was taken; an empty one shows every row again.
+    Ide().Command(form_cmd::Filter);
+    const Control filter = WaitForDialog(kFilterPrompt);
+    EXPECT_EQ(filter.Item(form_prompt::Text).Text(), L"department_dept_id < 4");
+    Press(VK_DELETE);
+    Press(VK_RETURN);
+    EXPECT_BECOMES(rows.Send(kGetRowCount), 8);
+
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
 // Close All asks the running form to close, as the user would, and then the painter; the run is over afterwards.
