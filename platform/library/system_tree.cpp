@@ -82,7 +82,17 @@ public:
             UpdateMarks();
             WatchSources(true);
             return 0;
-        case kSccSourcesChanged: ForwardChangedSources(m_root->hwndFrame); return 0;
+        case kSccSourcesChanged:
+            ForwardChangedSources(m_root->hwndFrame);
+            // A source file that a save wrote gets its mark once the working copy's status tells of the change.
+            SetTimer(m_window, kMarksTimer, kSccStatusSettleMs, nullptr);
+            return 0;
+        case WM_TIMER:
+            if (wParam != kMarksTimer)
+                return KZWnd::WindowProc(message, wParam, lParam);
+            KillTimer(m_window, kMarksTimer);
+            UpdateMarks();
+            return 0;
         case kSccCompileEntries: CompileImportedEntries(m_root); return 0;
         default: return KZWnd::WindowProc(message, wParam, lParam);
         }
@@ -93,6 +103,7 @@ private:
     static constexpr UINT kCheckLibrary = WM_APP + 1;
     static constexpr UINT kQueryItem = kSccQueryItem;
     static constexpr UINT kRefreshMarks = kSccRefreshMarks;
+    static constexpr UINT_PTR kMarksTimer = 1;
 
     void OnCommand(UINT command)
     {

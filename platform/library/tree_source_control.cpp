@@ -53,9 +53,6 @@ constexpr MenuCommand kAddCommand = {1644, L"Add to Source Con&trol..."};
 constexpr wchar_t kGitMenu[] = L"Git Source Con&trol";
 constexpr wchar_t kSvnMenu[] = L"Subversion Source Con&trol";
 
-// The marks, in the order of their state pictures.
-enum Mark { NoMark = 0, ModifiedMark, NewMark, UnchangedMark, ConflictedMark, LockedMark, DeletedMark };
-
 template <typename Function>
 Function* SourceControlExport(const char* name)
 {

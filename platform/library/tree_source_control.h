@@ -33,6 +33,13 @@ void WatchObjectSources(HWND tree, const std::wstring& workspaceFolder);
 // file is, so that painters showing it offer to load it again.
 void ForwardChangedSources(HWND frame);
 
+// The marks of the tree's items, in the order of their state pictures.
+enum SccMark { NoMark = 0, ModifiedMark, NewMark, UnchangedMark, ConflictedMark, LockedMark, DeletedMark };
+
+// The source-control programs' status of a working copy is read again at most this often: a mark looked at
+// sooner after a change of its file may still show the file as it was.
+constexpr UINT kSccStatusSettleMs = 2000;
+
 // The tree tells the source-control library its window, which comes back with each question about an item.
 void StartSourceControlMarks(HWND tree);
 HWND SourceControlTree();

@@ -4,7 +4,9 @@
 #include "kz/shell/entry.h"
 #include "painters/scriptviews/script_commands.h"
 #include "platform/library/source_control_resources.h"
+#include "platform/library/tree_source_control.h"
 #include "support/collections.h"
+#include "tests/harness/painter_driver.h"
 #include "tests/ide/sourcecontrol/workflow_fixture.h"
 
 namespace kz::test {
@@ -260,6 +262,21 @@ TEST_F(SvnWorkflow, AnUpdateOfTheTargetBringsTheOtherCopysChangeIntoItsLibrary)
     EXPECT_TRUE(OutputHas(L"SVN client is updating target. Please wait..."));
     EXPECT_TRUE(OutputHas(L"SVN update success."));
     EXPECT_EQ(Stored(L"w_main.srw"), theirs);
+}
+
+// A window saved in its painter shows the mark of a changed object in the tree, without the user going to the tree.
+TEST_F(SvnWorkflow, AWindowSavedInItsPainterIsMarkedChanged)
+{
+    RefreshTree();
+    ASSERT_EQ(StatusOf(L"w_main.srw"), 4);
+    ASSERT_EQ(MarkOf(L"w_main"), UnchangedMark);
+    const Control painter = OpenMainWindow();
+    PainterDriver(ide).SetProperty(L"Title", L"Changed in its painter");
+    Press('S', {VK_CONTROL});
+    WaitForStatus(L"w_main.srw", 1);
+    EXPECT_BECOMES(MarkOf(L"w_main"), ModifiedMark);
+    painter.Post(WM_CLOSE);
+    WaitFor(L"the painter to close", [&] { return ide.Sheets().empty(); });
 }
 
 TEST_F(SvnWorkflow, ARevertWaitsUntilThePaintersAreClosed)

@@ -111,6 +111,17 @@ protected:
         }
         return nullptr;
     }
+    // The mark that the system tree shows on an item, as it stands, without the tree being clicked or refreshed.
+    int MarkOf(const std::wstring& label) const
+    {
+        int mark = -1;
+        ide.Run([&](tagThis*) {
+            const HWND tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
+            if (const auto item = static_cast<HTREEITEM>(FindItem(label)))
+                mark = static_cast<int>(TreeView_GetItemState(tree, item, TVIS_STATEIMAGEMASK) >> 12);
+        });
+        return mark;
+    }
     // As the system tree's menus ask; the tree may be filled again at any moment, so its item is taken at the
     // request.
     void RequestOnItem(const std::wstring& label, uint32_t command) const
