@@ -807,7 +807,9 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case rtcmsg::Print:
         // The runtime's settings, or the window's own without them; the print is silent when they say so.
         return RTC_Print(window, nullptr, reinterpret_cast<const tagRTCPrintSettings*>(lParam), 0);
-    case rtcmsg::SaveDocument: return RTC_SaveDocument(window, reinterpret_cast<const wchar_t*>(lParam), 3);
+    case rtcmsg::SaveDocument:
+        return RTC_SaveDocument(window, reinterpret_cast<const wchar_t*>(lParam),
+                                wParam ? static_cast<int>(wParam) : 3);
     case rtcmsg::SelectText: return RTC_SelectText(window, static_cast<int>(wParam), static_cast<int>(lParam));
     case rtcmsg::ShowHeaderFooter: return RTC_ShowHeadFoot(window, static_cast<int>(wParam), static_cast<int>(lParam));
     case rtcmsg::UndoState:

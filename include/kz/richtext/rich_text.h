@@ -90,7 +90,6 @@ inline constexpr int Main = 16;
 
 // Messages the runtime sends a rich text window (WM_USER range and beyond); the names say what they do.
 namespace rtcmsg {
-inline constexpr UINT InsertDocument = 3000;
 inline constexpr UINT DeleteKey = 3001;
 inline constexpr UINT Copy = 3002;
 inline constexpr UINT Cut = 3003;
@@ -101,8 +100,6 @@ inline constexpr UINT InsertPicture = 3009;
 inline constexpr UINT PageCount = 3010;
 inline constexpr UINT Paste = 3011;
 inline constexpr UINT Preview = 3013;
-inline constexpr UINT Print = 3014;
-inline constexpr UINT SaveDocument = 3016;
 inline constexpr UINT SelectText = 3022;
 inline constexpr UINT SelectAll = 3023;
 inline constexpr UINT ShowHeaderFooter = 3027;
@@ -120,7 +117,6 @@ inline constexpr UINT ObjectSheet = 3064;
 inline constexpr UINT DocumentSheet = 3065;
 inline constexpr UINT SetAttribute = 3070;
 inline constexpr UINT GetAttribute = 3071;
-inline constexpr UINT ResetContents = 3091;
 inline constexpr UINT StyleBits = 3116;
 inline constexpr UINT Find = 3123;
 inline constexpr UINT FindNext = 3124;

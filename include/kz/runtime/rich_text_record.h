@@ -10,12 +10,18 @@ namespace kz {
 inline constexpr wchar_t kRichTextClass[] = L"KZRTC170";
 inline constexpr wchar_t kRichTextLibrary[] = L"kzrtn170.dll";
 
-// What the runtime asks of a rich text window that presents a Ravelin control's rows; the window's other messages
-// are in kz/richtext/rich_text.h.
+// What the runtime asks of a rich text window; the window's other messages are in kz/richtext/rich_text.h. These
+// ask it of one that presents a Ravelin control's rows.
 namespace rtcmsg {
 inline constexpr UINT PrintRows = 1303;    // lParam 1: without the dialog and the cancel window
 inline constexpr UINT DataAttached = 1306; // the control has rows: answers their count
 inline constexpr UINT RefillRow = 3051;    // the control's rows changed: the current one is shown again
+// What a script asks of a rich text edit. The document types: 3 rich text, 4 UTF-8 text, 7 a page, 8 a
+// word-processing document.
+inline constexpr UINT InsertDocument = 3000; // wParam: the document type; lParam: the file
+inline constexpr UINT Print = 3014;          // lParam: print settings, or 0 for the window's own
+inline constexpr UINT SaveDocument = 3016;   // wParam: the document type, 0 for rich text; lParam: the file
+inline constexpr UINT ResetContents = 3091;  // empties the document
 } // namespace rtcmsg
 
 // The creation record, given as the creation parameter of CreateWindowEx. Its offsets are those of the 32-bit

@@ -3,6 +3,7 @@
 #include "kz/runtime/system_types.h"
 #include "platform/runtime/system/control_rows.h"
 #include "platform/runtime/windowhost/ravelin_functions.h"
+#include "platform/runtime/windowhost/rich_text_functions.h"
 
 namespace kz::vm {
 namespace {
@@ -392,7 +393,7 @@ std::span<const SystemClass> ControlClasses()
         {SingleLineEdit, L"singlelineedit", DragObject, kSingleLineEdit, kEditEvents},
         {MultiLineEdit, L"multilineedit", DragObject, kMultiLineEdit, kEditEvents},
         {EditMask, L"editmask", MultiLineEdit, kEditMask},
-        {RichTextEdit, L"richtextedit", DragObject, kRichTextEdit, L"modified kzm_modified"},
+        {RichTextEdit, L"richtextedit", DragObject, kRichTextEdit, L"modified kzm_modified", RichTextFunctions()},
         {InkEdit, L"inkedit", DragObject, kInkEdit, L"modified kzm_modified; recognitionresult ( string recognized )"},
         {InkPicture, L"inkpicture", DragObject, kInkPicture, L"stroke kzm_stroke"},
         {MonthCalendar, L"monthcalendar", DragObject, kMonthCalendar, L"datechanged kzm_valuechanged"},
