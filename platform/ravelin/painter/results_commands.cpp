@@ -8,6 +8,7 @@
 #include "platform/ravelin/painter/painter_resources.h"
 #include "support/clipboard.h"
 #include "support/file.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -17,22 +18,9 @@
 namespace kz::rvp {
 namespace {
 
-std::wstring Taken(wchar_t* text)
-{
-    std::wstring copy = OrEmpty(text);
-    rve_FreeString(text);
-    return copy;
-}
-
-std::wstring Described(HWND grid, const std::wstring& property)
-{
-    const std::wstring value = Taken(rve_Describe(grid, property.c_str()));
-    return value.starts_with(L'?') ? std::wstring() : value;
-}
-
 int ColumnCount(HWND grid)
 {
-    return ParseInt(Described(grid, L"ravelin.column.count")).value_or(0);
+    return ParseInt(RavelinValue(grid, L"ravelin.column.count")).value_or(0);
 }
 
 int CurrentRow(HWND grid)
@@ -88,42 +76,17 @@ bool Ask(HWND owner, int caption, int prompt, std::wstring& text)
     return shr_DialogBoxParam(ThisModule(), dialog::ResultsQuestion, owner, QuestionProc, AsParam(&question)) == IDOK;
 }
 
-// "name D, #2 A": the sort order that the grid's object keeps; an empty text when a part names no column.
-std::wstring SortOrder(HWND grid, std::wstring_view typed, std::wstring* wrong)
-{
-    std::vector<std::wstring> parts;
-    for (const std::wstring& part : Split(typed, L',')) {
-        std::vector<std::wstring> words;
-        for (const std::wstring& word : Split(Trim(part), L' '))
-            if (!word.empty())
-                words.push_back(word);
-        if (words.empty())
-            continue;
-        const bool numbered = words[0].starts_with(L'#');
-        const int column = numbered ? ParseInt(std::wstring_view(words[0]).substr(1)).value_or(0)
-                                    : rve_ColumnNumber(grid, words[0].c_str());
-        const bool direction =
-            words.size() == 1 || (words.size() == 2 && (EqualsNoCase(words[1], L"A") || EqualsNoCase(words[1], L"D")));
-        if (column < 1 || column > ColumnCount(grid) || !direction) {
-            *wrong = std::wstring(Trim(part));
-            return {};
-        }
-        parts.push_back(words[0] + L" " + (words.size() == 2 ? ToUpper(words[1]) : L"A"));
-    }
-    return Join(parts, L", ");
-}
-
 // The description of one column, between tabs: name, type, database column and how it is written.
 std::wstring ColumnLine(HWND grid, int column)
 {
     const std::wstring prefix = L"ravelin.table.column." + std::to_wstring(column) + L".";
     std::wstring written;
-    if (EqualsNoCase(Described(grid, prefix + L"key"), L"yes"))
+    if (EqualsNoCase(RavelinValue(grid, prefix + L"key"), L"yes"))
         written = LoadText(text::ResultsKeyColumn);
-    else if (EqualsNoCase(Described(grid, prefix + L"update"), L"yes"))
+    else if (EqualsNoCase(RavelinValue(grid, prefix + L"update"), L"yes"))
         written = LoadText(text::ResultsWrittenColumn);
-    return Described(grid, prefix + L"name") + L"\t" + Described(grid, prefix + L"type") + L"\t"
-           + Described(grid, prefix + L"dbname") + L"\t" + written;
+    return RavelinValue(grid, prefix + L"name") + L"\t" + RavelinValue(grid, prefix + L"type") + L"\t"
+           + RavelinValue(grid, prefix + L"dbname") + L"\t" + written;
 }
 
 struct Description {
@@ -141,7 +104,7 @@ INT_PTR CALLBACK DescriptionProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         SendMessageW(list, LB_ADDSTRING, 0, AsParam(LoadText(text::ResultsColumnsHeading).c_str()));
         for (int column = 1; column <= ColumnCount(description->grid); ++column)
             SendMessageW(list, LB_ADDSTRING, 0, AsParam(ColumnLine(description->grid, column).c_str()));
-        const std::wstring table = Described(description->grid, L"ravelin.table.updatetable");
+        const std::wstring table = RavelinValue(description->grid, L"ravelin.table.updatetable");
         SetDlgItemTextW(dialog, item::ResultsUpdateTable,
                         table.empty() ? LoadText(text::ResultsNotWritten).c_str()
                                       : FormatText(text::ResultsWrittenTo, table).c_str());
@@ -187,7 +150,7 @@ int InsertRows(HWND grid, std::wstring_view text, int before, std::wstring* prob
         const int at = before > 0 ? before + static_cast<int>(inserted.size()) : 0;
         const int row = static_cast<int>(SendMessageW(grid, rvm::InsertRow, 0, at));
         if (row <= 0) {
-            *problem = Taken(rve_GetLastError(grid));
+            *problem = RavelinTaken(rve_GetLastError(grid));
             return undo();
         }
         inserted.push_back(row);
@@ -197,7 +160,7 @@ int InsertRows(HWND grid, std::wstring_view text, int before, std::wstring* prob
             if (!rve_SetItem(grid, row, static_cast<int>(column + 1), values[column].c_str())) {
                 *problem =
                     FormatText(text::ResultsValueRefused, static_cast<int>(line + 1), values[column],
-                               Described(grid, L"ravelin.table.column." + std::to_wstring(column + 1) + L".name"));
+                               RavelinValue(grid, L"ravelin.table.column." + std::to_wstring(column + 1) + L".name"));
                 return undo();
             }
         }
@@ -209,7 +172,7 @@ int InsertRows(HWND grid, std::wstring_view text, int before, std::wstring* prob
 
 bool IsUpdatable(HWND grid)
 {
-    return !Described(grid, L"ravelin.table.updatetable").empty();
+    return !RavelinValue(grid, L"ravelin.table.updatetable").empty();
 }
 
 void FindRow(HWND grid, HWND owner, std::wstring& expression)
@@ -235,7 +198,7 @@ void FilterRows(HWND grid, HWND owner, std::wstring& expression)
     if (!Ask(owner, text::FilterCaption, text::FilterPrompt, typed))
         return;
     if (SendMessageW(grid, rvm::SetFilter, 0, AsParam(typed.c_str())) < 0) {
-        Tell(owner, FormatText(text::ResultsBadExpression, typed) + L"\n" + Taken(rve_GetLastError(grid)));
+        Tell(owner, FormatText(text::ResultsBadExpression, typed) + L"\n" + RavelinTaken(rve_GetLastError(grid)));
         return;
     }
     expression = typed;
@@ -244,16 +207,17 @@ void FilterRows(HWND grid, HWND owner, std::wstring& expression)
 
 void SortRows(HWND grid, HWND owner)
 {
-    std::wstring typed = Described(grid, L"ravelin.table.sort");
+    std::wstring typed = RavelinValue(grid, L"ravelin.table.sort");
     if (!Ask(owner, text::SortCaption, text::SortPrompt, typed))
         return;
     std::wstring wrong;
-    const std::wstring order = SortOrder(grid, typed, &wrong);
+    const std::wstring order = RavelinSortOrder(grid, typed, &wrong);
     if (!wrong.empty()) {
         Tell(owner, FormatText(text::SortBadColumn, wrong));
         return;
     }
-    if (const std::wstring error = Taken(rve_Modify(grid, (L"ravelin.table.sort=" + TildeQuoted(order, L'"')).c_str()));
+    if (const std::wstring error =
+            RavelinTaken(rve_Modify(grid, (L"ravelin.table.sort=" + TildeQuoted(order, L'"')).c_str()));
         !error.empty()) {
         Tell(owner, error);
         return;
@@ -267,7 +231,7 @@ bool UpdateRows(HWND grid, HWND owner)
         return false;
     if (rve_Update(grid) == 1)
         return true;
-    Tell(owner, FormatText(text::UpdateFailed, Taken(rve_GetLastError(grid))));
+    Tell(owner, FormatText(text::UpdateFailed, RavelinTaken(rve_GetLastError(grid))));
     return false;
 }
 

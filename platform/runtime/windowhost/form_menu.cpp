@@ -5,6 +5,7 @@
 #include "kz/runtime/system_types.h"
 #include "platform/runtime/windowhost/form_prompt.h"
 #include "platform/runtime/windowhost/live_window.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -69,41 +70,6 @@ HWND EditTarget(HWND window, HWND grid)
 bool Save(HWND grid)
 {
     return SendMessageW(grid, rvm::AcceptText, 0, 0) >= 0 && rve_Update(grid) > 0;
-}
-
-std::wstring Taken(wchar_t* text)
-{
-    std::wstring copy = OrEmpty(text);
-    rve_FreeString(text);
-    return copy;
-}
-
-std::wstring Described(HWND grid, const std::wstring& property)
-{
-    const std::wstring value = Taken(rve_Describe(grid, property.c_str()));
-    return value.starts_with(L'?') ? std::wstring() : value;
-}
-
-// The part of a sort order ("name D, #2 A") that names no column of the grid, or an order other than A or D;
-// empty when every part is right.
-std::wstring WrongSortPart(HWND grid, const std::wstring& order)
-{
-    const int columns = ParseInt(Described(grid, L"ravelin.column.count")).value_or(0);
-    for (const std::wstring& part : Split(order, L',')) {
-        std::vector<std::wstring> words;
-        for (const std::wstring& word : Split(Trim(part), L' '))
-            if (!word.empty())
-                words.push_back(word);
-        if (words.empty())
-            continue;
-        const int column = words[0].starts_with(L'#') ? ParseInt(std::wstring_view(words[0]).substr(1)).value_or(0)
-                                                      : rve_ColumnNumber(grid, words[0].c_str());
-        const bool ordered =
-            words.size() == 1 || (words.size() == 2 && (EqualsNoCase(words[1], L"A") || EqualsNoCase(words[1], L"D")));
-        if (column < 1 || column > columns || !ordered)
-            return std::wstring(Trim(part));
-    }
-    return {};
 }
 
 void Tell(HWND window, const std::wstring& text)
@@ -243,8 +209,8 @@ void LiveWindow::FilterRows(HWND grid)
                      L"Show only the rows where this expression holds; leave it empty to show every row:", typed))
         return;
     if (SendMessageW(grid, rvm::SetFilter, 0, AsParam(typed.c_str())) < 0) {
-        Tell(Window(),
-             L"The filter " + typed + L" is not an expression of the rows' columns:\n" + Taken(rve_GetLastError(grid)));
+        Tell(Window(), L"The filter " + typed + L" is not an expression of the rows' columns:\n"
+                           + RavelinTaken(rve_GetLastError(grid)));
         return;
     }
     m_filters[grid] = typed;
@@ -253,16 +219,19 @@ void LiveWindow::FilterRows(HWND grid)
 
 void LiveWindow::SortRows(HWND grid)
 {
-    std::wstring typed = Described(grid, L"ravelin.table.sort");
+    std::wstring typed = RavelinValue(grid, L"ravelin.table.sort");
     if (!AskFormText(Window(), L"Sort",
                      L"Sort by these columns, each followed by A (ascending) or D (descending), between commas:",
                      typed))
         return;
-    if (const std::wstring wrong = WrongSortPart(grid, typed); !wrong.empty()) {
+    std::wstring wrong;
+    const std::wstring order = RavelinSortOrder(grid, typed, &wrong);
+    if (!wrong.empty()) {
         Tell(Window(), wrong + L" names no column of the rows. Write a column's name or #number, then A or D.");
         return;
     }
-    if (const std::wstring error = Taken(rve_Modify(grid, (L"ravelin.table.sort=" + TildeQuoted(typed, L'"')).c_str()));
+    if (const std::wstring error =
+            RavelinTaken(rve_Modify(grid, (L"ravelin.table.sort=" + TildeQuoted(order, L'"')).c_str()));
         !error.empty()) {
         Tell(Window(), error);
         return;
