@@ -78,14 +78,13 @@ public:
         case kCheckLibrary: CheckLibrary(FromParam<_TREEITEM>(lParam)); return 0;
         case kQueryItem: return DescribeItem(*FromParam<SccItemQuery>(lParam));
         case kRefreshMarks:
-            MirrorSavedObjects(m_root->services);
+            MarkAgainSoonIf(MirrorSavedObjects(m_root->services));
             UpdateMarks();
             WatchSources(true);
             return 0;
         case kSccSourcesChanged:
             ForwardChangedSources(m_root->hwndFrame);
-            // A source file that a save wrote gets its mark once the working copy's status tells of the change.
-            SetTimer(m_window, kMarksTimer, kSccStatusSettleMs, nullptr);
+            MarkAgainSoonIf(true);
             return 0;
         case WM_TIMER:
             if (wParam != kMarksTimer)
@@ -226,8 +225,15 @@ private:
         const HTREEITEM root = TreeView_GetRoot(m_tree);
         if (FindService<IKZ_Workspace>(m_root->services))
             m_tree.SetChildren(root, m_tree.NodeOf(root)->Children());
-        MirrorSavedObjects(m_root->services);
+        MarkAgainSoonIf(MirrorSavedObjects(m_root->services));
         UpdateMarks();
+    }
+
+    // A source file that was written now gets its mark once the working copy's status tells of the change.
+    void MarkAgainSoonIf(bool written) const
+    {
+        if (written)
+            SetTimer(m_window, kMarksTimer, kSccStatusSettleMs, nullptr);
     }
 
     LRESULT OnTreeNotify(LPARAM notification)

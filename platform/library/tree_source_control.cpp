@@ -306,11 +306,12 @@ bool IsConflictedFile(const std::wstring& path)
 
 } // namespace
 
-void MirrorSavedObjects(IKZ_ServiceTable* services)
+bool MirrorSavedObjects(IKZ_ServiceTable* services)
 {
     const auto exportFile = SourceControlExport<long(const wchar_t*, const wchar_t*, uint8_t)>("ExportObjectFile");
     if (!exportFile || SourceControlType() == 0)
-        return;
+        return false;
+    bool wrote = false;
     const auto workspace = FindService<IKZ_Workspace>(services);
     const std::wstring workspaceFolder = workspace ? FolderOf(PathOf(workspace.Get())) : std::wstring();
     std::vector<std::wstring> libraries;
@@ -329,10 +330,13 @@ void MirrorSavedObjects(IKZ_ServiceTable* services)
                 // A file in conflict holds both sides until it is resolved: it is not written over.
                 const auto found = written.find(entry.name);
                 if (found == written.end()
-                    || (found->second <= entry.time && !IsConflictedFile(JoinPath(folder, entry.name))))
+                    || (found->second <= entry.time && !IsConflictedFile(JoinPath(folder, entry.name)))) {
                     exportFile(library.c_str(), entry.name.c_str(), 0);
+                    wrote = true;
+                }
             }
     }
+    return wrote;
 }
 
 bool ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder,

@@ -72,8 +72,8 @@ int SourceControlMark(IKZ_ServiceTable* services, const TreePlace& place);
 HIMAGELIST MakeMarkImages();
 
 // Each object saved since its source file was written is written again: the object folders follow the
-// libraries. Nothing happens while the workspace is not under source control.
-void MirrorSavedObjects(IKZ_ServiceTable* services);
+// libraries. Nothing happens while the workspace is not under source control. True when a file was written.
+bool MirrorSavedObjects(IKZ_ServiceTable* services);
 
 // Compiles the objects of a library, given those just imported into it; answers those that did not compile.
 using CompileStep = std::function<std::vector<std::wstring>(const std::vector<std::wstring>& imported)>;
