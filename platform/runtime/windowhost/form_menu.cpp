@@ -72,6 +72,16 @@ bool Save(HWND grid)
     return SendMessageW(grid, rvm::AcceptText, 0, 0) >= 0 && rve_Update(grid) > 0;
 }
 
+// What the user's expressions and sort orders name the columns by.
+std::wstring ColumnNames(HWND grid)
+{
+    std::vector<std::wstring> names;
+    const int columns = ParseInt(RavelinValue(grid, L"ravelin.column.count")).value_or(0);
+    for (int column = 1; column <= columns; ++column)
+        names.push_back(RavelinValue(grid, L"ravelin.table.column." + std::to_wstring(column) + L".name"));
+    return L"\nThe columns: " + Join(names, L", ") + L".";
+}
+
 void Tell(HWND window, const std::wstring& text)
 {
     MessageBoxW(window, text.c_str(), WindowText(window).c_str(), MB_OK | MB_ICONWARNING);
@@ -206,7 +216,9 @@ void LiveWindow::FilterRows(HWND grid)
 {
     std::wstring typed = m_filters[grid];
     if (!AskFormText(Window(), L"Filter",
-                     L"Show only the rows where this expression holds; leave it empty to show every row:", typed))
+                     L"Show only the rows where this expression holds; leave it empty to show every row:"
+                         + ColumnNames(grid),
+                     typed))
         return;
     if (SendMessageW(grid, rvm::SetFilter, 0, AsParam(typed.c_str())) < 0) {
         Tell(Window(), L"The filter " + typed + L" is not an expression of the rows' columns:\n"
@@ -221,7 +233,8 @@ void LiveWindow::SortRows(HWND grid)
 {
     std::wstring typed = RavelinValue(grid, L"ravelin.table.sort");
     if (!AskFormText(Window(), L"Sort",
-                     L"Sort by these columns, each followed by A (ascending) or D (descending), between commas:",
+                     L"Sort by these columns, each followed by A (ascending) or D (descending), between commas:"
+                         + ColumnNames(grid),
                      typed))
         return;
     std::wstring wrong;

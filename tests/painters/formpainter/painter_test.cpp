@@ -1420,10 +1420,13 @@ TEST_F(FormPainterTest, TheRowsOfARunningFormAreFilteredAndSortedFromItsMenu)
     AnswerDialog(L"nosuch A names no column of the rows");
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"Sales", L"Marketing", L"Engineering"}));
 
-    // The filter offered is the last one that was taken; an empty one shows every row again.
+    // The filter offered is the last one that was taken, under the columns' names; an empty one shows every row again.
     Ide().Command(form_cmd::Filter);
     const Control filter = WaitForDialog(kFilterPrompt);
     EXPECT_EQ(filter.Item(form_prompt::Text).Text(), L"department_dept_id < 4");
+    EXPECT_NE(filter.Item(form_prompt::Prompt).Text().find(L"department_dept_id, department_dept_name"),
+              std::wstring::npos)
+        << "the prompt names the columns that the user may write";
     Press(VK_DELETE);
     Press(VK_RETURN);
     EXPECT_BECOMES(rows.Send(kGetRowCount), 8);
