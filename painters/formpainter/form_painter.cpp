@@ -5,6 +5,7 @@
 #include "kz/devservices/application.h"
 #include "kz/library/dialogs.h"
 #include "kz/painters/commands.h"
+#include "kz/painters/surface.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
 #include "kz/runtime/run.h"
@@ -437,8 +438,10 @@ void CKZWS_FormPainter::PaintedWindowResized()
 }
 
 // A freeform form control reaches to the window's right edge, or to the control right of it, and down to the
-// window's bottom edge or to the control below it, such as its detail. The window has been changed already: the
-// controls' sizes are no change of their own. A plain grid's other controls are placed as the user placed them.
+// window's bottom edge or to the control below it, such as its detail. The edges are those of the window's inside
+// when it runs: the surface shows the whole window, whose frame and title bar take their room from it at run time.
+// The window has been changed already: the controls' sizes are no change of their own. A plain grid's other
+// controls are placed as the user placed them.
 void CKZWS_FormPainter::FollowWindow()
 {
     if (!document.Main() || !windows.surface || HasPlainGrid())
@@ -446,6 +449,11 @@ void CKZWS_FormPainter::FollowWindow()
     constexpr LONG kSmallest = 16;
     RECT client{};
     GetClientRect(windows.surface, &client);
+    int insideWidth = client.right;
+    int insideHeight = client.bottom;
+    KZWS_GetMainObjectSize(document.Main(), &insideHeight, &insideWidth);
+    client.right = std::clamp<LONG>(insideWidth, 0, client.right);
+    client.bottom = std::clamp<LONG>(insideHeight, 0, client.bottom);
     const UndoSuspension unrecorded(*undo);
     const bool wasModified = document.Modified();
     for (auto& [object, record] : m_records) {

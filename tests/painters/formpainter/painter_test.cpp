@@ -12,6 +12,7 @@
 #include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
 #include "kz/runtime/toolbar.h"
+#include "kz/runtime/units.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
@@ -60,6 +61,7 @@ constexpr int kQuery = form::ctl::Query;
 constexpr int kFreeformStyle = form::ctl::FirstStyle;
 constexpr int kGridStyle = form::ctl::FirstStyle + 1;
 constexpr int kOneToManyStyle = form::ctl::FirstStyle + 2;
+constexpr int kManyToOneStyle = form::ctl::FirstStyle + 3;
 constexpr int kOwnStyle = form::ctl::FirstStyle + 4;
 constexpr int kTables = PQ_TABLES_LIST;
 constexpr int kColumns = PQ_COLUMNS_LIST;
@@ -1054,14 +1056,18 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     EXPECT_EQ(painter.Property(L"MenuName"), L"(no such row)");
     EXPECT_EQ(painter.Property(L"Property Set"), L"(no such row)") << "no docking choice without docking settings";
 
-    // Made wider and taller, the window takes the control with it, and the control's record is as high as it.
+    // Made wider and taller, the window takes the control with it, and the control's record is as high as it. The
+    // control reaches the edges of the window's inside: the surface shows the whole window, frame and title bar too.
     const auto reachesTheEdges = [&] {
         RECT surface{};
         GetClientRect(GetParent(form), &surface);
+        int width = surface.right;
+        int height = surface.bottom;
+        vm_CalcWindowFrameSize(WS_OVERLAPPEDWINDOW, 0, &width, &height, false, FrameSizing::RemoveFrame);
         RECT inside{};
         GetClientRect(form, &inside);
         const RECT box = RectInParent(form);
-        return box.right == surface.right && box.bottom == surface.bottom
+        return box.right == width && box.bottom == height
                && Describe(form, L"ravelin.detail.height") == std::to_wstring(inside.bottom);
     };
     const RECT narrow = RectInParent(form);
@@ -1107,6 +1113,64 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     }
     sheet.Post(WM_CLOSE);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
+// A new form of each style runs with its form controls wholly inside the window: the frame and the title bar that
+// the running window gets take none of their room, so no scroll bar of theirs stands past an edge.
+TEST_F(FormPainterTest, EachStyleRunsWithItsFormControlsInsideTheWindow)
+{
+    const struct {
+        int style;
+        const wchar_t* title;
+        const wchar_t* shot;
+        bool masterDetail;
+    } kStyles[] = {{kFreeformStyle, L"Free Form", L"freeform", false},
+                   {kGridStyle, L"Grid", L"grid", false},
+                   {kOneToManyStyle, L"Master/Detail One-To-Many", L"one to many", true},
+                   {kManyToOneStyle, L"Master/Detail Many-To-One", L"many to one", true}};
+    for (const auto& [style, title, shot, masterDetail] : kStyles) {
+        SCOPED_TRACE(title);
+        if (masterDetail) {
+            Ide().Command(kNewForm);
+            const Control dialog = WaitForDialog(L"New Form");
+            dialog.Item(kQuickSelect).Click();
+            dialog.Item(style).Click();
+            Ide().Settle();
+            dialog.Push(L"OK");
+            QuickSelect(L"Select Master Table", L"department", {L"dept_id", L"dept_name"});
+            QuickSelect(L"Select Detail Table", L"employee",
+                        {L"emp_id", L"first_name", L"last_name", L"dept_id", L"hire_date", L"salary"});
+            const Control relation = WaitForDialog(L"Select Master/Detail Relationship");
+            relation.Push(L"OK");
+            WaitFor(L"the relationship dialog to end", [&] { return !IsWindow(relation); });
+        }
+        const Control sheet = masterDetail ? Ide().Sheet(L"Form") : NewDepartmentsForm(style, L"q_dept");
+        Ide().Settle();
+        sheet.Command(kRunForm);
+        const Control running = Ide().RunningForm(title);
+        std::vector<Control> controls;
+        WaitFor(L"the running form's rows", [&] {
+            controls = running.AllOfClass(kRavelinControlClass);
+            return !controls.empty() && controls.front().Send(kGetRowCount) > 0;
+        });
+        SaveScreenshot(std::wstring(L"form fits its window ") + shot);
+        EXPECT_FALSE(IsZoomed(running)) << "a maximized form would hide what is cut";
+        EXPECT_EQ(controls.size(), masterDetail ? 2u : 1u);
+        RECT inside{};
+        GetClientRect(running, &inside);
+        for (const Control& control : controls) {
+            RECT box = ScreenRect(control);
+            MapWindowPoints(nullptr, running, reinterpret_cast<POINT*>(&box), 2);
+            EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= inside.right && box.bottom <= inside.bottom)
+                << "control at (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom
+                << "), inside of the window " << inside.right << " by " << inside.bottom;
+        }
+        running.Post(WM_CLOSE);
+        WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+        sheet.Post(WM_CLOSE);
+        AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+        WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+    }
 }
 
 TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDeletedFromItsLibrary)
