@@ -245,6 +245,17 @@ protected:
         select.Push(L"OK");
     }
 
+    // The New Form dialog, with a style and the Quick Select data source chosen; Quick Select opens next.
+    static void ChooseStyleAndQuickSelect(int style)
+    {
+        Ide().Command(kNewForm);
+        const Control dialog = WaitForDialog(L"New Form");
+        dialog.Item(kQuickSelect).Click();
+        dialog.Item(style).Click();
+        Ide().Settle();
+        dialog.Push(L"OK");
+    }
+
     // A new form of the style from a stored query, once its first form control shows the query's columns.
     // A form of the sample's departments, in the given style, over a query of that name.
     static Control NewDepartmentsForm(int style, const std::wstring& query)
@@ -1131,12 +1142,7 @@ TEST_F(FormPainterTest, EachStyleRunsWithItsFormControlsInsideTheWindow)
     for (const auto& [style, title, shot, masterDetail] : kStyles) {
         SCOPED_TRACE(title);
         if (masterDetail) {
-            Ide().Command(kNewForm);
-            const Control dialog = WaitForDialog(L"New Form");
-            dialog.Item(kQuickSelect).Click();
-            dialog.Item(style).Click();
-            Ide().Settle();
-            dialog.Push(L"OK");
+            ChooseStyleAndQuickSelect(style);
             QuickSelect(L"Select Master Table", L"department", {L"dept_id", L"dept_name"});
             QuickSelect(L"Select Detail Table", L"employee",
                         {L"emp_id", L"first_name", L"last_name", L"dept_id", L"hire_date", L"salary"});
@@ -1230,12 +1236,7 @@ TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDel
 
 TEST_F(FormPainterTest, QuickSelectOfATableWithoutItsKeyAsksAndYesAddsTheKey)
 {
-    Ide().Command(kNewForm);
-    const Control dialog = WaitForDialog(L"New Form");
-    dialog.Item(kQuickSelect).Click();
-    dialog.Item(kGridStyle).Click();
-    Ide().Settle();
-    dialog.Push(L"OK");
+    ChooseStyleAndQuickSelect(kGridStyle);
     const Control select = WaitForDialog(L"Quick Select");
     // The multi-table mode lists tables and columns in views of their own, a row a name.
     const auto clickRow = [](const Control& view, const std::wstring& name) {
@@ -1291,12 +1292,7 @@ TEST_F(FormPainterTest, QuickSelectOfOneTableAsksForItsKeyBehindABinaryColumn)
                               L"caption varchar(40))"),
               0)
         << s_session->Message();
-    Ide().Command(kNewForm);
-    const Control dialog = WaitForDialog(L"New Form");
-    dialog.Item(kQuickSelect).Click();
-    dialog.Item(kOneToManyStyle).Click();
-    Ide().Settle();
-    dialog.Push(L"OK");
+    ChooseStyleAndQuickSelect(kOneToManyStyle);
     const Control select = WaitForDialog(L"Select Master Table");
     select.Item(kTables).Select(L"kz_picture");
     const Control list = select.Item(kColumns);
