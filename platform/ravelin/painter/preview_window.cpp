@@ -46,6 +46,25 @@ std::wstring TakeText(wchar_t* text)
     return copy;
 }
 
+// Widens the window until its columns are all in sight, as far as the screen it is on allows.
+void FitToColumns(HWND window, HWND grid)
+{
+    SCROLLINFO across{.cbSize = sizeof across, .fMask = SIF_RANGE | SIF_PAGE};
+    if (!GetScrollInfo(grid, SB_HORZ, &across) || across.nPage == 0)
+        return;
+    const int hidden = across.nMax + 1 - static_cast<int>(across.nPage);
+    if (hidden <= 0)
+        return;
+    MONITORINFO monitor{.cbSize = sizeof monitor};
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT place = ScreenRect(window);
+    const RECT& screen = monitor.rcWork;
+    const int width = std::min<int>(Width(place) + hidden, Width(screen));
+    const int left = std::clamp<int>(place.left, screen.left, screen.right - width);
+    SetWindowPos(window, nullptr, left, place.top, width, Height(place), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 // The arguments that the object declares take their given values.
@@ -88,6 +107,7 @@ HWND rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBReque
     }
     const int rowsText = rows == 1 ? rvp::text::PreviewOneRow : rvp::text::PreviewRows;
     SetWindowTextW(window, Format(LoadText(rowsText).c_str(), caption.c_str(), rows).c_str());
+    FitToColumns(window, grid);
     ShowWindow(window, SW_SHOW);
     SetFocus(grid);
     return window;

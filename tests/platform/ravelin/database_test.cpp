@@ -295,6 +295,45 @@ TEST_F(RavelinDatabase, ThePreviewShowsTheRowsOfAnObjectMadeInTheGridStyle)
     DestroyWindow(preview);
 }
 
+// The preview is as wide as its columns, so that none stays out of sight until scrolled to; columns wider than the
+// screen make it as wide as the screen.
+TEST_F(RavelinDatabase, ThePreviewShowsEveryColumnThatTheScreenHasRoomFor)
+{
+    wchar_t style[1024] = L"";
+    ASSERT_GT(rvp_GetStyleSpec(nullptr, static_cast<int>(RavelinStyle::Grid), style, 1024), 0);
+    DbSession connection(Backend::SQLite, folder.Path());
+    ASSERT_EQ(connection.Connect(), 0) << connection.Message();
+    const UniqueHeap heap(shr_HeapCreate(L"preview"));
+    for (const wchar_t* select : {L"SELECT emp_id, first_name, last_name, salary, hire_date FROM employee",
+                                  L"SELECT first_name, last_name, first_name AS f2, last_name AS l2, first_name AS f3, "
+                                  L"last_name AS l3, first_name AS f4, last_name AS l4 FROM employee"}) {
+        SCOPED_TRACE(select);
+        wchar_t error[512] = L"";
+        wchar_t* source = rve_SyntaxFromSelect(heap.get(), connection.Request(), select, nullptr, 0, style, error, 512);
+        ASSERT_TRUE(source) << error;
+        RavelinObject* object = rve_ObjectCreate(source, error, 512);
+        rve_FreeSyntax(heap.get(), source);
+        ASSERT_TRUE(object) << error;
+        const HWND preview = rvp_OpenPreview(nullptr, parent, object, connection.Request(), L"Employees");
+        ASSERT_TRUE(preview);
+        SCROLLINFO across{.cbSize = sizeof across, .fMask = SIF_RANGE | SIF_PAGE};
+        ASSERT_TRUE(GetScrollInfo(GetWindow(preview, GW_CHILD), SB_HORZ, &across));
+        const RECT place = ScreenRect(preview);
+        MONITORINFO monitor{.cbSize = sizeof monitor};
+        ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(preview, MONITOR_DEFAULTTONEAREST), &monitor));
+        const RECT& screen = monitor.rcWork;
+        if (across.nMax < Width(screen) - 60) {
+            EXPECT_GT(across.nMax, 640) << "wider than the window would be otherwise";
+            EXPECT_GE(static_cast<int>(across.nPage), across.nMax + 1) << "every column in sight";
+        } else {
+            EXPECT_EQ(Width(place), Width(screen));
+        }
+        EXPECT_GE(place.left, screen.left);
+        EXPECT_LE(place.right, screen.right);
+        DestroyWindow(preview);
+    }
+}
+
 } // namespace
 } // namespace kz::test
 
