@@ -564,6 +564,9 @@ void CPDV_SqlPainter::OnConnectionChanged()
     PDV_ReadDatabaseOptions(this, 1);
     PDV_Retitle(this);
     const int connected = shellContext && shellContext->transaction ? 1 : 0;
+    // A connection made elsewhere ends what a failed sign-on of the painter's had to ask about.
+    if (connected)
+        signOnFailed = FALSE;
     PDV_AskViews(this, pdv_event::ConnectionChanged, &connected);
 }
 
@@ -816,13 +819,9 @@ void* SignOn(tagThis* context)
     return context->transaction;
 }
 
-// Asks whether to sign on again after a failed sign-on; the connection, or null.
-void* SignOnAgain(tagThis* context, HWND owner, const wchar_t* caption)
+bool AsksToSignOn(tagThis* context, HWND owner, const wchar_t* caption, UINT question)
 {
-    if (_KZ_UtilMsgBox(context, owner, caption, MB_YESNO | MB_ICONQUESTION, ThisModule(), PDV_TEXT_SIGN_ON_AGAIN)
-        != IDYES)
-        return nullptr;
-    return SignOn(context);
+    return _KZ_UtilMsgBox(context, owner, caption, MB_YESNO | MB_ICONQUESTION, ThisModule(), question) == IDYES;
 }
 
 // Whether the server's end of the connection went away, as when the server was stopped under a statement.
@@ -843,13 +842,20 @@ bool PDV_Reconnect(tagPDVContext* context)
     if (!shell)
         return false;
     // A connection that is gone is given up, and the user asked to sign on again once the server is back.
-    if (shell->transaction && IsConnectionLost(shell->transaction))
+    const bool lost = shell->transaction && IsConnectionLost(shell->transaction);
+    if (lost)
         KZ_Signoff(shell->transaction);
     if (!shell->transaction) {
         const std::wstring title = PDV_GetPainterTitle(context);
-        // The new connection brings its own site, options and title.
-        if (SignOnAgain(shell, context->painterWindow, title.c_str()) && context->painterWindow)
-            SendMessageW(context->painterWindow, msg::TransactionChanged, 0, 0);
+        // After a failed sign-on, or a lost connection, the user says whether to try again; a connection that was
+        // ended on purpose is signed on again at once.
+        const UINT question = context->signOnFailed ? PDV_TEXT_SIGN_ON_AGAIN : lost ? PDV_TEXT_CONNECTION_LOST : 0;
+        if (!question || AsksToSignOn(shell, context->painterWindow, title.c_str(), question)) {
+            context->signOnFailed = SignOn(shell) == nullptr;
+            // The new connection brings its own site, options and title.
+            if (!context->signOnFailed && context->painterWindow)
+                SendMessageW(context->painterWindow, msg::TransactionChanged, 0, 0);
+        }
         KZ_ToolBarReset(shell, nullptr);
     }
     return shell->transaction != nullptr;

@@ -266,6 +266,7 @@ bool PDV_HostSignOn(tagPDVContext* context, const wchar_t* caption)
     } else if (connection && sources) {
         sources->GetDataSource(connection, source.GetAddressOf());
     }
+    context->signOnFailed = connection == nullptr;
     if (!connection)
         return false;
     const bool made = known() > knownBefore;

@@ -705,7 +705,7 @@ TEST(Soak, TheServerKilledUnderARetrieveIsReportedAndTheIdeWorksOnWhenItIsBack)
     ASSERT_EQ(staff.size(), 1u);
     // The connection that is gone is given up: the next preview asks to sign on again, and shows the rows.
     UseMenu("DP");
-    AnswerDialog(L"Do you want to sign on again?", L"Yes");
+    AnswerDialog(L"The connection to the database has been lost. Do you want to sign on again?", L"Yes");
     AnswerDialog(L"Database Login", L"OK");
     const Control preview = WaitForWindow(L"SQL Preview - " + staff[0][0] + L" rows");
     SaveScreenshot(L"kill server retrieve again");

@@ -248,6 +248,8 @@ struct tagPDVContext {
     // The connection the painter signed on with a profile a host named, counted in the data source service until
     // the painter goes.
     void* signedOnConnection;
+    // A sign-on of the painter's failed, or was refused: the next command that needs the database asks first.
+    BOOL signOnFailed;
     // A host's painter started with a request works on a context block of its own, made for it and freed after it.
     tagThis* ownContext;
 };

@@ -861,7 +861,8 @@ TEST_F(PainterTest, UndoAllLeavesNoDistinctTheCallersSelectLacks)
     Close(sheet);
 }
 
-// A design that needs the database signs on again when the connection has gone; No opens nothing.
+// A design that needs the database signs on again when the connection has gone: at once when it was ended on
+// purpose, and after a sign-on that failed only when the user says so, in those words; No opens nothing.
 TEST_F(PainterTest, SelectTablesWithoutAConnectionAsksToSignOnAgain)
 {
     Workspace().Write(L"q_again.srq", L"select emp.name from emp");
@@ -869,12 +870,24 @@ TEST_F(PainterTest, SelectTablesWithoutAConnectionAsksToSignOnAgain)
     WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
     Ide().Command(kConvert);
     WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
-    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
+    wchar_t profile[256] = L"";
+    Ide().Run([&](tagThis*) {
+        shr_ProfileGetString(L"Database", L"Profile", L"", profile, static_cast<int>(std::size(profile)));
+        shr_ProfilePutString(L"Database", L"Profile", L"q_again_missing");
+        KZ_GetKzThis()->transaction = nullptr;
+    });
     Ide().Command(kSelectTables);
-    AnswerDialog(L"sign on again?", L"&No");
+    AnswerDialog(L"The database profile \"q_again_missing\" does not exist.");
     Ide().Settle();
     EXPECT_EQ(FindWindowW(nullptr, L"Select Tables"), nullptr);
-    Ide().Run([&](tagThis*) { KZ_GetKzThis()->transaction = Session().Request(); });
+    Ide().Command(kSelectTables);
+    AnswerDialog(L"Cannot continue due to the previous sign-on failure. Do you want to sign on again?", L"&No");
+    Ide().Settle();
+    EXPECT_EQ(FindWindowW(nullptr, L"Select Tables"), nullptr);
+    Ide().Run([&](tagThis*) {
+        shr_ProfilePutString(L"Database", L"Profile", profile);
+        KZ_GetKzThis()->transaction = Session().Request();
+    });
     Ide().Command(kSelectTables);
     WaitForDialog(L"Select Tables").Push(L"Cancel");
     Ide().Settle();
