@@ -3,9 +3,11 @@
 #include "kz/library/entries.h"
 #include "kz/plugins/host.h"
 #include "kz/shared/memory.h"
+#include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
 #include "shell/core/painter_launch.h"
 #include "shell/core/painter_table.h"
+#include "shell/core/texts.h"
 #include "support/collections.h"
 #include "support/string_ptr.h"
 #include "support/window.h"
@@ -133,11 +135,15 @@ HRESULT KZ_Hyperlink(tagThis* context, const wchar_t* url)
     if (edits)
         lib_EntryOpenForEdit(context, context->hwndFrame, entry->library, entry->name, entry->painterCommand, nullptr,
                              &goOn);
-    if (goOn) {
-        const CommandId command = entry->painterCommand;
-        OpenEntry(context, command, std::move(entry));
-    }
-    return S_OK;
+    if (!goOn)
+        return S_OK;
+    const CommandId command = entry->painterCommand;
+    LaunchOutcome outcome = LaunchOutcome::Done;
+    OpenEntry(context, command, std::move(entry), &outcome);
+    // The callers of a link show nothing of their own when it opens nothing.
+    if (outcome == LaunchOutcome::NoWorkspace)
+        ShowError(context, text::WorkspaceRequiredToOpen);
+    return outcome == LaunchOutcome::NoWorkspace || outcome == LaunchOutcome::Failed ? E_FAIL : S_OK;
 }
 
 HRESULT KZ_OpenWindow(tagThis* context, const wchar_t* url, HWND* window)

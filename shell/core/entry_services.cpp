@@ -62,11 +62,13 @@ void KZ_SysSystemCommand(tagThis* context, const std::wstring& action)
     }
 }
 
-void Execute(const tagLibEntry& entry)
+bool Execute(const tagLibEntry& entry)
 {
     const std::wstring path = KeyOf(entry, L"path");
-    if (!StartProgram(nullptr, L'"' + path + L"\" " + KeyOf(entry, L"args")))
-        MessageBeep(MB_OK);
+    if (StartProgram(nullptr, L'"' + path + L"\" " + KeyOf(entry, L"args")))
+        return true;
+    MessageBeep(MB_OK);
+    return false;
 }
 
 void RunWizard(tagThis* context, const tagLibEntry& entry)
@@ -86,29 +88,30 @@ void AddTarget(tagThis* context, const wchar_t* path)
 
 } // namespace
 
-void RunEntryService(tagThis* context, CommandId command, const tagLibEntry& entry)
+bool RunEntryService(tagThis* context, CommandId command, const tagLibEntry& entry)
 {
     // Some of these close the workspace, and a target's block with it.
     tagThis* root = RootContext(context);
     switch (command) {
-    case cmd::RunWindow: return KZ_SysRunWindowByName(context, entry.name);
+    case cmd::RunWindow: KZ_SysRunWindowByName(context, entry.name); return true;
     case cmd::HttpService:
     case cmd::FtpService:
-    case cmd::MailService: return OpenLink(OrEmpty(entry.argument));
+    case cmd::MailService: return OpenLink(root, OrEmpty(entry.argument));
     case cmd::ExecuteService: return Execute(entry);
-    case cmd::WorkspaceService: KZ_SysOpenWorkspace(root, entry.library); return;
-    case cmd::TargetService: return AddTarget(root, entry.library);
-    case cmd::SystemService: return KZ_SysSystemCommand(root, KeyOf(entry, L"action"));
-    case cmd::ProjectService: OpenRVProject(root, nullptr); return;
+    case cmd::WorkspaceService: KZ_SysOpenWorkspace(root, entry.library); return true;
+    case cmd::TargetService: AddTarget(root, entry.library); return true;
+    case cmd::SystemService: KZ_SysSystemCommand(root, KeyOf(entry, L"action")); return true;
+    case cmd::ProjectService: OpenRVProject(root, nullptr); return true;
     case cmd::SystemOptions:
         PostMessageW(root->hwndFrame, WM_COMMAND, cmd::SystemOptions, ParseInt(KeyOf(entry, L"page")).value_or(0));
         break;
     case cmd::DatabaseProfile: OpenDatabaseProfile(context, entry); break;
     case cmd::ServerProfile: ShowServerProfiles(context); break;
     case cmd::WizardService: RunWizard(context, entry); break;
-    default: return;
+    default: return false;
     }
     CloseFrameIfNoSheet(root);
+    return true;
 }
 
 // The service that does the work comes with the project painter, so all that can be done here is to report it absent.

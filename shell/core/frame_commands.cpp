@@ -250,7 +250,7 @@ bool Execute(tagThis* context, CommandId id, LPARAM argument)
     else if (std::ranges::count(kPainterCommands, id) > 0)
         KZ_SysPainterCmd(context, id, argument, nullptr);
     else if (IsWebLinkCommand(id))
-        KZ_OpenWebLink(id);
+        KZ_OpenWebLink(context, id);
     else if (id >= cmd::FirstRecentItem && id <= cmd::LastRecentItem)
         KZ_OpenRecentItem(context, id);
     else if (IsCustomCommand(id) && !argument)

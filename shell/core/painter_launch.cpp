@@ -97,11 +97,13 @@ bool Fits(IKZ_Target* target, Needs needs)
 }
 
 // The block of a target that suits the command, or null when there is none or the user chose none.
-tagThis* ChooseTarget(tagThis* context, Needs needs)
+tagThis* ChooseTarget(tagThis* context, Needs needs, LaunchOutcome& outcome)
 {
     const auto workspace = OpenWorkspace(context);
-    if (!workspace)
+    if (!workspace) {
+        outcome = LaunchOutcome::NoWorkspace;
         return nullptr;
+    }
     ComPtr<IKZ_Target> target;
     if (needs == Needs::WebTarget && FAILED(workspace->GetActiveTargetOfKind(IID_IKZ_WebTarget, &target)))
         workspace->GetActiveTargetOfKind(IID_IKZ_JSPTarget, &target);
@@ -116,23 +118,26 @@ tagThis* ChooseTarget(tagThis* context, Needs needs)
     if (KZ_SelectTargetDlg(context->services, nullptr, LoadText(text::SelectTargetForOperation).c_str(), nullptr,
                            filter, &target)
             != S_OK
-        || !target)
+        || !target) {
+        outcome = LaunchOutcome::Declined;
         return nullptr;
+    }
     workspace->SetActiveTarget(target.Get());
     workspace->SetCurrentTarget(target.Get());
     return ContextOf(target.Get());
 }
 
-// The block in which the command runs, or null when it must not.
-tagThis* Prepare(tagThis* context, CommandId command, const tagLibEntry* entry)
+// The block in which the command runs, or null when it must not, with the outcome saying why.
+tagThis* Prepare(tagThis* context, CommandId command, const tagLibEntry* entry, LaunchOutcome& outcome)
 {
+    outcome = LaunchOutcome::Failed;
     if (context->InMode(mode::ReportingOrDesigner) && !KZ_PainterInstalled(context, command)) {
         ShowError(context, text::PainterNotInstalled);
         return nullptr;
     }
     if (!context->InMode(mode::Hosted)) {
         if (const Needs needs = NeedsOf(command, entry); context->InMode(mode::Ide) && needs != Needs::Nothing)
-            context = ChooseTarget(context, needs);
+            context = ChooseTarget(context, needs, outcome);
         if (!context)
             return nullptr;
         RememberSelections(context, command);
@@ -145,6 +150,7 @@ tagThis* Prepare(tagThis* context, CommandId command, const tagLibEntry* entry)
     const auto workspace = OpenWorkspace(context);
     if (const auto target = FindService<IKZ_Target>(context->services); target && workspace)
         workspace->SetActiveTarget(target.Get());
+    outcome = LaunchOutcome::Done;
     return context;
 }
 
@@ -199,9 +205,9 @@ PainterCommand PainterCommandOf(const tagThis* context, const PainterRow& launch
 }
 
 // Every request but the debugger's. The entry, if there is one, is freed on the way unless a painter takes it.
-HWND Route(tagThis* context, CommandId command, LPARAM argument, EntryPtr& entry)
+HWND Route(tagThis* context, CommandId command, LPARAM argument, EntryPtr& entry, LaunchOutcome& outcome)
 {
-    context = Prepare(context, command, entry.get());
+    context = Prepare(context, command, entry.get(), outcome);
     if (!context)
         return nullptr;
     if (entry) {
@@ -212,28 +218,38 @@ HWND Route(tagThis* context, CommandId command, LPARAM argument, EntryPtr& entry
     }
 
     const PainterRow* launch = FindPainter(command);
+    HWND window = nullptr;
+    bool done = true;
     if (!launch) {
-        RunEntryService(context, command, entry ? *entry : tagLibEntry{});
+        done = RunEntryService(context, command, entry ? *entry : tagLibEntry{});
     } else if (RunsProject(command, entry.get())) {
         entry->result = SUCCEEDED(KZ_DeployProject(*entry, context));
+        done = entry->result;
         if (entry->action == EntryAction::RunOnly)
             CloseAfterCommand(context, entry->result);
     } else if (launch->library == Ravelin && HasAction(entry.get(), {EntryAction::New})) {
         OfferNewRavelin(context, *entry);
     } else if (launch->hasSource
                && HasAction(entry.get(), {EntryAction::OpenSource, EntryAction::OpenSourceReadOnly})) {
-        return LaunchPainter(context, Script, PainterCommand::SourceEditor, std::move(entry));
+        window = LaunchPainter(context, Script, PainterCommand::SourceEditor, std::move(entry));
+        done = window != nullptr;
     } else {
-        return LaunchPainter(context, launch->library, PainterCommandOf(context, *launch, argument), std::move(entry));
+        window =
+            LaunchPainter(context, launch->library, PainterCommandOf(context, *launch, argument), std::move(entry));
+        done = window != nullptr;
     }
-    return nullptr;
+    outcome = done ? LaunchOutcome::Done : LaunchOutcome::Failed;
+    return window;
 }
 
 // The debugger is given its launch record, which is no entry.
-HWND LaunchDebugger(tagThis* context, void* launch)
+HWND LaunchDebugger(tagThis* context, void* launch, LaunchOutcome& outcome)
 {
-    context = Prepare(context, cmd::Debug, nullptr);
-    return context ? KZ_LaunchDebugger(context, launch) : nullptr;
+    context = Prepare(context, cmd::Debug, nullptr, outcome);
+    const HWND window = context ? KZ_LaunchDebugger(context, launch) : nullptr;
+    if (context && !window)
+        outcome = LaunchOutcome::Failed;
+    return window;
 }
 
 } // namespace
@@ -245,24 +261,27 @@ EntryCopy::EntryCopy(const tagLibEntry& original) : argument(OrEmpty(original.ar
 
 HWND KZ_SysPainterCmd(tagThis* context, CommandId command, LPARAM argument, tagLibEntry* entry)
 {
+    LaunchOutcome outcome = LaunchOutcome::Done;
     if (command == cmd::Debug)
-        return LaunchDebugger(context, entry);
+        return LaunchDebugger(context, entry, outcome);
     const bool staysTheCallers = RunsProject(command, entry);
     EntryPtr owned = OwnEntry(RootContext(context), entry);
-    const HWND window = Route(context, command, argument, owned);
+    const HWND window = Route(context, command, argument, owned, outcome);
     // The caller reads the project's result from the entry, and frees it.
     if (staysTheCallers)
         owned.release();
     return window;
 }
 
-HWND OpenEntry(tagThis* context, CommandId command, EntryPtr entry)
+HWND OpenEntry(tagThis* context, CommandId command, EntryPtr entry, LaunchOutcome* outcome)
 {
+    LaunchOutcome ignored = LaunchOutcome::Done;
+    LaunchOutcome& told = outcome ? *outcome : ignored;
     if (command == cmd::Debug) {
         entry.reset();
-        return LaunchDebugger(context, nullptr);
+        return LaunchDebugger(context, nullptr, told);
     }
-    return Route(context, command, 0, entry);
+    return Route(context, command, 0, entry, told);
 }
 
 } // namespace kz

@@ -4,8 +4,16 @@
 
 namespace kz {
 
+// What a request that makes no window came to, for the callers that tell.
+enum class LaunchOutcome {
+    Done,        // a window opened, or the service did its work
+    Declined,    // the user chose not to go on
+    NoWorkspace, // the command works in a target, and no workspace is open: nothing says so
+    Failed,      // nothing opened; whatever is said of it has been said
+};
+
 // KZ_SysPainterCmd for an entry record that the caller has no further use for, whatever the command.
-HWND OpenEntry(tagThis* context, CommandId command, EntryPtr entry);
+HWND OpenEntry(tagThis* context, CommandId command, EntryPtr entry, LaunchOutcome* outcome = nullptr);
 
 // An entry record together with its own copy of the argument.
 struct EntryCopy {
@@ -16,8 +24,8 @@ struct EntryCopy {
     tagLibEntry entry;
 };
 
-// Carries out an entry that names a service in place of a painter.
-void RunEntryService(tagThis* context, CommandId command, const tagLibEntry& entry);
+// Carries out an entry that names a service in place of a painter; false when that could not be done.
+bool RunEntryService(tagThis* context, CommandId command, const tagLibEntry& entry);
 
 // Fails when the project was not deployed.
 HRESULT KZ_DeployProject(const tagLibEntry& project, tagThis* context);

@@ -1,7 +1,9 @@
 #include "shell/core/web_links.h"
 
 #include "kz/runtime/commands.h"
+#include "kz/shell/message_boxes.h"
 #include "kz/shell/util.h"
+#include "shell/core/texts.h"
 
 #include <shellapi.h>
 
@@ -44,16 +46,22 @@ bool IsWebLinkCommand(CommandId command)
     return std::ranges::count(kLinkCommands, command) > 0;
 }
 
-void KZ_OpenWebLink(CommandId command)
+void KZ_OpenWebLink(tagThis* context, CommandId command)
 {
     if (const auto link = ReadLink(command))
-        OpenLink(link->address);
+        OpenLink(context, link->address);
 }
 
-void OpenLink(const std::wstring& address)
+bool OpenLink(tagThis* context, const std::wstring& address)
 {
-    if (!address.empty())
-        ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (address.empty())
+        return false;
+    constexpr INT_PTR kLastFailure = 32;
+    if (reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL))
+        > kLastFailure)
+        return true;
+    ShowError(context, text::LinkNotOpened, address);
+    return false;
 }
 
 } // namespace kz

@@ -8,11 +8,13 @@
 
 namespace kz {
 
+struct tagThis;
+
 void KZ_AddWebLinks(HMENU helpMenu);
 bool IsWebLinkCommand(CommandId command);
-void KZ_OpenWebLink(CommandId command);
+void KZ_OpenWebLink(tagThis* context, CommandId command);
 
-// In the user's browser or mail program.
-void OpenLink(const std::wstring& address);
+// In the user's browser or mail program; false, after saying so, when no program opens it.
+bool OpenLink(tagThis* context, const std::wstring& address);
 
 } // namespace kz

@@ -1,6 +1,8 @@
 #include "shell/toolbars/custom_commands.h"
 
 #include "kz/devservices/application.h"
+#include "kz/shared/memory.h"
+#include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/toolbars.h"
@@ -140,8 +142,12 @@ bool Run(tagThis* context, const KZ_CustomCommandRecord& record)
         const CommandId found = KZ_ToolBarMenuPathCommand(GetMenu(context->hwndFrame), command.substr(1));
         return found != 0 && PostMessageW(context->hwndFrame, WM_COMMAND, found, 0);
     }
-    if (SUCCEEDED(KZ_Hyperlink(context, command.c_str())))
-        return true;
+    // An entry URL is followed, whether or not it opens something.
+    tagLibEntry entry{};
+    const bool isEntryUrl = SUCCEEDED(KZ_URLToEntry(context, command.c_str(), &entry));
+    shr_MemFree(context->heap, entry.argument);
+    if (isEntryUrl)
+        return SUCCEEDED(KZ_Hyperlink(context, command.c_str()));
     for (const Keyword& keyword : kKeywords) {
         if (StartsWithNoCase(command, keyword.word))
             return RunKeyword(context, keyword, command);

@@ -83,7 +83,7 @@ TEST_F(PainterFramework, NoRequestLeavesItsEntryRecordBehind)
         {urlOf(cmd::StructurePainter, EntryAction::New, L""), 2},
         {urlOf(cmd::FunctionPainter, EntryAction::New, L""), 2},
         {urlOf(cmd::ApplicationPainter, EntryAction::Open, L"sample"), 1},
-        // The data pipeline painter's library is not there: the request beeps.
+        // The data pipeline painter's library is not there: the request beeps, and the link fails.
         {L"pipeline://?action=new", 0},
     };
     const auto blocks = [&] {
@@ -93,7 +93,9 @@ TEST_F(PainterFramework, NoRequestLeavesItsEntryRecordBehind)
     };
     const auto openAndClose = [&](const std::wstring& url, size_t sheets, int times) {
         for (int time = 0; time < times; time++)
-            ide.Run([&](tagThis* context) { EXPECT_EQ(KZ_Hyperlink(context, url.c_str()), S_OK) << url; });
+            ide.Run([&](tagThis* context) {
+                EXPECT_EQ(KZ_Hyperlink(context, url.c_str()), sheets > 0 ? S_OK : E_FAIL) << url;
+            });
         EXPECT_BECOMES(ide.Sheets().size(), sheets) << url;
         PainterTest::TearDown();
     };

@@ -11,6 +11,7 @@
 #include "tests/harness/db_session.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/harness/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +82,11 @@ struct Request {
     size_t sheetsOfTwo;
 };
 
-std::function<void(tagThis*)> ByUrl(const std::wstring& url)
+// A link tells its caller whether it opened something; a painter that starts and then says why it shows nothing has
+// opened.
+std::function<void(tagThis*)> ByUrl(const std::wstring& url, HRESULT result = S_OK)
 {
-    return [url](tagThis* context) { EXPECT_EQ(KZ_Hyperlink(context, url.c_str()), S_OK) << ToUtf8(url); };
+    return [=](tagThis* context) { EXPECT_EQ(KZ_Hyperlink(context, url.c_str()), result) << ToUtf8(url); };
 }
 
 // The IDE has no service name for the form painter: its New Form command, and a form of the workspace, hand the shell
@@ -114,14 +117,17 @@ TEST_F(OpenByUrl, NoRequestLeavesItsEntryRecordBehind)
          0},
         {"new query", ByUrl(L"query://?action=new"), {{L"Select Table", L"Cancel"}}, 2},
         {"query", ByUrl(L"query://" + library + L"?entry=q_round&action=open"), {}, 1},
-        {"query of no library", ByUrl(L"query://" + missing + L"?entry=q_round&action=open"), {{L"does not exist"}}, 0},
+        {"query of no library",
+         ByUrl(L"query://" + missing + L"?entry=q_round&action=open", E_FAIL),
+         {{L"does not exist"}},
+         0},
         {"query of no object",
          ByUrl(L"query://" + library + L"?entry=q_none&action=open"),
          {{L"Could not open entry q_none"}},
          0},
         {"new statement", ByUrl(L"sql://?action=new"), {{L"Select Table", L"Cancel"}}, 2},
         {"Ravelin object",
-         ByUrl(L"ravelin://" + library + L"?entry=d_round&action=open"),
+         ByUrl(L"ravelin://" + library + L"?entry=d_round&action=open", E_FAIL),
          {{L"is a Ravelin object"}},
          0},
         {"library", ByUrl(L"library://" + library), {{L"Library Painter is not installed"}}, 0},
@@ -152,6 +158,37 @@ TEST_F(OpenByUrl, NoRequestLeavesItsEntryRecordBehind)
         open(request, 2);
         EXPECT_EQ(EntryHeapBlocks(), before) << request.what;
     }
+}
+
+// A link that opens nothing fails, and where nothing else would say why, the link does: without a workspace, and for
+// an address that no program is set up to open. A program that cannot be started beeps.
+TEST_F(OpenByUrl, ALinkThatOpensNothingFailsAndSaysWhy)
+{
+    HRESULT result = S_OK;
+    ide.Run([&](tagThis* context) { result = KZ_Hyperlink(context, L"execute://?path=C:\\none\\none.exe"); });
+    EXPECT_EQ(result, E_FAIL) << "no such program";
+
+    // The disposable prefix forgets the scheme's program.
+    ASSERT_EQ(RegDeleteTreeW(HKEY_CLASSES_ROOT, L"ftp"), ERROR_SUCCESS);
+    ide.Begin([&](tagThis* context) { result = KZ_Hyperlink(context, L"ftp://files.invalid/notes.txt"); });
+    AnswerDialog(L"No program is set up to open \"ftp://files.invalid/notes.txt\".");
+    ide.Settle();
+    EXPECT_EQ(result, E_FAIL) << "no program for the address";
+
+    BOOL closed = FALSE;
+    ide.Run([&](tagThis*) { closed = KZ_CloseWorkspace_SrcCtrl(KZ_GetKzThis()); });
+    ASSERT_TRUE(closed);
+    ide.Begin([&](tagThis* context) { result = KZ_Hyperlink(context, L"query://?action=new"); });
+    WaitForDialog(L"An open workspace is required to open this object.");
+    SaveScreenshot(L"link without a workspace");
+    AnswerDialog(L"An open workspace is required to open this object.");
+    ide.Settle();
+    EXPECT_EQ(result, E_FAIL) << "no workspace";
+    EXPECT_EQ(ide.Sheets().size(), 0u);
+    BOOL opened = FALSE;
+    ide.Run(
+        [&](tagThis*) { opened = KZ_OpenWorkspace_SrcCtrl(KZ_GetKzThis(), ide.Folder().Path(L"sample.kzw").c_str()); });
+    EXPECT_TRUE(opened);
 }
 
 } // namespace
