@@ -37,6 +37,22 @@ protected:
     }
     ~RavelinDatabase() override { DestroyWindow(parent); }
 
+    // The preview of a SELECT in the grid style, as the SQL painter opens it; null after a failure.
+    HWND Preview(DbSession& connection, const wchar_t* select, const RavelinArgument* arguments, int count) const
+    {
+        wchar_t style[1024] = L"";
+        rvp_GetStyleSpec(nullptr, static_cast<int>(RavelinStyle::Grid), style, 1024);
+        const UniqueHeap heap(shr_HeapCreate(L"preview"));
+        wchar_t error[512] = L"";
+        wchar_t* source =
+            rve_SyntaxFromSelect(heap.get(), connection.Request(), select, arguments, count, style, error, 512);
+        EXPECT_TRUE(source) << error;
+        RavelinObject* object = source ? rve_ObjectCreate(source, error, 512) : nullptr;
+        rve_FreeSyntax(heap.get(), source);
+        EXPECT_TRUE(object) << error;
+        return object ? rvp_OpenPreview(nullptr, parent, object, connection.Request(), L"Employees") : nullptr;
+    }
+
     HWND Grid(DbSession& connection, DWORD ownStyle = 0, DWORD exStyle = 0)
     {
         const UniqueHeap heap(shr_HeapCreate(L"syntax"));
@@ -279,15 +295,8 @@ TEST_F(RavelinDatabase, ThePreviewShowsTheRowsOfAnObjectMadeInTheGridStyle)
 
     DbSession connection(Backend::SQLite, folder.Path());
     ASSERT_EQ(connection.Connect(), 0) << connection.Message();
-    const UniqueHeap heap(shr_HeapCreate(L"preview"));
     const RavelinArgument dept{L"dept", RavelinType::Long, L"3"};
-    wchar_t error[512] = L"";
-    wchar_t* source = rve_SyntaxFromSelect(heap.get(), connection.Request(), kSelect, &dept, 1, style, error, 512);
-    ASSERT_TRUE(source) << error;
-    RavelinObject* object = rve_ObjectCreate(source, error, 512);
-    rve_FreeSyntax(heap.get(), source);
-    ASSERT_TRUE(object) << error;
-    const HWND preview = rvp_OpenPreview(nullptr, parent, object, connection.Request(), L"Employees");
+    const HWND preview = Preview(connection, kSelect, &dept, 1);
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview, FindWindowW(L"KZRVPreview170", nullptr));
     const std::wstring count = Single(connection, L"SELECT count(*) FROM employee WHERE dept_id = 3");
@@ -299,22 +308,13 @@ TEST_F(RavelinDatabase, ThePreviewShowsTheRowsOfAnObjectMadeInTheGridStyle)
 // screen make it as wide as the screen.
 TEST_F(RavelinDatabase, ThePreviewShowsEveryColumnThatTheScreenHasRoomFor)
 {
-    wchar_t style[1024] = L"";
-    ASSERT_GT(rvp_GetStyleSpec(nullptr, static_cast<int>(RavelinStyle::Grid), style, 1024), 0);
     DbSession connection(Backend::SQLite, folder.Path());
     ASSERT_EQ(connection.Connect(), 0) << connection.Message();
-    const UniqueHeap heap(shr_HeapCreate(L"preview"));
     for (const wchar_t* select : {L"SELECT emp_id, first_name, last_name, salary, hire_date FROM employee",
                                   L"SELECT first_name, last_name, first_name AS f2, last_name AS l2, first_name AS f3, "
                                   L"last_name AS l3, first_name AS f4, last_name AS l4 FROM employee"}) {
         SCOPED_TRACE(select);
-        wchar_t error[512] = L"";
-        wchar_t* source = rve_SyntaxFromSelect(heap.get(), connection.Request(), select, nullptr, 0, style, error, 512);
-        ASSERT_TRUE(source) << error;
-        RavelinObject* object = rve_ObjectCreate(source, error, 512);
-        rve_FreeSyntax(heap.get(), source);
-        ASSERT_TRUE(object) << error;
-        const HWND preview = rvp_OpenPreview(nullptr, parent, object, connection.Request(), L"Employees");
+        const HWND preview = Preview(connection, select, nullptr, 0);
         ASSERT_TRUE(preview);
         SCROLLINFO across{.cbSize = sizeof across, .fMask = SIF_RANGE | SIF_PAGE};
         ASSERT_TRUE(GetScrollInfo(GetWindow(preview, GW_CHILD), SB_HORZ, &across));
