@@ -27,6 +27,11 @@ UINT TextFormat(HWND label, DWORD style)
     }
     if (style & SS_CENTERIMAGE)
         format = (format & ~DT_WORDBREAK) | DT_VCENTER | DT_SINGLELINE;
+    switch (style & SS_ELLIPSISMASK) {
+    case SS_ENDELLIPSIS: format |= DT_SINGLELINE | DT_END_ELLIPSIS; break;
+    case SS_PATHELLIPSIS: format |= DT_SINGLELINE | DT_PATH_ELLIPSIS; break;
+    default: break;
+    }
     if (style & SS_NOPREFIX)
         format |= DT_NOPREFIX;
     else if (SendMessageW(label, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL)
@@ -55,6 +60,11 @@ void Draw(HWND label, HDC dc)
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        // A sunken label has the half-sunken edge, which the frame of the window draws.
+        if (GetWindowLongW(label, GWL_STYLE) & SS_SUNKEN)
+            SetWindowLongW(label, GWL_EXSTYLE, GetWindowLongW(label, GWL_EXSTYLE) | WS_EX_STATICEDGE);
+        return DefWindowProcW(label, message, wParam, lParam);
     case WM_PAINT: {
         const PaintDC dc(label);
         Draw(label, dc);

@@ -5,8 +5,9 @@
 // The common controls' static text keeps the font that WM_SETFONT gives it in a block of its own under Wine, and never
 // frees that block, so every label that is made and destroyed with a font leaves one behind. This class keeps its font
 // in its window's own bytes. It takes the static text's text styles (SS_LEFT, SS_CENTER, SS_RIGHT, SS_LEFTNOWORDWRAP,
-// SS_CENTERIMAGE, SS_NOPREFIX), asks its parent for its colours with WM_CTLCOLORSTATIC, draws its text grey while it
-// is disabled, answers WM_SETFONT and WM_GETFONT, and lets the mouse through to its parent.
+// SS_CENTERIMAGE, SS_NOPREFIX, SS_ENDELLIPSIS and SS_PATHELLIPSIS) and its half-sunken edge (SS_SUNKEN), asks its
+// parent for its colours with WM_CTLCOLORSTATIC, draws its text grey while it is disabled, answers WM_SETFONT and
+// WM_GETFONT, and lets the mouse through to its parent.
 
 #include <windows.h>
 

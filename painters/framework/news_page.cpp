@@ -8,6 +8,7 @@
 #include "painters/framework/framework_resources.h"
 #include "support/com_object.h"
 #include "support/handles.h"
+#include "support/label.h"
 #include "support/text.h"
 #include "support/winbase/window.h"
 #include "support/window.h"
@@ -38,7 +39,7 @@ public:
             location.bstrVal = text.get();
             browser->Navigate2(&location, &none, &none, &none, &none);
         } else if (!m_content) {
-            m_content = CreateWindowW(WC_STATICW, FormatText(text::NoWebBrowser, address).c_str(),
+            m_content = CreateWindowW(LabelClass(), FormatText(text::NoWebBrowser, address).c_str(),
                                       WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0, 0, 0, 0,
                                       Window(), nullptr, ThisModule(), nullptr);
             SendMessageW(m_content, WM_SETFONT, AsParam(InterfaceFont()), FALSE);

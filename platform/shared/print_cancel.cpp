@@ -1,4 +1,5 @@
 #include "platform/shared/print_cancel.h"
+#include "support/label.h"
 
 namespace kz {
 namespace {
@@ -33,8 +34,8 @@ PrintCancelWindow::PrintCancelWindow(HWND owner, bool* cancelled) : m_owner(owne
     SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
     m_font.reset(CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
-    m_status = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX | SS_ENDELLIPSIS, 8,
-                               1, 376, 16, m_window, nullptr, instance, nullptr);
+    m_status = CreateWindowExW(0, LabelClass(), L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX | SS_ENDELLIPSIS,
+                               8, 1, 376, 16, m_window, nullptr, instance, nullptr);
     const HWND button =
         CreateWindowExW(0, L"BUTTON", L"Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 155, 18, 90, 28,
                         m_window, reinterpret_cast<HMENU>(kCancelId), instance, nullptr);

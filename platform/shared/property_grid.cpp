@@ -5,6 +5,7 @@
 #include "kz/shared/property_page.h"
 
 #include "support/com_object.h"
+#include "support/label.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -230,8 +231,8 @@ private:
     {
         IKZ_PropDesc* property = row.property.Get();
         if (m_headings.empty() || (&row != &m_rows.front() && row.group != (&row - 1)->group))
-            m_headings.push_back(Child(L"STATIC", row.group, SS_LEFT | SS_SUNKEN | SS_NOPREFIX, 0, -1));
-        row.label = Child(L"STATIC", Attribute(property, L"Label"), SS_LEFT | SS_NOPREFIX, 0, -1);
+            m_headings.push_back(Child(LabelClass(), row.group, SS_LEFT | SS_SUNKEN | SS_NOPREFIX, 0, -1));
+        row.label = Child(LabelClass(), Attribute(property, L"Label"), SS_LEFT | SS_NOPREFIX, 0, -1);
         const std::wstring value = ValueOf(property);
         const bool readOnly = IsOn(property, L"ReadOnly");
         const bool sorted = IsOn(property, L"Sort");

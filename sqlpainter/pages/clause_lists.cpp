@@ -7,6 +7,7 @@
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/tables/tables.h"
+#include "support/label.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -312,7 +313,7 @@ void PDV_CreateClauseLists(HWND page, bool sort, tagPDVContext* context)
 {
     const ListIds ids = IdsOf(sort);
     HFONT font = context->tableFont ? context->tableFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HWND label = CreateWindowExW(0, WC_STATICW, LoadText(sort ? PDV_TEXT_SORT_LABEL : PDV_TEXT_GROUP_LABEL).c_str(),
+    HWND label = CreateWindowExW(0, LabelClass(), LoadText(sort ? PDV_TEXT_SORT_LABEL : PDV_TEXT_GROUP_LABEL).c_str(),
                                  WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, page,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids.label)), ThisModule(), nullptr);
     SendMessageW(label, WM_SETFONT, AsParam(font), FALSE);

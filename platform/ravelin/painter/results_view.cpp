@@ -14,6 +14,7 @@
 #include "platform/ravelin/painter/results_commands.h"
 #include "support/clipboard.h"
 #include "support/com_object.h"
+#include "support/label.h"
 #include "support/result.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -157,8 +158,8 @@ tagPDVResultsInfo* ResultsView::Record() const
 void ResultsView::ShowMessage(const std::wstring& text)
 {
     if (!m_message) {
-        m_message = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT, 8, 8, 0, 0, m_window, nullptr, ThisModule(),
-                                    nullptr);
+        m_message = CreateWindowExW(0, LabelClass(), L"", WS_CHILD | SS_LEFT, 8, 8, 0, 0, m_window, nullptr,
+                                    ThisModule(), nullptr);
         SendMessageW(m_message, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     }
     const RECT client = ClientRect(m_window);

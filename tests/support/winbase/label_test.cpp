@@ -1,6 +1,7 @@
 #include "support/handles.h"
 #include "support/label.h"
 #include "support/window.h"
+#include "tests/harness/heap_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,11 @@ constexpr LabelCase kLabelCases[] = {
     {"right, disabled", SS_RIGHT | SS_NOPREFIX, L"Event ID & more", true},
     {"not wrapped", SS_LEFTNOWORDWRAP, L"Structure Name:\tone line that runs out of room", false},
     {"centred on its height", SS_CENTERIMAGE | SS_NOPREFIX, L"Access", false},
+    {"centred both ways", SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, L"No page & no browser", false},
+    {"cut with an ellipsis", SS_CENTER | SS_NOPREFIX | SS_ENDELLIPSIS, L"Printing page 12 of a long document's text",
+     false},
+    {"cut in its path", SS_LEFT | SS_PATHELLIPSIS, L"C:\\Users\\someone\\Documents\\the library.kzl", false},
+    {"sunken", SS_LEFT | SS_SUNKEN | SS_NOPREFIX, L"Appearance", false},
 };
 
 // The label looks as the static text of the common controls looks, given the same text, style and font after it was
@@ -71,6 +77,34 @@ TEST(Label, LooksAsAStaticTextLooks)
         EXPECT_GT(std::ranges::count_if(label, [&](DWORD pixel) { return pixel != label.back(); }), 20);
         for (const HWND window : shown)
             DestroyWindow(window);
+    }
+    DestroyWindow(parent);
+}
+
+// Labels that are given a font and destroyed give back what they took; a static text of the common controls keeps a
+// block of each font it was given under Wine, which is why the class exists.
+TEST(Label, GivesBackWhatItTookWhenDestroyed)
+{
+    constexpr int kLabels = 100;
+    const HWND parent =
+        CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 200, 40, nullptr, nullptr, nullptr, nullptr);
+    for (const wchar_t* className : {WC_STATICW, LabelClass()}) {
+        const auto makeAndDestroy = [&](int count) {
+            for (int index = 0; index < count; ++index) {
+                const HWND label = CreateWindowExW(0, className, L"Name:", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent,
+                                                   nullptr, nullptr, nullptr);
+                SendMessageW(label, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
+                DestroyWindow(label);
+            }
+        };
+        makeAndDestroy(3);
+        const BlocksBySize before = BusyHeapBlocks();
+        makeAndDestroy(kLabels);
+        const long left = TotalBlocks(BusyHeapBlocks()) - TotalBlocks(before);
+        printf("%d windows of class %ls left %ld heap blocks\n", kLabels, className, left);
+        if (className == kLabelClass) {
+            EXPECT_LT(left, kLabels / 10);
+        }
     }
     DestroyWindow(parent);
 }
