@@ -206,9 +206,11 @@ protected:
             Follow(FormatUrl({{L"service", L"Workspace"}, {L"path", m_ide.Folder().Path(L"orders.kzw")}}));
     }
 
+    // In the workspace of the example, which is opened first where the variant has workspaces.
     void Open(const Painter& painter) const
     {
-        OpenWorkspace();
+        if (m_withWorkspaces)
+            OpenWorkspace();
         const UrlKeys keys{{L"service", painter.service},
                            {L"action", painter.action},
                            {L"entry", painter.entry},
@@ -392,7 +394,8 @@ protected:
         Choose(cmd::CloseAll);
     }
 
-    // A command of the frame's own that is always offered.
+    // Whether the variant has workspaces, and a command of its frame's own that is always offered.
+    bool m_withWorkspaces = true;
     CommandId m_framesOwn = cmd::SystemTree;
     // Where the commands are chosen, and those of them that changed nothing that a person could see.
     mutable std::wstring m_where;
@@ -842,6 +845,19 @@ protected:
         });
     }
 
+    // Every command of the SQL painter on each of its queries, with a connection; the names of the places start so.
+    void SweepTheSqlPainter(const std::wstring& start) const
+    {
+        for (const Painter& painter : kConnectedPainters) {
+            m_where = start + Format(L"%ls %ls %u, connected", painter.service, painter.entry, painter.view);
+            Sweep(false, [&] {
+                if (!IsConnected())
+                    Connect();
+                OpenInFront(painter);
+            });
+        }
+    }
+
     // A grid form of the stored query, saved as w_sweep beside its data object, unless it is there.
     void MakeForm() const
     {
@@ -930,14 +946,7 @@ TEST_F(WithAConnection, EveryCommandOfTheSqlPainter)
     Disconnect();
 
     Connect();
-    for (const Painter& painter : kConnectedPainters) {
-        m_where = Format(L"%ls %ls %u, connected", painter.service, painter.entry, painter.view);
-        Sweep(false, [&] {
-            if (!IsConnected())
-                Connect();
-            OpenInFront(painter);
-        });
-    }
+    SweepTheSqlPainter(L"");
     m_where = L"with a workspace, connected";
     Sweep(true, [this] {
         if (!IsConnected())
@@ -1008,8 +1017,8 @@ TEST_F(WithAConnection, OnARichTextEditInTheWindowPainter)
 }
 
 // The reporting variant works on a library without a workspace: its frame's commands with a connection and without,
-// and its form painter's with one and once it is gone. It starts in the process of its own that its ctest entry gives
-// it, since a process hosts one variant.
+// its SQL painter's with one, and its form painter's with one and once it is gone. It starts in the process of its own
+// that its ctest entry gives it, since a process hosts one variant.
 class InTheReportingVariant : public WithAConnection {
 protected:
     static void SetUpTestSuite()
@@ -1036,7 +1045,8 @@ protected:
     {
         if (!s_reporting)
             GTEST_SKIP() << "the IDE of this process is not the reporting variant";
-        // The variant has no system tree.
+        // The variant has no workspaces, and no system tree.
+        m_withWorkspaces = false;
         m_framesOwn = cmd::DatabaseProfile;
         MakeProfile();
         StoreQuery();
@@ -1047,7 +1057,7 @@ protected:
 
 bool InTheReportingVariant::s_reporting = false;
 
-TEST_F(InTheReportingVariant, EveryCommandOfTheFrameAndOfTheFormPainter)
+TEST_F(InTheReportingVariant, EveryCommandOfTheFrameAndOfTheNewPainters)
 {
     EXPECT_NE(m_ide.Frame().Text().find(L"Nexmire"), std::wstring::npos) << ToUtf8(m_ide.Frame().Text());
     m_where = L"reporting variant";
@@ -1057,6 +1067,7 @@ TEST_F(InTheReportingVariant, EveryCommandOfTheFrameAndOfTheFormPainter)
         if (!IsConnected())
             Connect();
     });
+    SweepTheSqlPainter(L"reporting variant, ");
     MakeForm();
     const auto form = [this] {
         if (!IsConnected())
