@@ -508,6 +508,7 @@ private:
         if (!done)
             return;
         alignas(DWORD) std::byte buffer[32768];
+        bool reached = false;
         for (;;) {
             OVERLAPPED overlapped{};
             overlapped.hEvent = done.get();
@@ -516,6 +517,8 @@ private:
                                        FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE, nullptr,
                                        &overlapped, nullptr))
                 return;
+            if (!std::exchange(reached, true))
+                ReachSubfolders(m_folder);
             const HANDLE waited[] = {m_stop.get(), done.get()};
             if (WaitForMultipleObjects(2, waited, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
                 CancelIo(folder.get());
@@ -526,6 +529,19 @@ private:
             if (!GetOverlappedResult(folder.get(), &overlapped, &size, FALSE))
                 return;
             Record(buffer, size);
+        }
+    }
+    // Under Wine a watch of a folder's tree reports only the subfolders made since it began and those opened since:
+    // the object folders of a workspace opened at start already exist, so each is opened once, the folders that
+    // source control keeps for itself aside. A loop of folder links is not followed.
+    void ReachSubfolders(const std::wstring& folder) const
+    {
+        for (const FolderItem& item : ListFolder(folder)) {
+            if (WaitForSingleObject(m_stop.get(), 0) == WAIT_OBJECT_0)
+                return;
+            if (item.isFolder && !(item.attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !EqualsNoCase(item.name, L".git")
+                && !EqualsNoCase(item.name, L".svn"))
+                ReachSubfolders(JoinPath(folder, item.name));
         }
     }
     void Record(const std::byte* buffer, DWORD size)

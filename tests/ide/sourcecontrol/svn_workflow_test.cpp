@@ -48,20 +48,6 @@ protected:
         return url;
     }
     void Request(void* item, uint32_t command) const { RequestOn(item, command); }
-    // w_main in its painter, opened as its entry URL opens it.
-    Control OpenMainWindow() const
-    {
-        ide.Run([&](tagThis* context) {
-            const auto hyperlink =
-                FindExport<decltype(KZ_Hyperlink)>(GetModuleHandleW(L"kzsys170.dll"), "KZ_Hyperlink");
-            ASSERT_TRUE(hyperlink);
-            hyperlink(
-                context,
-                FormatUrl({{L"service", L"Window"}, {L"action", L"open"}, {L"entry", L"w_main"}, {L"path", Library()}})
-                    .c_str());
-        });
-        return ide.Sheet(L"w_main");
-    }
 };
 
 TEST_F(SvnWorkflow, AddingTheWorkspacePutsItBelowTheBaseAddress)

@@ -6,10 +6,12 @@
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
 #include "kz/shell/docking.h"
+#include "kz/shell/entry.h"
 #include "kz/sourcecontrol/library_manager.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "platform/library/source_control_resources.h"
 #include "platform/vcsclient/runner/program_runner.h"
+#include "support/collections.h"
 #include "support/file.h"
 #include "support/key.h"
 #include "support/library.h"
@@ -151,6 +153,20 @@ protected:
             notify(GetKZTreeview());
         });
         ide.Settle();
+    }
+    // w_main in its painter, opened as its entry URL opens it.
+    Control OpenMainWindow() const
+    {
+        ide.Run([&](tagThis* context) {
+            const auto hyperlink =
+                FindExport<decltype(KZ_Hyperlink)>(GetModuleHandleW(L"kzsys170.dll"), "KZ_Hyperlink");
+            ASSERT_TRUE(hyperlink);
+            hyperlink(
+                context,
+                FormatUrl({{L"service", L"Window"}, {L"action", L"open"}, {L"entry", L"w_main"}, {L"path", Library()}})
+                    .c_str());
+        });
+        return ide.Sheet(L"w_main");
     }
     std::wstring Stored(const std::wstring& entry) const
     {
