@@ -845,16 +845,28 @@ protected:
         });
     }
 
-    // Every command of the SQL painter on each of its queries, with a connection; the names of the places start so.
-    void SweepTheSqlPainter(const std::wstring& start) const
+    // Every command of the SQL painter on each of its queries, with a connection, or once it has ended under the
+    // painter; the names of the places start so.
+    void SweepTheSqlPainter(const std::wstring& start, bool connectionGone = false) const
     {
+        const auto gone = [this] {
+            if (IsConnected())
+                Disconnect();
+        };
         for (const Painter& painter : kConnectedPainters) {
-            m_where = start + Format(L"%ls %ls %u, connected", painter.service, painter.entry, painter.view);
-            Sweep(false, [&] {
-                if (!IsConnected())
-                    Connect();
-                OpenInFront(painter);
-            });
+            m_where = start
+                      + Format(L"%ls %ls %u, %ls", painter.service, painter.entry, painter.view,
+                               connectionGone ? L"connection gone" : L"connected");
+            Sweep(
+                false,
+                [&] {
+                    if (!IsConnected())
+                        Connect();
+                    OpenInFront(painter);
+                    if (connectionGone)
+                        Disconnect();
+                },
+                connectionGone ? std::function<void()>(gone) : std::function<void()>());
         }
     }
 
@@ -966,18 +978,7 @@ TEST_F(WithAConnection, EveryCommandOfTheNewPaintersOnceTheirConnectionIsGone)
         if (IsConnected())
             Disconnect();
     };
-    for (const Painter& painter : kConnectedPainters) {
-        m_where = Format(L"%ls %ls %u, connection gone", painter.service, painter.entry, painter.view);
-        Sweep(
-            false,
-            [&] {
-                if (!IsConnected())
-                    Connect();
-                OpenInFront(painter);
-                Disconnect();
-            },
-            gone);
-    }
+    SweepTheSqlPainter(L"", true);
     m_where = L"form painter, connection gone";
     Sweep(
         false,
@@ -1017,7 +1018,7 @@ TEST_F(WithAConnection, OnARichTextEditInTheWindowPainter)
 }
 
 // The reporting variant works on a library without a workspace: its frame's commands with a connection and without,
-// its SQL painter's with one, and its form painter's with one and once it is gone. It starts in the process of its own
+// and its SQL painter's and its form painter's with one and once it is gone. It starts in the process of its own
 // that its ctest entry gives it, since a process hosts one variant.
 class InTheReportingVariant : public WithAConnection {
 protected:
@@ -1068,6 +1069,7 @@ TEST_F(InTheReportingVariant, EveryCommandOfTheFrameAndOfTheNewPainters)
             Connect();
     });
     SweepTheSqlPainter(L"reporting variant, ");
+    SweepTheSqlPainter(L"reporting variant, ", true);
     MakeForm();
     const auto form = [this] {
         if (!IsConnected())
