@@ -1,6 +1,9 @@
 #include "platform/wordproc/layout.h"
 
+#include "support/handles.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace kz::wp {
 
@@ -13,6 +16,65 @@ std::wstring FontKey(const CharFormat& f)
 {
     return f.font + L'|' + std::to_wstring(f.sizeHalfPoints) + (f.bold ? L"b" : L"") + (f.italic ? L"i" : L"")
            + (f.underline ? L"u" : L"") + (f.strike ? L"s" : L"") + (f.baseline ? L"^" : L"");
+}
+
+// A bold weight is taken for one when its strokes ink at least this much more than the regular weight's, in
+// hundredths.
+constexpr long long kBoldInk = 120;
+// Past this height in pixels a face is drawn from its outlines alone, alike at every size, so larger sizes are
+// compared at it.
+constexpr int kLargestComparison = 120;
+// Glyphs with straight stems, by which a weight's strokes are compared.
+constexpr wchar_t kStems[] = L"HIlmn";
+
+// The face of the run at a height in pixels, without underline or strike, which would ink alike in both weights.
+LOGFONTW FaceOf(const CharFormat& format, int pixels, bool bold)
+{
+    LOGFONTW font{};
+    font.lfHeight = -pixels;
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = format.italic;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = ANTIALIASED_QUALITY;
+    lstrcpynW(font.lfFaceName, format.font.c_str(), LF_FACESIZE);
+    return font;
+}
+
+// How much darker than white the stems come out in the font, summed over their pixels.
+long long StemInk(HDC dc, const LOGFONTW& description)
+{
+    const int height = std::abs(static_cast<int>(description.lfHeight));
+    const int width = height * 6;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height * 2, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const UniqueBitmap picture(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!picture)
+        return 0;
+    const UniqueFont font(CreateFontIndirectW(&description));
+    {
+        const SelectedObject selectedPicture(dc, picture.get());
+        const SelectedObject selectedFont(dc, font.get());
+        const RECT all{0, 0, width, height * 2};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextAlign(dc, TA_TOP | TA_LEFT);
+        ExtTextOutW(dc, height / 4, height / 4, 0, nullptr, kStems, static_cast<UINT>(std::size(kStems) - 1), nullptr);
+        GdiFlush();
+    }
+    long long ink = 0;
+    const auto* pixel = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < width * height * 2; ++i)
+        ink += 765 - GetRValue(pixel[i]) - GetGValue(pixel[i]) - GetBValue(pixel[i]);
+    return ink;
+}
+
+// The run's font height in twips: a raised or lowered run is drawn smaller.
+int HeightOf(const CharFormat& format)
+{
+    const int size = format.baseline ? format.sizeHalfPoints * 2 / 3 : format.sizeHalfPoints;
+    return std::max(1, size * 10);
 }
 
 bool IsBreak(wchar_t c)
@@ -41,8 +103,7 @@ Fonts::Entry& Fonts::Find(const CharFormat& format)
     if (found != m_fonts.end())
         return found->second;
     LOGFONTW font{};
-    const int size = format.baseline ? format.sizeHalfPoints * 2 / 3 : format.sizeHalfPoints;
-    font.lfHeight = -std::max(1, size * 10);
+    font.lfHeight = -HeightOf(format);
     font.lfWeight = format.bold ? FW_BOLD : FW_NORMAL;
     font.lfItalic = format.italic;
     font.lfUnderline = format.underline;
@@ -72,6 +133,34 @@ HFONT Fonts::Get(const CharFormat& format)
 Fonts::Metrics Fonts::MetricsOf(const CharFormat& format)
 {
     return Find(format).metrics;
+}
+
+bool Fonts::BoldLooksRegular(const CharFormat& format, int pixels)
+{
+    pixels = std::min(pixels, kLargestComparison);
+    const std::wstring key = format.font + (format.italic ? L"|i|" : L"||") + std::to_wstring(pixels);
+    if (const auto found = m_thinBold.find(key); found != m_thinBold.end())
+        return found->second;
+    const long long regular = StemInk(m_dc, FaceOf(format, pixels, false));
+    const long long bold = StemInk(m_dc, FaceOf(format, pixels, true));
+    const bool thin = regular > 0 && bold * 100 < regular * kBoldInk;
+    return m_thinBold.emplace(key, thin).first->second;
+}
+
+int Fonts::Overstrike(const CharFormat& format, HDC device)
+{
+    if (!format.bold)
+        return 0;
+    const int height = HeightOf(format);
+    POINT span[] = {{0, 0}, {0, height}};
+    LPtoDP(device, span, 2);
+    const int pixels = std::abs(static_cast<int>(span[1].y - span[0].y));
+    if (pixels < 1 || !BoldLooksRegular(format, pixels))
+        return 0;
+    // A twenty-fourth of the height, as a synthesized bold widens its strokes, and never less than a device pixel.
+    POINT pixel[] = {{0, 0}, {1, 0}};
+    DPtoLP(device, pixel, 2);
+    return std::max(height / 24, std::max(1, std::abs(static_cast<int>(pixel[1].x - pixel[0].x))));
 }
 
 Layout::Layout(const Document& document, StoryId story, Fonts& fonts)

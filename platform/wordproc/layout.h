@@ -26,6 +26,10 @@ public:
         int descent = 0;
     };
     Metrics MetricsOf(const CharFormat& format);
+    // How far to the right, in the device context's logical units, a run is drawn a second time so that it shows
+    // bold: 0 unless the run is bold and its face's own bold draws hardly heavier than its regular weight at the
+    // size the device shows it (some faces carry a bold that keeps the regular strokes at the wider bold widths).
+    int Overstrike(const CharFormat& format, HDC device);
 
 private:
     struct Entry {
@@ -33,8 +37,11 @@ private:
         Metrics metrics;
     };
     Entry& Find(const CharFormat& format);
+    bool BoldLooksRegular(const CharFormat& format, int pixels);
     HDC m_dc = nullptr;
     std::map<std::wstring, Entry> m_fonts;
+    // By face, slant and size in device pixels.
+    std::map<std::wstring, bool> m_thinBold;
 };
 
 struct Line {

@@ -1427,15 +1427,21 @@ void TextView::PaintStory(HDC dc, StoryId id, int page, int, int dy, bool screen
                 const int shift = f.baseline > 0   ? -f.sizeHalfPoints * 10 / 3
                                   : f.baseline < 0 ? f.sizeHalfPoints * 10 / 4
                                                    : 0;
-                if (numbered) {
-                    const int base = _wtoi(numbered->data.c_str());
-                    const std::wstring number = std::to_wstring((base > 0 ? base : 1) + page);
-                    ExtTextOutW(dc, x, baseline + shift, 0, nullptr, number.c_str(), static_cast<UINT>(number.size()),
-                                nullptr);
-                } else {
-                    ExtTextOutW(dc, x, baseline + shift, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()),
-                                advances.data());
-                }
+                const auto draw = [&](int left) {
+                    if (numbered) {
+                        const int base = _wtoi(numbered->data.c_str());
+                        const std::wstring number = std::to_wstring((base > 0 ? base : 1) + page);
+                        ExtTextOutW(dc, left, baseline + shift, 0, nullptr, number.c_str(),
+                                    static_cast<UINT>(number.size()), nullptr);
+                    } else {
+                        ExtTextOutW(dc, left, baseline + shift, 0, nullptr, text.c_str(),
+                                    static_cast<UINT>(text.size()), advances.data());
+                    }
+                };
+                draw(x);
+                // A face whose bold keeps the regular strokes is drawn again beside itself, as bold.
+                if (const int overstrike = m_fonts.Overstrike(f, dc))
+                    draw(x + overstrike);
                 SelectObject(dc, old);
             }
             x += width;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace kz::test {
 namespace {
@@ -207,6 +208,34 @@ std::vector<int> PrintedPages::PicturesOnPages(const std::wstring& pdf)
         start = end + 1;
     }
     return pictures;
+}
+
+long long PrintedPages::FirstPageInk(const std::wstring& pdf, int resolution)
+{
+    // A grey picture: "P5", its width, height and largest value, one white space, then a byte a pixel.
+    const std::string picture = OutputOf(L"/usr/bin/pdftoppm -gray -singlefile -f 1 -l 1 -r "
+                                         + std::to_wstring(resolution) + L" '" + pdf + L"'");
+    if (picture.rfind("P5", 0) != 0)
+        return 0;
+    size_t at = 2;
+    long long fields[3] = {};
+    for (long long& field : fields) {
+        while (at < picture.size() && isspace(static_cast<unsigned char>(picture[at])))
+            ++at;
+        const size_t start = at;
+        while (at < picture.size() && isdigit(static_cast<unsigned char>(picture[at])))
+            ++at;
+        if (at == start)
+            return 0;
+        field = atoll(picture.c_str() + start);
+    }
+    const auto [width, height, largest] = fields;
+    if (largest != 255 || ++at + width * height != picture.size())
+        return 0;
+    long long ink = 0;
+    for (size_t i = at; i < picture.size(); ++i)
+        ink += 255 - static_cast<unsigned char>(picture[i]);
+    return ink;
 }
 
 int PrintedPages::SavePictures(const std::wstring& pdf, const std::wstring& name, int resolution)

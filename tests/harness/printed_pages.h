@@ -40,6 +40,9 @@ public:
     static std::vector<PageLayout> PageLayouts(const std::wstring& pdf);
     // The pictures that the pages hold, on each of them.
     static std::vector<int> PicturesOnPages(const std::wstring& pdf);
+    // How much darker than white the first page comes out at a resolution in dots an inch, its pixels' shortfalls
+    // summed; 0 when it cannot be drawn.
+    static long long FirstPageInk(const std::wstring& pdf, int resolution = 150);
     // Pictures of the pages at a low resolution, as build/screenshots/<name>-<n>.png; gives how many were made.
     static int SavePictures(const std::wstring& pdf, const std::wstring& name, int resolution = 50);
     // The jobs that wait in the queue, as lpstat lists them.

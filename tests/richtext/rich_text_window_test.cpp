@@ -1,5 +1,7 @@
 #include "kz/shared/memory.h"
 #include "richtext/resource.h"
+#include "support/encoding.h"
+#include "support/handles.h"
 #include "tests/harness/input.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
@@ -1075,5 +1077,96 @@ TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
     EXPECT_STREQ(extension, L"");
 }
 
+// How much darker than white the window's pixels come out on the screen, summed.
+long long InkOf(HWND window)
+{
+    PaintedNow(window);
+    RichTextWindow::Pump();
+    RECT box;
+    GetWindowRect(window, &box);
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    const WindowDC screen(nullptr);
+    const UniqueDC memory(CreateCompatibleDC(screen));
+    const UniqueBitmap picture(CreateCompatibleBitmap(screen, width, height));
+    {
+        const SelectedObject selected(memory.get(), picture.get());
+        BitBlt(memory.get(), 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
+    }
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+    GetDIBits(memory.get(), picture.get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    long long ink = 0;
+    for (const DWORD pixel : pixels)
+        ink += 765 - GetRValue(pixel) - GetGValue(pixel) - GetBValue(pixel);
+    return ink;
+}
+
+// A line of words in a face and a size in half points, with the control words of a style.
+std::wstring StyledLine(const std::wstring& face, int size, const std::wstring& style)
+{
+    return L"{\\rtf1{\\fonttbl{\\f0 " + face + L";}}\\f0\\fs" + std::to_wstring(size) + L" " + style
+           + L" Sphinx of black quartz, judge my vow}";
+}
+
+// Bold shows heavier than the same words not bold at every size and zoom, in the control's default face too, whose
+// bold face keeps the regular strokes at some sizes; underline and italic show as well.
+TEST(RichTextWindow, BoldUnderlineAndItalicShowAtEverySizeAndZoom)
+{
+    tagRTCCreate record = RichTextWindow::Defaults();
+    record.rulerVisible = 0;
+    record.statusBarVisible = 0;
+    record.toolBarVisible = 0;
+    record.vScrollBar = 0;
+    RichTextWindow rich(record);
+    const auto shown = [&](const std::wstring& rtf) {
+        SendMessageW(rich.window, rtcmsg::LoadRtf, 0, reinterpret_cast<LPARAM>(rtf.c_str()));
+        return InkOf(rich.window);
+    };
+    for (const wchar_t* face : {L"Tahoma", L"Arial"})
+        for (const int size : {16, 20, 32})
+            for (short zoom : {100, 150, 200}) {
+                SendMessageW(rich.window, rtcmsg::Zoom, 0, reinterpret_cast<LPARAM>(&zoom));
+                const long long plain = shown(StyledLine(face, size, L""));
+                const long long bold = shown(StyledLine(face, size, L"\\b"));
+                const long long underlined = shown(StyledLine(face, size, L"\\ul"));
+                const long long italic = shown(StyledLine(face, size, L"\\i"));
+                const std::string said =
+                    ToUtf8(face) + " at " + std::to_string(size / 2) + " points, zoom " + std::to_string(zoom);
+                ASSERT_GT(plain, 0) << said;
+                EXPECT_GE(bold * 100, plain * 120) << said << ": bold inks a fifth more than plain";
+                EXPECT_GE(underlined * 100, plain * 110) << said << ": the underline shows";
+                EXPECT_NE(italic, plain) << said << ": italic is drawn slanted";
+            }
+    short zoom = 100;
+    SendMessageW(rich.window, rtcmsg::Zoom, 0, reinterpret_cast<LPARAM>(&zoom));
+    SendMessageW(rich.window, rtcmsg::LoadRtf, 0,
+                 reinterpret_cast<LPARAM>(L"{\\rtf1{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 Plain {\\b bold} "
+                                          L"{\\i italic} {\\ul underlined}\\par\\fs32 Plain {\\b bold} "
+                                          L"{\\i italic} {\\ul underlined}}"));
+    PaintedNow(rich.window);
+    SaveScreenshot(L"RichTextWindow.BoldItalicUnderline");
+}
+
+// Printed bold is heavier than the same words printed plain.
+TEST(RichTextWindow, PrintedBoldIsHeavierThanPlain)
+{
+    PrintedPages printed;
+    RichTextWindow rich;
+    const auto printedInk = [&](const std::wstring& rtf) {
+        SendMessageW(rich.window, rtcmsg::LoadRtf, 0, reinterpret_cast<LPARAM>(rtf.c_str()));
+        EXPECT_EQ(RTC_Print(rich.window, nullptr, nullptr, 1), 1);
+        const std::wstring pdf = printed.WaitForJob();
+        EXPECT_FALSE(pdf.empty()) << "no PDF came from the queue";
+        return pdf.empty() ? 0 : PrintedPages::FirstPageInk(pdf);
+    };
+    for (const wchar_t* face : {L"Tahoma", L"Arial"}) {
+        const long long plain = printedInk(StyledLine(face, 20, L""));
+        const long long bold = printedInk(StyledLine(face, 20, L"\\b"));
+        ASSERT_GT(plain, 0) << ToUtf8(face);
+        EXPECT_GE(bold * 100, plain * 120) << ToUtf8(face);
+    }
+}
 } // namespace
 } // namespace kz::test
