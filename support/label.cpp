@@ -91,19 +91,39 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
+bool Register(HINSTANCE module, UINT scope)
+{
+    const WNDCLASSW description{CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS | scope,
+                                LabelProc,
+                                0,
+                                sizeof(HFONT),
+                                module,
+                                nullptr,
+                                LoadCursorW(nullptr, IDC_ARROW),
+                                nullptr,
+                                nullptr,
+                                kLabelClass};
+    return RegisterClassW(&description) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 } // namespace
 
 const wchar_t* LabelClass()
 {
     // Each module that is compiled with this file registers the class once, under its own handle.
-    static const bool registered = [] {
-        const WNDCLASSW description{
-            CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, LabelProc, 0,       sizeof(HFONT), ThisModule(), nullptr,
-            LoadCursorW(nullptr, IDC_ARROW),      nullptr,   nullptr, kLabelClass};
-        return RegisterClassW(&description) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
+    static const bool registered = Register(ThisModule(), 0);
     (void)registered;
     return kLabelClass;
+}
+
+bool RegisterProcessLabelClass(HINSTANCE module)
+{
+    return Register(module, CS_GLOBALCLASS);
+}
+
+void UnregisterProcessLabelClass(HINSTANCE module)
+{
+    UnregisterClassW(kLabelClass, module);
 }
 
 } // namespace kz

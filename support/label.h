@@ -9,13 +9,20 @@
 // parent for its colours with WM_CTLCOLORSTATIC, draws its text grey while it is disabled, answers WM_SETFONT and
 // WM_GETFONT, and lets the mouse through to its parent.
 
+#include "support/label_class.h"
+
 #include <windows.h>
 
 namespace kz {
 
-inline constexpr wchar_t kLabelClass[] = L"KZ_Label";
+inline constexpr wchar_t kLabelClass[] = L"" KZ_LABEL_CLASS;
 
 // The class's name, for CreateWindowExW; the class is registered for the calling module the first time.
 const wchar_t* LabelClass();
+
+// The class for every module of the process, which dialog templates name; the shared library registers it as it is
+// loaded and unregisters it as it is unloaded.
+bool RegisterProcessLabelClass(HINSTANCE module);
+void UnregisterProcessLabelClass(HINSTANCE module);
 
 } // namespace kz

@@ -1,4 +1,5 @@
 // The dialogs as their templates lay them out: each can be worked by the keyboard alone.
+#include "support/label.h"
 #include "support/text.h"
 #include "tests/harness/looks.h"
 
@@ -158,8 +159,9 @@ std::vector<std::wstring> TextsWithoutMnemonic(const Dialog& dialog)
         const bool isButton = IsButtonOfKind(item, kLabelled);
         // A label names the field after it; a label of a field that is only read needs no key.
         const Item* field = index + 1 < dialog.items.size() ? &dialog.items[index + 1] : nullptr;
-        const bool isLabel = EqualsNoCase(item.windowClass, L"Static") && item.text.back() == L':' && field
-                             && (field->style & WS_TABSTOP) && !EqualsNoCase(field->windowClass, L"Button")
+        const bool isLabel = (EqualsNoCase(item.windowClass, L"Static") || item.windowClass == kLabelClass)
+                             && item.text.back() == L':' && field && (field->style & WS_TABSTOP)
+                             && !EqualsNoCase(field->windowClass, L"Button")
                              && !(EqualsNoCase(field->windowClass, L"Edit") && (field->style & ES_READONLY));
         if ((isButton && !isClosingButton) || isLabel)
             missing.push_back(item.text);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 namespace kz::test {
@@ -107,6 +108,85 @@ TEST(Label, GivesBackWhatItTookWhenDestroyed)
         }
     }
     DestroyWindow(parent);
+}
+
+// A dialog template in memory: a label of the given class before each of two edits, in the dialog font.
+class LabelledFields {
+public:
+    explicit LabelledFields(const wchar_t* labelClass)
+    {
+        Add(DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION);
+        Add(0);
+        m_words.push_back(0); // the count of items
+        for (const int value : {10, 10, 160, 60, 0, 0, 0})
+            m_words.push_back(static_cast<WORD>(value));
+        m_words.push_back(8);
+        AddText(L"MS Shell Dlg");
+        for (const int row : {0, 1}) {
+            AddItem(WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 7, 7 + 20 * row, 40, 8, -1, labelClass,
+                    row ? L"&Other:" : L"&Name:");
+            AddItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 50, 5 + 20 * row, 100, 12, 100 + row, nullptr, L"");
+        }
+    }
+
+    const DLGTEMPLATE* Template() const { return reinterpret_cast<const DLGTEMPLATE*>(m_words.data()); }
+
+private:
+    void Add(DWORD value)
+    {
+        m_words.push_back(LOWORD(value));
+        m_words.push_back(HIWORD(value));
+    }
+    void AddText(std::wstring_view text)
+    {
+        m_words.insert(m_words.end(), text.begin(), text.end());
+        m_words.push_back(0);
+    }
+    void AddItem(DWORD style, int x, int y, int width, int height, int id, const wchar_t* className,
+                 const wchar_t* text)
+    {
+        if (m_words.size() % 2)
+            m_words.push_back(0);
+        Add(style);
+        Add(0);
+        for (const int value : {x, y, width, height, id})
+            m_words.push_back(static_cast<WORD>(value));
+        if (className) {
+            AddText(className);
+        } else {
+            m_words.push_back(0xFFFF);
+            m_words.push_back(0x0081); // an edit
+        }
+        AddText(text);
+        m_words.push_back(0);
+        ++m_words[4];
+    }
+
+    std::vector<WORD> m_words;
+};
+
+// In a dialog made from a template, a label's key takes the focus to the field after it, as a static text's does, and
+// the label has the dialog's font.
+TEST(Label, TakesTheFocusToItsFieldByItsKeyInADialog)
+{
+    for (const wchar_t* className : {WC_STATICW, LabelClass()}) {
+        SCOPED_TRACE(testing::Message() << className);
+        const LabelledFields fields(className);
+        const HWND dialog = CreateDialogIndirectParamW(
+            GetModuleHandleW(nullptr), fields.Template(), nullptr,
+            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        ASSERT_TRUE(dialog);
+        const HWND first = GetDlgItem(dialog, 100), second = GetDlgItem(dialog, 101);
+        EXPECT_EQ(SendMessageW(GetWindow(first, GW_HWNDPREV), WM_GETFONT, 0, 0),
+                  SendMessageW(dialog, WM_GETFONT, 0, 0));
+        for (const auto& [key, field] : {std::pair{L'o', second}, std::pair{L'n', first}}) {
+            SetFocus(field == first ? second : first);
+            MSG press{GetFocus(), WM_SYSCHAR, key, 1 << 29};
+            EXPECT_TRUE(IsDialogMessageW(dialog, &press));
+            EXPECT_EQ(GetFocus(), field) << static_cast<char>(key);
+        }
+        DestroyWindow(dialog);
+    }
 }
 
 } // namespace
