@@ -144,6 +144,9 @@ KZ_API void vm_ToolbarSetStatusHeight(fn_toolthis* manager, int height);
 KZ_API void vm_ToolbarLayout(fn_toolthis* manager);
 // Gives the buttons the states of their items in the frame's menu, which with `askMenu` is first sent WM_INITMENU.
 KZ_API void vm_ToolbarRefresh(fn_toolthis* manager, BOOL askMenu);
+// Menus that keep commands of the frame which the menu bar of a sheet may leave out: a button whose command is not in
+// the bar takes the state of its item there. Null or a count of 0 forgets them; the caller keeps them.
+KZ_API void vm_ToolbarSetCommandMenus(fn_toolthis* manager, const HMENU* menus, int count);
 // The frame became active or inactive, and floating toolbars with it.
 KZ_API void vm_ToolbarActivate(fn_toolthis* manager, BOOL active);
 // The frame's toolbars always show; of the others, only those of this owner.

@@ -75,6 +75,12 @@ void vm_ToolbarRefresh(fn_toolthis* manager, BOOL askMenu)
         manager->Refresh(askMenu);
 }
 
+void vm_ToolbarSetCommandMenus(fn_toolthis* manager, const HMENU* menus, int count)
+{
+    if (manager)
+        manager->SetCommandMenus(menus ? std::vector(menus, menus + std::max(count, 0)) : std::vector<HMENU>());
+}
+
 void vm_ToolbarActivate(fn_toolthis* manager, BOOL active)
 {
     if (manager)

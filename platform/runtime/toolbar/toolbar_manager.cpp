@@ -171,6 +171,10 @@ void fn_toolthis::Refresh(bool askMenu)
     }
     m_menuStates.clear();
     CollectStates(GetMenu(m_frame), m_menuStates);
+    for (const HMENU menu : m_commandMenus) {
+        if (IsMenu(menu))
+            CollectStates(menu, m_menuStates);
+    }
     for (Toolbar* toolbar : ListedToolbars()) {
         for (ToolbarItem& item : toolbar->Items()) {
             const UINT state = MenuState(item.action);

@@ -45,6 +45,7 @@ public:
     void Refresh(bool askMenu);
     // The state of the command's item in the frame's menu, at the last refresh.
     UINT MenuState(CommandId command) const;
+    void SetCommandMenus(std::vector<HMENU> menus) { m_commandMenus = std::move(menus); }
 
     void Notify(ToolbarNotification notification, WORD value) const;
     // For what may destroy the toolbar that is asking.
@@ -80,6 +81,8 @@ private:
     bool m_layingOut = false;
     bool m_askingMenu = false;
     std::unordered_map<CommandId, UINT> m_menuStates;
+    // Asked after the menu bar, for the commands that it leaves out.
+    std::vector<HMENU> m_commandMenus;
     CommandId m_sent = 0;
     bool m_showTips = true;
     HWND m_tipWindow = nullptr;
