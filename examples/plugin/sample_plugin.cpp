@@ -485,6 +485,12 @@ LRESULT CALLBACK SheetProcedure(HWND work, UINT message, WPARAM wParam, LPARAM l
         entry.painterCommand = kz::cmd::PluginPainter;
         return TRUE;
     }
+    // Nothing of the sheet needs saving: it lets the workspace close, and with it the IDE. A sheet that answers 0
+    // keeps every sheet open and the workspace with them.
+    case kz::msg::MayCloseWorkspace:
+        if (lParam)
+            *reinterpret_cast<kz::tagThis**>(lParam) = kz::KZ_GetKzThis();
+        return TRUE;
     case WM_SIZE: MoveWindow(list, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDM_SHEET_HELLO)

@@ -24,6 +24,7 @@
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/screenshot.h"
 #include "tests/scripteditor/debugui/debugger_driver.h"
+#include "tests/shell/plugins/sample_plugin.h"
 
 #include <commctrl.h>
 #include <map>
@@ -225,6 +226,23 @@ protected:
         m_ide.Sheet(painter.entry);
         if (painter.view)
             Choose(painter.view);
+    }
+
+    // The sample plug-in's own sheet, opened as its command opens it. A sheet that is still closing keeps the front, as
+    // the debugger does until its run has stopped; the command, chosen again, then brings the sample's sheet forward.
+    void OpenSampleSheet() const
+    {
+        const Control client = m_ide.Frame().OfClass(L"MDIClient");
+        WaitFor(L"the sample's sheet in front", [&] {
+            m_ide.Run([](tagThis*) {
+                static const ComPtr<IKZPPluginCommands> sample = LoadSample();
+                ASSERT_TRUE(sample);
+                EXPECT_EQ(sample->Exec(kOpenSheet, nullptr, nullptr), S_OK);
+            });
+            const Control active = FromParam<HWND__>(client.Send(WM_MDIGETACTIVE));
+            return active && active.Text() == L"Sample Sheet";
+        });
+        m_ide.Sheet(L"Sample Sheet");
     }
 
     // A rich text edit placed on a new window, where it is selected; the middle of the control on the screen, or
@@ -632,6 +650,16 @@ TEST_F(EveryCommand, InEachPainter)
         m_where = Format(L"%ls %ls%ls %u", painter.service, painter.entry, painter.moreKeys, painter.view);
         Sweep(&painter == kPainters, [&] { OpenInFront(painter); });
     }
+}
+
+// The sample's sheet has nothing to save: closing the workspace closes it, and the workspace with it.
+TEST_F(EveryCommand, ThePluginSamplesSheetLetsTheWorkspaceClose)
+{
+    OpenWorkspace();
+    OpenSampleSheet();
+    Choose(cmd::CloseWorkspace);
+    EXPECT_TRUE(m_ide.Sheets().empty());
+    EXPECT_FALSE(m_ide.Frame().Text().starts_with(L"orders"));
 }
 
 // A rich text edit on a new window is the real control, and the one selected: the style bar's commands and all the

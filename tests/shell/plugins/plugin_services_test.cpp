@@ -32,7 +32,6 @@ namespace {
 constexpr long kWalkWorkspace = 3;
 constexpr long kExportSources = 4;
 constexpr long kToggleView = 5;
-constexpr long kOpenSheet = 8;
 constexpr int kViewDockId = 2101;
 
 HostedIde& TheIde()

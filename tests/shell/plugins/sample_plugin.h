@@ -14,6 +14,7 @@ namespace kz::test {
 
 inline constexpr wchar_t kSampleClass[] = L"{5C3E8A71-2B94-4D06-9F1A-7E6B0C4D2A58}";
 inline constexpr long kToolsHello = 7;
+inline constexpr long kOpenSheet = 8;
 
 // A file of the build: the test programs' folder has the build's other folders beside it.
 inline std::wstring BuildFile(const wchar_t* folder, const wchar_t* name)
@@ -34,6 +35,23 @@ inline void RegisterHostAndSample()
 {
     Register(BuildFile(L"bin", L"kzphost170.dll"));
     Register(BuildFile(L"examples", L"kzsample_plugin.dll"));
+}
+
+// The sample's service object made straight from its file, as a registered plug-in's class would be, but without the
+// host: commands that need no site, as opening its sheet, work on it. The file stays loaded, for the sheet's procedure
+// is in it.
+inline ComPtr<IKZPPluginCommands> LoadSample()
+{
+    using ClassObject = HRESULT __stdcall(REFCLSID, REFIID, void**);
+    const HMODULE module = LoadLibraryW(BuildFile(L"examples", L"kzsample_plugin.dll").c_str());
+    const auto classObject = module ? FindExport<ClassObject>(module, "DllGetClassObject") : nullptr;
+    CLSID id{};
+    CLSIDFromString(kSampleClass, &id);
+    ComPtr<IClassFactory> factory;
+    ComPtr<IKZPPluginCommands> plugin;
+    if (classObject && SUCCEEDED(classObject(id, IID_IClassFactory, reinterpret_cast<void**>(factory.GetAddressOf()))))
+        factory->CreateInstance(nullptr, __uuidof(IKZPPluginCommands), reinterpret_cast<void**>(plugin.GetAddressOf()));
+    return plugin;
 }
 
 inline ComPtr<IKZPPluginCommands> Sample(tagThis* root)
