@@ -53,10 +53,17 @@ public:
     }
 
 private:
+    // A plug-in's sheet leaves the Run and Tools popups out of its menu bar; they keep their states all the same,
+    // for the frame's toolbar buttons take them from there.
     void Enable(std::initializer_list<CommandId> items, bool enabled) const
     {
-        for (const CommandId item : items)
-            EnableMenuItem(m_menu, item, enabled ? MF_ENABLED : MF_GRAYED);
+        const tagFrameBlock& frame = *m_context->frameBlock;
+        for (const HMENU menu : {m_menu, frame.runMenu, frame.toolsMenu}) {
+            for (const CommandId item : items) {
+                if (menu)
+                    EnableMenuItem(menu, item, enabled ? MF_ENABLED : MF_GRAYED);
+            }
+        }
     }
 
     bool TargetIs(std::initializer_list<TargetKind> kinds) const

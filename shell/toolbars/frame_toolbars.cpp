@@ -179,6 +179,8 @@ void KZ_ToolBarCreateManager(tagThis* context, int statusHeight)
     if (!context->InMode(mode::Reporting))
         ImportToolkitToolbar(context);
     fn_toolthis* manager = context->toolThis = vm_ToolbarCreate(context->hwndFrame, context->hwndClient, statusHeight);
+    const HMENU shared[] = {context->frameBlock->runMenu, context->frameBlock->toolsMenu};
+    vm_ToolbarSetCommandMenus(manager, shared, static_cast<int>(std::size(shared)));
     const int points = SettingInt(L"ToolbarFontHeight", 0);
     // 0 leaves the manager its own font.
     const int height = points ? PixelHeight(context->hwndFrame, std::clamp(points, kSmallestFont, kLargestFont)) : 0;

@@ -5,6 +5,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
 #include "kz/runtime/form_run.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/docking.h"
@@ -16,6 +17,7 @@
 #include "support/collections.h"
 #include "support/handles.h"
 #include "support/library.h"
+#include "support/services.h"
 #include "support/window.h"
 #include "tests/e2e/example_workspace.h"
 #include "tests/e2e/road_steps.h"
@@ -141,15 +143,15 @@ std::wstring DescribeFiles(const std::wstring& folder)
 
 using MenuPath = std::vector<int>;
 
-// A toolbar of the kind, as the sheet lists it, without its separators.
-std::vector<CommandId> ToolbarCommands(const tagSheet& sheet, WPARAM kind)
+// A toolbar of the kind, as its owner (a sheet's work window or the frame) lists it, without its separators.
+std::vector<CommandId> ToolbarCommands(HWND owner, WPARAM kind)
 {
     WORD buttons[kMaxToolbarAnswer + 1] = {};
-    SendMessageW(sheet.workWindow, msg::ToolbarCommands, kind, AsParam(buttons));
+    SendMessageW(owner, msg::ToolbarCommands, kind, AsParam(buttons));
     std::vector<CommandId> commands;
     for (WORD command : buttons) {
         if (command == cmd::Placeholder)
-            SendMessageW(sheet.workWindow, msg::ToolbarCommands, toolbar::Placeholder, AsParam(&command));
+            SendMessageW(owner, msg::ToolbarCommands, toolbar::Placeholder, AsParam(&command));
         if (command == 0)
             break;
         if (command != cmd::Separator)
@@ -551,23 +553,25 @@ protected:
             printf("%ls\n", step.c_str());
     }
 
-    // The buttons on the sheet's toolbars that the menu bar does not offer, which are enabled unless the sheet says
-    // not.
+    // The enabled buttons on the frame's toolbars and the sheet's that the menu bar does not offer, as a plug-in's
+    // sheet leaves the frame's Run and Tools popups out of its bar.
     static void AddToolbarCommands(tagThis* context, std::vector<CommandId>& commands)
     {
-        const tagSheet* sheet = KZ_GetSheet(context->hwndActiveSheet);
-        if (!sheet)
-            return;
         const HMENU bar = GetMenu(context->hwndFrame);
-        for (WPARAM kind = 0; kind <= toolbar::StyleBar; ++kind) {
-            for (const CommandId command : ToolbarCommands(*sheet, kind)) {
+        const auto add = [&](HWND owner, WPARAM kind) {
+            for (const CommandId command : ToolbarCommands(owner, kind)) {
                 if (IsToolbarWindow(command) || LeavesTheIde(command)
                     || GetMenuState(bar, command, MF_BYCOMMAND) != kNotInMenu || std::ranges::count(commands, command)
-                    || (KZ_ToolBarGetState(context, sheet->workWindow, command) & button_state::Disabled))
+                    || (KZ_ToolBarGetState(context, owner, command) & button_state::Disabled))
                     continue;
                 commands.push_back(command);
             }
-        }
+        };
+        for (WPARAM kind = toolbar::FirstFrameKind; kind <= toolbar::LastFrameKind; ++kind)
+            add(context->hwndFrame, kind);
+        const tagSheet* sheet = KZ_GetSheet(context->hwndActiveSheet);
+        for (WPARAM kind = 0; sheet && kind <= toolbar::StyleBar; ++kind)
+            add(sheet->workWindow, kind);
     }
 
     static void DescribeMenu(HWND frame, HMENU menu, std::wstring& description)
@@ -652,6 +656,17 @@ TEST_F(EveryCommand, InEachPainter)
     }
 }
 
+// A plug-in's sheet has a menu bar of its own, without the frame's Run and Tools popups; the frame's toolbars stay,
+// and every button that they leave enabled there does something, as every command of the sheet's menu does.
+TEST_F(EveryCommand, OnThePluginSamplesSheet)
+{
+    m_where = L"the sample plug-in's sheet";
+    Sweep(true, [this] {
+        OpenWorkspace();
+        OpenSampleSheet();
+    });
+}
+
 // The sample's sheet has nothing to save: closing the workspace closes it, and the workspace with it.
 TEST_F(EveryCommand, ThePluginSamplesSheetLetsTheWorkspaceClose)
 {
@@ -660,6 +675,66 @@ TEST_F(EveryCommand, ThePluginSamplesSheetLetsTheWorkspaceClose)
     Choose(cmd::CloseWorkspace);
     EXPECT_TRUE(m_ide.Sheets().empty());
     EXPECT_FALSE(m_ide.Frame().Text().starts_with(L"orders"));
+}
+
+// Where nothing can be done, the frame's toolbar buttons are grey: Skip and Stop while no operation runs, Next and
+// Previous while the output window is closed, and without a workspace whatever runs, builds or needs one. On a
+// plug-in's sheet, whose menu bar leaves out the popups that hold these commands, they show as on any other sheet.
+TEST_F(EveryCommand, TheFramesToolbarButtonsAreGreyWhereTheyCannotAct)
+{
+    using Commands = std::vector<CommandId>;
+    const Commands idle = {cmd::SkipOperation, cmd::StopOperation, cmd::NextMessage, cmd::PreviousMessage};
+    const Commands needsWorkspace = {cmd::Run,
+                                     cmd::Debug,
+                                     cmd::SelectAndRun,
+                                     cmd::SelectAndDebug,
+                                     cmd::IncrementalBuildWorkspace,
+                                     cmd::FullBuildWorkspace,
+                                     cmd::DeployWorkspace,
+                                     cmd::Browser,
+                                     cmd::ToDoList};
+    struct Place {
+        const wchar_t* name;
+        bool workspace;
+        std::function<void()> open;
+    };
+    const Place places[] = {
+        {L"the frame", false, [] {}},
+        {L"the sample plug-in's sheet", false, [this] { OpenSampleSheet(); }},
+        {L"the sample plug-in's sheet", true, [this] { OpenSampleSheet(); }},
+        {L"the window painter", true, [this] { OpenInFront(kPainters[0]); }},
+    };
+    for (const Place& place : places) {
+        CloseSheets();
+        if (place.workspace)
+            OpenWorkspace();
+        else
+            Choose(cmd::CloseWorkspace);
+        place.open();
+        m_ide.Run([](tagThis* context) {
+            if (const auto dock = FindService<IKZ_Dock>(context->services))
+                dock->SetVisible(dock::Output, FALSE);
+        });
+        m_ide.Settle();
+        const std::wstring where =
+            place.name + std::wstring(place.workspace ? L", with a workspace" : L", without one");
+        Commands grey = idle;
+        // What a workspace makes possible: the sample's target runs, builds and is debugged from any sheet.
+        Commands lit = {cmd::New, cmd::Open};
+        std::ranges::copy(needsWorkspace, std::back_inserter(place.workspace ? lit : grey));
+        m_ide.Run([&](tagThis* context) {
+            vm_ToolbarRefresh(context->toolThis, FALSE);
+            const auto isGrey = [&](CommandId command) {
+                return (KZ_ToolBarGetState(context, context->hwndFrame, command) & button_state::Disabled) != 0;
+            };
+            for (const CommandId command : grey)
+                EXPECT_TRUE(isGrey(command)) << ToUtf8(where) << ": command " << command;
+            for (const CommandId command : lit)
+                EXPECT_FALSE(isGrey(command)) << ToUtf8(where) << ": command " << command;
+        });
+        SaveScreenshot(L"EveryCommand.FrameToolbar on " + where);
+    }
+    CloseSheets();
 }
 
 // A rich text edit on a new window is the real control, and the one selected: the style bar's commands and all the
@@ -678,7 +753,7 @@ TEST_F(EveryCommand, EveryToolbarButtonHasAPictureAndATip)
             const tagSheet* sheet = KZ_GetSheet(context->hwndActiveSheet);
             ASSERT_TRUE(sheet) << painter;
             for (WPARAM kind = 0; kind <= toolbar::Palette; ++kind) {
-                for (const CommandId command : ToolbarCommands(*sheet, kind)) {
+                for (const CommandId command : ToolbarCommands(sheet->workWindow, kind)) {
                     if (command >= kFirstOwnerControl)
                         continue;
                     wchar_t tip[MAX_PATH] = L"";
@@ -1248,9 +1323,11 @@ TEST_F(WithAConnection, InEachRightButtonMenuOfTheNewPainters)
 // kept in Git, and those of the right-button menus of the sheet in front; a command that ends the connection is
 // followed by a new one before the next painter opens.
 struct Soak : WithAConnection {
-    // The workspace in a Git repository of its own, with its first commit made from the tree.
+    // The workspace in a Git repository of its own, with its first commit made from the tree, which the sweeps before
+    // may have left hidden.
     void KeepInGit() const
     {
+        EXPECT_TRUE(TreeSpot(L"orders ("));
         const Control tree = m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
         StartKeepingInGit(tree, L"The sweep's workspace").Item(IDOK).Click();
         WaitFor(L"the first commit", [&] { return FileExists(m_ide.Folder().Path(L".git\\logs\\HEAD")); });
