@@ -107,8 +107,10 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
     SaveScreenshot(L"GitWorkflow.Selection");
     selection.Item(kOk).Click();
 
+    // Until the new repository is whole, git would read the history of a repository above the workspace's folder:
+    // the wait is for this commit's own subject.
     WaitFor(L"the first commit", [&] {
-        return FolderExists(Path(L".git")) && !Git(Path(L"."), {"log", "--format=%s"}).empty();
+        return FolderExists(Path(L".git")) && Git(Path(L"."), {"log", "--format=%s"}) == "The first objects\n";
     });
     EXPECT_EQ(Git(Path(L"."), {"log", "--format=%s|%an"}), "The first objects|Ann Example\n");
     const std::string tracked = Git(Path(L"."), {"ls-files"});
