@@ -485,6 +485,8 @@ void CKZWS_FormPainter::FollowWindow()
     }
     document.MarkModified(wasModified);
     RefreshCaption(*this);
+    // A selected control that followed shows its new size.
+    KZWS_UtilStatusReset(this);
 }
 
 void CKZWS_FormPainter::FitDetailBand(const CDS_Object& control, FormRecord& record)

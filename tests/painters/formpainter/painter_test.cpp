@@ -30,6 +30,7 @@
 #include "support/library.h"
 #include "support/ravelin_text.h"
 #include "support/services.h"
+#include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/db_session.h"
 #include "tests/harness/ide.h"
@@ -901,6 +902,15 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     RECT client{};
     GetClientRect(form, &client);
     const auto objects = [&] { return Describe(form, L"ravelin.objects"); };
+    // The status bar's panes: 1 names the selected object, 2 gives its place and size.
+    const auto status = [&](int pane) {
+        std::wstring text;
+        Ide().Run([&](tagThis*) {
+            const tagMicroBar* bar = KZ_GetSheet(painter.Sheet())->microBar;
+            text = bar && bar->paneCount > pane ? OrEmpty(bar->panes[pane].text) : L"";
+        });
+        return text;
+    };
 
     // A rectangle and a text go into the control at the click, each as one step, and show their properties.
     Ide().Command(cmd::ToolRectangle);
@@ -909,12 +919,7 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     EXPECT_EQ(Describe(form, L"rectangle1.x"), std::to_wstring(client.right * 3 / 4));
     WaitFor(L"the rectangle's properties", [&] { return painter.Property(L"Fill Color") != L"(no such row)"; });
     // It is picked as a click on it picks it: the status names the form control that holds it.
-    std::wstring status;
-    Ide().Run([&](tagThis*) {
-        const tagMicroBar* bar = KZ_GetSheet(painter.Sheet())->microBar;
-        status = bar && bar->paneCount > 1 ? OrEmpty(bar->panes[1].text) : L"";
-    });
-    EXPECT_TRUE(status.starts_with(L"Name: ")) << status;
+    EXPECT_TRUE(status(1).starts_with(L"Name: ")) << status(1);
     Ide().Command(cmd::ToolStaticText);
     ClickAt(form.ToScreen({client.right * 3 / 4 + 10, client.bottom * 3 / 4 + 10}));
     WaitFor(L"the text", [&] { return Describe(form, L"statictext1.text") == L"text"; });
@@ -1081,12 +1086,23 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
         return box.right == width && box.bottom == height
                && Describe(form, L"ravelin.detail.height") == std::to_wstring(inside.bottom);
     };
+    // The selected control's size in the status bar is the one it has after following.
+    const auto geometry = [&] {
+        const RECT box = RectInParent(form);
+        const auto x = [](LONG pixels) { return vm_PixelsToUnits(pixels, UnitConversion::XToUnits); };
+        const auto y = [](LONG pixels) { return vm_PixelsToUnits(pixels, UnitConversion::YToUnits); };
+        return Format(L"%i,%i %ix%i", x(box.left), y(box.top), x(box.right - box.left), y(box.bottom - box.top));
+    };
+    ClickAt(form.ToScreen({4, 4}));
+    WaitFor(L"the form control selected", [&] { return status(1).starts_with(L"Name: "); });
+    EXPECT_EQ(status(2), geometry());
     const RECT narrow = RectInParent(form);
     const RECT window = ScreenRect(GetParent(form));
     Drag({window.right + 1, window.bottom + 1}, {window.right + 150, window.bottom + 80});
     WaitFor(L"the control to follow the window", [&] { return RectInParent(form).right > narrow.right; });
     Ide().Settle();
     EXPECT_TRUE(reachesTheEdges());
+    EXPECT_EQ(status(2), geometry()) << "the status bar shows the size the control has";
     SaveScreenshot(L"form freeform window resized");
 
     // The menu key opens the form control's own menu, in the middle of the painter.
