@@ -3,6 +3,7 @@
 #include "kz/scripteditor/painters.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/editor/file_painter.h"
+#include "support/window.h"
 
 namespace kz {
 
@@ -14,7 +15,7 @@ HWND QN_Create(HWND, int painterKind, BOOL, tagLibEntry* entry, tagThis* context
     const EntryPtr owned = OwnEntry(context, entry);
     if (command != PainterCommand::FileEditor && command != PainterCommand::SourceEditor)
         return nullptr;
-    return MakeCom<PFFilePainter>(context, painterKind)->Open(owned.get());
+    return UnlessClosedAtOnce(MakeCom<PFFilePainter>(context, painterKind)->Open(owned.get()));
 }
 
 // The SQL painter has its editor made by CreateQNEditorService; nothing is left to do here.

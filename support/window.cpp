@@ -43,6 +43,14 @@ void MoveTo(HWND window, const RECT& rect)
     MoveWindow(window, rect.left, rect.top, Width(rect), Height(rect), TRUE);
 }
 
+HWND UnlessClosedAtOnce(HWND sheet)
+{
+    MSG close{};
+    while (IsWindow(sheet) && PeekMessageW(&close, sheet, WM_CLOSE, WM_CLOSE, PM_REMOVE))
+        DispatchMessageW(&close);
+    return IsWindow(sheet) ? sheet : nullptr;
+}
+
 std::wstring WindowText(HWND window)
 {
     std::wstring text(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0), 0);

@@ -79,6 +79,11 @@ RECT ScreenRect(HWND window);
 RECT RectInParent(HWND window);
 void MoveTo(HWND window, const RECT& rect);
 
+// A painter that opens nothing (its object is not there, or what it needs is not installed) says why and posts its
+// sheet WM_CLOSE. That close is carried out now, so that the caller of the open hears that nothing opened: the sheet,
+// or null when it is gone.
+HWND UnlessClosedAtOnce(HWND sheet);
+
 std::wstring WindowText(HWND window);
 std::wstring WindowClassName(HWND window);
 std::wstring ListBoxText(HWND list, int index);

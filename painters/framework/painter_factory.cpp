@@ -8,6 +8,7 @@
 #include "painters/function/function_painter.h"
 #include "painters/menupainter/menu_painter.h"
 #include "painters/structure/structure_painter.h"
+#include "support/window.h"
 
 namespace kz {
 namespace {
@@ -65,7 +66,7 @@ HWND KZWS_Create(HWND /*caller*/, int painterCommand, int callerKind, tagLibEntr
     const HWND sheet = painter->Open(painterCommand, std::move(owned));
     if (!painter->Window())
         painter->RevokeServices();
-    return sheet;
+    return UnlessClosedAtOnce(sheet);
 }
 
 } // namespace kz

@@ -35,8 +35,8 @@ HWND CKZWS_WindowPainter::Open(int /*painterCommand*/, EntryPtr entry)
         return nullptr;
     m_keptEntry = std::move(entry);
     const HWND sheet = CreateSheet(kWindowSheet);
-    // The sheet is up: the painter opens the entry at once. A sheet that opened nothing closes by a posted message,
-    // so the caller still gets a live sheet.
+    // The sheet is up: the painter opens the entry at once. A sheet that opened nothing posts itself a close, which
+    // the library's create export carries out before it answers that nothing opened.
     if (sheet)
         OpenKeptEntry();
     if (sheet && Window())

@@ -904,7 +904,7 @@ KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEnt
     HWND sheet = painter->Start(caller, entry);
     if (!sheet && !painter->Window())
         delete painter;
-    return sheet;
+    return UnlessClosedAtOnce(sheet);
 }
 
 } // namespace kz

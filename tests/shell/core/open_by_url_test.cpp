@@ -82,20 +82,32 @@ struct Request {
     size_t sheetsOfTwo;
 };
 
-// A link tells its caller whether it opened something; a painter that starts and then says why it shows nothing has
-// opened.
+// A link tells its caller whether it opened something; a painter that says why it shows nothing, and closes, has
+// opened nothing.
 std::function<void(tagThis*)> ByUrl(const std::wstring& url, HRESULT result = S_OK)
 {
     return [=](tagThis* context) { EXPECT_EQ(KZ_Hyperlink(context, url.c_str()), result) << ToUtf8(url); };
 }
 
-// The IDE has no service name for the form painter: its New Form command, and a form of the workspace, hand the shell
-// an entry.
-std::function<void(tagThis*)> ByCommand(CommandId command, EntryAction action, const std::wstring& library,
-                                        const wchar_t* name)
+// The plug-out server's open answers the window that it opened, and fails when none stays open.
+std::function<void(tagThis*)> ByOpenWindow(const std::wstring& url, bool opens)
 {
     return [=](tagThis* context) {
-        KZ_SysPainterCmd(context, command, 0, KZ_EntryCreate(context, command, action, library.c_str(), name));
+        HWND window = nullptr;
+        EXPECT_EQ(KZ_OpenWindow(context, url.c_str(), &window), opens ? S_OK : E_FAIL) << ToUtf8(url);
+        EXPECT_EQ(window && IsWindow(window), opens) << ToUtf8(url);
+    };
+}
+
+// The IDE has no service name for the form painter: its New Form command, and a form of the workspace, hand the shell
+// an entry. The answer is the sheet that stays open, or none.
+std::function<void(tagThis*)> ByCommand(CommandId command, EntryAction action, const std::wstring& library,
+                                        const wchar_t* name, bool opens)
+{
+    return [=](tagThis* context) {
+        const HWND sheet =
+            KZ_SysPainterCmd(context, command, 0, KZ_EntryCreate(context, command, action, library.c_str(), name));
+        EXPECT_EQ(sheet && IsWindow(sheet), opens) << ToUtf8(name);
     };
 }
 
@@ -105,14 +117,14 @@ TEST_F(OpenByUrl, NoRequestLeavesItsEntryRecordBehind)
     const std::wstring missing = ide.Folder().Path() + L"\\missing.kzl";
     const std::wstring file = ide.Folder().Write(L"notes.txt", "notes");
     const Request requests[] = {
-        {"new form", ByCommand(cmd::FormPainter, EntryAction::New, L"", L""), {{L"New Form", L"Cancel"}}, 0},
-        {"form", ByCommand(cmd::FormPainter, EntryAction::Open, library, L"w_main"), {}, 1},
+        {"new form", ByCommand(cmd::FormPainter, EntryAction::New, L"", L"", false), {{L"New Form", L"Cancel"}}, 0},
+        {"form", ByCommand(cmd::FormPainter, EntryAction::Open, library, L"w_main", true), {}, 1},
         {"form of no library",
-         ByCommand(cmd::FormPainter, EntryAction::Open, missing, L"w_main"),
+         ByCommand(cmd::FormPainter, EntryAction::Open, missing, L"w_main", false),
          {{L"does not exist"}},
          0},
         {"form of no object",
-         ByCommand(cmd::FormPainter, EntryAction::Open, library, L"w_none"),
+         ByCommand(cmd::FormPainter, EntryAction::Open, library, L"w_none", false),
          {{L"is not in the library"}},
          0},
         {"new query", ByUrl(L"query://?action=new"), {{L"Select Table", L"Cancel"}}, 2},
@@ -122,7 +134,7 @@ TEST_F(OpenByUrl, NoRequestLeavesItsEntryRecordBehind)
          {{L"does not exist"}},
          0},
         {"query of no object",
-         ByUrl(L"query://" + library + L"?entry=q_none&action=open"),
+         ByUrl(L"query://" + library + L"?entry=q_none&action=open", E_FAIL),
          {{L"Could not open entry q_none"}},
          0},
         {"new statement", ByUrl(L"sql://?action=new"), {{L"Select Table", L"Cancel"}}, 2},
@@ -135,7 +147,11 @@ TEST_F(OpenByUrl, NoRequestLeavesItsEntryRecordBehind)
         {"file", ByUrl(L"fileedit://" + file + L"?action=dosfile"), {}, 1},
         // A file that cannot be read is said so, and leaves no editor.
         {"no file",
-         ByUrl(L"fileedit://" + ide.Folder().Path() + L"\\none.txt?action=dosfile"),
+         ByUrl(L"fileedit://" + ide.Folder().Path() + L"\\none.txt?action=dosfile", E_FAIL),
+         {{L"Cannot open file"}},
+         0},
+        {"window of no file",
+         ByOpenWindow(L"fileedit://" + ide.Folder().Path() + L"\\none.txt?action=dosfile", false),
          {{L"Cannot open file"}},
          0},
     };
