@@ -353,8 +353,7 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
     std::vector<Line> lines;
     const auto say = [&](const Line& line) {
         if (progress)
-            progress(std::wstring(line.import ? L"Import file: " : L"Delete file: ") + library + L"(" + line.name + L")"
-                     + (line.done ? L"" : L" fail"));
+            progress(SourceImportLine(line.import, library, line.name, line.done));
     };
     const auto tell = [&](bool import, const std::wstring& name, bool done) {
         if (compile)

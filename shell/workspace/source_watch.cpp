@@ -5,6 +5,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/targets.h"
+#include "kz/sourcecontrol/library_manager.h"
 #include "shell/workspace/open_sheets.h"
 #include "shell/workspace/texts.h"
 #include "support/encoding.h"
@@ -59,6 +60,24 @@ bool ConfirmReload(HWND sheet, const tagLibEntry& entry)
            == IDYES;
 }
 
+// The changed file goes into the library the way source control's update takes a source in: imported, then
+// compiled. When that fails the user is told, in source control's output and here, and the painter stays as it is:
+// closing it would open the library's old text again and lose the change at the next save.
+bool ImportChangedSource(HWND sheet, const wchar_t* file, const tagLibEntry& entry)
+{
+    auto* libraries = static_cast<ISccLibraryManagerLibraries*>(CreateSourceControlInterface(2));
+    int code = 0;
+    const bool imported = libraries && libraries->ImportObject(file, entry.library, &code, 0, L"");
+    if (libraries)
+        libraries->Release();
+    if (imported)
+        return true;
+    const std::wstring line = SourceImportLine(true, entry.library, FileNameOf(file), false);
+    PL_UtilWriteSmsLog(line.c_str(), 4, 1);
+    MessageBoxW(sheet, line.c_str(), LoadText(text::FileUpdatedCaption).c_str(), MB_ICONWARNING | MB_OK);
+    return false;
+}
+
 bool IsExportedSource(const wchar_t* path)
 {
     return FindNoCase(path, L".kzl.src\\") != std::wstring_view::npos;
@@ -84,7 +103,8 @@ public:
 
 private:
     // The first painter whose object the user reloads ends the walk, with the result of opening it again, in the
-    // painter's own target: the active one may not list the object's library.
+    // painter's own target: the active one may not list the object's library. A change that cannot be taken into
+    // the library ends it too, with the painter left open.
     HRESULT ReloadChangedPainters(const wchar_t* file) const
     {
         for (HWND sheet : ListSheets(m_context)) {
@@ -92,6 +112,8 @@ private:
             tagLibEntry entry{};
             const std::wstring url = context ? SheetUrl(sheet, context, entry) : L"";
             if (!url.empty() && !FileMatchesEntry(file, entry) && ConfirmReload(sheet, entry)) {
+                if (!ImportChangedSource(sheet, file, entry))
+                    return 0;
                 CloseSheet(sheet);
                 return KZ_Hyperlink(context, url.c_str());
             }

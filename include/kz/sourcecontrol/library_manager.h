@@ -6,6 +6,8 @@
 
 #include "kz/base.h"
 
+#include <string>
+
 namespace kz {
 
 // The texts of the library manager that the source-control library writes to the output window or names its
@@ -151,6 +153,14 @@ struct ISccLibraryManagerLibraries {
 };
 
 KZ_API void* CreateSourceControlInterface(int kind);
+
+// The output line that tells of an object source taken into its library (or deleted from it), with " fail" when
+// that could not be done.
+inline std::wstring SourceImportLine(bool import, const std::wstring& library, const std::wstring& name, bool done)
+{
+    return std::wstring(import ? L"Import file: " : L"Delete file: ") + library + L"(" + name + L")"
+           + (done ? L"" : L" fail");
+}
 
 // A line of source-control output, into a tab of its own of the output window. `kind` is 4. Level 0 starts an
 // operation with the line as its title, 1 adds a line to it, and 2 adds the last line and ends it.

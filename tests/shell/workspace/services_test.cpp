@@ -14,6 +14,7 @@
 #include "support/library.h"
 #include "support/path.h"
 #include "support/window.h"
+#include "tests/harness/painter_driver.h"
 #include "tests/harness/screenshot.h"
 #include "tests/shell/workspace/workspace_fixture.h"
 
@@ -277,11 +278,31 @@ TEST_F(Services, AChangedSourceFileOffersToReloadItsPainter)
     }
     ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "changed");
     EXPECT_FALSE(isSame());
-    for (const wchar_t* answer : {L"No", L"Yes"}) {
+    ide.Begin(refresh);
+    AnswerDialog(L"load the updated file now?", L"No");
+    EXPECT_TRUE(IsWindow(before));
+
+    // Yes takes the file into the library first. A source that does not compile is said, and the painter stays with
+    // what it shows; one that compiles is in the library when the painter opens again.
+    const std::wstring updated = ReplaceAll(WindowSource(L"w_main"), L"Sample window", L"Updated window");
+    const std::wstring failure = L"Import file: " + Path(L"sample.kzl") + L"(w_main.srw) fail";
+    for (const auto& [content, imported] : {std::pair<std::string, bool>("changed", false), {ToUtf8(updated), true}}) {
+        ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "\xEF\xBB\xBF" + content);
         ide.Begin(refresh);
-        AnswerDialog(L"load the updated file now?", answer);
+        AnswerDialog(L"load the updated file now?", L"Yes");
+        if (!imported) {
+            AnswerDialog(failure, L"OK");
+            ide.Run([&](tagThis*) { SendMessageW(GetParent(before), WM_MDIACTIVATE, AsParam(before), 0); });
+            EXPECT_TRUE(IsWindow(before));
+            EXPECT_EQ(PainterDriver(ide, L"w_main").Property(L"Title"), L"Sample window");
+            continue;
+        }
+        EXPECT_EVENTUALLY(!IsWindow(before));
+        std::wstring stored;
+        Library(Path(L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", stored);
+        EXPECT_EQ(stored, updated);
+        EXPECT_NE(ide.Sheet(L"w_main"), before);
     }
-    EXPECT_EVENTUALLY(!IsWindow(before));
     ide.Sheet(L"w_main").Command(cmd::CloseSheet);
     Control(untitled).Command(cmd::CloseSheet);
 }
