@@ -1147,8 +1147,9 @@ protected:
 
     void SetUp() override
     {
+        // Another suite of this program started the IDE first: its ctest entry runs this one alone.
         if (!s_reporting)
-            GTEST_SKIP() << "the IDE of this process is not the reporting variant";
+            GTEST_FAIL() << "the IDE of this process is not the reporting variant; run InTheReportingVariant.* alone";
         // The variant has no workspaces, and no system tree.
         m_withWorkspaces = false;
         m_framesOwn = cmd::DatabaseProfile;
