@@ -38,6 +38,9 @@ make_pristine_prefix() (
     export WINEPREFIX=$pristine_prefix.new
     unset DISPLAY
     rm -rf "$WINEPREFIX"
+    echo "Making the Wine prefix that every run copies (once; about a minute)"
+    # Wine keeps the user's protected secrets in the prefix's registry files, whose key any reader of them holds.
+    mkdir -m 0700 "$WINEPREFIX"
     wine wineboot --init >/dev/null 2>&1
     ! queue_has_printers || touch "$WINEPREFIX/made-with-queue"
     # Debian's Wine does not find its own fonts, among them the one that draws caption buttons.
@@ -71,6 +74,7 @@ copy_prefix() {
         cp -al "$pristine_prefix" "$1"
         cd "$pristine_prefix" && cp --remove-destination --parents ./*.reg drive_c/windows/*.ini "$1"
     ) 9>"$pristine_prefix.lock"
+    chmod 0700 "$1"
     add_printer_fonts "$1"
 }
 
@@ -78,6 +82,8 @@ use_project_prefix() {
     export WINEPREFIX=$root/build/wine/project
     mkdir -p "$root/build/wine"
     [[ -d $WINEPREFIX ]] || copy_prefix "$WINEPREFIX"
+    # A prefix made before its folder was kept private is made private too.
+    chmod 0700 "$WINEPREFIX"
 }
 
 # Wine leaves the windows' frames, captions and maximized sizes to the window manager. A display that has none, such

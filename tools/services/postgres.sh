@@ -76,6 +76,7 @@ postgres_load_sample() {
     local script=$root/examples/sampledb/sampledb.sql stamp
     stamp=$(cksum <"$script")
     [[ -f $postgres_dir/sample.loaded && $(cat "$postgres_dir/sample.loaded") == "$stamp" ]] && return
+    echo "Loading the sample database into the database server"
     postgres_psql -d postgres -c 'drop database if exists kzdemo' -c 'create database kzdemo' &&
         "$root/examples/sampledb/dialect" postgres <"$script" | postgres_psql -d kzdemo >/dev/null &&
         echo "$stamp" >"$postgres_dir/sample.loaded"
@@ -126,6 +127,7 @@ postgres_start() {
     }
     postgres_init
     if ! postgres_running; then
+        echo "Starting the database server"
         postgres_as_owner "$postgres_bin/pg_ctl" -D "$postgres_dir/data" -l "$postgres_dir/data/server.log" -w \
             -o "-p $(postgres_port) -c listen_addresses=127.0.0.1 -k $postgres_dir/socket" start >/dev/null
     fi
