@@ -14,7 +14,8 @@ postgres_dir=$root/build/postgres
 if ((EUID == 0)) && ! runuser -u postgres -- test -x "$root/build" 2>/dev/null && [[ -d $root/build ]]; then
     postgres_dir=/var/tmp/kz-postgres-$(cksum <<<"$root" | cut -d' ' -f1)
 fi
-postgres_bin=${KZ_POSTGRES_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)}
+# Empty on a machine that has no server yet, which ./kz install is about to give it.
+postgres_bin=${KZ_POSTGRES_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)}
 odbc_dir=$root/build/odbc
 sampledb_file=$root/build/x64/examples/sampledb/kzdemo.db
 
