@@ -4,6 +4,7 @@
 #include "libaccess/entry_names.h"
 #include "libaccess/export_text.h"
 #include "libaccess/session.h"
+#include "support/encoding.h"
 #include "support/library.h"
 #include "support/text.h"
 
@@ -37,6 +38,12 @@ public:
             m_library.emplace(m_path = object.library, LibMode::Write);
 
         const std::string_view bytes(static_cast<const char*>(source), size);
+        if (m_session.Config().ImportEncoding == KZKELP_UTF8) {
+            // Bytes that are not UTF-8 would be stored as replacement characters: the source is refused instead.
+            const size_t mark = bytes.starts_with(ExportFileMark(KZKELP_UTF8)) ? ExportFileMark(KZKELP_UTF8).size() : 0;
+            if (const auto bad = FirstInvalidUtf8(bytes.substr(mark)))
+                return failure::SourceNotUtf8(object.name, std::to_wstring(mark + *bad));
+        }
         const auto decoded = DecodeImport(bytes, m_session.Config().ImportEncoding);
         if (!decoded)
             return failure::SourceHoldsNul(object.name);

@@ -13,6 +13,7 @@ struct [[nodiscard]] Outcome {
     int code = KZKELP_OK;
     TextId text = 0;
     std::wstring argument;
+    std::wstring detail; // a second argument, for texts that take one
 
     bool Failed() const { return code != KZKELP_OK; }
 };
@@ -28,13 +29,17 @@ struct Failure {
     int code;
     TextId text;
 
-    Outcome operator()(std::wstring argument = {}) const { return {code, text, std::move(argument)}; }
+    Outcome operator()(std::wstring argument = {}, std::wstring detail = {}) const
+    {
+        return {code, text, std::move(argument), std::move(detail)};
+    }
 };
 
 namespace failure {
 constexpr Failure InvalidArgument{KZKELP_INVALID_ARGUMENT, 0};
 constexpr Failure UnsupportedOption{KZKELP_INVALID_ARGUMENT, libaccess_text::UnsupportedOption};
 constexpr Failure SourceHoldsNul{KZKELP_INVALID_ARGUMENT, libaccess_text::SourceHoldsNul};
+constexpr Failure SourceNotUtf8{KZKELP_INVALID_ARGUMENT, libaccess_text::SourceNotUtf8};
 constexpr Failure ApplicationAlreadySet{KZKELP_ALREADY_DONE, libaccess_text::ApplicationAlreadySet};
 constexpr Failure ListAlreadySet{KZKELP_ALREADY_DONE, libaccess_text::ListAlreadySet};
 constexpr Failure ApplicationNotFound{KZKELP_NOT_FOUND, libaccess_text::ApplicationNotFound};

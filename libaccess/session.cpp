@@ -86,7 +86,7 @@ void Session::RunFirstTimeSetUp()
 int Session::Finish(const Outcome& outcome)
 {
     const std::wstring text = outcome.text ? LoadText(outcome.text) : L"";
-    m_errorText = Format(text, outcome.argument.substr(0, kLongestError - text.size()));
+    m_errorText = Format(text, outcome.argument.substr(0, kLongestError - text.size()), outcome.detail);
     return outcome.code;
 }
 

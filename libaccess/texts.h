@@ -52,5 +52,6 @@ constexpr TextId GeneratorFailed = 1094;
 constexpr TextId ProjectUnreadable = 1095;
 constexpr TextId SourceHoldsNul = 1096;
 constexpr TextId DamagedBinarySection = 1097;
+constexpr TextId SourceNotUtf8 = 1098;
 
 } // namespace kz::libaccess::libaccess_text

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kz {
@@ -88,6 +89,43 @@ std::wstring Decode(std::string_view bytes, Encoding encoding)
     if (encoding == Encoding::Utf16BE)
         SwapBytes(reinterpret_cast<char*>(text.data()), size);
     return text;
+}
+
+std::optional<size_t> FirstInvalidUtf8(std::string_view bytes)
+{
+    // The lead byte gives the length and the range of the byte after it, which rules out overlong forms, surrogates
+    // and codes past U+10FFFF; the others continue in 80..BF.
+    struct Lead {
+        unsigned char first, last;
+        size_t length;
+        unsigned char secondFirst, secondLast;
+    };
+    static constexpr Lead kLeads[] = {
+        {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+        {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+        {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+    };
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    for (size_t at = 0; at < bytes.size();) {
+        const unsigned char lead = byte(at);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        const auto* found = std::find_if(std::begin(kLeads), std::end(kLeads), [lead](const Lead& entry) {
+            return lead >= entry.first && lead <= entry.last;
+        });
+        if (found == std::end(kLeads))
+            return at;
+        for (size_t next = 1; next < found->length; ++next) {
+            const unsigned char low = next == 1 ? found->secondFirst : 0x80;
+            const unsigned char high = next == 1 ? found->secondLast : 0xBF;
+            if (at + next >= bytes.size() || byte(at + next) < low || byte(at + next) > high)
+                return at;
+        }
+        at += found->length;
+    }
+    return std::nullopt;
 }
 
 bool CanEncode(std::wstring_view text, Encoding encoding)

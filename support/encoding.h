@@ -20,6 +20,9 @@ std::wstring FromAnsi(std::string_view bytes);
 std::string Encode(std::wstring_view text, Encoding encoding);
 std::wstring Decode(std::string_view bytes, Encoding encoding);
 bool CanEncode(std::wstring_view text, Encoding encoding);
+// The offset of the first byte that does not begin or continue a well-formed UTF-8 sequence (an overlong form, an
+// encoded surrogate, a code past U+10FFFF, a cut sequence), or null when all are well formed.
+std::optional<size_t> FirstInvalidUtf8(std::string_view bytes);
 
 // Empty for Ansi.
 std::string_view ByteOrderMark(Encoding encoding);

@@ -394,6 +394,54 @@ TEST_F(LibraryAccess, ImportKeepsTheWholeSourceOrRefusesIt)
     EXPECT_EQ(Error(), L"The source of 'q' holds a NUL character before its end");
 }
 
+// UTF-8 that is not well formed is refused with the offset of its first bad byte, and the source stored before stays;
+// the longest and the edge forms that are well formed are stored as they are.
+TEST_F(LibraryAccess, ImportRefusesBytesThatAreNotUtf8AndNamesWhere)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        int offset; // -1: well formed
+        const wchar_t* stored;
+    };
+    const Case cases[] = {
+        {"select '\xED\xA0\x80'"s, 8, nullptr},             // an encoded surrogate
+        {"select '\xED\xBF\xBF'"s, 8, nullptr},             // the last surrogate
+        {"\xC0\xAF"s, 0, nullptr},                          // an overlong slash
+        {"ab\xE0\x80\xAF"s, 2, nullptr},                    // overlong in three bytes
+        {"\xF0\x80\x80\xAF"s, 0, nullptr},                  // overlong in four
+        {"x\xF4\x90\x80\x80"s, 1, nullptr},                 // past U+10FFFF
+        {"x\xF5\x80\x80\x80"s, 1, nullptr},                 // no such lead
+        {"select \xC3"s, 7, nullptr},                       // cut at the end
+        {"select \xE2\x82 x"s, 7, nullptr},                 // cut inside
+        {"select \x80"s, 7, nullptr},                       // a continuation alone
+        {"\xEF\xBB\xBF\xFF"s, 3, nullptr},                  // after the mark, counted from the first byte
+        {"\xC3\x84\xFE"s, 2, nullptr},                      // after a good one
+        {"\xED\x9F\xBF\xEE\x80\x80"s, -1, L"\xD7FF\xE000"}, // around the surrogates
+        {"\xF4\x8F\xBF\xBF"s, -1, L"\xDBFF\xDFFF"},         // U+10FFFF
+        {"\xEF\xBB\xBF\xF0\x9F\x98\x80"s, -1, L"\xD83D\xDE00"},
+    };
+    for (const Case& test : cases) {
+        Configure({.ImportEncoding = KZKELP_UTF16});
+        ASSERT_EQ(Import(L"q", KZKELP_QUERY, L"kept"), 0);
+        Configure({.ImportEncoding = KZKELP_UTF8});
+        const int code = KELP(CompileEntryImport)(m_session, kA, L"q", KZKELP_QUERY, nullptr, test.bytes.data(),
+                                                  static_cast<int>(test.bytes.size()), nullptr, nullptr);
+        std::wstring source;
+        EXPECT_EQ(Library(kA, LibMode::Read).ReadSource(L"q.srq", source), LibStatus::Ok);
+        if (test.offset < 0) {
+            EXPECT_EQ(code, 0) << test.bytes << ": " << Error();
+            EXPECT_EQ(source, test.stored) << test.bytes;
+            continue;
+        }
+        EXPECT_EQ(code, KZKELP_INVALID_ARGUMENT) << test.bytes;
+        EXPECT_EQ(Error(),
+                  Format(L"The source of 'q' is not valid UTF-8 at byte offset %d; nothing was stored", test.offset))
+            << test.bytes;
+        EXPECT_EQ(source, L"kept") << test.bytes;
+    }
+}
+
 TEST_F(LibraryAccess, EightBitExportWithoutTheSizeAlwaysEndsWithATerminator)
 {
     Import(L"q", KZKELP_QUERY, L"\x00C4\x00C4");
