@@ -329,9 +329,12 @@ void ListTables(tagDBRequest* request)
         const size_t dot = given.find(L'.');
         const std::wstring name = dot == std::wstring::npos ? given : given.substr(dot + 1);
         const std::wstring owner = dot != std::wstring::npos ? given.substr(0, dot) : OrEmpty(request->ownerName);
-        text += L"sysobjects o where o.name like " + QuoteText(name) + L" and charindex(o.type, 'SUV') != 0";
+        // A name is matched as it stands, so that "canar_" never finds "canary"; "%" alone asks for every table of
+        // the owner.
+        text += L"sysobjects o where " + (name == L"%" ? std::wstring(L"1 = 1") : L"o.name = " + QuoteText(name))
+                + L" and charindex(o.type, 'SUV') != 0";
         if (!owner.empty())
-            text += L" and user_name(o.uid) like " + QuoteText(owner);
+            text += L" and user_name(o.uid) = " + QuoteText(owner);
     } else {
         const bool open = (request->listingMode & 0x31) || (request->listingMode & 0x8000);
         text += open ? L" sysobjects o where " : L" sysusers u, sysobjects o where ";

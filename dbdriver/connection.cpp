@@ -260,6 +260,7 @@ void CloseConnection(void* handle)
     client->ct_con_props(connection, cl::action::Get, cl::prop::Context, &context, sizeof context, nullptr);
     client->ct_close(connection, cl::close_option::Force);
     client->ct_con_drop(connection);
+    ForgetLost(connection);
     if (context) {
         client->ct_exit(context, cl::close_option::Force);
         client->cs_ctx_drop(context);
@@ -269,7 +270,7 @@ void CloseConnection(void* handle)
 BOOL ResetConnection(void* handle)
 {
     const cl::ClientFunctions* client = Client();
-    if (!client || !handle)
+    if (!client || !handle || IsLost(static_cast<cl::Connection*>(handle)))
         return FALSE;
     return client->ct_cancel(static_cast<cl::Connection*>(handle), nullptr, cl::cancel::All) == cl::rc::Succeed;
 }
@@ -568,9 +569,11 @@ void Disconnect(tagDBRequest* request)
                     client->ct_callback(nullptr, connection, cl::action::Set, type, &handler);
             }
             const bool byHandle = record->cacheHandle != nullptr;
+            // A connection whose server end is gone is closed, never handed to the next user.
+            const int option = IsLost(connection) ? cache_option::Drop : record->releaseConnectionOption;
             const int released = shr_CmReleaseConnection(
                 &record->cacheHandle, byHandle ? nullptr : request->logId, byHandle ? nullptr : request->logPass,
-                byHandle ? nullptr : request->serverName, kConnectionKind, connection, record->releaseConnectionOption);
+                byHandle ? nullptr : request->serverName, kConnectionKind, connection, option);
             if (released != 1 && released != cm::Success)
                 ReportPending(request);
         } else {
@@ -578,6 +581,7 @@ void Disconnect(tagDBRequest* request)
                 client->ct_close(connection, cl::close_option::Force);
             if (client->ct_con_drop(connection) != cl::rc::Succeed)
                 ReportPending(request);
+            ForgetLost(connection);
         }
     } else if (record && record->cursorMode && request->data) {
         // An attached record gives its share back; the connection stays with its owner.
@@ -604,8 +608,17 @@ void UseDatabase(tagDBRequest* request)
 
 void Commit(tagDBRequest* request)
 {
-    if (request->connection)
+    if (!request->connection)
+        return;
+    // Work on a connection that went away is gone with it: the commit says so, whatever the server answered.
+    if (!IsLost(ClientConnection(request)))
         ExecuteNonSelect(request, L"commit tran");
+    if (!IsLost(ClientConnection(request)))
+        return;
+    const std::wstring said = request->errorCode ? request->messageText : L"";
+    if (!request->errorCode)
+        request->errorCode = cl::client_msg::ConnectionLost;
+    SetMessage(request, LoadText(IDS_QVJ_CONNECTION_LOST, Module()) + (said.empty() ? L"" : L"\n" + said));
 }
 
 void BeginTransaction(tagDBRequest* request)

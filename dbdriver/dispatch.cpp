@@ -167,7 +167,9 @@ bool ConstantAnswer(tagDBRequest* request)
             Answer(request, connection->formatArgsAsExp);
         return true;
     case req::InsideServer: Answer(request, shr_GetHostMode() == host_mode::ApplicationServer); return true;
-    case req::IsConnectionLost: Answer(request, request->data3 == 3902 || request->data3 == 3903); return true;
+    case req::IsConnectionLost:
+        Answer(request, request->data3 == 3902 || request->data3 == 3903 || IsLost(ClientConnection(request)));
+        return true;
     case 348: Answer(request, connection && connection->release > 4 && connection->serverRelease > 5); return true;
     case req::TypeCount:
         if (connection)

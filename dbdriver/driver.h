@@ -52,6 +52,11 @@ void CollectPlan(std::wstring* text);
 // Lines of a tracing DBMS ("trace ..."), or of errtrace for the statement lines.
 void Trace(tagDBRequest* request, const std::wstring& text, bool statementLine = false);
 
+// Whether a message of the connection said that its server end is gone (the client library's lost connection, or
+// the server ending the session); such a connection is never given back to the cache for another user.
+bool IsLost(const cl::Connection* connection);
+void ForgetLost(const cl::Connection* connection);
+
 // The request's own failure: errorCode 999 and the text.
 void Fail(tagDBRequest* request, const std::wstring& text);
 void FailWith(tagDBRequest* request, UINT textId);

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <new>
+#include <set>
 
 namespace kz::qvj {
 namespace {
@@ -36,6 +38,22 @@ Node* g_tail = nullptr;
 // Messages that only inform: never a request's error.
 constexpr int32_t kInformational[] = {880, 1918, 2401, 2408, 2409, 2411, 3604, 5704, 5701, 5703, 11217, 1708, 1771};
 constexpr int32_t kClientWithoutConnection = 143;
+
+std::mutex g_lostLock;
+std::set<const cl::Connection*> g_lost;
+
+void MarkLost(const cl::Connection* connection)
+{
+    if (!connection)
+        return;
+    const std::lock_guard guard(g_lostLock);
+    g_lost.insert(connection);
+}
+
+bool IsLostState(const wchar_t* state)
+{
+    return std::wcsncmp(state, L"08", 2) == 0 || std::wcsncmp(state, L"57P0", 4) == 0;
+}
 
 void Append(Node* node)
 {
@@ -227,6 +245,18 @@ void ReportPending(tagDBRequest* request)
     PutBack(kept);
 }
 
+bool IsLost(const cl::Connection* connection)
+{
+    const std::lock_guard guard(g_lostLock);
+    return connection && g_lost.contains(connection);
+}
+
+void ForgetLost(const cl::Connection* connection)
+{
+    const std::lock_guard guard(g_lostLock);
+    g_lost.erase(connection);
+}
+
 void DropPending(tagDBRequest* request)
 {
     for (Node* node : TakeQualifying(ClientConnection(request)))
@@ -257,6 +287,8 @@ extern "C" cl::RetCode WINAPI Qvc0_ClientHandler(cl::Context* context, cl::Conne
     auto* node = new (std::nothrow) Node;
     if (!node)
         return cl::rc::Succeed;
+    if ((message->number & 0xff) == cl::client_msg::ConnectionLost || IsLostState(message->sqlState))
+        MarkLost(connection);
     node->kind = Kind::Client;
     node->number = message->number & 0xff;
     node->severity = message->severity;
@@ -276,6 +308,8 @@ extern "C" cl::RetCode WINAPI Qvc0_ServerHandler(cl::Context* context, cl::Conne
     auto* node = new (std::nothrow) Node;
     if (!node)
         return cl::rc::Succeed;
+    if (IsLostState(message->sqlState))
+        MarkLost(connection);
     node->kind = Kind::Server;
     node->number = message->number;
     node->severity = message->severity;

@@ -273,10 +273,20 @@ KZ_API tagDBTableInfo* shr_DbTableFind(tagDBRequest* request, const wchar_t* qua
     state->handed.erase(found);
     if (request->errorCode || !found)
         return nullptr;
-    // Only the first of the tables found is kept: the others are freed at once.
-    auto* table = static_cast<tagDBTableInfo*>(shr_ListFirst(found));
-    for (void* item = shr_ListNext(found); item; item = shr_ListNext(found))
-        FreeTable(request->heap, static_cast<tagDBTableInfo*>(item));
+    // Only the table of that name is kept, as the database spells it or else in another case: a driver that reads
+    // the name as a pattern may have found others, which are freed at once.
+    tagDBTableInfo* table = nullptr;
+    for (const bool exact : {true, false}) {
+        for (void* item = shr_ListFirst(found); item && !table; item = shr_ListNext(found)) {
+            auto* candidate = static_cast<tagDBTableInfo*>(item);
+            if (exact ? name == candidate->name : EqualsNoCase(name, candidate->name))
+                table = candidate;
+        }
+    }
+    for (void* item = shr_ListFirst(found); item; item = shr_ListNext(found)) {
+        if (item != table)
+            FreeTable(request->heap, static_cast<tagDBTableInfo*>(item));
+    }
     shr_ListDestroy(found);
     if (!table)
         return nullptr;

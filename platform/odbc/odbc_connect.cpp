@@ -211,9 +211,23 @@ void Disconnect(tagDBRequest* request)
 void EndTransaction(tagDBRequest* request, bool commit)
 {
     Connection* connection = ConnectionOf(request);
-    if (Check(request, SQLEndTran(SQL_HANDLE_DBC, connection->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK), SQL_HANDLE_DBC,
-              connection->dbc))
+    // A connection that went away took the transaction's work with it; a commit that ODBC answers without reaching
+    // the server must not say that it was stored.
+    const bool ended = Check(request, SQLEndTran(SQL_HANDLE_DBC, connection->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK),
+                             SQL_HANDLE_DBC, connection->dbc);
+    if (commit && (connection->lost || IsDead(connection))) {
+        connection->lost = true;
+        // The database's own message, when the commit met the lost connection itself, follows.
+        std::wstring message = std::wstring(kConnectionLostText) + L" The changes of the transaction were not stored.";
+        const std::wstring_view said(request->messageText);
+        if (!ended && said.starts_with(kConnectionLostText))
+            message += said.substr(wcslen(kConnectionLostText));
+        const int32_t errorCode = ended ? int32_t(error::Failed) : request->errorCode;
+        Fail(request, message);
+        request->errorCode = errorCode;
+    } else if (ended) {
         connection->written = false;
+    }
     // A transaction begun by request BeginTransaction ends here; the connection's own mode comes back.
     if (connection->autoCommit)
         SQLSetConnectAttrW(connection->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);

@@ -54,6 +54,7 @@ struct Connection {
 
     bool autoCommit = true;
     bool written = false; // a statement that may have changed data ran since the transaction began
+    bool lost = false;    // a request found the server's end of the connection gone: nothing after it is stored
 
     db::tagDBDialect dialect{};
     bool sqlite = false;
@@ -74,6 +75,10 @@ void Fail(tagDBRequest* request, const std::wstring& message);
 // Takes the diagnostics of a failed call: every record's text, and the first native number as errorCode.
 void FailFrom(tagDBRequest* request, SQLSMALLINT handleType, SQLHANDLE handle, const wchar_t* what = nullptr);
 bool Check(tagDBRequest* request, SQLRETURN result, SQLSMALLINT handleType, SQLHANDLE handle);
+// Whether the server's end of the connection is gone, as ODBC last found it.
+bool IsDead(const Connection* connection);
+// What a request on a connection that was lost answers, with the message of the failure that found it.
+extern const wchar_t kConnectionLostText[];
 
 // Texts on the request's heap
 wchar_t* HeapText(tagDBRequest* request, std::wstring_view text);

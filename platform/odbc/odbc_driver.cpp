@@ -119,10 +119,7 @@ void Capabilities(tagDBRequest* request)
 void ConnectionLost(tagDBRequest* request)
 {
     const Connection* connection = ConnectionOf(request);
-    SQLUINTEGER dead = SQL_CD_FALSE;
-    if (connection)
-        SQLGetConnectAttrW(connection->dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
-    request->result = !connection || dead == SQL_CD_TRUE ? 1 : 0;
+    request->result = !connection || connection->lost || IsDead(connection) ? 1 : 0;
 }
 
 void Route(tagDBRequest* request)

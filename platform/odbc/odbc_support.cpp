@@ -11,10 +11,31 @@ void Fail(tagDBRequest* request, const std::wstring& message)
     CopyText(request->messageText, message);
 }
 
+namespace {
+
+// The states of a connection that is gone: the connection classes, and the server ending the session.
+bool IsLostState(std::wstring_view state)
+{
+    return state.starts_with(L"08") || state == L"57P01" || state == L"57P02" || state == L"57P03";
+}
+
+} // namespace
+
+const wchar_t kConnectionLostText[] = L"The connection to the database has been lost.";
+
+bool IsDead(const Connection* connection)
+{
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return connection && connection->dbc != SQL_NULL_HDBC
+           && SQL_SUCCEEDED(SQLGetConnectAttrW(connection->dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))
+           && dead == SQL_CD_TRUE;
+}
+
 void FailFrom(tagDBRequest* request, SQLSMALLINT handleType, SQLHANDLE handle, const wchar_t* what)
 {
     std::wstring message = what ? what : L"";
     SQLINTEGER firstNative = 0;
+    bool lost = false;
     for (SQLSMALLINT record = 1; record <= 8; ++record) {
         SQLWCHAR state[6] = {};
         SQLWCHAR text[SQL_MAX_MESSAGE_LENGTH + 1] = {};
@@ -25,6 +46,7 @@ void FailFrom(tagDBRequest* request, SQLSMALLINT handleType, SQLHANDLE handle, c
             break;
         if (record == 1)
             firstNative = native;
+        lost = lost || IsLostState(reinterpret_cast<wchar_t*>(state));
         if (!message.empty())
             message += L"\n";
         message += Format(L"SQLSTATE = %s\n%s", reinterpret_cast<wchar_t*>(state), reinterpret_cast<wchar_t*>(text));
@@ -35,6 +57,12 @@ void FailFrom(tagDBRequest* request, SQLSMALLINT handleType, SQLHANDLE handle, c
     request->errorCode = firstNative > 3 || firstNative < 0 ? firstNative : db::error::Failed;
     if (request->errorCode == 100)
         request->errorCode = db::error::Failed;
+    // Once the connection is gone, every later request says so first, and the transaction can no longer commit.
+    Connection* connection = ConnectionOf(request);
+    if (connection && (lost || IsDead(connection)))
+        connection->lost = true;
+    if (connection && connection->lost)
+        message = std::wstring(kConnectionLostText) + L"\n" + message;
     CopyText(request->messageText, message);
 }
 

@@ -10,6 +10,7 @@
 #include "kz/shared/memory.h"
 #include "support/text.h"
 #include "tests/dbdriver/test_database.h"
+#include "tests/harness/db_session.h"
 
 #include <gtest/gtest.h>
 
@@ -1463,6 +1464,93 @@ TEST_F(Driver, TheTableListHoldsTheSessionsOwnTemporaryTablesOnlyWhenAskedAndLas
     shr_DbRequest(other);
     shr_DbRequestFree(other);
     Exec(L"drop table mine_temp");
+}
+
+// A name looked up is the name of one table: its wildcards are letters, so no other table answers for it.
+TEST_F(Driver, ATableIsFoundByItsExactNameAlone)
+{
+    Connect();
+    Exec(L"drop table if exists canary");
+    ASSERT_EQ(Exec(L"create table canary (id int)"), 0) << m_request->messageText;
+    struct Case {
+        const wchar_t* name;
+        bool found;
+    };
+    constexpr Case kCases[] = {
+        {L"canary", true},         {L"public.canary", true}, {L"canar_", false},  {L"canar%", false},
+        {L"public.canar_", false}, {L"c_nary", false},       {L"%", false},       {L"pub_ic.canary", false},
+        {L"c%y", false},           {L"canar\\_", false},     {L"canary%", false}, {L"Canary", false},
+    };
+    for (const Case& c : kCases) {
+        const tagDBTableInfo* table = shr_DbTableFind(m_request, c.name);
+        EXPECT_EQ(table != nullptr, c.found) << c.name;
+        if (table) {
+            EXPECT_STREQ(table->name, L"canary") << c.name;
+        }
+        shr_DbSetText(m_request, &m_request->statementText, c.name);
+        shr_DbSetText(m_request, &m_request->ownerName, nullptr);
+        ASSERT_EQ(Run(req::ListTablesByName), 0) << m_request->messageText;
+        const auto listed = Tables(m_request->result);
+        if (std::wstring_view(c.name) != L"%") {
+            EXPECT_EQ(listed.size(), c.found ? 1u : 0u) << c.name;
+        }
+    }
+    Exec(L"drop table canary");
+}
+
+// The server's end of a transaction's connection killed after its updates: whether a statement fails first or not,
+// the commit fails and says that the changes were not stored, the table keeps its old rows, and the same record
+// connects again on a new connection, never on the one that is gone.
+TEST_F(Driver, ACommitAfterTheConnectionWasLostFailsAndTheRecordConnectsAgain)
+{
+    Connect();
+    Exec(L"drop table if exists lost_rows");
+    ASSERT_EQ(Exec(L"create table lost_rows (id int, amount int)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into lost_rows select g, 10 from generate_series(1, 20) g"), 0) << m_request->messageText;
+    tagDBRequest* other = shr_DbRequestCreate(m_heap.get());
+    CopyText(other->dbmsName, L"QVJ");
+    shr_DbSetText(other, &other->serverName, kServer);
+    other->requestCode = req::Connect;
+    ASSERT_EQ(shr_DbRequest(other), 0) << other->messageText;
+    const auto scalar = [&](const std::wstring& sql) {
+        const std::vector<test::Row> rows = test::QueryOn(other, sql);
+        return rows.empty() ? std::wstring(L"<none>") : rows[0][0];
+    };
+    for (const bool failedStatement : {true, false}) {
+        SCOPED_TRACE(failedStatement ? "a failed statement, then the commit" : "the commit alone");
+        const std::wstring pid = Query(L"select pg_backend_pid()").at(0).at(0);
+        ASSERT_EQ(Run(req::BeginTransaction), 0) << m_request->messageText;
+        for (int id = 1; id <= 20; ++id)
+            ASSERT_EQ(Exec(Format(L"update lost_rows set amount = amount + 1 where id = %d", id)), 0)
+                << m_request->messageText;
+        EXPECT_EQ(scalar(L"select pg_terminate_backend(" + pid + L")"), L"1");
+        for (int wait = 0; wait < 100 && scalar(L"select count(*) from pg_stat_activity where pid = " + pid) != L"0";
+             ++wait)
+            Sleep(50);
+        if (failedStatement) {
+            EXPECT_NE(Exec(L"update lost_rows set amount = 0"), 0);
+        }
+        EXPECT_NE(Run(req::Commit), 0);
+        EXPECT_EQ(m_request->outcomeCode, outcome::Error);
+        EXPECT_NE(std::wstring(m_request->messageText).find(L"were not stored"), std::wstring::npos)
+            << m_request->messageText;
+        EXPECT_EQ(scalar(L"select sum(amount) from lost_rows"), L"200");
+        m_request->data3 = 0;
+        ASSERT_EQ(Run(req::IsConnectionLost), 0);
+        EXPECT_EQ(m_request->result, 1);
+
+        Run(req::Disconnect);
+        ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
+        const std::vector<Row> again = Query(L"select pg_backend_pid()");
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_NE(again[0][0], pid);
+        ASSERT_EQ(Run(req::IsConnectionLost), 0);
+        EXPECT_EQ(m_request->result, 0);
+    }
+    other->requestCode = req::Disconnect;
+    shr_DbRequest(other);
+    shr_DbRequestFree(other);
+    Exec(L"drop table lost_rows");
 }
 
 } // namespace

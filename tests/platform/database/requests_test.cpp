@@ -11,6 +11,7 @@
 #include "support/text.h"
 #include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
+#include "tests/harness/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,21 @@ TEST_P(Requests, FindsObjectAndColumnIdsByName)
     request->argument = -1;
     ASSERT_EQ(session->Run(req::ObjectId), 0);
     EXPECT_EQ(request->result, 0);
+}
+
+// A table's wildcards are letters of its name: no other table answers for a name that holds them.
+TEST_P(Requests, ATableIsFoundByItsExactNameAlone)
+{
+    const std::wstring table = UniqueName(L"canary");
+    ASSERT_EQ(session->Exec(L"create table " + table + L" (id integer)"), 0) << session->Message();
+    const std::wstring stem = table.substr(0, table.size() - 1);
+    const std::wstring cases[] = {stem + L"_", stem + L"%", L"%", L"c_nary" + table.substr(6), L"%" + table.substr(1)};
+    for (const std::wstring& name : cases)
+        EXPECT_EQ(shr_DbTableFind(request, name.c_str()), nullptr) << name;
+    const tagDBTableInfo* found = FindTable(table.c_str());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::wstring(found->name), table);
+    EXPECT_EQ(session->Exec(L"drop table " + table), 0) << session->Message();
 }
 
 TEST_P(Requests, ReadsKeysForeignKeysBothWaysAndIndexes)
@@ -603,6 +619,75 @@ TEST_P(ServerRequests, AServerThatGoesAwayMidFetchGivesAnError)
     EXPECT_FALSE(reader.Message().empty());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     reader.Run(req::Disconnect);
+}
+
+// The server's end of a transaction's connection killed after its updates: whether a statement failed first or not,
+// the commit fails, says that the changes were not stored, and the table holds its old rows; once connected again
+// the record works on. Unkilled, the same commit stores them all.
+TEST_P(ServerRequests, ACommitAfterTheConnectionWasLostFailsAndTheTableKeepsItsOldRows)
+{
+    const std::wstring table = UniqueName(L"kz_lost");
+    ASSERT_EQ(session->Exec(L"create table " + table + L" (id integer, amount integer)"), 0) << session->Message();
+    ASSERT_EQ(session->Exec(L"insert into " + table + L" select g, 10 from generate_series(1, 50) g"), 0);
+    struct Case {
+        const char* name;
+        bool autoCommit; // and a transaction begun on it
+        bool killed;
+        bool failedStatement; // a statement fails between the kill and the commit
+    };
+    constexpr Case kCases[] = {
+        {"a failed statement, then the commit", false, true, true},
+        {"the commit alone", false, true, false},
+        {"a begun transaction, a failed statement, then the commit", true, true, true},
+        {"a begun transaction's commit alone", true, true, false},
+        {"not killed", false, false, false},
+    };
+    for (const Case& c : kCases) {
+        const std::wstring before = Scalar(L"select sum(amount) from " + table);
+        DbSession writer(GetParam(), folder.Path());
+        writer.Request()->autoCommit = c.autoCommit ? 1 : 0;
+        ASSERT_EQ(writer.Connect(), 0) << writer.Message();
+        const std::vector<Row> pid = writer.Query(L"select pg_backend_pid()");
+        ASSERT_EQ(pid.size(), 1u);
+        if (c.autoCommit) {
+            ASSERT_EQ(writer.Run(req::BeginTransaction), 0) << writer.Message();
+        }
+        for (int id = 1; id <= 50; ++id)
+            ASSERT_EQ(writer.Exec(Format(L"update %s set amount = amount + 1 where id = %d", table, id)), 0)
+                << writer.Message();
+        if (c.killed) {
+            EXPECT_EQ(Scalar(L"select pg_terminate_backend(" + pid[0][0] + L")"), L"1") << c.name;
+            WaitFor(L"the killed connection to end",
+                    [&] { return Scalar(L"select count(*) from pg_stat_activity where pid = " + pid[0][0]) == L"0"; });
+        }
+        if (c.failedStatement) {
+            EXPECT_NE(writer.Exec(L"update " + table + L" set amount = 0 where id = 1"), 0) << c.name;
+            EXPECT_NE(writer.Message().find(L"The connection to the database has been lost."), std::wstring::npos)
+                << c.name << ": " << writer.Message();
+        }
+        const int committed = writer.Run(req::Commit);
+        const std::wstring after = Scalar(L"select sum(amount) from " + table);
+        if (c.killed) {
+            EXPECT_NE(committed, 0) << c.name;
+            EXPECT_EQ(writer.Request()->outcomeCode, outcome::Error) << c.name;
+            EXPECT_NE(writer.Message().find(L"were not stored"), std::wstring::npos)
+                << c.name << ": " << writer.Message();
+            EXPECT_EQ(after, before) << c.name;
+            writer.Request()->requestCode = req::IsConnectionLost;
+            shr_DbRequest(writer.Request());
+            EXPECT_EQ(writer.Request()->result, 1) << c.name;
+            EXPECT_NE(writer.Run(req::Commit), 0) << c.name << ": a second commit";
+            // The same record connects again and works on.
+            writer.Run(req::Disconnect);
+            ASSERT_EQ(writer.Connect(), 0) << c.name << ": " << writer.Message();
+            EXPECT_EQ(writer.Query(L"select count(*) from " + table), (std::vector<Row>{{L"50"}})) << c.name;
+        } else {
+            EXPECT_EQ(committed, 0) << writer.Message();
+            EXPECT_EQ(_wtoi(after.c_str()), _wtoi(before.c_str()) + 50);
+        }
+        writer.Run(req::Disconnect);
+    }
+    EXPECT_EQ(session->Exec(L"drop table " + table), 0) << session->Message();
 }
 
 TEST_P(Requests, ListsProceduresTheirArgumentsAndText)
