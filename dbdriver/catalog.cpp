@@ -22,7 +22,7 @@ using namespace db;
 
 namespace {
 
-constexpr int kSchemaVersion = 7;
+constexpr int kSchemaVersion = 8;
 
 std::mutex g_readyLock;
 std::set<const tagDBConnection*> g_ready;
@@ -248,15 +248,16 @@ void ForgetCatalog(const tagDBConnection* connection)
     g_ready.erase(connection);
 }
 
+// The object of that name as the catalog writes it, else of the name the server folds it to.
 int32_t ObjectId(tagDBRequest* request, const std::wstring& name, const wchar_t* owner)
 {
-    std::wstring qualified = name;
-    if (owner && *owner && *owner != L' ')
-        qualified = QuoteName(owner) + L"." + QuoteName(name);
-    else
-        qualified = QuoteName(name);
+    const bool owned = owner && *owner && *owner != L' ';
+    const auto exact = [](std::wstring_view part) { return L"\"" + ReplaceAll(part, L"\"", L"\"\"") + L"\""; };
+    const std::wstring written = owned ? exact(owner) + L"." + exact(name) : exact(name);
+    const std::wstring folded = owned ? QuoteName(owner) + L"." + QuoteName(name) : QuoteName(name);
     Rows rows(1);
-    if (!Select(request, L"select object_id(@name)", rows, {{L"@name", qualified}}))
+    if (!Select(request, L"select coalesce(object_id(@name), object_id(@folded))", rows,
+                {{L"@name", written}, {L"@folded", folded}}))
         return 0;
     return rows.values.empty() || rows.nulls.back()[0] ? 0 : Number(rows.values.back()[0]);
 }

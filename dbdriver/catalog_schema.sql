@@ -283,9 +283,68 @@ from pg_class c join pg_attribute a on a.attrelid = c.oid, aclexplode(a.attacl) 
 where c.oid = to_regclass(objname) and a.attnum > 0 and not a.attisdropped
 $$;
 
+-- A table found by the name the caller wrote: as written, else as the server folds an unquoted name.
+create or replace function kzcompat.table_of(owner text, tab text) returns regclass language sql stable as $$
+select coalesce(to_regclass(case when owner is null then '' else quote_ident(owner) || '.' end || quote_ident(tab)),
+                to_regclass(case when owner is null then '' else quote_ident(lower(owner)) || '.' end
+                            || quote_ident(lower(tab))))
+$$;
+
+-- Renames a table ('name') or a column ('table.column'); the new name is taken as given.
+create or replace function kzcompat.sp_rename(objname text, newname text, objtype text default null)
+returns int language plpgsql as $$
+declare
+    dot int := length(objname) - strpos(reverse(objname), '.') + 1;
+    tab regclass;
+    col text;
+begin
+    if strpos(objname, '.') > 0 and coalesce(lower(objtype), 'column') = 'column' then
+        tab := kzcompat.table_of(null, left(objname, dot - 1));
+        if tab is null then
+            tab := kzcompat.table_of(split_part(objname, '.', 1), substr(left(objname, dot - 1),
+                                     strpos(objname, '.') + 1));
+        end if;
+        col := substr(objname, dot + 1);
+        if tab is not null and not exists (select 1 from pg_attribute where attrelid = tab and attname = col
+                                           and attnum > 0 and not attisdropped) then
+            col := lower(col);
+        end if;
+        if tab is null then
+            raise exception 'Table ''%'' does not exist.', left(objname, dot - 1);
+        end if;
+        execute format('alter table %s rename column %I to %I', tab, col, newname);
+        return 0;
+    end if;
+    tab := kzcompat.table_of(null, objname);
+    if tab is null then
+        raise exception 'Object ''%'' does not exist.', objname;
+    end if;
+    if (select relkind from pg_class where oid = tab) in ('v', 'm') then
+        execute format('alter view %s rename to %I', tab, newname);
+    else
+        execute format('alter table %s rename to %I', tab, newname);
+    end if;
+    return 0;
+end $$;
+
+-- Drops the index of that name on that table.
+create or replace function kzcompat.sp_dropindex(owner text, tab text, ind text) returns int language plpgsql as $$
+declare
+    t regclass := kzcompat.table_of(owner, tab);
+    schema_name text;
+begin
+    select n.nspname into schema_name from pg_class i join pg_index x on x.indexrelid = i.oid
+    join pg_namespace n on n.oid = i.relnamespace where x.indrelid = t and i.relname = ind;
+    if schema_name is null then
+        raise exception 'Cannot drop the index ''%.%'', because it does not exist.', tab, ind;
+    end if;
+    execute format('drop index %I.%I', schema_name, ind);
+    return 0;
+end $$;
+
 -- Every login reads the catalog.
 grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '7';
+comment on schema kzcompat is '8';

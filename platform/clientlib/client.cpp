@@ -622,14 +622,16 @@ RetCode SendCommand(Command* command)
             command->rowsAreParams = command->rowsAreParams || (parameter.format.status & status::Return);
             names.push_back(name);
         }
-        command->dialect = TranslateDialect(call, names);
+        command->dialect = TranslateDialect(call, names, connection->quotedIdentifiers);
     } else {
         for (const auto& parameter : command->parameters)
             names.emplace_back(parameter.format.name);
-        command->dialect = TranslateDialect(command->text, names);
+        command->dialect = TranslateDialect(command->text, names, connection->quotedIdentifiers);
     }
     if (command->dialect.rowLimit)
         connection->rowLimit = *command->dialect.rowLimit;
+    if (command->dialect.quotedIdentifiers)
+        connection->quotedIdentifiers = *command->dialect.quotedIdentifiers;
     if (command->dialect.database && !UseDatabase(command, *command->dialect.database)) {
         command->stage = Stage::Failed;
         return rc::Succeed;

@@ -33,7 +33,8 @@ struct Connection {
     Locale* locale = nullptr; // connection locale, or null for the context's
     int32_t textLimit = 32768;
     int32_t keepAlive = 1;
-    int32_t rowLimit = 0; // "set rowcount"
+    int32_t rowLimit = 0;           // "set rowcount"
+    bool quotedIdentifiers = false; // "set quoted_identifier on": a name that is not quoted keeps its case too
     int32_t noExecution = 0;
     int32_t formatsOnly = 0;
     int32_t showPlan = 0;

@@ -208,8 +208,8 @@ const wchar_t* IsolationLevel(std::wstring_view digit)
 
 class Translator {
 public:
-    Translator(std::wstring_view batch, const std::vector<std::wstring>& names)
-        : m_tokens(Tokenize(batch)), m_names(names)
+    Translator(std::wstring_view batch, const std::vector<std::wstring>& names, bool quotedIdentifiers)
+        : m_tokens(Tokenize(batch)), m_names(names), m_quotedIdentifiers(quotedIdentifiers)
     {
     }
 
@@ -252,6 +252,8 @@ private:
         if (auto next = SetUser(cursor))
             return *next;
         if (auto next = Permission(at))
+            return *next;
+        if (auto next = Definition(at))
             return *next;
         if (auto next = OuterJoins(at))
             return *next;
@@ -307,11 +309,17 @@ private:
         }
         if (cursor.PeekIs(L"quoted_identifier") || cursor.PeekIs(L"ansinull") || cursor.PeekIs(L"nocount")) {
             // Names in double quotes are always names here, and counts always come back.
+            const bool quoting = cursor.PeekIs(L"quoted_identifier");
             cursor.Next();
             if (!cursor.PeekIs(L"on") && !cursor.PeekIs(L"off"))
                 return std::nullopt;
+            const bool on = cursor.PeekIs(L"on");
             cursor.Next();
-            return cursor.AtEnd() ? std::optional<size_t>(cursor.Position()) : std::nullopt;
+            if (!cursor.AtEnd())
+                return std::nullopt;
+            if (quoting)
+                m_out.quotedIdentifiers = m_quotedIdentifiers = on;
+            return cursor.Position();
         }
         if (cursor.PeekIs(L"transaction")) {
             cursor.Next();
@@ -387,6 +395,7 @@ private:
         }
         if (name.empty())
             return std::nullopt;
+        const bool renames = EqualsNoCase(name, L"sp_rename");
         std::wstring arguments;
         bool expectValue = true;
         while (!cursor.AtEnd()) {
@@ -397,8 +406,10 @@ private:
             } else if (Is(token, L"output") || Is(token, L"out")) {
                 // Output parameters come back in the function's row.
             } else if (expectValue && IsConstantWord(cursor)) {
-                // A name given as a value stands for the text of it.
-                arguments += AsLiteral(token);
+                // A name given as a value stands for the text of it; a renamed object's names are the server's
+                // identifiers, folded unless quoted or while identifiers keep their case.
+                arguments += renames && token.kind == Kind::Word && !m_quotedIdentifiers ? Literal(ToLower(token.text))
+                                                                                         : AsLiteral(token);
                 expectValue = false;
             } else if (expectValue && token.kind == Kind::Variable && !IsBound(token.text)) {
                 Cursor after = cursor;
@@ -659,6 +670,311 @@ private:
         m_skipTo = 0;
         return std::wstring(Trim(text));
     }
+
+    // Data definition in the dialect: its type names, identity columns, several columns after one "add", a default
+    // replaced, the cluster words of keys and indexes, and an index named after its table.
+    std::optional<size_t> Definition(size_t at)
+    {
+        Cursor cursor(m_tokens, at);
+        if (cursor.PeekIs(L"create")) {
+            cursor.Next();
+            if (cursor.PeekIs(L"table"))
+                return CreateTable(at);
+            if (cursor.PeekIs(L"unique"))
+                cursor.Next();
+            if (!cursor.PeekIs(L"clustered") && !cursor.PeekIs(L"nonclustered"))
+                return std::nullopt;
+            const size_t end = StatementEnd(at);
+            m_out.text += Emitted(at, end, true);
+            return end;
+        }
+        if (cursor.PeekIs(L"alter")) {
+            cursor.Next();
+            if (!cursor.PeekIs(L"table"))
+                return std::nullopt;
+            cursor.Next();
+            // The table's name: its parts with the points between them.
+            while (!cursor.AtEnd() && (cursor.Peek().kind == Kind::Word || cursor.Peek().kind == Kind::QuotedName)) {
+                cursor.Next();
+                if (cursor.AtEnd() || cursor.Peek().text != L".")
+                    break;
+                cursor.Next();
+            }
+            if (cursor.PeekIs(L"add"))
+                return AddColumns(at, cursor.Position());
+            if (cursor.PeekIs(L"replace"))
+                return ReplaceDefault(at, cursor.Position());
+            return std::nullopt;
+        }
+        if (cursor.PeekIs(L"drop")) {
+            cursor.Next();
+            if (cursor.PeekIs(L"index"))
+                return DropIndex(cursor);
+        }
+        return std::nullopt;
+    }
+
+    size_t StatementEnd(size_t at) const
+    {
+        while (at < m_tokens.size() && m_tokens[at].text != L";")
+            ++at;
+        return at;
+    }
+
+    size_t PreviousSignificant(size_t at, size_t from) const
+    {
+        while (at > from) {
+            --at;
+            if (Significant(m_tokens[at]))
+                return at;
+        }
+        return std::wstring::npos;
+    }
+
+    // The converted tokens from..to; withoutClusters drops the cluster words of an index or a key.
+    std::wstring Emitted(size_t from, size_t to, bool withoutClusters = false)
+    {
+        std::wstring text;
+        while (from < to) {
+            const Token& token = m_tokens[from];
+            if (withoutClusters && (Is(token, L"clustered") || Is(token, L"nonclustered"))) {
+                const size_t before = PreviousSignificant(from, 0);
+                if (before != std::wstring::npos
+                    && (Is(m_tokens[before], L"create") || Is(m_tokens[before], L"unique")
+                        || Is(m_tokens[before], L"key"))) {
+                    ++from;
+                    continue;
+                }
+            }
+            text += Converted(from);
+            from = m_skipTo > from ? m_skipTo : from + 1;
+        }
+        m_skipTo = 0;
+        return text;
+    }
+
+    // The items from..to split at the commas outside brackets.
+    std::vector<std::pair<size_t, size_t>> Items(size_t from, size_t to) const
+    {
+        std::vector<std::pair<size_t, size_t>> items;
+        int depth = 0;
+        size_t start = from;
+        for (size_t i = from; i < to; ++i) {
+            const std::wstring& text = m_tokens[i].text;
+            if (text == L"(")
+                ++depth;
+            else if (text == L")")
+                --depth;
+            else if (text == L"," && depth == 0) {
+                items.emplace_back(start, i);
+                start = i + 1;
+            }
+        }
+        items.emplace_back(start, to);
+        return items;
+    }
+
+    size_t FirstSignificant(size_t from, size_t to) const
+    {
+        while (from < to && !Significant(m_tokens[from]))
+            ++from;
+        return from;
+    }
+
+    bool IsConstraintItem(size_t from, size_t to) const
+    {
+        const size_t first = FirstSignificant(from, to);
+        if (first >= to)
+            return true;
+        for (const wchar_t* word : {L"constraint", L"primary", L"foreign", L"unique", L"check", L"column"})
+            if (Is(m_tokens[first], word))
+                return true;
+        return false;
+    }
+
+    // "name type [default x] [identity] [null | not null]" in the server's types.
+    std::wstring ColumnItem(size_t from, size_t to)
+    {
+        if (IsConstraintItem(from, to))
+            return Emitted(from, to, true);
+        const size_t name = FirstSignificant(from, to);
+        std::wstring text = Emitted(from, name + 1);
+        // The type: its words and the bracket of its arguments, up to the first clause.
+        size_t i = name + 1;
+        std::wstring type, arguments;
+        for (int depth = 0; i < to; ++i) {
+            const Token& token = m_tokens[i];
+            if (!Significant(token))
+                continue;
+            if (depth == 0 && ((token.kind == Kind::Word && IsColumnClause(token)) || !arguments.empty()))
+                break;
+            if (depth > 0 || token.text == L"(") {
+                depth += token.text == L"(" ? 1 : 0;
+                arguments += token.text;
+                depth -= token.text == L")" ? 1 : 0;
+                continue;
+            }
+            type += (type.empty() || token.text == L"." || type.back() == L'.' ? L"" : L" ") + token.text;
+        }
+        bool identity = false;
+        for (size_t j = i; j < to; ++j)
+            identity = identity || Is(m_tokens[j], L"identity");
+        text += L" " + ServerType(type, arguments, identity) + (i < to ? L" " : L"");
+        for (size_t j = i; j < to;) {
+            const Token& token = m_tokens[j];
+            const size_t before = PreviousSignificant(j, i);
+            const bool afterNot = before != std::wstring::npos && Is(m_tokens[before], L"not");
+            if (Is(token, L"identity")) {
+                text += L"generated by default as identity";
+                ++j;
+            } else if (identity && Is(token, L"null") && !afterNot) {
+                // A column that counts itself is never null, as the server says without being told.
+                ++j;
+            } else {
+                text += Converted(j);
+                j = m_skipTo > j ? m_skipTo : j + 1;
+                m_skipTo = 0;
+            }
+        }
+        return text;
+    }
+
+    static bool IsColumnClause(const Token& token)
+    {
+        for (const wchar_t* word : {L"default", L"null", L"not", L"identity", L"constraint", L"primary", L"unique",
+                                    L"references", L"check", L"collate", L"generated"})
+            if (Is(token, word))
+                return true;
+        return false;
+    }
+
+    // A type of the dialect in the server's; one that counts itself is a whole number.
+    static std::wstring ServerType(const std::wstring& type, const std::wstring& arguments, bool identity)
+    {
+        struct Rename {
+            const wchar_t* from;
+            const wchar_t* to;
+            bool keepsArguments;
+        };
+        static constexpr Rename kRenames[] = {
+            {L"datetime", L"timestamp", false},
+            {L"smalldatetime", L"timestamp(0)", false},
+            {L"tinyint", L"smallint", false},
+            {L"bit", L"boolean", false},
+            {L"image", L"bytea", false},
+            {L"varbinary", L"bytea", false},
+            {L"binary", L"bytea", false},
+            {L"smallmoney", L"numeric(10,4)", false},
+            {L"money", L"numeric(19,4)", false},
+            {L"univarchar", L"varchar", true},
+            {L"unichar", L"char", true},
+            {L"unitext", L"text", false},
+            {L"nvarchar", L"varchar", true},
+            {L"nchar", L"char", true},
+            {L"timestamp", L"bytea", false},
+            {L"java.lang.Object", L"bytea", false},
+            {L"unsigned bigint", L"numeric(20)", false},
+            {L"unsigned int", L"bigint", false},
+            {L"unsigned smallint", L"int", false},
+        };
+        std::wstring base = type;
+        std::wstring rest = arguments == L"()" ? std::wstring() : arguments;
+        for (const auto& rename : kRenames)
+            if (EqualsNoCase(base, rename.from)) {
+                base = rename.to;
+                if (!rename.keepsArguments)
+                    rest.clear();
+                break;
+            }
+        if (!identity)
+            return base + rest;
+        if (EqualsNoCase(base, L"smallint") || EqualsNoCase(base, L"int") || EqualsNoCase(base, L"integer")
+            || EqualsNoCase(base, L"bigint"))
+            return base;
+        return L"bigint";
+    }
+
+    // "create table name (columns)".
+    size_t CreateTable(size_t at)
+    {
+        const size_t end = StatementEnd(at);
+        size_t open = at;
+        while (open < end && m_tokens[open].text != L"(")
+            ++open;
+        size_t close = end;
+        while (close > open && m_tokens[close - 1].text != L")")
+            --close;
+        if (open >= end || close <= open + 1) {
+            m_out.text += Emitted(at, end);
+            return end;
+        }
+        std::wstring text = Emitted(at, open + 1);
+        const auto items = Items(open + 1, close - 1);
+        for (size_t i = 0; i < items.size(); ++i)
+            text += (i ? L"," : L"") + ColumnItem(items[i].first, items[i].second);
+        m_out.text += text + Emitted(close - 1, end);
+        return end;
+    }
+
+    // "alter table name add a type, b type" adds each column with an "add" of its own.
+    size_t AddColumns(size_t at, size_t add)
+    {
+        const size_t end = StatementEnd(at);
+        std::wstring text = Emitted(at, add + 1);
+        const auto items = Items(add + 1, end);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const bool constraint = IsConstraintItem(items[i].first, items[i].second);
+            text += (i ? constraint ? L"," : L", add" : L"") + ColumnItem(items[i].first, items[i].second);
+        }
+        m_out.text += text;
+        return end;
+    }
+
+    // "alter table name replace column default value", "default null" taking the default away.
+    std::optional<size_t> ReplaceDefault(size_t at, size_t replace)
+    {
+        const size_t end = StatementEnd(at);
+        Cursor cursor(m_tokens, replace);
+        cursor.Next();
+        if (cursor.AtEnd() || (cursor.Peek().kind != Kind::Word && cursor.Peek().kind != Kind::QuotedName))
+            return std::nullopt;
+        const size_t column = cursor.Position();
+        cursor.Next();
+        if (!cursor.PeekIs(L"default"))
+            return std::nullopt;
+        const size_t value = cursor.Position() + 1;
+        cursor.Next();
+        const bool none = cursor.PeekIs(L"null") && (cursor.Next(), cursor.AtEnd());
+        m_out.text += Emitted(at, replace) + L"alter column " + m_tokens[column].text
+                      + (none ? std::wstring(L" drop default") : L" set default" + Emitted(value, end));
+        return end;
+    }
+
+    // "drop index table.index" drops the index of that name on that table.
+    std::optional<size_t> DropIndex(Cursor cursor)
+    {
+        cursor.Next();
+        std::vector<std::wstring> parts;
+        bool part = true;
+        while (!cursor.AtEnd()) {
+            const Token& token = cursor.Peek();
+            if (part && (token.kind == Kind::Word || token.kind == Kind::QuotedName))
+                parts.push_back(token.kind == Kind::Word ? ToLower(token.text) : Name(token));
+            else if (part || token.text != L".")
+                return std::nullopt;
+            part = !part;
+            cursor.Next();
+        }
+        if (part || parts.size() < 2 || parts.size() > 3)
+            return std::nullopt;
+        if (parts.size() == 2)
+            parts.insert(parts.begin(), std::wstring());
+        m_out.text += L"select kzcompat.sp_dropindex(" + (parts[0].empty() ? L"null" : Literal(parts[0])) + L", "
+                      + Literal(parts[1]) + L", " + Literal(parts[2]) + L")";
+        return cursor.Position();
+    }
+
+    static std::wstring Literal(std::wstring_view text) { return L"'" + ReplaceAll(text, L"'", L"''") + L"'"; }
 
     // "select ... from a, b where a.x *= b.y" in the server's form: "from a left outer join b on a.x = b.y".
     // Only plain table lists and conditions joined by "and" are rewritten; anything else is left as written.
@@ -944,6 +1260,7 @@ private:
 
     std::vector<Token> m_tokens;
     const std::vector<std::wstring>& m_names;
+    bool m_quotedIdentifiers;
     std::vector<Variable> m_variables;
     DialectText m_out;
     size_t m_skipTo = 0;
@@ -951,9 +1268,9 @@ private:
 
 } // namespace
 
-DialectText TranslateDialect(std::wstring_view batch, const std::vector<std::wstring>& names)
+DialectText TranslateDialect(std::wstring_view batch, const std::vector<std::wstring>& names, bool quotedIdentifiers)
 {
-    return Translator(batch, names).Run();
+    return Translator(batch, names, quotedIdentifiers).Run();
 }
 
 namespace {

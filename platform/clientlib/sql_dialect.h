@@ -13,15 +13,18 @@
 namespace kz::cl {
 
 struct DialectText {
-    std::wstring text;                    // what the server runs; empty when nothing is left for it
-    bool procedureCall = false;           // a procedure was called: its results end with a return status
-    std::optional<int> rowLimit;          // "set rowcount n": at most n rows of each result, 0 all
-    std::optional<std::wstring> database; // "use name": the database to open
-    std::vector<std::wstring> markers;    // "@name" parameters, in the order their "?" stand in text
+    std::wstring text;                     // what the server runs; empty when nothing is left for it
+    bool procedureCall = false;            // a procedure was called: its results end with a return status
+    std::optional<int> rowLimit;           // "set rowcount n": at most n rows of each result, 0 all
+    std::optional<bool> quotedIdentifiers; // "set quoted_identifier on|off"
+    std::optional<std::wstring> database;  // "use name": the database to open
+    std::vector<std::wstring> markers;     // "@name" parameters, in the order their "?" stand in text
 };
 
 // names: the parameter names that the caller binds ("@Parm1"); each of their uses becomes a marker.
-DialectText TranslateDialect(std::wstring_view batch, const std::vector<std::wstring>& names = {});
+// quotedIdentifiers: the connection's setting, under which the names a procedure renames to keep their case.
+DialectText TranslateDialect(std::wstring_view batch, const std::vector<std::wstring>& names = {},
+                             bool quotedIdentifiers = false);
 
 // A cursor that changes rows reads each row's identity on the server after its own columns: the select with
 // ", <table or its alias>.ctid" added to its columns. Empty when the select reads no single table (a join, a

@@ -8,6 +8,9 @@
 #include "kz/shared/hash_table.h"
 #include "kz/shared/host_mode.h"
 #include "kz/shared/memory.h"
+#include "kz/shared/profile.h"
+#include "support/encoding.h"
+#include "support/file.h"
 #include "support/text.h"
 #include "tests/dbdriver/test_database.h"
 #include "tests/harness/db_session.h"
@@ -621,6 +624,8 @@ tagDBColumnInfo* NewColumn(Heap* heap, const wchar_t* name, int typeCode, int le
 
 TEST_F(Driver, TableDefinitionsAreCreatedAlteredAndDroppedWithTheirKeys)
 {
+    // A name that is not a plain one is written in quotes while identifiers are delimited.
+    shr_DbSetText(m_request, &m_request->dbParmText, L"DelimitIdentifier=1");
     Connect();
     Exec(L"drop table if exists \"Order Lines\"");
     Exec(L"drop table if exists def_orders");
@@ -725,6 +730,276 @@ TEST_F(Driver, TableDefinitionsAreCreatedAlteredAndDroppedWithTheirKeys)
     Exec(L"drop table def_orders");
     shr_ListDestroy(tables);
     shr_ListDestroy(keys);
+}
+
+// Each request of the table definition writer, with identifiers delimited and not: the trace holds the statements
+// as the driver writes them, the server the tables, keys, indexes and defaults they describe.
+struct DefinitionNames {
+    bool delimited;
+    const wchar_t* parts;   // the table made
+    const wchar_t* renamed; // its name after the rename
+    const wchar_t* makers;  // the table that refers to it
+    const wchar_t* quote;   // around each name in the statements
+    const wchar_t* column;  // the name of its second column as the server keeps it
+};
+
+constexpr DefinitionNames kDefinitionNames[] = {
+    {false, L"def_parts", L"def_pieces", L"def_makers", L"", L"label"},
+    {true, L"Def Parts", L"DefPieces", L"Def Makers", L"\"", L"Label"},
+};
+
+class TableDefinition : public Driver {
+protected:
+    void SetUp() override
+    {
+        Driver::SetUp();
+        wchar_t temporary[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, temporary);
+        m_trace = std::wstring(temporary) + L"kzqvj_definition_trace.log";
+        ASSERT_TRUE(shr_ProfilePutString(L"Database", L"TraceFile", m_trace.c_str()));
+        CopyText(m_request->dbmsName, L"TRA QVJ");
+    }
+
+    void TearDown() override
+    {
+        shr_ProfilePutString(L"Database", L"TraceFile", nullptr);
+        Driver::TearDown();
+    }
+
+    // Runs the request with the trace emptied first; answers what it traced.
+    std::wstring Traced(int code)
+    {
+        DeleteFileW(m_trace.c_str());
+        EXPECT_EQ(Run(code), 0) << code;
+        EXPECT_EQ(m_request->errorCode, 0) << code << ": " << ToUtf8(m_request->messageText);
+        std::wstring text;
+        LoadTextFile(m_trace, text, Encoding::Utf8);
+        return text;
+    }
+
+    std::wstring m_trace;
+};
+
+// The statement as the trace shows it: its first 180 characters.
+std::wstring Statement(const std::wstring& text)
+{
+    return L"Sys2_NonSelEx: " + (text.size() >= 180 ? text.substr(0, 180) + L"..." : text);
+}
+
+testing::AssertionResult HasStatement(const std::wstring& traced, const std::wstring& text)
+{
+    if (traced.find(Statement(text)) != std::wstring::npos)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << ToUtf8(text) << "\nin:\n" << ToUtf8(traced);
+}
+
+#define EXPECT_TRACED(traced, text) EXPECT_TRUE(HasStatement(traced, text))
+
+TEST_F(TableDefinition, EachRequestWritesItsStatementsAndTheServerHoldsWhatTheyDescribe)
+{
+    Heap* heap = m_request->heap;
+    for (const DefinitionNames& names : kDefinitionNames) {
+        SCOPED_TRACE(names.delimited ? "delimited" : "plain");
+        shr_DbSetText(m_request, &m_request->dbParmText,
+                      names.delimited ? L"DelimitIdentifier=1" : L"DelimitIdentifier=0");
+        Connect();
+        ASSERT_EQ(m_request->connection->delimitIdentifier, names.delimited ? 1 : 0);
+        shr_DbSetText(m_request, &m_request->userName, L"public");
+        const std::wstring q = names.quote;
+        const auto name = [&](const std::wstring& text) { return q + text + q; };
+        const std::wstring parts = name(names.parts), makers = name(names.makers);
+        const std::wstring label = names.column;
+        for (const wchar_t* table : {names.makers, names.parts, names.renamed})
+            Exec(L"drop table if exists \"" + std::wstring(names.delimited ? table : ToLower(table)) + L"\" cascade");
+
+        // Create table: a counted key, a text with a default, a date.
+        tagDBTableInfo table{};
+        CopyText(table.name, names.parts);
+        table.owner = const_cast<wchar_t*>(L"public");
+        ItemList* columns = shr_ListCreate(heap, 0);
+        shr_ListAppend(columns, NewColumn(heap, L"id", type::NumericIdentity, 10, 0, nulls::NotNull));
+        tagDBColumnInfo* labelColumn = NewColumn(heap, label.c_str(), type::VarChar, 20, 0, nulls::Allowed);
+        labelColumn->defaultValue = shr_StrDup(heap, L"'none'");
+        shr_ListAppend(columns, labelColumn);
+        shr_ListAppend(columns, NewColumn(heap, L"made", type::DateTime, 0, 0, nulls::NotNull));
+        table.columnList = columns;
+        table.columnCount = 3;
+        ItemList* tables = shr_ListCreate(heap, 0);
+        shr_ListAppend(tables, &table);
+        m_request->data = reinterpret_cast<intptr_t>(tables);
+        EXPECT_TRACED(Traced(139), L"create table " + name(L"public") + L"." + parts + L" \r\n(" + name(L"id")
+                                       + L" numeric(10,0) identity, \r\n" + name(label)
+                                       + L" varchar(20) default 'none' null, \r\n" + name(L"made")
+                                       + L" datetime not null)");
+        const std::wstring server = names.delimited ? names.parts : ToLower(names.parts);
+        const std::wstring serverLabel = names.delimited ? label : ToLower(label);
+        EXPECT_EQ(Query(L"select column_name, data_type, is_nullable, is_identity, coalesce(column_default, '-') "
+                        L"from information_schema.columns where table_name = '"
+                        + server + L"' order by ordinal_position"),
+                  (std::vector<Row>{{L"id", L"bigint", L"NO", L"YES", L"-"},
+                                    {serverLabel, L"character varying", L"YES", L"NO", L"'none'::character varying"},
+                                    {L"made", L"timestamp without time zone", L"NO", L"NO", L"-"}}));
+
+        // The primary key, clustered.
+        tagDBPrimaryKeyInfo key{};
+        CopyText(key.name, L"def_parts_key");
+        key.table = &table;
+        key.keyCount = 1;
+        key.columns[0] = 1;
+        key.clustered = 1;
+        m_request->data = reinterpret_cast<intptr_t>(&key);
+        EXPECT_TRACED(Traced(205), L"alter table " + name(L"public") + L"." + parts + L" \r\nadd constraint "
+                                       + name(L"def_parts_key") + L" primary key  clustered \r\n(" + name(L"id")
+                                       + L") ");
+
+        // A unique clustered index of two columns.
+        tagDBIndexInfo index{};
+        CopyText(index.name, L"def_parts_label");
+        index.keyCount = 2;
+        index.unique = 1;
+        index.clustered = 1;
+        ItemList* indexes = shr_ListCreate(heap, 0);
+        shr_ListAppend(indexes, &index);
+        ItemList* indexColumns = shr_ListCreate(heap, 0);
+        shr_ListAppend(indexColumns, NewColumn(heap, label.c_str(), type::VarChar, 20, 0, nulls::Allowed));
+        shr_ListAppend(indexColumns, NewColumn(heap, L"made", type::DateTime, 0, 0, nulls::NotNull));
+        table.columnList = indexColumns;
+        table.indexList = indexes;
+        m_request->data = reinterpret_cast<intptr_t>(tables);
+        EXPECT_TRACED(Traced(140), L"create unique clustered index def_parts_label\r\n on " + name(L"public") + L"."
+                                       + parts + L" \r\n(" + name(label) + L" , \r\n" + name(L"made") + L" )");
+        EXPECT_EQ(Query(L"select indexdef like '%UNIQUE%' from pg_indexes where indexname = 'def_parts_label'"),
+                  (std::vector<Row>{{L"1"}}));
+        // An index that a constraint owns is the constraint's to make.
+        index.constraintOwned = 1;
+        EXPECT_EQ(Traced(140).find(L"Sys2_NonSelEx"), std::wstring::npos);
+        index.constraintOwned = 0;
+
+        // Two columns added after one "add".
+        ItemList* added = shr_ListCreate(heap, 0);
+        shr_ListAppend(added, NewColumn(heap, L"qty", type::SmallInt, 0, 0, nulls::Allowed));
+        shr_ListAppend(added, NewColumn(heap, L"sold", type::Bit, 0, 0, nulls::Allowed));
+        table.columnList = added;
+        EXPECT_TRACED(Traced(147), L"alter table " + name(L"public") + L"." + parts + L"  add \r\n" + name(L"qty")
+                                       + L" smallint null,\r\n" + name(L"sold") + L" bit null");
+
+        // Defaults replaced: one given, one taken away.
+        ItemList* defaults = shr_ListCreate(heap, 0);
+        tagDBColumnInfo* qty = NewColumn(heap, L"qty", type::SmallInt, 0, 0, nulls::Allowed);
+        qty->defaultValue = shr_StrDup(heap, L"5");
+        shr_ListAppend(defaults, qty);
+        shr_ListAppend(defaults, NewColumn(heap, label.c_str(), type::VarChar, 20, 0, nulls::Allowed));
+        table.columnList = defaults;
+        const std::wstring replaced = Traced(143);
+        EXPECT_TRACED(replaced, L"alter table " + name(L"public") + L"." + parts + L" \r\n replace " + name(L"qty")
+                                    + L"\r\n default 5 ");
+        EXPECT_TRACED(replaced, L"alter table " + name(L"public") + L"." + parts + L" \r\n replace " + name(label)
+                                    + L"\r\n default null ");
+        EXPECT_EQ(Query(L"select column_name, coalesce(column_default, '-') from information_schema.columns where "
+                        L"table_name = '"
+                        + server + L"' and column_name in ('qty', '" + serverLabel + L"') order by 1"),
+                  (std::vector<Row>{{serverLabel, L"-"}, {L"qty", L"5"}}));
+
+        // A column renamed, then the table.
+        ItemList* renamed = shr_ListCreate(heap, 0);
+        tagDBColumnInfo* amount = NewColumn(heap, L"amount", type::SmallInt, 0, 0, nulls::Allowed);
+        amount->oldName = shr_StrDup(heap, L"qty");
+        shr_ListAppend(renamed, amount);
+        table.columnList = renamed;
+        EXPECT_TRACED(Traced(142), L"execute sp_rename '" + std::wstring(names.parts) + L".qty' , " + name(L"amount"));
+        table.fullName = shr_StrDup(heap, names.parts);
+        CopyText(table.name, names.renamed);
+        EXPECT_TRACED(Traced(141), L"execute sp_rename " + parts + L", " + names.renamed);
+        const std::wstring serverRenamed = names.delimited ? names.renamed : ToLower(names.renamed);
+        EXPECT_EQ(Query(L"select column_name from information_schema.columns where table_name = '" + serverRenamed
+                        + L"' order by ordinal_position"),
+                  (std::vector<Row>{{L"id"}, {serverLabel}, {L"made"}, {L"amount"}, {L"sold"}}));
+
+        // The index dropped by its table's name.
+        const std::wstring pieces = name(names.renamed);
+        EXPECT_TRACED(Traced(145), L"drop index " + pieces + L".def_parts_label");
+        EXPECT_EQ(Query(L"select count(*) from pg_indexes where indexname = 'def_parts_label'"),
+                  (std::vector<Row>{{L"0"}}));
+
+        // A table that refers to it: its foreign key names the referenced key's columns.
+        tagDBTableInfo maker{};
+        CopyText(maker.name, names.makers);
+        maker.owner = const_cast<wchar_t*>(L"public");
+        ItemList* makerColumns = shr_ListCreate(heap, 0);
+        shr_ListAppend(makerColumns, NewColumn(heap, L"maker", type::Int, 0, 0, nulls::NotNull));
+        shr_ListAppend(makerColumns, NewColumn(heap, L"part", type::Int, 0, 0, nulls::Allowed));
+        maker.columnList = makerColumns;
+        maker.columnCount = 2;
+        ItemList* makerTables = shr_ListCreate(heap, 0);
+        shr_ListAppend(makerTables, &maker);
+        m_request->data = reinterpret_cast<intptr_t>(makerTables);
+        EXPECT_TRACED(Traced(139), L"create table " + name(L"public") + L"." + makers + L" \r\n(" + name(L"maker")
+                                       + L" int not null, \r\n" + name(L"part") + L" int null)");
+        tagDBForeignKeyInfo foreign{};
+        CopyText(foreign.name, L"def_makers_part");
+        foreign.table = &maker;
+        foreign.keyCount = 1;
+        foreign.columns[0] = 2;
+        CopyText(foreign.referencedTable, names.renamed);
+        CopyText(foreign.referencedOwner, L"public");
+        ItemList* foreignKeys = shr_ListCreate(heap, 0);
+        shr_ListAppend(foreignKeys, &foreign);
+        m_request->data = reinterpret_cast<intptr_t>(foreignKeys);
+        EXPECT_TRACED(Traced(208), L"alter table " + name(L"public") + L"." + makers + L" \r\nadd constraint "
+                                       + name(L"def_makers_part") + L" foreign key (\r\n" + name(L"part")
+                                       + L")\r\n references " + name(L"public") + L"." + pieces + L" \r\n("
+                                       + name(L"id") + L") ");
+        EXPECT_EQ(Query(L"select count(*) from information_schema.referential_constraints where constraint_name = "
+                        L"'def_makers_part'"),
+                  (std::vector<Row>{{L"1"}}));
+
+        // The same key in both lists writes nothing; marked as changed, it is dropped and added again.
+        tagDBForeignKeyInfo again = foreign;
+        ItemList* oldKeys = shr_ListCreate(heap, 0);
+        shr_ListAppend(oldKeys, &again);
+        m_request->data3 = reinterpret_cast<intptr_t>(oldKeys);
+        EXPECT_EQ(Traced(209).find(L"Sys2_NonSelEx"), std::wstring::npos);
+        foreign.modified = 1;
+        const std::wstring aligned = Traced(209);
+        EXPECT_TRACED(aligned, L"alter table " + name(L"public") + L"." + makers + L"\r\n drop constraint "
+                                   + name(L"def_makers_part"));
+        EXPECT_NE(aligned.find(L"add constraint " + name(L"def_makers_part")), std::wstring::npos);
+        EXPECT_EQ(foreign.modified, 0);
+        m_request->data3 = 0;
+
+        // The primary key changed: the current user's table is named without its owner where the old key goes.
+        tagDBPrimaryKeyInfo newKey = key;
+        CopyText(newKey.name, L"def_parts_key2");
+        table.columnList = columns;
+        m_request->data = reinterpret_cast<intptr_t>(&newKey);
+        m_request->data3 = reinterpret_cast<intptr_t>(&key);
+        newKey.clustered = 0;
+        Exec(L"alter table " + std::wstring(names.delimited ? L"\"" : L"") + names.makers
+             + (names.delimited ? L"\"" : L"") + L" drop constraint \"def_makers_part\"");
+        const std::wstring changed = Traced(206);
+        EXPECT_TRACED(changed, L"alter table " + pieces + L"\r\n drop constraint " + name(L"def_parts_key"));
+        EXPECT_TRACED(changed, L"alter table " + name(L"public") + L"." + pieces + L" \r\nadd constraint "
+                                   + name(L"def_parts_key2") + L" primary key  nonclustered \r\n(" + name(L"id")
+                                   + L") ");
+        EXPECT_EQ(Query(L"select constraint_name from information_schema.table_constraints where table_name = '"
+                        + serverRenamed + L"' and constraint_type = 'PRIMARY KEY'"),
+                  (std::vector<Row>{{L"def_parts_key2"}}));
+        m_request->data3 = 0;
+
+        // Both tables dropped.
+        m_request->data = reinterpret_cast<intptr_t>(makerTables);
+        EXPECT_TRACED(Traced(148), L"drop table " + name(L"public") + L"." + makers);
+        m_request->data = reinterpret_cast<intptr_t>(tables);
+        EXPECT_TRACED(Traced(148), L"drop table " + name(L"public") + L"." + pieces);
+        EXPECT_EQ(Query(L"select count(*) from information_schema.tables where table_name in ('" + serverRenamed
+                        + L"', '" + (names.delimited ? names.makers : ToLower(names.makers)) + L"')"),
+                  (std::vector<Row>{{L"0"}}));
+        for (ItemList* list : {columns, tables, indexes, indexColumns, added, defaults, renamed, makerColumns,
+                               makerTables, foreignKeys, oldKeys})
+            shr_ListDestroy(list);
+        m_request->data = 0;
+        EXPECT_EQ(Run(req::Disconnect), 0);
+    }
 }
 
 TEST_F(Driver, RemoteProcedureCallsGiveBackOutputValuesAndTheStatus)

@@ -85,7 +85,10 @@ struct tagDBRequest {
     tagDBConnection* connection;
     uint8_t reserved2440[8];
     int32_t pendingState;
-    uint8_t reserved2452[11];
+    uint8_t reserved2452[4];
+    // The runtime's; 0 lets create table take a column's type code from its runtime type while unconnected.
+    Unaligned<int32_t> typeCodeWord;
+    uint8_t reserved2460[3];
     uint8_t quotedIdentOff;
     uint8_t reserved2464[3];
     uint8_t attributeCheckOnly;     // request 43 reports missing attribute tables instead of creating them
@@ -153,6 +156,7 @@ static_assert(offsetof(tagDBRequest, outcomeCode) == 2428);
 static_assert(offsetof(tagDBRequest, heap) == 2432);
 static_assert(offsetof(tagDBRequest, connection) == 2436);
 static_assert(offsetof(tagDBRequest, pendingState) == 2448);
+static_assert(offsetof(tagDBRequest, typeCodeWord) == 2456);
 static_assert(offsetof(tagDBRequest, quotedIdentOff) == 2463);
 static_assert(offsetof(tagDBRequest, attributeCheckOnly) == 2467);
 static_assert(offsetof(tagDBRequest, attributeTablesMissing) == 2468);
