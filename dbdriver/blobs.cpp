@@ -2,6 +2,7 @@
 // a 32-bit length in bytes followed by the bytes; texts are UTF-16.
 
 #include "dbdriver/driver.h"
+#include "dbdriver/resource_ids.h"
 
 #include "kz/database/layer.h"
 #include "kz/shared/memory.h"
@@ -113,27 +114,118 @@ void ReadValue(tagDBRequest* reader, tagDBRequest* request, const std::wstring& 
     C().ct_cmd_drop(command);
 }
 
-int32_t ColumnType(tagDBRequest* request, const std::wstring& text)
-{
+// What the select of the value finds: the column's client type, its rows and whether the last one's value is null.
+struct FoundValue {
     int32_t clientType = 0;
+    int rows = 0;
+    bool null = false;
+};
+
+FoundValue FindValue(tagDBRequest* request, const std::wstring& text)
+{
+    FoundValue found;
     cl::Command* command = nullptr;
-    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed)
-        return 0;
-    int32_t on = 1, off = 0;
-    C().ct_options(ClientConnection(request), cl::action::Set, cl::option::NoExecution, &on, sizeof on, nullptr);
+    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed) {
+        ReportPending(request);
+        return found;
+    }
     if (C().ct_command(command, cl::command_type::Language, text.c_str(), cl::kNullTerminated, cl::kUnused) == Succeed
         && C().ct_send(command) == Succeed) {
         int32_t type = 0;
-        while (C().ct_results(command, &type) == Succeed) {
+        while (ResultsStep(request, command, &type) == Succeed) {
             cl::DataFormat format{};
-            if (type == cl::result_type::Rows && C().ct_describe(command, 1, &format) == Succeed)
-                clientType = format.type;
+            if (type != cl::result_type::Rows || C().ct_describe(command, 1, &format) != Succeed) {
+                C().ct_cancel(nullptr, command, cl::cancel::Current);
+                continue;
+            }
+            found.clientType = format.type;
+            while (C().ct_fetch(command, cl::kUnused, cl::kUnused, cl::kUnused, nullptr) == Succeed) {
+                ++found.rows;
+                uint8_t piece[1];
+                int32_t length = 0;
+                cl::RetCode got;
+                while ((got = C().ct_get_data(command, 1, piece, 0, &length)) == Succeed && length > 0) {}
+                found.null = length == cl::kNullLength;
+            }
+            C().ct_cancel(nullptr, command, cl::cancel::Current);
         }
     }
-    C().ct_options(ClientConnection(request), cl::action::Set, cl::option::NoExecution, &off, sizeof off, nullptr);
     ReportPending(request);
+    C().ct_cancel(nullptr, command, cl::cancel::All);
     C().ct_cmd_drop(command);
-    return clientType;
+    return found;
+}
+
+// The dialect's own form of a short binary value, written into its row by an update.
+void WriteLiteral(tagDBRequest* request, const std::wstring& target, const uint8_t* bytes, int32_t length,
+                  const std::wstring& where)
+{
+    if (length >= 256) {
+        request->errorCode = error::Failed;
+        SetMessage(request, LoadText(IDS_QVJ_BINARY_TOO_LONG, Module()));
+        return;
+    }
+    const std::wstring hex = HexText(bytes, static_cast<size_t>(length));
+    if (hex.size() != 2 + static_cast<size_t>(length) * 2) {
+        request->errorCode = error::Failed;
+        SetMessage(request, LoadText(IDS_QVJ_INVALID_BINARY, Module()));
+        return;
+    }
+    ExecuteNonSelect(request, target + L" = " + hex + L"  " + where);
+    if (!request->errorCode)
+        request->connection->rowCount = 1;
+}
+
+// "FROM " and the first "WHERE " of the caller's text in lower case, in place, as the write's statements take them.
+void LowerClauses(wchar_t* text)
+{
+    for (wchar_t* at = text; at && *at; ++at) {
+        if (std::wcsncmp(at, L"FROM ", 5) == 0) {
+            std::memcpy(at, L"from ", 5 * sizeof(wchar_t));
+        } else if (std::wcsncmp(at, L"WHERE ", 6) == 0) {
+            std::memcpy(at, L"where ", 6 * sizeof(wchar_t));
+            return;
+        }
+    }
+}
+
+// Sends the value into its row with the client library's send-data command.
+void SendValue(tagDBRequest* request, const wchar_t* table, const std::wstring& column, const std::wstring& where,
+               bool text, const uint8_t* bytes, int32_t length)
+{
+    cl::Command* command = nullptr;
+    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed
+        || C().ct_command(command, cl::command_type::SendData, nullptr, 0, cl::kUnused) != Succeed) {
+        ReportPending(request);
+        if (command)
+            C().ct_cmd_drop(command);
+        return;
+    }
+    cl::IoDescriptor io{};
+    io.nameLength = static_cast<int32_t>(CopyText(io.name, std::wstring(table) + L"." + column));
+    io.type = text && !request->connection->binTxtBlob ? cl::type::UniText : cl::type::Image;
+    io.totalLength = length;
+    io.logOnUpdate = request->connection->logMode;
+    CopyText(io.where, Trim(std::wstring_view(where).substr(5)));
+    bool ok = C().ct_data_info(command, cl::action::Set, cl::kUnused, &io) == Succeed;
+    constexpr int32_t kPiece = 32000;
+    for (int32_t at = 0; ok && at < length; at += kPiece)
+        ok = C().ct_send_data(command, const_cast<uint8_t*>(bytes + at), std::min(kPiece, length - at)) == Succeed;
+    ok = ok && C().ct_send(command) == Succeed;
+    int32_t type = 0;
+    while (ok && ResultsStep(request, command, &type) == Succeed) {
+        if (type == cl::result_type::Done)
+            request->connection->rowCount = 1;
+        else if (type == cl::result_type::Failed)
+            ok = false;
+    }
+    if (!ok || HasPending(request)) {
+        ReportPending(request);
+        if (!request->errorCode)
+            request->errorCode = error::Failed;
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+    }
+    C().ct_cmd_drop(command);
 }
 
 } // namespace
@@ -176,14 +268,16 @@ void ReadBlob(tagDBRequest* request)
         }
     }
     const std::wstring text = std::wstring(L"select ") + request->outputText + L" " + OrEmpty(request->statementText);
+    const DWORD reading = GetTickCount();
     ReadValue(reader, request, text);
+    const DWORD read = GetTickCount() - reading;
     if (copy)
         shr_DbDisconnectFree(copy);
     if (request->connection->errTrace) {
         const int32_t size = request->result ? *reinterpret_cast<const int32_t*>(request->result) : 0;
         Trace(request,
               Format(L"ReadBlob %s. Size: %lu   ReadTicks: %lu  Read&Connect: %lu", request->outputText,
-                     static_cast<unsigned long>(size), static_cast<unsigned long>(GetTickCount() - start),
+                     static_cast<unsigned long>(size), static_cast<unsigned long>(read),
                      static_cast<unsigned long>(GetTickCount() - start)),
               true);
     }
@@ -205,58 +299,50 @@ void WriteBlob(tagDBRequest* request)
     int32_t length = 0;
     std::memcpy(&length, block, sizeof length);
     const uint8_t* bytes = block + sizeof length;
-    const std::wstring where = WhereClause(OrEmpty(request->statementText));
     const std::wstring column = request->outputText;
-    const int32_t clientType =
-        ColumnType(request, L"select " + std::wstring(table) + L"." + column + L" " + OrEmpty(request->statementText));
+    const auto trace = [&] {
+        if (request->connection->errTrace)
+            Trace(request,
+                  Format(L"WriteBlob %s. Length: %lu  Ticks: %lu ", column.c_str(), static_cast<unsigned long>(length),
+                         static_cast<unsigned long>(GetTickCount() - start)),
+                  true);
+    };
+    LowerClauses(request->statementText);
+    const std::wstring where = WhereClause(OrEmpty(request->statementText));
+    const std::wstring select =
+        L"select " + std::wstring(table) + L"." + column + L" " + OrEmpty(request->statementText);
+    FoundValue found = FindValue(request, select);
     if (request->errorCode)
-        return;
-    const bool text = clientType == cl::type::UniText || clientType == cl::type::UniChar || clientType == cl::type::Text
-                      || clientType == cl::type::Char || clientType == cl::type::VarChar;
+        return trace();
+    // A blob goes into one row: a clause that selects more would write over rows the caller did not mean.
+    if (found.rows > 1) {
+        Fail(request, Format(L"The where clause selects %d rows; a blob is written into one.", found.rows));
+        return trace();
+    }
+    const std::wstring target = L"update " + std::wstring(table) + L" set " + column;
+    if (found.clientType == cl::type::Binary || found.clientType == cl::type::VarBinary) {
+        if (found.rows == 1)
+            WriteLiteral(request, target, bytes, length, where);
+        return trace();
+    }
+    if (found.rows == 0)
+        return trace();
+    if (found.null) {
+        // A null value has no place to send the data to until it is set.
+        ExecuteNonSelect(request, target + L" = null " + where);
+        if (request->errorCode)
+            return trace();
+    }
+    const bool text = found.clientType == cl::type::UniText || found.clientType == cl::type::UniChar
+                      || found.clientType == cl::type::Text || found.clientType == cl::type::Char
+                      || found.clientType == cl::type::VarChar;
     if (text && !request->connection->binTxtBlob && length >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe) {
         // The byte-order mark is not part of the value.
         bytes += 2;
         length -= 2;
     }
-    cl::Command* command = nullptr;
-    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed
-        || C().ct_command(command, cl::command_type::SendData, nullptr, 0, cl::kUnused) != Succeed) {
-        ReportPending(request);
-        if (command)
-            C().ct_cmd_drop(command);
-        return;
-    }
-    cl::IoDescriptor io{};
-    io.nameLength = static_cast<int32_t>(CopyText(io.name, std::wstring(table) + L"." + column));
-    io.type = text && !request->connection->binTxtBlob ? cl::type::UniText : cl::type::Image;
-    io.totalLength = length;
-    io.logOnUpdate = request->connection->logMode;
-    // Without a where clause no row is chosen, and none is written.
-    CopyText(io.where, where.empty() ? std::wstring_view(L"1 = 0") : Trim(std::wstring_view(where).substr(5)));
-    bool ok = C().ct_data_info(command, cl::action::Set, cl::kUnused, &io) == Succeed;
-    constexpr int32_t kPiece = 32000;
-    for (int32_t at = 0; ok && at < length; at += kPiece)
-        ok = C().ct_send_data(command, const_cast<uint8_t*>(bytes + at), std::min(kPiece, length - at)) == Succeed;
-    ok = ok && C().ct_send(command) == Succeed;
-    int32_t type = 0;
-    while (ok && ResultsStep(request, command, &type) == Succeed) {
-        if (type == cl::result_type::Done)
-            KeepRowCount(request->connection, command);
-        else if (type == cl::result_type::Failed)
-            ok = false;
-    }
-    if (!ok || HasPending(request)) {
-        ReportPending(request);
-        if (!request->errorCode)
-            request->errorCode = error::Failed;
-        C().ct_cancel(nullptr, command, cl::cancel::All);
-    }
-    C().ct_cmd_drop(command);
-    if (request->connection->errTrace)
-        Trace(request,
-              Format(L"WriteBlob %s. Length: %lu  Ticks: %lu ", column.c_str(), static_cast<unsigned long>(length),
-                     static_cast<unsigned long>(GetTickCount() - start)),
-              true);
+    SendValue(request, table, column, where, text, bytes, length);
+    trace();
 }
 
 } // namespace kz::qvj

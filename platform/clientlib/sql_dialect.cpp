@@ -1199,6 +1199,8 @@ private:
         if (token.kind == Kind::Variable)
             if (const Variable* variable = Declared(token.text))
                 return variable->value;
+        if (token.kind == Kind::Number && IsBinaryLiteral(token.text))
+            return L"'\\x" + token.text.substr(2) + L"'::bytea";
         if (token.kind != Kind::Word)
             return token.text;
         for (const auto& function : kFunctions) {
@@ -1239,6 +1241,14 @@ private:
             }
         }
         return token.text;
+    }
+
+    // "0x0a1b": bytes in hexadecimal digits.
+    static bool IsBinaryLiteral(std::wstring_view text)
+    {
+        if (text.size() < 2 || text[0] != L'0' || (text[1] != L'x' && text[1] != L'X') || text.size() % 2)
+            return false;
+        return text.find_first_not_of(L"0123456789abcdefABCDEF", 2) == std::wstring_view::npos;
     }
 
     static bool IsCatalogTable(const Token& token)

@@ -261,6 +261,50 @@ TEST_F(Driver, BlobsRoundTripWhole)
     shr_DbSetText(m_request, &m_request->outputText, L"note");
     ASSERT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
     EXPECT_EQ(Query(L"select note from pics where id = 2"), (std::vector<Row>{{L"Notiz: Größe"}}));
+    EXPECT_EQ(m_request->connection->rowCount, 1);
+
+    // A clause that selects more than one row writes none; one that selects none writes nothing and says nothing.
+    shr_DbSetText(m_request, &m_request->statementText, L"FROM pics WHERE id > 0");
+    EXPECT_EQ(Run(req::WriteBlob), error::Failed);
+    EXPECT_NE(std::wstring(m_request->messageText).find(L"2 rows"), std::wstring::npos) << m_request->messageText;
+    EXPECT_EQ(std::wstring(m_request->statementText), L"from pics where id > 0");
+    EXPECT_EQ(Query(L"select id, note from pics order by id"),
+              (std::vector<Row>{{L"1", L"NULL"}, {L"2", L"Notiz: Größe"}}));
+    shr_DbSetText(m_request, &m_request->statementText, L"from pics where id = 3");
+    EXPECT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
+}
+
+TEST_F(Driver, ShortBinaryValuesAreWrittenAsLiterals)
+{
+    // A data source that describes the server's bytes as binary values, not as long ones.
+    shr_DbSetText(m_request, &m_request->serverName, (std::wstring(kServer) + L";ByteaAsLongVarBinary=0").c_str());
+    Connect();
+    ASSERT_EQ(Exec(L"create temp table marks (id int, mark bytea)"), 0);
+    ASSERT_EQ(Exec(L"insert into marks values (1, null), (2, null)"), 0);
+    m_request->data2 = const_cast<wchar_t*>(L"marks");
+    shr_DbSetText(m_request, &m_request->outputText, L"mark");
+    shr_DbSetText(m_request, &m_request->statementText, L"from marks where id = 1");
+    const auto block = [](size_t size) {
+        std::vector<uint8_t> bytes(sizeof(int32_t) + size);
+        const auto length = static_cast<int32_t>(size);
+        std::memcpy(bytes.data(), &length, sizeof length);
+        for (size_t i = 0; i < size; ++i)
+            bytes[sizeof length + i] = static_cast<uint8_t>(i * 7 + 1);
+        return bytes;
+    };
+    std::vector<uint8_t> small = block(255);
+    m_request->data = reinterpret_cast<intptr_t>(small.data());
+    ASSERT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->connection->rowCount, 1);
+    EXPECT_EQ(Query(L"select length(mark), get_byte(mark, 254) from marks where id = 1"),
+              (std::vector<Row>{{L"255", std::to_wstring(static_cast<uint8_t>(254 * 7 + 1))}}));
+
+    std::vector<uint8_t> large = block(300);
+    m_request->data = reinterpret_cast<intptr_t>(large.data());
+    shr_DbSetText(m_request, &m_request->statementText, L"from marks where id = 2");
+    EXPECT_EQ(Run(req::WriteBlob), error::Failed);
+    EXPECT_STREQ(m_request->messageText, L"Binary value too long; must be under 255 bytes.");
+    EXPECT_EQ(Query(L"select count(*) from marks where mark is not null"), (std::vector<Row>{{L"1"}}));
 }
 
 TEST_F(Driver, PendingRowsLetOnlyFetchAndCancelThrough)
