@@ -68,15 +68,23 @@ int PositionOf(const std::vector<std::wstring>& names, const std::wstring& name,
 }
 
 // The columns of the table's indexes, each index's in key order: name, column, unique, clustered, primary, owned by
-// a constraint. More conditions on the index x may follow.
+// one of this table's constraints (another table's foreign key uses a unique index without owning it), descending.
+// More conditions on the index x may follow.
 std::wstring IndexColumnsQuery(int32_t id, const std::wstring& more = {})
 {
     return L"select i.relname, a.attname, x.indisunique::int, x.indisclustered::int, x.indisprimary::int, "
-           L"(exists (select 1 from pg_constraint c where c.conindid = x.indexrelid))::int from pg_index x "
-           L"join pg_class i on i.oid = x.indexrelid cross join unnest(x.indkey::int2[]) with ordinality "
-           L"k(attnum, n) join pg_attribute a on a.attrelid = x.indrelid and a.attnum = k.attnum where "
-           L"x.indrelid = "
+           L"(exists (select 1 from pg_constraint c where c.conindid = x.indexrelid and c.conrelid = x.indrelid "
+           L"and c.contype in ('p', 'u', 'x')))::int, (k.opt & 1)::int from pg_index x "
+           L"join pg_class i on i.oid = x.indexrelid cross join unnest(x.indkey::int2[], x.indoption::int2[]) with "
+           L"ordinality k(attnum, opt, n) join pg_attribute a on a.attrelid = x.indrelid and a.attnum = k.attnum "
+           L"where x.indrelid = "
            + std::to_wstring(id) + more + L" order by i.relname, k.n";
+}
+
+// A temporary table of the dialect: its name begins with "#".
+bool IsTemporary(const wchar_t* name)
+{
+    return name && name[0] == L'#';
 }
 
 // The columns of the table's constraints of one kind, each constraint's in key order: name, column, and for a
@@ -92,12 +100,23 @@ std::wstring ConstraintColumnsQuery(int32_t id, wchar_t kind)
            + std::to_wstring(id) + L" and c.contype = '" + kind + L"' order by c.conname, k.n";
 }
 
-// The key columns of the table's primary key (or of its first unique index when asked), in key order.
-std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wstring* keyName, bool orUnique)
+// The key columns of the table's primary key (or, when asked, of its first unique index, or the first columns of a
+// table with a unique index), in key order.
+enum class KeyOrUnique { KeyOnly, FirstUnique, FirstColumns };
+
+std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wstring* keyName, KeyOrUnique orUnique)
 {
     Rows rows(2);
     Select(request, ConstraintColumnsQuery(id, L'p'), rows);
-    if (rows.values.empty() && orUnique)
+    if (rows.values.empty() && orUnique == KeyOrUnique::FirstColumns) {
+        // A temporary table with any unique index is keyed by its first 32 columns.
+        Select(request,
+               L"select '', attname from pg_attribute where attrelid = " + std::to_wstring(id)
+                   + L" and attnum between 1 and 32 and not attisdropped and exists (select 1 from pg_index where "
+                     L"indrelid = "
+                   + std::to_wstring(id) + L" and indisunique) order by attnum",
+               rows);
+    } else if (rows.values.empty() && orUnique == KeyOrUnique::FirstUnique)
         Select(request,
                IndexColumnsQuery(id, L" and x.indisunique and x.indexrelid = (select min(indexrelid) from pg_index "
                                      L"where indrelid = "
@@ -114,6 +133,12 @@ std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wst
 
 // The table of a key request: the record in data, or the name in the request's text; its object id, 0 when it is
 // not there or the catalog cannot be read.
+const wchar_t* RequestedName(const tagDBRequest* request)
+{
+    const auto* table = reinterpret_cast<const tagDBTableInfo*>(request->data);
+    return table ? table->name : request->statementText;
+}
+
 int32_t RequestedTable(tagDBRequest* request, tagDBTableInfo** table)
 {
     *table = reinterpret_cast<tagDBTableInfo*>(request->data);
@@ -137,20 +162,21 @@ Record* Append(tagDBRequest* request, ItemList*& list)
 void PrimaryKey(tagDBRequest* request)
 {
     tagDBTableInfo* table = nullptr;
+    if (IsTemporary(RequestedName(request)))
+        return;
     const int32_t id = RequestedTable(request, &table);
     if (!id)
         return;
-    std::wstring keyName;
-    const std::vector<std::wstring> keyColumns = KeyColumns(request, id, &keyName, false);
+    const std::vector<std::wstring> keyColumns = KeyColumns(request, id, nullptr, KeyOrUnique::KeyOnly);
     if (keyColumns.empty() || request->errorCode)
         return;
     const std::vector<std::wstring> names =
         ColumnNames(request, table, reinterpret_cast<ItemList*>(request->outputText));
+    // The record names no constraint: the key is the table's, whatever its constraint is called.
     auto* key = static_cast<tagDBPrimaryKeyInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBPrimaryKeyInfo)));
     std::memset(key, 0, sizeof *key);
-    CopyText(key->name, keyName);
     key->table = table;
-    CopyText(key->owner, OrEmpty(table && table->owner ? table->owner : request->ownerName));
+    CopyText(key->owner, OrEmpty(request->ownerName));
     for (const std::wstring& column : keyColumns) {
         const int position = PositionOf(names, column, request->outputText != nullptr);
         if (position && key->keyCount < kKeyColumns)
@@ -163,7 +189,7 @@ void HasPrimaryKey(tagDBRequest* request)
 {
     tagDBTableInfo* table = nullptr;
     const int32_t id = RequestedTable(request, &table);
-    request->result = id && !KeyColumns(request, id, nullptr, false).empty();
+    request->result = id && !KeyColumns(request, id, nullptr, KeyOrUnique::KeyOnly).empty();
 }
 
 void PrimaryKeyColumns(tagDBRequest* request)
@@ -172,7 +198,9 @@ void PrimaryKeyColumns(tagDBRequest* request)
     const int32_t id = RequestedTable(request, &table);
     if (!id)
         return;
-    const std::vector<std::wstring> columns = KeyColumns(request, id, nullptr, true);
+    const std::vector<std::wstring> columns =
+        KeyColumns(request, id, nullptr,
+                   IsTemporary(RequestedName(request)) ? KeyOrUnique::FirstColumns : KeyOrUnique::FirstUnique);
     if (columns.empty())
         return;
     // Names one after another, each terminated, ended by an empty name; the block grows to hold them all.
@@ -194,7 +222,7 @@ void Indexes(tagDBRequest* request)
 {
     tagDBTableInfo* table = nullptr;
     const int32_t id = RequestedTable(request, &table);
-    Rows rows(6);
+    Rows rows(7);
     if (!id || !Select(request, IndexColumnsQuery(id), rows))
         return;
     // The table's indexes were read, whether it has any or not.
@@ -208,7 +236,7 @@ void Indexes(tagDBRequest* request)
             CopyText(index->name, row[0]);
             index->unique = row[2] == L"1";
             index->clustered = row[3] == L"1";
-            index->ascending = 1;
+            index->ascending = row[6] == L"1" ? 0 : 1;
             if (row[4] == L"1")
                 index->primaryKey = L'Y';
             index->constraintOwned = row[5] == L"1";
@@ -227,6 +255,8 @@ void Indexes(tagDBRequest* request)
 void ForeignKeys(tagDBRequest* request)
 {
     tagDBTableInfo* table = nullptr;
+    if (IsTemporary(RequestedName(request)))
+        return;
     const int32_t id = RequestedTable(request, &table);
     Rows rows(5);
     if (!id || !Select(request, ConstraintColumnsQuery(id, L'f'), rows))

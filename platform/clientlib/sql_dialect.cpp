@@ -908,7 +908,13 @@ private:
             m_out.text += Emitted(at, end);
             return end;
         }
-        std::wstring text = Emitted(at, open + 1);
+        // A table whose name begins with "#" is the session's own.
+        Cursor name(m_tokens, at);
+        name.Next();
+        name.Next();
+        const bool temporary = !name.AtEnd() && name.Peek().kind == Kind::Word && name.Peek().text[0] == L'#';
+        std::wstring text =
+            temporary ? L"create temporary table " + Emitted(name.Position(), open + 1) : Emitted(at, open + 1);
         const auto items = Items(open + 1, close - 1);
         for (size_t i = 0; i < items.size(); ++i)
             text += (i ? L"," : L"") + ColumnItem(items[i].first, items[i].second);
@@ -1199,6 +1205,9 @@ private:
         if (token.kind == Kind::Variable)
             if (const Variable* variable = Declared(token.text))
                 return variable->value;
+        // "#name": a temporary table of the session, named in quotes since the server's names take no "#".
+        if (token.kind == Kind::Word && token.text.size() > 1 && token.text[0] == L'#')
+            return L"\"" + token.text + L"\"";
         if (token.kind == Kind::Number && IsBinaryLiteral(token.text))
             return L"'\\x" + token.text.substr(2) + L"'::bytea";
         if (token.kind != Kind::Word)

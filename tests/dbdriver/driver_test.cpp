@@ -526,6 +526,7 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->keyCount, 1);
     EXPECT_EQ(key->columns[0], 1);
+    EXPECT_STREQ(key->name, L""); // the record names no constraint
 
     m_request->data = reinterpret_cast<intptr_t>(&lines);
     ASSERT_EQ(Run(req::ForeignKeys), 0) << m_request->messageText;
@@ -549,6 +550,50 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     EXPECT_EQ(note->columns[0], 4);
     EXPECT_EQ(note->unique, 0);
     EXPECT_EQ(primary->primaryKey, L'Y');
+    EXPECT_EQ(primary->constraintOwned, 1);
+    EXPECT_EQ(note->constraintOwned, 0);
+    EXPECT_EQ(note->ascending, 1);
+
+    // A unique index that another table's foreign key uses is not owned by a constraint of this table; a descending
+    // index says so.
+    ASSERT_EQ(Exec(L"create table key_codes (code int, label text)"), 0);
+    ASSERT_EQ(Exec(L"create unique index codes_code on key_codes (code)"), 0);
+    ASSERT_EQ(Exec(L"create index codes_label on key_codes (label desc)"), 0);
+    ASSERT_EQ(Exec(L"create table key_uses (code int references key_codes (code))"), 0) << m_request->messageText;
+    tagDBTableInfo codes{};
+    CopyText(codes.name, L"key_codes");
+    codes.owner = const_cast<wchar_t*>(L"public");
+    m_request->data = reinterpret_cast<intptr_t>(&codes);
+    ASSERT_EQ(Run(req::Indexes), 0) << m_request->messageText;
+    auto* codeIndexes = reinterpret_cast<ItemList*>(m_request->result);
+    ASSERT_EQ(shr_ListCount(codeIndexes), 2);
+    const auto* byCode = static_cast<tagDBIndexInfo*>(shr_ListFirst(codeIndexes));
+    const auto* byLabel = static_cast<tagDBIndexInfo*>(shr_ListNext(codeIndexes));
+    EXPECT_STREQ(byCode->name, L"codes_code");
+    EXPECT_EQ(byCode->constraintOwned, 0);
+    EXPECT_EQ(byCode->unique, 1);
+    EXPECT_EQ(byLabel->ascending, 0);
+    Exec(L"drop table key_uses");
+    Exec(L"drop table key_codes");
+
+    // A temporary table with a unique index is keyed by its first columns; it has no primary key or foreign keys.
+    ASSERT_EQ(Exec(L"create table #key_work (a int null, b int null, c int null)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create unique index work_c on #key_work (c)"), 0) << m_request->messageText;
+    m_request->data = 0;
+    shr_DbSetText(m_request, &m_request->statementText, L"#key_work");
+    shr_DbSetText(m_request, &m_request->ownerName, nullptr);
+    ASSERT_EQ(Run(req::PrimaryKeyColumns), 0) << m_request->messageText;
+    const auto* block = reinterpret_cast<const wchar_t*>(m_request->result);
+    ASSERT_NE(block, nullptr);
+    std::vector<std::wstring> workKey;
+    for (const wchar_t* name = block; *name; name += wcslen(name) + 1)
+        workKey.emplace_back(name);
+    EXPECT_EQ(workKey, (std::vector<std::wstring>{L"a", L"b", L"c"}));
+    ASSERT_EQ(Run(req::PrimaryKey), 0);
+    EXPECT_EQ(m_request->result, 0);
+    ASSERT_EQ(Run(req::ForeignKeys), 0);
+    EXPECT_EQ(m_request->result, 0);
+    Exec(L"drop table #key_work");
 
     // The tables whose keys refer to the orders.
     shr_DbSetText(m_request, &m_request->statementText, L"key_orders");

@@ -102,6 +102,8 @@ constexpr Rewrite kRewrites[] = {
     {L"execute sp_rename Orders, Bills", L"select * from sp_rename('orders', 'bills')"},
     {L"execute sp_rename \"Old Name\", NewName", L"select * from sp_rename('Old Name', 'newname')"},
     {L"execute sp_rename 'Order Lines.Qty' , \"Count\"", L"select * from sp_rename('Order Lines.Qty', 'Count')"},
+    {L"create table #work (a int null)", L"create temporary table \"#work\" (a int null)"},
+    {L"select a from #work where a = '#x'", L"select a from \"#work\" where a = '#x'"},
     {L"update t set b = 0x0aFF  where id = 1", L"update t set b = '\\x0aFF'::bytea  where id = 1"},
     {L"select 0x1 from t", L"select 0x1 from t"},
     {L"set quoted_identifier on; execute sp_rename Orders, Bills", L"; select * from sp_rename('Orders', 'Bills')"},
