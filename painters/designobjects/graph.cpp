@@ -243,6 +243,20 @@ HRESULT CDS_Graph::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* pr
     } else if (NameEquals(property, name::PlotNullData)) {
         settings.plotNullData = GetFlag(variable);
         handled = true;
+    } else if (NameEquals(property, name::FocusRectangle)) {
+        settings.focusRectangle = GetFlag(variable);
+        handled = true;
+    } else if (NameIsAnyOf(property, {name::TextColor, name::BackColor})) {
+        // The record takes the colour; the graph alone is told of it and repainted.
+        const HRESULT result = CDS_DragObject::OnPropertyChanged(variable, property);
+        if (const HWND graph = ControlWindow()) {
+            if (NameEquals(property, name::TextColor))
+                rve_GraphUpdateTextColor(graph, m_pRecord->textColor);
+            else
+                rve_GraphUpdateBackColor(graph, m_pRecord->backColor);
+            InvalidateRect(graph, nullptr, FALSE);
+        }
+        return result;
     } else if (NameEquals(property, name::ShadeColor)) {
         settings.shadeColor = static_cast<RuntimeColor>(GetLong(variable));
         handled = true;

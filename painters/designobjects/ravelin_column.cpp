@@ -374,7 +374,9 @@ void CDS_RVColumn::OnExtraPropertyChanged(IKZ_PropertyList&, IKZ_PropertyItem& i
     }
 }
 
-// Choosing the style that the column has already changes nothing: its settings, such as its code table, stay.
+// Choosing the style type whose flag word the column has changes nothing; a style with option bits set (three
+// states, spin, code table, calendar) chosen again becomes the bare type. The defaults of a new edit mask or ink
+// edit apply only in the reporting modes and only to a style that bears no name of the database.
 void CDS_RVColumn::OnStyleTypeChanged()
 {
     RavelinEditStyle* style = Style();
@@ -384,12 +386,12 @@ void CDS_RVColumn::OnStyleTypeChanged()
     const DWORD type = static_cast<DWORD>(*chosen);
     constexpr DWORD kTypes[] = {rves::Edit,           rves::DropDownList, rves::CheckBox, rves::RadioButtons,
                                 rves::DropDownObject, rves::EditMask,     rves::InkEdit,  rves::RichText};
-    if (std::ranges::find(kTypes, type) == std::end(kTypes) || type == (style->flags & rves::StyleMask))
+    if (std::ranges::find(kTypes, type) == std::end(kTypes) || type == style->flags)
         return;
     const DWORD old = style->flags;
     style->attributes = nullptr;
     const bool fromMask = (old & rves::EditMask) != 0;
-    const bool designMode = Surface().ideMode && !style->styleName[0];
+    const bool designMode = Surface().context && Surface().context->InMode(mode::Reporting) && !style->styleName[0];
     switch (type) {
     case rves::DropDownList:
         if (fromMask)
@@ -434,13 +436,11 @@ void CDS_RVColumn::OnStyleTypeChanged()
 void CDS_RVColumn::OnStyleNameChanged()
 {
     // The named style of the database, when it can be read, becomes the column's; otherwise the column keeps its
-    // own settings under the name.
+    // own style and name.
     const std::wstring name = m_rows.Text(kStyleName).value_or(L"");
-    RavelinEditStyle* style = Style();
-    if (!style)
+    if (!Style() || name.empty() || !TransactionOf(m_context.context))
         return;
-    if (name.empty() || !rvp_EditStyleLoad(&m_context, TransactionOf(m_context.context), name.c_str()))
-        CopyText(Style()->styleName, name);
+    rvp_EditStyleLoad(&m_context, TransactionOf(m_context.context), name.c_str());
 }
 
 void CDS_RVColumn::ApplyEditStyle(bool refresh)

@@ -7,9 +7,11 @@
 #include "kz/painters/commands.h"
 #include "kz/painters/surface.h"
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/object.h"
 #include "kz/ravelin/painter.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/scripts.h"
+#include "kz/runtime/session.h"
 #include "kz/runtime/system_types.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/help.h"
@@ -601,6 +603,18 @@ void CKZWS_FormPainter::NewFromStyle()
     PostMessageW(windows.painter, WM_COMMAND, fcmd::NewFormDataSource, 0);
 }
 
+// A control whose data object is not in the libraries shows an empty grid in its place.
+bool CKZWS_FormPainter::ResolvesDataObject(const std::wstring& name) const
+{
+    int count = 0;
+    const wchar_t** libraries = context->session ? vm_LibListGet(context->session, &count) : nullptr;
+    RavelinObject* object = libraries ? rve_ObjectLoad(libraries, count, name.c_str()) : nullptr;
+    if (libraries)
+        vm_MemFree(context->session, libraries);
+    rve_ObjectDestroy(object);
+    return object != nullptr;
+}
+
 // The form controls of the surface get their records; the first grid, or else the first control, is current, and a
 // master makes every new data source a Quick Select.
 void CKZWS_FormPainter::AttachFormControls()
@@ -612,9 +626,15 @@ void CKZWS_FormPainter::AttachFormControls()
         const int formKind = FormKindOf(object->m_szName);
         if (!formKind)
             continue;
+        const std::wstring entry = object->StringProperty(name::DataObject);
+        // A control that names a data object it could not load has nothing to show or to save.
+        if (!entry.empty() && object->ControlWindow() && !ResolvesDataObject(entry)) {
+            Message(MB_OK | MB_ICONEXCLAMATION, ftext::ComponentUnresolved);
+            continue;
+        }
         FormRecord& record = m_records[object];
         record.kind = formKind;
-        record.entry = object->StringProperty(name::DataObject);
+        record.entry = entry;
         record.hasContent = !record.entry.empty();
         if (!m_current || formKind == kind::Grid)
             m_current = object;

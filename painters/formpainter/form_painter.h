@@ -135,6 +135,7 @@ private:
     bool EnsureConnection();
     void OpenKeptEntry();
     void NewFromStyle();
+    bool ResolvesDataObject(const std::wstring& name) const;
     void AttachFormControls();
     // A form of a plain grid fills the painter, less room for the scroll bars.
     void FitWindowToPainter();

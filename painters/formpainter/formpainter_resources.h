@@ -107,6 +107,7 @@ constexpr TextId StylesSection = 51032;
 constexpr TextId NeedsConnection = 51591;
 constexpr TextId RunNeedsConnection = 51036;
 constexpr TextId NoRelation = 50998;
+constexpr TextId ComponentUnresolved = 50976;
 constexpr TextId Relating = 51020;
 constexpr TextId SetDetailError = 51019;
 constexpr TextId NoColumn = 51008;

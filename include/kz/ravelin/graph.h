@@ -165,6 +165,7 @@ struct GraphSettings {
     GraphLegend legend = GraphLegend::AtBottom;
     bool render3D = false;
     bool plotNullData = false;
+    bool focusRectangle = false;
     int overlapPercent = 0;
     int spacing = 100; // the gap between groups of bars, in percent of a bar; below 0 the usual gap
     int elevation = 20;
@@ -221,6 +222,12 @@ KZ_API void rve_GraphSetTitle(HWND graph, const wchar_t* title);
 KZ_API void rve_GraphSetRender3D(HWND graph, BOOL threeD);
 KZ_API void rve_GraphSetLegend(HWND graph, GraphLegend legend);
 KZ_API void rve_GraphSetSpacing(HWND graph, int percent);
+KZ_API void rve_GraphSetTextColor(HWND graph, RuntimeColor color);
+KZ_API void rve_GraphSetBackColor(HWND graph, RuntimeColor color);
+KZ_API void rve_GraphSetShadeColor(HWND graph, RuntimeColor color);
+// The same for a colour that alone has changed: the graph is repainted with it at once.
+KZ_API void rve_GraphUpdateTextColor(HWND graph, RuntimeColor color);
+KZ_API void rve_GraphUpdateBackColor(HWND graph, RuntimeColor color);
 KZ_API void rve_GraphSetAxis(HWND graph, GraphAxisKind axis, const GraphAxis* settings);
 KZ_API BOOL rve_GraphGetAxis(HWND graph, GraphAxisKind axis, GraphAxis* settings);
 KZ_API void rve_GraphSetDispAttr(HWND graph, GraphText text, const GraphDispAttr* settings);

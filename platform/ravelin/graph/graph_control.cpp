@@ -663,6 +663,35 @@ void rve_GraphSetRender3D(HWND graph, BOOL threeD)
     Change(graph, [&](GraphData& data) { data.settings.render3D = threeD != 0; });
 }
 
+void rve_GraphSetTextColor(HWND graph, RuntimeColor color)
+{
+    Change(graph, [&](GraphData& data) { data.settings.textColor = color; });
+}
+
+void rve_GraphSetBackColor(HWND graph, RuntimeColor color)
+{
+    Change(graph, [&](GraphData& data) { data.settings.backColor = color; });
+}
+
+void rve_GraphSetShadeColor(HWND graph, RuntimeColor color)
+{
+    Change(graph, [&](GraphData& data) { data.settings.shadeColor = color; });
+}
+
+void rve_GraphUpdateTextColor(HWND graph, RuntimeColor color)
+{
+    rve_GraphSetTextColor(graph, color);
+    if (DataOf(graph))
+        UpdateWindow(graph);
+}
+
+void rve_GraphUpdateBackColor(HWND graph, RuntimeColor color)
+{
+    rve_GraphSetBackColor(graph, color);
+    if (DataOf(graph))
+        UpdateWindow(graph);
+}
+
 void rve_GraphSetLegend(HWND graph, GraphLegend legend)
 {
     const bool known = legend >= GraphLegend::None && legend <= GraphLegend::AtBottom;

@@ -235,6 +235,7 @@ void ReadGraph(Properties p, ControlSettings& record)
     settings.legend = p.As<GraphLegend>(L"Legend");
     settings.render3D = p.Flag(L"Render3D");
     settings.plotNullData = p.Flag(L"PlotNullData");
+    settings.focusRectangle = p.Flag(L"FocusRectangle");
     settings.overlapPercent = p.Int(L"OverlapPercent");
     settings.spacing = p.Int(L"Spacing");
     settings.elevation = p.Int(L"Elevation");

@@ -94,5 +94,32 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     reopened.Close();
 }
 
+// A graph's text and background colours, typed in the properties view, are the graph's at once.
+TEST_F(GraphPainter, AGraphShowsItsNewColoursAtOnce)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolGraph, {40, 40});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    const Control graph = painter.Sheet().OfClass(kRavelinGraphClass);
+    const auto settings = [&] {
+        GraphSettings read;
+        EXPECT_TRUE(rve_GraphGetSettings(graph, &read));
+        return read;
+    };
+    const struct {
+        const wchar_t* row;
+        const wchar_t* typed;
+        RuntimeColor GraphSettings::*field;
+        RuntimeColor color;
+    } cases[] = {{L"TextColor", L"10, 20, 30", &GraphSettings::textColor, RGB(10, 20, 30)},
+                 {L"BackColor", L"200, 100, 50", &GraphSettings::backColor, RGB(200, 100, 50)}};
+    for (const auto& [row, typed, field, color] : cases) {
+        painter.SetProperty(row, typed);
+        EXPECT_BECOMES(painter.Property(row), typed);
+        EXPECT_EVENTUALLY(settings().*field == color) << row;
+    }
+    SaveScreenshot(L"graph-new-colours");
+}
+
 } // namespace
 } // namespace kz::test

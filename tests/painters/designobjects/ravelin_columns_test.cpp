@@ -51,6 +51,21 @@ void RavelinColumns::WriteStaffWindow(const std::wstring& window, const std::wst
     s_workspace->Write(window + L".srw", text);
 }
 
+// Chooses a style type in the list that F4 opens, by the letter that reaches it from the type shown.
+void ChooseStyleType(const PainterDriver& painter, const wchar_t* letter, const wchar_t* type,
+                     const wchar_t* screenshot = nullptr)
+{
+    painter.GoToProperty(L"Style Type");
+    Press(VK_F4);
+    if (screenshot)
+        SaveScreenshot(screenshot);
+    Type(std::wstring(letter) + L"\n");
+    EXPECT_BECOMES(painter.Property(L"Style Type"), type);
+    // The list is made again for the rows of the new style; the first click closes the list of choices.
+    Settle(GetAncestor(painter.Sheet(), GA_ROOT));
+    painter.GoToProperty(L"X");
+}
+
 // Selects the control, then picks the object at the point of it.
 void Pick(const PainterDriver& painter, POINT point)
 {
@@ -76,15 +91,7 @@ void RavelinColumns::MakeActiveACheckBox(const PainterDriver& painter, const wch
 {
     Pick(painter, kActiveCell);
     EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
-    painter.GoToProperty(L"Style Type");
-    Press(VK_F4);
-    if (screenshot)
-        SaveScreenshot(screenshot);
-    Type(L"C\n");
-    EXPECT_BECOMES(painter.Property(L"Style Type"), L"CheckBox");
-    // The list is made again for the rows of the new style; the first click closes the list of choices.
-    ide.Settle();
-    painter.GoToProperty(L"X");
+    ChooseStyleType(painter, L"C", L"CheckBox", screenshot);
     painter.SetProperty(L"Data Value for On", L"Y");
     EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"Y");
 }
@@ -117,6 +124,24 @@ TEST_F(RavelinColumns, AColumnsEditStyleAndFormatAreChangedSavedAndReopened)
     EXPECT_BECOMES(reopened.Property(L"Sample"), L"1,234.57");
     SaveScreenshot(L"ravelin-column-reopened");
     reopened.Close();
+}
+
+// The defaults of a new edit mask's calendar are the reporting variant's: in the IDE a column made an edit mask
+// keeps its calendar colours unset, and the stored object names none.
+TEST_F(RavelinColumns, AColumnMadeAnEditMaskInTheIdeTakesNoCalendarColours)
+{
+    WriteStaffWindow(L"w_staff_mask");
+    const PainterDriver painter = OpenWindow(L"w_staff_mask");
+    Pick(painter, {50, 30});
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
+    // From Edit, the next style type of the list that begins with E.
+    ChooseStyleType(painter, L"E", L"EditMask");
+    EXPECT_BECOMES(painter.Property(L"Calendar Background"), L"Black");
+    painter.Command(cmd::Save);
+    const std::wstring stored = Source(L"d_staff", L".srd");
+    EXPECT_CONTAINS(stored, L"edit.style=\"editmask\"");
+    EXPECT_EQ(stored.find(L"ddcal_backcolor"), std::wstring::npos) << stored;
+    painter.Close();
 }
 
 TEST_F(RavelinColumns, AColumnsValidationRuleAndMessageAreUndoneAndRedoneEachAsOneStep)
@@ -263,13 +288,8 @@ TEST_F(RavelinColumns, AStoredObjectIsShownAnewByTheOtherWindowsAndSaysWhereItIs
     painter.Command(cmd::Undo);
     Pick(painter, kActiveCell);
     EXPECT_BECOMES(painter.Property(L"Width"), L"60");
-    painter.GoToProperty(L"Style Type");
-    Press(VK_F4);
-    Type(L"D\n");
-    EXPECT_BECOMES(painter.Property(L"Style Type"), L"DropDownRV");
+    ChooseStyleType(painter, L"D", L"DropDownRV");
     // The columns of the object that drops down are offered for the one shown and the one stored.
-    ide.Settle();
-    painter.GoToProperty(L"X");
     painter.SetProperty(L"Ravelin", L"d_staff");
     EXPECT_BECOMES(painter.Property(L"Ravelin"), L"d_staff");
     for (const auto& [row, letter, chosen] :

@@ -1348,6 +1348,25 @@ TEST_F(FormPainterTest, WithoutAConnectionThePainterSaysSoAndClosesItsSheet)
     WaitFor(L"the new form to close", [&] { return Ide().Sheets().size() == sheets; });
 }
 
+// A stored form whose grid names a data object that its library does not hold says that it cannot resolve it, and
+// opens without a form control to work on.
+TEST_F(FormPainterTest, AFormWhoseDataObjectIsMissingSaysItsComponentCannotBeResolved)
+{
+    std::wstring source = ReplaceAll(WindowSource(L"w_lost_form"), L"commandbutton", L"ravelin");
+    source = ReplaceAll(source, L"cb_1", L"rv_grid");
+    source = ReplaceAll(source, L"string text = \"Push\"\n", L"string dataobject = \"d_nowhere\"\n");
+    s_workspace->Write(L"w_lost_form.srw", source);
+    Ide().Begin([](tagThis* context) {
+        KZ_SysPainterCmd(
+            context, kNewForm, 0,
+            KZ_EntryCreate(context, kNewForm, EntryAction::Open, s_workspace->LibraryPath().c_str(), L"w_lost_form"));
+    });
+    AnswerDialog(L"Form component could not be resolved.");
+    const Control sheet = Ide().Sheet(L"w_lost_form");
+    sheet.Post(WM_CLOSE);
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 // A form whose controls retrieve runs only on a connection: when none can be made, it says so and opens nothing.
 TEST_F(FormPainterTest, RunningAFormWithoutAConnectionSaysSoAndOpensNothing)
 {
@@ -1685,6 +1704,35 @@ TEST_F(FormPainterTest, TheFormsToolbarsCarryItsOwnCommands)
     for (const WORD command : {kSaveForm, kPrintForm})
         EXPECT_EQ(std::ranges::count(palette, command), 1) << command;
     EXPECT_EQ(std::ranges::count(palette, WORD(cmd::Compile)), 0);
+
+    // A command of the form's menus says what it does in the status bar as it is pointed at.
+    using namespace form::fcmd;
+    const struct {
+        UINT command;
+        const wchar_t* help;
+    } helps[] = {{cmd::SqlPainter, L"Modify SQL select syntax"},
+                 {kRunForm, L"Run this Form"},
+                 {kSaveForm, L"Save object"},
+                 {kPrintForm, L"Print Form definition"},
+                 {SaveFormAs, L"Save object with a new name"},
+                 {DeleteForm, L"Delete Form"},
+                 {CriteriaRequired, L"Equal criteria are required"},
+                 {DetailHeight, L"Set the height of the Grid's detail"},
+                 {HeaderHeight, L"Set the height of the Grid's header"},
+                 {GridLines, L"Display grid lines"},
+                 {ColumnText, L"Set the text for this control"},
+                 {CriteriaOverridesEdit, L"Override control with criteria's edit"},
+                 {UpdateProperties, L"Set table to be updated"},
+                 {UpdateCharacteristics, L"Set table to be updated"},
+                 {PromptForCriteria, L"Specify columns to prompt for selection criteria when retrieved"},
+                 {PopupProperties, L"Specify the object properties"},
+                 {MasterDetail, L"Modify Master/Detail relationship"}};
+    const Control status = Ide().Frame().OfClass(L"KZHELP170");
+    for (const auto& [command, help] : helps) {
+        sheet.Send(WM_MENUSELECT, MAKEWPARAM(command, MF_STRING), AsParam(GetMenu(Ide().Frame())));
+        EXPECT_EQ(status.Text(), help) << command;
+    }
+    sheet.Send(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
 
     const auto saveState = [&] {
         UINT state = 0;
