@@ -87,13 +87,13 @@ HRESULT CQN_Editor::OpenFile(BOOL paste, const wchar_t* extension, const wchar_t
 {
     if (!title || !*title)
         title = paste ? L"Paste From File" : L"File Open";
-    const auto path = AskFileToOpen({m_context, m_window, title, filter, extension});
-    if (!path)
+    const auto chosen = AskFileToOpen({m_context, m_window, title, filter, extension});
+    if (!chosen)
         return S_OK;
     if (!paste)
-        Load(*path, FileNameOf(*path));
-    else if (!Control().SendText(wed::InsertFile, *path))
-        ShowRoleMessage(MB_ICONERROR, text::CannotOpenFile, *path);
+        Load(chosen->path, chosen->title);
+    else if (!Control().SendText(wed::InsertFile, chosen->path))
+        ShowRoleMessage(MB_ICONERROR, text::CannotOpenFile, chosen->path);
     return S_OK;
 }
 
@@ -117,16 +117,19 @@ HRESULT CQN_Editor::SaveFileAs(BOOL exporting, const wchar_t* filter, const wcha
     const auto choice = AskFileToSave(request, exporting ? L"" : WithExtension(m_path, L""));
     if (!choice)
         return E_FAIL;
-    const auto& [path, encoding] = *choice;
-    if (FileExists(path) && ShowRoleMessage(MB_ICONQUESTION | MB_YESNO, text::ReplaceExistingFile, path) != IDYES)
+    const auto& [path, fileTitle, chosenEncoding] = *choice;
+    // A host's dialog has asked about an existing file itself.
+    if (!m_context->InMode(mode::EclipseHosted) && FileExists(path)
+        && ShowRoleMessage(MB_ICONQUESTION | MB_YESNO, text::ReplaceExistingFile, path) != IDYES)
         return E_FAIL;
+    const int encoding = chosenEncoding != 0 ? chosenEncoding : exporting ? 0 : m_encoding;
     const int fixedEncoding = exporting ? ExportEncodingSetting() : 0;
     if (!Save(path, fixedEncoding != 0 ? fixedEncoding : encoding))
         return E_FAIL;
 
     if (!exporting) {
         m_path = path;
-        m_fileTitle = FileNameOf(path);
+        m_fileTitle = fileTitle;
         m_encoding = encoding;
         if (m_role.EditsFiles())
             SetModified(FALSE);

@@ -3,6 +3,7 @@
 #include "kz/editcontrol/edit_control.h"
 #include "kz/shared/dialogs.h"
 #include "kz/shell/frame.h"
+#include "kz/shell/hosted.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/util.h"
 #include "scripteditor/debugui/wide_name_holder.h"
@@ -48,10 +49,27 @@ private:
     std::wstring m_previous = FullPath(L".");
 };
 
-// A program that hosts the environment brings file dialogs of its own, through its plug-in.
-bool HasFileDialogs(const FileRequest& request)
+using UniqueBstr = Unique<BSTR, SysFreeString>;
+
+UniqueBstr SystemString(const wchar_t* text)
 {
-    return !request.context->InMode(mode::EclipseHosted);
+    return UniqueBstr(SysAllocString(OrEmpty(text)));
+}
+
+// A program that hosts the environment brings file dialogs of its own.
+ComPtr<IKZ_HostFileDialogs> HostFileDialogs(const FileRequest& request)
+{
+    if (!request.context->InMode(mode::EclipseHosted))
+        return nullptr;
+    return FindService<IKZ_HostFileDialogs>(request.context->services);
+}
+
+std::optional<ChosenFile> HostsChoice(HRESULT result, BSTR path)
+{
+    const UniqueBstr owned(path);
+    if (FAILED(result) || !path || !*path)
+        return std::nullopt;
+    return ChosenFile{path, FullPath(path)};
 }
 
 void AlignBelow(HWND row, int id, int modelId)
@@ -94,23 +112,37 @@ UINT_PTR CALLBACK EncodingHook(HWND row, UINT message, WPARAM, LPARAM lParam)
 
 } // namespace
 
-std::optional<std::wstring> AskFileToOpen(const FileRequest& request)
+std::optional<ChosenFile> AskFileToOpen(const FileRequest& request)
 {
-    if (!HasFileDialogs(request))
-        return std::nullopt;
+    if (request.context->InMode(mode::EclipseHosted)) {
+        const auto host = HostFileDialogs(request);
+        if (!host)
+            return std::nullopt;
+        BSTR path = nullptr;
+        const HRESULT result = host->OpenFile(SystemString(request.title).get(), SystemString(request.filter).get(),
+                                              SystemString(request.defaultExtension).get(), &path);
+        return HostsChoice(result, path);
+    }
     const FolderMemory folder(request.context);
     wchar_t path[MAX_PATH] = L"";
     if (!KZ_FileOpenDlg(request.context, request.owner, request.title, request.defaultExtension, request.filter, path,
                         nullptr, FALSE))
         return std::nullopt;
     folder.Remember(path);
-    return path;
+    return ChosenFile{path, FileNameOf(path)};
 }
 
-std::optional<FileToSave> AskFileToSave(const FileRequest& request, const std::wstring& proposal)
+std::optional<ChosenFile> AskFileToSave(const FileRequest& request, const std::wstring& proposal)
 {
-    if (!HasFileDialogs(request))
-        return std::nullopt;
+    if (request.context->InMode(mode::EclipseHosted)) {
+        const auto host = HostFileDialogs(request);
+        if (!host)
+            return std::nullopt;
+        BSTR path = nullptr;
+        const HRESULT result =
+            host->SaveFile(SystemString(proposal.c_str()).get(), SystemString(request.defaultExtension).get(), &path);
+        return HostsChoice(result, path);
+    }
     std::wstring filter = std::wstring(OrEmpty(request.filter)) + L',';
     std::ranges::replace(filter, L',', L'\0');
     wchar_t path[MAX_PATH];
@@ -134,7 +166,7 @@ std::optional<FileToSave> AskFileToSave(const FileRequest& request, const std::w
     if (!shr_GetSaveFileName(&dialog))
         return std::nullopt;
     folder.Remember(path);
-    return FileToSave{path, encoding};
+    return ChosenFile{path, FileNameOf(path), encoding};
 }
 
 } // namespace kz

@@ -19,12 +19,14 @@ struct FileRequest {
     const wchar_t* defaultExtension;
 };
 
-struct FileToSave {
+struct ChosenFile {
     std::wstring path;
-    int encoding; // of wed::encoding
+    std::wstring title;
+    int encoding = 0; // of wed::encoding, chosen in the save dialog; 0 where the dialog offers no choice
 };
 
-std::optional<std::wstring> AskFileToOpen(const FileRequest& request);
-std::optional<FileToSave> AskFileToSave(const FileRequest& request, const std::wstring& proposal);
+// In a hosted environment the host's dialogs ask, and nothing is chosen when the host has none.
+std::optional<ChosenFile> AskFileToOpen(const FileRequest& request);
+std::optional<ChosenFile> AskFileToSave(const FileRequest& request, const std::wstring& proposal);
 
 } // namespace kz

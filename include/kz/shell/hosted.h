@@ -22,4 +22,13 @@ KZ_API void RVD_VSNETStop(tagThis* context);
 KZ_API tagThis* KZVSX_Start(HWND host, BOOL reporting);
 KZ_API void KZVSX_Stop(tagThis* context);
 
+// The file dialogs of the environment that hosts the shell (mode::EclipseHosted), which the host registers in the
+// context block's service table under this interface's id. Each answers the chosen path, or fails when the user chose
+// none.
+struct IKZ_HostFileDialogs : IUnknown {
+    virtual HRESULT KZ_CALL OpenFile(BSTR title, BSTR filter, BSTR extension, BSTR* path) = 0;
+    virtual HRESULT KZ_CALL SaveFile(BSTR name, BSTR extension, BSTR* path) = 0;
+};
+KZ_INTERFACE_ID(IKZ_HostFileDialogs, "{8D91C866-A486-4796-969B-56B37223193D}")
+
 } // namespace kz

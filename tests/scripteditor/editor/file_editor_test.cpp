@@ -1,10 +1,14 @@
 // The File Editor and the Source Editor in the running IDE.
 #include "kz/shell/entry.h"
+#include "kz/shell/hosted.h"
 #include "platform/shared/font_page_ids.h"
 #include "scripteditor/editor/edit_control.h"
 #include "scripteditor/editor/resources.h"
+#include "support/com_object.h"
 #include "support/encoding.h"
+#include "support/path.h"
 #include "support/profile.h"
+#include "support/services.h"
 #include "support/window.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
@@ -156,6 +160,82 @@ TEST_F(FileEditor, AFileThatCannotBeReadIsReportedAndLeavesNoSheetAndSaveAsPropo
     const Control dialog = WaitForDialog(L"Encoding:");
     EXPECT_EQ(dialog.OfClass(L"Edit").Text(), L"notes");
     dialog.Command(IDCANCEL);
+}
+
+// The file dialogs of a program that hosts the environment: each answers the next of the paths it was given, and
+// keeps what it was asked.
+class HostFileDialogs final : public ComObject<IKZ_HostFileDialogs> {
+public:
+    Texts answers;
+    Texts asked;
+
+    HRESULT KZ_CALL OpenFile(BSTR title, BSTR filter, BSTR extension, BSTR* path) override
+    {
+        EXPECT_NE(std::wstring(filter), L"");
+        asked.push_back(L"open " + std::wstring(title) + L"|" + extension);
+        return Answer(path);
+    }
+    HRESULT KZ_CALL SaveFile(BSTR name, BSTR extension, BSTR* path) override
+    {
+        asked.push_back(L"save " + FileNameOf(name) + L"|" + extension);
+        return Answer(path);
+    }
+
+private:
+    HRESULT Answer(BSTR* path)
+    {
+        *path = nullptr;
+        if (answers.empty())
+            return E_ABORT;
+        *path = SysAllocString(answers.front().c_str());
+        answers.erase(answers.begin());
+        return S_OK;
+    }
+};
+
+TEST_F(FileEditor, InAHostedEnvironmentTheHostsDialogsChooseTheFiles)
+{
+    const std::wstring other = m_ide.Folder().Write(L"hosted other.txt", "begin end");
+    const std::wstring part = m_ide.Folder().Write(L"hosted part.txt", "middle ");
+    const std::wstring copy = m_ide.Folder().Write(L"hosted copy.txt", "old");
+    Open(L"hosted.txt", "first");
+    UINT kept = 0;
+    m_ide.Run([&](tagThis*) {
+        kept = KZ_GetKzThis()->modeFlags;
+        KZ_GetKzThis()->modeFlags |= mode::EclipseHosted;
+    });
+    // Without the host's dialogs nothing is chosen, and nothing of the product's own opens.
+    m_ide.Command(cmd::SaveTextFileAs);
+    m_ide.Command(cmd::OpenTextFile);
+    m_ide.Settle();
+    EXPECT_EQ(FindWindowW(L"#32770", nullptr), nullptr);
+    EXPECT_EQ(m_edit.Text(), L"first");
+
+    const auto host = MakeCom<HostFileDialogs>();
+    host->answers = {other, part, copy};
+    m_ide.Run([&](tagThis*) { KZ_GetKzThis()->services->Register(__uuidof(IKZ_HostFileDialogs), host.Get()); });
+    m_ide.Command(cmd::OpenTextFile);
+    EXPECT_BECOMES(m_edit.Text(), L"begin end");
+    EXPECT_EQ(m_sheet.Text(), FullPath(other) + L" - File Editor");
+    EditControl(m_edit).SetCaret(0, 6);
+    m_ide.Command(cmd::ImportText);
+    EXPECT_BECOMES(m_edit.Text(), L"begin middle end");
+    // The host has asked about replacing the existing file.
+    m_ide.Command(cmd::SaveTextFileAs);
+    EXPECT_BECOMES(m_ide.Folder().Read(L"hosted copy.txt"), "begin middle end");
+    EXPECT_BECOMES(m_sheet.Text(), FullPath(copy) + L" - File Editor");
+    // A host's dialog that chose nothing saves nothing.
+    m_edit.Post(WM_CHAR, L'!');
+    m_ide.Command(cmd::SaveTextFileAs);
+    m_ide.Settle();
+    EXPECT_EQ(m_ide.Folder().Read(L"hosted copy.txt"), "begin middle end");
+
+    m_ide.Run([&](tagThis*) {
+        KZ_GetKzThis()->services->Revoke(__uuidof(IKZ_HostFileDialogs));
+        KZ_GetKzThis()->modeFlags = kept;
+    });
+    EXPECT_EQ(host->asked,
+              (Texts{L"open File Open|", L"open Paste From File|", L"save hosted other|txt", L"save hosted copy|txt"}));
 }
 
 TEST_F(FileEditor, HelpOnAWordGoesToTheUsersOwnHelpForTheirFunctions)
