@@ -187,10 +187,8 @@ void KZ_ToolBarApplyToolkit(tagThis* context)
 {
     tagSheetBlock& shared = *context->sheetBlock;
     shared.toolkitToolbar = context->frameBlock->toolbars[toolbar::LastFrameKind];
-    // Only an import writes a version. Without one the toolbar is the user's own.
-    const Key stored = Key(FindService<IKZ_Key>(context->services, service::UserKey)).Open(kToolbarPath);
-    vm_ToolbarSetBarAvailable(context->toolThis, shared.toolkitToolbar,
-                              shared.toolkitInstalled || !stored.Text(L"Version"));
+    vm_ToolbarSetBarAvailable(context->toolThis, shared.toolkitToolbar, shared.toolkitInstalled);
+    vm_ToolbarSetItemAvailable(context->toolThis, shared.toolkitToolbar, cmd::ToolkitAbout, TRUE);
 }
 
 bool KZ_IsToolkitCommand(CommandId command)

@@ -186,6 +186,8 @@ KZ_API void vm_ToolbarSizeFloating(fn_toolthis* manager, ToolbarId toolbar, SIZE
 KZ_API void vm_ToolbarSetBarSet(fn_toolthis* manager, ToolbarId toolbar, WORD set);
 // An unavailable toolbar neither shows nor is listed.
 KZ_API void vm_ToolbarSetBarAvailable(fn_toolthis* manager, ToolbarId toolbar, BOOL available);
+// An unavailable item of a toolbar takes no room there and cannot be pressed; items are available when added.
+KZ_API void vm_ToolbarSetItemAvailable(fn_toolthis* manager, ToolbarId toolbar, CommandId command, BOOL available);
 KZ_API void vm_ToolbarClearBar(fn_toolthis* manager, ToolbarId toolbar);
 
 // Items. `text` is "Short text,Tip". The toolbar shows them at the next layout.

@@ -92,7 +92,9 @@ void Toolbar::Press(const ToolbarItem& item)
 SIZE Toolbar::ItemSize(const ToolbarItem& item) const
 {
     SIZE size = m_manager.Look().ButtonSize();
-    if (item.kind == Kind::Separator)
+    if (!item.available)
+        size = {};
+    else if (item.kind == Kind::Separator)
         (IsVertical() ? size.cy : size.cx) = ToolbarLook::kSeparatorWidth;
     else if (item.DropsDown())
         size.cx += ToolbarLook::kArrowWidth;
@@ -125,8 +127,9 @@ SIZE Toolbar::Arrange(ToolbarDock dock, int maxLength)
             InvalidateRect(m_window, nullptr, FALSE);
             if (item.control) {
                 const int top = at.y + (size.cy - Height(ScreenRect(item.control))) / 2;
+                const bool shown = !vertical && item.available;
                 SetWindowPos(item.control, nullptr, at.x + kControlGap, top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (vertical ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
             }
         }
         along += itemLength;

@@ -250,6 +250,22 @@ void vm_ToolbarSetBarAvailable(fn_toolthis* manager, ToolbarId toolbar, BOOL ava
         found->SetAvailable(available);
 }
 
+void vm_ToolbarSetItemAvailable(fn_toolthis* manager, ToolbarId toolbar, CommandId command, BOOL available)
+{
+    Toolbar* found = manager->Find(toolbar);
+    if (!found)
+        return;
+    bool changed = false;
+    for (ToolbarItem& item : found->Items()) {
+        if (item.command == command && item.available != !!available) {
+            item.available = !!available;
+            changed = true;
+        }
+    }
+    if (changed)
+        manager->Layout();
+}
+
 void vm_ToolbarClearBar(fn_toolthis* manager, ToolbarId toolbar)
 {
     if (Toolbar* found = manager->Find(toolbar))

@@ -25,6 +25,7 @@ struct ToolbarItem {
     COLORREF color = 0;
     HWND control = nullptr;
     RECT rect{};
+    bool available = true;
 
     UINT State() const { return ownState | menuState; }
     bool IsEnabled() const { return !(State() & button_state::Disabled); }

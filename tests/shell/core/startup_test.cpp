@@ -645,6 +645,55 @@ TEST(FrameToolbars, AToolkitsConfigurationReplacesItsEarlierCommands)
     EXPECT_FALSE(ShowsToolbar(ide, L"Tessara4"));
 }
 
+// The registry values by which the toolkit is known as installed, while it lives.
+class InstalledToolkit : NonCopyable {
+public:
+    InstalledToolkit()
+    {
+        SetValue(kProductKey, L"PelliumToolkitVersion", L"3.1");
+        for (const wchar_t* name : {L"Version", L"multi_language", L"Location"})
+            SetValue(kToolkitKey, name, L"en");
+    }
+    ~InstalledToolkit()
+    {
+        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kProductKey, L"PelliumToolkitVersion");
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tamsley");
+    }
+
+private:
+    static constexpr wchar_t kToolkitKey[] = L"SOFTWARE\\Tamsley\\TKZ\\3.1\\QTK";
+
+    static void SetValue(const wchar_t* key, const wchar_t* name, const std::wstring& text)
+    {
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, key, name, REG_SZ, text.c_str(),
+                        static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
+};
+
+TEST(FrameToolbars, TheToolkitsToolbarIsOfferedExactlyWhenTheToolkitIsInstalled)
+{
+    {
+        // A toolbar stored in the toolkit's place that no import wrote is no reason to offer it.
+        Ide ide;
+        ProductKey().Create(L"Toolbar\\1000 15").SetText(L"Items", L"2530");
+        ProductKey().Create(L"Toolbar\\Command\\2530").SetText(L"RefCount", L"1");
+        ide.Start();
+        EXPECT_FALSE(ShowsToolbar(ide, L"Tessara4"));
+        ide.Exit();
+    }
+    Ide ide;
+    ide.Folder().Write(L"Toolbar\\ToolbarConfig.xml", R"(<config><version lan="en"/><command>
+        <item id="2574" index="0"><RefCount value="1"/><Text value="About"/><la name="en" value="About"/></item>
+        </command></config>)");
+    const std::wstring program = ide.Folder().Path(L"kz170.exe");
+    CopyFileW(JoinPath(InstallFolder(), L"kz170.exe").c_str(), program.c_str(), FALSE);
+    ide.UseProgram(program);
+    const InstalledToolkit toolkit;
+    ide.Start();
+    EXPECT_EQ(ProductKey().Open(L"Toolbar\\1000 15").Text(L"Items"), L"2574");
+    EXPECT_TRUE(ShowsToolbar(ide, L"Tessara4"));
+}
+
 TEST(Variants, TheReportingVariantAsksForItsLibrary)
 {
     Ide ide;
