@@ -35,9 +35,20 @@ bool IsInput(UINT message)
            || (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
 }
 
+// A close of any window ends the stop; the window still hears it.
 bool AsksToClose(const MSG& message)
 {
-    return message.message == WM_CLOSE || (message.message == WM_SYSCOMMAND && (message.wParam & 0xFFF0) == SC_CLOSE);
+    return (message.message == WM_COMMAND || message.message == WM_SYSCOMMAND) && (message.wParam & 0xFFF0) == SC_CLOSE;
+}
+
+// Closing the frame, or a sheet or the whole environment from it, waits until the run is stopped.
+bool ClosesFromFrame(const tagThis* context, const MSG& message)
+{
+    if (message.hwnd != context->hwndFrame)
+        return false;
+    const CommandId command = LOWORD(message.wParam);
+    return message.message == WM_CLOSE
+           || (message.message == WM_COMMAND && (command == cmd::CloseSheet || command == cmd::Exit));
 }
 
 // A stopped application must hear neither the user nor its timers.
@@ -276,14 +287,20 @@ void PDDebugger::ComeForward() const
 void PDDebugger::PumpUntilResumed()
 {
     for (MSG message; !m_resume;) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
             m_quitPending = true;
-        else if (AsksToClose(message) && BelongsToApplication(m_context, message.hwnd))
-            Stop();
-        else if (IsCopyKeyInSource(message) && !Control().HasSelection())
+            continue;
+        }
+        if (AsksToClose(message))
+            m_resume = Resume::End;
+        if (ClosesFromFrame(m_context, message)) {
+            SendMessageW(m_window, WM_COMMAND, cmd::DebugStop, 0);
+            PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+        } else if (IsCopyKeyInSource(message) && !Control().HasSelection()) {
             RunCommand(cmd::DebugContinue);
-        else if (!FilterStopMessage(m_context, message))
+        } else if (!FilterStopMessage(m_context, message)) {
             KZ_SysDispatchMessage(m_context, &message);
+        }
     }
 }
 

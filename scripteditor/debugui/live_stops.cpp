@@ -78,8 +78,11 @@ void LiveStops::SetSession(IKZX_DebugSession* session)
         if (!IsListed(stop))
             continue;
         const PD_StopRecord before(*stop);
-        RestoreEngineBreakpoint(*stop);
-        if (stop->line != before.line) {
+        if (!RestoreEngineBreakpoint(*stop)) {
+            // What the new session cannot take is no stop of its run.
+            Forget(stop);
+            Tell(note::StopRemoved, *stop);
+        } else if (stop->line != before.line) {
             Tell(note::StopRemoved, before);
             Tell(note::StopEnabled, *stop);
         } else if (ImageOf(*stop) != image) {
@@ -127,8 +130,8 @@ void LiveStops::DropEngineBreakpoint(PD_StopRecord& stop) const
         m_session->RemoveBreakpoint(breakpoint);
 }
 
-// A stop that the engine refuses stays the user's: it is kept and saved with the target, shown as not bound, and
-// offered again to every later session.
+// A stop that the engine refuses while it is being changed stays, shown as not bound, until a later change leaves
+// room for it.
 bool LiveStops::RestoreEngineBreakpoint(PD_StopRecord& stop)
 {
     stop.state = PD_StopRecord::Bound;
@@ -204,26 +207,27 @@ void LiveStops::OnEngineChange(int change, IKZX_Breakpoint* breakpoint)
     PD_StopRecord* stop = found ? found : m_beingAdded;
     if (!stop)
         return;
-    if (change == kDropped && stop != m_beingAdded) {
-        // A second stop at the engine's place goes; the only one stays the user's, unbound.
-        const auto same = [&](const PD_StopRecord& other) {
-            return &other != stop && other.breakpoint && other.breakpoint->GetLine() == breakpoint->GetLine()
-                   && other.classHandle == stop->classHandle && other.script == stop->script;
-        };
-        if (FindStop(same)) {
-            const ScopedValue duplicate(m_removingDuplicate, true);
-            m_list->RemoveStop(stop);
-            return;
-        }
+    // Another stop that the engine holds at the same line of the same script.
+    const bool duplicate = FindStop([&](const PD_StopRecord& other) {
+        return &other != stop && other.breakpoint && other.breakpoint->GetLine() == breakpoint->GetLine()
+               && other.classHandle == stop->classHandle && other.script == stop->script;
+    });
+    switch (change) {
+    case kDropped:
+        // The engine let go of it, so the run has no such stop any more.
         DropEngineBreakpoint(*stop);
-    }
-    // The stop leaves its old line, and comes to the engine's.
-    if (change == kMoved) {
+        Forget(stop);
+        Tell(duplicate ? note::StopDuplicate : note::StopRemoved, *stop);
+        return;
+    case kMoved:
+        // The stop leaves its old line, and comes to the engine's.
         Tell(note::StopBound, *stop);
         stop->line = breakpoint->GetLine();
+        stop->state = PD_StopRecord::Bound;
+        Tell(note::StopBound, *stop);
+        return;
+    default: stop->state = PD_StopRecord::Bound; Tell(note::StopChanged, *stop);
     }
-    stop->state = change != kDropped ? PD_StopRecord::Bound : PD_StopRecord::Unbound;
-    Tell(change == kMoved ? note::StopBound : note::StopChanged, *stop);
 }
 
 HRESULT LiveStops::QueryInterface(REFIID id, void** object)
@@ -237,24 +241,28 @@ HRESULT LiveStops::QueryInterface(REFIID id, void** object)
     return ComObject::QueryInterface(id, object);
 }
 
+// Only what the engine takes is a stop of the run.
 HRESULT LiveStops::OnStopAdded(PD_StopRecord* stop)
 {
-    const bool taken = RestoreEngineBreakpoint(*stop);
-    // A variable stop stays even when refused; a line the engine does not take is no stop.
-    if (taken || stop->IsVariableStop()) {
-        shr_ListAppend(m_stops, stop);
-        Tell(note::StopAdded, *stop);
-    }
-    return taken ? S_OK : E_FAIL;
+    if (!RestoreEngineBreakpoint(*stop))
+        return E_FAIL;
+    shr_ListAppend(m_stops, stop);
+    Tell(note::StopAdded, *stop);
+    return S_OK;
 }
 
 HRESULT LiveStops::OnStopRemoved(PD_StopRecord* stop)
 {
     DropEngineBreakpoint(*stop);
+    Forget(stop);
+    Tell(note::StopRemoved, *stop);
+    return S_OK;
+}
+
+void LiveStops::Forget(const PD_StopRecord* stop)
+{
     if (IsListed(stop))
         shr_ListRemoveCurrent(m_stops);
-    Tell(m_removingDuplicate ? note::StopDuplicate : note::StopRemoved, *stop);
-    return S_OK;
 }
 
 bool IsStopWaitingForVariable(const PD_StopRecord& stop)

@@ -56,6 +56,8 @@ private:
     void RetryRefusedStops();
     void Tell(EventCode code, const PD_StopRecord& stop) const { Publish(*m_events.Get(), nullptr, code, &stop); }
     bool IsListed(const PD_StopRecord* stop) const { return shr_ListSetCurrent(m_stops, stop); }
+    // Takes the stop off the run's list; the breakpoint list keeps it.
+    void Forget(const PD_StopRecord* stop);
     // The first listed stop for which the test holds, or null.
     template <typename Test>
     PD_StopRecord* FindStop(Test test) const;
@@ -67,8 +69,6 @@ private:
     IKZX_DebugSession* m_session = nullptr;
     ItemList* m_stops;
     PD_StopRecord* m_beingAdded = nullptr;
-    // Set while a stop that the engine dropped as a second one at its place is removed.
-    bool m_removingDuplicate = false;
 };
 
 // A variable stop whose variable cannot be watched. It cannot be switched on or off.

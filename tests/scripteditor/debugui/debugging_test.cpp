@@ -486,8 +486,8 @@ TEST_F(Debugging, StopsThatSwapTheirLinesAreBothKept)
     EXPECT_EQ(Frames(), Texts{L"sample.open.5"});
 }
 
-// The engine watches a variable once; a second stop on it waits, and is kept.
-TEST_F(Debugging, AVariableStopThatTheEngineRefusesIsKept)
+// The engine watches a variable once, so a second stop on it is none of the run's.
+TEST_F(Debugging, AVariableStopThatTheEngineRefusesIsNotListed)
 {
     OpenAndStopAt(3);
     const Control locals = m_debugger.View(L"Local");
@@ -495,8 +495,8 @@ TEST_F(Debugging, AVariableStopThatTheEngineRefusesIsKept)
         locals.Select(L"long x = 1");
         m_debugger.ViewCommand(locals, cmd::BreakOnChange);
     }
-    EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(),
-                   (Texts{L"sample.open.3 ", L"when long x changes", L"when long x changes"}));
+    m_ide.Settle();
+    EXPECT_EQ(m_debugger.View(L"Breakpoints").Items(), (Texts{L"sample.open.3 ", L"when long x changes"}));
     m_debugger.RunToStop(cmd::DebugContinue);
     EXPECT_EQ(Locals().back(), L"long x = 2");
 }

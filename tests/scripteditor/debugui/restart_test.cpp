@@ -24,7 +24,13 @@ TEST(DebuggedIde, ExitsAtAStopAndKeepsTheStop)
             debugger.ToggleStop(3);
         ide.Command(cmd::DebugStart);
         EXPECT_BECOMES(debugger.View(L"Call Stack").Items(), Texts{L"sample.open.3"});
-        EXPECT_EQ(ide.Exit(), 0u);
+        // By the frame's menu, then by its close box: each stops the run first.
+        if (firstTime) {
+            EXPECT_EQ(ide.Exit(), 0u);
+        } else {
+            ide.Frame().Post(WM_CLOSE);
+            EXPECT_EQ(ide.WaitForExit(), 0u);
+        }
     }
 }
 
