@@ -3,7 +3,6 @@
 #include "kz/devservices/undo.h"
 #include "kz/library/entries.h"
 #include "painters/designobjects/names.h"
-#include "painters/menupainter/menu_appearance.h"
 #include "painters/menupainter/menu_clip_format.h"
 #include "painters/surface/captions.h"
 #include "support/clipboard.h"
@@ -23,6 +22,10 @@ UINT DetailsFormat()
     static const UINT format = RegisterClipboardFormatW(L"MENUCLIPDETAILS170");
     return format;
 }
+
+// Set by a copy of this process, and cleared by the paste that takes it: items that another process put on the
+// clipboard are not offered.
+bool g_copied = false;
 
 // One undo step, during which the views do not repaint.
 class BulkChange {
@@ -76,14 +79,15 @@ void ApplyRecord(CKZWS_MenuDocument& document, const MenuClipItem& record, CKZWS
     const UndoSuspension partOfCreation(*document.Surface().undo);
     const bool behindShifted = item.GetPropertyBool(name::ShiftToRight);
     item.SetPropertyText(name::Text, record.texts.at(name::Text.Text()));
+    // The item keeps the look it had, and the defaults of its new place where the record has no text.
     for (const ClipField& field : MenuClipFields()) {
-        // It looks as the menu that it is in now does.
         const KZStringPtr property(field.property);
-        if (IsSharedAppearance(property) || (behindShifted && NameEquals(property, name::ShiftToRight)))
+        if (behindShifted && NameEquals(property, name::ShiftToRight))
             continue;
-        if (field.type == ClipFieldType::Text)
-            item.SetPropertyText(property, record.texts.at(field.property));
-        else if (IsBoolean(field))
+        if (field.type == ClipFieldType::Text) {
+            if (const std::wstring& text = record.texts.at(field.property); !text.empty())
+                item.SetPropertyText(property, text);
+        } else if (IsBoolean(field))
             item.SetPropertyBool(property, record.numbers.at(field.property) != 0);
         else
             item.SetPropertyInt(property, record.numbers.at(field.property));
@@ -128,7 +132,7 @@ void Relocate(CKZWS_MenuDocument& document, const MenuItems& items, const MenuCl
 
 bool HasMenuItemsToPaste()
 {
-    return IsClipboardFormatAvailable(RecordsFormat());
+    return g_copied;
 }
 
 bool CopyToClipboard(CKZWS_MenuDocument& document, bool forCut)
@@ -137,28 +141,33 @@ bool CopyToClipboard(CKZWS_MenuDocument& document, bool forCut)
     if (clip.empty())
         return false;
     Clipboard clipboard(document.Surface().windows.painter);
-    return clipboard.Empty() && clipboard.Put(RecordsFormat(), EncodeMenuRecords(clip, document.Session()))
-           && clipboard.Put(DetailsFormat(), EncodeMenuDetails(clip));
+    g_copied = clipboard.Empty() && clipboard.Put(RecordsFormat(), EncodeMenuRecords(clip, document.Session()))
+               && clipboard.Put(DetailsFormat(), EncodeMenuDetails(clip));
+    return g_copied;
 }
 
-void PasteFromClipboard(CKZWS_MenuDocument& document)
+bool PasteFromClipboard(CKZWS_MenuDocument& document, MenuPosition position)
 {
     std::optional<MenuClip> clip;
     {
         Clipboard clipboard(document.Surface().windows.painter);
         const auto records = clipboard.Get(RecordsFormat());
         if (!records)
-            return;
+            return false;
+        g_copied = false;
         clip = DecodeMenuClip(*records, clipboard.Get(DetailsFormat()).value_or(""), document.Session());
         if (clip)
             clipboard.Empty();
     }
-    if (!clip)
-        return Warn(document.Surface(), text::MenuClipboardDamaged);
+    if (!clip) {
+        Warn(document.Surface(), text::MenuClipboardDamaged);
+        return true;
+    }
 
     const BulkChange change(document, text::UndoMenuItemAdd);
     document.Mark({});
-    document.SetCurrent(Insert(document, *clip, document.Current(), MenuPosition::Behind));
+    document.SetCurrent(Insert(document, *clip, document.Current(), position));
+    return true;
 }
 
 void DeleteItems(CKZWS_MenuDocument& document)

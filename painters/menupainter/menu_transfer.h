@@ -5,12 +5,14 @@
 
 namespace kz {
 
+// From the last copy of this process until the paste that takes it.
 bool HasMenuItemsToPaste();
 
 // Items that are cut get their names back when they are pasted. False when nothing was put on the clipboard.
 bool CopyToClipboard(CKZWS_MenuDocument& document, bool forCut);
-// Pastes behind the current item, and empties the clipboard. Damaged data is refused with a message.
-void PasteFromClipboard(CKZWS_MenuDocument& document);
+// Pastes at that place relative to the current item, and empties the clipboard. Damaged data is refused with a
+// message. False when the clipboard holds no menu items.
+bool PasteFromClipboard(CKZWS_MenuDocument& document, MenuPosition position = MenuPosition::Behind);
 
 // Deletes the selected items that are not inherited.
 void DeleteItems(CKZWS_MenuDocument& document);

@@ -696,6 +696,54 @@ TEST_F(MenuPainter, ARightClickBesideTheItemsShowsAMenuOnlyWhenThereAreNone)
     EXPECT_EQ(painter.Property(L"Name"), L"m_file");
 }
 
+// Paste is offered for the items that this process copied, until they are pasted; a pasted item keeps its own look.
+TEST_F(MenuPainter, PasteIsOfferedFromTheLastCopyUntilItIsPastedAndThePasteKeepsItsLook)
+{
+    const PainterDriver painter = NewMenu();
+    const auto pasteOffered = [&] {
+        const HMENU menu = ContextMenuAt(ide, Tree().ItemPoint(L"&Help"));
+        const bool offered = menu && !(GetMenuState(menu, cmd::Paste, MF_BYCOMMAND) & MF_GRAYED);
+        Press(VK_ESCAPE);
+        EXPECT_EVENTUALLY(ShownPopupMenu() == nullptr);
+        return offered;
+    };
+    Tree().Select(Tree().Items().front());
+    painter.SetProperty(L"MenuStyle", L"S");
+    Press(VK_RETURN);
+    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"StyledMenu!");
+    Tree().Select(L"&Help");
+    painter.Command(cmd::Copy);
+    std::string copied;
+    ide.Run([&](tagThis*) { copied = *Clipboard(ide.Frame()).Get(RegisterClipboardFormatW(L"MENUCLIP170")); });
+    painter.Command(cmd::Paste);
+    EXPECT_BECOMES(Items().size(), 5u);
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(Items().size(), 4u);
+    // As another program would leave them.
+    ide.Run([&](tagThis*) {
+        Clipboard clipboard(ide.Frame());
+        clipboard.Empty();
+        clipboard.Put(RegisterClipboardFormatW(L"MENUCLIP170"), copied);
+    });
+    EXPECT_FALSE(pasteOffered());
+
+    Tree().Select(L"&Help");
+    painter.Command(cmd::Copy);
+    EXPECT_TRUE(pasteOffered());
+    // The menu turns bold after the copy; the pasted item is as it was copied.
+    Tree().Select(Tree().Items().front());
+    painter.GoToProperty(L"Bold");
+    Press(VK_SPACE);
+    EXPECT_BECOMES(painter.Property(L"Bold"), L"700");
+    Tree().Select(L"&Help");
+    painter.Command(cmd::Paste);
+    EXPECT_BECOMES(Items().size(), 5u);
+    EXPECT_FALSE(pasteOffered());
+    const std::wstring source = SaveMenuAs(L"m_pastedlook");
+    EXPECT_CONTAINS(source, L"this.Weight = 400\r\n");
+    EXPECT_CONTAINS(source, L"this.Weight = 700\r\n");
+}
+
 // An item dropped on itself, or a copy of it, changes nothing; an inherited item cannot move, which the status bar says
 // when it is let go.
 TEST_F(MenuPainter, DropsOnTheItemItselfOrOfAnInheritedItemChangeNothing)
