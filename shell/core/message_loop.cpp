@@ -7,7 +7,6 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
-#include "shell/plugins/plugin_frame.h"
 #include "support/services.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -60,27 +59,17 @@ bool WindowKeepsKey(const MSG& message)
     return IsEditingKey(message.wParam) && HasClass(window, {WC_EDITW, L"wedit", L"KZEDIT170"});
 }
 
-// Alt+F4 closes the window that has it: in a floating pane or another top-level window of the IDE it is not the
-// frame's Exit.
-bool ClosesItsOwnWindow(const tagThis* context, const MSG& message)
-{
-    return (message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) && message.wParam == VK_F4
-           && GetAncestor(message.hwnd, GA_ROOT) != context->hwndFrame;
-}
-
+// Every key of every window of the IDE, a floating pane's too, passes the sheet's and the frame's keys.
 bool TranslateKeys(tagThis* context, MSG* message)
 {
-    if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST || ClosesItsOwnWindow(context, *message))
+    if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST)
         return false;
     const tagSheetBlock& tables = *context->sheetBlock;
     if (tables.sheetAccelerators && TranslateAcceleratorW(context->hwndFrame, tables.sheetAccelerators, message))
         return true;
-    if (tables.frameAccelerators
-        && (TranslateMDISysAccel(context->hwndClient, message)
-            || TranslateAcceleratorW(context->hwndFrame, tables.frameAccelerators, message)))
-        return true;
-    const HACCEL plugins = PluginAccelerators();
-    return plugins && TranslateAcceleratorW(context->hwndFrame, plugins, message);
+    return tables.frameAccelerators
+           && (TranslateMDISysAccel(context->hwndClient, message)
+               || TranslateAcceleratorW(context->hwndFrame, tables.frameAccelerators, message));
 }
 
 bool IsQueueEmpty()

@@ -82,8 +82,8 @@ TEST_F(ToolWindows, AFloatingPaneDocksAgain)
     SaveScreenshot(L"pane_docked_right");
 }
 
-// Alt+F4 in a floating pane closes the pane, not the IDE.
-TEST_F(ToolWindows, AltF4ClosesAFloatingPaneAndLeavesTheIde)
+// The frame's keys work in a floating pane too: Alt+F4 there is the frame's Exit.
+TEST_F(ToolWindows, AltF4InAFloatingPaneExitsTheIde)
 {
     ide.Start();
     Drag(Caption(dock::Clip), {600, 300}, {VK_SHIFT});
@@ -92,9 +92,7 @@ TEST_F(ToolWindows, AltF4ClosesAFloatingPaneAndLeavesTheIde)
     ClickAt({frame.left + 30, frame.top + GetSystemMetrics(SM_CYSMCAPTION) / 2 + 2});
     EXPECT_BECOMES(GetForegroundWindow(), static_cast<HWND>(floating));
     Press(VK_F4, {VK_MENU});
-    EXPECT_BECOMES(IsWindowVisible(floating), FALSE);
-    EXPECT_TRUE(IsWindowVisible(ide.Frame()));
-    EXPECT_EQ(ide.Exit(), 0u);
+    EXPECT_EQ(ide.WaitForExit(), 0u);
 }
 
 // A docked pane dragged near the top or the bottom of the work area makes a band of its own there, and goes back
