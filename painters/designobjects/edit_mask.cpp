@@ -113,10 +113,13 @@ void CDS_EditMask::FillMaskChoices() const
 
 void CDS_EditMask::ShowMinMax() const
 {
+    // Without a text the rows keep what they show.
     const std::wstring both = Mask().minMax.c_str();
+    if (both.empty())
+        return;
     const size_t separator = both.find(kMinMaxSeparator);
     m_rows.SetText(kMinRow, both.substr(0, separator));
-    if (separator != both.npos || both.empty())
+    if (separator != both.npos)
         m_rows.SetText(kMaxRow, both.substr(separator + 1));
 }
 

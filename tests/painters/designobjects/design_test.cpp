@@ -682,6 +682,10 @@ TEST_F(Design, AnEditMaskShowsMinMaxAsTwoRows)
     SetVariable(painter, L"MinMax", L"7");
     EXPECT_BECOMES(painter.Property(L"Min"), L"7");
     EXPECT_EQ(painter.Property(L"Max"), L"9");
+    SetVariable(painter, L"MinMax", L"");
+    ide.Settle();
+    EXPECT_EQ(painter.Property(L"Min"), L"7");
+    EXPECT_EQ(painter.Property(L"Max"), L"9");
 }
 
 TEST_F(Design, APictureListTakesTextsAndPictureIndexesFromOneTable)
