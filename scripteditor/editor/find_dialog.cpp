@@ -128,7 +128,10 @@ void PEFindDialog::OnInit()
     }
     EnableButtons(!ItemText(find_text::Search).empty());
 
-    if (const auto position = g_lastPosition)
+    const auto position = m_target.CentresFindDialog() ? std::nullopt : g_lastPosition;
+    if (m_target.CentresFindDialog())
+        m_target.Control().Send(wed::SetSearchStart);
+    if (position)
         SetWindowPos(m_window, nullptr, position->x, position->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     else
         KZ_UtilDlgBoxCenter(m_context, m_window);

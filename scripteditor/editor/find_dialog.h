@@ -20,6 +20,8 @@ class FindTarget {
 public:
     virtual EditControl Control() const = 0;
     virtual void OnFindDialogClosed() = 0;
+    // Such a dialog opens in the middle of its owner each time, and tells the control that a search begins there.
+    virtual bool CentresFindDialog() const { return false; }
 
 protected:
     ~FindTarget() = default;

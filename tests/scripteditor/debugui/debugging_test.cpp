@@ -840,6 +840,14 @@ TEST_F(Debugging, TheFindDialogKeepsItsListInOrderAndStartsForward)
     }
     const Texts searched = find.Item(find_text::Search).Items();
     EXPECT_EQ(Texts(searched.begin(), searched.begin() + 2), (Texts{L"gl_totals", L"f_double"}));
+    // Wherever it was left, it opens again in the middle.
+    const RECT centred = ScreenRect(find);
+    SetWindowPos(find, nullptr, centred.left + 120, centred.top + 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    find.Push(L"Close");
+    m_ide.Command(cmd::Find);
+    find = WaitForDialog(L"Find Text");
+    EXPECT_EQ(ScreenRect(find).left, centred.left);
+    EXPECT_EQ(ScreenRect(find).top, centred.top);
     find.Push(L"Close");
 
     m_debugger.ViewCommand(m_debugger.Source(), cmd::CloseView);
