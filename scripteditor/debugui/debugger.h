@@ -112,7 +112,7 @@ private:
     void ShowOptions();
     EditControl Control() const override;
     void OnFindDialogClosed() override;
-    bool CentresFindDialog() const override { return true; }
+    bool IsDebugger() const override { return true; }
 
     // debugger_cycle.cpp
     bool IsAttach() const { return m_launch && m_launch->kind == LaunchKind::Process && m_launch->attach; }

@@ -14,7 +14,9 @@ namespace {
 
 constexpr UINT kHelpTopic = 324;
 constexpr BYTE kInactiveAlpha = 175;
-constexpr int kLongestSearch = 128;
+// The debugger's box takes no more; the editor takes what its box holds, and no more.
+constexpr int kLongestDebuggerSearch = 128;
+constexpr size_t kLongestEditorSearch = 127;
 
 struct Option {
     int box;
@@ -28,7 +30,7 @@ constexpr Option kOptions[] = {
     {find_text::MatchCase, L"FindCase", false, 0, wed::search::IgnoreCase},
     {find_text::RegularExpression, L"FindRegExp", false, wed::search::RegularExpression, 0},
     {find_text::Wrap, L"FindWrap", true, wed::search::Wrap, 0},
-    {find_text::Backwards, nullptr, false, wed::search::Backwards, 0},
+    {find_text::Backwards, L"FindBackwards", false, wed::search::Backwards, 0},
 };
 
 // All find dialogs open where the last one was left.
@@ -115,21 +117,24 @@ INT_PTR PEFindDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 
 void PEFindDialog::OnInit()
 {
+    const bool debugger = m_target.IsDebugger();
     m_target.Control().Send(wed::BeginSearch);
-    SendItem(find_text::Search, CB_LIMITTEXT, kLongestSearch);
+    if (debugger)
+        SendItem(find_text::Search, CB_LIMITTEXT, kLongestDebuggerSearch);
     History(find_text::Search).Load();
     if (m_mode == FindMode::Replace)
         History(find_text::Replacement).Load();
     for (const Option& option : kOptions) {
+        const bool stored = option.name && !(debugger && option.box == find_text::Backwards);
         SetChecked(option.box,
-                   option.name ? KZ_UtilGetRegInt(m_context, kSearchKey, option.name, option.initial) : option.initial);
+                   stored ? KZ_UtilGetRegInt(m_context, kSearchKey, option.name, option.initial) : option.initial);
         // Case is asked before there is a text to search.
         EnableItem(option.box, m_target.Control().Window() != nullptr || option.box == find_text::MatchCase);
     }
     EnableButtons(!ItemText(find_text::Search).empty());
 
-    const auto position = m_target.CentresFindDialog() ? std::nullopt : g_lastPosition;
-    if (m_target.CentresFindDialog())
+    const auto position = debugger ? std::nullopt : g_lastPosition;
+    if (debugger)
         m_target.Control().Send(wed::SetSearchStart);
     if (position)
         SetWindowPos(m_window, nullptr, position->x, position->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -181,16 +186,18 @@ void PEFindDialog::EnableButtons(bool hasText) const
 
 void PEFindDialog::ReadControls()
 {
-    const std::wstring search = History(find_text::Search).TakeText();
+    const bool debugger = m_target.IsDebugger();
+    const size_t longest = debugger ? kLongestDebuggerSearch : kLongestEditorSearch;
+    const std::wstring search = History(find_text::Search).TakeText(longest, !debugger);
     if (std::exchange(m_texts.search, search) != search)
         m_lastMatch.reset();
     if (m_mode == FindMode::Replace)
-        m_texts.replacement = History(find_text::Replacement).TakeText();
+        m_texts.replacement = History(find_text::Replacement).TakeText(longest, !debugger);
     m_flags = IsChecked(find_text::SelectionOnly) ? wed::search::InSelection | wed::search::Backwards : 0;
     for (const Option& option : kOptions) {
         const bool set = IsChecked(option.box);
         m_flags |= set ? option.flagWhenSet : option.flagWhenClear;
-        if (option.name)
+        if (option.name && !(debugger && option.box == find_text::Backwards))
             KZ_UtilPutRegStr(m_context, kSearchKey, option.name, set ? L"1" : L"0");
     }
 }

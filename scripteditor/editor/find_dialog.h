@@ -20,8 +20,9 @@ class FindTarget {
 public:
     virtual EditControl Control() const = 0;
     virtual void OnFindDialogClosed() = 0;
-    // Such a dialog opens in the middle of its owner each time, and tells the control that a search begins there.
-    virtual bool CentresFindDialog() const { return false; }
+    // The debugger's dialog opens in the middle of its owner each time and tells the control that a search begins
+    // there; it always starts forward, and a text searched again keeps its place in the list.
+    virtual bool IsDebugger() const { return false; }
 
 protected:
     ~FindTarget() = default;

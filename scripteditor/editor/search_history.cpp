@@ -38,13 +38,13 @@ void SearchHistory::Load() const
     SendMessageW(m_combo, CB_SETCURSEL, std::max(IndexOf(last), 0), 0);
 }
 
-std::wstring SearchHistory::TakeText() const
+std::wstring SearchHistory::TakeText(size_t longest, bool byLastUse) const
 {
-    const std::wstring text = WindowText(m_combo);
-    // A text already in the list keeps its place.
-    if (text.empty() || IndexOf(text) != CB_ERR)
+    const std::wstring text = WindowText(m_combo).substr(0, longest);
+    const int found = text.empty() ? CB_ERR : IndexOf(text);
+    if (text.empty() || found == 0 || (found != CB_ERR && !byLastUse))
         return text;
-    SendMessageW(m_combo, CB_DELETESTRING, kHistorySize - 1, 0);
+    SendMessageW(m_combo, CB_DELETESTRING, found != CB_ERR ? found : kHistorySize - 1, 0);
     SendMessageW(m_combo, CB_INSERTSTRING, 0, AsParam(text.c_str()));
     SendMessageW(m_combo, CB_SETCURSEL, 0, 0);
     return text;
@@ -55,7 +55,7 @@ void SearchHistory::Save() const
     const int count = Count();
     for (int index = 0; index < kHistorySize; ++index) {
         const std::wstring text = index < count ? ComboBoxText(m_combo, index) : L"";
-        KZ_UtilPutRegStr(m_context, kSearchKey, ValueName(index).c_str(), text.empty() ? nullptr : text.c_str());
+        KZ_UtilPutRegStr(m_context, kSearchKey, ValueName(index).c_str(), text.c_str());
     }
     if (count > 0)
         KZ_UtilPutRegStr(m_context, kSearchKey, (L"Last" + m_prefix).c_str(), WindowText(m_combo).c_str());

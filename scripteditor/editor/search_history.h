@@ -20,8 +20,9 @@ public:
     }
 
     void Load() const;
-    // The text of the box, which also moves to the top of its list.
-    std::wstring TakeText() const;
+    // The text of the box, at most that long, which goes to the top of its list when it is new there, and when the
+    // list is ordered by the last use of its texts.
+    std::wstring TakeText(size_t longest, bool byLastUse) const;
     void Save() const;
 
 private:

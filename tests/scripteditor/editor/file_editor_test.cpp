@@ -358,6 +358,36 @@ TEST_F(FileEditor, ReplacesOneByOneAndRemembersTheSearches)
     EXPECT_EQ(ShownStatus(m_ide.Frame()), L"Cannot find text \"CAT\"");
 }
 
+// A text searched again goes to the top of the list; the direction is kept with the other options.
+TEST_F(FileEditor, ASearchedTextMovesToTheTopAndTheDirectionIsKept)
+{
+    Open(L"order.txt", "alpha beta gamma delta");
+    m_ide.Command(cmd::Find);
+    Control find = WaitForDialog(L"Find Text");
+    const auto search = [&](const wchar_t* text) {
+        const Control combo = find.Item(find_text::Search);
+        combo.SetText(text);
+        find.Send(WM_COMMAND, MAKEWPARAM(find_text::Search, CBN_EDITCHANGE), AsParam(HWND(combo)));
+        find.Push(L"Find Next");
+    };
+    for (const wchar_t* text : {L"alpha", L"beta", L"gamma", L"gamma", L"alpha"})
+        search(text);
+    const Texts searched = find.Item(find_text::Search).Items();
+    EXPECT_EQ(Texts(searched.begin(), searched.begin() + 3), (Texts{L"alpha", L"gamma", L"beta"}));
+    find.Item(find_text::Backwards).Click();
+    search(L"beta");
+    find.Push(L"Close");
+    EXPECT_EVENTUALLY(!IsWindow(find));
+
+    m_ide.Command(cmd::Find);
+    find = WaitForDialog(L"Find Text");
+    EXPECT_TRUE(find.Item(find_text::Backwards).IsChecked());
+    find.Item(find_text::Backwards).Click();
+    search(L"delta");
+    find.Push(L"Close");
+    EXPECT_EVENTUALLY(!IsWindow(find));
+}
+
 TEST_F(FileEditor, OptionsAreCheckedAndThenAppliedAtOnce)
 {
     Open(L"options.srw", "\tx");
