@@ -5,6 +5,7 @@
 #include "dbdriver/admin.h"
 #include "dbdriver/resource_ids.h"
 
+#include "kz/database/connection_cache.h"
 #include "kz/shared/memory.h"
 #include "support/com_object.h"
 #include "support/handles.h"
@@ -443,6 +444,9 @@ public:
         std::fill(statement.begin(), statement.end(), L'\0');
         if (!done)
             return Refused(m_request, IDS_QVJ_EDITOR_LOGIN);
+        // A connection kept for the old password must not serve a caller who still gives it.
+        if (m_login)
+            db::shr_CmDropLogin(login->c_str(), nullptr, kConnectionKind);
         m_modified = false;
         if (record)
             *record = NewSharedText(*login);

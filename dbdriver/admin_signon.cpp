@@ -4,6 +4,7 @@
 #include "dbdriver/admin.h"
 #include "dbdriver/resource_ids.h"
 
+#include "kz/database/connection_cache.h"
 #include "kz/database/layer.h"
 #include "kz/database/request_codes.h"
 #include "kz/shared/memory.h"
@@ -217,6 +218,8 @@ void PasswordOk(HWND dialog, PasswordDialogParm* parm)
         std::fill(password.begin(), password.end(), L'\0');
         return;
     }
+    // A connection kept for the old password must not serve a caller who still gives it.
+    db::shr_CmDropLogin(parm->login->name.c_str(), nullptr, kConnectionKind);
     if (request->logId && parm->login->name == request->logId)
         shr_DbSetText(request, &request->logPass, password.c_str());
     parm->login->password = password;

@@ -4,6 +4,7 @@
 #include "kz/database/connection_cache.h"
 #include "kz/database/connection.h"
 
+#include "support/secret.h"
 #include "support/text.h"
 
 #include <list>
@@ -13,14 +14,26 @@
 namespace kz::db {
 namespace {
 
+// A cache knows its password by a salted hash, to match callers, and protected, to open new connections; never in
+// the clear.
 struct Cache {
     std::wstring name;
     std::wstring logId;
-    std::wstring password;
+    std::string salt;
+    std::string passwordHash;
+    std::string protectedPassword; // empty for an empty password
     std::wstring server;
     std::wstring kind;
     std::vector<void*> idle;
     std::vector<void*> busy;
+    bool retired = false; // its login's password changed: it matches no caller, and keeps no connection given back
+
+    bool Matches(std::wstring_view login, std::wstring_view password, std::wstring_view onServer,
+                 std::wstring_view ofKind) const
+    {
+        return name.empty() && !retired && logId == login && server == onServer && EqualsNoCase(kind, ofKind)
+               && SaltedHash(salt, password) == std::optional<std::string>(passwordHash);
+    }
 };
 
 struct Registry {
@@ -50,11 +63,33 @@ Cache* Find(Registry& registry, std::wstring_view logId, std::wstring_view passw
             std::wstring_view kind)
 {
     for (Cache& cache : registry.caches) {
-        if (cache.name.empty() && cache.logId == logId && cache.password == password && cache.server == server
-            && EqualsNoCase(cache.kind, kind))
+        if (cache.Matches(logId, password, server, kind))
             return &cache;
     }
     return nullptr;
+}
+
+int Fail(int code, const std::wstring& message);
+
+// The cache of that login and password, made when there is none; null when the password cannot be kept safely.
+Cache* FindOrAdd(Registry& registry, std::wstring_view logId, std::wstring_view password, std::wstring_view server,
+                 std::wstring_view kind)
+{
+    if (Cache* found = Find(registry, logId, password, server, kind))
+        return found;
+    Cache cache{.logId = std::wstring(logId), .server = std::wstring(server), .kind = std::wstring(kind)};
+    const auto salt = RandomBytes(16);
+    const auto hash = salt ? SaltedHash(*salt, password) : std::nullopt;
+    const auto kept = password.empty() ? std::optional<std::string>(std::string()) : ProtectSecret(password);
+    if (!hash || !kept) {
+        Fail(cm::Failed, L"The connection cache cannot keep the password safely on this system.");
+        return nullptr;
+    }
+    cache.salt = *salt;
+    cache.passwordHash = *hash;
+    cache.protectedPassword = *kept;
+    registry.caches.push_back(std::move(cache));
+    return &registry.caches.back();
 }
 
 int Fail(int code, const std::wstring& message)
@@ -68,9 +103,17 @@ int Open(Registry& registry, Cache& cache, std::wstring_view kind, void* handler
     const tagCmConnector* connector = ConnectorOf(registry, cache.kind.empty() ? kind : cache.kind);
     if (!connector)
         return Fail(cm::NotFound, Format(L"No connections of the kind \"%s\" can be made.", std::wstring(kind)));
+    std::wstring password;
+    if (!cache.protectedPassword.empty()) {
+        auto unprotected = UnprotectSecret(cache.protectedPassword);
+        if (!unprotected)
+            return Fail(cm::Failed, L"The connection cache could not read back the password it keeps.");
+        password = std::move(*unprotected);
+    }
     wchar_t message[1024] = {};
-    const int result = connector->open(cache.logId.c_str(), cache.password.c_str(), cache.server.c_str(), handlers,
+    const int result = connector->open(cache.logId.c_str(), password.c_str(), cache.server.c_str(), handlers,
                                        connection, message, 1024);
+    SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
     if (result != cm::Success)
         return Fail(result, message);
     return cm::Success;
@@ -85,12 +128,12 @@ int Get(void** handle, const wchar_t* logId, const wchar_t* password, const wcha
     Registry& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
     auto* cache = static_cast<Cache*>(*handle);
-    if (!cache) {
-        cache = Find(registry, OrEmpty(logId), OrEmpty(password), OrEmpty(server), OrEmpty(kind));
-        if (!cache) {
-            registry.caches.push_back({{}, OrEmpty(logId), OrEmpty(password), OrEmpty(server), OrEmpty(kind), {}, {}});
-            cache = &registry.caches.back();
-        }
+    // A caller who names a login gets a connection of that login and password alone, whatever handle it holds.
+    const bool named = logId || password;
+    if (!cache || (named && !cache->Matches(OrEmpty(logId), OrEmpty(password), OrEmpty(server), OrEmpty(kind)))) {
+        cache = FindOrAdd(registry, OrEmpty(logId), OrEmpty(password), OrEmpty(server), OrEmpty(kind));
+        if (!cache)
+            return cm::Failed;
         *handle = cache;
     }
     if (!own && !cache->idle.empty()) {
@@ -132,13 +175,9 @@ KZ_API int shr_CmGetCache(const wchar_t* logId, const wchar_t* password, const w
         return cm::Failed;
     Registry& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
-    Cache* found = Find(registry, OrEmpty(logId), OrEmpty(password), OrEmpty(server), OrEmpty(kind));
-    if (!found) {
-        registry.caches.push_back({{}, OrEmpty(logId), OrEmpty(password), OrEmpty(server), OrEmpty(kind), {}, {}});
-        found = &registry.caches.back();
-    }
+    Cache* found = FindOrAdd(registry, OrEmpty(logId), OrEmpty(password), OrEmpty(server), OrEmpty(kind));
     *cache = found;
-    return cm::Success;
+    return found ? cm::Success : cm::Failed;
 }
 
 KZ_API int shr_CmGetCacheByName(const wchar_t* name, void** cache)
@@ -191,10 +230,31 @@ KZ_API int shr_CmReleaseConnection(void** cache, const wchar_t*, const wchar_t*,
     const tagCmConnector* connector = ConnectorOf(registry, entry->kind.empty() ? OrEmpty(kind) : entry->kind);
     if (!connector)
         return Fail(cm::NotFound, L"The connection's kind is no longer known.");
-    if (option == cache_option::Unused && (!connector->reset || connector->reset(connection)))
+    if (option == cache_option::Unused && !entry->retired && (!connector->reset || connector->reset(connection)))
         entry->idle.push_back(connection);
     else
         connector->close(connection);
+    return cm::Success;
+}
+
+KZ_API int shr_CmDropLogin(const wchar_t* logId, const wchar_t* server, const wchar_t* kind)
+{
+    if (!logId)
+        return cm::Failed;
+    Registry& registry = TheRegistry();
+    std::lock_guard guard(registry.lock);
+    for (Cache& cache : registry.caches) {
+        if (!cache.name.empty() || cache.logId != logId || (server && cache.server != server)
+            || (kind && !EqualsNoCase(cache.kind, kind)))
+            continue;
+        cache.retired = true;
+        const tagCmConnector* connector = ConnectorOf(registry, cache.kind);
+        for (void* connection : cache.idle) {
+            if (connector)
+                connector->close(connection);
+        }
+        cache.idle.clear();
+    }
     return cm::Success;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The connection cache of the shared utilities. Drivers take their connections from it and give them back, so that a
-// connection outlives one transaction record when the cache keeps it. A cache is named by login, server and kind, or
-// by a name of its own; a connection is made by the connector that its kind was registered with.
+// connection outlives one transaction record when the cache keeps it. A cache is named by login, password, server and
+// kind (the password compared by a salted hash, and kept only protected), or by a name of its own; a connection is made
+// by the connector that its kind was registered with.
 
 #include "kz/base.h"
 
@@ -42,6 +43,9 @@ KZ_API int shr_CmGetProxyConnection(void** cache, const wchar_t* logId, const wc
 // option cache_option::Drop closes it; cache_option::Unused keeps it for the next user.
 KZ_API int shr_CmReleaseConnection(void** cache, const wchar_t* logId, const wchar_t* password, const wchar_t* server,
                                    const wchar_t* kind, void* connection, int option);
+// After a login's password changed: its caches match no caller from then on, their idle connections are closed, and
+// their busy ones close when given back. A null server or kind stands for every one.
+KZ_API int shr_CmDropLogin(const wchar_t* logId, const wchar_t* server, const wchar_t* kind);
 // The message of the last failure on this thread, or empty.
 KZ_API const wchar_t* shr_CmLastMessage();
 
