@@ -61,6 +61,10 @@ void MakeXmlOptions(tagDBRequest* request);
 // statement's options clause gives (the defaults without one); a text on the record's heap (xml_options.cpp).
 void MakeXmlResult(tagDBRequest* request, bool schema);
 
+// A DBParm text without what carries a secret: the parameters of the secret keys (LogPass, ...), and each secret of a
+// connect string that a value holds (parameters.cpp).
+std::wstring DbParmWithoutSecrets(std::wstring_view dbParm);
+
 // Appends a driver's trace line, the text that request 241 carries, to the database trace file (trace.cpp).
 void WriteTraceLine(const tagDBRequest* request);
 

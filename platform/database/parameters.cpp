@@ -3,6 +3,7 @@
 #include "platform/database/layer_state.h"
 
 #include "kz/shared/memory.h"
+#include "support/connect_string.h"
 #include "support/text.h"
 
 namespace kz::db {
@@ -87,6 +88,17 @@ int NumberOf(const std::wstring& value)
 }
 
 } // namespace
+
+std::wstring DbParmWithoutSecrets(std::wstring_view dbParm)
+{
+    std::vector<Parm> parms = Parse(dbParm);
+    std::erase_if(parms, [](const Parm& parm) { return IsSecretKey(parm.name); });
+    for (Parm& parm : parms) {
+        if (parm.value.find(L'=') != std::wstring::npos)
+            parm.value = WithoutSecrets(parm.value);
+    }
+    return Write(parms);
+}
 
 KZ_API int shr_DbParmParse(tagDBRequest* request, ItemList** parms)
 {

@@ -4,6 +4,7 @@
 #include "platform/database/layer_state.h"
 
 #include "kz/shared/memory.h"
+#include "support/connect_string.h"
 #include "support/text.h"
 
 namespace kz::db {
@@ -74,39 +75,13 @@ bool Connected(const tagDBRequest* request)
     return request->clientConnection || request->connection;
 }
 
-// A DBParm text without what carries a password: "PWD=..." inside a connect string, "LogPass=...".
-std::wstring WithoutSecrets(std::wstring_view text)
-{
-    std::wstring clean(text);
-    for (const wchar_t* key : {L"pwd=", L"password=", L"logpass="}) {
-        for (size_t at = FindNoCase(clean, key); at != std::wstring::npos; at = FindNoCase(clean, key, at)) {
-            const bool start = at == 0 || !iswalnum(clean[at - 1]);
-            if (!start) {
-                at += wcslen(key);
-                continue;
-            }
-            size_t end = at + wcslen(key);
-            if (end < clean.size() && clean[end] == L'{') {
-                const size_t close = clean.find(L'}', end);
-                end = close == std::wstring::npos ? clean.size() : close + 1;
-            } else {
-                end = clean.find_first_of(L";,'", end);
-                if (end == std::wstring::npos)
-                    end = clean.size();
-            }
-            if (end < clean.size() && clean[end] == L';')
-                ++end;
-            clean.erase(at, end - at);
-        }
-    }
-    return clean;
-}
-
 void LoginText(tagDBRequest* request, LayerState* state)
 {
+    // A server or database name may hold a whole connect string, with its password.
     const std::wstring text =
-        Format(L"DBMS=%s;ServerName=%s;Database=%s;LogId=%s;DBParm=%s", request->dbmsName, OrEmpty(request->serverName),
-               OrEmpty(request->databaseName), OrEmpty(request->logId), WithoutSecrets(OrEmpty(request->dbParmText)));
+        Format(L"DBMS=%s;ServerName=%s;Database=%s;LogId=%s;DBParm=%s", request->dbmsName,
+               WithoutSecrets(OrEmpty(request->serverName)), WithoutSecrets(OrEmpty(request->databaseName)),
+               OrEmpty(request->logId), DbParmWithoutSecrets(OrEmpty(request->dbParmText)));
     FreeText(request->heap, state->loginText);
     state->loginText = shr_StrDup(request->heap, text.c_str());
     request->result = reinterpret_cast<intptr_t>(state->loginText);

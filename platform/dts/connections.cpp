@@ -4,19 +4,13 @@
 #include "kz/shared/memory.h"
 #include "platform/dts/db_parm.h"
 #include "platform/dts/resource_ids.h"
+#include "support/connect_string.h"
 #include "support/text.h"
 
 namespace kz::dts {
 namespace {
 
 using namespace db;
-
-// The keys of a connect string whose values are secrets.
-bool IsPasswordKey(std::wstring_view key)
-{
-    const std::wstring_view name = Trim(key);
-    return EqualsNoCase(name, L"PWD") || EqualsNoCase(name, L"Password");
-}
 
 const wchar_t* OrNull(const std::wstring& text)
 {
@@ -79,23 +73,12 @@ bool NeedsLogin(const Profile& profile)
         return true;
     if (!profile.logPassword.empty())
         return false;
-    for (const std::wstring& part : Split(DbParmValue(profile.dbParm, L"ConnectString"), L';')) {
-        const size_t equals = part.find(L'=');
-        if (equals != std::wstring::npos && IsPasswordKey(std::wstring_view(part).substr(0, equals)))
-            return false;
-    }
-    return true;
+    return SecretOf(DbParmValue(profile.dbParm, L"ConnectString")).empty();
 }
 
 std::wstring ShownConnectString(const std::wstring& connectString)
 {
-    std::vector<std::wstring> shown;
-    for (const std::wstring& part : Split(connectString, L';')) {
-        const size_t equals = part.find(L'=');
-        if (equals == std::wstring::npos || !IsPasswordKey(std::wstring_view(part).substr(0, equals)))
-            shown.push_back(part);
-    }
-    return Join(shown, L";");
+    return WithoutSecrets(connectString);
 }
 
 } // namespace kz::dts

@@ -3,6 +3,7 @@
 #include "kz/database/signon.h"
 #include "kz/shared/keys.h"
 #include "platform/dts/db_parm.h"
+#include "support/connect_string.h"
 #include "support/key.h"
 #include "support/path.h"
 #include "support/profile.h"
@@ -63,22 +64,24 @@ HRESULT WriteSecret(const Key& key, const wchar_t* name, const std::wstring& sec
     return protectedBytes ? key.SetBytes(name, *protectedBytes) : E_FAIL;
 }
 
-// A password written into the connect string is kept as the profile's password instead, protected; the driver gives
-// it to the data source with the log-in.
-Profile WithoutPasswordInConnectString(Profile profile)
+// A password written into the connect string, or as LogPass in DBParm, is kept as the profile's password instead,
+// protected; the driver gives it to the data source with the log-in. The connect string is read by the rules of
+// ODBC, so that a braced password is taken whole, and every secret of it is taken out.
+Profile WithoutPasswordsInDbParm(Profile profile)
 {
     const std::wstring connectString = DbParmValue(profile.dbParm, L"ConnectString");
-    std::vector<std::wstring> kept;
-    for (const std::wstring& part : Split(connectString, L';')) {
-        const size_t equals = part.find(L'=');
-        const std::wstring_view key = Trim(std::wstring_view(part).substr(0, equals));
-        if (equals != std::wstring::npos && (EqualsNoCase(key, L"PWD") || EqualsNoCase(key, L"Password")))
-            profile.logPassword = part.substr(equals + 1);
-        else
-            kept.push_back(part);
+    const std::wstring secret = SecretOf(connectString);
+    const std::wstring cleaned = WithoutSecrets(connectString);
+    if (cleaned != connectString) {
+        if (!secret.empty())
+            profile.logPassword = secret;
+        profile.dbParm = WithDbParmValue(profile.dbParm, L"ConnectString", cleaned);
     }
-    if (kept.size() != Split(connectString, L';').size())
-        profile.dbParm = WithDbParmValue(profile.dbParm, L"ConnectString", Join(kept, L";"));
+    const std::wstring logPass = DbParmValue(profile.dbParm, L"LogPass");
+    if (!logPass.empty()) {
+        profile.logPassword = logPass;
+        profile.dbParm = WithoutDbParmValue(profile.dbParm, L"LogPass");
+    }
     return profile;
 }
 
@@ -116,7 +119,7 @@ HRESULT WriteProfile(const Profile& written)
 {
     if (!IsValidProfileName(written.name))
         return E_INVALIDARG;
-    const Profile profile = WithoutPasswordInConnectString(written);
+    const Profile profile = WithoutPasswordsInDbParm(written);
     // Protect first, so that a failure leaves no half-written profile.
     for (const TextValue& value : kSecrets) {
         if (!(profile.*value.field).empty() && !ProtectSecret(profile.*value.field))

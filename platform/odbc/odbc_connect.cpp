@@ -3,6 +3,7 @@
 #include "platform/odbc/odbc_connection.h"
 
 #include "kz/shared/memory.h"
+#include "support/connect_string.h"
 #include "support/host_path.h"
 #include "support/text.h"
 
@@ -10,56 +11,6 @@ namespace kz::odbc {
 namespace {
 
 using namespace db;
-
-// A value of a connect string: braced when it holds what would end it.
-std::wstring ConnectValue(std::wstring_view value)
-{
-    if (value.find_first_of(L";{}") == std::wstring_view::npos)
-        return std::wstring(value);
-    return L"{" + ReplaceAll(value, L"}", L"}}") + L"}";
-}
-
-struct Pair {
-    std::wstring key;
-    std::wstring value;
-};
-
-// "Key=Value;Key={va;lue}" into its pairs.
-std::vector<Pair> SplitConnectString(std::wstring_view text)
-{
-    std::vector<Pair> pairs;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t equals = text.find(L'=', at);
-        if (equals == std::wstring_view::npos)
-            break;
-        Pair pair{std::wstring(Trim(text.substr(at, equals - at))), {}};
-        at = equals + 1;
-        if (at < text.size() && text[at] == L'{') {
-            for (++at; at < text.size(); ++at) {
-                if (text[at] == L'}') {
-                    if (at + 1 < text.size() && text[at + 1] == L'}') {
-                        pair.value += L'}';
-                        ++at;
-                        continue;
-                    }
-                    ++at;
-                    break;
-                }
-                pair.value += text[at];
-            }
-            const size_t end = text.find(L';', at);
-            at = end == std::wstring_view::npos ? text.size() : end + 1;
-        } else {
-            const size_t end = text.find(L';', at);
-            pair.value = Trim(text.substr(at, end == std::wstring_view::npos ? std::wstring_view::npos : end - at));
-            at = end == std::wstring_view::npos ? text.size() : end + 1;
-        }
-        if (!pair.key.empty())
-            pairs.push_back(std::move(pair));
-    }
-    return pairs;
-}
 
 bool IsWindowsPath(std::wstring_view value)
 {
@@ -81,22 +32,23 @@ constexpr const wchar_t* kFileKeys[] = {L"database", L"dbq", L"databasefile", L"
 
 std::wstring WithHostPaths(std::wstring_view connectString)
 {
-    std::wstring result;
-    for (Pair& pair : SplitConnectString(connectString)) {
+    std::vector<ConnectPair> pairs = SplitConnectString(connectString);
+    for (ConnectPair& pair : pairs) {
         for (const wchar_t* key : kFileKeys) {
             if (EqualsNoCase(pair.key, key))
                 pair.value = HostPath(pair.value);
         }
-        result += pair.key + L"=" + ConnectValue(pair.value) + L";";
     }
-    return result;
+    return JoinConnectString(pairs);
 }
 
-bool HasKey(std::wstring_view connectString, std::wstring_view key)
+bool HasKey(std::wstring_view connectString, std::initializer_list<std::wstring_view> keys)
 {
-    for (const Pair& pair : SplitConnectString(connectString)) {
-        if (EqualsNoCase(pair.key, key))
-            return true;
+    for (const ConnectPair& pair : SplitConnectString(connectString)) {
+        for (const std::wstring_view key : keys) {
+            if (EqualsNoCase(pair.key, key))
+                return true;
+        }
     }
     return false;
 }
@@ -119,9 +71,9 @@ std::wstring ConnectStringOf(tagDBRequest* request)
             text = L"DSN=" + ConnectValue(source);
     }
     text = WithHostPaths(text);
-    if (request->logId && *request->logId && !HasKey(text, L"UID"))
+    if (request->logId && *request->logId && !HasKey(text, {L"UID"}))
         text += L"UID=" + ConnectValue(request->logId) + L";";
-    if (request->logPass && *request->logPass && !HasKey(text, L"PWD"))
+    if (request->logPass && *request->logPass && !HasKey(text, {L"PWD", L"Password"}))
         text += L"PWD=" + ConnectValue(request->logPass) + L";";
     return text;
 }

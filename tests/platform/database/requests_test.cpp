@@ -480,15 +480,36 @@ TEST_P(Requests, QuotesNamesByTheSitesRules)
     ASSERT_EQ(site->GetName(site_name::User, user.Out()), S_OK);
 }
 
+// Request 270 names the connection without any secret: braced, spaced, in another case, under another secret key, or
+// in a server name that holds a whole connect string.
 TEST_P(Requests, TheLoginTextNamesNoPassword)
 {
-    shr_DbSetText(request, &request->logPass, L"s3cret");
-    shr_DbParmSet(request, L"ConnectString", L"DSN=x;UID=kz;PWD=s3cret;Port=1");
-    ASSERT_EQ(session->Run(req::LoginText), 0);
-    const std::wstring text = reinterpret_cast<const wchar_t*>(request->result);
-    EXPECT_NE(text.find(L"DBMS=ODBC"), std::wstring::npos) << text;
-    EXPECT_NE(text.find(L"UID=kz"), std::wstring::npos) << text;
-    EXPECT_EQ(text.find(L"s3cret"), std::wstring::npos) << text;
+    struct Case {
+        const wchar_t* server;
+        const wchar_t* dbParm;
+        std::vector<const wchar_t*> secrets; // no part of which may show
+    };
+    const Case cases[] = {
+        {nullptr, L"ConnectString='DSN=x;UID=kz;PWD=s3cret;Port=1'", {L"s3cret"}},
+        {nullptr, L"ConnectString='DSN=x;UID=kz;PWD={Can;Pass};Port=1'", {L"Can", L"Pass"}},
+        {nullptr, L"ConnectString='DSN=x;UID=kz; pwd = {a}}b;c} ;Port=1'", {L"a}", L"b;c", L"}b"}},
+        {nullptr, L"ConnectString='DSN=x;UID=kz;Password=pw1;PWD=pw2'", {L"pw1", L"pw2"}},
+        {nullptr, L"LogPass='s3cret',ConnectString='DSN=x;UID=kz'", {L"s3cret"}},
+        {nullptr, L"ConnectString='DSN=x;UID=kz',logpass=s3cret,DS_Password='dir''s'", {L"s3cret", L"dir"}},
+        {L"DSN=x;UID=kz;PWD={in;server}", L"Async=1", {L"in;", L"server}"}},
+    };
+    for (const Case& c : cases) {
+        shr_DbSetText(request, &request->logPass, L"typed");
+        shr_DbSetText(request, &request->serverName, c.server);
+        shr_DbSetText(request, &request->dbParmText, c.dbParm);
+        ASSERT_EQ(session->Run(req::LoginText), 0);
+        const std::wstring text = reinterpret_cast<const wchar_t*>(request->result);
+        EXPECT_NE(text.find(L"DBMS=ODBC"), std::wstring::npos) << text;
+        EXPECT_NE(text.find(L"UID=kz"), std::wstring::npos) << text;
+        EXPECT_EQ(text.find(L"typed"), std::wstring::npos) << text;
+        for (const wchar_t* secret : c.secrets)
+            EXPECT_EQ(text.find(secret), std::wstring::npos) << c.dbParm << " shows " << secret << ": " << text;
+    }
 }
 
 // Every connection offers XML options; they read back the clause they write, and keep one of another form.

@@ -89,6 +89,39 @@ TEST_F(ProfileStore, APasswordTypedIntoTheConnectStringIsStoredProtectedInstead)
     EXPECT_EQ(read->logPassword, L"t0ps3cret");
 }
 
+// Connect strings are read by the rules of ODBC: a braced password is taken whole, spaces around a key do not hide
+// it, every secret key is taken out, and a LogPass of DBParm is protected too; the stored profile holds no part of
+// any of them, and its password is the secret whole.
+TEST_F(ProfileStore, EverySecretOfDbParmIsStoredProtectedWhole)
+{
+    struct Case {
+        const wchar_t* dbParm;
+        const wchar_t* password;
+        const wchar_t* storedDbParm;
+        std::vector<const wchar_t*> parts; // none of which may be stored in the clear
+    };
+    const Case cases[] = {
+        {L"ConnectString='DSN=a;PWD={Can;Pass};UID=b'", L"Can;Pass", L"ConnectString='DSN=a;UID=b'", {L"Can", L"Pass"}},
+        {L"ConnectString='DSN=a; PWD = {x}}y;z} ;UID=b'", L"x}y;z", L"ConnectString='DSN=a;UID=b'", {L"x}", L"y;z"}},
+        {L"ConnectString='DSN=a;password = spaced ;UID=b'", L"spaced", L"ConnectString='DSN=a;UID=b'", {L"spaced"}},
+        {L"ConnectString='DSN=a;Password=one;PWD=two'", L"one", L"ConnectString='DSN=a'", {L"one", L"two"}},
+        {L"LogPass='s3cret',Release=15", L"s3cret", L"Release=15", {L"s3cret"}},
+        {L"ConnectString='DSN=a;UID=b'", L"", L"ConnectString='DSN=a;UID=b'", {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(dts::WriteProfile(Profile{.name = L"Braced", .dbms = L"ODBC", .dbParm = c.dbParm}), S_OK);
+        const std::string stored = StoredProfileBytes(L"Braced");
+        for (const wchar_t* part : c.parts)
+            EXPECT_FALSE(HoldsSecret(stored, part)) << c.dbParm << " stores " << part;
+        const auto read = dts::ReadProfile(L"Braced");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->dbParm, c.storedDbParm) << c.dbParm;
+        EXPECT_EQ(read->logPassword, c.password) << c.dbParm;
+        EXPECT_EQ(dts::NeedsLogin(*read), c.parts.empty()) << c.dbParm;
+        ASSERT_EQ(dts::DeleteProfile(L"Braced"), S_OK);
+    }
+}
+
 TEST_F(ProfileStore, NamesAreKeysAndDeletingTheCurrentOneForgetsIt)
 {
     for (const wchar_t* name : {L"beta", L"Alpha", L"gamma"})
@@ -145,12 +178,16 @@ TEST(ConnectStrings, APasswordAnywhereMeansNoLogInAndIsNeverShown)
         {L"ConnectString='DSN=a;PWD=b'", L"", false, false},
         {L"ConnectString='DSN=a; password =b'", L"", false, false},
         {L"ConnectString='DSN=a;UID=b'", L"", false, true},
+        {L"ConnectString='DSN=a;PWD={x;y}'", L"", false, false},
+        {L"ConnectString='DSN=a;PWD='", L"", false, true},
     };
     for (const auto& each : kCases) {
         const Profile profile{.logPassword = each.password, .dbParm = each.dbParm, .prompt = each.prompt};
         EXPECT_EQ(dts::NeedsLogin(profile), each.needsLogin) << each.dbParm << L" " << each.password;
     }
     EXPECT_EQ(dts::ShownConnectString(L"Driver=PG;PWD=secret;Server=h;Password=x"), L"Driver=PG;Server=h");
+    EXPECT_EQ(dts::ShownConnectString(L"Driver=PG; PWD ={a;Server=b};Server=h;"), L"Driver=PG;Server=h;");
+    EXPECT_EQ(dts::ShownConnectString(L"Driver={PG;x};Server=h"), L"Driver={PG;x};Server=h");
 }
 
 } // namespace
