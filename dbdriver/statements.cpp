@@ -378,7 +378,7 @@ void ExecuteNonSelect(tagDBRequest* request, const std::wstring& text, bool with
         ReportPending(request);
         if (request->errorCode == 4023 || request->errorCode == 11217 || request->errorCode == 11218)
             request->errorCode = 0;
-        else if (!request->errorCode && (failed || status != 0))
+        else if (!request->errorCode && failed)
             request->errorCode = error::Failed;
         if (request->errorCode)
             C().ct_cancel(nullptr, command, cl::cancel::All);
@@ -1118,23 +1118,51 @@ void TextResult(tagDBRequest* request)
     const auto* query = reinterpret_cast<const wchar_t*>(request->data);
     if (!query || !Connected(request))
         return;
+    cl::Command* command = SendLanguage(request, query);
+    if (!command)
+        return;
+    // Each value in a buffer of 32588 bytes, its terminator included.
+    constexpr int kValueLength = 16294;
+    std::vector<wchar_t> buffer(kValueLength);
+    int16_t indicator = 0;
     std::wstring text;
     bool any = false;
-    struct Into {
-        std::wstring* text;
-        bool* any;
-    } into{&text, &any};
-    QueryRows(
-        request, query, 1,
-        [](void* context, const std::wstring* values, const bool* nulls) {
-            auto* target = static_cast<Into*>(context);
-            std::wstring value = nulls[0] ? std::wstring() : values[0];
-            while (!value.empty() && value.back() == L' ')
-                value.pop_back();
-            *target->any = true;
-            *target->text += value;
-        },
-        &into);
+    int32_t type = 0;
+    while (ResultsStep(request, command, &type) == Succeed) {
+        if (type == cl::result_type::Rows) {
+            cl::DataFormat described{};
+            C().ct_describe(command, 1, &described);
+            const bool unicode = described.type == cl::type::UniChar || described.type == cl::type::UniText;
+            cl::DataFormat format{};
+            format.type = cl::type::UniChar;
+            format.format = cl::fmt::NullTerminate;
+            format.maxLength = kValueLength * static_cast<int32_t>(sizeof(wchar_t));
+            C().ct_bind(command, 1, &format, buffer.data(), nullptr, &indicator);
+            cl::RetCode fetched;
+            while ((fetched = C().ct_fetch(command, cl::kUnused, cl::kUnused, cl::kUnused, nullptr)) == Succeed
+                   || fetched == cl::rc::RowFail) {
+                any = true;
+                // A value longer than the room is cut there, which is not a failure of the query.
+                if (fetched == cl::rc::RowFail)
+                    DropPending(request);
+                if (indicator == -1)
+                    continue;
+                std::wstring value(buffer.data());
+                // Unicode values come padded to their width; the others as they are.
+                if (unicode)
+                    while (!value.empty() && value.back() == L' ')
+                        value.pop_back();
+                text += value;
+            }
+        } else if (type == cl::result_type::Status) {
+            ReadReturnStatus(request, command);
+        } else if (type != cl::result_type::Done && type != cl::result_type::Succeeded) {
+            ReportPending(request);
+            C().ct_cancel(nullptr, command, cl::cancel::All);
+        }
+    }
+    ReportPending(request);
+    DropCommand(request, command);
     if (any)
         request->result = reinterpret_cast<intptr_t>(shr_StrDup(request->heap, text.c_str()));
 }

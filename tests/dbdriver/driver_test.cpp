@@ -1279,6 +1279,11 @@ TEST_F(Driver, ServerTimeTextResultsAndPlans)
     ASSERT_EQ(Run(req::TextResult), 0) << m_request->messageText;
     ASSERT_NE(m_request->result, 0);
     EXPECT_STREQ(reinterpret_cast<const wchar_t*>(m_request->result), L"abc");
+    // A long value is cut at the room of one value: 16,293 characters.
+    m_request->data = reinterpret_cast<intptr_t>(L"select repeat('x', 20000) || 'y'");
+    ASSERT_EQ(Run(req::TextResult), 0) << m_request->messageText;
+    ASSERT_NE(m_request->result, 0);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(m_request->result)), std::wstring(16293, L'x'));
 
     shr_DbSetText(m_request, &m_request->statementText, L"select * from pg_class where relname = 'x'");
     ASSERT_EQ(Run(req::ShowPlan), 0) << m_request->messageText;
