@@ -1368,18 +1368,32 @@ TEST_F(Driver, ConditionsOfAClauseAndOuterJoinsAreWrittenForTheServer)
         int error = 0;
     };
     const Case cases[] = {
-        {L"select * from t where a = 1 and b > 2", 3, L"a = 1 and;b > 2 ;"},
-        {L"select * from a, b where a.x *= b.y", 3, L"a.x = b.y ;"},
-        {L"select * from t where 'where' = x /* where */", 3, L"'where' = x ;"},
+        {L"select * from t where a = 1 and b > 2", 3, L"a = 1 and 0;b > 2  0;"},
+        {L"select * from a, b where a.x *= b.y", 3, L"a.x = b.y  1;"},
+        {L"select * from a, b where a.x =* b.y or (c <> all (select d from e))", 3,
+         L"a.x = b.y or 2;(c <> all (select d from e)  0;"},
+        {L"select * from t where a not like 'x%' and b is not null group by a", 3,
+         L"a not like 'x%' and 0;b is not null  0;"},
+        // What the reader does not take: a clause that begins with exists, a comment inside it, operators of
+        // other dialects, an expression on the left.
+        {L"select * from t where exists (select 1 from u)", 3, nullptr},
+        {L"select * from t where not exists (select 1 from u)", 3, nullptr},
+        {L"select * from t where a = 1 /* note */ and b = 2", 3, nullptr},
+        {L"select * from t where a != 1", 3, nullptr},
+        {L"select * from t where a ilike 'x'", 3, nullptr},
+        {L"select * from t where a + 1 > 2", 3, nullptr},
+        {L"select * from t where 'where' = x", 3, L"'where' = x  0;"},
+        {L"select * from t /* where */ where x = 1", 3, L"x = 1  0;"},
         {L"select * from t", 3, nullptr},
         {L"select a from t group by a having count(*) > 1", 3, nullptr},
-        {L"select a from t group by a having count(*) > 1", 4, L"count(*) > 1 ;"},
+        {L"select a, count(*) n from t group by a having n > 1", 4, L"n > 1  0;"},
+        {L"select a from t group by a having count(*) > 1", 4, nullptr},
         {L"select * from t where (a = 1 and (b = 2)", 3, nullptr},
-        {L"select * from t where", 3, nullptr},
+        {L"select * from t where", 3, L""},
         {L"select * from t /* where a = 1", 3, nullptr},
         // A fault after an outer join was read is reported, with the conditions read before it.
-        {L"select * from a, b where a.x *= b.y and b.z >", 3, L"a.x = b.y ;", error::Failed},
-        {L"select * from a, b where b.z > and a.x *= b.y", 3, nullptr},
+        {L"select * from a, b where a.x *= b.y and b.z >", 3, L"a.x = b.y  1;", error::Failed},
+        {L"select * from a, b where b.z > 1 and a.x *= b.y and c =", 3, L"b.z > 1 and 0;a.x = b.y  1;", error::Failed},
         {L"select * from t where a = 1 and b >", 3, nullptr},
     };
     for (const Case& c : cases) {
@@ -1392,11 +1406,12 @@ TEST_F(Driver, ConditionsOfAClauseAndOuterJoinsAreWrittenForTheServer)
             EXPECT_EQ(list, nullptr) << c.text;
             continue;
         }
+        EXPECT_NE(list, nullptr) << c.text;
         std::wstring seen;
         for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
             const auto* condition = static_cast<tagDBCondition*>(item);
-            seen += Format(L"%s %s %s %s;", condition->left, condition->op, OrEmpty(condition->right),
-                           OrEmpty(condition->connector));
+            seen += Format(L"%s %s %s %s %d;", condition->left, condition->op, OrEmpty(condition->right),
+                           OrEmpty(condition->connector), condition->join);
         }
         EXPECT_EQ(seen, c.conditions) << c.text;
         shr_SqlConditionsFree(m_request, list);
