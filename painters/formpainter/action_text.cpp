@@ -5,8 +5,8 @@
 namespace kz::form {
 namespace {
 
-constexpr std::wstring_view kClickedHead = L"event clicked;";
-constexpr std::wstring_view kClickedTail = L"\r\nend event\r\n";
+constexpr std::wstring_view kClickedHead = L"on clicked;";
+constexpr std::wstring_view kClickedTail = L"\r\nend on";
 
 std::wstring_view Trim(std::wstring_view text)
 {

@@ -1442,11 +1442,11 @@ void CKZWS_FormPainter::WriteOpenScript()
 {
     std::wstring transactions;
     std::wstring retrievals;
+    std::wstring others;
     for (CDS_Object* object : document.Controls()) {
         const FormRecord* record = RecordOf(object);
         if (!record && object != document.Main() && object->m_typeId == systype::Ravelin) {
-            transactions += object->m_szName + L".SetTransObject( sqlca )\r\n";
-            retrievals += object->m_szName + L".Retrieve()\r\n";
+            others += object->m_szName + L".SetTransObject( sqlca )\r\n" + object->m_szName + L".Retrieve()\r\n";
             continue;
         }
         if (!record || !record->hasContent)
@@ -1458,7 +1458,8 @@ void CKZWS_FormPainter::WriteOpenScript()
         if (record->kind & kind::Master)
             retrievals += object->m_szName + L".TriggerEvent( \"rowfocuschanged\" )\r\n";
     }
-    const std::wstring body = transactions + retrievals;
+    // The form is a copy of its style, not a descendant: its own form controls are retrieved here too.
+    const std::wstring body = transactions + retrievals + others;
     RuntimeSession* session = context->session;
     const ClassHandle window = document.Main()->m_hClass;
     const ScriptIndex present = vm_ScriptFindByName(session, window, L"open");
@@ -1467,7 +1468,7 @@ void CKZWS_FormPainter::WriteOpenScript()
             vm_ScriptClearSource(session, window, present);
         return;
     }
-    const std::wstring script = L"event open;" + body + L"end event\r\n";
+    const std::wstring script = L"on open; call super::open;\r\n" + body + L"\r\nend on";
     const bool compiled = cmp_CompileScript(context->compiler, window, script.c_str());
     const ScriptIndex index = vm_LastCompiledScript(session);
     cmp_CompileEnd(context->compiler);

@@ -122,7 +122,7 @@ std::wstring DetailSelect(std::wstring_view select, const std::vector<RelationPa
 std::wstring RowFocusScript(const std::wstring& master, const std::wstring& detail,
                             const std::vector<RelationPair>& pairs)
 {
-    std::wstring script = L"event rowfocuschanged;long lRow\r\nif " + master
+    std::wstring script = L"on rowfocuschanged;long lRow\r\nif " + master
                           + L".Describe(\"ravelin.queryMode\")<>\"yes\" then\r\n   lRow = " + master
                           + L".GetRow()\r\n   if lRow <> 0 then\r\n      " + detail + L".Retrieve(&\r\n";
     for (size_t i = 0; i < pairs.size(); ++i) {
@@ -132,7 +132,7 @@ std::wstring RowFocusScript(const std::wstring& master, const std::wstring& deta
         script += L"                " + master + L"." + getter + L"( lRow, \"" + pairs[i].masterColumn + L"\" )";
         script += i + 1 < pairs.size() ? L", & \r\n" : L" )\r\n   end if\r\nend if\r\n";
     }
-    return script + L"end event\r\n";
+    return script + L"\r\nend on";
 }
 
 std::wstring RelationText(const std::vector<RelationPair>& pairs)

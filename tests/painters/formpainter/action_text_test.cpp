@@ -16,7 +16,7 @@ TEST(ActionText, NamesAndLabels)
 TEST(ActionText, TheStoredScriptGivesItsActionAndCall)
 {
     const std::wstring script = ClickedScript(L"Close( parent )");
-    EXPECT_EQ(script, L"event clicked;Close( parent )\r\nend event\r\n");
+    EXPECT_EQ(script, L"on clicked;Close( parent )\r\nend on");
     EXPECT_EQ(CalledAction(script), L"Close");
     EXPECT_EQ(StoredCall(script), L"Close( parent )");
     EXPECT_EQ(CalledAction(L"event clicked;\r\nend event\r\n"), L"");

@@ -715,7 +715,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     WaitFor(L"the action dialog to end", [&] { return !IsWindow(action); });
     reopened.Command(kSaveForm);
     WaitFor(L"the saved button", [&] {
-        return s_workspace->Read(L"w_e.srw").find(L"event clicked;Close( parent )\r\nend event") != std::wstring::npos;
+        return s_workspace->Read(L"w_e.srw").find(L"on clicked;Close( parent )\r\nend on") != std::wstring::npos;
     });
     // Asked again, the dialog shows the action that the button performs.
     Ide().Command(cmd::EditScript);
@@ -1231,7 +1231,7 @@ TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDel
     WaitFor(L"the action dialog to end", [&] { return !IsWindow(action); });
     sheet.Command(kSaveForm);
     WaitFor(L"the saved button", [&] {
-        return s_workspace->Read(L"w_act.srw").find(L"event clicked;Wf_Show( \"abc\", 3 )\r\nend event")
+        return s_workspace->Read(L"w_act.srw").find(L"on clicked;Wf_Show( \"abc\", 3 )\r\nend on")
                != std::wstring::npos;
     });
 
@@ -2087,7 +2087,9 @@ TEST_F(FormPainterTest, APlainRavelinControlOfAFormRetrievesWhenTheFormOpens)
     WaitFor(L"the Ravelin control", [&] { return !!sheet.OfClass(kRavelinControlClass); });
     sheet.Command(kSaveForm);
     WaitFor(L"the saved open event", [&] {
-        return s_workspace->Read(L"w_list.srw").find(L"rv_list.SetTransObject( sqlca )\r\nrv_list.Retrieve()\r\n")
+        return s_workspace->Read(L"w_list.srw")
+                   .find(L"on open; call super::open;\r\nrv_list.SetTransObject( sqlca )\r\nrv_list.Retrieve()\r\n"
+                         L"\r\nend on")
                != std::wstring::npos;
     });
     sheet.Post(WM_CLOSE);

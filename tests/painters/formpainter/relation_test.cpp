@@ -35,13 +35,13 @@ TEST(Relation, TheDetailSelectReplacesItsWhereAndKeepsWhatFollows)
 TEST(Relation, TheMasterRetrievesTheDetailWithEachPairsValue)
 {
     const std::wstring script = RowFocusScript(L"rv_master_12many", L"rv_detail_12many", kTwoPairs);
-    EXPECT_EQ(script.rfind(L"event rowfocuschanged;long lRow\r\nif rv_master_12many.Describe(", 0), 0u) << script;
+    EXPECT_EQ(script.rfind(L"on rowfocuschanged;long lRow\r\nif rv_master_12many.Describe(", 0), 0u) << script;
     EXPECT_NE(script.find(L"rv_detail_12many.Retrieve(&\r\n"
                           L"                rv_master_12many.GetItemNumber( lRow, \"order_line_order_id\" ), & \r\n"
                           L"                rv_master_12many.GetItemDate( lRow, \"order_line_line_no\" ) )\r\n"),
               std::wstring::npos)
         << script;
-    EXPECT_TRUE(script.ends_with(L"end if\r\nend event\r\n"));
+    EXPECT_TRUE(script.ends_with(L"end if\r\n\r\nend on"));
     EXPECT_EQ(RelationText(kTwoPairs),
               L"order_line_order_id,order_line.order_id,number;order_line_line_no,line_no,date;");
 }
