@@ -20,6 +20,7 @@ namespace {
 
 constexpr wchar_t kToolbarPath[] = L"Toolbar\\1000 15";
 constexpr wchar_t kSeparatorId[] = L"-1";
+constexpr wchar_t kFolderPlaceholder[] = L"$|DEV|$";
 constexpr const wchar_t* kValueNames[] = {L"RefCount", L"RunMin", L"Cmd", L"PicPath", L"IsAdmin", L"Text", L"Micro"};
 constexpr CommandId kToolkitCommands[] = {2424, 2426, 2456, 2530, 2566, 2570, 2588, 2592, 2610, 2680, 2756, 2768};
 constexpr GUID kXmlReaderId = MakeGuid("{7279FC81-709D-4095-B63D-69FE4B0D9030}");
@@ -95,7 +96,11 @@ private:
     void TakeValue(const std::wstring& element, const std::wstring& value)
     {
         if (element == L"cmd") {
-            m_current.values[element] = ReplaceAll(value, L"$|DEV|$", m_location);
+            // The placeholder stands for the toolkit's folder once, at its first place.
+            std::wstring line = value;
+            if (const size_t at = line.find(kFolderPlaceholder); at != line.npos)
+                line.replace(at, std::size(kFolderPlaceholder) - 1, m_location);
+            m_current.values[element] = line;
         } else if (element == L"picpath") {
             m_current.values[element] = JoinPath(m_folder, value);
         } else if (element != L"la") {

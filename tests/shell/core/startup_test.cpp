@@ -622,7 +622,7 @@ TEST(FrameToolbars, AToolkitsConfigurationReplacesItsEarlierCommands)
 {
     Ide ide;
     ide.Folder().Write(L"Toolbar\\ToolbarConfig.xml", R"(<config><version lan="en"/><command>
-        <item id="2426" index="2"><Cmd value="$|DEV|$b.exe"/><RefCount value="1"/><PicPath value="b.bmp"/>
+        <item id="2426" index="2"><Cmd value="$|DEV|$b.exe $|DEV|$"/><RefCount value="1"/><PicPath value="b.bmp"/>
             <Text value="B"/><la name="de" value="Zwei"/><la name="EN" value="Two"/></item>
         <item id="-1" index="1"/>
         <item id="2424" index="0"><RefCount value="0"/><Text value="A"/><la name="en" value=""/></item>
@@ -640,7 +640,8 @@ TEST(FrameToolbars, AToolkitsConfigurationReplacesItsEarlierCommands)
     const Key commands = ProductKey().Open(L"Toolbar\\Command");
     EXPECT_EQ(commands.KeyNames(), std::vector<std::wstring>{L"2426"});
     EXPECT_EQ(commands.Open(L"2426").Text(L"Micro"), L"Two");
-    EXPECT_EQ(commands.Open(L"2426").Text(L"Cmd"), L"b.exe");
+    // Without the toolkit its folder is empty; the placeholder stands for it once.
+    EXPECT_EQ(commands.Open(L"2426").Text(L"Cmd"), L"b.exe $|DEV|$");
     EXPECT_EQ(commands.Open(L"2426").Text(L"PicPath"), ide.Folder().Path(L"Toolbar\\b.bmp"));
     EXPECT_FALSE(ShowsToolbar(ide, L"Tessara4"));
 }
