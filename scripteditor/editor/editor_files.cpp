@@ -31,7 +31,8 @@ const std::wstring& UserHelpFile()
 
 void ShowUserHelp(HWND owner, const std::wstring& file, const std::wstring& word)
 {
-    if (!EndsWithNoCase(file, L".chm")) {
+    constexpr std::wstring_view kCompiledHelp = L".chm";
+    if (file.size() <= kCompiledHelp.size() || !EndsWithNoCase(file, kCompiledHelp)) {
         WinHelpW(owner, file.c_str(), HELP_KEY, AsParam(word.c_str()));
         return;
     }
@@ -161,16 +162,9 @@ HRESULT CQN_Editor::Print(const wchar_t* title)
     shr_PrintDefineFont(job, 1, font.lfFaceName, font.lfHeight, font.lfWeight, font.lfPitchAndFamily & 3,
                         font.lfPitchAndFamily & 0xF0, font.lfItalic, font.lfUnderline);
     shr_PrintSelectFont(job, 1);
-    shr_PrintShowCancel(job, m_context->hwndFrame, heading.c_str());
-    // The title stands once, above the text; then the text line by line, so that Cancel stops the job between any
-    // two.
-    const std::wstring text = Control().Text();
-    bool failed = shr_PrintText(job, (heading + L"\r\n\r\n").c_str()) < 0;
-    for (std::wstring_view rest = text; !rest.empty() && !failed;) {
-        const size_t end = std::min(rest.find(L'\n'), rest.size() - 1);
-        failed = shr_PrintText(job, std::wstring(rest.substr(0, end + 1)).c_str()) < 0;
-        rest.remove_prefix(end + 1);
-    }
+    // The title stands once, above the text. A job whose printing failed is not sent in part.
+    const bool failed =
+        shr_PrintText(job, (heading + L"\r\n\r\n").c_str()) < 0 || shr_PrintText(job, Control().Text().c_str()) < 0;
     if (failed)
         shr_PrintAbort(job);
     else

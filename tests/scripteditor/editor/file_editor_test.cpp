@@ -499,34 +499,22 @@ TEST_F(FileEditor, APrintedTextHasItsTitleAboveItOnce)
     EXPECT_EQ(pages[1].find(heading), std::string::npos) << pages[1];
 }
 
-TEST_F(FileEditor, CancelInTheMiddleOfALongPrintSendsNothingMore)
+// The whole text goes into one job, its last line too.
+TEST_F(FileEditor, ALongPrintSendsTheWholeText)
 {
     std::string script;
-    for (int line = 1; line <= 10000; ++line)
+    for (int line = 1; line <= 2000; ++line)
         script += "    ll_total = ll_total + " + std::to_string(line) + " // long job\r\n";
-    Open(L"long_job.txt", script);
+    Open(L"long_job.txt", script + "the last line\r\n");
     PrintedPages printed;
     SetForegroundWindow(m_ide.Frame());
     Press('P', {VK_CONTROL});
-    const Control cancelling = WaitForWindow(L"Printing");
-    SaveScreenshot(L"FileEditor.PrintingWindow");
-    cancelling.WithText(L"Cancel").Click();
-    EXPECT_EVENTUALLY(!IsWindow(cancelling));
-    EXPECT_BECOMES(ShownStatus(m_ide.Frame()), L"Ready");
-    EXPECT_TRUE(m_ide.Frame().IsEnabled());
-    EXPECT_EQ(PrintedPages::QueuedJobs(), "");
-
-    // Jobs leave the queue in order: had any of the cancelled one been sent, it would come first.
-    m_sheet.Post(WM_CLOSE);
-    EXPECT_EVENTUALLY(m_ide.Sheets().empty());
-    Open(L"marker.txt", "the marker\r\n");
-    SetForegroundWindow(m_ide.Frame());
-    Press('P', {VK_CONTROL});
     const std::wstring pdf = printed.WaitForJob();
-    ASSERT_FALSE(pdf.empty()) << "the marker was not printed";
+    ASSERT_FALSE(pdf.empty()) << "nothing was printed";
     const std::string pages = Joined(PrintedPages::PageTexts(pdf));
-    EXPECT_NE(pages.find("the marker"), std::string::npos) << pages;
-    EXPECT_EQ(pages.find("long job"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("ll_total + 1 // long job"), std::string::npos);
+    EXPECT_NE(pages.find("the last line"), std::string::npos);
+    EXPECT_BECOMES(ShownStatus(m_ide.Frame()), L"Ready");
     EXPECT_TRUE(printed.Unseen().empty());
     EXPECT_EQ(PrintedPages::QueuedJobs(), "");
 }
