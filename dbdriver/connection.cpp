@@ -615,10 +615,15 @@ void Commit(tagDBRequest* request)
         ExecuteNonSelect(request, L"commit tran");
     if (!IsLost(ClientConnection(request)))
         return;
-    const std::wstring said = request->errorCode ? request->messageText : L"";
+    const std::wstring gone = LoadText(IDS_QVJ_CONNECTION_GONE, Module());
+    std::wstring said = request->errorCode ? request->messageText : L"";
+    if (said.starts_with(gone))
+        said.erase(0, gone.size());
+    if (!said.empty() && said.front() != L'\n')
+        said.insert(0, L"\n");
     if (!request->errorCode)
         request->errorCode = cl::client_msg::ConnectionLost;
-    SetMessage(request, LoadText(IDS_QVJ_CONNECTION_LOST, Module()) + (said.empty() ? L"" : L"\n" + said));
+    SetMessage(request, LoadText(IDS_QVJ_CONNECTION_LOST, Module()) + said);
 }
 
 void BeginTransaction(tagDBRequest* request)

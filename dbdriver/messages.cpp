@@ -2,6 +2,7 @@
 // them up, the worst one becoming its error.
 
 #include "dbdriver/driver.h"
+#include "dbdriver/resource_ids.h"
 
 #include "kz/database/layer.h"
 #include "support/text.h"
@@ -226,7 +227,10 @@ void ReportPending(tagDBRequest* request)
     std::vector<Node*> kept;
     if (candidate) {
         if (request->errorCode == 998 || candidate->number >= request->errorCode) {
-            SetMessage(request, std::wstring_view(candidate->text).substr(0, 1023));
+            // Once the connection is gone, its failures say so first.
+            const std::wstring gone =
+                IsLost(ClientConnection(request)) ? LoadText(IDS_QVJ_CONNECTION_GONE, Module()) + L"\n" : L"";
+            SetMessage(request, (gone + candidate->text).substr(0, 1023));
             // A client message numbered like the driver's "no more rows" or "no more results" is a failure all
             // the same.
             const bool clientLikeEnd =

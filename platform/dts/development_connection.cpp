@@ -1,5 +1,6 @@
 #include "platform/dts/development_connection.h"
 
+#include "kz/database/layer.h"
 #include "kz/devservices/data_sources.h"
 #include "kz/shell/context.h"
 #include "kz/shell/frame.h"
@@ -46,10 +47,26 @@ void Forget(tagThis* context, void* connection)
         sources->RemoveConnection(connection);
 }
 
+// Whether the server's end of the connection is gone, as a request on it found.
+bool IsConnectionLost(void* connection)
+{
+    auto* request = static_cast<db::tagDBRequest*>(connection);
+    request->requestCode = db::req::IsConnectionLost;
+    request->data3 = 0;
+    db::shr_DbRequest(request);
+    return request->result == 1;
+}
+
 } // namespace
 
 void* SignOn(tagThis* context, const std::wstring& caption, HWND owner)
 {
+    // A connection that is gone is given up, and the user asked whether to sign on again, once the server is back.
+    if (context && context->transaction && IsConnectionLost(context->transaction)) {
+        SignOff(context->transaction);
+        if (ShowMessage(context, owner, MB_YESNO | MB_ICONQUESTION, IDS_CONNECTION_LOST) != IDYES)
+            return nullptr;
+    }
     if (context && context->transaction)
         return context->transaction;
     const std::wstring name = CurrentProfileName();

@@ -1913,6 +1913,9 @@ TEST_F(Driver, ACommitAfterTheConnectionWasLostFailsAndTheRecordConnectsAgain)
             Sleep(50);
         if (failedStatement) {
             EXPECT_NE(Exec(L"update lost_rows set amount = 0"), 0);
+            EXPECT_TRUE(
+                std::wstring(m_request->messageText).starts_with(L"The connection to the database has been lost."))
+                << m_request->messageText;
         }
         EXPECT_NE(Run(req::Commit), 0);
         EXPECT_EQ(m_request->outcomeCode, outcome::Error);

@@ -186,6 +186,34 @@ ls_result += String(sqlca.SQLCode) + " " + String(ll_count > 0))sql"),
               L"-1 0 true");
 }
 
+// The server ends the script's session under it: the next statement and the commit fail and say that the connection
+// was lost (the commit that nothing was stored), and disconnect and connect on the same transaction connect again.
+TEST(EmbeddedSqlLost, AScriptConnectsAgainAfterItsConnectionWasLost)
+{
+    ScriptSession session;
+    EXPECT_EQ(session.Evaluate(LR"sql(string ls_result
+long ll_count, ll_pid
+sqlca.DBMS = "ODBC"
+sqlca.AutoCommit = false
+sqlca.DBParm = "ConnectString='DSN=KZ PostgreSQL'"
+connect using sqlca;
+update department set dept_name = dept_name where dept_id = 1;
+select pg_terminate_backend(pg_backend_pid()) into :ll_pid from department where dept_id = 1;
+ls_result = String(sqlca.SQLCode) + "|"
+select count(*) into :ll_count from department;
+ls_result += String(sqlca.SQLCode) + " " + Left(sqlca.SQLErrText, 45) + "|"
+commit using sqlca;
+ls_result += String(sqlca.SQLCode) + " " + String(Pos(sqlca.SQLErrText, "were not stored") > 0) + "|"
+disconnect using sqlca;
+connect using sqlca;
+ls_result += String(sqlca.SQLCode) + "|"
+select count(*) into :ll_count from department;
+ls_result += String(sqlca.SQLCode) + " " + String(ll_count > 0)
+disconnect using sqlca;
+return ls_result)sql"),
+              L"-1|-1 The connection to the database has been lost.|-1 true|0|0 true");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EmbeddedSql, testing::Values(Backend{"SQLite", false}, Backend{"PostgreSQL", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
