@@ -2,6 +2,8 @@
 # Each file in tools/services/ adds its name to kz_services and defines <name>_start and <name>_stop.
 # They keep their state under build/, so that each checkout has services of its own. The caller sets $root.
 
+source "$root/tools/folders.sh"
+
 kz_services=()
 for service_file in "$root"/tools/services/*.sh; do
     [[ -e $service_file ]] && source "$service_file"

@@ -2,8 +2,10 @@
 
 export WINEDEBUG=${WINEDEBUG:--all,err+module} WINEARCH=win64 WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe='
 export LC_ALL=C.UTF-8
-# Wine's printers are those of the checkout's own queue (tools/services/printer.sh).
-export CUPS_SERVER=${KZ_CUPS_SERVER:-$root/build/printer/cups.sock} KZ_PRINTED=$root/build/printer/pdf
+source "$root/tools/folders.sh"
+# Wine's printers are those of the checkout's own queue (tools/services/printer.sh), whose filters run as "lp".
+printer_folder=$(service_folder printer lp)
+export CUPS_SERVER=${KZ_CUPS_SERVER:-$printer_folder/cups.sock} KZ_PRINTED=$printer_folder/pdf
 # Wine's ODBC is a bridge to the host's driver manager. Its system data sources and drivers are the checkout's own,
 # which tools/services/ writes again at each start; the user's own data sources stay in the user's file (ODBCINI, else
 # ~/.odbc.ini), which nothing here writes.

@@ -123,7 +123,8 @@ Control StartKeepingInGit(const Control& tree, const std::wstring& comment)
     return files;
 }
 
-// The folder above the printer's files, build/printer of the checkout, as the machine names it.
+// The folder above the printer's files, as the machine names it: build/printer of the checkout, or the queue's own
+// folder below /var/tmp for a checkout that the queue's filters cannot reach.
 std::wstring PrinterFolder()
 {
     const wchar_t* printed = _wgetenv(L"KZ_PRINTED");
@@ -134,9 +135,9 @@ int RunServices(const std::wstring& line, unsigned timeoutMs)
 {
     const std::wstring script = Format(L"%s/services-%lu.sh", PrinterFolder(), GetCurrentProcessId());
     const std::wstring path = L"Z:" + ReplaceAll(script, L"/", L"\\");
-    const std::string lines = ToUtf8(L"root=$(cd \"$(dirname \"$0\")/../..\" && pwd)\n"
-                                     L"source \"$root/tools/services.sh\"\n"
-                                     + line + L"\n");
+    const wchar_t* root = _wgetenv(L"KZ_ROOT");
+    const std::string lines =
+        ToUtf8(Format(L"root='%s'\n", root ? root : L"") + L"source \"$root/tools/services.sh\"\n" + line + L"\n");
     if (FAILED(SaveFile(path, lines)))
         return -1;
     const int code = RunHostProgram(L"bash '" + script + L"'", timeoutMs);

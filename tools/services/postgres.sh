@@ -8,12 +8,8 @@
 
 kz_services+=(postgres)
 
-postgres_dir=$root/build/postgres
-# As root the server runs as "postgres", which must reach its folder; a checkout below a private home cannot be
-# reached, and then the cluster lives in a folder of this checkout's own below /var/tmp.
-if ((EUID == 0)) && ! runuser -u postgres -- test -x "$root/build" 2>/dev/null && [[ -d $root/build ]]; then
-    postgres_dir=/var/tmp/kz-postgres-$(cksum <<<"$root" | cut -d' ' -f1)
-fi
+# As root the server runs as "postgres", which must reach its folder (tools/wine.sh).
+postgres_dir=$(service_folder postgres postgres)
 # Empty on a machine that has no server yet, which ./kz install is about to give it.
 postgres_bin=${KZ_POSTGRES_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)}
 odbc_dir=$root/build/odbc
@@ -22,7 +18,8 @@ sampledb_file=$root/build/x64/examples/sampledb/kzdemo.db
 # Runs a server program as the owner of the cluster.
 postgres_as_owner() {
     if ((EUID == 0)); then
-        runuser -u postgres -- "$@"
+        # From a folder that it can enter: the checkout's may be private to root.
+        (cd / && runuser -u postgres -- "$@")
     else
         "$@"
     fi
@@ -45,7 +42,7 @@ postgres_pick_port() {
 
 postgres_init() {
     [[ -f $postgres_dir/data/PG_VERSION ]] && return
-    echo "Making the database cluster in build/postgres"
+    echo "Making the database server's cluster in ${postgres_dir#"$root"/}"
     rm -rf "$postgres_dir"
     mkdir -p "$postgres_dir/data" "$postgres_dir/socket"
     postgres_pick_port >"$postgres_dir/port"

@@ -1,10 +1,12 @@
-# A printer of this checkout: a cupsd of its own under build/printer that listens only on a socket there, with one
-# queue of PDF files as the default printer. Every job ends as a file in build/printer/pdf, which the tests read back.
+# A printer of this checkout: a cupsd of its own under build/printer (or where tools/folders.sh says) that listens
+# only on a socket there, with one queue of PDF files as the default printer. Every job ends as a file in its pdf
+# folder, which the tests read back.
 # Wine reaches it through CUPS_SERVER (tools/wine.sh).
 
 kz_services+=(printer)
 
-printer_folder=$root/build/printer
+# tools/wine.sh names the folder, and the queue's socket in it, to Wine.
+printer_folder=${printer_folder:-$(service_folder printer lp)}
 printer_queue=korvane-pdf
 
 printer_running() {
