@@ -9,6 +9,8 @@
 #include "support/text.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace kz::qvj {
 
@@ -46,13 +48,32 @@ void WebServiceProcedures(tagDBRequest* request)
     request->result = reinterpret_cast<intptr_t>(list);
 }
 
-// Publishing goes to the server's own procedure, which says when the server publishes nothing.
+// Publishing goes to the server's own procedure, which says when the server publishes nothing. Each statement runs
+// by itself, all of them whatever the others did; the first failure is the request's.
 void WebServiceToggle(tagDBRequest* request)
 {
     const bool add = request->requestCode == 369;
+    const bool delimited = add && request->connection && request->connection->delimitIdentifier;
     const std::wstring service = OrEmpty(reinterpret_cast<const wchar_t*>(request->data));
-    ExecuteNonSelect(request, std::wstring(L"exec sp_webservices ") + (add ? L"'add'" : L"'remove'") + L", "
-                                  + QuoteText(service));
+    std::vector<std::wstring> statements;
+    if (delimited)
+        statements.emplace_back(L"set quoted_identifier off ");
+    statements.push_back(std::wstring(L"exec sp_webservices ") + (add ? L"'add'" : L"'remove'") + L", "
+                         + QuoteText(service));
+    statements.push_back(Format(L"DBI %u", 71u));
+    if (delimited)
+        statements.emplace_back(L"set quoted_identifier on ");
+    int32_t errorCode = 0;
+    std::wstring message;
+    for (const std::wstring& statement : statements) {
+        ExecuteNonSelect(request, statement);
+        if (request->errorCode && !errorCode) {
+            errorCode = request->errorCode;
+            message = request->messageText;
+        }
+    }
+    request->errorCode = errorCode;
+    SetMessage(request, message);
 }
 
 } // namespace kz::qvj

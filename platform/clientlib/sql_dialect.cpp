@@ -243,6 +243,8 @@ private:
             return *next;
         if (auto next = Use(cursor))
             return *next;
+        if (auto next = RequestDirective(cursor))
+            return *next;
         if (auto next = Declarations(cursor))
             return *next;
         if (auto next = Assignments(cursor))
@@ -342,6 +344,18 @@ private:
             return cursor.Position();
         }
         return std::nullopt;
+    }
+
+    // "DBI n": a request of the database layer written among the statements, which is not the server's.
+    static std::optional<size_t> RequestDirective(Cursor cursor)
+    {
+        if (!cursor.PeekIs(L"DBI"))
+            return std::nullopt;
+        cursor.Next();
+        if (cursor.AtEnd() || cursor.Peek().kind != Kind::Number)
+            return std::nullopt;
+        cursor.Next();
+        return cursor.AtEnd() ? std::optional<size_t>(cursor.Position()) : std::nullopt;
     }
 
     std::optional<size_t> Use(Cursor cursor)

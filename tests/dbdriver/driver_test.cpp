@@ -837,7 +837,8 @@ constexpr DefinitionNames kDefinitionNames[] = {
     {true, L"Def Parts", L"DefPieces", L"Def Makers", L"\"", L"Label"},
 };
 
-class TableDefinition : public Driver {
+// The driver with its trace written to a file of the test's own.
+class TracedDriver : public Driver {
 protected:
     void SetUp() override
     {
@@ -884,7 +885,7 @@ testing::AssertionResult HasStatement(const std::wstring& traced, const std::wst
 
 #define EXPECT_TRACED(traced, text) EXPECT_TRUE(HasStatement(traced, text))
 
-TEST_F(TableDefinition, EachRequestWritesItsStatementsAndTheServerHoldsWhatTheyDescribe)
+TEST_F(TracedDriver, EachTableDefinitionRequestWritesItsStatementsAndTheServerHoldsWhatTheyDescribe)
 {
     Heap* heap = m_request->heap;
     for (const DefinitionNames& names : kDefinitionNames) {
@@ -1086,6 +1087,39 @@ TEST_F(TableDefinition, EachRequestWritesItsStatementsAndTheServerHoldsWhatTheyD
         for (ItemList* list : {columns, tables, indexes, indexColumns, added, defaults, renamed, makerColumns,
                                makerTables, foreignKeys, oldKeys})
             shr_ListDestroy(list);
+        m_request->data = 0;
+        EXPECT_EQ(Run(req::Disconnect), 0);
+    }
+}
+
+// Publishing runs its statements one by one, the names of delimited identifiers taken as texts around the call.
+TEST_F(TracedDriver, PublishingAProcedureAsAWebServiceRunsEachOfItsStatements)
+{
+    for (const bool delimited : {false, true}) {
+        SCOPED_TRACE(delimited ? "delimited" : "plain");
+        shr_DbSetText(m_request, &m_request->dbParmText, delimited ? L"DelimitIdentifier=1" : L"DelimitIdentifier=0");
+        Connect();
+        for (const int code : {369, 370}) {
+            m_request->data = reinterpret_cast<intptr_t>(L"orders");
+            DeleteFileW(m_trace.c_str());
+            EXPECT_NE(Run(code), 0);
+            EXPECT_NE(std::wstring(m_request->messageText).find(L"does not publish procedures as web services"),
+                      std::wstring::npos)
+                << m_request->messageText;
+            std::wstring traced;
+            LoadTextFile(m_trace, traced, Encoding::Utf8);
+            std::vector<std::wstring> statements;
+            for (size_t at = traced.find(L"Sys2_NonSelEx: "); at != std::wstring::npos;
+                 at = traced.find(L"Sys2_NonSelEx: ", at + 1))
+                statements.push_back(traced.substr(at + 15, traced.find(L"\r\n", at) - at - 15));
+            const std::wstring call =
+                std::wstring(L"exec sp_webservices ") + (code == 369 ? L"'add'" : L"'remove'") + L", 'orders'";
+            if (delimited && code == 369)
+                EXPECT_EQ(statements, (std::vector<std::wstring>{L"set quoted_identifier off ", call, L"DBI 71",
+                                                                 L"set quoted_identifier on "}));
+            else
+                EXPECT_EQ(statements, (std::vector<std::wstring>{call, L"DBI 71"}));
+        }
         m_request->data = 0;
         EXPECT_EQ(Run(req::Disconnect), 0);
     }

@@ -126,8 +126,14 @@ TEST(SqlDialect, ClientStatementsSetTheLibraryAndLeaveNothingForTheServer)
     EXPECT_EQ(use.database, L"sales db");
     EXPECT_TRUE(use.text.empty());
 
+    // A request of the database layer among the statements; the connection's quoting of names.
+    EXPECT_TRUE(TranslateDialect(L"DBI 71").text.empty());
+    EXPECT_EQ(TranslateDialect(L"set quoted_identifier on ").quotedIdentifiers, true);
+    EXPECT_EQ(TranslateDialect(L"set quoted_identifier off ").quotedIdentifiers, false);
+
     // Not the client's: passed on as written.
     EXPECT_EQ(TranslateDialect(L"set rowcount @n").text, L"set rowcount @n");
+    EXPECT_EQ(TranslateDialect(L"select DBI from t").text, L"select DBI from t");
     EXPECT_FALSE(TranslateDialect(L"select use from t").database);
 }
 
