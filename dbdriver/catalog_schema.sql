@@ -20,7 +20,12 @@ where n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and p.pr
 union all
 select t.oid::int, t.tgname::text, 'TR', c.relnamespace::int, 0, t.tgrelid::int
 from pg_trigger t join pg_class c on c.oid = t.tgrelid
-where not t.tgisinternal;
+where not t.tgisinternal
+union all
+-- The product's catalog procedures, installed with these views.
+select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0
+from pg_proc p join pg_namespace n on n.oid = p.pronamespace
+where n.nspname = 'kzcompat' and p.proname like 'sp\_kz170%';
 
 -- The server type numbers of the driver's data type table, with the lengths the catalog records carry.
 create or replace function kzcompat.native_type(t oid) returns int language sql immutable as $$
@@ -342,9 +347,60 @@ begin
     return 0;
 end $$;
 
+-- The indexes of a table ('owner.table' or 'table'), one row each: name, key count, the names of its first 16 key
+-- columns, unique, clustered, 0x800 for the primary key's, and 2 for an index that one of the table's own
+-- constraints owns.
+create or replace function kzcompat.sp_kz170index(objname text)
+returns table (name text, keycnt int,
+                key1 text,
+                key2 text,
+                key3 text,
+                key4 text,
+                key5 text,
+                key6 text,
+                key7 text,
+                key8 text,
+                key9 text,
+                key10 text,
+                key11 text,
+                key12 text,
+                key13 text,
+                key14 text,
+                key15 text,
+                key16 text,
+                isunique smallint, isclustered smallint, status2 smallint, status int)
+language sql stable as $$
+select i.relname::text, x.indnkeyatts::int,
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[0]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[1]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[2]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[3]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[4]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[5]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[6]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[7]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[8]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[9]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[10]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[11]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[12]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[13]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[14]),
+       (select a.attname::text from pg_attribute a where a.attrelid = x.indrelid and a.attnum = x.indkey[15]),
+       x.indisunique::int::smallint, x.indisclustered::int::smallint,
+       (case when x.indisprimary then 2048 else 0 end)::smallint,
+       (case when exists (select 1 from pg_constraint c where c.conindid = x.indexrelid and c.conrelid = x.indrelid
+                          and c.contype in ('p', 'u', 'x')) then 2 else 0 end)::int
+from pg_index x join pg_class i on i.oid = x.indexrelid
+where x.indrelid = case when strpos(objname, '.') > 0 and split_part(objname, '.', 1) <> ''
+                        then kzcompat.table_of(split_part(objname, '.', 1), substr(objname, strpos(objname, '.') + 1))
+                        else kzcompat.table_of(null, substr(objname, strpos(objname, '.') + 1)) end
+order by i.relname
+$$;
+
 -- Every login reads the catalog.
 grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '8';
+comment on schema kzcompat is '9';

@@ -102,6 +102,26 @@ std::wstring ConstraintColumnsQuery(int32_t id, wchar_t kind)
 
 // The key columns of the table's primary key (or, when asked, of its first unique index, or the first columns of a
 // table with a unique index), in key order.
+const wchar_t* RequestedName(const tagDBRequest* request)
+{
+    const auto* table = reinterpret_cast<const tagDBTableInfo*>(request->data);
+    return table ? table->name : request->statementText;
+}
+
+// The rows of the product's index procedure for the table: name, key count, 16 key column names, unique,
+// clustered, second status word (0x800 the primary key's) and status word (2 owned by a constraint).
+bool IndexProcedureRows(tagDBRequest* request, const wchar_t* owner, const wchar_t* name, Rows& rows)
+{
+    return Select(request, L"exec sp_kz170index @objname", rows,
+                  {{L"@objname", std::wstring(OrEmpty(owner)) + L"." + OrEmpty(name)}});
+}
+
+bool HasIndexProcedure(const tagDBRequest* request)
+{
+    return request->connection && (request->connection->catalogProcMask & catalog_proc::Index)
+           && !IsTemporary(RequestedName(request));
+}
+
 enum class KeyOrUnique { KeyOnly, FirstUnique, FirstColumns };
 
 std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wstring* keyName, KeyOrUnique orUnique)
@@ -116,6 +136,21 @@ std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wst
                      L"indrelid = "
                    + std::to_wstring(id) + L" and indisunique) order by attnum",
                rows);
+    } else if (rows.values.empty() && orUnique == KeyOrUnique::FirstUnique && HasIndexProcedure(request)) {
+        // The first unique index that the product's procedure lists.
+        const auto* table = reinterpret_cast<const tagDBTableInfo*>(request->data);
+        const wchar_t* owner = table && table->owner ? table->owner
+                               : request->ownerName  ? request->ownerName
+                                                     : request->userName;
+        Rows indexes(22);
+        IndexProcedureRows(request, owner, RequestedName(request), indexes);
+        for (const auto& row : indexes.values) {
+            if (_wtoi(row[18].c_str()) == 0)
+                continue;
+            for (int i = 0; i < _wtoi(row[1].c_str()) && i < 16; ++i)
+                rows.values.push_back({row[0], row[static_cast<size_t>(2 + i)].substr(0, 31)});
+            break;
+        }
     } else if (rows.values.empty() && orUnique == KeyOrUnique::FirstUnique)
         Select(request,
                IndexColumnsQuery(id, L" and x.indisunique and x.indexrelid = (select min(indexrelid) from pg_index "
@@ -133,12 +168,6 @@ std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wst
 
 // The table of a key request: the record in data, or the name in the request's text; its object id, 0 when it is
 // not there or the catalog cannot be read.
-const wchar_t* RequestedName(const tagDBRequest* request)
-{
-    const auto* table = reinterpret_cast<const tagDBTableInfo*>(request->data);
-    return table ? table->name : request->statementText;
-}
-
 int32_t RequestedTable(tagDBRequest* request, tagDBTableInfo** table)
 {
     *table = reinterpret_cast<tagDBTableInfo*>(request->data);
@@ -218,9 +247,47 @@ void PrimaryKeyColumns(tagDBRequest* request)
     request->result = reinterpret_cast<intptr_t>(block);
 }
 
+static void IndexesByProcedure(tagDBRequest* request, tagDBTableInfo* table)
+{
+    Rows rows(22);
+    if (!table || !EnsureCatalog(request) || !IndexProcedureRows(request, table->owner, table->name, rows))
+        return;
+    const std::vector<std::wstring> names = ColumnNames(request, table, nullptr);
+    ItemList* list = nullptr;
+    for (const auto& row : rows.values) {
+        auto* index = Append<tagDBIndexInfo>(request, list);
+        CopyText(index->name, row[0]);
+        index->unique = _wtoi(row[18].c_str()) != 0;
+        index->clustered = _wtoi(row[19].c_str()) != 0;
+        index->ascending = 1;
+        const int count = _wtoi(row[1].c_str());
+        for (int i = 0; i < count && i < 16; ++i) {
+            const std::wstring& column = row[static_cast<size_t>(2 + i)];
+            if (request->byNameFlag)
+                index->columnNames[i] = shr_StrDup(request->heap, column.c_str());
+            index->columns[i] = PositionOf(names, column);
+        }
+        index->keyCount = count;
+        if (_wtoi(row[21].c_str()) & 2) {
+            index->constraintOwned = 1;
+            if (_wtoi(row[20].c_str()) & 0x800)
+                index->primaryKey = L'Y';
+        }
+    }
+    if (!list)
+        return;
+    table->indexCount = shr_ListCount(list);
+    request->data3 = 1;
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
 void Indexes(tagDBRequest* request)
 {
     tagDBTableInfo* table = nullptr;
+    if (HasIndexProcedure(request)) {
+        IndexesByProcedure(request, reinterpret_cast<tagDBTableInfo*>(request->data));
+        return;
+    }
     const int32_t id = RequestedTable(request, &table);
     Rows rows(7);
     if (!id || !Select(request, IndexColumnsQuery(id), rows))

@@ -573,6 +573,43 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     EXPECT_EQ(byCode->constraintOwned, 0);
     EXPECT_EQ(byCode->unique, 1);
     EXPECT_EQ(byLabel->ascending, 0);
+
+    // Where the server has the product's index procedure, the indexes and the first unique key come from it, the
+    // same as from the catalog.
+    EXPECT_EQ(Query(L"select name from olwsystemprocs.dbo.sysobjects where name like 'sp_kz170%'"),
+              (std::vector<Row>{{L"sp_kz170index"}}));
+    const auto described = [&](tagDBTableInfo& table) {
+        table.objectId = 0;
+        m_request->data = reinterpret_cast<intptr_t>(&table);
+        m_request->data3 = 0;
+        EXPECT_EQ(Run(req::Indexes), 0) << m_request->messageText;
+        std::vector<std::wstring> seen{std::to_wstring(m_request->data3)};
+        auto* list = reinterpret_cast<ItemList*>(m_request->result);
+        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
+            const auto* index = static_cast<tagDBIndexInfo*>(item);
+            std::wstring text = Format(L"%s u%d c%d k%d o%d p%d:", index->name, index->unique, index->clustered,
+                                       index->keyCount, index->constraintOwned, index->primaryKey == L'Y');
+            for (int i = 0; i < index->keyCount; ++i)
+                text += L" " + std::to_wstring(index->columns[i]);
+            seen.push_back(text);
+        }
+        m_request->data = reinterpret_cast<intptr_t>(&table);
+        EXPECT_EQ(Run(req::PrimaryKeyColumns), 0) << m_request->messageText;
+        std::wstring key = L"key:";
+        for (const wchar_t* name = reinterpret_cast<const wchar_t*>(m_request->result); name && *name;
+             name += wcslen(name) + 1)
+            key += L" " + std::wstring(name);
+        seen.push_back(key);
+        return seen;
+    };
+    for (tagDBTableInfo* table : {&lines, &codes}) {
+        m_request->connection->catalogProcMask = 0;
+        const auto fromCatalog = described(*table);
+        m_request->connection->catalogProcMask = catalog_proc::Index;
+        EXPECT_EQ(described(*table), fromCatalog) << ToUtf8(table->name);
+        m_request->connection->catalogProcMask = 0;
+    }
+    EXPECT_EQ(described(codes).back(), L"key: code");
     Exec(L"drop table key_uses");
     Exec(L"drop table key_codes");
 
