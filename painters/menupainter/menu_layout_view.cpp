@@ -107,8 +107,11 @@ void CKZWS_MenuLayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
     for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::Delete})
         list.AddEnabled(command, typing || CanChangeSelection());
     list.AddEnabled(cmd::Duplicate, CanChangeSelection());
+    // Nothing is pasted beside the menu itself.
+    const CKZWS_MenuItemInfo& current = m_document.Current();
     list.AddEnabled(cmd::Paste,
-                    typing || (HasMenuItemsToPaste() && CanInsertAt(m_document.Current(), MenuPosition::Behind)));
+                    typing
+                        || (HasMenuItemsToPaste() && !current.IsRoot() && CanInsertAt(current, MenuPosition::Behind)));
     list.AddEnabled(cmd::SelectAll, typing);
 }
 

@@ -700,8 +700,8 @@ TEST_F(MenuPainter, ARightClickBesideTheItemsShowsAMenuOnlyWhenThereAreNone)
 TEST_F(MenuPainter, PasteIsOfferedFromTheLastCopyUntilItIsPastedAndThePasteKeepsItsLook)
 {
     const PainterDriver painter = NewMenu();
-    const auto pasteOffered = [&] {
-        const HMENU menu = ContextMenuAt(ide, Tree().ItemPoint(L"&Help"));
+    const auto pasteOffered = [&](const std::wstring& at = L"&Help") {
+        const HMENU menu = ContextMenuAt(ide, Tree().ItemPoint(at));
         const bool offered = menu && !(GetMenuState(menu, cmd::Paste, MF_BYCOMMAND) & MF_GRAYED);
         Press(VK_ESCAPE);
         EXPECT_EVENTUALLY(ShownPopupMenu() == nullptr);
@@ -730,6 +730,7 @@ TEST_F(MenuPainter, PasteIsOfferedFromTheLastCopyUntilItIsPastedAndThePasteKeeps
     Tree().Select(L"&Help");
     painter.Command(cmd::Copy);
     EXPECT_TRUE(pasteOffered());
+    EXPECT_FALSE(pasteOffered(Tree().Items().front())) << "nothing goes beside the menu itself";
     // The menu turns bold after the copy; the pasted item is as it was copied.
     Tree().Select(Tree().Items().front());
     painter.GoToProperty(L"Bold");
