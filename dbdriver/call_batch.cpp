@@ -88,7 +88,8 @@ std::vector<ParameterType> ParameterTypes(tagDBRequest* request, const std::wstr
     const std::wstring table = elsewhere ? QuoteName(database) + L".dbo.syscolumns" : L"syscolumns";
     Rows rows(5);
     if (!Select(request,
-                L"select type, length, prec, scale, name from " + table + L" where id = " + std::to_wstring(id), rows))
+                L"select type, length, prec, scale, name from " + table + L" where id = " + std::to_wstring(id) + L" ",
+                rows))
         return types;
     for (const std::vector<std::wstring>& row : rows.values) {
         const auto number = [&row](size_t at) { return ParseInt(row[at]).value_or(0); };

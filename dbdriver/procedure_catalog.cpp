@@ -205,7 +205,9 @@ void DatabaseList(tagDBRequest* request)
     Rows rows(1);
     if (!Select(request, L"select datname from pg_database where datallowconn and not datistemplate order by 1", rows))
         return;
-    // Texts ended by an empty text.
+    // Texts ended by an empty text; none without a database to list.
+    if (rows.values.empty())
+        return;
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
     for (const auto& row : rows.values)
         shr_ListAppend(list, shr_StrDup(request->heap, row[0].c_str()));
