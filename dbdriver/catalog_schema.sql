@@ -71,7 +71,10 @@ create or replace view kzcompat.syscomments as
 select d.oid::int as id, 1 as colid, 'DEFAULT ' || pg_get_expr(d.adbin, d.adrelid) as text
 from pg_attrdef d
 union all
-select c.oid::int, 1, pg_get_viewdef(c.oid) from pg_class c where c.relkind in ('v', 'm')
+-- A view's text in pieces of 255 characters, as the catalog keeps long texts.
+select c.oid::int, s.n::int, substr(pg_get_viewdef(c.oid), (s.n - 1) * 255 + 1, 255)
+from pg_class c, generate_series(1, greatest(1, (length(pg_get_viewdef(c.oid)) + 254) / 255)) as s(n)
+where c.relkind in ('v', 'm')
 union all
 select p.oid::int, 1, pg_get_functiondef(p.oid) from pg_proc p join pg_namespace n on n.oid = p.pronamespace
 where n.nspname not in ('pg_catalog', 'information_schema') and p.prokind in ('f', 'p');
@@ -403,4 +406,4 @@ grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '9';
+comment on schema kzcompat is '10';

@@ -2,6 +2,7 @@
 // databases of the server.
 
 #include "dbdriver/driver.h"
+#include "dbdriver/resource_ids.h"
 
 #include "kz/database/catalog.h"
 #include "kz/database/layer.h"
@@ -189,15 +190,32 @@ void ViewText(tagDBRequest* request)
     if (!EnsureCatalog(request))
         return;
     const Qualified name = NameOf(request);
-    const std::wstring qualified = name.owner.empty() ? QuoteName(name.name) : QuoteOwnerName(name.owner, name.name);
-    Rows rows(1);
-    if (!Select(request,
-                L"select pg_get_viewdef(c.oid) from pg_class c where c.oid = to_regclass(" + QuoteText(qualified)
-                    + L") and c.relkind in ('v', 'm')",
-                rows)
-        || rows.values.empty())
+    const int32_t id = ObjectId(request, name.name, name.owner.empty() ? nullptr : name.owner.c_str());
+    if (request->errorCode)
         return;
-    request->result = reinterpret_cast<intptr_t>(shr_StrDup(request->heap, rows.values[0][0].c_str()));
+    if (id <= 0) {
+        request->errorCode = error::Failed;
+        SetMessage(request, LoadText(IDS_QVJ_NO_OBJECT_ID, Module()));
+        return;
+    }
+    Rows rows(1);
+    if (!Select(request, L"select text from dbo.syscomments where id = " + std::to_wstring(id), rows))
+        return;
+    // The catalog keeps the text in pieces of 255 characters.
+    std::wstring text;
+    for (size_t i = 0; i < rows.values.size(); ++i)
+        if (!rows.nulls[i][0])
+            text += rows.values[i][0].substr(0, 255);
+    // The view's select statement: from its first "select" that a blank or a line break follows.
+    size_t at = 0;
+    while ((at = FindNoCase(text, L"select", at)) != std::wstring::npos) {
+        const wchar_t next = at + 6 < text.size() ? text[at + 6] : 0;
+        if (next == L' ' || next == L'\r' || next == L'\n')
+            break;
+        ++at;
+    }
+    const std::wstring statement = at == std::wstring::npos ? std::wstring() : text.substr(at);
+    request->result = reinterpret_cast<intptr_t>(shr_StrDup(request->heap, statement.c_str()));
 }
 
 void DatabaseList(tagDBRequest* request)

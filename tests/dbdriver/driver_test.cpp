@@ -1277,6 +1277,21 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
     ASSERT_EQ(Run(req::ViewText), 0) << m_request->messageText;
     ASSERT_NE(m_request->result, 0);
     EXPECT_NE(std::wstring(reinterpret_cast<const wchar_t*>(m_request->result)).find(L"one"), std::wstring::npos);
+    // A long view comes back whole from the catalog's pieces; a view that is not there is said so.
+    std::wstring columns;
+    for (int i = 0; i < 80; ++i)
+        columns += Format(L"%s%d as column_number_%d", i ? L", " : L"", i, i);
+    ASSERT_EQ(Exec(L"create or replace view catalog_wide as select " + columns), 0) << m_request->messageText;
+    shr_DbSetText(m_request, &m_request->statementText, L"catalog_wide");
+    ASSERT_EQ(Run(req::ViewText), 0) << m_request->messageText;
+    const std::wstring wide = reinterpret_cast<const wchar_t*>(m_request->result);
+    EXPECT_GT(wide.size(), 1000u);
+    EXPECT_EQ(wide.rfind(L"SELECT ", 0), 0u) << ToUtf8(wide);
+    EXPECT_NE(wide.find(L"AS column_number_79"), std::wstring::npos) << ToUtf8(wide);
+    Exec(L"drop view catalog_wide");
+    shr_DbSetText(m_request, &m_request->statementText, L"no_such_view");
+    EXPECT_EQ(Run(req::ViewText), error::Failed);
+    EXPECT_STREQ(m_request->messageText, L"The specified object does not exist. No associated object ID was found.");
 
     ASSERT_EQ(Run(req::DatabaseList), 0) << m_request->messageText;
     std::vector<std::wstring> names;
