@@ -69,8 +69,8 @@ void ReadEditStyleTable(tagDBRequest* request)
     std::wstring query;
     int columns = 0;
     if (code == req::DisplayFormats) {
-        query = L"select kzf_name, kzf_frmt, kzf_type, kzf_cntr, '' from " + Table(request, L"kzcatfmt") + L" ";
-        columns = 5;
+        query = L"select kzf_name, kzf_frmt, kzf_type, kzf_cntr from " + Table(request, L"kzcatfmt") + L" ";
+        columns = 4;
     } else if (code == req::ValidationRules) {
         query = L"select kzv_name, kzv_vald, kzv_type, kzv_cntr, kzv_msg from " + Table(request, L"kzcatvld") + L" ";
         columns = 5;
