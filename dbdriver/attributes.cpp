@@ -122,32 +122,33 @@ struct AttributeTable {
 
 constexpr AttributeTable kTables[] = {
     {L"kzcattbl",
-     L"(kzt_tnam char(30) not null,kzt_tid int not null,kzt_ownr char(30) not null,kzd_fhgt smallint null,"
-     L"kzd_fwgt smallint null,kzd_fitl char(1) null,kzd_funl char(1) null,kzd_fchr smallint null,"
-     L"kzd_fptc smallint null,kzd_ffce char(32) null,kzh_fhgt smallint null,kzh_fwgt smallint null,"
-     L"kzh_fitl char(1) null,kzh_funl char(1) null,kzh_fchr smallint null,kzh_fptc smallint null,"
-     L"kzh_ffce char(32) null,kzl_fhgt smallint null,kzl_fwgt smallint null,kzl_fitl char(1) null,"
-     L"kzl_funl char(1) null,kzl_fchr smallint null,kzl_fptc smallint null,kzl_ffce char(32) null,"
-     L"kzt_cmnt varchar(254) null)",
-     L"create unique index kzcattbl_idx on %s (kzt_tid)"},
+     L".kzcattbl (kzt_tnam char(30) not null,kzt_tid int   not null,kzt_ownr char(30) not null,kzd_fhgt smallint "
+     L"null,kzd_fwgt smallint null,kzd_fitl char(1) null,kzd_funl char(1) null,kzd_fchr smallint null,kzd_fptc "
+     L"smallint null,kzd_ffce char(32) null,kzh_fhgt smallint null,kzh_fwgt smallint null,kzh_fitl char(1) "
+     L"null,kzh_funl char(1) null,kzh_fchr smallint null,kzh_fptc smallint null,kzh_ffce char(32) null,kzl_fhgt "
+     L"smallint null,kzl_fwgt smallint null,kzl_fitl char(1) null,kzl_funl char(1) null,kzl_fchr smallint "
+     L"null,kzl_fptc smallint null,kzl_ffce char(32) null,kzt_cmnt varchar(254) null ) ",
+     L"create unique index kzcattbl_idx on %s.kzcattbl(kzt_tid) "},
     {L"kzcatcol",
-     L"(kzc_tnam char(30) not null,kzc_tid int not null,kzc_ownr char(30) not null,kzc_cnam char(30) not null,"
-     L"kzc_cid smallint not null,kzc_labl varchar(254) null,kzc_lpos smallint null,kzc_hdr varchar(254) null,"
-     L"kzc_hpos smallint null,kzc_jtfy smallint null,kzc_mask varchar(31) null,kzc_case smallint null,"
-     L"kzc_hght smallint null,kzc_wdth smallint null,kzc_ptrn varchar(31) null,kzc_bmap char(1) null,"
-     L"kzc_init varchar(254) null,kzc_cmnt varchar(254) null,kzc_edit varchar(31) null,kzc_tag varchar(254) null)",
-     L"create unique index kzcatcol_idx on %s (kzc_tid, kzc_cid)"},
+     L".kzcatcol ( kzc_tnam char(30) not null,kzc_tid int not null,kzc_ownr char(30) not null,kzc_cnam char(30) "
+     L"not null,kzc_cid smallint not null,kzc_labl varchar(254) null,kzc_lpos smallint null,kzc_hdr varchar(254) "
+     L"null,kzc_hpos smallint null,kzc_jtfy smallint null,kzc_mask varchar(31) null,kzc_case smallint "
+     L"null,kzc_hght smallint null,kzc_wdth smallint null,kzc_ptrn varchar(31) null,kzc_bmap char(1) "
+     L"null,kzc_init varchar(254) null,kzc_cmnt varchar(254) null,kzc_edit varchar(31) null,kzc_tag varchar(254) "
+     L"null ) ",
+     L"create unique index kzcatcol_idx on %s.kzcatcol (kzc_tid, kzc_cid) "},
     {L"kzcatfmt",
-     L"(kzf_name varchar(30) not null, kzf_frmt varchar(254) not null, kzf_type smallint not null, kzf_cntr int null)",
-     L"create unique index kzcatfmt_idx on %s (kzf_name)"},
+     L".kzcatfmt ( kzf_name varchar(30) not null, kzf_frmt varchar(254) not null, kzf_type smallint not null, "
+     L"kzf_cntr int null ) ",
+     L"create unique index kzcatfmt_idx on %s.kzcatfmt (kzf_name) "},
     {L"kzcatvld",
-     L"(kzv_name varchar(30) not null, kzv_vald varchar(254) not null, kzv_type smallint not null, kzv_cntr int null, "
-     L"kzv_msg varchar(254) null)",
-     L"create unique index kzcatvld_idx on %s (kzv_name)"},
+     L".kzcatvld ( kzv_name varchar(30) not null, kzv_vald varchar(254) not null, kzv_type smallint not null, "
+     L"kzv_cntr int  null, kzv_msg varchar(254) null ) ",
+     L"create unique clustered index kzcatvld_idx on %s.kzcatvld (kzv_name) "},
     {L"kzcatedt",
-     L"(kze_name varchar(30) not null, kze_edit varchar(254) not null, kze_type smallint not null, kze_cntr int null, "
-     L"kze_seqn smallint not null, kze_flag int null, kze_work char(32) null)",
-     L"create unique index kzcatedt_idx on %s (kze_name, kze_seqn)"},
+     L".kzcatedt ( kze_name varchar(30) not null, kze_edit varchar(254) not null, kze_type smallint not null, "
+     L"kze_cntr int null, kze_seqn smallint not null, kze_flag int null, kze_work char(32) null ) ",
+     L"create unique clustered index kzcatedt_idx on %s.kzcatedt (kze_name, kze_seqn) "},
 };
 
 // Data definition that the caller only logs is kept for it, never run.
@@ -297,10 +298,17 @@ void EnsureAttributeTables(tagDBRequest* request)
 {
     if (!EnsureCatalog(request))
         return;
+    // The owner and each table in quotes of their own while identifiers are delimited.
+    const bool delimited = request->connection && request->connection->delimitIdentifier;
+    const std::wstring owner = OrEmpty(
+        request->connection && request->connection->catalogOwner[0] ? request->connection->catalogOwner : L"dbo");
     std::wstring query = L"select ";
-    for (size_t i = 0; i < std::size(kTables); ++i)
-        query += (i ? L", " : L"") + std::wstring(L"coalesce(object_id(") + QuoteText(Table(request, kTables[i].name))
-                 + L"), 0)";
+    for (size_t i = 0; i < std::size(kTables); ++i) {
+        const std::wstring name =
+            delimited ? L"\"" + owner + L"\".\"" + kTables[i].name + L"\"" : owner + L"." + kTables[i].name;
+        query += (i ? L", " : L"") + std::wstring(L"object_id(") + QuoteText(name) + L")";
+    }
+    query += L" ";
     Rows rows(static_cast<int>(std::size(kTables)));
     if (!Select(request, query, rows) || rows.values.empty())
         return;
@@ -324,22 +332,22 @@ void EnsureAttributeTables(tagDBRequest* request)
         if (!missing[i])
             continue;
         const std::wstring table = Table(request, kTables[i].name);
-        if (!Run(request, L"create table " + table + L" " + kTables[i].columns)
-            || !Run(request, Format(kTables[i].index, table.c_str())))
+        if (!Run(request, L"create table " + Owner(request) + kTables[i].columns)
+            || !Run(request, Format(kTables[i].index, Owner(request).c_str())))
             return;
         if (std::wstring(kTables[i].name) == L"kzcatfmt") {
             for (const auto& format : kFormats)
-                if (!Run(request, L"insert into " + table + L" values (" + QuoteText(format[1]) + L", "
+                if (!Run(request, L"insert " + table + L" values (" + QuoteText(format[1]) + L", "
                                       + QuoteText(format[1]) + L", " + format[0] + L", 0)"))
                     return;
         }
         if (std::wstring(kTables[i].name) == L"kzcatedt") {
             for (const auto& style : kEditStyles)
-                if (!Run(request, L"insert into " + table + L" values (" + QuoteText(style[0]) + L", "
-                                      + QuoteText(style[0]) + L", 90, 1, 1, 32, " + QuoteText(style[1]) + L")"))
+                if (!Run(request, L"insert " + table + L" values (" + QuoteText(style[0]) + L", " + QuoteText(style[0])
+                                      + L", 90, 1, 1, 32, " + QuoteText(style[1]) + L")"))
                     return;
         }
-        if (!Run(request, L"grant select, update, insert, delete on " + table + L" to public"))
+        if (!Run(request, L"grant select, update, insert, delete on " + table + L" to public "))
             return;
     }
 }

@@ -257,6 +257,8 @@ private:
             return *next;
         if (auto next = Definition(at))
             return *next;
+        if (auto next = InsertWithoutInto(at))
+            return *next;
         if (auto next = OuterJoins(at))
             return *next;
         return Plain(at);
@@ -1267,6 +1269,20 @@ private:
     }
 
     // "0x0a1b": bytes in hexadecimal digits.
+    // "insert table values ...": the dialect's "into" is optional.
+    std::optional<size_t> InsertWithoutInto(size_t at)
+    {
+        Cursor cursor(m_tokens, at);
+        if (!cursor.PeekIs(L"insert"))
+            return std::nullopt;
+        cursor.Next();
+        if (cursor.AtEnd() || cursor.PeekIs(L"into")
+            || (cursor.Peek().kind != Kind::Word && cursor.Peek().kind != Kind::QuotedName))
+            return std::nullopt;
+        m_out.text += Emitted(at, cursor.Position()) + L"into ";
+        return Plain(cursor.Position());
+    }
+
     static bool IsBinaryLiteral(std::wstring_view text)
     {
         if (text.size() < 2 || text[0] != L'0' || (text[1] != L'x' && text[1] != L'X') || text.size() % 2)

@@ -1129,6 +1129,27 @@ TEST_F(TracedDriver, EachTableDefinitionRequestWritesItsStatementsAndTheServerHo
     }
 }
 
+// The attribute tables that are missing are made with their indexes, first rows and rights.
+TEST_F(TracedDriver, MissingAttributeTablesAreMadeWithTheirIndexesRowsAndRights)
+{
+    Connect();
+    ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"drop table dbo.kzcatvld"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"drop table dbo.kzcatedt"), 0) << m_request->messageText;
+    const std::wstring traced = Traced(req::EnsureAttributeTables);
+    EXPECT_TRACED(traced, L"create table dbo.kzcatvld ( kzv_name varchar(30) not null, kzv_vald varchar(254) not "
+                          L"null, kzv_type smallint not null, kzv_cntr int  null, kzv_msg varchar(254) null ) ");
+    EXPECT_TRACED(traced, L"create unique clustered index kzcatvld_idx on dbo.kzcatvld (kzv_name) ");
+    EXPECT_TRACED(traced, L"create unique clustered index kzcatedt_idx on dbo.kzcatedt (kze_name, kze_seqn) ");
+    EXPECT_TRACED(traced, L"insert dbo.kzcatedt values ('###,###.00', '###,###.00', 90, 1, 1, 32, '10')");
+    EXPECT_TRACED(traced, L"grant select, update, insert, delete on dbo.kzcatedt to public ");
+    EXPECT_EQ(traced.find(L"kzcatfmt"), std::wstring::npos) << "a table that is there is left alone";
+    EXPECT_EQ(Query(L"select count(*) from dbo.kzcatedt"), (std::vector<Row>{{L"21"}}));
+    EXPECT_EQ(Query(L"select indexname from pg_indexes where tablename in ('kzcatvld', 'kzcatedt') and indexdef "
+                    L"like 'CREATE UNIQUE%' order by 1"),
+              (std::vector<Row>{{L"kzcatedt_idx"}, {L"kzcatvld_idx"}}));
+}
+
 // Publishing runs its statements one by one, the names of delimited identifiers taken as texts around the call.
 TEST_F(TracedDriver, PublishingAProcedureAsAWebServiceRunsEachOfItsStatements)
 {
