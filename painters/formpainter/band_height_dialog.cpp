@@ -1,10 +1,13 @@
-// Set Detail Height and Set Header Height: the height of a grid's rows or of its heading band, in pixels, which the
-// columns or the headings of that band follow.
+// Set Detail Height and Set Header Height: the height of a form control's band, shown in inches or centimetres as the
+// user's measurement system has it; the objects of the picked object's kind follow it.
 
 #include "kz/ravelin/control.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
+#include "painters/designobjects/ravelin_control.h"
+#include "painters/designobjects/ravelin_inner.h"
+#include "painters/formpainter/band_units.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/surface_resources.h"
@@ -18,8 +21,10 @@ namespace {
 using namespace form;
 namespace ftext = form::text;
 
-// The objects of a band keep this much room to its edges.
-constexpr int kBandMargin = 4;
+// The least height that a band takes, and what its objects keep free of it.
+constexpr int kLeastHeight = 49;
+constexpr int kRaisedHeight = 48;
+constexpr int kObjectMargin = 16;
 
 std::vector<std::wstring> Names(const std::wstring& objects)
 {
@@ -39,11 +44,14 @@ std::vector<std::wstring> Names(const std::wstring& objects)
 
 class BandHeightDialog : public KZDialog {
 public:
-    BandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, bool detail)
+    BandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, const CDS_RVObject* current)
         : KZDialog(painter.Context(), ThisModule(), dlg::BandHeight),
           m_painter(painter),
           m_control(control),
-          m_band(detail ? L"detail" : L"header")
+          m_current(current),
+          m_detail(current && current->m_innerKind == InnerKind::Column),
+          m_property(m_detail ? L"ravelin.detail.height" : L"ravelin.header.height"),
+          m_unit(BandUnitOfUser())
     {
         SetOwner(painter.windows.painter);
     }
@@ -52,10 +60,12 @@ public:
     {
         if (message == WM_INITDIALOG) {
             KZ_UtilDlgBoxCenter(nullptr, Window());
-            SetWindowTextW(Window(), LoadText(m_band == L"detail" ? ftext::DetailHeight : ftext::HeaderHeight).c_str());
-            SetItemText(ctl::BandHeight, RavelinValue(m_control.ControlWindow(), L"ravelin." + m_band + L".height"));
+            SetWindowTextW(Window(), LoadText(m_detail ? ftext::DetailHeight : ftext::HeaderHeight).c_str());
+            const HWND control = m_control.ControlWindow();
+            const std::optional<int> height = ParseInt(RavelinValue(control, m_property));
+            SetItemText(ctl::BandHeight, BandLengthText(height.value_or(0), UnitsOf(control), m_unit));
             SendItem(ctl::BandHeight, EM_LIMITTEXT, 12);
-            SetItemText(ctl::BandUnits, LoadText(ftext::Pixels));
+            SetItemText(ctl::BandUnits, LoadText(m_unit == BandUnit::Inches ? ftext::Inches : ftext::Centimeters));
             return TRUE;
         }
         if (message != WM_COMMAND)
@@ -63,20 +73,26 @@ public:
         switch (LOWORD(wParam)) {
         case IDOK: Apply(); return TRUE;
         case IDCANCEL: EndDialog(Window(), IDCANCEL); return TRUE;
-        case ctl::Help: KZ_HelpForDialogEx(m_painter.Context(), m_band == L"detail" ? 48 : 49); return TRUE;
+        case ctl::Help: KZ_HelpForDialogEx(m_painter.Context(), m_detail ? 48 : 49); return TRUE;
         default: return FALSE;
         }
     }
 
 private:
+    static int UnitsOf(HWND control) { return ParseInt(RavelinValue(control, L"ravelin.units")).value_or(0); }
+
     void Apply()
     {
-        const int height = std::max(_wtoi(ItemText(ctl::BandHeight).c_str()), 2 * kBandMargin + 1);
         const HWND control = m_control.ControlWindow();
-        std::wstring statement = Format(L"ravelin.%s.height=%d", m_band.c_str(), height);
+        int height = BandLengthFromText(ItemText(ctl::BandHeight), UnitsOf(control), m_unit).value_or(0);
+        if (height < kLeastHeight)
+            height = kRaisedHeight;
+        std::wstring statement = Format(L"%s=%d", m_property.c_str(), height);
+        auto* ravelin = dynamic_cast<CDS_Ravelin*>(&m_control);
         for (const std::wstring& name : Names(RavelinValue(control, L"ravelin.objects"))) {
-            if (EqualsNoCase(RavelinValue(control, name + L".band"), m_band))
-                statement += Format(L" %s.height=%d", name.c_str(), height - kBandMargin);
+            const CDS_RVObject* inner = m_current && ravelin ? ravelin->InnerObject(name) : nullptr;
+            if (inner && inner->m_innerKind == m_current->m_innerKind)
+                statement += Format(L" %s.height='%d'", name.c_str(), height - kObjectMargin);
         }
         if (m_painter.ApplyEdit(m_control, statement, kz::text::UndoPropertyChange, Window()))
             EndDialog(Window(), IDOK);
@@ -84,14 +100,17 @@ private:
 
     CKZWS_FormPainter& m_painter;
     CDS_Object& m_control;
-    std::wstring m_band;
+    const CDS_RVObject* m_current;
+    bool m_detail;
+    std::wstring m_property;
+    BandUnit m_unit;
 };
 
 } // namespace
 
-INT_PTR RunBandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, bool detail)
+INT_PTR RunBandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, const CDS_RVObject* current)
 {
-    BandHeightDialog dialog(painter, control, detail);
+    BandHeightDialog dialog(painter, control, current);
     return dialog.DoModal();
 }
 

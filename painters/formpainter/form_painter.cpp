@@ -7,7 +7,6 @@
 #include "kz/painters/commands.h"
 #include "kz/painters/surface.h"
 #include "kz/ravelin/control.h"
-#include "kz/ravelin/object.h"
 #include "kz/ravelin/painter.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/scripts.h"
@@ -304,8 +303,10 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case fcmd::MasterDetail: RelateMasterAndDetail(); break;
     case fcmd::DetailHeight:
     case fcmd::HeaderHeight:
-        if (ChooseCurrent() && RecordOf(m_current)->hasContent)
-            RunBandHeightDialog(*this, *m_current, command == fcmd::DetailHeight);
+        if (const CDS_RVObject* picked = PickedInnerObject())
+            RunBandHeightDialog(*this, *picked->m_pParent, picked);
+        else if (ChooseCurrent() && RecordOf(m_current)->hasContent)
+            RunBandHeightDialog(*this, *m_current, nullptr);
         break;
     case fcmd::GridLines:
         if (ChooseCurrent() && RecordOf(m_current)->hasContent) {
@@ -603,16 +604,16 @@ void CKZWS_FormPainter::NewFromStyle()
     PostMessageW(windows.painter, WM_COMMAND, fcmd::NewFormDataSource, 0);
 }
 
-// A control whose data object is not in the libraries shows an empty grid in its place.
-bool CKZWS_FormPainter::ResolvesDataObject(const std::wstring& name) const
+// A control whose data object could not be loaded shows, in its place, an empty grid of no columns, which no form's
+// data object is. Before the session has a library (the reporting variant asks for one as it starts, while the
+// painter opens) nothing can be resolved yet: the controls load their objects again once it has one.
+bool CKZWS_FormPainter::ResolvesDataObject(HWND control) const
 {
-    int count = 0;
-    const wchar_t** libraries = context->session ? vm_LibListGet(context->session, &count) : nullptr;
-    RavelinObject* object = libraries ? rve_ObjectLoad(libraries, count, name.c_str()) : nullptr;
-    if (libraries)
-        vm_MemFree(context->session, libraries);
-    rve_ObjectDestroy(object);
-    return object != nullptr;
+    int libraries = 0;
+    if (const wchar_t** list = context->session ? vm_LibListGet(context->session, &libraries) : nullptr)
+        vm_MemFree(context->session, list);
+    const std::wstring count = RavelinDescribe(control, L"ravelin.column.count");
+    return libraries == 0 || (!count.empty() && count != L"0");
 }
 
 // The form controls of the surface get their records; the first grid, or else the first control, is current, and a
@@ -628,7 +629,7 @@ void CKZWS_FormPainter::AttachFormControls()
             continue;
         const std::wstring entry = object->StringProperty(name::DataObject);
         // A control that names a data object it could not load has nothing to show or to save.
-        if (!entry.empty() && object->ControlWindow() && !ResolvesDataObject(entry)) {
+        if (!entry.empty() && object->ControlWindow() && !ResolvesDataObject(object->ControlWindow())) {
             Message(MB_OK | MB_ICONEXCLAMATION, ftext::ComponentUnresolved);
             continue;
         }

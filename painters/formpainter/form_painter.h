@@ -135,7 +135,7 @@ private:
     bool EnsureConnection();
     void OpenKeptEntry();
     void NewFromStyle();
-    bool ResolvesDataObject(const std::wstring& name) const;
+    bool ResolvesDataObject(HWND control) const;
     void AttachFormControls();
     // A form of a plain grid fills the painter, less room for the scroll bars.
     void FitWindowToPainter();
@@ -235,7 +235,8 @@ unsigned long ProfileColor(const wchar_t* key, unsigned long otherwise);
 INT_PTR RunActionDialog(CKZWS_FormPainter& painter, CDS_Object& button);
 
 // Sets the height of the detail band (rows) or of the header band of a form control.
-INT_PTR RunBandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, bool detail);
+// The band is the detail when the picked object is a column, else the header.
+INT_PTR RunBandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, const CDS_RVObject* current);
 
 // Asks whether the master (IDYES) or the detail (IDNO) is meant; IDCANCEL when neither.
 INT_PTR RunDataSourceChoice(CKZWS_FormPainter& painter);

@@ -206,6 +206,21 @@ TEST(Soak, KillsDuringSavesLoseNothing)
 constexpr CommandId kDetailHeight = form::fcmd::DetailHeight;
 constexpr int kBandHeight = form::ctl::BandHeight;
 
+// A band of the form's grid made so many pixels high, the height typed in inches: the rows when a column is picked
+// first (two clicks on its first cell), else the headings.
+void SetBandHeight(Ide& ide, const Control& sheet, int pixels, bool rows)
+{
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+    for (int click = 0; rows && click < 2; ++click) {
+        ClickAt(grid.ToScreen({40, 30}));
+        ide.Settle();
+    }
+    ide.Command(kDetailHeight);
+    const Control height = WaitForDialog(rows ? L"Set Detail Height" : L"Set Header Height");
+    height.Item(kBandHeight).SetText(Format(L"%.3f", pixels / 96.0));
+    height.Push(L"OK");
+}
+
 // The IDE in its reporting variant, on a copy of the example and of the sample database, signed on through a
 // profile that holds its password.
 void StartReporting(Ide& ide, const std::wstring& arguments = L"", bool start = true)
@@ -244,11 +259,12 @@ std::wstring FormObject(const std::wstring& library, const wchar_t* entry)
     return source;
 }
 
-// The height of the rows that a data object's text gives, or -1.
-int RowHeight(const std::wstring& source)
+// The height of a band ("header", "detail") that a data object's text gives, or -1.
+int BandHeight(const std::wstring& source, const std::wstring& band)
 {
-    const size_t at = source.find(L"detail(height=");
-    return at == std::wstring::npos ? -1 : _wtoi(source.c_str() + at + 14);
+    const std::wstring key = band + L"(height=";
+    const size_t at = source.find(key);
+    return at == std::wstring::npos ? -1 : _wtoi(source.c_str() + at + key.size());
 }
 
 // A grid form of the departments, saved as w_kill beside its data object w_kill@1.
@@ -268,12 +284,9 @@ TEST(Soak, AFormKilledWhileItSavesIsOldOrNewInEachOfItsObjects)
     std::map<std::wstring, int> points;
     for (int round = 0; round < Rounds(6, 40) && !HasFailure(); ++round) {
         ReportProgress();
-        const int before = RowHeight(FormObject(library, L"w_kill@1.srd"));
-        const int after = 30 + round;
-        ide.Command(kDetailHeight);
-        const Control height = WaitForDialog(L"Set Detail Height");
-        height.Item(kBandHeight).SetText(std::to_wstring(after));
-        height.Push(L"OK");
+        const int before = BandHeight(FormObject(library, L"w_kill@1.srd"), L"header");
+        const int after = 60 + round;
+        SetBandHeight(ide, sheet, after, false);
         ide.Settle();
         // The first commit stores the data objects, the second the window.
         const KillPoint point = KillAtCommit(ide, library, round % 2, (round / 2) % 2 != 0,
@@ -282,9 +295,9 @@ TEST(Soak, AFormKilledWhileItSavesIsOldOrNewInEachOfItsObjects)
                                           point.commits + (point.inACommit ? 1 : 0));
         ++points[where];
         EXPECT_EQ(shr_LibCheck(library.c_str()), LibStatus::Ok) << where;
-        const int source = RowHeight(FormObject(library, L"w_kill@1.srd"));
+        const int source = BandHeight(FormObject(library, L"w_kill@1.srd"), L"header");
         EXPECT_TRUE(source == before || source == after) << where << ": " << source;
-        EXPECT_EQ(RowHeight(FormObject(library, L"w_kill@1.rvo")), source) << where;
+        EXPECT_EQ(BandHeight(FormObject(library, L"w_kill@1.rvo"), L"header"), source) << where;
         EXPECT_NE(FormObject(library, L"w_kill.srw").find(L"DataObject = \"w_kill@1\""), std::wstring::npos) << where;
         EXPECT_TRUE(Library(library, LibMode::Read).Has(L"w_kill.win")) << where;
         StartReporting(ide, L"/painter Form /open w_kill");
@@ -796,10 +809,7 @@ TEST(Soak, TheServerKilledUnderAnUpdateIsReportedAndTheEditsAreKept)
     WaitFor(L"the profiles to close", [&] { return !IsWindow(profiles); });
 
     const Control sheet = SaveGridFormOfQuery(ide, L"q_staff", L"w_staff");
-    ide.Command(kDetailHeight);
-    const Control height = WaitForDialog(L"Set Detail Height");
-    height.Item(kBandHeight).SetText(L"40");
-    height.Push(L"OK");
+    SetBandHeight(ide, sheet, 60, true);
     WaitFor(L"the unsaved edit", [&] { return sheet.Text().find(L"w_staff *") != std::wstring::npos; });
 
     sheet.Command(cmd::RunForm);
@@ -836,7 +846,8 @@ TEST(Soak, TheServerKilledUnderAnUpdateIsReportedAndTheEditsAreKept)
     running.Post(WM_CLOSE);
     WaitFor(L"the form to end", [&] { return !IsWindow(running); });
     EXPECT_NE(ide.Sheet(L"w_staff").Text().find(L"w_staff *"), std::wstring::npos) << sheet.Text();
-    EXPECT_NE(RowHeight(FormObject(ide.Folder().Path(L"orders.kzl"), L"w_staff@1.srd")), 40) << "saved nowhere";
+    EXPECT_NE(BandHeight(FormObject(ide.Folder().Path(L"orders.kzl"), L"w_staff@1.srd"), L"detail"), 60)
+        << "saved nowhere";
 }
 
 // Whether a document is being written: a file beside it that a save writes first, or the document itself shorter

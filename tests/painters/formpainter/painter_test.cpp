@@ -568,26 +568,39 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     Ide().Settle();
     EXPECT_EQ(Describe(rebuilt, L"ravelin.objects"), objects);
 
-    // The rows get taller, and their columns with them.
+    // With a column picked, the rows get taller, and every column with them, less room to the band's edges; the
+    // height is typed in the user's measurement, inches here.
+    const auto pick = [&](POINT point) {
+        for (int click = 0; click < 2; ++click) {
+            ClickAt(rebuilt.ToScreen(point));
+            Ide().Settle();
+        }
+    };
+    pick({160, 28});
     Ide().Command(form::fcmd::DetailHeight);
     const Control height = WaitForDialog(L"Set Detail Height");
-    EXPECT_EQ(height.Item(form::ctl::BandUnits).Text(), L"pixels");
-    height.Item(form::ctl::BandHeight).SetText(L"30");
+    EXPECT_EQ(height.Item(form::ctl::BandUnits).Text(), L"inches");
+    EXPECT_EQ(height.Item(form::ctl::BandHeight).Text(), L"0.219"); // the generated 21 pixels
+    height.Item(form::ctl::BandHeight).SetText(L"0.6");
     SaveScreenshot(L"form detail height");
     height.Push(L"OK");
-    WaitFor(L"the taller rows", [&] { return Describe(rebuilt, L"ravelin.detail.height") == L"30"; });
-    EXPECT_EQ(Describe(rebuilt, L"employee_first_name.height"), L"26");
-    // The headings get taller the same way, as a step of its own.
+    WaitFor(L"the taller rows", [&] { return Describe(rebuilt, L"ravelin.detail.height") == L"58"; });
+    EXPECT_EQ(Describe(rebuilt, L"employee_first_name.height"), L"42");
+    // With a heading picked, either command sets the header band, which takes no less than 48 pixels; the headings
+    // follow it. It is a step of its own.
     const std::wstring headerBefore = Describe(rebuilt, L"ravelin.header.height");
-    Ide().Command(form::fcmd::HeaderHeight);
+    pick({160, 8});
+    Ide().Command(form::fcmd::DetailHeight);
     const Control header = WaitForDialog(L"Set Header Height");
-    header.Item(form::ctl::BandHeight).SetText(L"40");
+    header.Item(form::ctl::BandHeight).SetText(L"0.25");
     SaveScreenshot(L"form header height");
     header.Push(L"OK");
-    WaitFor(L"the taller headings", [&] { return Describe(rebuilt, L"ravelin.header.height") == L"40"; });
+    WaitFor(L"the taller headings", [&] { return Describe(rebuilt, L"ravelin.header.height") == L"48"; });
+    EXPECT_EQ(Describe(rebuilt, L"employee_first_name_t.height"), L"32");
+    EXPECT_EQ(Describe(rebuilt, L"employee_first_name.height"), L"42") << "the columns keep theirs";
     Ide().Command(cmd::Undo);
     WaitFor(L"the headings as they were", [&] { return Describe(rebuilt, L"ravelin.header.height") == headerBefore; });
-    EXPECT_EQ(Describe(rebuilt, L"ravelin.detail.height"), L"30") << "the detail keeps its height";
+    EXPECT_EQ(Describe(rebuilt, L"ravelin.detail.height"), L"58") << "the detail keeps its height";
 
     // A second click on the selected grid shows the properties of the column under the pointer.
     const PainterDriver painter(Ide(), L"w_e");
