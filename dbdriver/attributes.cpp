@@ -16,14 +16,22 @@ namespace kz::qvj {
 
 using namespace db;
 
+std::wstring CatalogOwner(const tagDBRequest* request)
+{
+    const std::wstring owner =
+        request->connection && request->connection->catalogOwner[0] ? request->connection->catalogOwner : L"dbo";
+    if (request->connection && request->connection->delimitIdentifier)
+        return L"\"" + ReplaceAll(owner, L"\"", L"\"\"") + L"\"";
+    return QuoteName(owner);
+}
+
 namespace {
 
 constexpr int32_t kInsertOnly = 42;
 
 std::wstring Owner(const tagDBRequest* request)
 {
-    return QuoteName(request->connection && request->connection->catalogOwner[0] ? request->connection->catalogOwner
-                                                                                 : L"dbo");
+    return CatalogOwner(request);
 }
 
 std::wstring Table(const tagDBRequest* request, const wchar_t* name)

@@ -225,6 +225,8 @@ void WriteBlob(tagDBRequest* request);
 
 // Names and texts put into statements: a plain name as it is, any other in double quotes with its quotes doubled;
 // a text between apostrophes with its apostrophes doubled.
+// The owner of the attribute tables as statements name it: in double quotes while identifiers are delimited.
+std::wstring CatalogOwner(const tagDBRequest* request);
 std::wstring QuoteName(std::wstring_view name);
 std::wstring QuoteOwnerName(std::wstring_view owner, std::wstring_view name);
 std::wstring QuoteText(std::wstring_view text);

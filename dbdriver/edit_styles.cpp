@@ -21,9 +21,7 @@ constexpr int kBuckets = 259;
 
 std::wstring Table(const tagDBRequest* request, const wchar_t* name)
 {
-    const wchar_t* owner =
-        request->connection && request->connection->catalogOwner[0] ? request->connection->catalogOwner : L"dbo";
-    return QuoteName(owner) + L"." + name;
+    return CatalogOwner(request) + L"." + name;
 }
 
 std::wstring TrimmedEnd(std::wstring text)

@@ -1148,6 +1148,13 @@ TEST_F(TracedDriver, MissingAttributeTablesAreMadeWithTheirIndexesRowsAndRights)
     EXPECT_EQ(Query(L"select indexname from pg_indexes where tablename in ('kzcatvld', 'kzcatedt') and indexdef "
                     L"like 'CREATE UNIQUE%' order by 1"),
               (std::vector<Row>{{L"kzcatedt_idx"}, {L"kzcatvld_idx"}}));
+
+    // With delimited identifiers the catalog owner is in quotes of its own.
+    ASSERT_EQ(Run(req::Disconnect), 0);
+    shr_DbSetText(m_request, &m_request->dbParmText, L"DelimitIdentifier=1");
+    Connect();
+    shr_DbSetText(m_request, &m_request->statementText, L"it's");
+    EXPECT_TRACED(Traced(218), L"delete from \"dbo\".kzcatedt where kze_name = 'it''s'");
 }
 
 // Publishing runs its statements one by one, the names of delimited identifiers taken as texts around the call.
