@@ -216,6 +216,17 @@ void StopOutputRoute()
     }
 }
 
+std::wstring JoinMessageParts(std::initializer_list<std::wstring> parts)
+{
+    std::wstring message;
+    for (const auto& part : parts) {
+        if (!message.empty() && !part.empty() && !iswspace(message.back()) && !iswspace(part.front()))
+            message += L' ';
+        message += part;
+    }
+    return message;
+}
+
 void WriteSourceControlOutput(const std::wstring& text, int level)
 {
     const auto& route = Route();

@@ -3,6 +3,7 @@
 // What the library reaches outside itself, always by name at the call: the output window and the activity log, its
 // own string table, the error catalogue, and the shell's and the virtual machine's functions.
 
+#include <initializer_list>
 #include <string>
 
 namespace kz::scc {
@@ -10,6 +11,8 @@ namespace kz::scc {
 enum OutputLevel : int { kTitle = 0, kLine = 1, kCompletion = 2 };
 
 void WriteSourceControlOutput(const std::wstring& text, int level);
+// The parts of one message, a space between two that would otherwise run together.
+std::wstring JoinMessageParts(std::initializer_list<std::wstring> parts);
 // Lines written on workers reach the output window through the thread that starts the route.
 void StartOutputRoute();
 void StopOutputRoute();

@@ -307,7 +307,7 @@ std::wstring WorkspaceFolder()
     const std::wstring local = manager ? manager->Data().GetValue(setting::LocalPath) : std::wstring();
     if (!local.empty())
         return local;
-    const std::wstring path = GetWorkspacePath(nullptr, State().services);
+    const std::wstring path = WorkspacePathOfServices(State().services);
     return path.empty() ? std::wstring() : ReduceToExistingDirectory(FolderOf(path));
 }
 
@@ -365,14 +365,14 @@ KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, 
                                      + LoadSourceControlString(text::IllegalCodeFixIt),
                                  kLine);
     else
-        WriteSourceControlOutput(LoadSourceControlString(text::ImportFailed)
-                                     + LoadSourceControlString(text::ErrorCodeLabel)
-                                     + GetErrorText(kObjectErrors, code),
-                                 kLine);
+        WriteSourceControlOutput(
+            JoinMessageParts({LoadSourceControlString(text::ImportFailed),
+                              LoadSourceControlString(text::ErrorCodeLabel) + GetErrorText(kObjectErrors, code)}),
+            kLine);
     return -1;
 }
 
-KZ_API long ExportObjectFile(const wchar_t* library, const wchar_t* entryName, uint8_t)
+KZ_API long ExportObjectFile(const wchar_t* library, const wchar_t* entryName, uint8_t convertName)
 {
     if (Suspended())
         return -1;
@@ -380,20 +380,24 @@ KZ_API long ExportObjectFile(const wchar_t* library, const wchar_t* entryName, u
         return 1;
     if (!DoesSourceControlValid())
         return 14;
-    if (!library || !entryName || !IsPlainFileName(entryName) || !EqualsNoCase(ExtensionOf(library), L".kzl"))
+    if (!library || !entryName || !EqualsNoCase(ExtensionOf(library), L".kzl"))
+        return -1;
+    const std::wstring fileName = convertName ? ObjectFileNameOfEntry(entryName) : std::wstring(entryName);
+    if (!IsPlainFileName(fileName))
         return -1;
     const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
     if (folder.empty() || (!FolderExists(folder) && !CreateFolder(folder)))
         return -1;
     LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
     int code = 0;
-    if (libraries && libraries->ExportObject(library, entryName, folder.c_str(), 128, &code, 0, 4)) {
+    if (libraries && libraries->ExportObject(library, fileName.c_str(), folder.c_str(), 128, &code, 0, 4)) {
         ForgetClientStatus();
         return 0;
     }
-    WriteSourceControlOutput(LoadSourceControlString(text::ExportFileFailed) + entryName
-                                 + LoadSourceControlString(text::ErrorCodeLabel) + GetErrorText(kObjectErrors, code),
-                             kLine);
+    WriteSourceControlOutput(
+        JoinMessageParts({LoadSourceControlString(text::ExportFileFailed) + fileName,
+                          LoadSourceControlString(text::ErrorCodeLabel) + GetErrorText(kObjectErrors, code)}),
+        kLine);
     return -1;
 }
 

@@ -195,34 +195,33 @@ int GitSourceControlClient::OpenRepository(const std::wstring& path)
         ApplyProxy();
         return kGitOk;
     }
-    m_repository = nullptr;
-    // Another version of the client beside this one may read the working copy. The version in use stays loaded
-    // when none does, so that the client keeps working for other working copies.
+    const int failure = m_lastResult;
+    CloseRepository();
+    Unload();
+    // Another version of the client beside this one may read the working copy; the search is made once.
     if (m_libraryFolder.empty() || !FolderExists(m_libraryFolder))
         return kGitVersion;
-    const int failure = m_lastResult;
-    for (const auto& item : ListFolder(m_libraryFolder)) {
+    const std::wstring folder = m_libraryFolder;
+    for (const auto& item : ListFolder(folder)) {
         if (item.isFolder || !StartsWithNoCase(item.name, L"Tovlane") || !EndsWithNoCase(item.name, L".dll")
             || item.name == kLibraryName)
             continue;
-        HMODULE other = LoadLibraryW(JoinPath(m_libraryFolder, item.name).c_str());
-        const auto start = FindExport<int()>(other, "libgit_int");
-        const auto otherOpen = FindExport<gitapi::repository_open>(other, "repository_open");
-        KZGitRepository* repository = nullptr;
-        if (start && otherOpen && start() == 0 && otherOpen(&repository, Utf8(path).c_str()) == 0) {
-            Unload();
-            m_module = other;
-            m_loaded = true;
-            m_repository = repository;
-            m_lastResult = 0;
-            ApplyProxy();
-            return kGitOk;
+        m_module = LoadLibraryW(JoinPath(folder, item.name).c_str());
+        if (m_module) {
+            m_libraryFolder.clear();
+            const auto start = Entry<int()>("libgit_int");
+            if (start && start() == 0) {
+                m_loaded = true;
+                const auto otherOpen = Entry<gitapi::repository_open>("repository_open");
+                if (otherOpen && otherOpen(&m_repository, Utf8(path).c_str()) == 0) {
+                    m_lastResult = 0;
+                    ApplyProxy();
+                    return kGitOk;
+                }
+                m_repository = nullptr;
+            }
         }
-        if (start)
-            if (const auto shutdown = FindExport<int()>(other, "libgit_shutdown"))
-                shutdown();
-        if (other)
-            FreeLibrary(other);
+        Unload();
     }
     m_lastResult = failure;
     return kGitVersion;

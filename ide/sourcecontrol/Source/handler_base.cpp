@@ -43,7 +43,13 @@ tagThis* ContextOfObject(void* object)
     return static_cast<tagThis*>(found.Get());
 }
 
+// The add and connect requests of the frame's menus come without a selection: they still name the workspace.
 std::wstring GetWorkspacePath(void*, void* object)
+{
+    return WorkspacePathOfServices(object);
+}
+
+std::wstring WorkspacePathOfServices(void* object)
 {
     for (auto* services : {static_cast<IKZ_ServiceTable*>(object), State().services}) {
         ComPtr<IKZ_Workspace> workspace;
@@ -274,9 +280,9 @@ int ImportObjectSource(void*, void*, const std::wstring& file, const std::wstrin
     int code = 0;
     if (libraries && libraries->ImportObject(file.c_str(), library.c_str(), &code, 0, L""))
         return 0;
-    WriteSourceControlOutput(LoadSourceControlString(text::ImportFileFailed) + file + L"."
-                                 + LoadSourceControlString(text::ErrorCodeLabel)
-                                 + GetErrorText(kObjectErrors, code ? code : 313),
+    WriteSourceControlOutput(JoinMessageParts({LoadSourceControlString(text::ImportFileFailed) + file + L".",
+                                               LoadSourceControlString(text::ErrorCodeLabel)
+                                                   + GetErrorText(kObjectErrors, code ? code : 313)}),
                              kLine);
     return -1;
 }

@@ -18,6 +18,7 @@ std::wstring LoadLibraryManagerText(int id);
 tagThis* ContextOfObject(void* object);
 // The workspace file of the object's workspace service, or of the shell's.
 std::wstring GetWorkspacePath(void* item, void* object);
+std::wstring WorkspacePathOfServices(void* object);
 
 // Leaves the workspace without a binding: the client and converter go, and the settings are forgotten.
 void DetachSourceControl();

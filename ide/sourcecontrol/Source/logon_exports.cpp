@@ -14,6 +14,7 @@
 #include "support/text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kz::scc {
 namespace {
@@ -49,9 +50,9 @@ long VerifyWith(const wchar_t* clientName, const wchar_t* user, const wchar_t* p
     if (auto* client = GetContextService<Client>(clientName)) {
         const int result = client->VerifyServer(user, password, url);
         if (result != 0) {
-            WriteSourceControlOutput(LoadSourceControlString(text::LogOnFailed) + url
-                                         + LoadSourceControlString(text::ErrorCodeLabel)
-                                         + GetErrorText(family, LastCode(*client)),
+            WriteSourceControlOutput(JoinMessageParts({LoadSourceControlString(text::LogOnFailed) + url,
+                                                       LoadSourceControlString(text::ErrorCodeLabel)
+                                                           + GetErrorText(family, LastCode(*client))}),
                                      kLine);
         }
         return result;
@@ -73,11 +74,13 @@ std::wstring WorkspacePathOfShell(ComPtr<IKZ_Workspace>& workspace)
     return GetWorkspaceFilePath(workspace.Get());
 }
 
-// Whether a pull left a merge to commit, with the message the merge proposes; 0 without a git client.
-int PendingMerge(std::wstring& message)
+// Whether a pull left a merge to commit, with the message the merge proposes; nothing without a git client.
+std::optional<int> PendingMerge(std::wstring& message)
 {
     GitSourceControlClient* client = GetGitClient();
-    return client ? client->NeedsMergeCommit(message) : 0;
+    if (!client)
+        return std::nullopt;
+    return client->NeedsMergeCommit(message);
 }
 
 } // namespace
@@ -108,40 +111,6 @@ KZ_API long Logon(int32_t type, const wchar_t* user, const wchar_t* password, co
         manager->SetSourceControlType(type);
     }
     return 0;
-}
-
-KZ_API long LogonWithLocalPath(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
-                               const wchar_t* localPath)
-{
-    if (!IsInitialised())
-        return 1;
-    if (Empty(localPath))
-        return 9;
-    const long result = Logon(type, user, password, url);
-    if (result == 0)
-        if (auto* manager = GetStatusManager())
-            manager->Data().SetValue(setting::LocalPath, localPath);
-    return result;
-}
-
-KZ_API long LogonWithIdentity(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
-                              const wchar_t* localPath, const wchar_t* author, const wchar_t* email)
-{
-    if (!IsInitialised())
-        return 1;
-    if (Empty(localPath))
-        return 9;
-    if (Empty(author))
-        return 4;
-    if (Empty(email))
-        return 5;
-    const long result = LogonWithLocalPath(type, user, password, url, localPath);
-    if (result == 0)
-        if (auto* manager = GetStatusManager()) {
-            manager->Data().SetValue(setting::Author, author);
-            manager->Data().SetValue(setting::Email, email);
-        }
-    return result;
 }
 
 KZ_API long LogonWithoutRepo(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* serverUrl,
@@ -295,11 +264,13 @@ KZ_API long SwitchSourcecontrolInfo(const wchar_t* name)
 KZ_API int GetMergeMsgMaxSize(int* length)
 {
     std::wstring message;
-    const int answer = PendingMerge(message);
+    const auto answer = PendingMerge(message);
+    if (!answer)
+        return 0;
     State().mergeMessageLength = message.size();
     if (length)
         *length = static_cast<int>(message.size());
-    return answer;
+    return *answer;
 }
 
 // The buffer holds the length that GetMergeMsgMaxSize reported and its terminator; a message that has grown since
@@ -307,13 +278,57 @@ KZ_API int GetMergeMsgMaxSize(int* length)
 KZ_API int GitIsNeedMergeCommit(wchar_t* buffer)
 {
     std::wstring message;
-    const int answer = PendingMerge(message);
+    const auto answer = PendingMerge(message);
+    if (!answer)
+        return 0;
     if (buffer) {
         const size_t length = std::min(message.size(), State().mergeMessageLength);
         std::copy_n(message.c_str(), length, buffer);
         buffer[length] = L'\0';
     }
-    return answer;
+    return *answer;
 }
 
 } // namespace kz::scc
+
+// The other forms of Logon carry their C++ names.
+using namespace kz::scc;
+
+long Logon(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url, const wchar_t* localPath)
+{
+    if (!IsInitialised())
+        return 1;
+    if (Empty(localPath))
+        return 9;
+    const long result = Logon(type, user, password, url);
+    if (result == 0)
+        if (auto* manager = GetStatusManager())
+            manager->Data().SetValue(setting::LocalPath, localPath);
+    return result;
+}
+
+long Logon(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url, const wchar_t*,
+           const wchar_t*)
+{
+    return Logon(type, user, password, url);
+}
+
+long Logon(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url, const wchar_t* localPath,
+           const wchar_t* author, const wchar_t* email)
+{
+    if (!IsInitialised())
+        return 1;
+    if (Empty(localPath))
+        return 9;
+    if (Empty(author))
+        return 4;
+    if (Empty(email))
+        return 5;
+    const long result = Logon(type, user, password, url, localPath);
+    if (result == 0)
+        if (auto* manager = GetStatusManager()) {
+            manager->Data().SetValue(setting::Author, author);
+            manager->Data().SetValue(setting::Email, email);
+        }
+    return result;
+}

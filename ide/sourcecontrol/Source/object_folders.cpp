@@ -166,4 +166,18 @@ bool IsPlainFileName(const std::wstring& name)
     return !name.empty() && name.find_first_of(L"\\/:") == std::wstring::npos && name != L"." && name != L"..";
 }
 
+std::wstring ObjectFileNameOfEntry(const std::wstring& entryName)
+{
+    const size_t point = entryName.find(L'.');
+    if (point == std::wstring::npos || point > 256 || entryName.size() >= 260)
+        return {};
+    std::wstring name = entryName;
+    // The kind's first letter moves two places right behind "sr": w_main.win is w_main.srw.
+    if (point + 1 == name.size())
+        return name + L"sr";
+    const wchar_t first = name[point + 1];
+    name.replace(point + 1, std::min<size_t>(3, name.size() - point - 1), std::wstring{L's', L'r', first});
+    return name;
+}
+
 } // namespace kz::scc

@@ -21,6 +21,8 @@ bool IsObjectSourceFile(const std::wstring& path);
 bool IsWorkspaceFileName(const std::wstring& name);
 // A name that stays inside the folder it is joined to: no path, no drive, no parent.
 bool IsPlainFileName(const std::wstring& name);
+// The object source file of a library entry: w_main.win gives w_main.srw; empty for a name without a point.
+std::wstring ObjectFileNameOfEntry(const std::wstring& entryName);
 
 // Every library source folder below the folder, depth first.
 std::vector<std::wstring> SourceFoldersBelow(const std::wstring& folder);

@@ -90,10 +90,13 @@ KZ_API long GetFileEditState(const wchar_t* path);
 // Logging on: the client of the type checks the sign-on, which then goes into the workspace's settings. The forms
 // with more texts check them first: 9 no local folder, 4 no author, 5 no e-mail.
 KZ_API long Logon(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url);
-KZ_API long LogonWithLocalPath(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
-                               const wchar_t* localPath);
-KZ_API long LogonWithIdentity(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
-                              const wchar_t* localPath, const wchar_t* author, const wchar_t* email);
+// The other forms of Logon are exported under their C++ names: with the local folder, with two texts that are not
+// used, and with the local folder, the author and the e-mail.
+long Logon(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url, const wchar_t* localPath);
+long Logon(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url, const wchar_t* unused,
+           const wchar_t* unusedToo);
+long Logon(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url, const wchar_t* localPath,
+           const wchar_t* author, const wchar_t* email);
 KZ_API long LogonWithoutRepo(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* serverUrl,
                              const wchar_t* repository);
 KZ_API long SVNVerifyServerInfo(const wchar_t* user, const wchar_t* password, const wchar_t* url);

@@ -401,7 +401,7 @@ TEST_F(GitWorkflow, APulledObjectThatDoesNotCompileIsNamedAndKeepsItsSource)
     RequestOnItem(L"w_broken", kz::scc::kCommandGitPull);
     WaitForOutput(L"Git pull completed.");
     EXPECT_TRUE(OutputHas(L"Failed to import file: " + Source(L"w_broken.srw")
-                          + L".Error code: Failed to compile the KZL file."))
+                          + L". Error code: Failed to compile the KZL file."))
         << ToUtf8(Join(Output(), L"\n"));
     EXPECT_TRUE(OutputHas(L"Failed to do Git pull."));
 

@@ -4,6 +4,7 @@
 #include "kz/runtime/commands.h"
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
+#include "kz/shell/docking.h"
 #include "kz/shell/entry.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/file.h"
@@ -14,6 +15,7 @@
 #include "tests/harness/scratch.h"
 #include "tests/platform/vcsclient/host_git.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 namespace kz::test {
@@ -154,6 +156,39 @@ TEST_F(SourceControlLibrary, DeletingAnObjectRemovesItsSourceAndEveryStepIsLogge
         << "each record has its own mark";
 }
 
+// A saved query hands its name with the painter's kind "qry", which names the object file .srq; only a real failure
+// is told, in words apart.
+TEST_F(SourceControlLibrary, ASavedQueryIsExportedUnderItsObjectFileNameAndOnlyAFailureIsTold)
+{
+    const std::wstring library = ide.Folder().Path(L"sample.kzl");
+    const std::wstring sql = L"SELECT id FROM staff WHERE salary > 1000";
+    const auto failures = [&] {
+        std::vector<std::wstring> lines;
+        for (const Control& list : ide.Frame().Item(dock::Output).AllOfClass(WC_LISTBOXW))
+            for (auto& line : list.Items())
+                if (line.starts_with(L"Failed to export"))
+                    lines.push_back(std::move(line));
+        return lines;
+    };
+    ide.Run([&](tagThis*) {
+        kz::Library opened(library, LibMode::Write);
+        ASSERT_EQ(opened.WriteSource(L"q_high_salaries.srq", sql), LibStatus::Ok);
+        ASSERT_EQ(opened.Commit(), LibStatus::Ok);
+        EXPECT_EQ(ExportObjectFile(library.c_str(), L"q_high_salaries.qry", 1), 0);
+    });
+    std::wstring written;
+    EXPECT_TRUE(SUCCEEDED(LoadTextFile(Source(L"q_high_salaries.srq"), written, Encoding::Utf8)));
+    EXPECT_EQ(written, sql);
+    EXPECT_FALSE(FileExists(Source(L"q_high_salaries.qry")));
+    EXPECT_EQ(failures(), std::vector<std::wstring>{});
+
+    ide.Run([&](tagThis*) { EXPECT_EQ(ExportObjectFile(library.c_str(), L"q_missing.qry", 1), -1); });
+    WaitFor(L"the failed export's line", [&] { return !failures().empty(); });
+    EXPECT_EQ(failures(),
+              std::vector<std::wstring>{
+                  L"Failed to export file: q_missing.srq Error code: Failed to export the KZL object file."});
+}
+
 TEST_F(SourceControlLibrary, AnObjectFileIsTakenInByItsPaintersKind)
 {
     const std::wstring library = ide.Folder().Path(L"sample.kzl");
@@ -231,8 +266,11 @@ TEST_F(SourceControlLibrary, SettingsAreReadAndChangedByKeyAndALogonChecksItsArg
             {3, Logon(2, L"n", nullptr, L"u")},
             {6, Logon(5, L"n", L"p", L"")},
             {-1, Logon(5, L"n", L"p", L"u")},
-            {9, LogonWithLocalPath(2, L"n", L"p", L"u", L"")},
-            {4, LogonWithIdentity(2, L"n", L"p", L"u", L"C:\\x", L"", L"e")},
+            {9, Logon(2, L"n", L"p", L"u", L"")},
+            {6, Logon(2, L"n", L"p", L"", L"x", L"y")},
+            {-1, Logon(5, L"n", L"p", L"u", nullptr, nullptr)},
+            {4, Logon(2, L"n", L"p", L"u", L"C:\\x", L"", L"e")},
+            {5, Logon(2, L"n", L"p", L"u", L"C:\\x", L"a", nullptr)},
             {8, GitVerifyServerInfo(L"", L"", ide.Folder().Path(L"none.git").c_str())},
             {0, GitVerifyServerInfo(L"", L"", server.c_str())},
             {-1, SwitchSourcecontrolInfo(L"Git")},

@@ -89,6 +89,13 @@ TEST_F(SvnWorkflow, AddingTheWorkspacePutsItBelowTheBaseAddress)
         };
         for (const auto& [answer, expected] : cases)
             EXPECT_EQ(answer, expected);
+        // Without a Git client there is no merge to ask about, and the caller's output stays as it was.
+        int length = 77;
+        EXPECT_EQ(GetMergeMsgMaxSize(&length), 0);
+        EXPECT_EQ(length, 77);
+        wchar_t message[] = L"kept";
+        EXPECT_EQ(GitIsNeedMergeCommit(message), 0);
+        EXPECT_STREQ(message, L"kept");
     });
 }
 
