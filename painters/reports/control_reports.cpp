@@ -112,6 +112,7 @@ constexpr PropertyLine kSingleLineEdit[] = {
     {L::Text, L"Text"},
     LOOKS,
     COLORS,
+    {L::Enumerated, L"Alignment"},
     {L::Enumerated, L"TextCase"},
     {L::Flag, L"Password"},
     {L::Flag, L"DisplayOnly"},

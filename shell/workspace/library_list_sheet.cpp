@@ -6,6 +6,7 @@
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/help.h"
+#include "kz/shell/message_boxes.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/util.h"
 #include "kz/shell/workspace.h"
@@ -177,10 +178,12 @@ private:
     LRESULT Apply()
     {
         if (IsWindowEnabled(Item(library_list_page::ListEdit))) {
-            std::wstring list = ItemText(library_list_page::ListEdit) + L" ";
-            KZ_LibDedupList(m_context, list.data());
-            list.resize(wcslen(list.c_str()));
-            // The check says why it refuses a list.
+            const std::wstring list = ItemText(library_list_page::ListEdit);
+            // Queries need a library to go into; the check of a list says itself why it refuses one.
+            if (m_row.page == ListPage::Query && !InDesigner() && Trim(list).empty()) {
+                ShowMessage(m_context, m_window, MB_ICONWARNING | MB_OK, text::LibraryListEmpty);
+                return PSNRET_INVALID;
+            }
             if (FAILED(Store(list)))
                 return PSNRET_INVALID;
         }

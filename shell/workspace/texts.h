@@ -7,6 +7,7 @@ namespace kz::text {
 constexpr TextId LibraryListTitle = 10225;
 constexpr TextId LibraryListStyle = 10259;
 constexpr TextId LibraryListQuery = 10280;
+constexpr TextId LibraryListEmpty = 10284;
 constexpr TextId LibraryFilter = 10230;
 constexpr TextId TemporaryWorkspace = 10265;
 constexpr TextId AskCloseTargetPainters = 10336;

@@ -198,6 +198,64 @@ end type
     EXPECT_EQ(count("Go on"), 2) << all;
 }
 
+// The text lines of an edit: its alignment and its letter case, for a single-line edit as for a multi-line one.
+TEST_F(Reports, EditsPrintTheirAlignmentAndTextCase)
+{
+    m_scripts.Write(L"w_edits.srw", LR"src(forward
+global type w_edits from window
+end type
+type sle_1 from singlelineedit within w_edits
+end type
+type mle_1 from multilineedit within w_edits
+end type
+end forward
+
+global type w_edits from window
+integer width = 1600
+integer height = 900
+boolean titlebar = true
+string title = "Edits"
+sle_1 sle_1
+mle_1 mle_1
+end type
+global w_edits w_edits
+
+on w_edits.create
+this.sle_1=create sle_1
+this.mle_1=create mle_1
+this.Control[]={this.sle_1,this.mle_1}
+end on
+
+type sle_1 from singlelineedit within w_edits
+integer x = 20
+integer y = 20
+integer width = 600
+integer height = 90
+alignment alignment = right!
+textcase textcase = upper!
+end type
+
+type mle_1 from multilineedit within w_edits
+integer x = 20
+integer y = 200
+integer width = 600
+integer height = 300
+alignment alignment = center!
+end type
+)src");
+    m_scripts.Workspace().Build();
+    const std::string all = Joined(
+        Printed([&] { PW_DoPrintReport(&m_context, L"w_edits", m_scripts.LibraryPath(), print_kind::Window, 1); }));
+    const size_t single = all.find("SingleLineEdit: sle_1"), multi = all.find("MultilineEdit: mle_1");
+    ASSERT_NE(single, std::string::npos) << all;
+    ASSERT_NE(multi, std::string::npos) << all;
+    const std::string first = all.substr(single, multi > single ? multi - single : std::string::npos);
+    const std::string second = all.substr(multi);
+    EXPECT_TRUE(Has(first, "Alignment = Right!")) << first;
+    EXPECT_TRUE(Has(first, "TextCase = Upper!")) << first;
+    EXPECT_TRUE(Has(second, "Alignment = Center!")) << second;
+}
+
 // A script line far wider than the page goes on over as many lines as it needs, every word of it printed once.
 TEST_F(Reports, ALongScriptLineWrapsUntilItEnds)
 {

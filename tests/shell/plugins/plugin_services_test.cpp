@@ -8,12 +8,14 @@
 #include "kz/plugins/services.h"
 #include "kz/runtime/commands.h"
 #include "kz/runtime/toolbar.h"
+#include "kz/shell/docking.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/targets.h"
 #include "shell/plugins/resource.h"
+#include "shell/toolwindows/output_commands.h"
 #include "support/collections.h"
 #include "support/file.h"
 #include "support/library.h"
@@ -359,6 +361,11 @@ TEST_F(PluginServices, OutputLinesLoseTheirBreaksAndProfilesKeepTheirPasswords)
         EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
         EXPECT_EQ(cancelled.vt, VT_BOOL);
         EXPECT_EQ(cancelled.boolVal, 0);
+        // The user asks the output window to skip the work: the answer is 1, not the automation true of -1.
+        SendMessageW(ide.Frame().Item(dock::Output), WM_COMMAND, output_command::Skip, 0);
+        EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
+        EXPECT_EQ(cancelled.vt, VT_BOOL);
+        EXPECT_EQ(cancelled.boolVal, 1);
         EXPECT_EQ(output->EndOperation(), S_OK);
         EXPECT_TRUE(QueryAs<IKZPStatusText>(messages));
         EXPECT_TRUE(QueryAs<IKZPMessageBox>(messages));
@@ -1303,6 +1310,9 @@ TEST_F(PluginServices, TheSampleAsAToolsComponentReachesTheShellsGenericServices
         EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
         EXPECT_EQ(cancelled.vt, VT_BOOL);
         EXPECT_EQ(cancelled.boolVal, 0);
+        SendMessageW(ide.Frame().Item(dock::Output), WM_COMMAND, output_command::Skip, 0);
+        EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
+        EXPECT_EQ(cancelled.boolVal, 1);
         ComPtr<IDispatch> progress;
         EXPECT_EQ(output->GetProgress(&progress), E_NOTIMPL);
         EXPECT_TRUE(QueryAs<IGSMessageBox>(messages));

@@ -139,6 +139,11 @@ TEST(LibraryList, TheReportingStylePageKeepsTheFirstAndLastLibraryAroundTheEdit)
     sheet.OfClass(WC_TABCONTROLW).Select(L"Query");
     EXPECT_EQ(sheet.OfClass(L"Edit").Text(), sample.LibraryPath() + L";" + third + L";" + second + L";");
     SaveScreenshot(L"LibraryList.QueryPage");
+    // An emptied list is refused with a word, and the sheet stays open on its page.
+    sheet.OfClass(L"Edit").SetText(L"");
+    sheet.Push(L"OK");
+    EXPECT_NE(AnswerDialog(L"The library list is empty.").find(L"Name at least one library."), std::wstring::npos);
+    EXPECT_TRUE(IsWindowVisible(sheet));
     sheet.Push(L"Cancel");
     EXPECT_EQ(ide.Exit(), 0u);
 }
