@@ -24,17 +24,20 @@ namespace {
 constexpr wchar_t kConnectionCaption[] = L"Korvane .NET";
 
 // A connection handed to the host as a 32-bit number: pointers do not fit in every build, so the host gets a token.
+// The caller gets the sign-on's own connection. Only one whose address does not fit the caller's 32 bits is handed
+// out as a number of this process's own, which would otherwise reach the caller cut off.
 int ConnectionToken(void* connection)
 {
-    static std::map<int, void*> s_tokens;
+    static std::map<void*, int> s_tokens;
     if (!connection)
         return 0;
-    for (const auto& [token, each] : s_tokens) {
-        if (each == connection)
-            return token;
-    }
+    const auto address = reinterpret_cast<uintptr_t>(connection);
+    if (address <= static_cast<uintptr_t>(INT_MAX))
+        return static_cast<int>(address);
+    if (const auto found = s_tokens.find(connection); found != s_tokens.end())
+        return found->second;
     const int token = static_cast<int>(s_tokens.size()) + 1;
-    s_tokens.emplace(token, connection);
+    s_tokens.emplace(connection, token);
     return token;
 }
 

@@ -138,7 +138,7 @@ int ExpandPageNumbers(tagRTCInstance& instance, FieldEntry& entry, const std::ws
             if (marker == std::wstring::npos)
                 break;
             if (const int field = InsertField(text, std::to_wstring(first), 3, entry.name)) {
-                text.PutIndexedText(L"FieldTypeData", field, std::to_wstring(first).c_str());
+                text.SetFieldTypeDataNumber(field, first);
                 numbers.positions.push_back(FieldKey(in, field));
             }
             at = marker + wcslen(kPageMarker);
@@ -147,7 +147,7 @@ int ExpandPageNumbers(tagRTCInstance& instance, FieldEntry& entry, const std::ws
     // Fields that stayed from an earlier expansion take the number of this row's first page.
     for (uint32_t position : numbers.positions) {
         SelectPart(text, static_cast<int>(position >> 16));
-        text.PutIndexedText(L"FieldTypeData", static_cast<int>(position & 0xFFFF), std::to_wstring(first).c_str());
+        text.SetFieldTypeDataNumber(static_cast<int>(position & 0xFFFF), first);
     }
     SelectPart(text, part);
     text.SetFieldCurrent(current);

@@ -2,6 +2,7 @@
 
 #include "kz/richtext/rich_text.h"
 #include "kz/wordproc/word_processor.h"
+#include "support/text.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -801,6 +802,9 @@ int CKZTxText::InsertObject(const wchar_t* path, int position, int scaleX, int s
 
 bool CKZTxText::SetLoadSaveFlag(int attribute, bool value)
 {
+    constexpr int kFlagAttributes[] = {15, 16, 34, 36, 37, 38, 39, 40, 51, 52};
+    if (std::ranges::find(kFlagAttributes, attribute) == std::end(kFlagAttributes))
+        return false;
     VARIANT values[2] = {Scalar(value, VT_BOOL), Scalar(attribute, VT_I2)};
     return PutProperty(L"LoadSaveAttribute", values, 2);
 }
@@ -811,6 +815,62 @@ int CKZTxText::GetLoadSaveInt(int attribute)
     return ReadProperty(
         *this, L"LoadSaveAttribute", -1,
         [](VARIANT& value) { return V_VT(&value) == VT_I4 ? static_cast<int>(V_I4(&value)) : -1; }, &index);
+}
+
+namespace {
+
+bool HasNumberData(int type)
+{
+    return type == 3 || type == 5 || type == 6;
+}
+
+// "MERGEFIELD", a tab, the name and perhaps further parts: the name ends at a tab that lies neither inside braces
+// nor inside quotes.
+std::wstring MergeFieldName(const std::wstring& data)
+{
+    const size_t tab = data.find(L'\t');
+    if (tab == std::wstring::npos || !EqualsNoCase(data.substr(0, tab), L"MERGEFIELD"))
+        return data;
+    std::wstring rest = data.substr(tab + 1);
+    const size_t open = rest.find(L'{'), close = rest.rfind(L'}');
+    const size_t first = rest.find(L'"'), last = rest.rfind(L'"');
+    size_t next = rest.find(L'\t');
+    while (next != std::wstring::npos && open != std::wstring::npos && close != std::wstring::npos && next > open
+           && next < close)
+        next = rest.find(L'\t', next + 1);
+    while (next != std::wstring::npos && first != std::wstring::npos && first != last && next > first && next < last)
+        next = rest.find(L'\t', next + 1);
+    if (next != std::wstring::npos)
+        rest.erase(next);
+    return rest;
+}
+
+} // namespace
+
+int CKZTxText::GetFieldTypeDataNumber(int field)
+{
+    if (!HasNumberData(GetIndexedShort(L"FieldType", field, -1)))
+        return -1;
+    VARIANT index = Scalar(field, VT_I2);
+    return ReadProperty(
+        *this, L"FieldTypeData", -1,
+        [](VARIANT& value) { return V_VT(&value) == VT_I4 ? static_cast<int>(V_I4(&value)) : -1; }, &index);
+}
+
+void CKZTxText::SetFieldTypeDataNumber(int field, int value)
+{
+    if (!HasNumberData(GetIndexedShort(L"FieldType", field, -1)))
+        return;
+    VARIANT values[2] = {Scalar(value, VT_I4), Scalar(field, VT_I2)};
+    PutProperty(L"FieldTypeData", values, 2);
+}
+
+std::wstring CKZTxText::GetFieldTypeDataText(int field, int type)
+{
+    if (type != 1 && type != 2 && type != 4 && type != 7 && type != 8)
+        return {};
+    const std::wstring data = GetIndexedText(L"FieldTypeData", field);
+    return type == 7 ? MergeFieldName(data) : data;
 }
 
 } // namespace kz::rtc

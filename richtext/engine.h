@@ -131,8 +131,14 @@ public:
     int GetLineFromChar(int position);
     int GetCharFromLine(int line) { return CallInt(L"GetCharFromLine", {line}, 0); }
     int InsertObject(const wchar_t* path, int position, int scaleX, int scaleY, int mode);
+    // A flag attribute of loading and saving; false, with nothing written, for an id that holds another kind.
     bool SetLoadSaveFlag(int attribute, bool value);
     int GetLoadSaveInt(int attribute);
+    // The number of a page-number, date or time field (types 3, 5 and 6); -1, or nothing written, for another type.
+    int GetFieldTypeDataNumber(int field);
+    void SetFieldTypeDataNumber(int field, int value);
+    // The text of a field of types 1, 2, 4, 7 and 8; of type 7 the name of its merge field. Empty for none.
+    std::wstring GetFieldTypeDataText(int field, int type);
 
 private:
     CKZTxTextEventsSink* m_sink = nullptr;

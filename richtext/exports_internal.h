@@ -24,6 +24,8 @@ void PopupMenu(HWND window, tagRTCInstance& instance, LPARAM position);
 // The fields of the Ravelin columns take the values of the current row; false when there are no rows.
 bool FillCurrentRow(tagRTCInstance& instance);
 int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object);
+// The fields named after the bound control's columns take those columns.
+void TieFieldsToColumns(tagRTCInstance& instance);
 // The painter's entry points, by their place in the order in which they are bound.
 namespace painter_entry {
 inline constexpr int SetNeedSave = 0;

@@ -30,27 +30,9 @@ std::wstring FieldName(CKZTxText& text, int field)
     const int type = text.GetIndexedShort(L"FieldType", field, -1);
     if (type == 1 || type == 2 || type == 4)
         return {};
-    std::wstring data = text.GetIndexedText(type == 7 || type == 8 ? L"FieldTypeData" : L"FieldData", field);
-    if (type == 7 || type == 8) {
-        // "MERGEFIELD", a tab, the name and perhaps further parts.
-        const size_t tab = data.find(L'\t');
-        if (tab != std::wstring::npos && EqualsNoCase(data.substr(0, tab), L"MERGEFIELD")) {
-            data.erase(0, tab + 1);
-            // The name ends at a tab that lies neither inside braces nor inside quotes.
-            const size_t open = data.find(L'{'), close = data.rfind(L'}');
-            const size_t first = data.find(L'"'), last = data.rfind(L'"');
-            size_t next = data.find(L'\t');
-            while (next != std::wstring::npos && open != std::wstring::npos && close != std::wstring::npos
-                   && next > open && next < close)
-                next = data.find(L'\t', next + 1);
-            while (next != std::wstring::npos && first != std::wstring::npos && first != last && next > first
-                   && next < last)
-                next = data.find(L'\t', next + 1);
-            if (next != std::wstring::npos)
-                data.erase(next);
-        }
-    }
-    return data;
+    if (type == 7 || type == 8)
+        return text.GetFieldTypeDataText(field, type);
+    return text.GetIndexedText(L"FieldData", field);
 }
 
 int CurrentEntry(tagRTCInstance& instance)
@@ -122,8 +104,11 @@ void ScanDocumentFields(tagRTCInstance& instance, bool reset)
             if (name[0] != L'{') {
                 name = FieldKeyName(name);
                 const int type = text.GetIndexedShort(L"FieldType", field, -1);
-                if (type == 7 || type == 8)
+                // A merge field keeps its code before the name; a field of type 8 holds the name alone.
+                if (type == 7)
                     text.PutIndexedText(L"FieldTypeData", field, (L"MERGEFIELD\t" + name).c_str());
+                else if (type == 8)
+                    text.PutIndexedText(L"FieldTypeData", field, name.c_str());
                 else
                     text.PutIndexedText(L"FieldData", field, name.c_str());
             }

@@ -274,24 +274,34 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
             instance->printing = false;
             return -1;
         }
+        // Inside the caller's job the pages are still this call's, drawn from the context's own origin; the caller
+        // gets its context back as it was.
+        const int saved = inJob ? SaveDC(given) : 0;
+        if (inJob) {
+            SetWindowOrgEx(given, 0, 0, nullptr);
+            SetViewportOrgEx(given, 0, 0, nullptr);
+            SetMapMode(given, MM_TEXT);
+        }
         WalkPages(
             window, *instance, walk, [&] { return g_cancel || !alive(); },
             [&](int page, int number, int total) {
-                if (!inJob && StartPage(given) <= 0) {
+                instance->print_page = page;
+                if (StartPage(given) <= 0) {
                     g_cancel = true;
                     result = -1;
                     return false;
                 }
                 PrintPageOn(*instance, given, page);
-                if (!inJob)
-                    EndPage(given);
+                EndPage(given);
                 if (g_cancelDialog)
                     SetDlgItemTextW(g_cancelDialog, IDC_RTC_PRINT_STATUS,
                                     FormatText(IDS_RTC_PRINT_PROGRESS, number, total).c_str());
                 RTC_PrtAbortProc(given, 0);
                 return true;
             });
-        if (!inJob) {
+        if (inJob) {
+            RestoreDC(given, saved);
+        } else {
             if (g_cancel || !alive())
                 AbortDoc(given);
             else

@@ -130,15 +130,11 @@ bool FillCurrentRow(tagRTCInstance& instance)
     return expanded;
 }
 
-int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object)
+void TieFieldsToColumns(tagRTCInstance& instance)
 {
-    const HWND control = reinterpret_cast<HWND>(object);
+    const HWND control = reinterpret_cast<HWND>(instance.rv_object);
     if (!IsWindow(control))
-        return -1;
-    instance.rv_object = object;
-    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    const int rows = RowCount(instance);
-    instance.current_row = rows >= 0 ? 1 : 0;
+        return;
     const int columns = _wtoi(Describe(control, L"ravelin.column.count").c_str());
     instance.rv_column_count = columns;
     for (int column = 1; column <= columns; ++column) {
@@ -150,6 +146,18 @@ int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object)
         if (FieldEntry* entry = instance.fields.Find(id))
             entry->column = static_cast<short>(column);
     }
+}
+
+int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object)
+{
+    const HWND control = reinterpret_cast<HWND>(object);
+    if (!IsWindow(control))
+        return -1;
+    instance.rv_object = object;
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    const int rows = RowCount(instance);
+    instance.current_row = rows >= 0 ? 1 : 0;
+    TieFieldsToColumns(instance);
     if (!instance.shared_data)
         TakeComputes(instance, control);
     if (FillCurrentRow(instance))

@@ -349,6 +349,12 @@ int RTC_InsertDocument(HWND window, const wchar_t* file, int whole, int type)
     if (answer == -1)
         return -1;
     ScanDocumentFields(*instance, whole != 0);
+    // A whole document starts the field table anew: its fields take the bound control's columns and current row
+    // again, or they would show no data until the window is bound once more.
+    if (whole && instance->rv_object) {
+        TieFieldsToColumns(*instance);
+        FillCurrentRow(*instance);
+    }
     Reapply(window);
     RefreshComputedFields(*instance, false);
     text.SetFieldCurrent(text.GetShort(L"FieldAtInputPos", 0));

@@ -841,7 +841,8 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case rtcmsg::IsPageView: return text.GetShort(L"ViewMode", -1) == 2;
     case 3053: return text.GetBool(L"CanCopy", true);
     case 3054: return text.GetBool(L"CanPaste", true);
-    case rtcmsg::PageNumber: return RTC_PageNo(window);
+    // While printing, the page being printed.
+    case rtcmsg::PageNumber: return instance->printing ? instance->print_page : RTC_PageNo(window);
     case rtcmsg::SetCursorPosition:
         return RTC_SetCursorPosition(window, static_cast<int>(wParam) + 1, static_cast<int>(lParam) + 1);
     case 3057: return text.SelectHeaderFooter(part::Header, false);

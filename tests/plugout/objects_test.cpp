@@ -247,8 +247,10 @@ TEST_F(Objects, UrlsAreMadeFromParallelArraysAndLibrarySourcesAreRead)
     SafeArrayDestroy(properties);
 
     const embedding::Bstr missingLibrary(L"C:\\nowhere\\none.kzl"), entry(L"w_main.srw");
-    embedding::Bstr source(L"untouched");
-    EXPECT_EQ(m_server->GetKZLObjectSource(missingLibrary.Get(), entry.Get(), source.Out()), S_OK);
+    BSTR source = SysAllocString(L"untouched");
+    EXPECT_EQ(m_server->GetKZLObjectSource(missingLibrary.Get(), entry.Get(), &source), S_OK);
+    EXPECT_STREQ(source, L"untouched") << "a library that cannot be opened leaves the caller's text as it was";
+    SysFreeString(source);
 }
 
 TEST(Hooks, EditingKeysGoToEditControlsAndTheRestToTheHost)

@@ -404,6 +404,39 @@ TEST(RichTextWindow, PrintingOntoTheCallersContextCanBeCancelledFromItsDialog)
     EXPECT_NE(pages[2].find("Third page"), std::string::npos) << pages[2];
 }
 
+// Inside a job of the caller's own, each page of the window is still a page of its own, and the caller's context
+// keeps its mapping.
+TEST(RichTextWindow, PrintingIntoTheCallersJobGivesEachPageItsOwnPage)
+{
+    PrintedPages printed;
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"First page");
+    EXPECT_GT(RTC_PasteRTF(rich.window, L"{\\rtf1\\ansi \\page Second page\\page Third page}", 16, 1), 0);
+    ASSERT_EQ(RTC_PageCount(rich.window), 3);
+    wchar_t printer[256];
+    DWORD size = 256;
+    ASSERT_TRUE(GetDefaultPrinterW(printer, &size));
+    HDC dc = CreateDCW(nullptr, printer, nullptr, nullptr);
+    ASSERT_TRUE(dc);
+    DOCINFOW info{sizeof info, L"Caller's job"};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    SetMapMode(dc, MM_LOMETRIC);
+    tagRTCPrintSettings settings{};
+    settings.copies = 1;
+    settings.options[0] = 1;
+    EXPECT_EQ(RTC_Print(rich.window, dc, &settings, 1), 1);
+    EXPECT_EQ(GetMapMode(dc), MM_LOMETRIC) << "the caller's context comes back as it was";
+    EndDoc(dc);
+    DeleteDC(dc);
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("First page"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[1].find("Second page"), std::string::npos) << pages[1];
+    EXPECT_NE(pages[2].find("Third page"), std::string::npos) << pages[2];
+}
+
 TEST(RichTextWindow, FieldsShowTheRowsOfARavelinControlAndPrintOneDocumentARow)
 {
     PrintedPages printed;
@@ -421,6 +454,16 @@ TEST(RichTextWindow, FieldsShowTheRowsOfARavelinControlAndPrintOneDocumentARow)
     EXPECT_EQ(RTC_ScrollNextRow(rich.window), 3) << "the last row stays";
     EXPECT_EQ(RTC_ScrollToRow(rich.window, 0), 1);
     EXPECT_EQ(RTC_ScrollToRow(rich.window, -1), -1);
+
+    // A whole document read in over the letter keeps its fields tied to the columns.
+    const ScratchFolder scratch;
+    const std::wstring letter = scratch.Path(L"letter.rtf");
+    ASSERT_EQ(RTC_SaveDocument(rich.window, letter.c_str(), 3), 1);
+    EXPECT_EQ(RTC_ScrollToRow(rich.window, 2), 1);
+    ASSERT_EQ(RTC_InsertDocument(rich.window, letter.c_str(), 1, 3), 1);
+    EXPECT_EQ(rich.Text(), L"Dear Bram of Utrecht");
+    EXPECT_EQ(RTC_ScrollToRow(rich.window, 0), 1);
+    EXPECT_EQ(rich.Text(), L"Dear Ada of Lisbon");
 
     ASSERT_EQ(RTC_Print(rich.window, nullptr, nullptr, 1), 1);
     const std::wstring pdf = printed.WaitForJob();
