@@ -92,6 +92,7 @@ void ReportRun::StartEntry(const std::wstring& library, const std::wstring& disp
     m_library = library;
     m_displayName = displayName;
     m_pageNumber = 1;
+    m_layerPage = shr_PrintPageNumber(m_job);
     m_columnMode = false;
     m_bodyFont = 0;
 }
@@ -109,10 +110,22 @@ void ReportRun::ReportFailure() const
 
 void ReportRun::NewPageIfUsed()
 {
+    CountLayerPages();
     if (shr_PrintGetY(m_job) > 0 || shr_PrintGetX(m_job) > 0) {
         shr_PrintNewPage(m_job);
         ++m_pageNumber;
     }
+    m_layerPage = shr_PrintPageNumber(m_job);
+}
+
+bool ReportRun::CountLayerPages()
+{
+    const int layerPage = shr_PrintPageNumber(m_job);
+    if (layerPage <= m_layerPage)
+        return false;
+    m_pageNumber += layerPage - m_layerPage;
+    m_layerPage = layerPage;
+    return true;
 }
 
 int ReportRun::Text(std::wstring_view text)
@@ -147,6 +160,11 @@ void ReportRun::KindHeader(ReportKind kind)
 
 bool ReportRun::RoomCheck(ReportKind kind, int lines)
 {
+    // A page that the print layer began by itself and that holds nothing yet starts with the header all the same.
+    if (CountLayerPages() && kind != ReportKind::None && shr_PrintGetX(m_job) == 0 && shr_PrintGetY(m_job) == 0) {
+        KindHeader(kind);
+        return true;
+    }
     const int needed = lines * shr_PrintLineHeight(m_job) * m_spacing / 10;
     if (needed <= m_pageHeight - shr_PrintGetY(m_job))
         return false;
@@ -162,15 +180,21 @@ int ReportRun::Wrapped(std::wstring_view line)
     // What reaches the right edge goes on the next line, as often as it must; a broken part loses its TABs.
     for (;;) {
         const size_t end = std::min(line.find(L'\r'), line.size());
-        int x = shr_PrintGetX(m_job);
+        // The measured copy is measured whole, as it is drawn: widths of single letters added up fall short of it,
+        // and its last letter would stand past the edge.
+        const int start = shr_PrintGetX(m_job);
+        int tabs = 0;
         std::wstring measured;
         size_t breakAt = 0;
         for (size_t at = 0; at < end && !breakAt; ++at) {
             const wchar_t character = line[at];
-            x += character == L'\t' ? kTabWidth : shr_PrintTextWidth(m_job, std::wstring(1, character).c_str());
+            const int x = character == L'\t' ? start + (tabs + kTabWidth) + shr_PrintTextWidth(m_job, measured.c_str())
+                                             : start + tabs + shr_PrintTextWidth(m_job, (measured + character).c_str());
             if (x >= m_pageWidth && at > 0)
                 breakAt = at;
-            else if (character != L'\t')
+            else if (character == L'\t')
+                tabs += kTabWidth;
+            else
                 measured += character;
         }
         if (!breakAt)

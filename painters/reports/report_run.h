@@ -88,6 +88,8 @@ public:
 
 private:
     int Column(std::wstring_view text);
+    // Counts the pages that the print layer began by itself since the report last looked; true when there were any.
+    bool CountLayerPages();
 
     tagThis* m_context;
     HWND m_owner;
@@ -101,6 +103,9 @@ private:
     int m_pageHeight = 0;
     int m_spacing = 10;
     int m_pageNumber = 1;
+    // The print layer's page when the report last knew where it was: a page that the layer begins by itself, a line
+    // having run past the bottom, still counts and gets its header.
+    int m_layerPage = 0;
     int m_bodyFont = 0;
     bool m_columnMode = false;
 };

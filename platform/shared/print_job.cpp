@@ -177,10 +177,16 @@ void PrintJob::PrintPageHeader()
     Draw(m_pageWidth - pageWidth, 0, clip, page);
 }
 
-void PrintJob::Draw(int x, int y, const RECT& clip, std::wstring_view text)
+HFONT PrintJob::DrawingFont(std::wstring_view text) const
 {
     const HFONT printerFont = m_printerFonts[m_currentFont].get();
-    if (!printerFont || !InPrinterCharacterSet(text)) {
+    return printerFont && InPrinterCharacterSet(text) ? printerFont : nullptr;
+}
+
+void PrintJob::Draw(int x, int y, const RECT& clip, std::wstring_view text)
+{
+    const HFONT printerFont = DrawingFont(text);
+    if (!printerFont) {
         ExtTextOutW(DC(), x, y, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(text.size()), nullptr);
         return;
     }
@@ -254,10 +260,17 @@ int PrintJob::SelectFont(int slot)
     return metrics.tmHeight;
 }
 
+// A text is measured in the face it is drawn in: the printer's twin of a face is not always as wide to the last
+// unit, and a line measured in the other one would stand past the right edge.
 int PrintJob::TextWidth(std::wstring_view text)
 {
     SIZE size{};
+    const HFONT drawing = DrawingFont(text);
+    if (drawing)
+        SelectObject(DC(), drawing);
     GetTextExtentPoint32W(DC(), text.data(), static_cast<int>(text.size()), &size);
+    if (drawing)
+        SelectObject(DC(), m_fonts[m_currentFont].get());
     return size.cx;
 }
 
@@ -294,8 +307,13 @@ size_t PrintJob::PrintRun(std::wstring_view run)
 {
     int fits = 0;
     SIZE size{};
+    const HFONT drawing = DrawingFont(run);
+    if (drawing)
+        SelectObject(DC(), drawing);
     GetTextExtentExPointW(DC(), run.data(), static_cast<int>(run.size()), std::max(m_pageWidth - m_x, 0), &fits,
                           nullptr, &size);
+    if (drawing)
+        SelectObject(DC(), m_fonts[m_currentFont].get());
     size_t taken = static_cast<size_t>(fits);
     if (taken < run.size()) {
         // Break after the last blank that fits; a word longer than the line breaks where the line ends.

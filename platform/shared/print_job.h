@@ -74,6 +74,8 @@ private:
     void KeepAnswering();
     // Prints as much of one line's run as fits from the current position; gives the characters it took.
     size_t PrintRun(std::wstring_view run);
+    // The printer's own face that the text is drawn in, or null when it is drawn in the defined one.
+    HFONT DrawingFont(std::wstring_view text) const;
     bool Out(int x, int y, std::wstring_view text);
     // Text clipped to a rectangle, in the printer's own face when the current font has one that can show it.
     void Draw(int x, int y, const RECT& clip, std::wstring_view text);

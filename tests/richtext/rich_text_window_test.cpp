@@ -363,16 +363,27 @@ LRESULT CALLBACK CancelAfterAPage(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(g_watch.hook, code, wParam, lParam);
 }
 
+void WriteThreePages(RichTextWindow& rich)
+{
+    RTC_ReplaceText(rich.window, L"First page");
+    EXPECT_GT(RTC_PasteRTF(rich.window, L"{\\rtf1\\ansi \\page Second page\\page Third page}", 16, 1), 0);
+    EXPECT_EQ(RTC_PageCount(rich.window), 3);
+}
+
+std::wstring DefaultPrinter()
+{
+    wchar_t printer[256] = L"";
+    DWORD size = 256;
+    return GetDefaultPrinterW(printer, &size) ? printer : L"";
+}
+
 TEST(RichTextWindow, PrintingOntoTheCallersContextCanBeCancelledFromItsDialog)
 {
     PrintedPages printed;
     RichTextWindow rich;
-    RTC_ReplaceText(rich.window, L"First page");
-    EXPECT_GT(RTC_PasteRTF(rich.window, L"{\\rtf1\\ansi \\page Second page\\page Third page}", 16, 1), 0);
-    ASSERT_EQ(RTC_PageCount(rich.window), 3);
-    wchar_t printer[256];
-    DWORD size = 256;
-    ASSERT_TRUE(GetDefaultPrinterW(printer, &size));
+    WriteThreePages(rich);
+    const std::wstring printer = DefaultPrinter();
+    ASSERT_FALSE(printer.empty());
     tagRTCPrintSettings settings{};
     settings.device = L"Front desk";
     settings.port = L"queue:";
@@ -382,7 +393,7 @@ TEST(RichTextWindow, PrintingOntoTheCallersContextCanBeCancelledFromItsDialog)
     g_watch.hook = SetWindowsHookExW(WH_CALLWNDPROC, CancelAfterAPage, nullptr, GetCurrentThreadId());
 
     // The cancel comes in after the first page: the job stops there, and the dialog goes.
-    HDC dc = CreateDCW(nullptr, printer, nullptr, nullptr);
+    HDC dc = CreateDCW(nullptr, printer.c_str(), nullptr, nullptr);
     ASSERT_TRUE(dc);
     EXPECT_EQ(RTC_Print(rich.window, dc, &settings, 0), 1);
     DeleteDC(dc);
@@ -391,7 +402,7 @@ TEST(RichTextWindow, PrintingOntoTheCallersContextCanBeCancelledFromItsDialog)
 
     // Silent: no dialog, every page.
     g_watch.said.clear();
-    dc = CreateDCW(nullptr, printer, nullptr, nullptr);
+    dc = CreateDCW(nullptr, printer.c_str(), nullptr, nullptr);
     ASSERT_TRUE(dc);
     EXPECT_EQ(RTC_Print(rich.window, dc, &settings, 1), 1);
     DeleteDC(dc);
@@ -410,13 +421,10 @@ TEST(RichTextWindow, PrintingIntoTheCallersJobGivesEachPageItsOwnPage)
 {
     PrintedPages printed;
     RichTextWindow rich;
-    RTC_ReplaceText(rich.window, L"First page");
-    EXPECT_GT(RTC_PasteRTF(rich.window, L"{\\rtf1\\ansi \\page Second page\\page Third page}", 16, 1), 0);
-    ASSERT_EQ(RTC_PageCount(rich.window), 3);
-    wchar_t printer[256];
-    DWORD size = 256;
-    ASSERT_TRUE(GetDefaultPrinterW(printer, &size));
-    HDC dc = CreateDCW(nullptr, printer, nullptr, nullptr);
+    WriteThreePages(rich);
+    const std::wstring printer = DefaultPrinter();
+    ASSERT_FALSE(printer.empty());
+    HDC dc = CreateDCW(nullptr, printer.c_str(), nullptr, nullptr);
     ASSERT_TRUE(dc);
     DOCINFOW info{sizeof info, L"Caller's job"};
     ASSERT_GT(StartDocW(dc, &info), 0);

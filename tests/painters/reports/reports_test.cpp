@@ -266,8 +266,10 @@ TEST_F(Reports, ALongScriptLineWrapsUntilItEnds)
     m_scripts.Write(L"w_main.srw",
                     WindowSource(L"w_main", L"", L"event clicked;string ls_text\n" + line + L"\nend event\n"));
     m_scripts.Workspace().Build();
-    const std::string all = Joined(
-        Printed([&] { PW_DoPrintReport(&m_context, L"w_main", m_scripts.LibraryPath(), print_kind::Window, 1); }));
+    PW_DoPrintReport(&m_context, L"w_main", m_scripts.LibraryPath(), print_kind::Window, 1);
+    const std::wstring pdf = m_printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "nothing was printed";
+    const std::string all = Joined(PrintedPages::PageTexts(pdf));
     for (const std::string word : {"word0 ", "word45 ", "word89 ", "lastword"})
         EXPECT_EQ(Collapsed(all).find(word), Collapsed(all).rfind(word)) << word << "\n" << all;
     EXPECT_NE(all.find("lastword"), std::string::npos) << all;
@@ -277,6 +279,51 @@ TEST_F(Reports, ALongScriptLineWrapsUntilItEnds)
         if (printed.find("word") != std::string::npos && printed.find("lastword") == std::string::npos)
             ++wrapped;
     EXPECT_GE(wrapped, 4) << "the line is broken more than once\n" << all;
+
+    // Each broken line ends within the right edge, where the page number's last figure ends: its last letter is
+    // whole. The letters are all as wide, so a line's end follows from the place of its words.
+    const PageLayout page = PrintedPages::PageLayouts(pdf).at(0);
+    std::map<int, std::vector<PageLayout::Word>> rows;
+    for (const auto& word : page.words)
+        rows[static_cast<int>(word.top + 0.5)].push_back(word);
+    double edge = 0, advance = 0;
+    for (auto& [top, words] : rows) {
+        std::ranges::sort(words, {}, &PageLayout::Word::left);
+        if (words.size() >= 2 && words[words.size() - 2].text == "Page:") {
+            const auto& label = words[words.size() - 2];
+            const auto& number = words.back();
+            edge = number.left + static_cast<double>(number.text.size()) * (number.left - label.left) / 7;
+        }
+        if (words.size() > 3 && words[1].text.starts_with("word"))
+            advance = (words[2].left - words[1].left) / static_cast<double>(words[1].text.size() + 1);
+    }
+    ASSERT_GT(edge, 0);
+    ASSERT_GT(advance, 0);
+    for (const auto& [top, words] : rows) {
+        if (std::ranges::none_of(words, [](const auto& word) { return word.text.find("word") != std::string::npos; }))
+            continue;
+        EXPECT_LE(words.back().left + static_cast<double>(words.back().text.size()) * advance, edge + advance / 4)
+            << words.back().text;
+    }
+}
+
+// The orders window runs over three pages; a page that a blank line ending the page before began still starts with
+// the window's header and its number.
+TEST_F(Reports, EveryPageOfAWindowStartsWithItsHeader)
+{
+    for (const auto& [entry, source] : ExampleSources())
+        m_scripts.Write(entry, source);
+    vm_ApplicationSet(m_scripts, m_scripts.LibraryPath(), L"orders");
+    ASSERT_EQ(m_scripts.Rebuild(), L"");
+    const std::vector<std::string> pages =
+        Printed([&] { PW_DoPrintReport(&m_context, L"w_orders", m_scripts.LibraryPath(), print_kind::Window, 1); },
+                L"report-orders");
+    ASSERT_GE(pages.size(), 2u);
+    for (size_t page = 0; page < pages.size(); ++page) {
+        EXPECT_TRUE(Collapsed(pages[page]).starts_with("Window: w_orders")) << pages[page];
+        EXPECT_TRUE(Has(pages[page], "Page: " + std::to_string(page + 1))) << pages[page];
+    }
+    EXPECT_TRUE(Has(Joined(pages), "CommandButton: cb_close"));
 }
 
 TEST_F(Reports, WindowScriptsOffDropsTheWindowsOwnScripts)
