@@ -355,18 +355,22 @@ TEST_F(PluginServices, OutputLinesLoseTheirBreaksAndProfilesKeepTheirPasswords)
         ASSERT_EQ(messages->GetOutput(0, 0, &output), S_OK);
         ASSERT_EQ(messages->GetOutput(0, 0, &again), S_OK);
         EXPECT_EQ(output.Get(), again.Get());
-        EXPECT_EQ(output->BeginOperation(Bstr(L"Plug-in test"), nullptr), S_OK);
-        EXPECT_EQ(output->AddMessage(Bstr(L"one\ntwo\tthree\r"), nullptr), S_OK);
+        // The user asks the output window to skip the work: the answer is 1, not the automation true of -1; an
+        // operation that begins starts without the request.
         VARIANT cancelled;
-        EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
-        EXPECT_EQ(cancelled.vt, VT_BOOL);
-        EXPECT_EQ(cancelled.boolVal, 0);
-        // The user asks the output window to skip the work: the answer is 1, not the automation true of -1.
+        EXPECT_EQ(output->BeginOperation(Bstr(L"Plug-in test"), nullptr), S_OK);
         SendMessageW(ide.Frame().Item(dock::Output), WM_COMMAND, output_command::Skip, 0);
         EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
         EXPECT_EQ(cancelled.vt, VT_BOOL);
         EXPECT_EQ(cancelled.boolVal, 1);
         EXPECT_EQ(output->EndOperation(), S_OK);
+        EXPECT_EQ(output->BeginOperation(Bstr(L"Plug-in test"), nullptr), S_OK);
+        EXPECT_EQ(output->AddMessage(Bstr(L"one\ntwo\tthree\r"), nullptr), S_OK);
+        EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
+        EXPECT_EQ(cancelled.vt, VT_BOOL);
+        EXPECT_EQ(cancelled.boolVal, 0);
+        EXPECT_EQ(output->EndOperation(), S_OK);
+
         EXPECT_TRUE(QueryAs<IKZPStatusText>(messages));
         EXPECT_TRUE(QueryAs<IKZPMessageBox>(messages));
 
@@ -1310,9 +1314,6 @@ TEST_F(PluginServices, TheSampleAsAToolsComponentReachesTheShellsGenericServices
         EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
         EXPECT_EQ(cancelled.vt, VT_BOOL);
         EXPECT_EQ(cancelled.boolVal, 0);
-        SendMessageW(ide.Frame().Item(dock::Output), WM_COMMAND, output_command::Skip, 0);
-        EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
-        EXPECT_EQ(cancelled.boolVal, 1);
         ComPtr<IDispatch> progress;
         EXPECT_EQ(output->GetProgress(&progress), E_NOTIMPL);
         EXPECT_TRUE(QueryAs<IGSMessageBox>(messages));
