@@ -5,6 +5,7 @@
 
 #include "kz/shared/dialogs.h"
 #include "kz/shared/printing.h"
+#include "support/handles.h"
 #include "support/text.h"
 
 #include <winspool.h>
@@ -168,6 +169,117 @@ void WalkPages(HWND window, tagRTCInstance& instance, const PageWalk& walk, Stop
     }
 }
 
+// The port of a printer, as the "devices" section of the profile gives it after the driver; empty when it has none.
+std::wstring PrinterPort(const std::wstring& printer)
+{
+    wchar_t entry[512] = L"";
+    GetProfileStringW(L"devices", printer.c_str(), L"", entry, 512);
+    const std::wstring_view text(entry);
+    const size_t comma = text.find(L',');
+    return comma == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(comma + 1));
+}
+
+// The default printer with the orientation (1 landscape, 2 portrait), copies and collation asked for; null when
+// there is none. printerCopies tells whether the printer makes the copies: only a device mode can ask it to.
+UniqueDC OpenDefaultPrinter(const PrintSettings& settings, bool& printerCopies)
+{
+    printerCopies = false;
+    wchar_t name[256] = L"";
+    if (!shr_PrinterGetDefault(name, 256))
+        return UniqueDC();
+    std::vector<BYTE> mode;
+    HANDLE printer = nullptr;
+    if (OpenPrinterW(name, &printer, nullptr)) {
+        const LONG size = DocumentPropertiesW(nullptr, printer, name, nullptr, nullptr, 0);
+        if (size > 0) {
+            mode.resize(static_cast<size_t>(size));
+            auto* device = reinterpret_cast<DEVMODEW*>(mode.data());
+            const bool prepared = DocumentPropertiesW(nullptr, printer, name, device, nullptr, DM_OUT_BUFFER) == IDOK;
+            if (prepared) {
+                if (settings.orientation == 1 || settings.orientation == 2) {
+                    device->dmOrientation = settings.orientation == 1 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+                    device->dmFields |= DM_ORIENTATION;
+                }
+                device->dmCopies = std::max<short>(settings.copies, 1);
+                device->dmCollate = settings.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+                // Not merged back through the printer: that would make them the printer's settings for every
+                // program after this print.
+                device->dmFields |= DM_COPIES | DM_COLLATE;
+            }
+            if (!prepared)
+                mode.clear();
+        }
+        ClosePrinter(printer);
+    }
+    UniqueDC dc(CreateDCW(nullptr, name, nullptr, mode.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(mode.data())));
+    printerCopies = dc && !mode.empty();
+    return dc;
+}
+
+} // namespace
+
+namespace {
+
+// The pages onto the device context, under the cancel dialog unless silent. Inside the caller's job (inJob) the pages
+// are still this call's, drawn from the context's own origin, and the caller gets its context back as it was.
+int PrintOnto(HWND window, tagRTCInstance& instance, HDC dc, bool inJob, const PrintSettings& settings,
+              const PageWalk& walk, const std::wstring& document, bool silent)
+{
+    // The window can go while messages are pumped between pages: every page asks first.
+    auto alive = [&] { return IsWindow(window) && WithText(window) == &instance; };
+    SetAbortProc(dc, RTC_PrtAbortProc);
+    std::wstring status = LoadText(IDS_RTC_PRINTING);
+    if (!settings.device.empty() && !settings.port.empty())
+        status = FormatText(IDS_RTC_PRINT_ON, settings.device, settings.port);
+    if (!silent)
+        g_cancelDialog = CreateDialogParamW(Module(), MAKEINTRESOURCEW(IDD_RTC_PRINT_CANCEL), window, RTC_PrtAbortDlg,
+                                            reinterpret_cast<LPARAM>(status.c_str()));
+    // The dialog goes with the call, however it ends.
+    struct DialogEnd {
+        ~DialogEnd()
+        {
+            if (g_cancelDialog)
+                DestroyWindow(g_cancelDialog);
+            g_cancelDialog = nullptr;
+        }
+    } dialogEnd;
+    DOCINFOW info{sizeof info, document.c_str()};
+    // A job that cannot start prints nothing and says so.
+    if (!inJob && StartDocW(dc, &info) <= 0)
+        return -1;
+    const int saved = inJob ? SaveDC(dc) : 0;
+    if (inJob) {
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetMapMode(dc, MM_TEXT);
+    }
+    int result = 1;
+    WalkPages(
+        window, instance, walk, [&] { return g_cancel || !alive(); },
+        [&](int page, int number, int total) {
+            instance.print_page = page;
+            if (StartPage(dc) <= 0) {
+                g_cancel = true;
+                result = -1;
+                return false;
+            }
+            PrintPageOn(instance, dc, page);
+            EndPage(dc);
+            if (g_cancelDialog)
+                SetDlgItemTextW(g_cancelDialog, IDC_RTC_PRINT_STATUS,
+                                FormatText(IDS_RTC_PRINT_PROGRESS, number, total).c_str());
+            RTC_PrtAbortProc(dc, 0);
+            return true;
+        });
+    if (inJob)
+        RestoreDC(dc, saved);
+    else if (g_cancel || !alive())
+        AbortDoc(dc);
+    else
+        EndDoc(dc);
+    return result;
+}
+
 } // namespace
 
 int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int silent)
@@ -183,6 +295,7 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
         settings.documentName = block->documentName ? block->documentName : L"";
         settings.copies = block->copies;
         settings.collate = block->collate;
+        settings.orientation = block->orientation;
         parity = block->parity;
         if (block->device)
             settings.device = block->device;
@@ -198,117 +311,44 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
         prompted.documentName = settings.documentName.c_str();
         prompted.copies = settings.copies;
         prompted.collate = settings.collate;
+        prompted.orientation = settings.orientation;
         prompted.options[4] = 1;
         block = &prompted;
     }
     if (!given && block && block->options[4]) {
-        // The print dialog first: the printer it gives takes the job, and makes the copies itself.
+        // The print dialog first: the printer it gives takes the job, and makes the copies itself. The port is the
+        // one that the profile's devices section names for it.
         PrintChoice choice{};
         if (!shr_PrintDialog(window, &choice) || !choice.printer)
             return 1;
+        const std::wstring port = PrinterPort(choice.printerName);
         tagRTCPrintSettings chosen = *block;
         chosen.options[0] = 0;
         chosen.options[4] = 0;
         chosen.copies = 1;
         chosen.device = choice.printerName;
-        chosen.port = nullptr;
+        chosen.port = port.empty() ? nullptr : port.c_str();
         const int printed = RTC_Print(window, choice.printer, &chosen, silent);
         DeleteDC(choice.printer);
         return printed;
     }
+    // Without a context of the caller's, the default printer; it makes the copies itself when it can be asked to.
+    bool printerCopies = false;
+    UniqueDC owned = given ? UniqueDC() : OpenDefaultPrinter(settings, printerCopies);
+    const HDC dc = given ? given : owned.get();
+    if (!dc)
+        return -1;
     PageWalk walk;
     walk.pages = ReadPages(settings.range);
     walk.parity = parity;
-    const int copies = std::max<int>(1, settings.copies);
+    const int copies = printerCopies ? 1 : std::max<int>(1, settings.copies);
     walk.documentRepeats = settings.collate ? copies : 1;
     walk.pageRepeats = settings.collate ? 1 : copies;
     const std::wstring document = settings.documentName.empty() ? L"RichTextDocument" : settings.documentName;
     instance->printing = true;
     g_cancel = false;
-    // The window can go while messages are pumped between pages: every page asks first.
-    auto alive = [&] { return IsWindow(window) && WithText(window) == instance; };
-    int result = 1;
-    if (!given) {
-        // The chosen printer, through the print layer: its pages are the screen's pages.
-        PrintJob* job = shr_PrintOpen(window, document.c_str());
-        if (!job) {
-            instance->printing = false;
-            return -1;
-        }
-        if (!silent)
-            shr_PrintShowCancel(job, window, document.c_str());
-        WalkPages(
-            window, *instance, walk, [&] { return !alive() || shr_PrintIsCancelled(job); },
-            [&](int page, int, int) {
-                const HDC dc = shr_PrintGetJobHandle(job);
-                if (!dc)
-                    return false;
-                PrintPageOn(*instance, dc, page);
-                shr_PrintNewPage(job);
-                return true;
-            });
-        if (shr_PrintIsCancelled(job) || !alive())
-            shr_PrintAbort(job);
-        else if (!shr_PrintClose(job))
-            result = -1;
-    } else {
-        SetAbortProc(given, RTC_PrtAbortProc);
-        std::wstring status = LoadText(IDS_RTC_PRINTING);
-        if (!settings.device.empty() && !settings.port.empty())
-            status = FormatText(IDS_RTC_PRINT_ON, settings.device, settings.port);
-        if (!silent)
-            g_cancelDialog = CreateDialogParamW(Module(), MAKEINTRESOURCEW(IDD_RTC_PRINT_CANCEL), window,
-                                                RTC_PrtAbortDlg, reinterpret_cast<LPARAM>(status.c_str()));
-        // The dialog goes with the call, however it ends.
-        struct DialogEnd {
-            ~DialogEnd()
-            {
-                if (g_cancelDialog)
-                    DestroyWindow(g_cancelDialog);
-                g_cancelDialog = nullptr;
-            }
-        } dialogEnd;
-        DOCINFOW info{sizeof info, document.c_str()};
-        // A job that cannot start prints nothing and says so.
-        if (!inJob && StartDocW(given, &info) <= 0) {
-            instance->printing = false;
-            return -1;
-        }
-        // Inside the caller's job the pages are still this call's, drawn from the context's own origin; the caller
-        // gets its context back as it was.
-        const int saved = inJob ? SaveDC(given) : 0;
-        if (inJob) {
-            SetWindowOrgEx(given, 0, 0, nullptr);
-            SetViewportOrgEx(given, 0, 0, nullptr);
-            SetMapMode(given, MM_TEXT);
-        }
-        WalkPages(
-            window, *instance, walk, [&] { return g_cancel || !alive(); },
-            [&](int page, int number, int total) {
-                instance->print_page = page;
-                if (StartPage(given) <= 0) {
-                    g_cancel = true;
-                    result = -1;
-                    return false;
-                }
-                PrintPageOn(*instance, given, page);
-                EndPage(given);
-                if (g_cancelDialog)
-                    SetDlgItemTextW(g_cancelDialog, IDC_RTC_PRINT_STATUS,
-                                    FormatText(IDS_RTC_PRINT_PROGRESS, number, total).c_str());
-                RTC_PrtAbortProc(given, 0);
-                return true;
-            });
-        if (inJob) {
-            RestoreDC(given, saved);
-        } else {
-            if (g_cancel || !alive())
-                AbortDoc(given);
-            else
-                EndDoc(given);
-        }
-    }
-    if (alive())
+    const int result = PrintOnto(window, *instance, dc, inJob, settings, walk, document, silent != 0);
+    if (IsWindow(window) && WithText(window) == instance)
         instance->printing = false;
     return result;
 }

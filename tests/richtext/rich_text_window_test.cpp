@@ -415,6 +415,36 @@ TEST(RichTextWindow, PrintingOntoTheCallersContextCanBeCancelledFromItsDialog)
     EXPECT_NE(pages[2].find("Third page"), std::string::npos) << pages[2];
 }
 
+// Without a context of the caller's the default printer takes the job, under the window's own cancel dialog, in the
+// orientation that the block asks for, with the copies asked for.
+TEST(RichTextWindow, WithoutAContextTheDefaultPrinterPrintsInTheOrientationAndCopiesAsked)
+{
+    PrintedPages printed;
+    RichTextWindow rich;
+    WriteThreePages(rich);
+    tagRTCPrintSettings settings{};
+    settings.device = L"Front desk";
+    settings.port = L"queue:";
+    settings.copies = 1;
+    settings.collate = 1;
+    g_watch = {};
+    g_watch.hook = SetWindowsHookExW(WH_CALLWNDPROC, CancelAfterAPage, nullptr, GetCurrentThreadId());
+    EXPECT_EQ(RTC_Print(rich.window, nullptr, &settings, 0), 1);
+    UnhookWindowsHookEx(g_watch.hook);
+    EXPECT_EQ(g_watch.said, (std::vector<std::wstring>{L"Print: Front desk on queue:", L"Preparing page 1 of 3."}));
+
+    settings.orientation = 1;
+    settings.copies = 2;
+    EXPECT_EQ(RTC_Print(rich.window, nullptr, &settings, 1), 1);
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 6u) << "two copies of three pages, the cancelled job not among them";
+    EXPECT_NE(pages[3].find("First page"), std::string::npos) << pages[3];
+    const PageLayout first = PrintedPages::PageLayouts(pdf).at(0);
+    EXPECT_GT(first.width, first.height) << "landscape";
+}
+
 // Inside a job of the caller's own, each page of the window is still a page of its own, and the caller's context
 // keeps its mapping.
 TEST(RichTextWindow, PrintingIntoTheCallersJobGivesEachPageItsOwnPage)

@@ -324,6 +324,14 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
         EXPECT_EQ(std::wstring(buffer.data()), L"Merge " + std::wstring(static_cast<size_t>(length) - 6, L'x'));
     }
 
+    // An object chosen in its library is the only one offered, and only when it is in conflict itself.
+    RequestOnItem(L"w_main", kz::scc::kCommandGitResolve);
+    const Control none = WaitForDialog(L"Tick the files to include.");
+    WaitForOutput(L"Git client has finished finding files. 0 file(s) found.");
+    EXPECT_EQ(std::ranges::count(none.Item(IDC_SCC_TREE).Items(), L"w_help.srw"), 0);
+    none.Item(IDCANCEL).Click();
+    ide.Settle();
+
     // The developer mends the file in the checkout folder, marks it resolved and commits the merge.
     const std::wstring both = theirs + L"// ours\r\n";
     // The pull may still be reading the file into the library.

@@ -169,6 +169,12 @@ protected:
         std::vector<std::wstring> folders, candidates;
         int kind = 0;
         const std::vector<std::wstring> files = SelectionWithChanges(folders, kind);
+        // Objects chosen inside a library: the first of them alone, when it is in conflict.
+        if (kind && !files.empty() && !IsKzlFile(files.front())) {
+            if (GetStatus(files.front().c_str()) == 15)
+                candidates.push_back(files.front());
+            return Offer(std::move(candidates));
+        }
         for (const std::vector<std::wstring>* list :
              std::initializer_list<const std::vector<std::wstring>*>{&files, &folders})
             for (const auto& path : *list)
@@ -184,6 +190,7 @@ protected:
             // A cancelled resolve stops between its files.
             if (StopRequested())
                 return false;
+            // A folder is resolved through its files, each of which goes back into its library.
             if (FolderExists(path) || GetStatus(path.c_str()) != 15)
                 continue;
             const bool exists = FileExists(path);
