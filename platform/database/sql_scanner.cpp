@@ -127,6 +127,7 @@ struct FromScan {
     struct OnClause {
         size_t first, last;
         int joinKind;
+        size_t joined; // the item that the join brings in
     };
     std::vector<OnClause> outerOns;
 };
@@ -191,7 +192,7 @@ int ScanFrom(tagDBRequest* request, std::wstring_view text, const std::vector<To
                     break;
             }
             if (joinKind != 0 && Is(text, tokens[i], L"on"))
-                scan.outerOns.push_back({conditionStart, j, joinKind});
+                scan.outerOns.push_back({conditionStart, j, joinKind, scan.items.size() - 1});
             i = j;
             if (i >= last)
                 break;
@@ -235,6 +236,18 @@ const tagPDVFromItem* ItemNamed(const std::vector<tagPDVFromItem>& items, std::w
             return &item;
     }
     return nullptr;
+}
+
+// Whether a column reference is qualified by the item at the index, by its correlation name or its table name.
+bool NamesItem(std::wstring_view column, const std::vector<tagPDVFromItem>& items, size_t index)
+{
+    const size_t dot = column.rfind(L'.');
+    if (dot == std::wstring_view::npos || index >= items.size())
+        return false;
+    std::wstring_view table = column.substr(0, dot);
+    if (const size_t owner = table.rfind(L'.'); owner != std::wstring_view::npos)
+        table.remove_prefix(owner + 1);
+    return ItemNamed(items, table) == &items[index];
 }
 
 tagPDVOuterJoinItem* OuterItem(tagDBRequest* request, std::wstring_view left, std::wstring_view right, bool leftKept,
@@ -314,9 +327,14 @@ int ParseConditionList(tagDBRequest* request, std::wstring_view text, const std:
             ++open;
             ++i;
         }
-        if (i < last && Is(text, tokens[i], L"not") && !(OperatorAt(text, tokens, i, last) > 0)) {
-            return Refuse(request, L"A condition cannot begin with NOT here; write it as a comparison.",
-                          tokens[i].start, tokens[i].end - tokens[i].start, errorPosition, errorLength);
+        // NOT before a comparison, or before a group of them, stays at the start of the left side.
+        if (i < last && Is(text, tokens[i], L"not") && OperatorAt(text, tokens, i, last) == 0) {
+            ++i;
+            while (i < last && IsSymbol(text, tokens[i], L"(")
+                   && !(i + 1 < last && Is(text, tokens[i + 1], L"select"))) {
+                ++open;
+                ++i;
+            }
         }
         // The left operand runs to the operator at its own depth.
         const size_t leftStart = i;
@@ -629,9 +647,13 @@ KZ_API int shr_SqlParseTables(tagDBRequest* request, const wchar_t* text, ItemLi
             if (ParseConditionList(nullptr, view, tokens, on.first, on.last, conditions, nullptr, nullptr) != 0)
                 continue;
             for (const Condition& condition : conditions) {
-                if (condition.op == L"=")
-                    shr_ListAppend(joins,
-                                   OuterItem(request, condition.left, condition.right, on.joinKind != 2, scan.items));
+                if (condition.op != L"=")
+                    continue;
+                // A left join keeps the tables before it, a right join the one it brings in, whichever of the two
+                // columns the condition names first.
+                const bool leftJoined = NamesItem(condition.left, scan.items, on.joined);
+                shr_ListAppend(joins, OuterItem(request, condition.left, condition.right,
+                                                (on.joinKind == 2) == leftJoined, scan.items));
             }
         }
         if (const std::optional<size_t> where = ListStart(view, tokens, L"where", false)) {

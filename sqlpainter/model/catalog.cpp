@@ -168,6 +168,14 @@ db::tagDBTableInfo* PDV_DescribeTable(tagPDVContext* context, const wchar_t* own
     // failed read there is no second try, which would put its own error over the server's.
     if (!desc && request->errorCode == 0 && owner && *owner && PDV_IsOwnOwner(context, owner))
         desc = db::shr_DbTableFind(request, table);
+    // A name the database took but the catalogue lists in another case: written unquoted, which the database folds.
+    for (const bool lower : {true, false}) {
+        if (desc || request->errorCode != 0)
+            break;
+        const std::wstring folded = lower ? PDV_Lower(name) : PDV_Upper(name);
+        if (folded != name)
+            desc = db::shr_DbTableFind(request, folded.c_str());
+    }
     if (desc)
         PDV_ListAppend(&context->dbTableCache, desc, context->heap);
     return desc;

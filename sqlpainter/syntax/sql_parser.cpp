@@ -159,18 +159,34 @@ tagPDVColumn* PDV_FindColumnRef(PDV_ParseState& state, std::wstring_view owner, 
         return nullptr;
     }
     const bool ownOwner = PDV_IsOwnOwner(context, owner);
-    for (tagPDVTable* t : PDV_Items<tagPDVTable>(statement->tables)) {
-        const std::wstring_view name = t->name;
-        const size_t dot = name.find(L'.');
-        bool matches = false;
-        if (dot != std::wstring_view::npos) {
-            matches = PDV_EqualNames(context, name.substr(dot + 1), table)
-                      && (owner.empty() || PDV_EqualNames(context, name.substr(0, dot), owner));
-        } else if (ownOwner) {
-            matches = PDV_EqualNames(context, name, table) || (t->realName && PDV_EqualNoCase(t->realName, table));
+    // Names as the data source compares them first; then, since the database took the statement, a name written
+    // in another case than the catalogue's (an unquoted name, which the database folds).
+    for (const bool exact : {true, false}) {
+        const auto equal = [&](std::wstring_view a, std::wstring_view b) {
+            return exact ? PDV_EqualNames(context, a, b) : PDV_EqualNoCase(a, b);
+        };
+        for (tagPDVTable* t : PDV_Items<tagPDVTable>(statement->tables)) {
+            const std::wstring_view name = t->name;
+            const size_t dot = name.find(L'.');
+            bool matches = false;
+            if (dot != std::wstring_view::npos) {
+                matches = equal(name.substr(dot + 1), table) && (owner.empty() || equal(name.substr(0, dot), owner));
+            } else if (ownOwner || (!exact && (PDV_EqualNoCase(owner, PDV_CurrentUser(context))
+                                               || PDV_EqualNoCase(owner, PDV_ConnectedUser(context))))) {
+                matches = equal(name, table) || (t->realName && PDV_EqualNoCase(t->realName, table));
+            }
+            if (!matches)
+                continue;
+            if (tagPDVColumn* c = inTable(t))
+                return c;
+            if (exact)
+                break;
+            for (tagPDVColumn* c : PDV_Items<tagPDVColumn>(t->columns)) {
+                if (PDV_EqualNoCase(c->name, column))
+                    return c;
+            }
+            return nullptr;
         }
-        if (matches)
-            return inTable(t);
     }
     return nullptr;
 }
@@ -276,12 +292,49 @@ tagPDVJoin* NewJoin(tagPDVContext* context, tagPDVColumn* left, tagPDVColumn* ri
 
 void ParseNestedCriterion(PDV_ParseState& state, tagPDVCriterion* criterion);
 
+// A bracket that opens the left side and is closed only by the one that ends the right side encloses the one
+// condition: the writer brackets each row itself, so the pair is not kept in the texts, where every conversion
+// would move it further in.
+void DropEnclosingPair(std::wstring& left, std::wstring& right)
+{
+    const auto opensUnclosed = [](std::wstring_view text) {
+        int depth = 0;
+        for (size_t i = 0; i < text.size();) {
+            if (const size_t end = PDV_SkipQuoted(text, i); end != i) {
+                i = end;
+                continue;
+            }
+            depth += text[i] == L'(' ? 1 : text[i] == L')' ? -1 : 0;
+            if (depth == 0)
+                return false;
+            ++i;
+        }
+        return depth > 0;
+    };
+    for (;;) {
+        const std::wstring_view l = PDV_Trim(left);
+        const std::wstring_view r = PDV_Trim(right);
+        if (l.empty() || r.empty() || l.front() != L'(' || r.back() != L')' || !opensUnclosed(l))
+            return;
+        std::wstring reversed(r.rbegin(), r.rend());
+        for (wchar_t& c : reversed)
+            c = c == L'(' ? L')' : c == L')' ? L'(' : c;
+        if (!opensUnclosed(reversed))
+            return;
+        left = std::wstring(PDV_Trim(l.substr(1)));
+        right = std::wstring(PDV_Trim(r.substr(0, r.size() - 1)));
+    }
+}
+
 tagPDVCriterion* CriterionFromItem(PDV_ParseState& state, const tagDBCondition* item)
 {
     tagPDVContext* context = state.painter;
     tagPDVCriterion* criterion = PDV_NewCriterion(context);
-    criterion->left = item->left ? shr_StrDup(context->heap, item->left) : nullptr;
-    criterion->right = item->right ? shr_StrDup(context->heap, item->right) : nullptr;
+    std::wstring leftText = item->left ? item->left : L"";
+    std::wstring rightText = item->right ? item->right : L"";
+    DropEnclosingPair(leftText, rightText);
+    criterion->left = item->left ? PDV_HeapText(context, leftText) : nullptr;
+    criterion->right = item->right ? PDV_HeapText(context, rightText) : nullptr;
     criterion->opText = item->op ? shr_StrDup(context->heap, item->op) : nullptr;
     if (item->connector && *item->connector)
         criterion->logicText = shr_StrDup(context->heap, item->connector);
@@ -572,7 +625,8 @@ public:
             return Message(context, Text(PDV_TEXT_SYNTAX_EMPTY));
         const std::wstring_view body = PDV_Trim(m_state.text);
         if (shr_SqlBeginsWith(m_state.text.c_str(), L"select")) {
-            size_t at = m_state.text.size() - body.size() + 6;
+            // Blanks at the end of the text do not move the word after SELECT.
+            size_t at = static_cast<size_t>(body.data() - m_state.text.data()) + 6;
             while (at < m_state.text.size() && m_state.text[at] == L' ')
                 ++at;
             if (at < m_state.text.size() && shr_SqlWordIs(m_state.text.c_str() + at, L"distinct"))
@@ -988,6 +1042,12 @@ wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic,
     SelectParser parser(state, head);
     wchar_t* message = parser.Parse();
     context->workspaceMode = workspace_mode::Select;
+    // A text that the database refuses for an argument it was not told of says so, not which clause it stopped in.
+    if (message && status == -2) {
+        shr_MemFree(context->heap, message);
+        message = Message(context, Text(PDV_TEXT_ARGUMENT_UNDEFINED)
+                                       + (offerGraphic ? Text(PDV_TEXT_CONTINUE_GRAPHIC) : std::wstring()));
+    }
     return message;
 }
 

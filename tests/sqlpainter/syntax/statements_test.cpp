@@ -198,6 +198,68 @@ TEST_P(StatementsTest, StatementsComeBackUnchangedInMeaning)
     }
 }
 
+// What the exports hand each other: SQL -> KZSELECT -> SQL, three times over. Every text on the way gives the first
+// text's rows, and the second KZSELECT is the first (nothing drifts between conversions).
+const wchar_t* const kConversionTrips[] = {
+    // The kept table's column stands second in the condition: the empty department stays, no stray employee comes.
+    L"select d.name, e.name from dept d left outer join emp e on e.dept_id = d.id",
+    L"select d.name, e.name, b.name from dept d left outer join emp e on e.dept_id = d.id "
+    L"left outer join dept b on b.id = e.dept_id",
+    L"select e.name, d.name from emp e right outer join dept d on d.id = e.dept_id",
+    // The texts that the painter writes end in blanks and line breaks.
+    L"select distinct emp.dept_id from emp  ",
+    L"select distinct emp.dept_id from emp\r\n",
+    L"select emp.name from emp where (emp.id > 1 and emp.id < 4) or emp.id = 5",
+    L"select emp.name from emp where emp.dept_id = 1 and (emp.id = 1 or emp.salary > 3500)",
+    L"SELECT Emp.Name, Dept.Name FROM Emp, Dept WHERE Emp.Dept_Id = Dept.Id AND Emp.Id > 1",
+    L"select emp.name from emp where not (emp.salary > 3500)",
+    L"select emp.name from emp where not emp.salary > 3500",
+};
+
+TEST_P(StatementsTest, AcceptedStatementsKeepTheirRowsThroughEveryConversion)
+{
+    for (const wchar_t* original : kConversionTrips) {
+        SCOPED_TRACE(Narrow(original));
+        const std::vector<Row> rows = Rows(original);
+        ASSERT_FALSE(rows.empty());
+        std::wstring sql = original;
+        std::vector<std::wstring> designs;
+        for (int round = 0; round < 3; ++round) {
+            designs.push_back(Take(PDV_SelectToKZSelect(&m_shell, sql.c_str(), nullptr)));
+            ASSERT_FALSE(designs.back().empty()) << "round " << round << ": " << Narrow(sql);
+            sql = Take(PDV_KZSelectToSelect(&m_shell, designs.back().c_str()));
+            ASSERT_FALSE(sql.empty()) << Narrow(designs.back());
+            EXPECT_EQ(Rows(sql), rows) << Narrow(designs.back()) << "\n" << Narrow(sql);
+        }
+        // The first text is the user's; from the second on the texts are the painter's own and stay as they are.
+        EXPECT_EQ(designs[2], designs[1]);
+    }
+    // A grouping bracket round one condition is no part of its texts.
+    const std::wstring grouped = Take(PDV_SelectToKZSelect(
+        &m_shell, L"select emp.name from emp where ( emp.dept_id = 1 ) and (emp.id = 1 or emp.salary > 3500)", nullptr));
+    EXPECT_NE(grouped.find(L"EXP1 =\"emp.dept_id\"   OP =\"=\"    EXP2 =\"1\""), std::wstring::npos) << Narrow(grouped);
+}
+
+TEST_P(StatementsTest, RefusalsNameWhatTheDesignCannotHold)
+{
+    tagPDVContext& painter = Painter();
+    const struct {
+        const wchar_t* sql;
+        const wchar_t* said;
+    } refusals[] = {
+        {L"select emp.name from emp where emp.id > :low", L"An argument used in the SELECT is not defined."},
+        {L"select emp.name n from emp", L"Synatx conversion will result in a partial loss of column alias."},
+        {L"select emp.name as n from emp", L"Synatx conversion will result in a partial loss of column alias."},
+        // A member read from a text that begins with ALL.
+        {L"select emp.name from emp union all select dept.name from dept",
+         L"Syntax error.  Expecting to edit a SELECT statement."},
+    };
+    for (const auto& refusal : refusals) {
+        EXPECT_EQ(Take(PDV_ParseSQL(refusal.sql, &painter, 0)), refusal.said) << Narrow(refusal.sql);
+        EXPECT_EQ(PDV_SelectToKZSelect(&m_shell, refusal.sql, nullptr), nullptr) << Narrow(refusal.sql);
+    }
+}
+
 TEST_P(StatementsTest, HostedNestedSelectsBecomeStatementsOfTheirOwn)
 {
     m_shell.modeFlags = 0x8000;
