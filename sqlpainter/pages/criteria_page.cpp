@@ -69,11 +69,17 @@ std::wstring GridSource()
 }
 
 // Whether a typed value is a plain value that Autoquote makes a literal: another column, a parenthesised list or
-// expression and a subquery are written as they stand.
-bool TakesQuotes(const std::wstring& value, tagPDVContext* context)
+// expression and a subquery are written as they stand; for a character column so is any other expression. A word
+// that holds an apostrophe is no expression for that: it is quoted whole.
+bool TakesQuotes(const std::wstring& value, const tagPDVColumn* column, tagPDVContext* context)
 {
-    return context->autoQuote && value.front() != L'(' && !PDV_StartsNoCase(value, L"select ")
-           && !PDV_FindTableColumn(value.c_str(), context);
+    if (!context->autoQuote || value.front() == L'(' || PDV_StartsNoCase(value, L"select ")
+        || PDV_FindTableColumn(value.c_str(), context))
+        return false;
+    bool openQuoteOnly = false;
+    const bool character = column->dataType == 1 || column->dataType == 2;
+    return !character || !PDV_IsExpression(value, context->hostPrefix, &openQuoteOnly)
+           || (openQuoteOnly && value.front() != L'\'' && value.front() != L'"');
 }
 
 } // namespace
@@ -403,7 +409,7 @@ void PDV_CommitCriteria(CriteriaRows* rows)
         if (op.empty() || (left.empty() && right.empty() && !nested))
             continue;
         if (const tagPDVColumn* column = PDV_FindTableColumn(left.c_str(), context);
-            column && !right.empty() && !nested && TakesQuotes(right, context))
+            column && !right.empty() && !nested && TakesQuotes(right, column, context))
             right = PDV_SqlValue(context, column, right, false);
         tagPDVCriterion* criterion = PDV_NewCriterion(context);
         criterion->nested = nested;

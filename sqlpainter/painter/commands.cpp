@@ -453,12 +453,18 @@ bool PDV_ToGraphicsMode(tagPDVContext* context)
         }
     } else if (!PDV_Trim(text).empty()) {
         context->syntaxErrorPos = context->syntaxErrorLength = 0;
-        if (const std::wstring refused = PDV_CheckWithDatabase(text, context);
-            !refused.empty()
-            && PDV_MessageBox(context->painterWindow, 0, refused.c_str(), MB_YESNO | MB_ICONQUESTION, context) != IDYES)
-            return back(context->syntaxErrorPos, context->syntaxErrorLength);
-        wchar_t* message = PDV_ParseSQL(text.c_str(), context, 1);
-        if (message) {
+        // What the database says is asked about in one box with the question; after Yes the reading goes on with
+        // what it can take and asks nothing more.
+        const std::wstring refused = PDV_CheckWithDatabase(text, context);
+        if (!refused.empty()) {
+            const std::wstring asked = refused + LoadText(PDV_TEXT_CONTINUE_GRAPHIC);
+            if (PDV_MessageBox(context->painterWindow, 0, asked.c_str(), MB_YESNO | MB_ICONQUESTION, context) != IDYES)
+                return back(context->syntaxErrorPos, context->syntaxErrorLength);
+        }
+        wchar_t* message = PDV_ParseSQL(text.c_str(), context, refused.empty() ? 1 : 0);
+        if (message && !refused.empty()) {
+            shr_MemFree(context->heap, message);
+        } else if (message) {
             const int answer = PDV_MessageBox(context->painterWindow, 0, message, MB_YESNO | MB_ICONQUESTION, context);
             shr_MemFree(context->heap, message);
             if (answer != IDYES)
@@ -548,8 +554,13 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         return 0;
     case PDV_CMD_EXECUTE:
     case PDV_CMD_PREVIEW:
-        if (PDV_Reconnect(context) && (context->syntaxMode || PDV_CheckGovernor(context, false) == 1))
+        if (PDV_Reconnect(context) && (context->syntaxMode || PDV_CheckGovernor(context, false) == 1)) {
             Preview(context);
+            // A connection whose server end went away is found by the first statement that needs it: the user is
+            // asked at once to sign on again, and the rows come on the new connection.
+            if (!context->previewWindow && PDV_ConnectionLost(context) && PDV_Reconnect(context))
+                Preview(context);
+        }
         return 0;
     case PDV_CMD_SELECT_TABLES:
         if (!context->syntaxMode && PDV_Reconnect(context)) {

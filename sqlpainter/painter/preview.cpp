@@ -56,6 +56,10 @@ RavelinType EngineType(int type)
 void Show(HWND owner, tagThis* context, tagPDVContext* painter, const std::wstring& text, const wchar_t* title)
 {
     if (painter) {
+        // A painter whose connection went away asks to sign on again instead; the driver's words on the dead
+        // handle would only confuse.
+        if (PDV_ConnectionLost(painter))
+            return;
         PDV_MessageBox(owner, 0, text.c_str(), MB_OK | MB_ICONWARNING, painter);
         return;
     }

@@ -836,6 +836,12 @@ bool IsConnectionLost(void* transaction)
 
 } // namespace
 
+bool PDV_ConnectionLost(tagPDVContext* context)
+{
+    tagThis* shell = context ? context->shellContext : nullptr;
+    return shell && shell->transaction && IsConnectionLost(shell->transaction);
+}
+
 bool PDV_Reconnect(tagPDVContext* context)
 {
     tagThis* shell = context->shellContext;

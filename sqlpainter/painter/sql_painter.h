@@ -82,6 +82,8 @@ bool PDV_IsReturnCommand(UINT command);
 
 // Without a connection, asks to sign on again and takes the new connection; true when there is one.
 bool PDV_Reconnect(tagPDVContext* context);
+// Whether the painter's connection is one whose server end went away (known once a statement failed on it).
+bool PDV_ConnectionLost(tagPDVContext* context);
 
 // Commands of the menus and toolbars; 0 when handled.
 int PDV_DoCommand(UINT command, UINT unused, tagPDVContext* context);

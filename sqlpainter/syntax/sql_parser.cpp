@@ -171,8 +171,10 @@ tagPDVColumn* PDV_FindColumnRef(PDV_ParseState& state, std::wstring_view owner, 
             bool matches = false;
             if (dot != std::wstring_view::npos) {
                 matches = equal(name.substr(dot + 1), table) && (owner.empty() || equal(name.substr(0, dot), owner));
-            } else if (ownOwner || (!exact && (PDV_EqualNoCase(owner, PDV_CurrentUser(context))
-                                               || PDV_EqualNoCase(owner, PDV_ConnectedUser(context))))) {
+            } else if (ownOwner
+                       || (!exact
+                           && (PDV_EqualNoCase(owner, PDV_CurrentUser(context))
+                               || PDV_EqualNoCase(owner, PDV_ConnectedUser(context))))) {
                 matches = equal(name, table) || (t->realName && PDV_EqualNoCase(t->realName, table));
             }
             if (!matches)

@@ -142,4 +142,35 @@ int PDV_TextToInt(const wchar_t* text)
     return static_cast<int>(PDV_TextToLong(text));
 }
 
+bool PDV_IsExpression(std::wstring_view value, wchar_t hostPrefix, bool* openQuoteOnly)
+{
+    if (openQuoteOnly)
+        *openQuoteOnly = false;
+    if (value.empty())
+        return false;
+    const std::wstring_view scanned = value.substr(0, value.size() - 1);
+    wchar_t open = 0; // the quote of the part open, or none
+    for (size_t i = 0; i < scanned.size(); ++i) {
+        const wchar_t c = scanned[i];
+        if (std::wcschr(L"()*+-/%=", c) || (hostPrefix && c == hostPrefix))
+            return true;
+        const bool doubled = i + 1 < scanned.size() && scanned[i + 1] == c;
+        if (c == L'\'' && open != L'"') {
+            if (open == L'\'' && doubled)
+                ++i;
+            else
+                open = open ? 0 : L'\'';
+        } else if (c == L'"' && open != L'\'') {
+            if (open == L'"' && doubled)
+                ++i;
+            else
+                open = open ? 0 : L'"';
+        }
+    }
+    // Made one only by a quote that even the last character leaves open, as in a word that holds an apostrophe.
+    if (open && openQuoteOnly)
+        *openQuoteOnly = value.back() != open;
+    return open != 0;
+}
+
 } // namespace kz

@@ -27,6 +27,12 @@ UINT PDV_JoinOperatorId(std::wstring_view text);
 const wchar_t* PDV_ArgTypeWord(int type);
 int PDV_ArgTypeCode(std::wstring_view word);
 
+// Whether a Where or Having value is an expression, which Autoquote leaves as typed: one of ( ) * + - / % = or the
+// host variable prefix stands before its last character, in quotes or not, or a quoted part is left open there (a
+// value in apostrophes among them). `openQuoteOnly` tells that only a part that the last character leaves open too
+// made it one.
+bool PDV_IsExpression(std::wstring_view value, wchar_t hostPrefix, bool* openQuoteOnly = nullptr);
+
 // The number a text begins with; only its first 255 characters count.
 long PDV_TextToLong(const wchar_t* text);
 int PDV_TextToInt(const wchar_t* text);

@@ -6,6 +6,7 @@
 
 #define PDV_CMD_SELECT_TABLES 2122
 #define PDV_CMD_JOINS 2128
+#define PDV_CMD_SELECT_MODE 2124 // the toolbar's select mode, in which a click selects a column
 
 #define PDV_DIALOG_JOIN 4108
 #define PDV_DIALOG_SELECT_TABLES 4116

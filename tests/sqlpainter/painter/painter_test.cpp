@@ -25,10 +25,12 @@
 #include "platform/library/dialog_ids.h"
 #include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/tables/resources.h"
 #include "sqlpainter/values/resources.h"
 #include "sqlpainter/views/resources.h"
 #include "support/com_object.h"
 #include "support/encoding.h"
+#include "support/handles.h"
 #include "support/services.h"
 #include "support/text.h"
 #include "tests/harness/input.h"
@@ -162,6 +164,67 @@ TEST_F(PainterTest, TheTextTurnsIntoTheDesignAndBack)
     });
     Ide().Command(kConvert);
     Ide().Settle();
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// Each command of the painter's menus and toolbars says in the micro-help what it does.
+TEST_F(PainterTest, TheCommandsShowTheirMicroHelp)
+{
+    Workspace().Write(L"q_help.srq", L"select emp.name from emp");
+    const Control sheet = Open(L"q_help");
+    const struct {
+        UINT command;
+        const wchar_t* help;
+    } helps[] = {
+        {cmd::NewObject, L"Clear painter contents and start new statement"},
+        {kSave, L"Save the Query as an object in the current library"},
+        {PDV_CMD_PREVIEW, L"Preview current statement results"},
+        {PDV_CMD_SELECT_TABLES, L"Select Tables..."},
+        {PDV_CMD_SELECT_MODE, L"Select display columns"},
+        {PDV_CMD_JOINS, L"Join tables"},
+        {PDV_CMD_DEFINE_WHERE, L"Define where criteria"},
+        {PDV_CMD_INTO_VARIABLES, L"Select into variables"},
+        {PDV_CMD_COLUMN_VALUES, L"Set column values"},
+        {PDV_CMD_CURSORS, L"Select cursor"},
+        {PDV_CMD_PARAMETERS, L"Select procedure parameters"},
+        {PDV_CMD_PROCEDURES, L"Select procedure"},
+        {PDV_CMD_OPEN_QUERY, L"Open Query"},
+        {cmd::SqlPainter, L"Modify SQL Select Syntax"},
+        {PDV_CMD_RETURN_TO_SELECT, L"Return to Select Painter"},
+    };
+    for (const auto& help : helps) {
+        Ide().Run([&](tagThis*) {
+            HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
+            SendMessageW(sheet, WM_MENUSELECT, MAKEWPARAM(help.command, MF_STRING), reinterpret_cast<LPARAM>(menu));
+        });
+        EXPECT_EQ(Ide().Frame().OfClass(L"KZHELP170").Text(), help.help) << help.command;
+    }
+    Ide().Command(kClose);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// A text the database refuses is asked about once: its message and the question in one box. No keeps the text;
+// Yes turns to the design with no second question.
+TEST_F(PainterTest, ATextTheDatabaseRefusesIsAskedAboutInOneBox)
+{
+    Workspace().Write(L"q_refused.srq", L"select emp.name from emp where");
+    const Control sheet = Open(L"q_refused");
+    WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
+    const auto designShown = [&] {
+        return std::ranges::any_of(sheet.Descendants(), [](const Control& window) {
+            return window.ClassName() == L"kzsqlwk40" && IsWindowVisible(window);
+        });
+    };
+    Ide().Command(kConvert);
+    const std::wstring said = AnswerDialog(L"Do you want to continue in graphic mode?", L"&No");
+    EXPECT_NE(said.find(L"incomplete input"), std::wstring::npos) << std::string(said.begin(), said.end());
+    Ide().Settle();
+    EXPECT_FALSE(designShown());
+    Ide().Command(kConvert);
+    AnswerDialog(L"incomplete input", L"&Yes");
+    WaitFor(L"the design", designShown);
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
@@ -891,6 +954,58 @@ TEST_F(PainterTest, SelectTablesWithoutAConnectionAsksToSignOnAgain)
     Ide().Command(kSelectTables);
     WaitForDialog(L"Select Tables").Push(L"Cancel");
     Ide().Settle();
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// The server ends the IDE's connection while the painter waits: the first Preview asks to sign on again, says nothing
+// of the dead handle, and shows the rows on the new connection.
+TEST_F(PainterTest, APreviewOnAConnectionTheServerEndedAsksToSignOnAgainAtOnce)
+{
+    const std::unique_ptr<DbSession> server = ConnectIdeTo(Backend::PostgreSQL);
+    ASSERT_TRUE(server);
+    db::tagDBProfile profile{};
+    CopyText(profile.dbms, L"ODBC");
+    CopyText(profile.dbParm, L"ConnectString='DSN=KZ PostgreSQL;PWD=" + ServerPassword() + L"'");
+    ASSERT_EQ(db::dts_ProfileWrite(L"lost server", &profile), S_OK);
+    static wchar_t kept[256] = L"";
+    Ide().Run([](tagThis*) {
+        shr_ProfileGetString(L"Database", L"Profile", L"", kept, static_cast<int>(std::size(kept)));
+        shr_ProfilePutString(L"Database", L"Profile", L"lost server");
+        // The IDE's own connection, as sign-on makes it, not the test's.
+        tagThis* current = KZ_GetKzThis();
+        current->transaction = nullptr;
+        current->transaction = KZ_Signon(current);
+    });
+    const ScopeExit restored([&] {
+        Ide().Run([&](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            if (context->transaction && context->transaction != Session().Request())
+                KZ_Signoff(context->transaction);
+            context->transaction = Session().Request();
+            shr_ProfilePutString(L"Database", L"Profile", kept);
+        });
+        db::dts_ProfileDelete(L"lost server");
+    });
+    void* connection = nullptr;
+    Ide().Run([&](tagThis*) { connection = KZ_GetKzThis()->transaction; });
+    ASSERT_NE(connection, nullptr);
+    ASSERT_NE(connection, server->Request());
+    const std::vector<Row> backend = QueryOn(static_cast<db::tagDBRequest*>(connection), L"select pg_backend_pid()");
+    ASSERT_EQ(backend.size(), 1u);
+
+    Workspace().Write(L"q_lost.srq", L"select emp.name from emp");
+    const Control sheet = Open(L"q_lost");
+    Ide().Command(kConvert);
+    WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
+    EXPECT_EQ(server->Exec(L"select pg_terminate_backend(" + backend[0][0] + L")"), 0);
+    Ide().Command(PDV_CMD_PREVIEW);
+    AnswerDialog(L"The connection to the database has been lost. Do you want to sign on again?", L"&Yes");
+    const Control preview = WaitForWindow(L"SQL Preview - 3 rows");
+    SaveScreenshot(L"sql painter preview after the connection was lost");
+    preview.Post(WM_CLOSE);
+    WaitFor(L"the preview to close", [&] { return !IsWindow(preview); });
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });

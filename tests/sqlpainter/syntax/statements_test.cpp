@@ -236,7 +236,8 @@ TEST_P(StatementsTest, AcceptedStatementsKeepTheirRowsThroughEveryConversion)
     }
     // A grouping bracket round one condition is no part of its texts.
     const std::wstring grouped = Take(PDV_SelectToKZSelect(
-        &m_shell, L"select emp.name from emp where ( emp.dept_id = 1 ) and (emp.id = 1 or emp.salary > 3500)", nullptr));
+        &m_shell, L"select emp.name from emp where ( emp.dept_id = 1 ) and (emp.id = 1 or emp.salary > 3500)",
+        nullptr));
     EXPECT_NE(grouped.find(L"EXP1 =\"emp.dept_id\"   OP =\"=\"    EXP2 =\"1\""), std::wstring::npos) << Narrow(grouped);
 }
 

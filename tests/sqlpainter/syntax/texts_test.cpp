@@ -4,6 +4,7 @@
 #include "sqlpainter/syntax/arguments.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_writer.h"
+#include "sqlpainter/syntax/texts.h"
 #include "support/encoding.h"
 #include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
@@ -301,6 +302,26 @@ TEST_F(TextsTest, ArgumentReferencesBecomeTheirFormsAndLiterals)
     EXPECT_TRUE(PDV_ArgValueText(&m_context, arg_type::DecimalList, L"1,5 2,25", literal));
     EXPECT_EQ(literal, L"1.5,2.25");
     WriteProfileStringW(L"intl", L"sDecimal", decimal);
+}
+
+TEST(IsExpression, OperatorsBeforeTheLastCharacterAndOpenQuotes)
+{
+    const struct {
+        const wchar_t* value;
+        bool expression;
+        bool openQuoteOnly;
+    } cases[] = {
+        {L"", false, false},         {L"Ann", false, false},         {L"a+b", true, false},
+        {L"f(x)", true, false},      {L"x)", false, false},          {L"n%2", true, false},
+        {L":who", true, false},      {L"'a+b'", true, false},        {L"'Ann'", true, false},
+        {L"O'Hara", true, true},     {L"'O''Hara'", true, false},    {L"\"Id\"", true, false},
+        {L"'it''s'x", false, false}, {L"\"a\"\"b\"x", false, false}, {L"a=b", true, false},
+    };
+    for (const auto& c : cases) {
+        bool openOnly = false;
+        EXPECT_EQ(PDV_IsExpression(c.value, L':', &openOnly), c.expression) << std::wstring(c.value).size();
+        EXPECT_EQ(openOnly, c.openQuoteOnly) << std::wstring(c.value).size();
+    }
 }
 
 TEST(Condense, KeepsLiteralsNamesAndComments)

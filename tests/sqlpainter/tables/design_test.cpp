@@ -760,6 +760,10 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
         {L"select name from dept", true, L"select name from dept"},
         {L"Ann", false, L"Ann"},
         {L"Bo", true, L"'Bo'"},
+        // An expression is no value to quote.
+        {L"upper(emp.name)", true, L"upper(emp.name)"},
+        {L"emp.name||'s'", true, L"emp.name||'s'"},
+        {L"a+b", true, L"a+b"},
     };
     for (const auto& value : values) {
         Ide().Run([&](tagThis*) { PainterOf(sheet)->autoQuote = value.autoQuote ? 1 : 0; });
