@@ -375,8 +375,13 @@ void ReadServerRelease(tagDBRequest* request, tagDBConnection* connection)
 }
 
 // A failure after the connection was made: it goes back, the record is freed, the message stays.
+// Set when the first statements of a connect met a connection whose server end is gone: one that the cache kept from
+// before the server went away.
+thread_local bool t_connectMetLost = false;
+
 void FailAfterConnect(tagDBRequest* request)
 {
+    t_connectMetLost = IsLost(ClientConnection(request));
     const int32_t errorCode = request->errorCode ? request->errorCode : error::Failed;
     const std::wstring message = request->messageText;
     Disconnect(request);
@@ -450,7 +455,9 @@ void FreeConnectionRecord(tagDBRequest* request)
     request->connection = nullptr;
 }
 
-void Connect(tagDBRequest* request)
+namespace {
+
+void ConnectOnce(tagDBRequest* request)
 {
     if (!request->connection && !CreateConnectionRecord(request))
         return;
@@ -553,6 +560,24 @@ void Connect(tagDBRequest* request)
     request->errorCode = 0;
     request->messageText[0] = 0;
     request->data = data;
+}
+
+constexpr int kMostStaleConnections = 32;
+
+} // namespace
+
+void Connect(tagDBRequest* request)
+{
+    // A kept connection that the server no longer knows is dropped on its first statement, and the next one tried,
+    // until one answers or a new one cannot be made.
+    for (int attempt = 1;; ++attempt) {
+        t_connectMetLost = false;
+        ConnectOnce(request);
+        if (!request->errorCode || !t_connectMetLost || attempt == kMostStaleConnections)
+            return;
+        request->errorCode = 0;
+        request->messageText[0] = 0;
+    }
 }
 
 void Disconnect(tagDBRequest* request)

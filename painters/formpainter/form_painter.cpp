@@ -549,11 +549,13 @@ void CKZWS_FormPainter::UpdateMenus()
 
 bool CKZWS_FormPainter::EnsureConnection()
 {
-    if (context->transaction)
-        return true;
-    ShowStatus(context, micro::Plain, ftext::Connecting);
+    // Sign-on answers with the connection there is, or asks to sign on again when it has been lost.
+    const bool connecting = !context->transaction;
+    if (connecting)
+        ShowStatus(context, micro::Plain, ftext::Connecting);
     context->transaction = KZ_Signon(context);
-    ShowReady(context);
+    if (connecting)
+        ShowReady(context);
     if (context->transaction)
         return true;
     Message(MB_OK | MB_ICONQUESTION, ftext::NeedsConnection);
@@ -1493,7 +1495,7 @@ void CKZWS_FormPainter::Run()
             return;
     }
     // Controls that retrieve would run empty and silent without a connection.
-    if (RetrievesRows() && !context->transaction) {
+    if (RetrievesRows()) {
         context->transaction = KZ_Signon(context);
         if (!context->transaction) {
             Message(MB_OK | MB_ICONWARNING, ftext::RunNeedsConnection);

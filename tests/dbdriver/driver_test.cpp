@@ -2054,5 +2054,32 @@ TEST_F(Driver, ACommitAfterTheConnectionWasLostFailsAndTheRecordConnectsAgain)
     Exec(L"drop table lost_rows");
 }
 
+// A connection kept by the cache whose server end went away while it was idle, as when the server restarts between
+// two runs of an application, is given up at the next connect, which connects on a new one.
+TEST_F(Driver, AKeptConnectionThatTheServerNoLongerKnowsIsReplacedAtTheNextConnect)
+{
+    Connect();
+    const std::wstring pid = Query(L"select pg_backend_pid()").at(0).at(0);
+    ASSERT_EQ(Run(req::Disconnect), 0) << m_request->messageText;
+    // The kept connection's server end is ended from a connection of another driver, which the cache does not keep.
+    tagDBRequest* killer = shr_DbRequestCreate(m_heap.get());
+    CopyText(killer->dbmsName, L"ODBC");
+    shr_DbSetText(killer, &killer->dbParmText, (std::wstring(L"ConnectString='") + kServer + L"'").c_str());
+    killer->requestCode = req::Connect;
+    ASSERT_EQ(shr_DbRequest(killer), 0) << killer->messageText;
+    EXPECT_EQ(test::QueryOn(killer, L"select pg_terminate_backend(" + pid + L")"), (std::vector<test::Row>{{L"1"}}));
+    for (int wait = 0;
+         wait < 100 && !test::QueryOn(killer, L"select 1 from pg_stat_activity where pid = " + pid).empty(); ++wait)
+        Sleep(50);
+
+    ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
+    const std::vector<Row> again = Query(L"select pg_backend_pid()");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0][0], pid);
+    killer->requestCode = req::Disconnect;
+    shr_DbRequest(killer);
+    shr_DbRequestFree(killer);
+}
+
 } // namespace
 } // namespace kz::db

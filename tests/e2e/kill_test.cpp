@@ -3,6 +3,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
 #include "kz/runtime/form_run.h"
+#include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
 #include "painters/formpainter/formpainter_resources.h"
@@ -32,6 +33,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 namespace kz::test {
 namespace {
@@ -848,6 +850,162 @@ TEST(Soak, TheServerKilledUnderAnUpdateIsReportedAndTheEditsAreKept)
     EXPECT_NE(ide.Sheet(L"w_staff").Text().find(L"w_staff *"), std::wstring::npos) << sheet.Text();
     EXPECT_NE(BandHeight(FormObject(ide.Folder().Path(L"orders.kzl"), L"w_staff@1.srd"), L"detail"), 60)
         << "saved nowhere";
+
+    // The IDE's connection is gone: the next run asks to sign on again, and runs with the rows once it has.
+    ide.Sheet(L"w_staff").Command(cmd::RunForm);
+    AnswerDialog(L"The connection to the database has been lost. Do you want to sign on again?", L"Yes");
+    AnswerDialog(L"Database Login", L"OK");
+    const Control again = ide.RunningForm(L"Grid");
+    const Control rows = again.OfClass(kRavelinControlClass);
+    WaitFor(L"the rows of the form run again", [&] { return rows.Send(rvm::GetRowCount) > 1; });
+    EXPECT_EQ(FirstName(rows), first[0][1]);
+    SaveScreenshot(L"kill server update signed on again");
+    again.Post(WM_CLOSE);
+}
+
+// A transaction of the data layer on the test's database, by the ODBC driver or by the server driver, which updates
+// the rows of a ledger one by one and commits them.
+class LedgerWriter {
+public:
+    explicit LedgerWriter(bool serverDriver) : m_serverDriver(serverDriver), m_heap(shr_HeapCreate(L"ledger"))
+    {
+        m_request = db::shr_DbRequestCreate(m_heap.get());
+        const std::wstring source = std::wstring(L"DSN=KZ PostgreSQL;Database=") + kServerDatabase;
+        if (serverDriver) {
+            CopyText(m_request->dbmsName, L"QVJ");
+            db::shr_DbSetText(m_request, &m_request->serverName, source.c_str());
+        } else {
+            CopyText(m_request->dbmsName, L"ODBC");
+            db::shr_DbSetText(m_request, &m_request->dbParmText, (L"ConnectString='" + source + L"'").c_str());
+        }
+        m_request->autoCommit = 0;
+    }
+    ~LedgerWriter()
+    {
+        Run(db::req::Disconnect);
+        db::shr_DbRequestFree(m_request);
+    }
+    LedgerWriter(const LedgerWriter&) = delete;
+    LedgerWriter& operator=(const LedgerWriter&) = delete;
+
+    int Run(int code)
+    {
+        m_request->requestCode = code;
+        return db::shr_DbRequest(m_request);
+    }
+    int Exec(const std::wstring& sql) { return db::shr_DbExecSql(m_request, sql.c_str()); }
+    std::wstring Message() const { return m_request->messageText; }
+    std::wstring Pid() { return QueryOn(m_request, L"select pg_backend_pid()").at(0).at(0); }
+    // The server driver's transactions are begun; the ODBC driver's record has autocommit off.
+    int Begin() { return m_serverDriver ? Run(db::req::BeginTransaction) : 0; }
+
+private:
+    bool m_serverDriver;
+    UniqueHeap m_heap;
+    db::tagDBRequest* m_request = nullptr;
+};
+
+// What the writer's transaction answered: which step failed first, if any.
+enum class Answered { Committed, StatementFailed, CommitFailed };
+
+// The server killed (in a soak the whole server, started again; else the server's end of the writer's connection)
+// under a ledger's update in one transaction: while one update waits for a row another session holds, between the
+// updates and the commit, or at a random moment among the updates and the commit. Afterwards the ledger holds all of
+// the old rows or all of the new, never part of each; a commit that answered success has all the new rows, a
+// statement that failed leaves all the old, on both drivers.
+TEST(Soak, TheServerKilledUnderAnUpdateOrACommitLeavesTheOldRowsOrTheNewNeverHalf)
+{
+    MakeServerDatabase(kServerDatabase);
+    constexpr int kRows = 120;
+    ServerQuery(L"drop table if exists ledger");
+    ServerQuery(Format(L"create table ledger (id integer primary key, amount integer not null)"));
+    ServerQuery(Format(L"insert into ledger select g, 0 from generate_series(1, %d) g", kRows));
+    std::mt19937 random(52);
+    const bool soak = _wgetenv(L"KZ_SOAK") != nullptr;
+    for (int round = 0; round < Rounds(6, 60) && !HasFailure(); ++round) {
+        ReportProgress();
+        const bool serverDriver = round % 2 == 1;
+        const int kind = (round / 2) % 3; // 0 under a waiting update, 1 before the commit, 2 at random
+        SCOPED_TRACE(Format(L"round %d, %s, kill %s", round, serverDriver ? L"server driver" : L"ODBC driver",
+                            kind == 0   ? L"under a waiting update"
+                            : kind == 1 ? L"between the updates and the commit"
+                                        : L"at a random moment"));
+        const std::vector<Row> before = ServerQuery(L"select min(amount), max(amount) from ledger");
+        ASSERT_EQ(before.size(), 1u);
+        ASSERT_EQ(before[0][0], before[0][1]) << "the ledger is whole before the round";
+        const int old = _wtoi(before[0][0].c_str());
+
+        LedgerWriter writer(serverDriver);
+        ASSERT_EQ(writer.Run(db::req::Connect), 0) << writer.Message();
+        const std::wstring pid = writer.Pid();
+        const auto kill = [&] {
+            if (soak) {
+                EXPECT_EQ(
+                    RunServices(L"postgres_as_owner \"$postgres_bin/pg_ctl\" -D \"$postgres_dir/data\" -m immediate"
+                                L" -w stop >/dev/null; postgres_start"),
+                    0);
+            } else {
+                ServerQuery(L"select pg_terminate_backend(" + pid + L")", L"postgres");
+            }
+        };
+        // Declared first, so that a failure ends the holder's session, which the writer may wait for, before it
+        // waits for the writer.
+        std::jthread work;
+        ScratchFolder holderFolder;
+        std::unique_ptr<DbSession> holder;
+        if (kind == 0) {
+            holder = std::make_unique<DbSession>(Backend::PostgreSQL, holderFolder.Path(),
+                                                 std::wstring(L";Database=") + kServerDatabase);
+            ASSERT_EQ(holder->Connect(), 0) << holder->Message();
+            ASSERT_EQ(holder->Exec(L"begin"), 0) << holder->Message();
+            EXPECT_EQ(holder->Query(Format(L"select id from ledger where id = %d for update", kRows)).size(), 1u);
+        }
+        Answered answered = Answered::Committed;
+        std::wstring said;
+        work = std::jthread([&] {
+            if (writer.Begin() != 0) {
+                answered = Answered::StatementFailed;
+                return;
+            }
+            for (int id = 1; id <= kRows; ++id) {
+                if (writer.Exec(Format(L"update ledger set amount = %d where id = %d", old + 1, id)) != 0) {
+                    answered = Answered::StatementFailed;
+                    said = writer.Message();
+                    return;
+                }
+            }
+            if (kind == 1)
+                kill();
+            if (writer.Run(db::req::Commit) != 0) {
+                answered = Answered::CommitFailed;
+                said = writer.Message();
+            }
+        });
+        if (kind == 0) {
+            KillTheServerUnderAWait(L"%update ledger%");
+            holder.reset();
+        } else if (kind == 2) {
+            Sleep(std::uniform_int_distribution<DWORD>(0, 400)(random));
+            kill();
+        }
+        work.join();
+
+        WaitFor(L"the server to take connections", [] { return !ServerQuery(L"select 1").empty(); });
+        const std::vector<Row> after = ServerQuery(Format(L"select count(*) from ledger where amount = %d", old + 1));
+        ASSERT_EQ(after.size(), 1u);
+        const int changed = _wtoi(after[0][0].c_str());
+        EXPECT_TRUE(changed == 0 || changed == kRows) << changed << " of " << kRows << " rows changed";
+        if (answered == Answered::Committed) {
+            EXPECT_EQ(changed, kRows) << "a commit that answered success stored every row";
+        } else if (answered == Answered::StatementFailed) {
+            EXPECT_EQ(changed, 0) << "a transaction whose statement failed stored none: " << said;
+        } else {
+            EXPECT_NE(said.find(L"were not stored"), std::wstring::npos) << said;
+        }
+        if (kind != 2) {
+            EXPECT_NE(answered, Answered::Committed) << "killed before its commit";
+        }
+    }
 }
 
 // Whether a document is being written: a file beside it that a save writes first, or the document itself shorter
