@@ -454,8 +454,8 @@ void DeleteAttributes(tagDBRequest* request)
     // without an owner names its table by id.
     std::wstring tables, columns;
     if (table->owner && *table->owner) {
-        tables = L" where kzt_tnam = " + Text(table->name) + L" and kzt_ownr = " + Text(table->owner);
-        columns = L" where kzc_tnam = " + Text(table->name) + L" and kzc_ownr = " + Text(table->owner);
+        tables = L"  where kzt_tnam = (" + Text(table->name) + L")  AND kzt_ownr = (" + Text(table->owner) + L") ";
+        columns = L"  where kzc_tnam = (" + Text(table->name) + L")  AND kzc_ownr = (" + Text(table->owner) + L") ";
     } else {
         const std::wstring id = table->objectId ? Number(table->objectId) : ObjectIdOf(table);
         tables = L" where kzt_tid = " + id;

@@ -1155,6 +1155,20 @@ TEST_F(TracedDriver, MissingAttributeTablesAreMadeWithTheirIndexesRowsAndRights)
     Connect();
     shr_DbSetText(m_request, &m_request->statementText, L"it's");
     EXPECT_TRACED(Traced(218), L"delete from \"dbo\".kzcatedt where kze_name = 'it''s'");
+    // A table's rows go by its name and owner as plain texts.
+    tagDBTableInfo gone{};
+    CopyText(gone.name, L"Gone Table");
+    gone.owner = const_cast<wchar_t*>(L"public");
+    ItemList* list = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(list, &gone);
+    m_request->data = reinterpret_cast<intptr_t>(list);
+    const std::wstring deleted = Traced(req::DeleteAttributes);
+    EXPECT_TRACED(deleted,
+                  L"delete from \"dbo\".kzcattbl  where kzt_tnam = ('Gone Table')  AND kzt_ownr = ('public') ");
+    EXPECT_TRACED(deleted,
+                  L"delete from \"dbo\".kzcatcol  where kzc_tnam = ('Gone Table')  AND kzc_ownr = ('public') ");
+    m_request->data = 0;
+    shr_ListDestroy(list);
 }
 
 // Publishing runs its statements one by one, the names of delimited identifiers taken as texts around the call.
