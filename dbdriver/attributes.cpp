@@ -47,9 +47,20 @@ std::wstring ServerName(const tagDBTableInfo* table)
 
 // The object id of the table as the server resolves its owner and name, written into a statement that is run or
 // logged as text.
-std::wstring ObjectIdOf(const tagDBTableInfo* table)
+// The table as an object id's lookup names it: "owner.table", each in quotes of its own while identifiers are
+// delimited.
+std::wstring ObjectName(const tagDBRequest* request, const tagDBTableInfo* table)
 {
-    return L"object_id(" + QuoteText(ServerName(table)) + L")";
+    const std::wstring owner = OrEmpty(table->owner), name = table->name;
+    if (!owner.empty() && request->connection && request->connection->delimitIdentifier)
+        return L"\"" + ReplaceAll(owner, L"\"", L"\"\"") + L"\".\"" + ReplaceAll(name, L"\"", L"\"\"") + L"\"";
+    // A name that is not a plain one is quoted all the same, or the server could not read it.
+    return ServerName(table);
+}
+
+std::wstring ObjectIdOf(const tagDBRequest* request, const tagDBTableInfo* table)
+{
+    return L"object_id(" + QuoteText(ObjectName(request, table)) + L")";
 }
 
 std::wstring Text(const wchar_t* text)
@@ -262,18 +273,21 @@ bool RowExists(tagDBRequest* request, const std::wstring& text, const TextParame
     return Select(request, text, rows, parameters) && !rows.values.empty();
 }
 
+// The seven columns of each font, a line end after each group.
 std::wstring FontAssignments(const tagDBTableInfo* table)
 {
     std::wstring text;
     for (const auto& font : kFonts) {
         const LOGFONTW& value = table->*font.font;
         const std::wstring p = font.prefix;
-        text += Format(L"%s_fhgt = %d, %s_fwgt = %d, %s_fitl = '%s', %s_funl = '%s', %s_fchr = %u, %s_fptc = %u, "
-                       L"%s_ffce = %s, ",
-                       p.c_str(), static_cast<int>(value.lfHeight), p.c_str(), static_cast<int>(value.lfWeight),
-                       p.c_str(), value.lfItalic ? L"Y" : L"N", p.c_str(), value.lfUnderline ? L"Y" : L"N", p.c_str(),
-                       static_cast<unsigned>(value.lfCharSet), p.c_str(), static_cast<unsigned>(value.lfPitchAndFamily),
-                       p.c_str(), QuoteText(value.lfFaceName).c_str());
+        // The weights of the heading and label fonts have a blank before their comma.
+        const wchar_t* weightEnd = p == L"kzd" ? L", " : L" , ";
+        text += Format(L"%s_fhgt = %d, %s_fwgt = %u%s%s_fitl = '%s', %s_funl = '%s', %s_fchr = %u, %s_fptc = %u, "
+                       L"%s_ffce = %s, \r\n",
+                       p.c_str(), static_cast<int>(value.lfHeight), p.c_str(), static_cast<unsigned>(value.lfWeight),
+                       weightEnd, p.c_str(), value.lfItalic ? L"Y" : L"N", p.c_str(), value.lfUnderline ? L"Y" : L"N",
+                       p.c_str(), static_cast<unsigned>(value.lfCharSet), p.c_str(),
+                       static_cast<unsigned>(value.lfPitchAndFamily), p.c_str(), QuoteText(value.lfFaceName).c_str());
     }
     return text;
 }
@@ -368,8 +382,8 @@ void WriteAttributes(tagDBRequest* request)
         return;
     // The lookups take the table's name as a parameter. What is written is logged for the caller to run or show as
     // text, so those statements carry their values as literals.
-    const std::wstring id = ObjectIdOf(table);
-    const TextParameters named{{L"@table", ServerName(table)}};
+    const std::wstring id = ObjectIdOf(request, table);
+    const TextParameters named{{L"@table", ObjectName(request, table)}};
     const bool look = request->clientConnection && request->mode != kInsertOnly;
     const std::wstring tables = Table(request, L"kzcattbl");
     const bool exists =
@@ -377,21 +391,26 @@ void WriteAttributes(tagDBRequest* request)
     if (request->errorCode)
         return;
     if (exists) {
-        if (!Run(request, L"update " + tables + L" set " + (AnyFont(table) ? FontAssignments(table) : L"")
-                              + L"kzt_cmnt = " + Text(table->comment) + L" where kzt_tid = " + id))
+        if (!Run(request, L"update " + tables + L" set \r\n" + (AnyFont(table) ? FontAssignments(table) : L"")
+                              + L"kzt_cmnt = " + Text(table->comment) + L" where kzt_tid = " + id + L" "))
             return;
     } else {
         // A new row starts with the product's face name in all three fonts; an update stores the record's.
+        std::wstring names = L" (kzt_tnam, kzt_tid, kzt_ownr, ";
         std::wstring fonts;
         for (const auto& font : kFonts) {
+            const std::wstring p = font.prefix;
+            names += Format(L"%s_fhgt, %s_fwgt, %s_fitl, %s_funl, %s_fchr, %s_fptc, %s_ffce, ", p.c_str(), p.c_str(),
+                            p.c_str(), p.c_str(), p.c_str(), p.c_str(), p.c_str());
             const LOGFONTW& value = table->*font.font;
-            fonts += Format(L", %d, %d, '%s', '%s', %u, %u, %s", static_cast<int>(value.lfHeight),
-                            static_cast<int>(value.lfWeight), value.lfItalic ? L"Y" : L"N",
+            fonts += Format(L" %d,  %u,  '%s',  '%s',  %u,  %u,  %s, \r\n", static_cast<int>(value.lfHeight),
+                            static_cast<unsigned>(value.lfWeight), value.lfItalic ? L"Y" : L"N",
                             value.lfUnderline ? L"Y" : L"N", static_cast<unsigned>(value.lfCharSet),
                             static_cast<unsigned>(value.lfPitchAndFamily), QuoteText(L"Tahoma").c_str());
         }
-        if (!Run(request, L"insert into " + tables + L" values (" + Text(table->name) + L", " + id + L", "
-                              + Text(table->owner) + fonts + L", " + Text(table->comment) + L")"))
+        names += L"kzt_cmnt)   \r\n";
+        if (!Run(request, L"insert into " + tables + L" " + names + L"values  ( " + Text(table->name) + L", " + id
+                              + L",  " + Text(table->owner) + L", \r\n" + fonts + Text(table->comment) + L")"))
             return;
     }
     const std::wstring columns = Table(request, L"kzcatcol");
@@ -399,45 +418,41 @@ void WriteAttributes(tagDBRequest* request)
     for (void* item = shr_ListFirst(columnList); item; item = shr_ListNext(columnList)) {
         const auto* column = static_cast<tagDBColumnInfo*>(item);
         const std::wstring cid = Number(column->columnNumber);
-        const bool columnExists =
-            look
-            && RowExists(request,
-                         L"select kzc_tid from " + columns + L" where kzc_tid = object_id(@table) and kzc_cid = " + cid,
-                         named);
+        const bool columnExists = look
+                                  && RowExists(request,
+                                               L"select kzc_tid from " + columns
+                                                   + L" where kzc_tid = object_id(@table) and  kzc_cid = " + cid,
+                                               named);
         if (request->errorCode)
             return;
-        const std::wstring values[] = {Text(column->label),
-                                       Number(column->labelPosition),
-                                       Text(column->heading),
-                                       Number(column->headingPosition),
-                                       Number(column->justify),
-                                       Text(column->editMask),
-                                       Number(column->letterCase),
-                                       Number(column->height),
-                                       Number(column->width),
-                                       Text(column->pattern),
-                                       column->bitmap ? L"'Y'" : L"'N'",
-                                       Text(column->initialValue),
-                                       Text(column->comment),
-                                       Text(column->editStyle)};
-        constexpr const wchar_t* kNames[] = {L"kzc_labl", L"kzc_lpos", L"kzc_hdr",  L"kzc_hpos", L"kzc_jtfy",
-                                             L"kzc_mask", L"kzc_case", L"kzc_hght", L"kzc_wdth", L"kzc_ptrn",
-                                             L"kzc_bmap", L"kzc_init", L"kzc_cmnt", L"kzc_edit"};
+        const wchar_t* bitmap = column->bitmap ? L"'Y'" : L"'N'";
         std::wstring text;
         if (columnExists) {
-            text = L"update " + columns + L" set kzc_cnam = " + Text(column->name);
-            for (size_t i = 0; i < std::size(kNames); ++i)
-                text += std::wstring(L", ") + kNames[i] + L" = " + values[i];
-            text += L" where kzc_tid = " + id + L" and kzc_cid = " + cid;
+            text = L"update " + columns + L"  set kzc_cnam = " + Text(column->name) + L", kzc_labl = "
+                   + Text(column->label) + Format(L", kzc_lpos = %u , kzc_hdr = ", unsigned(column->labelPosition))
+                   + Text(column->heading)
+                   + Format(L", kzc_hpos = %u , kzc_jtfy = %u , kzc_mask = ", unsigned(column->headingPosition),
+                            unsigned(column->justify))
+                   + Text(column->editMask)
+                   + Format(L", kzc_case = %u , kzc_hght = %u , kzc_wdth = %u , kzc_ptrn = ",
+                            unsigned(column->letterCase), unsigned(column->height), unsigned(column->width))
+                   + Text(column->pattern) + L", kzc_bmap = " + bitmap + L", kzc_init = " + Text(column->initialValue)
+                   + L", kzc_cmnt = " + Text(column->comment) + L", kzc_edit = " + Text(column->editStyle)
+                   + L" where kzc_tid = " + id + L"  and kzc_cid = " + cid;
         } else {
-            text = L"insert into " + columns + L" (kzc_tnam, kzc_tid, kzc_ownr, kzc_cnam, kzc_cid";
-            for (const wchar_t* name : kNames)
-                text += std::wstring(L", ") + name;
-            text += L", kzc_tag) values (" + Text(table->name) + L", " + id + L", " + Text(table->owner) + L", "
-                    + Text(column->name) + L", " + cid;
-            for (const auto& value : values)
-                text += L", " + value;
-            text += L", '')";
+            text = L"insert into " + columns
+                   + L" (kzc_tnam, kzc_tid, kzc_ownr, kzc_cnam, kzc_cid, kzc_labl, kzc_lpos, kzc_hdr, kzc_hpos, "
+                     L"kzc_jtfy, kzc_mask, kzc_case, kzc_hght, kzc_wdth, kzc_ptrn, kzc_bmap, kzc_init, kzc_cmnt, "
+                     L"kzc_edit, kzc_tag)  values  ( "
+                   + Text(table->name) + L",  " + id + L",  " + Text(table->owner) + L",  " + Text(column->name) + L", "
+                   + cid + L",  " + Text(column->label) + Format(L", %u , ", unsigned(column->labelPosition))
+                   + Text(column->heading)
+                   + Format(L", %u, %u , ", unsigned(column->headingPosition), unsigned(column->justify))
+                   + Text(column->editMask)
+                   + Format(L", %u , %u , %u ,  ", unsigned(column->letterCase), unsigned(column->height),
+                            unsigned(column->width))
+                   + Text(column->pattern) + L", " + bitmap + L",  " + Text(column->initialValue) + L",  "
+                   + Text(column->comment) + L",  " + Text(column->editStyle) + L", '') ";
         }
         if (!Run(request, text))
             return;
@@ -457,7 +472,7 @@ void DeleteAttributes(tagDBRequest* request)
         tables = L"  where kzt_tnam = (" + Text(table->name) + L")  AND kzt_ownr = (" + Text(table->owner) + L") ";
         columns = L"  where kzc_tnam = (" + Text(table->name) + L")  AND kzc_ownr = (" + Text(table->owner) + L") ";
     } else {
-        const std::wstring id = table->objectId ? Number(table->objectId) : ObjectIdOf(table);
+        const std::wstring id = table->objectId ? Number(table->objectId) : ObjectIdOf(request, table);
         tables = L" where kzt_tid = " + id;
         columns = L" where kzc_tid = " + id;
     }

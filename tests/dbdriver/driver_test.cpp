@@ -1167,8 +1167,39 @@ TEST_F(TracedDriver, MissingAttributeTablesAreMadeWithTheirIndexesRowsAndRights)
                   L"delete from \"dbo\".kzcattbl  where kzt_tnam = ('Gone Table')  AND kzt_ownr = ('public') ");
     EXPECT_TRACED(deleted,
                   L"delete from \"dbo\".kzcatcol  where kzc_tnam = ('Gone Table')  AND kzc_ownr = ('public') ");
+
+    // A table's attributes are written with the owner and the table in quotes of their own.
+    Exec(L"drop table if exists \"Noted\"");
+    ASSERT_EQ(Exec(L"create table \"Noted\" (id int)"), 0) << m_request->messageText;
+    tagDBTableInfo noted{};
+    CopyText(noted.name, L"Noted");
+    noted.owner = const_cast<wchar_t*>(L"public");
+    noted.comment = const_cast<wchar_t*>(L"it's noted");
+    ItemList* notedColumns = shr_ListCreate(m_request->heap, 0);
+    tagDBColumnInfo* id = NewColumn(m_request->heap, L"id", type::Int, 0, 0, nulls::Allowed);
+    id->columnNumber = 1;
+    id->label = shr_StrDup(m_request->heap, L"Number");
+    shr_ListAppend(notedColumns, id);
+    noted.columnList = notedColumns;
+    shr_ListDestroy(list);
+    list = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(list, &noted);
+    m_request->data = reinterpret_cast<intptr_t>(list);
+    EXPECT_TRACED(Traced(req::WriteAttributes),
+                  L"insert into \"dbo\".kzcatcol (kzc_tnam, kzc_tid, kzc_ownr, kzc_cnam, kzc_cid, kzc_labl, kzc_lpos, "
+                  L"kzc_hdr, kzc_hpos, kzc_jtfy, kzc_mask, kzc_case, kzc_hght, kzc_wdth, kzc_ptrn, kzc_bmap, kzc_init, "
+                  L"kzc_cmnt, kzc_edit, kzc_tag)  values  ( 'Noted',  object_id('\"public\".\"Noted\"'),  'public',  "
+                  L"'id', 1,  'Number', 0 , '', 0, 0 , '', 0 , 0 , 0 ,  '', 'N',  '',  '',  '', '') ");
+    noted.comment = const_cast<wchar_t*>(L"noted again");
+    EXPECT_TRACED(Traced(req::WriteAttributes), L"update \"dbo\".kzcattbl set \r\nkzt_cmnt = 'noted again' where "
+                                                L"kzt_tid = object_id('\"public\".\"Noted\"') ");
+    EXPECT_EQ(Query(L"select rtrim(kzt_cmnt), rtrim(kzc_labl) from dbo.kzcattbl, dbo.kzcatcol where kzt_tnam = "
+                    L"'Noted' and kzc_tid = kzt_tid"),
+              (std::vector<Row>{{L"noted again", L"Number"}}));
+    Exec(L"drop table \"Noted\"");
     m_request->data = 0;
     shr_ListDestroy(list);
+    shr_ListDestroy(notedColumns);
 }
 
 // Publishing runs its statements one by one, the names of delimited identifiers taken as texts around the call.
