@@ -124,13 +124,14 @@ size_t WorkingSet()
 TEST_P(Bench, FetchingRowsBesideABareOdbcLoop)
 {
     int layerRows = 0, bareRows = 0;
-    const double layer = MedianSeconds(3, [&] { layerRows = FetchThroughLayer(); });
-    const double bare = MedianSeconds(3, [&] { bareRows = FetchBare(ConnectString(), table); });
+    const Ratio taken = MedianRatio(
+        5, [&] { layerRows = FetchThroughLayer(); }, [&] { bareRows = FetchBare(ConnectString(), table); });
     ASSERT_EQ(layerRows, kRows);
     ASSERT_EQ(bareRows, kRows);
-    printf("%s: 100,000 rows through the layer in %.3f s, bare ODBC in %.3f s\n", BackendName(GetParam()), layer, bare);
+    printf("%s: 100,000 rows through the layer in %.3f s, bare ODBC in %.3f s\n", BackendName(GetParam()),
+           taken.seconds, taken.floorSeconds);
     ReportAtLeast(std::string(BackendName(GetParam())) + ": fetch speed through the layer, against bare ODBC",
-                  bare / layer, 0.5, "times");
+                  1 / taken.ratio, GetParam() == Backend::PostgreSQL ? 1.0 : 0.95, "times");
 }
 
 // What fetching leaves behind: the layer keeps one row at a time, so the blocks of the request's heap stay as they

@@ -24,8 +24,8 @@ int PrintScript(int lines)
     return pages;
 }
 
-// The same lines and pages, drawn straight on the printer's device context in the printer's own face, as the layer
-// draws them: what the driver itself allows.
+// The same lines and pages with their headers, drawn by a bare loop straight on the printer's device context in the
+// printer's own face, as the layer draws them: what the driver itself allows.
 int PrintScriptStraight(int lines)
 {
     PrintJob* job = shr_PrintOpen(nullptr, L"Benchmark script");
@@ -38,18 +38,25 @@ int PrintScriptStraight(int lines)
     const HFONT printerFont = CreateFontIndirectW(&face);
     const HGDIOBJ jobFont = SelectObject(dc, printerFont);
     const int lineHeight = shr_PrintLineHeight(job);
+    const int width = shr_PrintGetMetric(job, PrintMetric::PageWidth);
     const int perPage = std::max(shr_PrintGetMetric(job, PrintMetric::PageHeight) / lineHeight - 1, 1);
+    const auto draw = [dc](int x, int y, const std::wstring& text) {
+        ExtTextOutW(dc, x, y, 0, nullptr, text.data(), static_cast<UINT>(text.size()), nullptr);
+    };
+    const auto header = [&](int page) {
+        draw(0, 0, L"Script: w_bench");
+        draw(width - 8 * lineHeight, 0, Format(L"Page: %d", page));
+    };
     int pages = 1;
+    header(pages);
     for (int line = 1; line <= lines; ++line) {
         if (line % perPage == 0) {
             EndPage(dc);
             StartPage(dc);
-            ++pages;
+            header(++pages);
         }
-        const std::wstring text =
-            Format(L"    ll_total = ll_total + f_price(%d, \"line %d\") // a comment", line, line);
-        ExtTextOutW(dc, 0, (line % perPage + 1) * lineHeight, 0, nullptr, text.data(), static_cast<UINT>(text.size()),
-                    nullptr);
+        draw(0, (line % perPage + 1) * lineHeight,
+             Format(L"    ll_total = ll_total + f_price(%d, \"line %d\") // a comment", line, line));
     }
     SelectObject(dc, jobFont);
     DeleteObject(printerFont);
@@ -64,20 +71,23 @@ size_t PrivateBytes()
     return counters.PrivateUsage;
 }
 
-TEST(Printing, PagesOfALongScriptIntoTheSpooler)
+// The layer and the bare loop take turns, so that both see the machine and the queue under the same load.
+TEST(Printing, PagesOfALongScriptBesideABareLoop)
 {
-    int pages = 0;
-    const double seconds = MedianSeconds(3, [&] { pages = PrintScript(10000); });
+    constexpr int kLines = 10000;
+    int pages = 0, barePages = 0;
+    const Ratio taken = MedianRatio(
+        5, [&] { pages = PrintScript(kLines); }, [&] { barePages = PrintScriptStraight(kLines); });
     ASSERT_GT(pages, 0) << "no printer";
-    ReportAtLeast("Pages of a 10,000-line script into the spooler", pages / seconds, 200, "pages/s");
-}
-
-TEST(Printing, PagesOfTheSameLinesStraightOnTheDevice)
-{
-    int pages = 0;
-    const double seconds = MedianSeconds(3, [&] { pages = PrintScriptStraight(10000); });
-    ASSERT_GT(pages, 0) << "no printer";
-    ReportAtLeast("The same pages, drawn straight on the printer's device context", pages / seconds, 200, "pages/s");
+    ASSERT_GT(barePages, 0) << "no printer";
+    printf("%d pages through the layer in %.3f s, %d by the bare loop in %.3f s\n", pages, taken.seconds, barePages,
+           taken.floorSeconds);
+    ReportAtLeast("Pages of a 10,000-line script into the spooler, against a bare loop of the same lines",
+                  double(pages) / barePages / taken.ratio, 0.95, "times");
+    ReportReference("Pages of a 10,000-line script into the spooler", pages / taken.seconds, "at least", 200,
+                    "pages/s");
+    ReportReference("The same pages, drawn straight on the printer's device context", barePages / taken.floorSeconds,
+                    "at least", 200, "pages/s");
 }
 
 TEST(Printing, MemoryStaysFlatInTheNumberOfPages)

@@ -126,13 +126,13 @@ TEST_F(RavelinBench, RetrievingAHundredThousandRowsBesideTheLayersFetch)
     const HWND grid = NewGrid();
     int shown = 0;
     int fetched = 0;
-    const double control = MedianSeconds(3, [&] { shown = Retrieve(grid, kRows); });
-    const double layer = MedianSeconds(3, [&] { fetched = FetchThroughLayer(); });
+    const Ratio taken = MedianRatio(
+        5, [&] { shown = Retrieve(grid, kRows); }, [&] { fetched = FetchThroughLayer(); });
     ASSERT_EQ(shown, kRows);
     ASSERT_EQ(fetched, kRows);
-    printf("100,000 rows of six columns: into the grid and shown in %.3f s, the layer's fetch %.3f s\n", control,
-           layer);
-    ReportAtMost("retrieve and show the first page, against the layer's fetch", control / layer, 2, "times");
+    printf("100,000 rows of six columns: into the grid and shown in %.3f s, the layer's fetch %.3f s\n", taken.seconds,
+           taken.floorSeconds);
+    ReportAtMost("retrieve and show the first page, against the layer's fetch", taken.ratio, 1.1, "times");
 }
 
 TEST_F(RavelinBench, ScrollingToTheLastRowAndBackPaintsEachPageQuickly)

@@ -45,7 +45,7 @@ TEST(Scripts, Compiler)
     session.Write(L"w_large.srw", WindowSource(L"w_large", functions));
     const double seconds = MedianSeconds(5, [&] { ASSERT_EQ(session.Rebuild(), L""); });
     ReportAtLeast("compiling, from the library's source to its compiled entry",
-                  kFunctions * kLinesPerFunction / seconds, 100'000, "lines/s");
+                  kFunctions * kLinesPerFunction / seconds, 200'000, "lines/s");
 }
 
 TEST(Scripts, Interpreter)
@@ -53,7 +53,7 @@ TEST(Scripts, Interpreter)
     const ScriptSession session;
     WriteLoop(session);
     const double alone = MedianSeconds(7, [&] { session.Run(); });
-    ReportAtLeast("simple statements", kPasses * kStatementsPerPass / alone / 1e6, 5, "million/s");
+    ReportAtLeast("simple statements", kPasses * kStatementsPerPass / alone / 1e6, 40, "million/s");
 
     // The debugger, whose stops are all on lines that do not run.
     struct : tagThis {

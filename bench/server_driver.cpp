@@ -99,13 +99,13 @@ TEST_F(ServerBench, FetchingRowsBesideTheOdbcDriver)
 {
     const std::wstring sql = L"select id, name, amount, day from " + table;
     int serverRows = 0, odbcRows = 0;
-    const double serverSeconds = MedianSeconds(3, [&] { serverRows = Fetch(server.Request(), sql); });
-    const double odbcSeconds = MedianSeconds(3, [&] { odbcRows = Fetch(odbc->Request(), sql); });
+    const Ratio taken = MedianRatio(
+        5, [&] { serverRows = Fetch(server.Request(), sql); }, [&] { odbcRows = Fetch(odbc->Request(), sql); });
     ASSERT_EQ(serverRows, kRows);
     ASSERT_EQ(odbcRows, kRows);
-    printf("100,000 rows through the server driver in %.3f s, through the ODBC driver in %.3f s\n", serverSeconds,
-           odbcSeconds);
-    ReportAtLeast("server driver: fetch speed against the ODBC driver", odbcSeconds / serverSeconds, 0.5, "times");
+    printf("100,000 rows through the server driver in %.3f s, through the ODBC driver in %.3f s\n", taken.seconds,
+           taken.floorSeconds);
+    ReportAtLeast("server driver: fetch speed against the ODBC driver", 1 / taken.ratio, 0.9, "times");
 }
 
 size_t WorkingSet()

@@ -35,6 +35,32 @@ double MedianSeconds(int runs, const std::function<void()>& measured, const std:
     return times[times.size() / 2];
 }
 
+Ratio MedianRatio(int runs, const std::function<void()>& measured, const std::function<void()>& floor)
+{
+    const auto time = [](const std::function<void()>& run) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> ratios, times, floorTimes;
+    for (int run = 0; run < runs; ++run) {
+        floorTimes.push_back(time(floor));
+        times.push_back(time(measured));
+        ratios.push_back(times.back() / floorTimes.back());
+    }
+    const auto median = [](std::vector<double>& figures) {
+        std::ranges::sort(figures);
+        return figures[figures.size() / 2];
+    };
+    return {median(ratios), median(times), median(floorTimes)};
+}
+
+void ReportReference(const std::string& what, double figure, const char* relation, double reference, const char* unit)
+{
+    printf("| %s | %.4g %s | %s %g %s, a reference | reference |\n", what.c_str(), figure, unit, relation, reference,
+           unit);
+}
+
 void ReportAtMost(const std::string& what, double figure, double target, const char* unit)
 {
     Report(what, figure, "at most", target, unit, figure <= target);

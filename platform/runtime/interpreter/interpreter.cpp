@@ -72,38 +72,111 @@ void Interpreter::DropTo(Value* top)
     return true;
 }
 
-// What loops are made of; the rest is in RareStep.
+// What loops are made of; the rest is in RareStep. A step that stays in its frame and can run no other script goes on
+// to the next instruction here, with the position and the stack's top kept in locals; they are written back before
+// anything else reads them, and any other step returns to Execute, which finds the innermost frame again.
 [[gnu::always_inline]] inline bool Interpreter::Step(Frame& frame, Instruction instruction)
 {
-    switch (instruction.op) {
-    case Op::Statement:
-        frame.line = instruction.a;
-        if (instruction.b == 0 && !m_attendsStatements)
+    const Instruction* next = frame.next;
+    Value* top = m_top;
+    const auto writeBack = [&] {
+        frame.next = next;
+        m_top = top;
+    };
+    const auto reread = [&] {
+        next = frame.next;
+        top = m_top;
+    };
+    for (;; instruction = *next++) {
+        switch (instruction.op) {
+        case Op::Statement:
+            frame.line = instruction.a;
+            if (instruction.b == 0 && !m_attendsStatements)
+                continue;
+            writeBack();
+            m_runtime.profiler.CountLine(frame);
+            m_runtime.debugger.BeforeStatement(frame, instruction.b != 0);
+            return AfterStop();
+        case Op::Constant: *top++ = frame.code->constants[instruction.a]; continue;
+        case Op::LoadLocal: *top++ = frame.locals[instruction.a]; continue;
+        case Op::StoreLocal:
+            frame.locals[instruction.a] = std::move(*--top);
+            if (!m_attendsStores)
+                continue;
+            writeBack();
+            return AfterStore();
+        case Op::LoadThis: *top++ = Value::Of(frame.self); continue;
+        case Op::Convert: {
+            const Type& type = frame.code->types[instruction.a];
+            if (type.isArray || !IsWholeType(type.code) || !IsPlainWhole(top[-1])) {
+                writeBack();
+                return Convert(m_top[-1], type);
+            }
+            top[-1] = Value::Whole(WrapWhole(top[-1].Raw(), type.code), type.code);
+            continue;
+        }
+        case Op::Add... Op::Or: {
+            const Op op = instruction.op;
+            Value& left = top[-2];
+            const Value& right = top[-1];
+            if (IsPlainWhole(left) && IsPlainWhole(right) && op != Op::Divide && op != Op::Power && op < Op::And) {
+                left = op < Op::Equal ? Value::Whole(WholeResult(op, left.Raw(), right.Raw()), datatype::LongLong)
+                                      : Value::Boolean(Holds(op, left.Raw(), right.Raw()));
+                --top;
+                continue;
+            }
+            writeBack();
+            if (!Binary(op))
+                return false;
+            reread();
+            continue;
+        }
+        case Op::WithinLimit: {
+            // counter limit step; a counter that wraps around is the slow way's to report.
+            Value& counter = top[-3];
+            const Value& limit = top[-2];
+            const Value& step = top[-1];
+            if (IsPlainWhole(counter) && IsPlainWhole(limit) && IsPlainWhole(step)) {
+                const std::int64_t count = counter.Raw();
+                const bool within = step.Raw() < 0 ? count >= limit.Raw() : count <= limit.Raw();
+                if (!within || WrapWhole(count, static_cast<TypeId>(instruction.a)) == count) {
+                    counter = Value::Boolean(within);
+                    top -= 2;
+                    continue;
+                }
+            }
+            writeBack();
+            if (!WithinLimit(static_cast<TypeId>(instruction.a)))
+                return false;
+            reread();
+            continue;
+        }
+        case Op::Jump: next = frame.code->instructions.data() + instruction.a; continue;
+        case Op::JumpUnless:
+            // A null or a boolean holds nothing counted, so it leaves the stack without being moved out.
+            if (const Value& condition = top[-1]; condition.IsNull() || condition.Type() == datatype::Boolean) {
+                if (condition.IsNull() || condition.Raw() == 0)
+                    next = frame.code->instructions.data() + instruction.a;
+                --top;
+                continue;
+            }
+            writeBack();
+            return JumpUnless(frame, instruction.a);
+        case Op::Return:
+            writeBack();
+            --frame.next;
             return true;
-        m_runtime.profiler.CountLine(frame);
-        m_runtime.debugger.BeforeStatement(frame, instruction.b != 0);
-        return AfterStop();
-    case Op::Constant: Push(frame.code->constants[instruction.a]); return true;
-    case Op::LoadLocal: Push(frame.locals[instruction.a]); return true;
-    case Op::StoreLocal: frame.locals[instruction.a] = Pop(); return !m_attendsStores || AfterStore();
-    case Op::LoadThis: Push(Value::Of(frame.self)); return true;
-    case Op::LoadField: return LoadField(instruction.a);
-    case Op::StoreField: return StoreField(instruction.a) && AfterStore();
-    case Op::LoadElement: return LoadElement(instruction.b, instruction.a != 0);
-    case Op::StoreElement: return StoreElement(instruction.b) && AfterStore();
-    case Op::Convert: {
-        const Type& type = frame.code->types[instruction.a];
-        if (type.isArray || !IsWholeType(type.code) || !IsPlainWhole(m_top[-1]))
-            return Convert(m_top[-1], type);
-        m_top[-1] = Value::Whole(WrapWhole(m_top[-1].Raw(), type.code), type.code);
-        return true;
-    }
-    case Op::Add... Op::Or: return Binary(instruction.op);
-    case Op::WithinLimit: return WithinLimit(static_cast<TypeId>(instruction.a));
-    case Op::Jump: frame.next = frame.code->instructions.data() + instruction.a; return true;
-    case Op::JumpUnless: return JumpUnless(frame, instruction.a);
-    case Op::Call: return Call(frame.code->sites[instruction.a]);
-    default: return RareStep(frame, instruction);
+        default:
+            writeBack();
+            switch (instruction.op) {
+            case Op::LoadField: return LoadField(instruction.a);
+            case Op::StoreField: return StoreField(instruction.a) && AfterStore();
+            case Op::LoadElement: return LoadElement(instruction.b, instruction.a != 0);
+            case Op::StoreElement: return StoreElement(instruction.b) && AfterStore();
+            case Op::Call: return Call(frame.code->sites[instruction.a]);
+            default: return RareStep(frame, instruction);
+            }
+        }
     }
 }
 
@@ -304,7 +377,7 @@ Value* Interpreter::Element(Value* operands, int dimensions, bool mayGrow)
     for (int i = dimensions - 1; i >= 0; --i) {
         const ArrayBound bound = grows ? ArrayBound{1, kMaxArrayElements} : array->type.bounds[i];
         const Value& operand = operands[1 + i];
-        const std::int64_t subscript = operand.AsWhole();
+        const std::int64_t subscript = IsPlainWhole(operand) ? operand.Raw() : operand.AsWhole();
         if (operand.IsNull() || !IsNumberType(operand.Type()) || subscript < bound.lower || subscript > bound.upper)
             return outside();
         position = position * (bound.upper - bound.lower + 1) + static_cast<size_t>(subscript - bound.lower);
@@ -330,9 +403,14 @@ bool Interpreter::LoadElement(int dimensions, bool mayGrow)
 bool Interpreter::StoreElement(int dimensions)
 {
     Value* operands = m_top - dimensions - 2;
-    const Array* array = operands[0].AsArray();
-    if (array && !Convert(m_top[-1], array->type.Element()))
-        return false;
+    if (const Array* array = operands[0].AsArray()) {
+        const TypeId element = array->type.code;
+        Value& value = m_top[-1];
+        if (IsWholeType(element) && IsPlainWhole(value))
+            value = Value::Whole(WrapWhole(value.Raw(), element), element);
+        else if (!Convert(value, array->type.Element()))
+            return false;
+    }
     Value* element = Element(operands, dimensions, true);
     if (!element)
         return false;

@@ -47,7 +47,7 @@ Value Value::Sharing(Counted* counted, TypeId type)
         counted->AddRef();
     Data data{};
     data.counted = counted;
-    return {data, {.type = Narrow(type), .null = false, .counted = counted != nullptr}};
+    return {data, value_tag::Make(type, false, counted != nullptr, 0, 0)};
 }
 
 Value Value::Text(std::wstring text, TypeId type)
@@ -67,7 +67,7 @@ Value Value::Of(Array& array)
 
 std::int64_t Value::AsWhole() const
 {
-    if (IsNull() || m_tag.counted)
+    if (IsNull() || IsCounted())
         return 0;
     if (IsFloatType(Type()))
         return Truncate(m_data.real);
@@ -76,7 +76,7 @@ std::int64_t Value::AsWhole() const
 
 double Value::AsDouble() const
 {
-    if (IsNull() || m_tag.counted)
+    if (IsNull() || IsCounted())
         return 0;
     if (IsFloatType(Type()))
         return m_data.real;
@@ -86,19 +86,15 @@ double Value::AsDouble() const
 const std::wstring& Value::AsText() const
 {
     static const std::wstring empty;
-    const bool holdsText = m_tag.counted && (Type() == datatype::String || Type() == datatype::Blob);
+    const bool holdsText = IsCounted() && (Type() == datatype::String || Type() == datatype::Blob);
     return holdsText ? static_cast<SharedText*>(m_data.counted)->text : empty;
 }
 
 Object* Value::AsObject() const
 {
-    return m_tag.counted && Type() == kObjectValue ? static_cast<Object*>(m_data.counted) : nullptr;
+    return IsCounted() && Type() == kObjectValue ? static_cast<Object*>(m_data.counted) : nullptr;
 }
 
-Array* Value::AsArray() const
-{
-    return m_tag.counted && Type() == kArrayValue ? static_cast<Array*>(m_data.counted) : nullptr;
-}
 
 size_t ElementCount(std::span<const ArrayBound> bounds)
 {

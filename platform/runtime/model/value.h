@@ -104,56 +104,93 @@ constexpr bool IsMomentType(TypeId type)
     return type == datatype::Date || type == datatype::Time || type == datatype::DateTime;
 }
 
+namespace value_tag {
+
+// The type, whether null, whether counted, a decimal's scale and an enumeration's type, in one word that is copied
+// whole: values are copied and moved at every step of a script.
+using Tag = std::uint64_t;
+constexpr int kNullShift = 8;
+constexpr int kCountedShift = 16;
+constexpr int kScaleShift = 24;
+constexpr int kEnumerationShift = 32;
+
+constexpr Tag Make(TypeId type, bool null, bool counted, int scale, TypeId enumeration)
+{
+    return Tag{static_cast<std::uint8_t>(type)} | Tag{null} << kNullShift | Tag{counted} << kCountedShift
+           | Tag{static_cast<std::uint8_t>(scale)} << kScaleShift | Tag{enumeration} << kEnumerationShift;
+}
+
+constexpr Tag kNull = Make(datatype::Void, true, false, 0, 0);
+
+} // namespace value_tag
+
 // A nullable value of any type. The readers never fail: another sort reads as 0, empty or null.
 class Value {
 public:
     Value() = default;
     Value(const Value& other) : m_data(other.m_data), m_tag(other.m_tag)
     {
-        if (m_tag.counted)
+        if (IsCounted())
             m_data.counted->AddRef();
     }
-    Value(Value&& other) noexcept : m_data(other.m_data), m_tag(std::exchange(other.m_tag, {})) {}
+    Value(Value&& other) noexcept : m_data(other.m_data), m_tag(std::exchange(other.m_tag, kNullTag)) {}
     ~Value()
     {
-        if (m_tag.counted && m_data.counted)
+        if (IsCounted())
             m_data.counted->Release();
     }
-    Value& operator=(Value other) noexcept
+    // What the target held is let go of last, when the target already holds its new value.
+    Value& operator=(const Value& other)
     {
-        std::swap(m_data, other.m_data);
-        std::swap(m_tag, other.m_tag);
+        if (other.IsCounted())
+            other.m_data.counted->AddRef();
+        Counted* const old = IsCounted() ? m_data.counted : nullptr;
+        m_data = other.m_data;
+        m_tag = other.m_tag;
+        if (old)
+            old->Release();
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        Counted* const old = IsCounted() ? m_data.counted : nullptr;
+        m_data = other.m_data;
+        m_tag = std::exchange(other.m_tag, kNullTag);
+        if (old)
+            old->Release();
         return *this;
     }
 
-    static Value Null(TypeId type = datatype::Void) { return {{.whole = 0}, {.type = Narrow(type), .null = true}}; }
+    static Value Null(TypeId type = datatype::Void) { return {{.whole = 0}, value_tag::Make(type, true, false, 0, 0)}; }
     // Also booleans, characters, and dates and times (microseconds from 1900-01-01).
     static Value Whole(std::int64_t number, TypeId type = datatype::Long)
     {
-        return {{.whole = number}, {.type = Narrow(type), .null = false}};
+        return {{.whole = number}, value_tag::Make(type, false, false, 0, 0)};
     }
     static Value Boolean(bool flag) { return Whole(flag ? 1 : 0, datatype::Boolean); }
     static Value Float(double number, TypeId type = datatype::Double)
     {
-        return {{.real = number}, {.type = Narrow(type), .null = false}};
+        return {{.real = number}, value_tag::Make(type, false, false, 0, 0)};
     }
     static Value Decimal(std::int64_t digits, int scale)
     {
-        return {{.whole = digits}, {.type = datatype::Decimal, .null = false, .scale = Narrow(scale)}};
+        return {{.whole = digits}, value_tag::Make(datatype::Decimal, false, false, scale, 0)};
     }
     static Value Enumerated(TypeId enumeration, std::int64_t number)
     {
-        return {{.whole = number}, {.type = kEnumValue, .null = false, .enumeration = enumeration}};
+        return {{.whole = number}, value_tag::Make(kEnumValue, false, false, 0, enumeration)};
     }
     static Value Text(std::wstring text, TypeId type = datatype::String);
     // A null pointer gives a reference that is not valid.
     static Value Of(Object* object);
     static Value Of(Array& array);
 
-    TypeId Type() const { return m_tag.type; }
-    bool IsNull() const { return m_tag.null; }
-    int Scale() const { return m_tag.scale; }
-    TypeId Enumeration() const { return m_tag.enumeration; }
+    TypeId Type() const { return static_cast<TypeId>(m_tag & 0xFF); }
+    bool IsNull() const { return (m_tag >> value_tag::kNullShift & 1) != 0; }
+    int Scale() const { return static_cast<int>(m_tag >> value_tag::kScaleShift & 0xFF); }
+    TypeId Enumeration() const { return static_cast<TypeId>(m_tag >> value_tag::kEnumerationShift); }
     // The stored whole number, or a decimal's digits.
     std::int64_t Raw() const { return m_data.whole; }
 
@@ -170,22 +207,17 @@ private:
     union Data {
         std::int64_t whole;
         double real;
-        Counted* counted;
+        Counted* counted; // never null while the tag says counted
     };
-    struct alignas(8) Tag {
-        std::uint8_t type = datatype::Void;
-        bool null = true;
-        bool counted = false;
-        std::uint8_t scale = 0;
-        TypeId enumeration = 0;
-    };
+    using Tag = value_tag::Tag;
+    static constexpr Tag kNullTag = value_tag::kNull;
 
+    bool IsCounted() const { return (m_tag >> value_tag::kCountedShift & 1) != 0; }
     Value(Data data, Tag tag) : m_data(data), m_tag(tag) {}
-    static constexpr std::uint8_t Narrow(int number) { return static_cast<std::uint8_t>(number); }
     static Value Sharing(Counted* counted, TypeId type);
 
     Data m_data{};
-    Tag m_tag;
+    Tag m_tag = kNullTag;
 };
 
 // A declared type.
@@ -219,5 +251,10 @@ struct RuntimeArray final : vm::Counted {
     vm::Type type;
     std::vector<vm::Value> items;
 };
+
+inline vm::Array* vm::Value::AsArray() const
+{
+    return IsCounted() && Type() == kArrayValue ? static_cast<Array*>(m_data.counted) : nullptr;
+}
 
 } // namespace kz
