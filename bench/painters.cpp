@@ -305,7 +305,7 @@ TEST_F(Painters, ClosingTenPainters)
                 Launch(cmd::WindowPainter, EntryAction::Open, Format(L"w_%d", number));
             ide.Settle();
         });
-    ReportAtMost("Close All of 10 window painters", seconds, 1, "s");
+    ReportAtMost("Close All of 10 window painters", seconds, 0.5, "s");
 }
 
 TEST_F(Painters, CommandsOnManyControls)

@@ -81,7 +81,7 @@ TEST(Shell, Start)
     const Ide settings;
     const Starts plain = StartsOfNotepad(0);
     printf("notepad %.0f MB, shell %.3f s\n", plain.notepadMegabytes, plain.seconds);
-    ReportAtMost("start to an idle frame without the logo, in starts of notepad", plain.ofNotepad, 2, "x");
+    ReportAtMost("start to an idle frame without the logo, in starts of notepad", plain.ofNotepad, 1.5, "x");
     ReportAtMost("working set after the start, shared pages included", plain.megabytes, 60, "MB");
 
     // The logo holds the start for a second and a half by design.
@@ -89,9 +89,10 @@ TEST(Shell, Start)
     shr_ProfilePutString(L"kz", L"Logo", L"1");
     const Starts withLogo = StartsOfNotepad(kLogoPause);
     shr_ProfilePutString(L"kz", L"Logo", L"0");
-    ReportAtMost("start to an idle frame with the logo, in starts of notepad", withLogo.ofNotepad, 2, "x");
-    printf("with the logo %.3f s, of which the logo's pause is 1.5 s: %.2f starts of notepad without the pause\n",
-           withLogo.seconds, withLogo.lessPause);
+    printf("with the logo %.3f s, %.2f starts of notepad, of which the logo's pause is 1.5 s\n", withLogo.seconds,
+           withLogo.ofNotepad);
+    ReportAtMost("start to an idle frame with the logo, less its pause, in starts of notepad", withLogo.lessPause, 1.5,
+                 "x");
 }
 
 using ShellSheets = ShellTest;

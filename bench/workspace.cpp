@@ -1,8 +1,10 @@
 #include "kz/devservices/application.h"
 #include "kz/shell/context.h"
+#include "kz/shared/keys.h"
 #include "kz/shell/messaging.h"
 #include "shell/dialogs/resource_ids.h"
 #include "support/encoding.h"
+#include "support/key.h"
 #include "support/library.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -58,6 +60,38 @@ TEST_F(Workspace, Exit)
             ide.Sheet(L"w_main");
         });
     ReportAtMost("exit with a window painter open, until the process has ended", seconds, 1, "s");
+}
+
+// The painters that the workspace reopens are those it kept at its last close; ten are kept for it here.
+TEST_F(Workspace, ExitWithTenPainters)
+{
+    constexpr int kPainters = 10;
+    AddWindows(sample.LibraryPath(), kPainters);
+    ide.Start(sample.ArgumentsToOpen(L"w_0.srw"));
+    ide.Sheet(L"w_0");
+    ide.Exit();
+    std::wstring workspaceName = sample.WorkspacePath();
+    std::ranges::replace(workspaceName, L'\\', L'$');
+    std::ranges::replace(workspaceName, L'/', L'$');
+    const Key painters = Key::Registry(HKEY_CURRENT_USER, kProductKey, KEY_ALL_ACCESS)
+                             .Open(L"Workspace", KEY_ALL_ACCESS)
+                             .Open(workspaceName, KEY_ALL_ACCESS)
+                             .Open(L"Painters", KEY_ALL_ACCESS);
+    const std::wstring first = painters.Text(L"0").value_or(L"");
+    ASSERT_NE(first.find(L"w_0"), std::wstring::npos) << "no painter was kept";
+    const auto keepTen = [&] {
+        for (int i = 0; i < kPainters; ++i)
+            painters.SetText(std::to_wstring(i), ReplaceAll(first, L"w_0", Format(L"w_%d", i)));
+        painters.SetInt(L"Count", kPainters);
+    };
+    const double seconds = MedianSeconds(
+        3, [&] { ide.Exit(); },
+        [&] {
+            keepTen();
+            ide.Start(sample.Arguments());
+            EXPECT_BECOMES(ide.Sheets().size(), size_t{kPainters});
+        });
+    ReportAtMost("exit with 10 window painters open, until the process has ended", seconds, 0.5, "s");
 }
 
 TEST_F(Workspace, OpenDialog)

@@ -136,8 +136,10 @@ bool KZ_SheetBroadcastAll(tagThis* context, UINT message, WPARAM wParam, LPARAM 
 
 bool KZ_SheetCloseAll(tagThis* context, WPARAM reason)
 {
-    for (const HWND child : MdiChildren(context)) {
-        if (!std::ranges::all_of(ChainOf(child), [=](HWND sheet) { return CloseOne(context, sheet, reason); }))
+    // From the bottom up: the active sheet goes last, so that no other sheet is made active on the way.
+    const std::vector<HWND> children = MdiChildren(context);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (!std::ranges::all_of(ChainOf(*child), [=](HWND sheet) { return CloseOne(context, sheet, reason); }))
             return false;
     }
     return MdiChildren(context).empty();

@@ -15,6 +15,7 @@ public:
     explicit SampleWorkspace(const ScratchFolder& folder);
 
     const std::wstring& LibraryPath() const { return m_library; }
+    const std::wstring& WorkspacePath() const { return m_workspace; }
 
     // Entries are named as in "w_main.srw". Lines of the source may end in a bare "\n".
     void Write(const std::wstring& entry, std::wstring_view source) const;

@@ -63,13 +63,34 @@ bool Class::IsAutoInstantiate()
     return cls != nullptr;
 }
 
+void Class::IndexScripts()
+{
+    m_scriptPositions.clear();
+    for (size_t position = 0; position < m_content.scripts.size(); ++position)
+        m_scriptPositions.emplace(m_content.scripts[position].prototype.Key(), position);
+    m_positionsOf = m_content.scripts.data();
+    m_positionsCount = m_content.scripts.size();
+    m_positionsValid = true;
+}
+
 Script* Class::OwnScript(std::wstring_view key)
 {
+    if (!m_positionsValid || m_positionsOf != m_content.scripts.data() || m_positionsCount != m_content.scripts.size())
+        IndexScripts();
     const std::wstring_view name = key.starts_with(EventKey({})) ? key.substr(1) : key.substr(0, key.find(L'('));
-    const auto found = std::ranges::find_if(m_content.scripts, [&](const Script& script) {
+    const auto matches = [&](const Script& script) {
         return EqualsNoCase(script.prototype.name, name) && EqualsNoCase(script.prototype.Key(), key);
-    });
-    return found == m_content.scripts.end() ? nullptr : &*found;
+    };
+    const auto found = m_scriptPositions.find(key);
+    if (found == m_scriptPositions.end())
+        return nullptr;
+    Script& script = m_content.scripts[found->second];
+    if (matches(script))
+        return &script;
+    // The index is behind a change it was not told of.
+    IndexScripts();
+    const auto again = std::ranges::find_if(m_content.scripts, matches);
+    return again == m_content.scripts.end() ? nullptr : &*again;
 }
 
 Script* Class::OwnScriptAt(ScriptIndex index)
@@ -83,6 +104,7 @@ Script* Class::OwnScriptAt(ScriptIndex index)
 void Class::Replace(ClassContent content)
 {
     m_content = std::move(content);
+    ForgetScriptPositions();
     for (Script& script : m_content.scripts)
         script.compiled = {};
     m_group.Touch();
@@ -111,6 +133,7 @@ void Class::SetTypeSource(std::wstring_view text)
     for (const Prototype& event : type.events)
         Declare(event.Key(), event);
     std::erase_if(m_content.scripts, [](const Script& script) { return !script.isDeclared && script.source.empty(); });
+    ForgetScriptPositions();
     m_group.Touch();
 }
 
@@ -128,6 +151,7 @@ void Class::SetPrototypesSource(std::wstring_view text)
     m_content.prototypesSource = text;
     std::erase_if(m_content.scripts,
                   [](const Script& script) { return script.prototype.isExternal && !script.prototype.IsEvent(); });
+    ForgetScriptPositions();
     for (Prototype& function : ParsePrototypesBlock(text, ignored)) {
         if (!OwnScript(function.Key()))
             m_content.scripts.push_back({.prototype = std::move(function), .isDeclared = true});
@@ -142,9 +166,14 @@ void Class::SetScriptSource(const Prototype& header, std::wstring text)
     if (header.IsEvent())
         m_content.lastStoredEvent = header.name;
     Script* script = OwnScript(header.Key());
-    if (!script)
+    if (!script) {
         m_content.scripts.push_back(std::move(stored));
-    else if (header.IsEvent() && script->isDeclared)
+        // Growing moves the scripts but keeps their positions.
+        if (m_positionsValid && m_positionsCount + 1 == m_content.scripts.size()) {
+            m_scriptPositions.emplace(m_content.scripts.back().prototype.Key(), m_positionsCount++);
+            m_positionsOf = m_content.scripts.data();
+        }
+    } else if (header.IsEvent() && script->isDeclared)
         script->source = std::move(stored.source);
     else
         *script = std::move(stored);
@@ -163,6 +192,7 @@ void Class::Declare(std::wstring_view key, Prototype prototype)
         script = &m_content.scripts.emplace_back();
     script->prototype = std::move(prototype);
     script->isDeclared = true;
+    ForgetScriptPositions();
     m_group.Touch();
 }
 
@@ -179,6 +209,7 @@ void Class::DeleteScript(std::wstring_view key)
 {
     if (const Script* script = OwnScript(key)) {
         m_content.scripts.erase(m_content.scripts.begin() + (script - m_content.scripts.data()));
+        ForgetScriptPositions();
         m_group.Touch();
     }
 }

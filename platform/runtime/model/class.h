@@ -154,6 +154,8 @@ private:
     std::shared_ptr<const Layout> MakeLayout();
     std::shared_ptr<const ScriptTable> MakeScriptTable();
     void AddSlot(ScriptTable& table, ScriptIndex index, Script& script);
+    void IndexScripts();
+    void ForgetScriptPositions() { m_positionsValid = false; }
     unsigned Generation() const;
 
     Group& m_group;
@@ -161,6 +163,12 @@ private:
     ClassContent m_content;
     // Outlives the content, so that views and breakpoints may hold an index across edits and reloads.
     NameMap<ScriptIndex> m_knownIndexes;
+    // Where each own script stands by its key, for a class of thousands of functions; made again once the scripts
+    // have moved, grown or shrunk, or been renamed.
+    NameMap<size_t> m_scriptPositions;
+    const Script* m_positionsOf = nullptr;
+    size_t m_positionsCount = 0;
+    bool m_positionsValid = false;
 
     Class* m_ancestor = nullptr;
     unsigned m_ancestorGeneration = 0;
