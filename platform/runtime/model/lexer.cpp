@@ -2,6 +2,7 @@
 
 #include "platform/runtime/model/names.h"
 
+#include <array>
 #include <unordered_set>
 
 namespace kz::vm {
@@ -19,19 +20,40 @@ constexpr std::wstring_view kReservedWords =
 constexpr std::wstring_view kLongSymbols[] = {L"...", L"::", L"<>", L"<=", L">=", L"++",
                                               L"--",  L"+=", L"-=", L"*=", L"/=", L"^="};
 
-bool IsDigit(wchar_t c)
+constexpr bool IsDigit(wchar_t c)
 {
     return c >= L'0' && c <= L'9';
 }
 
+// What each ASCII character can be in a word; every character of a text passes through here.
+constexpr std::uint8_t kStartsWord = 1;
+constexpr std::uint8_t kContinuesWord = 2;
+constexpr auto kAsciiClasses = [] {
+    std::array<std::uint8_t, 0x80> classes{};
+    for (wchar_t c = 0; c < 0x80; ++c) {
+        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_')
+            classes[c] = kStartsWord | kContinuesWord;
+        else if (IsDigit(c) || c == L'#' || c == L'$' || c == L'%')
+            classes[c] = kContinuesWord;
+    }
+    return classes;
+}();
+
 bool StartsWord(wchar_t c)
 {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_' || (c >= 0x80 && IsCharAlphaW(c));
+    return c < 0x80 ? (kAsciiClasses[c] & kStartsWord) != 0 : IsCharAlphaW(c);
 }
 
 bool ContinuesWord(wchar_t c)
 {
-    return StartsWord(c) || IsDigit(c) || c == L'#' || c == L'$' || c == L'%';
+    return c < 0x80 ? (kAsciiClasses[c] & kContinuesWord) != 0 : IsCharAlphaW(c);
+}
+
+// The first characters of the long symbols.
+bool MayStartLongSymbol(wchar_t c)
+{
+    return c == L'.' || c == L':' || c == L'<' || c == L'>' || c == L'+' || c == L'-' || c == L'*' || c == L'/'
+           || c == L'^';
 }
 
 bool IsBlank(wchar_t c)
@@ -194,8 +216,13 @@ private:
             MoveTo(m_text.size());
             return TokenKind::Unterminated;
         }
-        const auto longSymbol = std::ranges::find_if(
-            kLongSymbols, [&](std::wstring_view s) { return s[0] == c && m_text.substr(m_position).starts_with(s); });
+        const auto longSymbol =
+            MayStartLongSymbol(c) ? std::ranges::find_if(kLongSymbols,
+                                                         [&](std::wstring_view s) {
+                                                             return s[0] == c
+                                                                    && m_text.substr(m_position).starts_with(s);
+                                                         })
+                                  : std::end(kLongSymbols);
         m_position += longSymbol == std::end(kLongSymbols) ? 1 : longSymbol->size();
         return TokenKind::Symbol;
     }
