@@ -1,6 +1,6 @@
 #include "kz/devservices/application.h"
-#include "kz/shell/context.h"
 #include "kz/shared/keys.h"
+#include "kz/shell/context.h"
 #include "kz/shell/messaging.h"
 #include "shell/dialogs/resource_ids.h"
 #include "support/encoding.h"

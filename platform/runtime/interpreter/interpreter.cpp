@@ -49,13 +49,25 @@ void Interpreter::DropTo(Value* top)
         Pop();
 }
 
+namespace {
+
+// The result takes the left operand's place. False, with nothing changed, unless both are whole numbers and the
+// operator adds, subtracts, multiplies or compares.
+[[gnu::always_inline]] inline bool ApplyWhole(Op op, Value& left, const Value& right)
+{
+    if (!IsPlainWhole(left) || !IsPlainWhole(right) || op == Op::Divide || op == Op::Power || op >= Op::And)
+        return false;
+    left = op < Op::Equal ? Value::Whole(WholeResult(op, left.Raw(), right.Raw()), datatype::LongLong)
+                          : Value::Boolean(Holds(op, left.Raw(), right.Raw()));
+    return true;
+}
+
+} // namespace
+
 [[gnu::always_inline]] inline bool Interpreter::Binary(Op op)
 {
     Value& left = m_top[-2];
-    const Value& right = m_top[-1];
-    if (IsPlainWhole(left) && IsPlainWhole(right) && op != Op::Divide && op != Op::Power && op < Op::And) {
-        left = op < Op::Equal ? Value::Whole(WholeResult(op, left.Raw(), right.Raw()), datatype::LongLong)
-                              : Value::Boolean(Holds(op, left.Raw(), right.Raw()));
+    if (ApplyWhole(op, left, m_top[-1])) {
         --m_top;
         return true;
     }
@@ -115,22 +127,16 @@ void Interpreter::DropTo(Value* top)
             top[-1] = Value::Whole(WrapWhole(top[-1].Raw(), type.code), type.code);
             continue;
         }
-        case Op::Add... Op::Or: {
-            const Op op = instruction.op;
-            Value& left = top[-2];
-            const Value& right = top[-1];
-            if (IsPlainWhole(left) && IsPlainWhole(right) && op != Op::Divide && op != Op::Power && op < Op::And) {
-                left = op < Op::Equal ? Value::Whole(WholeResult(op, left.Raw(), right.Raw()), datatype::LongLong)
-                                      : Value::Boolean(Holds(op, left.Raw(), right.Raw()));
+        case Op::Add... Op::Or:
+            if (ApplyWhole(instruction.op, top[-2], top[-1])) {
                 --top;
                 continue;
             }
             writeBack();
-            if (!Binary(op))
+            if (!Binary(instruction.op))
                 return false;
             reread();
             continue;
-        }
         case Op::WithinLimit: {
             // counter limit step; a counter that wraps around is the slow way's to report.
             Value& counter = top[-3];

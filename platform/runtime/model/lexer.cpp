@@ -216,14 +216,15 @@ private:
             MoveTo(m_text.size());
             return TokenKind::Unterminated;
         }
-        const auto longSymbol =
-            MayStartLongSymbol(c) ? std::ranges::find_if(kLongSymbols,
-                                                         [&](std::wstring_view s) {
-                                                             return s[0] == c
-                                                                    && m_text.substr(m_position).starts_with(s);
-                                                         })
-                                  : std::end(kLongSymbols);
-        m_position += longSymbol == std::end(kLongSymbols) ? 1 : longSymbol->size();
+        if (MayStartLongSymbol(c)) {
+            for (const std::wstring_view symbol : kLongSymbols) {
+                if (symbol[0] == c && m_text.substr(m_position).starts_with(symbol)) {
+                    m_position += symbol.size();
+                    return TokenKind::Symbol;
+                }
+            }
+        }
+        ++m_position;
         return TokenKind::Symbol;
     }
 

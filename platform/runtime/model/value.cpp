@@ -95,7 +95,6 @@ Object* Value::AsObject() const
     return IsCounted() && Type() == kObjectValue ? static_cast<Object*>(m_data.counted) : nullptr;
 }
 
-
 size_t ElementCount(std::span<const ArrayBound> bounds)
 {
     std::uint64_t count = bounds.empty() ? 0 : 1;
