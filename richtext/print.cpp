@@ -282,7 +282,7 @@ int PrintOnto(HWND window, tagRTCInstance& instance, HDC dc, bool inJob, const P
 
 } // namespace
 
-int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int silent)
+int RTC_Print(HWND window, HDC given, tagRTCPrintSettings* block, int silent)
 {
     tagRTCInstance* instance = WithText(window);
     if (!instance)
@@ -291,6 +291,8 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
     int parity = 0;
     bool inJob = false;
     if (block) {
+        // The caller's block says what was printed: no copies means one.
+        block->copies = std::max<int16_t>(block->copies, 1);
         settings.range = block->range ? block->range : L"";
         settings.documentName = block->documentName ? block->documentName : L"";
         settings.copies = block->copies;
@@ -319,8 +321,15 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
         // The print dialog first: the printer it gives takes the job, and makes the copies itself. The port is the
         // one that the profile's devices section names for it.
         PrintChoice choice{};
+        choice.copies = block->copies;
+        choice.collate = block->collate;
         if (!shr_PrintDialog(window, &choice) || !choice.printer)
             return 1;
+        // What the user chose goes back into the caller's block.
+        if (block != &prompted) {
+            block->copies = static_cast<int16_t>(std::max(choice.copies, 1));
+            block->collate = choice.collate;
+        }
         const std::wstring port = PrinterPort(choice.printerName);
         tagRTCPrintSettings chosen = *block;
         chosen.options[0] = 0;

@@ -806,7 +806,7 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case rtcmsg::Preview: return RTC_Preview(window, static_cast<int>(wParam));
     case rtcmsg::Print:
         // The runtime's settings, or the window's own without them; the print is silent when they say so.
-        return RTC_Print(window, nullptr, reinterpret_cast<const tagRTCPrintSettings*>(lParam), 0);
+        return RTC_Print(window, nullptr, reinterpret_cast<tagRTCPrintSettings*>(lParam), 0);
     case rtcmsg::SaveDocument:
         return RTC_SaveDocument(window, reinterpret_cast<const wchar_t*>(lParam),
                                 wParam ? static_cast<int>(wParam) : 3);

@@ -460,10 +460,11 @@ TEST(RichTextWindow, PrintingIntoTheCallersJobGivesEachPageItsOwnPage)
     ASSERT_GT(StartDocW(dc, &info), 0);
     SetMapMode(dc, MM_LOMETRIC);
     tagRTCPrintSettings settings{};
-    settings.copies = 1;
+    settings.copies = 0;
     settings.options[0] = 1;
     EXPECT_EQ(RTC_Print(rich.window, dc, &settings, 1), 1);
     EXPECT_EQ(GetMapMode(dc), MM_LOMETRIC) << "the caller's context comes back as it was";
+    EXPECT_EQ(settings.copies, 1) << "no copies is one, and the caller's block says so";
     EndDoc(dc);
     DeleteDC(dc);
     const std::wstring pdf = printed.WaitForJob();

@@ -365,7 +365,7 @@ KZ_API void RTC_SetPaperSize(HWND window, int paper, int orientation);
 KZ_API int RTC_IsPreview(HWND window);
 KZ_API int RTC_Preview(HWND window, int on);
 
-KZ_API int RTC_Print(HWND window, HDC dc, const kz::tagRTCPrintSettings* settings, int silent);
+KZ_API int RTC_Print(HWND window, HDC dc, kz::tagRTCPrintSettings* settings, int silent);
 KZ_API BOOL __stdcall RTC_PrtAbortProc(HDC dc, int code);
 // The dialog that lets the user cancel printing onto a device context the caller gave.
 KZ_API INT_PTR __stdcall RTC_PrtAbortDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
