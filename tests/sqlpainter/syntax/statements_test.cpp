@@ -214,11 +214,25 @@ const wchar_t* const kConversionTrips[] = {
     L"SELECT Emp.Name, Dept.Name FROM Emp, Dept WHERE Emp.Dept_Id = Dept.Id AND Emp.Id > 1",
     L"select emp.name from emp where not (emp.salary > 3500)",
     L"select emp.name from emp where not emp.salary > 3500",
+    L"select dept.name, count(emp.id) from dept left outer join emp on emp.dept_id = dept.id group by dept.name",
+    L"select emp.name from emp where emp.salary between 3000 and 4500 and not emp.dept_id = 2",
+    L"select distinct d.name from dept d, emp e where e.dept_id = d.id order by d.name desc",
+    L"SELECT DISTINCT emp.dept_id FROM emp WHERE emp.id > 1",
+    L"select emp.name, emp.salary * 2 from emp where emp.salary * 2 > 7000",
+    L"select emp.name from emp where ( emp.id = 1 or emp.id = 2 ) and ( emp.dept_id = 1 or emp.dept_id = 2 )",
+    L"select emp.name from emp where emp.name <> 'x' and (emp.id > 1 and (emp.id < 4 or emp.id = 5))",
+    L"select emp.name from emp where emp.id < 3 union select dept.name from dept order by 1",
+    L"select e.name from emp e where e.dept_id is null or e.salary > 5000",
 };
 
 TEST_P(StatementsTest, AcceptedStatementsKeepTheirRowsThroughEveryConversion)
 {
-    for (const wchar_t* original : kConversionTrips) {
+    std::vector<const wchar_t*> trips(std::begin(kConversionTrips), std::end(kConversionTrips));
+    for (const RoundTrip& trip : kRoundTrips) {
+        if (!trip.arguments)
+            trips.push_back(trip.sql);
+    }
+    for (const wchar_t* original : trips) {
         SCOPED_TRACE(Narrow(original));
         const std::vector<Row> rows = Rows(original);
         ASSERT_FALSE(rows.empty());
