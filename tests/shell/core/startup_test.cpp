@@ -671,15 +671,16 @@ private:
     }
 };
 
-TEST(FrameToolbars, TheToolkitsToolbarIsOfferedExactlyWhenTheToolkitIsInstalled)
+// Imported, it is offered when the toolkit is installed (and not without it, above); made by the user in that place,
+// it stays the user's.
+TEST(FrameToolbars, TheToolkitsToolbarIsOfferedWhenTheToolkitIsInstalledAndAUsersOwnStays)
 {
     {
-        // A toolbar stored in the toolkit's place that no import wrote is no reason to offer it.
         Ide ide;
         ProductKey().Create(L"Toolbar\\1000 15").SetText(L"Items", L"2530");
         ProductKey().Create(L"Toolbar\\Command\\2530").SetText(L"RefCount", L"1");
         ide.Start();
-        EXPECT_FALSE(ShowsToolbar(ide, L"Tessara4"));
+        EXPECT_TRUE(ShowsToolbar(ide, L"Tessara4"));
         ide.Exit();
     }
     Ide ide;
