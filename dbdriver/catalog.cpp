@@ -22,7 +22,7 @@ using namespace db;
 
 namespace {
 
-constexpr int kSchemaVersion = 10;
+constexpr int kSchemaVersion = 11;
 
 std::mutex g_readyLock;
 std::set<const tagDBConnection*> g_ready;

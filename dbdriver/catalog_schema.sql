@@ -27,9 +27,41 @@ select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0
 from pg_proc p join pg_namespace n on n.oid = p.pronamespace
 where n.nspname = 'kzcompat' and p.proname like 'sp\_kz170%';
 
+-- Types of the dialect that the server has no name for: domains over its own types, so that a column keeps the
+-- type it was declared with. A domain made once stays.
+do $$
+declare
+    d record;
+begin
+    for d in select * from (values ('tinyint', 'smallint check (value between 0 and 255)'),
+                                   ('smallmoney', 'numeric(10,4)'), ('money', 'numeric(19,4)'),
+                                   ('smalldatetime', 'timestamp(0)'), ('timestamp', 'bytea'),
+                                   ('unsigned_smallint', 'int check (value between 0 and 65535)'),
+                                   ('unsigned_int', 'bigint check (value between 0 and 4294967295)'),
+                                   ('unsigned_bigint', 'numeric(20) check (value >= 0)')) as v(name, base) loop
+        if not exists (select 1 from pg_type t join pg_namespace n on n.oid = t.typnamespace
+                       where n.nspname = 'kzcompat' and t.typname = d.name) then
+            execute format('create domain kzcompat.%I as %s', d.name, d.base);
+        end if;
+    end loop;
+end $$;
+
+-- The user type numbers of the dialect's types that are domains here.
+create or replace function kzcompat.user_type(t oid) returns int language sql stable as $$
+select coalesce((select case t.typname when 'tinyint' then 5 when 'smallmoney' then 21 when 'smalldatetime' then 22
+                        when 'timestamp' then 80 when 'unsigned_smallint' then 44 when 'unsigned_int' then 45
+                        when 'unsigned_bigint' then 46 when 'money' then 11 end
+                 from pg_type t join pg_namespace n on n.oid = t.typnamespace
+                 where t.oid = $1 and n.nspname = 'kzcompat'), 0)
+$$;
+
 -- The server type numbers of the driver's data type table, with the lengths the catalog records carry.
 create or replace function kzcompat.native_type(t oid) returns int language sql immutable as $$
 select case t
+    when 'kzcompat.tinyint'::regtype then 48 when 'kzcompat.smallmoney'::regtype then 122
+    when 'kzcompat.money'::regtype then 60 when 'kzcompat.smalldatetime'::regtype then 58
+    when 'kzcompat."timestamp"'::regtype then 37 when 'kzcompat.unsigned_smallint'::regtype then 65
+    when 'kzcompat.unsigned_int'::regtype then 66 when 'kzcompat.unsigned_bigint'::regtype then 67
     when 'int4'::regtype then 56 when 'int2'::regtype then 52 when 'int8'::regtype then 191
     when 'bool'::regtype then 50 when 'varchar'::regtype then 39 when 'bpchar'::regtype then 47
     when 'text'::regtype then 35 when 'numeric'::regtype then 63 when 'float8'::regtype then 62
@@ -49,7 +81,8 @@ select a.attrelid::int as id, a.attnum::int as colid,
              when a.atttypid in ('text'::regtype, 'bytea'::regtype) then 16
              when a.attlen > 0 then a.attlen else 255 end)::int as length,
        a.attname::text as name,
-       (case when a.atttypid = 'text'::regtype then 19 when a.atttypid = 'bpchar'::regtype then 1 else 0 end)::int as usertype,
+       (case when a.atttypid = 'text'::regtype then 19 when a.atttypid = 'bpchar'::regtype then 1
+             else kzcompat.user_type(a.atttypid) end)::int as usertype,
        (case when a.atttypid = 'numeric'::regtype then case when a.atttypmod > 4 then ((a.atttypmod - 4) >> 16) & 65535 else 38 end
              else null end)::int as prec,
        (case when a.atttypid = 'numeric'::regtype then case when a.atttypmod > 4 then (a.atttypmod - 4) & 65535 else 0 end
@@ -406,4 +439,4 @@ grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '10';
+comment on schema kzcompat is '11';

@@ -454,6 +454,9 @@ void TableDefinitionRequest(tagDBRequest* request)
     };
     for (const Entry& entry : kWriters)
         if (entry.code == request->requestCode) {
+            // The dialect's types that the server has no name for are the catalog's.
+            if (request->clientConnection && request->connection && !EnsureCatalog(request))
+                return;
             entry.writer(request);
             return;
         }

@@ -874,25 +874,41 @@ private:
         };
         static constexpr Rename kRenames[] = {
             {L"datetime", L"timestamp", false},
-            {L"smalldatetime", L"timestamp(0)", false},
-            {L"tinyint", L"smallint", false},
+            {L"smalldatetime", L"kzcompat.smalldatetime", false},
+            {L"tinyint", L"kzcompat.tinyint", false},
             {L"bit", L"boolean", false},
             {L"image", L"bytea", false},
             {L"varbinary", L"bytea", false},
             {L"binary", L"bytea", false},
-            {L"smallmoney", L"numeric(10,4)", false},
-            {L"money", L"numeric(19,4)", false},
+            {L"smallmoney", L"kzcompat.smallmoney", false},
+            {L"money", L"kzcompat.money", false},
             {L"univarchar", L"varchar", true},
             {L"unichar", L"char", true},
             {L"unitext", L"text", false},
             {L"nvarchar", L"varchar", true},
             {L"nchar", L"char", true},
-            {L"timestamp", L"bytea", false},
+            {L"timestamp", L"kzcompat.\"timestamp\"", false},
             {L"java.lang.Object", L"bytea", false},
-            {L"unsigned bigint", L"numeric(20)", false},
-            {L"unsigned int", L"bigint", false},
-            {L"unsigned smallint", L"int", false},
+            {L"unsigned bigint", L"kzcompat.unsigned_bigint", false},
+            {L"unsigned int", L"kzcompat.unsigned_int", false},
+            {L"unsigned smallint", L"kzcompat.unsigned_smallint", false},
         };
+        // A column that counts itself is of a whole-number type of the server's own.
+        struct Counted {
+            const wchar_t* from;
+            const wchar_t* to;
+        };
+        static constexpr Counted kCounted[] = {
+            {L"tinyint", L"smallint"},    {L"smallint", L"smallint"},      {L"int", L"int"},
+            {L"integer", L"integer"},     {L"bigint", L"bigint"},          {L"unsigned smallint", L"int"},
+            {L"unsigned int", L"bigint"}, {L"unsigned bigint", L"bigint"},
+        };
+        if (identity) {
+            for (const auto& counted : kCounted)
+                if (EqualsNoCase(type, counted.from))
+                    return counted.to;
+            return L"bigint";
+        }
         std::wstring base = type;
         std::wstring rest = arguments == L"()" ? std::wstring() : arguments;
         for (const auto& rename : kRenames)
@@ -902,12 +918,7 @@ private:
                     rest.clear();
                 break;
             }
-        if (!identity)
-            return base + rest;
-        if (EqualsNoCase(base, L"smallint") || EqualsNoCase(base, L"int") || EqualsNoCase(base, L"integer")
-            || EqualsNoCase(base, L"bigint"))
-            return base;
-        return L"bigint";
+        return base + rest;
     }
 
     // "create table name (columns)".

@@ -1235,6 +1235,54 @@ TEST_F(TracedDriver, PublishingAProcedureAsAWebServiceRunsEachOfItsStatements)
     }
 }
 
+// A column made with a type that the server has no name for reads back with the type it was made with.
+TEST_F(Driver, ColumnsKeepTheDialectsTypesTheyWereMadeWith)
+{
+    Connect();
+    Exec(L"drop table if exists typed_columns");
+    Heap* heap = m_request->heap;
+    constexpr int kTypes[] = {
+        type::TinyInt,     type::SmallMoney,       type::Money,          type::SmallDateTime, type::Timestamp,
+        type::UnsignedInt, type::UnsignedSmallInt, type::UnsignedBigInt, type::DateTime,      type::Bit,
+        type::Int};
+    tagDBTableInfo table{};
+    CopyText(table.name, L"typed_columns");
+    table.owner = const_cast<wchar_t*>(L"public");
+    ItemList* columns = shr_ListCreate(heap, 0);
+    for (const int code : kTypes)
+        shr_ListAppend(columns, NewColumn(heap, (L"c" + std::to_wstring(shr_ListCount(columns))).c_str(), code, 0, 0,
+                                          nulls::Allowed));
+    table.columnList = columns;
+    table.columnCount = static_cast<int32_t>(std::size(kTypes));
+    ItemList* tables = shr_ListCreate(heap, 0);
+    shr_ListAppend(tables, &table);
+    m_request->data = reinterpret_cast<intptr_t>(tables);
+    ASSERT_EQ(Run(139), 0) << m_request->messageText;
+
+    tagDBTableInfo read{};
+    CopyText(read.name, L"typed_columns");
+    read.owner = const_cast<wchar_t*>(L"public");
+    m_request->data = reinterpret_cast<intptr_t>(&read);
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::Columns), 0) << m_request->messageText;
+    std::vector<int> codes;
+    auto* described = reinterpret_cast<ItemList*>(m_request->result);
+    for (void* item = shr_ListFirst(described); item; item = shr_ListNext(described))
+        codes.push_back(static_cast<tagDBColumnInfo*>(item)->typeCode);
+    EXPECT_EQ(codes, std::vector<int>(std::begin(kTypes), std::end(kTypes)));
+
+    // The server holds them to their ranges.
+    EXPECT_EQ(Exec(L"insert into typed_columns (c0, c1, c5) values (255, 12.3456, 4294967295)"), 0)
+        << m_request->messageText;
+    EXPECT_NE(Exec(L"insert into typed_columns (c0) values (256)"), 0);
+    EXPECT_NE(Exec(L"insert into typed_columns (c5) values (-1)"), 0);
+    EXPECT_EQ(Query(L"select c0, c1, c5 from typed_columns"), (std::vector<Row>{{L"255", L"12.3456", L"4294967295"}}));
+    m_request->data = reinterpret_cast<intptr_t>(tables);
+    EXPECT_EQ(Run(148), 0) << m_request->messageText;
+    shr_ListDestroy(tables);
+    shr_ListDestroy(columns);
+}
+
 TEST_F(Driver, RemoteProcedureCallsGiveBackOutputValuesAndTheStatus)
 {
     Connect();
