@@ -174,10 +174,7 @@ KZ_API int32_t GetStatus(const wchar_t* path)
 
 KZ_API long GetStatusByItem(void* item)
 {
-    if (!IsInitialised() || !State().services || !item)
-        return 0;
-    const std::wstring path = ItemFile(State().services, item);
-    return path.empty() ? 0 : GetStatus(path.c_str());
+    return ::GetStatusByItem(State().services, item);
 }
 
 KZ_API long RefreshStatus(const wchar_t* path, int32_t* status)
@@ -534,3 +531,13 @@ KZ_API long GetFileEditState(const wchar_t* path)
 }
 
 } // namespace kz::scc
+
+// The form with the caller's services carries its C++ name.
+long GetStatusByItem(void* services, void* item)
+{
+    using namespace kz::scc;
+    if (!IsInitialised() || !services || !item)
+        return 0;
+    const std::wstring path = ItemFile(services, item);
+    return path.empty() ? 0 : GetStatus(path.c_str());
+}

@@ -59,6 +59,8 @@ KZ_API void* GetKZTreeview();
 KZ_API long SetStatus(const wchar_t* path, int32_t status);
 KZ_API int32_t GetStatus(const wchar_t* path);
 KZ_API long GetStatusByItem(void* item);
+// The status of a tree item's file, the caller's services naming the item (exported under its C++ name).
+long GetStatusByItem(void* services, void* item);
 KZ_API long RefreshStatus(const wchar_t* path, int32_t* status);
 KZ_API long SetTreeViewHandle(void* tree);
 

@@ -132,9 +132,15 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
     };
     EXPECT_EQ(adding(L"w_main.srw"), 1) << ToUtf8(Join(output, L"\n"));
     EXPECT_EQ(adding(L"sample.kzw"), 1);
-    ide.Run([&](tagThis*) {
+    ide.Run([&](tagThis* context) {
         EXPECT_EQ(GetSourceControlType(), 2);
         EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 4);
+        // A tree item's status, with the caller's services or the shell's.
+        void* item = FindItem(L"w_main");
+        EXPECT_EQ(GetStatusByItem(context->services, item), 4);
+        EXPECT_EQ(GetStatusByItem(item), 4);
+        EXPECT_EQ(GetStatusByItem(context->services, nullptr), 0);
+        EXPECT_EQ(GetStatusByItem(nullptr, item), 0);
     });
     SaveScreenshot(L"GitWorkflow.Added");
 }
