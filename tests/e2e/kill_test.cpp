@@ -709,18 +709,17 @@ TEST(Soak, TheServerKilledUnderARetrieveIsReportedAndTheIdeWorksOnWhenItIsBack)
         PostMessageW(ide.Frame(), WM_COMMAND, PDV_CMD_PREVIEW, 0);
         KillTheServerUnderAWait();
     }
-    // What failed is told, and the painter keeps its unsaved design.
-    const Control told = WaitForDialog(L"server closed the connection");
+    // What failed is told as the lost connection it is, with the question whether to sign on again, and the painter
+    // keeps its unsaved design.
+    const Control asked = WaitForDialog(L"The connection to the database has been lost. Do you want to sign on again?");
     SaveScreenshot(L"kill server retrieve");
-    told.Push(L"OK");
     EXPECT_TRUE(ide.IsRunning());
     EXPECT_NE(sheet.Text().find(L"q_staff *"), std::wstring::npos) << sheet.Text();
     EXPECT_TRUE(IsWindowVisible(sheet.WithText(L"employee"))) << "the design's table window";
     const std::vector<Row> staff = ServerQuery(L"select count(*) from employee");
     ASSERT_EQ(staff.size(), 1u);
-    // The connection that is gone is given up: the next preview asks to sign on again, and shows the rows.
-    UseMenu("DP");
-    AnswerDialog(L"The connection to the database has been lost. Do you want to sign on again?", L"Yes");
+    // Signed on again, the preview shows the rows.
+    asked.Push(L"Yes");
     AnswerDialog(L"Database Login", L"OK");
     const Control preview = WaitForWindow(L"SQL Preview - " + staff[0][0] + L" rows");
     SaveScreenshot(L"kill server retrieve again");
