@@ -283,6 +283,10 @@ KZ_API BOOL shr_DbDecimalFromText(const wchar_t* text, tagDBDecimal* value)
         value->sign = *text++ == L'-';
     bool point = false, digits = false;
     int scale = 0;
+    // The first 18 digits are gathered in one word, which goes into the decimal's words when the next one comes.
+    constexpr uint64_t kGatherBelow = 100'000'000'000'000'000;
+    uint64_t gathered = 0;
+    bool spilled = false;
     for (; *text; ++text) {
         if (*text == L'.' && !point) {
             point = true;
@@ -291,10 +295,24 @@ KZ_API BOOL shr_DbDecimalFromText(const wchar_t* text, tagDBDecimal* value)
         if (*text < L'0' || *text > L'9')
             break;
         digits = true;
-        if (!TimesTenPlus(*value, uint32_t(*text - L'0')))
-            return FALSE;
+        const uint32_t digit = uint32_t(*text - L'0');
+        if (!spilled && gathered < kGatherBelow) {
+            gathered = gathered * 10 + digit;
+        } else {
+            if (!spilled) {
+                value->words[0] = uint32_t(gathered);
+                value->words[1] = uint32_t(gathered >> 32);
+                spilled = true;
+            }
+            if (!TimesTenPlus(*value, digit))
+                return FALSE;
+        }
         if (point)
             ++scale;
+    }
+    if (!spilled) {
+        value->words[0] = uint32_t(gathered);
+        value->words[1] = uint32_t(gathered >> 32);
     }
     int exponent = 0;
     if (digits && (*text == L'e' || *text == L'E')) {

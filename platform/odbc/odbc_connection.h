@@ -46,6 +46,9 @@ struct Connection {
     bool hasResult = false;
     bool bound = false;
     std::vector<Binding> bindings;
+    // The columns that the bindings are for, and the list they came from, so that a row need not walk the list.
+    std::vector<db::tagDBColumnInfo*> boundColumns;
+    const void* boundList = nullptr;
     void* ownColumns = nullptr;     // the column list that DescribeResult made last
     std::vector<void*> wholeValues; // the blocks of the last fetched row's Text and Blob values
     std::vector<std::vector<unsigned char>> parameters;

@@ -39,6 +39,8 @@ void DropStatement(tagDBRequest* request, Connection* connection)
     connection->statement = SQL_NULL_HSTMT;
     connection->prepared = connection->executed = connection->hasResult = connection->bound = false;
     connection->bindings.clear();
+    connection->boundColumns.clear();
+    connection->boundList = nullptr;
     request->pendingState = pending::None;
 }
 
@@ -544,6 +546,8 @@ void BindColumns(tagDBRequest* request)
         }
         connection->bindings.push_back(BindingFor(column));
     }
+    connection->boundColumns = columns;
+    connection->boundList = request->columnList;
     // ODBC reads a row's unbound columns after its bound ones, so whatever follows a column read whole is read the
     // same way.
     bool whole = false;
@@ -605,7 +609,11 @@ void FetchNext(tagDBRequest* request)
         return;
     }
     request->pendingState = pending::Rows;
-    const std::vector<tagDBColumnInfo*> columns = ColumnsOf(request);
+    const bool sameList =
+        connection->boundList == request->columnList
+        && size_t(shr_ListCount(static_cast<ItemList*>(request->columnList))) == connection->boundColumns.size();
+    const std::vector<tagDBColumnInfo*> listed = sameList ? std::vector<tagDBColumnInfo*>() : ColumnsOf(request);
+    const std::vector<tagDBColumnInfo*>& columns = sameList ? connection->boundColumns : listed;
     for (size_t i = 0; i < columns.size() && i < connection->bindings.size(); ++i) {
         Binding& binding = connection->bindings[i];
         if (binding.fetchWhole) {
