@@ -110,13 +110,24 @@ namespace {
             m_runtime.debugger.BeforeStatement(frame, instruction.b != 0);
             return AfterStop();
         case Op::Constant: *top++ = frame.code->constants[instruction.a]; continue;
-        case Op::LoadLocal: *top++ = frame.locals[instruction.a]; continue;
+        case Op::LoadLocal:
+            *top++ = frame.locals[instruction.a];
+            // Variables and constants make most operands; a second one is taken in the same go.
+            if (next->op == Op::Constant)
+                *top++ = frame.code->constants[next++->a];
+            else if (next->op == Op::LoadLocal)
+                *top++ = frame.locals[next++->a];
+            continue;
         case Op::StoreLocal:
             frame.locals[instruction.a] = std::move(*--top);
-            if (!m_attendsStores)
-                continue;
-            writeBack();
-            return AfterStore();
+            if (m_attendsStores) {
+                writeBack();
+                return AfterStore();
+            }
+            // Most statements end in a store, and the next one begins.
+            if (next->op == Op::Statement && next->b == 0 && !m_attendsStatements)
+                frame.line = next++->a;
+            continue;
         case Op::LoadThis: *top++ = Value::Of(frame.self); continue;
         case Op::Convert: {
             const Type& type = frame.code->types[instruction.a];
@@ -130,6 +141,14 @@ namespace {
         case Op::Add... Op::Or:
             if (ApplyWhole(instruction.op, top[-2], top[-1])) {
                 --top;
+                // A result stored in a variable of a narrower whole type is cut to it at once.
+                if (const Instruction convert = *next; convert.op == Op::Convert && instruction.op < Op::Equal) {
+                    const Type& type = frame.code->types[convert.a];
+                    if (Value& result = top[-1]; !type.isArray && IsWholeType(type.code)) {
+                        result = Value::Whole(WrapWhole(result.Raw(), type.code), type.code);
+                        ++next;
+                    }
+                }
                 continue;
             }
             writeBack();
@@ -168,6 +187,18 @@ namespace {
             }
             writeBack();
             return JumpUnless(frame, instruction.a);
+        case Op::StoreElement: {
+            // Storing a whole number in an array of them converts nothing and runs no other script.
+            const Array* array = top[-instruction.b - 2].AsArray();
+            const bool stays = array && IsWholeType(array->type.code) && IsPlainWhole(top[-1]);
+            writeBack();
+            if (!StoreElement(instruction.b))
+                return false;
+            if (m_attendsStores || !stays)
+                return AfterStore();
+            reread();
+            continue;
+        }
         case Op::Return:
             writeBack();
             --frame.next;
@@ -178,7 +209,7 @@ namespace {
             case Op::LoadField: return LoadField(instruction.a);
             case Op::StoreField: return StoreField(instruction.a) && AfterStore();
             case Op::LoadElement: return LoadElement(instruction.b, instruction.a != 0);
-            case Op::StoreElement: return StoreElement(instruction.b) && AfterStore();
+
             case Op::Call: return Call(frame.code->sites[instruction.a]);
             default: return RareStep(frame, instruction);
             }
