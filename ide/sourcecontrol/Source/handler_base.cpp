@@ -43,9 +43,11 @@ tagThis* ContextOfObject(void* object)
     return static_cast<tagThis*>(found.Get());
 }
 
-// The add and connect requests of the frame's menus come without a selection: they still name the workspace.
-std::wstring GetWorkspacePath(void*, void* object)
+// A request names its workspace through its selection: one without a selection has none.
+std::wstring GetWorkspacePath(void* item, void* object)
 {
+    if (!item || !object)
+        return {};
     return WorkspacePathOfServices(object);
 }
 

@@ -61,7 +61,7 @@ protected:
 TEST_F(GitWorkflow, ACancelledAddLeavesNoExportedSourcesBehind)
 {
     ASSERT_FALSE(FolderExists(Path(L"ws_objects")));
-    Request(kz::scc::kCommandAddWorkspace);
+    RequestOn(WorkspaceItem(), kz::scc::kCommandAddWorkspace);
     WaitForDialog(L"Keep the workspace in:").Item(kOk).Click();
     const Control author = WaitForDialog(L"E-mail:");
     TypeInto(author, IDC_SCC_AUTHOR, L"Ann Example");
@@ -86,7 +86,7 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
     constexpr wchar_t kBeingSaved[] = L"w_main.srw.1f4.2a~";
     ide.Folder().Write(std::wstring(L"ws_objects\\sample.kzl.src\\") + kBeingSaved, "half an object");
     ide.Folder().Write(L"sample.usr.opt", "ORLWICK_KORVANE_USEROPTIONS_BEGIN");
-    Request(kz::scc::kCommandAddWorkspace);
+    RequestOn(WorkspaceItem(), kz::scc::kCommandAddWorkspace);
     const Control provider = WaitForDialog(L"Keep the workspace in:");
     EXPECT_TRUE(provider.Item(IDC_SCC_GIT).IsChecked());
     SaveScreenshot(L"GitWorkflow.Provider");
