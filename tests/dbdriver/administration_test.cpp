@@ -844,6 +844,12 @@ TEST_F(Administration, UsersGroupsAndLoginsAreEditedInTheHostsPropertyGrid)
         EXPECT_EQ(Apply(host, editor.Get(), &record, L"A name for the login is required."), E_FAIL);
     }
 
+    // A connection of the old password, given back to the connection cache, serves nobody once the password changed.
+    {
+        tagDBRequest* kept = LogIn(L"kz_editee", L"Editee's \"pw\"");
+        ASSERT_EQ(kept->errorCode, 0) << kept->messageText;
+        Run(req::Disconnect, kept);
+    }
     // An existing login: without the officer's password nothing is sent; an emptied one is sent as NULL.
     {
         const ComPtr<IKZ_DBNoUIObjectEditor> editor = Editor(object_type::Login);
