@@ -44,6 +44,16 @@ std::set<std::wstring> ObjectNames(HWND control)
     return names;
 }
 
+// The first "statictext" name with a number that the control has no object of.
+std::wstring UniqueStaticTextName(const std::set<std::wstring>& names)
+{
+    for (int number = 1;; ++number) {
+        std::wstring name = Format(L"statictext%d", number);
+        if (!names.count(name))
+            return name;
+    }
+}
+
 struct HiddenColumn {
     int id;
     std::wstring name;
@@ -99,7 +109,8 @@ private:
 
 } // namespace
 
-// A grid gets the column at its right with its heading above it; a freeform control below its last field.
+// A grid gets the column at its left edge, as high as its rows less their margins, with a heading above it; a
+// freeform control at the click, or below its last field.
 bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at)
 {
     const FormRecord* record = RecordOf(&control);
@@ -110,7 +121,6 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
     }
     const std::set<std::wstring> shown = ObjectNames(window);
     std::vector<HiddenColumn> hidden;
-    int right = 0;
     int bottom = 0;
     int left = 0;
     int id = 0;
@@ -119,7 +129,6 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
         ++id;
         const std::wstring name = column.name.empty() ? Format(L"column_%d", id) : column.name;
         if (shown.count(ToLower(name))) {
-            right = std::max(right, Number(window, name + L".x") + Number(window, name + L".width"));
             bottom = std::max(bottom, Number(window, name + L".y") + Number(window, name + L".height"));
             left = Number(window, name + L".x");
             continue;
@@ -134,15 +143,23 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
     // A column of the update table takes part in the tab order.
     const std::wstring updateTable = RavelinValue(window, L"ravelin.table.updatetable");
     const std::wstring table = column.dbName.substr(0, column.dbName.find(L'.'));
-    const int tabSequence = !updateTable.empty() && EqualsNoCase(table, updateTable) ? 999 : 0;
-    const int width = 4 * GetSystemMetrics(SM_CXSIZE);
-    const int height = GetSystemMetrics(SM_CYSIZE);
     const bool grid = (record->kind & kind::Grid) != 0;
-    const int x = at ? at->x : grid ? right : left;
-    const int y = at ? at->y : grid ? 2 : bottom + 8;
-    std::wstring statement = Format(L"create column(band=detail id=%d name=%s x=%d y=%d width=%d height=%d "
-                                    L"format=\"[GENERAL]\" tabsequence=%d)",
-                                    column.id, column.name.c_str(), x, y, width, height, tabSequence);
+    constexpr int kGridTop = 8;
+    constexpr int kRowMargin = 16;
+    NewInnerObject placed{.tool = DrawingTool::Column,
+                          .name = column.name,
+                          .x = grid ? 0
+                               : at ? at->x
+                                    : left,
+                          .y = grid ? kGridTop
+                               : at ? at->y
+                                    : bottom + 8,
+                          .width = 4 * GetSystemMetrics(SM_CXSIZE),
+                          .height = grid ? Number(window, L"ravelin.detail.height") - kRowMargin
+                                         : GetSystemMetrics(SM_CYSIZE),
+                          .columnId = column.id,
+                          .tabSequence = !updateTable.empty() && EqualsNoCase(table, updateTable) ? 999 : 0};
+    std::wstring statement = CreateStatement(placed);
     // A new column stands on a transparent background in the colour and border set for new columns; a grid's
     // columns have no border of their own.
     const wchar_t* name = column.name.c_str();
@@ -150,9 +167,23 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
         Format(L" %s.color='%lu' %s.background.mode='1' %s.background.color='%lu' %s.border='%i'", name,
                ProfileColor(L"new_form_column_color", tools.Colors(ColorKind::Input).text), name, name,
                form::kTransparentValue, name, grid ? 0 : form::BorderByName(ProfileText(L"new_form_column_border")));
-    if (grid)
-        statement += Format(L" create text(band=header name=%s_t x=%d y=2 width=%d height=%d text=\"%s\")",
-                            column.name.c_str(), x, width, height, QuoteForModify(ColumnHeading(column.name)).c_str());
+    statement += NewObjectFont(column.name);
+    if (grid) {
+        NewInnerObject heading{.tool = DrawingTool::Text,
+                               .name = UniqueStaticTextName(shown),
+                               .x = placed.x,
+                               .y = kGridTop,
+                               .width = placed.width,
+                               .height = GetSystemMetrics(SM_CYSIZE),
+                               .band = L"header",
+                               .text = ColumnHeading(column.name)};
+        const wchar_t* text = heading.name.c_str();
+        statement += L" " + CreateStatement(heading)
+                     + Format(L" %s.color='%lu' %s.background.mode='1' %s.background.color='%lu' %s.border='%i'", text,
+                              ProfileColor(L"new_form_text_color", tools.Colors(ColorKind::Input).text), text, text,
+                              form::kTransparentValue, text, form::BorderByName(ProfileText(L"new_form_text_border")))
+                     + NewObjectFont(heading.name);
+    }
     return ApplyEdit(control, statement, kz::text::UndoControlAdd);
 }
 

@@ -8,11 +8,12 @@
 namespace kz::form {
 namespace {
 
-constexpr wchar_t kTooltip[] = L"tooltip.enabled=\"0\" tooltip.icon=\"0\" tooltip.backcolor=\"134217752\" "
+// Each begins with a blank, as every attribute is followed by one.
+constexpr wchar_t kTooltip[] = L" tooltip.enabled=\"0\" tooltip.icon=\"0\" tooltip.backcolor=\"134217752\" "
                                L"tooltip.textcolor=\"134217751\" tooltip.delay.initial=\"0\" "
                                L"tooltip.delay.visible=\"32000\" tooltip.isbubble=\"0\" ";
 constexpr wchar_t kBackground[] =
-    L"background.brushmode=\"0\" background.gradient.color=\"8421504\" background.gradient.scale=\"100\" "
+    L" background.brushmode=\"0\" background.gradient.color=\"8421504\" background.gradient.scale=\"100\" "
     L"background.gradient.spread=\"100\" background.gradient.repetition.mode=\"0\" "
     L"background.gradient.repetition.count=\"0\" background.gradient.repetition.length=\"100\" ";
 
@@ -27,7 +28,7 @@ std::wstring Shape(const wchar_t* kind, const NewInnerObject& object, std::wstri
 {
     return L"create " + std::wstring(kind) + L"(band=" + object.band + L" name=" + object.name + L" "
            + Attribute(L"x", object.x) + Attribute(L"y", object.y) + Attribute(L"height", object.height)
-           + std::wstring(extraHead) + L" " + kTooltip + kBackground + Attribute(L"width", object.width)
+           + std::wstring(extraHead) + kTooltip + kBackground + Attribute(L"width", object.width)
            + std::wstring(extraBody) + L"brush.hatch='6' " + Attribute(L"brush.color", object.textColor)
            + L"pen.style='0' " + Attribute(L"pen.width", 1) + Attribute(L"pen.color", object.backColor)
            + L"background.mode='0' " + Attribute(L"background.color", object.textColor) + L")";
@@ -47,7 +48,7 @@ std::wstring CreateStatement(const NewInnerObject& object)
     case DrawingTool::Oval: return Shape(L"ellipse", object, L"", L"");
     case DrawingTool::Rectangle: return Shape(L"rectangle", object, L"", L"");
     case DrawingTool::RoundRectangle:
-        return Shape(L"roundrectangle", object, L"ellipsewidth='60'", L"ellipseheight='70' ");
+        return Shape(L"roundrectangle", object, L"ellipsewidth='60' ", L"ellipseheight='70' ");
     case DrawingTool::Picture:
         return head + L"bitmap(band=" + object.band + L" name=" + object.name + L" " + Attribute(L"x", object.x)
                + Attribute(L"y", object.y) + Attribute(L"height", object.height) + kTooltip
@@ -56,6 +57,11 @@ std::wstring CreateStatement(const NewInnerObject& object)
         return head + L"text(band=" + object.band + L" name=" + object.name + L" " + Attribute(L"x", object.x)
                + Attribute(L"y", object.y) + Attribute(L"height", object.height) + kTooltip + kBackground
                + Attribute(L"width", object.width) + L"text='" + QuoteForModify(object.text) + L"')";
+    case DrawingTool::Column:
+        return head + L"column(band=detail id=" + std::to_wstring(object.columnId) + L" name=" + object.name + L" "
+               + Attribute(L"x", object.x) + Attribute(L"y", object.y) + kTooltip + kBackground
+               + Attribute(L"height", object.height) + Attribute(L"width", object.width)
+               + L"format='[GENERAL]' border='1' tabsequence=" + std::to_wstring(object.tabSequence) + L" )";
     case DrawingTool::ComputedField:
         return head + L"compute(band=" + object.band + L" name=" + object.name + L" " + Attribute(L"x", object.x)
                + Attribute(L"y", object.y) + Attribute(L"height", object.height) + kTooltip + kBackground
@@ -74,6 +80,7 @@ const wchar_t* NamePrefix(DrawingTool tool)
     case DrawingTool::Text: return L"statictext";
     case DrawingTool::Picture: return L"picture";
     case DrawingTool::ComputedField: return L"compute";
+    case DrawingTool::Column: return L"column";
     }
     return L"object";
 }

@@ -6,7 +6,7 @@
 
 namespace kz::form {
 
-enum class DrawingTool { Line, Oval, Rectangle, RoundRectangle, Text, Picture, ComputedField };
+enum class DrawingTool { Line, Oval, Rectangle, RoundRectangle, Text, Picture, ComputedField, Column };
 
 struct NewInnerObject {
     DrawingTool tool = DrawingTool::Line;
@@ -19,6 +19,8 @@ struct NewInnerObject {
     unsigned long backColor = 0; // a shape's outline
     std::wstring band = L"detail";
     std::wstring text;
+    int columnId = 0; // a column's place in the object's table, from 1
+    int tabSequence = 0;
 };
 
 std::wstring CreateStatement(const NewInnerObject& object);

@@ -356,14 +356,10 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
             MessageBeep(MB_OK);
             break;
         }
-        // A grid puts its new column right of the others; a freeform form puts it where the next click is.
-        if (!HasPlainGrid() && FirstFormControl(kind::Freeform)) {
-            tools.current = command;
-            mouseDrag.mode = DragMode::Placing;
-            return 0;
-        }
-        PlaceColumn(*m_current);
-        break;
+        // The column goes where the next click is; on a grid at its left edge, with its heading.
+        tools.current = command;
+        mouseDrag.mode = DragMode::Placing;
+        return 0;
     case cmd::ToolLine:
     case cmd::ToolOval:
     case cmd::ToolRectangle:
@@ -778,6 +774,7 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
             ProfileText(row->tool == DrawingTool::Text ? L"new_form_text_border" : L"new_form_column_border"));
         statement += Format(L" %s.color='%lu' %s.background.mode='1' %s.background.color='%lu' %s.border='%i'", name,
                             object.textColor, name, name, kTransparentValue, name, border);
+        statement += NewObjectFont(object.name);
     }
     if (!ApplyEdit(*control, statement, kz::text::UndoControlAdd))
         return true;

@@ -176,6 +176,7 @@ private:
     static std::vector<std::wstring> InnerObjectNames(HWND control);
     bool PutSource(HWND window, const std::wstring& source);
     CDS_RVObject* PickedInnerObject();
+    std::wstring NewObjectFont(const std::wstring& object) const;
     bool ApplyToInner(CDS_RVObject& inner, const std::wstring& statement);
     void WarnUnlessUpdatable(HWND control);
     std::wstring StyleSpecFor(const CDS_Object& control, int kind) const;

@@ -157,28 +157,49 @@ bool CKZWS_FormPainter::ColorInnerObject(DWORD color, bool textColor)
     return true;
 }
 
-bool CKZWS_FormPainter::FontInnerObject(const LOGFONTW& chosen)
+namespace {
+
+// The style bar gives the size in points; the engine takes a font's height in pixels.
+LOGFONTW InPixels(const LOGFONTW& chosen)
 {
-    CDS_RVObject* inner = PickedInnerObject();
-    if (!inner || !IsTextLike(inner->m_innerKind))
-        return false;
     LOGFONTW font = chosen;
-    // The style bar gives the size in points; the engine takes a font's height in pixels.
     if (font.lfHeight < 0) {
         const HDC screen = GetDC(nullptr);
         font.lfHeight = -MulDiv(-font.lfHeight, GetDeviceCaps(screen, LOGPIXELSY), 72);
         ReleaseDC(nullptr, screen);
     }
-    const wchar_t* name = inner->m_szName.c_str();
-    const std::wstring statement =
-        Format(L"%s.font.face='%s' %s.font.charset='%i' %s.font.height='%i' %s.font.italic='%i' %s.font.family='%i' "
-               L"%s.font.pitch='%i' %s.font.weight='%i' %s.font.underline='%i' %s.font.strikethrough='%i'",
-               name, form::QuoteForModify(font.lfFaceName).c_str(), name, font.lfCharSet, name, font.lfHeight, name,
-               font.lfItalic ? 1 : 0, name, font.lfPitchAndFamily & 0xF0, name, font.lfPitchAndFamily & 0x0F, name,
-               font.lfWeight, name, font.lfUnderline ? 1 : 0, name, font.lfStrikeOut ? 1 : 0);
-    if (ApplyToInner(*inner, statement) && inner->m_pRecord)
+    return font;
+}
+
+std::wstring FontStatement(const std::wstring& object, const LOGFONTW& font)
+{
+    const wchar_t* name = object.c_str();
+    return Format(L"%s.font.face='%s' %s.font.charset='%i' %s.font.height='%i' %s.font.italic='%i' %s.font.family='%i' "
+                  L"%s.font.pitch='%i' %s.font.weight='%i' %s.font.underline='%i' %s.font.strikethrough='%i'",
+                  name, form::QuoteForModify(font.lfFaceName).c_str(), name, font.lfCharSet, name, font.lfHeight, name,
+                  font.lfItalic ? 1 : 0, name, font.lfPitchAndFamily & 0xF0, name, font.lfPitchAndFamily & 0x0F, name,
+                  font.lfWeight, name, font.lfUnderline ? 1 : 0, name, font.lfStrikeOut ? 1 : 0);
+}
+
+} // namespace
+
+bool CKZWS_FormPainter::FontInnerObject(const LOGFONTW& chosen)
+{
+    CDS_RVObject* inner = PickedInnerObject();
+    if (!inner || !IsTextLike(inner->m_innerKind))
+        return false;
+    const LOGFONTW font = InPixels(chosen);
+    if (ApplyToInner(*inner, FontStatement(inner->m_szName, font)) && inner->m_pRecord)
         inner->m_pRecord->font = font;
     return true;
+}
+
+// A new text, column or computed field takes the style bar's font, when it shows one.
+std::wstring CKZWS_FormPainter::NewObjectFont(const std::wstring& object) const
+{
+    LOGFONTW font{};
+    KZ_ToolBarGetFont(context, windows.painter, &font);
+    return font.lfFaceName[0] ? L" " + FontStatement(object, InPixels(font)) : L"";
 }
 
 bool CKZWS_FormPainter::BorderInnerObject(CommandId command)

@@ -23,6 +23,8 @@ TEST(FormCreate, EachKindIsCreatedWithItsDefaultsAndOnlyDrawnObjectsGetTheBackgr
         {DrawingTool::Text, L"create text(band=detail name=n ", L"text='It~'s')", true},
         {DrawingTool::Picture, L"create bitmap(", L"border='2' filename='')", false},
         {DrawingTool::ComputedField, L"create compute(", L"format='[GENERAL]' expression='' border='1')", true},
+        {DrawingTool::Column, L"create column(band=detail id=3 name=n x='10' y='20'  tooltip.enabled=",
+         L"height='25' width='30' format='[GENERAL]' border='1' tabsequence=999 )", true},
     };
     for (const Case& test : kCases) {
         const NewInnerObject object{.tool = test.tool,
@@ -33,7 +35,9 @@ TEST(FormCreate, EachKindIsCreatedWithItsDefaultsAndOnlyDrawnObjectsGetTheBackgr
                                     .height = 25,
                                     .textColor = 255,
                                     .backColor = 65280,
-                                    .text = L"It's"};
+                                    .text = L"It's",
+                                    .columnId = 3,
+                                    .tabSequence = 999};
         const std::wstring statement = CreateStatement(object);
         EXPECT_TRUE(statement.starts_with(test.starts)) << statement;
         EXPECT_NE(statement.find(test.holds), std::wstring::npos) << statement;

@@ -537,29 +537,49 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
                   newArgument);
     }
 
-    // A column that the grid does not show is offered and placed with its heading.
+    // A column that the grid does not show is offered once the grid is clicked, and placed at its left edge, as high
+    // as the rows less 16, with a heading of a name of its own above it in the style bar's font.
     const Control rebuilt = reopened.OfClass(kRavelinControlClass);
     Ide().Run([&](tagThis*) {
         wchar_t* error = rve_Modify(rebuilt, L"destroy employee_email destroy employee_email_t");
         EXPECT_EQ(error, nullptr);
         rve_FreeString(error);
     });
+    const std::wstring rows = Describe(rebuilt, L"ravelin.detail.height");
+    Ide().Run([&](tagThis* context) {
+        const HWND work = KZ_GetSheet(reopened)->workWindow;
+        LOGFONTW font{};
+        KZ_ToolBarGetFont(context, work, &font);
+        wcscpy(font.lfFaceName, L"Arial");
+        font.lfWeight = FW_BOLD;
+        KZ_ToolBarSetFont(context, work, &font);
+    });
     Ide().Command(cmd::ToolColumn);
+    Ide().Settle();
+    EXPECT_FALSE(IsWindowVisible(FindWindowW(nullptr, L"Select Column"))) << "not before the click";
+    ClickAt(rebuilt.ToScreen({60, 40}));
     const Control columns = WaitForDialog(L"Select Column");
     EXPECT_EQ(columns.Item(form::ctl::Columns).Items(), std::vector<std::wstring>{L"employee_email"});
     SaveScreenshot(L"form select column");
     columns.Push(L"OK");
     WaitFor(L"the placed column", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
-    EXPECT_EQ(Describe(rebuilt, L"employee_email_t.text"), L"Employee Email");
-    EXPECT_EQ(Describe(rebuilt, L"employee_email_t.band"), L"header");
+    EXPECT_EQ(Describe(rebuilt, L"employee_email.x"), L"0");
+    EXPECT_EQ(Describe(rebuilt, L"employee_email.y"), L"8");
+    EXPECT_EQ(Describe(rebuilt, L"employee_email.height"), std::to_wstring(_wtoi(rows.c_str()) - 16));
+    EXPECT_EQ(Describe(rebuilt, L"employee_email.font.face"), L"Arial");
+    EXPECT_EQ(Describe(rebuilt, L"statictext1.text"), L"Employee Email");
+    EXPECT_EQ(Describe(rebuilt, L"statictext1.band"), L"header");
+    EXPECT_EQ(Describe(rebuilt, L"statictext1.x"), L"0");
+    EXPECT_EQ(Describe(rebuilt, L"statictext1.y"), L"8");
+    EXPECT_EQ(Describe(rebuilt, L"statictext1.font.weight"), L"700");
     // Placing the column is one step: undo takes the column and its heading away, redo brings both back.
     Ide().Command(cmd::Undo);
     WaitFor(L"the placing undone", [&] { return Describe(rebuilt, L"employee_email.band") != L"detail"; });
-    EXPECT_NE(Describe(rebuilt, L"employee_email_t.band"), L"header");
+    EXPECT_NE(Describe(rebuilt, L"statictext1.band"), L"header");
     SaveScreenshot(L"form place column undone");
     Ide().Command(cmd::Redo);
     WaitFor(L"the placing redone", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
-    EXPECT_EQ(Describe(rebuilt, L"employee_email_t.text"), L"Employee Email");
+    EXPECT_EQ(Describe(rebuilt, L"statictext1.text"), L"Employee Email");
 
     // A grid takes no drawing: the line tool places nothing and goes back to the pointer.
     const std::wstring objects = Describe(rebuilt, L"ravelin.objects");
@@ -687,7 +707,11 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         Ide().Run([&](tagThis*) { KZ_ToolBarGetFont(nullptr, KZ_GetSheet(reopened)->workWindow, &font); });
         return std::wstring(font.lfFaceName);
     };
-    ClickAt(rebuilt.ToScreen({350, 28}));
+    // The last name's cell, wherever the placed column has put it.
+    const POINT lastName = rebuilt.ToScreen({_wtoi(Describe(rebuilt, L"employee_last_name.x").c_str())
+                                                 + _wtoi(Describe(rebuilt, L"employee_last_name.width").c_str()) / 2,
+                                             28});
+    ClickAt(lastName);
     WaitFor(L"the last name's font on the style bar", [&] { return styleBarFace() != L"Courier New"; });
     ClickAt(cell);
     WaitFor(L"the first name's font on the style bar", [&] { return styleBarFace() == L"Courier New"; });
@@ -698,7 +722,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     EXPECT_EQ(Describe(rebuilt, L"employee_emp_id_t.color"), std::to_wstring(RGB(0, 0, 255)));
 
     // Deleting a picked column deletes its heading too.
-    ClickAt(rebuilt.ToScreen({350, 28}));
+    ClickAt(lastName);
     WaitFor(L"the last name's properties", [&] {
         return painter.Property(L"X") == Describe(rebuilt, L"employee_last_name.x")
                && painter.Property(L"Width") == Describe(rebuilt, L"employee_last_name.width");
