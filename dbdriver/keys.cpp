@@ -122,6 +122,38 @@ bool HasIndexProcedure(const tagDBRequest* request)
            && !IsTemporary(RequestedName(request));
 }
 
+// While the transaction reads uncommitted rows ("0"), a catalog read runs at level 1 and the level is set back after
+// it, on every way out.
+class CommittedCatalogRead {
+public:
+    explicit CommittedCatalogRead(tagDBRequest* request)
+        : m_request(request), m_active(request->lockText && request->lockText[0] == L'0')
+    {
+        if (m_active)
+            Run(L"set transaction isolation level 1");
+    }
+    ~CommittedCatalogRead()
+    {
+        if (m_active)
+            Run(L"set transaction isolation level 0");
+    }
+
+private:
+    void Run(const wchar_t* text)
+    {
+        const int32_t code = m_request->errorCode;
+        const std::wstring message = m_request->messageText;
+        ExecuteNonSelect(m_request, text);
+        if (code) {
+            m_request->errorCode = code;
+            SetMessage(m_request, message);
+        }
+    }
+
+    tagDBRequest* m_request;
+    bool m_active;
+};
+
 enum class KeyOrUnique { KeyOnly, FirstUnique, FirstColumns };
 
 std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wstring* keyName, KeyOrUnique orUnique)
@@ -290,6 +322,7 @@ void Indexes(tagDBRequest* request)
     }
     const int32_t id = RequestedTable(request, &table);
     Rows rows(7);
+    const CommittedCatalogRead committed(request);
     if (!id || !Select(request, IndexColumnsQuery(id), rows))
         return;
     // The table's indexes were read, whether it has any or not.
@@ -324,6 +357,7 @@ void ForeignKeys(tagDBRequest* request)
     tagDBTableInfo* table = nullptr;
     if (IsTemporary(RequestedName(request)))
         return;
+    const CommittedCatalogRead committed(request);
     const int32_t id = RequestedTable(request, &table);
     Rows rows(5);
     if (!id || !Select(request, ConstraintColumnsQuery(id, L'f'), rows))
@@ -368,6 +402,7 @@ void ReferencingTables(tagDBRequest* request)
     const int32_t id = ObjectId(request, request->statementText, request->ownerName);
     if (!id)
         return;
+    const CommittedCatalogRead committed(request);
     Rows rows(5);
     if (!Select(request,
                 L"select distinct o.relname, o.oid::int, 'U', o.relnamespace::int, n.nspname from pg_constraint c "

@@ -1202,6 +1202,36 @@ TEST_F(TracedDriver, MissingAttributeTablesAreMadeWithTheirIndexesRowsAndRights)
     shr_ListDestroy(notedColumns);
 }
 
+// A transaction that reads uncommitted rows reads the catalog's keys at level 1 and is set back after.
+TEST_F(TracedDriver, KeysAreReadCommittedWhileTheTransactionReadsUncommittedRows)
+{
+    Connect();
+    Exec(L"drop table if exists locked_keys");
+    ASSERT_EQ(Exec(L"create table locked_keys (id int primary key)"), 0) << m_request->messageText;
+    shr_DbSetText(m_request, &m_request->lockText, L"0");
+    tagDBTableInfo table{};
+    CopyText(table.name, L"locked_keys");
+    table.owner = const_cast<wchar_t*>(L"public");
+    for (const int code : {req::Indexes, req::ForeignKeys}) {
+        m_request->data = reinterpret_cast<intptr_t>(&table);
+        const std::wstring traced = Traced(code);
+        if (code == req::Indexes) {
+            EXPECT_NE(m_request->result, 0) << "the key's index is read at the level raised";
+        }
+        const size_t raised = traced.find(Statement(L"set transaction isolation level 1"));
+        const size_t lowered = traced.find(Statement(L"set transaction isolation level 0"));
+        EXPECT_NE(raised, std::wstring::npos) << code << ToUtf8(traced);
+        EXPECT_NE(lowered, std::wstring::npos) << code << ToUtf8(traced);
+        EXPECT_LT(raised, lowered) << code;
+    }
+    shr_DbSetText(m_request, &m_request->lockText, L"1");
+    m_request->data = reinterpret_cast<intptr_t>(&table);
+    EXPECT_EQ(Traced(req::ForeignKeys).find(L"isolation"), std::wstring::npos);
+    m_request->data = 0;
+    shr_DbSetText(m_request, &m_request->lockText, nullptr);
+    Exec(L"drop table locked_keys");
+}
+
 // Publishing runs its statements one by one, the names of delimited identifiers taken as texts around the call.
 TEST_F(TracedDriver, PublishingAProcedureAsAWebServiceRunsEachOfItsStatements)
 {
