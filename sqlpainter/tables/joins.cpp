@@ -467,6 +467,11 @@ INT_PTR CALLBACK JoinDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
                     ReadChosenRow(state);
                     EndDialog(dialog, IDOK);
                 }
+            } else if (HIWORD(wParam) == rvn::FurtherRow && state->rows) {
+                // Down in the last row accepts the row the keys chose.
+                rve_SetCursorForHitTest(state->rows, HTCLIENT, 0);
+                ReadChosenRow(state);
+                EndDialog(dialog, IDOK);
             } else if (HIWORD(wParam) == rvn::RowFocusChanged && state->rows) {
                 const int row = static_cast<int>(SendMessageW(state->rows, rvm::GetRow, 0, 0));
                 if (row > 0) {

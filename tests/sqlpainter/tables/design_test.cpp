@@ -303,6 +303,25 @@ TEST_F(DesignTest, SelectTablesChoosesItsFirstTableAndOffersOnlyTheSystemTablesT
     EXPECT_EQ(Session().Exec(L"drop table tally"), 0) << Session().Message();
 }
 
+// Down past the Join dialog's last row accepts that row, as a click on it does.
+TEST_F(DesignTest, DownInTheJoinDialogsLastRowAcceptsIt)
+{
+    const Control sheet = OpenDesign(L"q_join_down", L"select dept.name from dept");
+    AddTable(L"emp");
+    sheet.OfClass(kJoinClass).Click();
+    const Control dialog = WaitForDialog(L"Join rows in");
+    for (int row = 1; row <= 8; ++row)
+        Press(VK_DOWN);
+    WaitFor(L"the Join dialog to close", [&] { return !IsWindow(dialog); });
+    std::wstring op;
+    Ide().Run([&](tagThis*) {
+        if (auto* join = static_cast<tagPDVJoin*>(PDV_ListFirst(PainterOf(sheet)->statement->joins)))
+            op = join->opText;
+    });
+    EXPECT_EQ(op, L"<>");
+    CloseWithoutSaving(sheet);
+}
+
 TEST_F(DesignTest, TheJoinDialogMakesTheJoinOuterAndClickingAColumnAgainDropsIt)
 {
     const Control sheet = OpenDesign(L"q_outer", L"select dept.name from dept");
