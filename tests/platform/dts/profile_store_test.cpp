@@ -4,6 +4,7 @@
 #include "support/encoding.h"
 #include "support/key.h"
 #include "support/path.h"
+#include "tests/harness/db_session.h"
 #include "tests/harness/scratch.h"
 #include "tests/platform/dts/stored_profile.h"
 
@@ -120,6 +121,30 @@ TEST_F(ProfileStore, EverySecretOfDbParmIsStoredProtectedWhole)
         EXPECT_EQ(dts::NeedsLogin(*read), c.parts.empty()) << c.dbParm;
         ASSERT_EQ(dts::DeleteProfile(L"Braced"), S_OK);
     }
+}
+
+// A braced password that holds the separator and a brace is kept whole, and the profile connects with it.
+TEST_F(ProfileStore, AProfileWithABracedPasswordConnectsWithItWhole)
+{
+    const ScratchFolder folder;
+    DbSession admin(Backend::PostgreSQL, folder.Path());
+    ASSERT_EQ(admin.Connect(), 0) << admin.Message();
+    admin.Exec(L"drop role if exists kz_braced");
+    ASSERT_EQ(admin.Exec(L"create role kz_braced login password 'Can;Pa}ss'"), 0) << admin.Message();
+    ASSERT_EQ(dts::WriteProfile(Profile{.name = L"Braced server",
+                                        .dbms = L"ODBC",
+                                        .dbParm = L"ConnectString='DSN=KZ PostgreSQL;UID=kz_braced;PWD={Can;Pa}}ss}'"}),
+              S_OK);
+    EXPECT_FALSE(HoldsSecret(StoredProfileBytes(L"Braced server"), L"Pa}ss"));
+    const auto read = dts::ReadProfile(L"Braced server");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->logPassword, L"Can;Pa}ss");
+    const dts::Attempt attempt = dts::Connect(nullptr, *read);
+    ASSERT_NE(attempt.connection, nullptr) << attempt.message;
+    EXPECT_EQ(QueryOn(static_cast<db::tagDBRequest*>(attempt.connection), L"select current_user"),
+              (std::vector<Row>{{L"kz_braced"}}));
+    dts::Disconnect(attempt.connection);
+    EXPECT_EQ(admin.Exec(L"drop role kz_braced"), 0) << admin.Message();
 }
 
 TEST_F(ProfileStore, NamesAreKeysAndDeletingTheCurrentOneForgetsIt)
