@@ -802,7 +802,7 @@ private:
         const size_t first = FirstSignificant(from, to);
         if (first >= to)
             return true;
-        for (const wchar_t* word : {L"constraint", L"primary", L"foreign", L"unique", L"check", L"column"})
+        for (const wchar_t* word : {L"constraint", L"primary", L"foreign", L"unique", L"check", L"like"})
             if (Is(m_tokens[first], word))
                 return true;
         return false;
@@ -811,6 +811,12 @@ private:
     // "name type [default x] [identity] [null | not null]" in the server's types.
     std::wstring ColumnItem(size_t from, size_t to)
     {
+        const size_t first = FirstSignificant(from, to);
+        if (first < to && Is(m_tokens[first], L"column")) {
+            // "add column name type": the column after its keyword.
+            const std::wstring keyword = Emitted(from, first + 1);
+            return keyword + ColumnItem(first + 1, to);
+        }
         if (IsConstraintItem(from, to))
             return Emitted(from, to, true);
         const size_t name = FirstSignificant(from, to);
@@ -925,20 +931,26 @@ private:
     size_t CreateTable(size_t at)
     {
         const size_t end = StatementEnd(at);
-        size_t open = at;
-        while (open < end && m_tokens[open].text != L"(")
-            ++open;
+        // The column list follows the table's name; anything else ("as select ...") is left as written.
+        Cursor name(m_tokens, at);
+        name.Next();
+        name.Next();
+        Cursor after = name;
+        while (!after.AtEnd() && (after.Peek().kind == Kind::Word || after.Peek().kind == Kind::QuotedName)) {
+            after.Next();
+            if (after.AtEnd() || after.Peek().text != L".")
+                break;
+            after.Next();
+        }
+        const size_t open = after.AtEnd() ? end : after.Position();
         size_t close = end;
         while (close > open && m_tokens[close - 1].text != L")")
             --close;
-        if (open >= end || close <= open + 1) {
+        if (open >= end || m_tokens[open].text != L"(" || close <= open + 1) {
             m_out.text += Emitted(at, end);
             return end;
         }
         // A table whose name begins with "#" is the session's own.
-        Cursor name(m_tokens, at);
-        name.Next();
-        name.Next();
         const bool temporary = !name.AtEnd() && name.Peek().kind == Kind::Word && name.Peek().text[0] == L'#';
         std::wstring text =
             temporary ? L"create temporary table " + Emitted(name.Position(), open + 1) : Emitted(at, open + 1);
