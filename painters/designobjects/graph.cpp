@@ -732,14 +732,6 @@ void CDS_Graph::OnExtraPropertyChanged(IKZ_PropertyList& list, IKZ_PropertyItem&
     }
     const std::wstring before = StoredValue(row, m_axis, m_text);
     const auto typed = TypedValue(row);
-    if (wchar_t reason[400] = L"";
-        row == Row::DisplayExpressionRow && typed
-        && !rve_GraphCheckExpression(m_text, typed->c_str(), reason, static_cast<int>(std::size(reason)))) {
-        Refused(*typed, reason);
-        ShowRow(row);
-        item.Commit();
-        return;
-    }
     if (!typed || !SetStoredValue(row, m_axis, m_text, *typed)) {
         const TextId reason = row == Row::MinimumValueRow   ? text::GraphMinimumRefused
                               : row == Row::MaximumValueRow ? text::GraphMaximumRefused
@@ -777,11 +769,13 @@ void CDS_Graph::OnExtraPropertyDialog(IKZ_PropertyList&, IKZ_PropertyItem& item,
     text.resize(kLongest + 1);
     if (!graph)
         return;
-    // A graph in a Ravelin control is written in the names of that control's rows; one on a window, which has no
-    // data object, in the names that its texts show.
+    // The expression is written in the names of the rows of the graph's data object; a graph without one, as on a
+    // window, has no context to write it in, and the row keeps its text.
     const GraphDataAccess access(graph, graph, m_text);
-    const HWND context = access.Object() ? access.Object() : graph;
-    if (rve_ExpressionDialog(context, graph, L"Graph Expression", text.data(), static_cast<int>(text.size()), 0) == 0)
+    if (!access.Object())
+        return;
+    if (rve_ExpressionDialog(access.Object(), graph, L"Graph Expression", text.data(), static_cast<int>(text.size()), 0)
+        == 0)
         *value = KZStringPtr(text.c_str()).Detach();
 }
 

@@ -46,11 +46,16 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     EXPECT_BECOMES(painter.Property(L"AutoSize"), L"false");
     painter.SetProperty(L"TextSize", L"12");
     painter.SetProperty(L"FaceName", L"Arial");
-    // The display expression reads what the text shows, and only that.
+    // The display expression is taken as typed. A graph on a window has no data object whose rows an expression
+    // could name: its dialog button leaves the expression as it is.
     painter.SetProperty(L"DisplayExpression", L"value");
-    EXPECT_CONTAINS(AnswerDialog(L"Entry 'value' not valid!"),
-                    L"This text shows no value: its expression can name label.");
-    EXPECT_BECOMES(painter.Property(L"DisplayExpression"), L"");
+    EXPECT_BECOMES(painter.Property(L"DisplayExpression"), L"value");
+    painter.GoToProperty(L"DisplayExpression");
+    Press(VK_RETURN, {VK_CONTROL});
+    ide.Settle();
+    EXPECT_FALSE(FindWindowW(nullptr, L"Graph Expression"));
+    EXPECT_EQ(painter.Property(L"DisplayExpression"), L"value");
+    Press(VK_ESCAPE);
     painter.SetProperty(L"DisplayExpression", L"upper(label)");
     EXPECT_BECOMES(painter.Property(L"DisplayExpression"), L"upper(label)");
     Choose(painter, L"MajorGridLine", L"C");
