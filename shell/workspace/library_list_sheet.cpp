@@ -26,13 +26,11 @@ enum class ListPage { Library, Style, Query };
 
 struct PageRow {
     ListPage page;
-    TextId title; // 0: the template's
     UINT helpTopic;
 };
-constexpr PageRow kLibraryPage{ListPage::Library, 0, 6};
-constexpr PageRow kStylePage{ListPage::Style, text::LibraryListStyle, 7};
-constexpr PageRow kQueryPage{ListPage::Query, text::LibraryListQuery, 8};
-constexpr PageRow kDesignerQueryPage{ListPage::Query, 0, 8};
+constexpr PageRow kLibraryPage{ListPage::Library, 6};
+constexpr PageRow kStylePage{ListPage::Style, 7};
+constexpr PageRow kQueryPage{ListPage::Query, 8};
 
 // The folder of the application's library, where relative entries of the list are looked for.
 std::wstring ApplicationFolder(const tagThis* context)
@@ -75,18 +73,6 @@ public:
     LibraryListPage(tagThis* context, const PageRow& row)
         : KZDialog(context, ThisModule(), library_list_page::Template), m_row(row)
     {
-    }
-
-    PROPSHEETPAGEW Record()
-    {
-        PROPSHEETPAGEW record = AsPropertyPage();
-        record.dwFlags |= PSP_HASHELP;
-        if (m_row.title || m_row.page == ListPage::Query) {
-            m_title = m_row.title ? LoadText(m_row.title) : std::wstring();
-            record.dwFlags |= PSP_USETITLE;
-            record.pszTitle = m_title.c_str();
-        }
-        return record;
     }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -234,7 +220,6 @@ private:
     }
 
     PageRow m_row;
-    std::wstring m_title;
 };
 
 std::wstring_view TrimEntry(std::wstring_view entry)
@@ -270,22 +255,79 @@ void KZ_LibDedupList(tagThis*, wchar_t* list)
     wcscpy(list, result.c_str());
 }
 
+namespace {
+
+// A page of the exported procedures takes the context block as its parameter; its object lives as long as its
+// window.
+INT_PTR RunPage(const PageRow& row, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
+        auto* context = record ? reinterpret_cast<tagThis*>(record->lParam) : nullptr;
+        if (!context)
+            return FALSE;
+        PROPSHEETPAGEW bound = *record;
+        bound.dwSize = sizeof bound;
+        bound.lParam = reinterpret_cast<LPARAM>(static_cast<KZDialog*>(new LibraryListPage(context, row)));
+        return KZ_PropertyPageProc(window, message, wParam, reinterpret_cast<LPARAM>(&bound));
+    }
+    auto* page = reinterpret_cast<KZDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (!page)
+        return FALSE;
+    const INT_PTR handled = KZ_PropertyPageProc(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, DWLP_USER, 0);
+        delete page;
+    }
+    return handled;
+}
+
+} // namespace
+
+INT_PTR CALLBACK KZ_LibLibraryPage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunPage(kLibraryPage, window, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK KZ_LibStylePage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunPage(kStylePage, window, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK KZ_LibQueryPage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunPage(kQueryPage, window, message, wParam, lParam);
+}
+
 INT_PTR KZ_LibPropertySheet(tagThis* context)
 {
     if (!context)
         return 0;
-    std::vector<PageRow> rows;
+    struct Page {
+        DLGPROC procedure;
+        TextId title;
+        bool titled;
+    };
+    std::vector<Page> pages;
     if (context->InMode(mode::Ide))
-        rows = {kLibraryPage};
+        pages = {{KZ_LibLibraryPage, 0, false}};
     else if (context->InMode(mode::Reporting))
-        rows = {kStylePage, kQueryPage};
+        pages = {{KZ_LibStylePage, text::LibraryListStyle, true}, {KZ_LibQueryPage, text::LibraryListQuery, true}};
     else
-        rows = {kDesignerQueryPage};
-    std::vector<std::unique_ptr<LibraryListPage>> pages;
+        pages = {{KZ_LibQueryPage, 0, true}};
+    std::vector<std::wstring> titles;
+    titles.reserve(pages.size());
     std::vector<PROPSHEETPAGEW> records;
-    for (const PageRow& row : rows) {
-        pages.push_back(std::make_unique<LibraryListPage>(context, row));
-        records.push_back(pages.back()->Record());
+    for (const Page& page : pages) {
+        titles.push_back(page.title ? LoadText(page.title) : std::wstring());
+        PROPSHEETPAGEW record{sizeof record};
+        record.dwFlags = PSP_HASHELP | (page.titled ? PSP_USETITLE : 0);
+        record.hInstance = ThisModule();
+        record.pszTemplate = MAKEINTRESOURCEW(library_list_page::Template);
+        record.pfnDlgProc = page.procedure;
+        record.pszTitle = titles.back().c_str();
+        record.lParam = reinterpret_cast<LPARAM>(context);
+        records.push_back(record);
     }
     return ShowPropertySheet(context->hwndFrame, LoadText(text::LibraryListTitle), records, PSH_NOAPPLYNOW);
 }

@@ -109,6 +109,11 @@ KZ_API HRESULT KZ_SysSetCommandBlock(tagThis* context, void* transaction);
 
 // The library list of the variants without targets, as a property sheet; the IDE edits it in the target's properties.
 KZ_API INT_PTR KZ_LibPropertySheet(tagThis* context);
+// The sheet's pages, as dialog procedures of template 433 whose page parameter is the context block: the IDE's
+// application list, the reporting styles' list and the queries' list.
+KZ_API INT_PTR CALLBACK KZ_LibLibraryPage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR CALLBACK KZ_LibStylePage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR CALLBACK KZ_LibQueryPage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Rewrites the ";"-separated list in place: each entry once, trimmed, ignoring case, each followed by ";".
 KZ_API void KZ_LibDedupList(tagThis* context, wchar_t* list);
 
