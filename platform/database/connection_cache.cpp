@@ -69,7 +69,11 @@ Cache* Find(Registry& registry, std::wstring_view logId, std::wstring_view passw
     return nullptr;
 }
 
-int Fail(int code, const std::wstring& message);
+int Fail(int code, const std::wstring& message)
+{
+    t_lastMessage = message;
+    return code;
+}
 
 // The cache of that login and password, made when there is none; null when the password cannot be kept safely.
 Cache* FindOrAdd(Registry& registry, std::wstring_view logId, std::wstring_view password, std::wstring_view server,
@@ -90,12 +94,6 @@ Cache* FindOrAdd(Registry& registry, std::wstring_view logId, std::wstring_view 
     cache.protectedPassword = *kept;
     registry.caches.push_back(std::move(cache));
     return &registry.caches.back();
-}
-
-int Fail(int code, const std::wstring& message)
-{
-    t_lastMessage = message;
-    return code;
 }
 
 int Open(Registry& registry, Cache& cache, std::wstring_view kind, void* handlers, void** connection)
