@@ -94,8 +94,9 @@ void PrintJob::ApplyPageState()
     SetBkMode(DC(), TRANSPARENT);
     SetTextAlign(DC(), TA_TOP | TA_LEFT | TA_NOUPDATECP);
     SelectObject(DC(), GetStockObject(NULL_BRUSH));
-    if (m_fonts[m_currentFont])
-        SelectObject(DC(), m_fonts[m_currentFont].get());
+    m_selectedFont = nullptr;
+    if (DefinedFont())
+        UseFont(DefinedFont());
 }
 
 bool PrintJob::EnsurePage()
@@ -183,19 +184,22 @@ HFONT PrintJob::DrawingFont(std::wstring_view text) const
     return printerFont && InPrinterCharacterSet(text) ? printerFont : nullptr;
 }
 
-void PrintJob::Draw(int x, int y, const RECT& clip, std::wstring_view text)
+void PrintJob::Draw(int x, int y, const RECT& clip, std::wstring_view text, bool clipped)
 {
+    // A driver writes a clip of its own around each clipped line.
+    const UINT options = clipped ? ETO_CLIPPED : 0;
+    const RECT* within = clipped ? &clip : nullptr;
     const HFONT printerFont = DrawingFont(text);
     if (!printerFont) {
-        ExtTextOutW(DC(), x, y, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(text.size()), nullptr);
+        UseFont(DefinedFont());
+        ExtTextOutW(DC(), x, y, options, within, text.data(), static_cast<UINT>(text.size()), nullptr);
         return;
     }
     // On the TrueType face's baseline, so that both kinds of line stand alike.
-    SelectObject(DC(), printerFont);
+    UseFont(printerFont);
     SetTextAlign(DC(), TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-    ExtTextOutW(DC(), x, y + m_ascent, ETO_CLIPPED, &clip, text.data(), static_cast<UINT>(text.size()), nullptr);
+    ExtTextOutW(DC(), x, y + m_ascent, options, within, text.data(), static_cast<UINT>(text.size()), nullptr);
     SetTextAlign(DC(), TA_TOP | TA_LEFT | TA_NOUPDATECP);
-    SelectObject(DC(), m_fonts[m_currentFont].get());
 }
 
 int PrintJob::ToDevice(int value, PrintAxis) const
@@ -225,8 +229,11 @@ bool PrintJob::DefineFont(int slot, const LOGFONTW& font)
     UniqueFont created(CreateFontIndirectW(&description));
     if (!created)
         return false;
+    // No font that is about to be replaced may stay selected.
+    if (DefinedFont())
+        UseFont(DefinedFont());
     if (slot == m_currentFont)
-        SelectObject(DC(), created.get());
+        UseFont(created.get());
     m_fonts[slot] = std::move(created);
     m_printerFonts[slot] = PrinterFontFor(description);
     m_fontDescriptions[slot] = description;
@@ -252,7 +259,7 @@ int PrintJob::SelectFont(int slot)
     if (slot < 0 || slot >= kPrintFontSlots || !m_fontDefined[slot])
         slot = 0;
     m_currentFont = slot;
-    SelectObject(DC(), m_fonts[slot].get());
+    UseFont(DefinedFont());
     TEXTMETRICW metrics{};
     GetTextMetricsW(DC(), &metrics);
     m_lineHeight = std::max<int>(metrics.tmHeight + metrics.tmExternalLeading, 1);
@@ -266,11 +273,8 @@ int PrintJob::TextWidth(std::wstring_view text)
 {
     SIZE size{};
     const HFONT drawing = DrawingFont(text);
-    if (drawing)
-        SelectObject(DC(), drawing);
+    UseFont(drawing ? drawing : DefinedFont());
     GetTextExtentPoint32W(DC(), text.data(), static_cast<int>(text.size()), &size);
-    if (drawing)
-        SelectObject(DC(), m_fonts[m_currentFont].get());
     return size.cx;
 }
 
@@ -293,13 +297,13 @@ void PrintJob::EndLine()
         KeepAnswering();
 }
 
-bool PrintJob::Out(int x, int y, std::wstring_view text)
+bool PrintJob::Out(int x, int y, std::wstring_view text, bool inside)
 {
     if (text.empty())
         return !Failed();
     if (!EnsurePage())
         return false;
-    Draw(x, y, {0, 0, m_pageWidth, m_pageHeight}, text);
+    Draw(x, y, {0, 0, m_pageWidth, m_pageHeight}, text, !inside);
     return true;
 }
 
@@ -308,13 +312,12 @@ size_t PrintJob::PrintRun(std::wstring_view run)
     int fits = 0;
     SIZE size{};
     const HFONT drawing = DrawingFont(run);
-    if (drawing)
-        SelectObject(DC(), drawing);
+    UseFont(drawing ? drawing : DefinedFont());
     GetTextExtentExPointW(DC(), run.data(), static_cast<int>(run.size()), std::max(m_pageWidth - m_x, 0), &fits,
                           nullptr, &size);
-    if (drawing)
-        SelectObject(DC(), m_fonts[m_currentFont].get());
     size_t taken = static_cast<size_t>(fits);
+    // What was measured to fit the line, on a line that fits the page.
+    const bool lineInside = m_x >= 0 && m_y >= 0 && m_y + m_lineHeight <= m_pageHeight;
     if (taken < run.size()) {
         // Break after the last blank that fits; a word longer than the line breaks where the line ends.
         const size_t blank = run.substr(0, taken).find_last_of(L' ');
@@ -322,12 +325,12 @@ size_t PrintJob::PrintRun(std::wstring_view run)
             taken = blank + 1;
         else if (taken == 0 && m_x == 0)
             taken = 1;
-        if (taken > 0 && !Out(m_x, m_y, run.substr(0, taken)))
+        if (taken > 0 && !Out(m_x, m_y, run.substr(0, taken), lineInside && taken <= static_cast<size_t>(fits)))
             return run.size();
         EndLine();
         return taken;
     }
-    if (!Out(m_x, m_y, run))
+    if (!Out(m_x, m_y, run, lineInside))
         return run.size();
     m_x += size.cx;
     return run.size();
@@ -440,9 +443,21 @@ int PrintJob::Picture(const wchar_t* file, const PrintRect& rect)
     return drawn ? 0 : -1;
 }
 
+void PrintJob::UseFont(HFONT font)
+{
+    if (font != m_selectedFont) {
+        SelectObject(DC(), font);
+        m_selectedFont = font;
+    }
+}
+
+// Whoever draws on the context finds the job's font in it.
 HDC PrintJob::DrawingContext()
 {
-    return EnsurePage() ? DC() : nullptr;
+    if (!EnsurePage())
+        return nullptr;
+    UseFont(DefinedFont());
+    return DC();
 }
 
 HWND PrintJob::ShowCancel(HWND owner, const wchar_t* status)

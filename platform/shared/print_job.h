@@ -76,10 +76,14 @@ private:
     size_t PrintRun(std::wstring_view run);
     // The printer's own face that the text is drawn in, or null when it is drawn in the defined one.
     HFONT DrawingFont(std::wstring_view text) const;
-    bool Out(int x, int y, std::wstring_view text);
+    // `inside`: the text is known to lie within the page, which then need not clip it.
+    bool Out(int x, int y, std::wstring_view text, bool inside = false);
     // Text clipped to a rectangle, in the printer's own face when the current font has one that can show it.
-    void Draw(int x, int y, const RECT& clip, std::wstring_view text);
+    void Draw(int x, int y, const RECT& clip, std::wstring_view text, bool clipped = true);
     UniqueFont PrinterFontFor(const LOGFONTW& font) const;
+    // Selects the font unless it is selected already: lines in the printer's face follow each other in it.
+    void UseFont(HFONT font);
+    HFONT DefinedFont() const { return m_fonts[m_currentFont].get(); }
     int Result() const { return Failed() ? -1 : 0; }
     UniquePen LinePen(int lineWidth) const;
 
@@ -89,6 +93,7 @@ private:
     std::array<UniqueFont, kPrintFontSlots> m_fonts;
     std::array<UniqueFont, kPrintFontSlots> m_printerFonts;
     int m_currentFont = 0;
+    HFONT m_selectedFont = nullptr;
     int m_lineHeight = 0;
     int m_ascent = 0;
     POINT m_origin{}; // of the area inside the margins, in device pixels
