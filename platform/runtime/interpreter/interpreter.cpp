@@ -8,7 +8,7 @@
 namespace kz::vm {
 namespace {
 
-bool IsPlainWhole(const Value& value)
+[[gnu::always_inline]] inline bool IsPlainWhole(const Value& value)
 {
     return !value.IsNull() && IsWholeType(value.Type());
 }
