@@ -454,9 +454,12 @@ void TableDefinitionRequest(tagDBRequest* request)
     };
     for (const Entry& entry : kWriters)
         if (entry.code == request->requestCode) {
-            // The dialect's types that the server has no name for are the catalog's.
-            if (request->clientConnection && request->connection && !EnsureCatalog(request))
-                return;
+            // The dialect's types that the server has no name for are the catalog's. A login that may not make the
+            // catalog still writes: only a column of such a type then meets the server's refusal.
+            if (request->clientConnection && request->connection && !EnsureCatalog(request)) {
+                request->errorCode = 0;
+                request->messageText[0] = 0;
+            }
             entry.writer(request);
             return;
         }
