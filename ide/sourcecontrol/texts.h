@@ -338,5 +338,6 @@ constexpr TextId LockFileFailed = 1026;
 constexpr TextId ReleaseLockFailed = 1027;
 constexpr TextId LockingFile = 1028;
 constexpr TextId ReleasingLock = 1029;
+constexpr TextId RevertImportFailed = 1030;
 
 } // namespace kz::scc::text

@@ -326,8 +326,10 @@ private:
             return NotifyItemState(m_object, 2, m_target) == 1;
         bool result = true;
         for (const auto& path : m_chosen)
-            if (!IsKzlFile(path) && !FolderExists(path))
-                result &= ImportIntoLibrary(path);
+            if (!IsKzlFile(path) && !FolderExists(path) && !ImportIntoLibrary(path)) {
+                WriteSourceControlOutput(LoadSourceControlString(text::RevertImportFailed), kLine);
+                result = false;
+            }
         const std::wstring workspaceFolder = m_workspaceFolder;
         for (const auto& folder : m_folders)
             if (IsKzlSourceFolder(folder))
