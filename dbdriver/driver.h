@@ -170,6 +170,8 @@ void DataTypeList(tagDBRequest* request);
 void PrimaryKey(tagDBRequest* request);
 void HasPrimaryKey(tagDBRequest* request);
 void PrimaryKeyColumns(tagDBRequest* request);
+// Request 61's first step alone: the columns of the primary key, nothing standing for it.
+void PrimaryKeyIndexColumns(tagDBRequest* request);
 void Indexes(tagDBRequest* request);
 void ForeignKeys(tagDBRequest* request);
 void ReferencingTables(tagDBRequest* request);

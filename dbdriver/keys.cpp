@@ -253,7 +253,10 @@ void HasPrimaryKey(tagDBRequest* request)
     request->result = id && !KeyColumns(request, id, nullptr, KeyOrUnique::KeyOnly).empty();
 }
 
-void PrimaryKeyColumns(tagDBRequest* request)
+namespace {
+
+// The key column block of the table's primary key, or, unless keyOnly, of what stands for it.
+void KeyColumnBlock(tagDBRequest* request, bool keyOnly)
 {
     tagDBTableInfo* table = nullptr;
     const int32_t id = RequestedTable(request, &table);
@@ -261,7 +264,9 @@ void PrimaryKeyColumns(tagDBRequest* request)
         return;
     const std::vector<std::wstring> columns =
         KeyColumns(request, id, nullptr,
-                   IsTemporary(RequestedName(request)) ? KeyOrUnique::FirstColumns : KeyOrUnique::FirstUnique);
+                   keyOnly                               ? KeyOrUnique::KeyOnly
+                   : IsTemporary(RequestedName(request)) ? KeyOrUnique::FirstColumns
+                                                         : KeyOrUnique::FirstUnique);
     if (columns.empty())
         return;
     // Names one after another, each terminated, ended by an empty name; the block grows to hold them all.
@@ -277,6 +282,18 @@ void PrimaryKeyColumns(tagDBRequest* request)
         at += column.size() + 1;
     }
     request->result = reinterpret_cast<intptr_t>(block);
+}
+
+} // namespace
+
+void PrimaryKeyColumns(tagDBRequest* request)
+{
+    KeyColumnBlock(request, false);
+}
+
+void PrimaryKeyIndexColumns(tagDBRequest* request)
+{
+    KeyColumnBlock(request, true);
 }
 
 static void IndexesByProcedure(tagDBRequest* request, tagDBTableInfo* table)

@@ -319,7 +319,7 @@ std::wstring AddForeignKeyText(tagDBRequest* request, const Names& names, const 
     const intptr_t result = request->result;
     request->data = reinterpret_cast<intptr_t>(&target);
     request->result = 0;
-    PrimaryKeyColumns(request);
+    PrimaryKeyIndexColumns(request);
     request->data = data;
     if (const auto* block = reinterpret_cast<const wchar_t*>(request->result)) {
         if (*block) {

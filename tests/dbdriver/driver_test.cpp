@@ -1202,6 +1202,45 @@ TEST_F(TracedDriver, MissingAttributeTablesAreMadeWithTheirIndexesRowsAndRights)
     shr_ListDestroy(notedColumns);
 }
 
+// A foreign key names the referenced table's primary key columns; a unique index does not stand for a key.
+TEST_F(TracedDriver, AForeignKeyNamesTheReferencedPrimaryKeyOnly)
+{
+    Connect();
+    Exec(L"drop table if exists fk_users");
+    Exec(L"drop table if exists fk_codes");
+    ASSERT_EQ(Exec(L"create table fk_codes (code int not null)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create unique index fk_codes_code on fk_codes (code)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create table fk_users (code int)"), 0) << m_request->messageText;
+    tagDBTableInfo users{};
+    CopyText(users.name, L"fk_users");
+    users.owner = const_cast<wchar_t*>(L"public");
+    ItemList* columns = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(columns, NewColumn(m_request->heap, L"code", type::Int, 0, 0, nulls::Allowed));
+    users.columnList = columns;
+    tagDBForeignKeyInfo key{};
+    CopyText(key.name, L"fk_users_code");
+    key.table = &users;
+    key.keyCount = 1;
+    key.columns[0] = 1;
+    CopyText(key.referencedTable, L"fk_codes");
+    CopyText(key.referencedOwner, L"public");
+    ItemList* keys = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(keys, &key);
+    m_request->data = reinterpret_cast<intptr_t>(keys);
+    DeleteFileW(m_trace.c_str());
+    EXPECT_NE(Run(208), 0) << "the server takes no key for a table without one";
+    std::wstring traced;
+    LoadTextFile(m_trace, traced, Encoding::Utf8);
+    EXPECT_TRUE(HasStatement(traced, L"alter table public.fk_users \r\nadd constraint fk_users_code foreign key "
+                                     L"(\r\ncode)\r\n references public.fk_codes \r\n"));
+    EXPECT_EQ(traced.find(L"(code) "), std::wstring::npos) << ToUtf8(traced);
+    m_request->data = 0;
+    shr_ListDestroy(keys);
+    shr_ListDestroy(columns);
+    Exec(L"drop table fk_users");
+    Exec(L"drop table fk_codes");
+}
+
 // A transaction that reads uncommitted rows reads the catalog's keys at level 1 and is set back after.
 TEST_F(TracedDriver, KeysAreReadCommittedWhileTheTransactionReadsUncommittedRows)
 {
