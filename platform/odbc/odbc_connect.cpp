@@ -4,6 +4,7 @@
 
 #include "kz/shared/memory.h"
 #include "support/connect_string.h"
+#include "support/file.h"
 #include "support/host_path.h"
 #include "support/text.h"
 
@@ -53,9 +54,27 @@ bool HasKey(std::wstring_view connectString, std::initializer_list<std::wstring_
     return false;
 }
 
-// The data source of the record: DBParm's ConnectString, else the server name as a data source name, with the
-// login fields added unless the string names them itself.
-std::wstring ConnectStringOf(tagDBRequest* request)
+std::wstring ValueOf(std::wstring_view connectString, std::wstring_view key)
+{
+    for (const ConnectPair& pair : SplitConnectString(connectString)) {
+        if (EqualsNoCase(pair.key, key))
+            return pair.value;
+    }
+    return {};
+}
+
+// The database file that a connect string names for the embedded database's driver, which would make an empty file
+// in the place of one that is missing; empty for any other driver.
+std::wstring EmbeddedDatabaseFile(std::wstring_view connectString)
+{
+    return ToLower(ValueOf(connectString, L"Driver")).find(L"sqlite") != std::wstring::npos
+               ? ValueOf(connectString, L"Database")
+               : std::wstring();
+}
+
+// The data source of the record as the profile gives it: DBParm's ConnectString, else the server name as a data
+// source name.
+std::wstring GivenConnectString(tagDBRequest* request)
 {
     std::wstring text;
     ItemList* parms = nullptr;
@@ -70,7 +89,17 @@ std::wstring ConnectStringOf(tagDBRequest* request)
         if (source && *source)
             text = L"DSN=" + ConnectValue(source);
     }
-    text = WithHostPaths(text);
+    return text;
+}
+
+// The string handed to the driver: the given one with host paths, and the login fields added unless the string
+// names them itself.
+std::wstring ConnectStringOf(tagDBRequest* request)
+{
+    std::wstring text = WithHostPaths(GivenConnectString(request));
+    // A mistyped file name is an error, not a new empty database.
+    if (!EmbeddedDatabaseFile(text).empty() && !HasKey(text, {L"NoCreat"}))
+        text += L"NoCreat=1;";
     if (request->logId && *request->logId && !HasKey(text, {L"UID"}))
         text += L"UID=" + ConnectValue(request->logId) + L";";
     if (request->logPass && *request->logPass && !HasKey(text, {L"PWD", L"Password"}))
@@ -125,7 +154,10 @@ void Connect(tagDBRequest* request)
     const SQLRETURN result = SQLDriverConnectW(connection->dbc, nullptr, Sql(connectString.c_str()), SQL_NTS, completed,
                                                2048, &length, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(result)) {
-        FailFrom(request, SQL_HANDLE_DBC, connection->dbc);
+        const std::wstring file = EmbeddedDatabaseFile(GivenConnectString(request));
+        const bool missing = IsWindowsPath(file) && !FileExists(file);
+        FailFrom(request, SQL_HANDLE_DBC, connection->dbc,
+                 missing ? (L"The database file " + file + L" does not exist.").c_str() : nullptr);
         FreeHandles(connection);
         return;
     }

@@ -179,8 +179,15 @@ LRESULT GridControl::OnRowMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case rvm::SetFilter: {
         const std::wstring filter = lParam ? FromParam<const wchar_t>(lParam) : m_filter;
         std::wstring error;
-        if (!filter.empty() && !ravelin::Expression::Parse(filter, &error)) {
+        const auto expression = filter.empty() ? std::nullopt : ravelin::Expression::Parse(filter, &error);
+        if (!filter.empty() && !expression) {
             m_lastError = error;
+            return -1;
+        }
+        // A name that is no column would be null in every row, and the filter would hide them all.
+        if (std::wstring unknown;
+            expression && !expression->NamesOnlyKnownColumns(ravelin::RowContext(m_definition, m_rows, 0), &unknown)) {
+            m_lastError = unknown + L" is not a column of the rows.";
             return -1;
         }
         m_filter = filter;
@@ -194,6 +201,7 @@ LRESULT GridControl::OnRowMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case rvm::GetClickedColumn: return m_clicked.column;
     case rvm::IsSelected: return IsRow(row) && m_rows.At(row).selected;
     case rvm::AcceptText: return AcceptText();
+    case rvm::HasChanges: return m_rows.HasChanges();
     case rvm::GetEditWindow: return AsParam(m_editor.EditWindow());
     case rvm::Reset: Reset(); break;
     case rvm::SelectRow:

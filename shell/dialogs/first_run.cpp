@@ -151,7 +151,8 @@ void WriteDataSource(const std::wstring& name, const std::wstring& file, const w
 void MatchProfilesToMachine(const std::wstring& sample)
 {
     if (FileExists(sample)) {
-        WriteDatabaseProfile(kDemoName, Format(L"Driver=%s;Database=%s", SampleDriver(), sample));
+        // The sample's foreign keys hold: a department that employees name cannot go.
+        WriteDatabaseProfile(kDemoName, Format(L"Driver=%s;Database=%s;FKSupport=1", SampleDriver(), sample));
         MakeCurrentUnlessChosen(kDemoName);
     }
     for (const std::wstring& name : {std::wstring(kDemoName), kDemoName + std::wstring(L" Unicode")}) {

@@ -13,7 +13,10 @@ postgres_dir=$(service_folder postgres postgres)
 # Empty on a machine that has no server yet, which ./kz install is about to give it.
 postgres_bin=${KZ_POSTGRES_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)}
 odbc_dir=$root/build/odbc
-sampledb_file=$root/build/x64/examples/sampledb/kzdemo.db
+# The sample database is the one file that the IDE of ./kz run works on: the copy that its first start puts in the
+# user's folder of its Wine prefix, where kz.ini is too.
+sampledb_file="$root/build/wine/project/drive_c/users/$(id -un)/AppData/Local/Orlwick/Korvane 17.0/cvxdemo170.db"
+sampledb_install=$root/build/x64/bin/cvxdemo170.db
 
 # Runs a server program as the owner of the cluster.
 postgres_as_owner() {
@@ -80,9 +83,19 @@ postgres_load_sample() {
         echo "$stamp" >"$postgres_dir/sample.loaded"
 }
 
-# The drivers by path, and the data sources: "KZ PostgreSQL" (the cluster) and "KZ SQLite" (the sample database
-# file). The demo profile of a first start names its own copy of the sample database, not a data source. The server's
-# rows come through a cursor a thousand at a time (UseDeclareFetch), so that a large result is never held whole.
+# Once the prefix is there, the sample is there too, as the IDE's first start would have copied it; a copy that the
+# user has changed stays.
+sampledb_place() {
+    local folder
+    folder=$(dirname "$sampledb_file")
+    [[ -d $root/build/wine/project/drive_c && -f $sampledb_install && ! -f $sampledb_file ]] || return 0
+    mkdir -p "$folder" && cp "$sampledb_install" "$sampledb_file"
+}
+
+# The drivers by path, and the data sources: "KZ PostgreSQL" (the cluster) and "KZ SQLite" (the sample database,
+# the same file as the demo profile of the IDE's first start names). The sample keeps its foreign keys (FKSupport),
+# and a missing file is an error rather than a new empty database (NoCreat). The server's rows come through a cursor
+# a thousand at a time (UseDeclareFetch), so that a large result is never held whole.
 odbc_write_ini() {
     local drivers=/usr/lib/x86_64-linux-gnu/odbc
     mkdir -p "$odbc_dir"
@@ -112,6 +125,8 @@ Fetch=1000
 [KZ SQLite]
 Driver=SQLite3
 Database=$sampledb_file
+FKSupport=1
+NoCreat=1
 EOF
     chmod 600 "$odbc_dir/odbc.ini.new"
     mv "$odbc_dir/odbcinst.ini.new" "$odbc_dir/odbcinst.ini"
@@ -130,6 +145,7 @@ postgres_start() {
             -o "-p $(postgres_port) -c listen_addresses=127.0.0.1 -k $postgres_dir/socket" start >/dev/null
     fi
     postgres_load_sample
+    sampledb_place
     odbc_write_ini
 }
 

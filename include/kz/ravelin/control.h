@@ -34,6 +34,7 @@ constexpr UINT GetClickedColumn = 1335;
 constexpr UINT GetClickedRow = 1336;
 constexpr UINT IsSelected = 1337;
 constexpr UINT AcceptText = 1338; // takes what has been typed into the current cell; -1 when validation refuses it
+constexpr UINT HasChanges = 1339; // 1 when rows were changed or deleted since they were retrieved or last updated
 constexpr UINT GetEditWindow = 1353;
 constexpr UINT DesignTime = 1372; // from now on the control shows its object without data and edits nothing
 } // namespace rvm

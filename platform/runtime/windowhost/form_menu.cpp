@@ -187,8 +187,11 @@ bool LiveWindow::OnFormCommand(UINT command)
     case form_cmd::InsertRow:
         if (grid) {
             const LRESULT row = SendMessageW(grid, rvm::InsertRow, 0, SendMessageW(grid, rvm::GetRow, 0, 0));
-            if (row > 0)
+            // What is typed next goes into the new row.
+            if (row > 0) {
                 rve_SetCurrentCell(grid, static_cast<int>(row), 1);
+                SetFocus(grid);
+            }
         }
         return true;
     case form_cmd::DeleteRow:
@@ -207,6 +210,25 @@ bool LiveWindow::OnFormCommand(UINT command)
         if (grid)
             SortRows(grid);
         return true;
+    default: return false;
+    }
+}
+
+bool LiveWindow::MayDiscardRows()
+{
+    if (!IsHosted())
+        return true;
+    const std::vector<HWND> grids = ControlWindowsOfKind(m_record.firstChild, systype::Ravelin);
+    const auto changed = [](HWND grid) {
+        SendMessageW(grid, rvm::AcceptText, 0, 0);
+        return SendMessageW(grid, rvm::HasChanges, 0, 0) != 0;
+    };
+    if (std::ranges::none_of(grids, changed))
+        return true;
+    switch (MessageBoxW(Window(), L"The rows have changes that were never updated. Update the database with them?",
+                        WindowText(Window()).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return std::ranges::all_of(grids, [&](HWND grid) { return !changed(grid) || Save(grid); });
+    case IDNO: return true;
     default: return false;
     }
 }

@@ -287,7 +287,8 @@ std::vector<LiveControl::Hold> LiveWindow::OwnedWindows() const
 
 bool LiveWindow::QueryClose()
 {
-    return Fire(L"kzm_closequery").AsInt() != 1 && std::ranges::all_of(OwnedWindows(), [](const Hold& owned) {
+    return Fire(L"kzm_closequery").AsInt() != 1 && MayDiscardRows()
+           && std::ranges::all_of(OwnedWindows(), [](const Hold& owned) {
                return static_cast<LiveWindow&>(*owned.control).Close();
            });
 }

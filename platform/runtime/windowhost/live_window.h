@@ -61,6 +61,8 @@ private:
     void Show();
     void RunModally();
     bool QueryClose();
+    // A form's rows that were changed and never updated go only when the user says so; Yes updates them first.
+    bool MayDiscardRows();
     std::vector<Hold> OwnedWindows() const;
 
     void UpdateMenu();

@@ -7,6 +7,7 @@
 #include "platform/runtime/interpreter/embedded_sql.h"
 #include "platform/runtime/windowhost/control_kinds.h"
 #include "platform/runtime/windowhost/live_control.h"
+#include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -301,6 +302,20 @@ std::vector<Value> CurrentItem(HWND grid)
     return {Value::Whole(row), Value::Text(name), Value::Text(Text(grid, row, column))};
 }
 
+// The user hears why the typed text stays in its cell unless the script's itemerror event answers otherwise. While
+// the message is up the cell loses the focus and is checked again; that second failure is not told twice.
+void TellItemError(LiveControl& control)
+{
+    static bool telling = false;
+    const HWND grid = control.Window();
+    if (telling || control.Fire(L"kzm_rvitemerror", CurrentItem(grid)).AsWhole() != 0)
+        return;
+    const ScopedValue once(telling, true);
+    const std::wstring error = Taken(rve_GetLastError(grid));
+    const HWND window = GetAncestor(grid, GA_ROOT);
+    MessageBoxW(window, error.c_str(), WindowText(window).c_str(), MB_OK | MB_ICONWARNING);
+}
+
 } // namespace
 
 std::span<const SystemFunction> RavelinFunctions()
@@ -319,7 +334,7 @@ void FireRavelinEvent(LiveControl& control, WORD code)
     switch (code) {
     case rvn::Clicked: control.Fire(L"kzm_clicked"); break;
     case rvn::ItemChanged: control.Fire(L"kzm_rvitemchanged", CurrentItem(grid)); break;
-    case rvn::ItemError: control.Fire(L"kzm_rvitemerror", CurrentItem(grid)); break;
+    case rvn::ItemError: TellItemError(control); break;
     case rvn::RowFocusChanged:
         control.Fire(L"kzm_rowfocuschanged", {Value::Whole(SendMessageW(grid, rvm::GetRow, 0, 0))});
         break;

@@ -698,7 +698,7 @@ TEST_F(ScriptView, ClosingTheScriptClosesItsSqlPainterFirst)
 {
     db::tagDBProfile profile{};
     CopyText(profile.dbms, L"ODBC");
-    CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + m_ide.Folder().Path(L"empty.db") + L"'");
+    CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + m_ide.Folder().Write(L"empty.db", "") + L"'");
     ASSERT_EQ(db::dts_ProfileWrite(L"script test", &profile), S_OK);
     shr_ProfilePutString(L"Database", L"Profile", L"script test");
     OpenWindow(L"", kGoodClick);
@@ -706,7 +706,6 @@ TEST_F(ScriptView, ClosingTheScriptClosesItsSqlPainterFirst)
     Choose(L"cb_1", L"clicked");
     TypeIntoEditor(L"");
     m_ide.Command(cmd::PasteSelect);
-    AnswerDialog(L"Database Login", L"OK");
     const Control sql = m_ide.Sheet(L"Singleton Select");
     // The statement starts as a design with its tables to choose; this one is typed as text instead.
     AnswerDialog(L"Select Table", L"Cancel");
@@ -730,7 +729,7 @@ TEST_F(ScriptView, RemoteProceduresAreNotOfferedWhereTheyCannotBeDeclared)
 {
     db::tagDBProfile profile{};
     CopyText(profile.dbms, L"ODBC");
-    CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + m_ide.Folder().Path(L"empty.db") + L"'");
+    CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + m_ide.Folder().Write(L"empty.db", "") + L"'");
     ASSERT_EQ(db::dts_ProfileWrite(L"script test", &profile), S_OK);
     shr_ProfilePutString(L"Database", L"Profile", L"script test");
     m_workspace.Write(L"u_tran.sru", L"forward\nglobal type u_tran from transaction\nend type\nend forward\n"
@@ -740,7 +739,6 @@ TEST_F(ScriptView, RemoteProceduresAreNotOfferedWhereTheyCannotBeDeclared)
     // The connection is made when the SQL painter first needs one.
     TypeIntoEditor(L"");
     m_ide.Command(cmd::PasteSelect);
-    AnswerDialog(L"Database Login", L"OK");
     AnswerDialog(L"Select Table", L"Cancel");
     m_ide.Sheet(L"Singleton Select").Post(WM_CLOSE);
     EXPECT_BECOMES(m_ide.Sheets().size(), 1u);

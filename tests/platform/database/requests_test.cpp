@@ -779,8 +779,9 @@ TEST(Layer, AnAttachedSQLiteDatabaseIsListedAndItsTablesDescribed)
     const ScratchFolder folder;
     DbSession session(Backend::SQLite, folder.Path());
     ASSERT_EQ(session.Connect(), 0) << session.Message();
-    // The statement reaches the driver as it is written: under Wine it names the file by its host path.
-    const std::wstring second = folder.Path(L"second.db");
+    // The statement reaches the driver as it is written: under Wine it names the file by its host path. The
+    // connection makes no database file, so the second one is there, empty, before it is attached.
+    const std::wstring second = folder.Write(L"second.db", "");
     const std::wstring host = HostFileName(second);
     ASSERT_EQ(session.Exec(L"attach database '" + (host.empty() ? second : host) + L"' as stock"), 0)
         << session.Message();
@@ -850,7 +851,7 @@ TEST(Layer, AProfileThatNamesOnlyItsDataSourceConnects)
     const UniqueHeap heap(shr_HeapCreate(L"layer test"));
     tagDBRequest* request = shr_DbRequestCreate(heap.get());
     CopyText(request->dbmsName, L"ODBC");
-    shr_DbSetText(request, &request->serverName, L"KZ SQLite");
+    shr_DbSetText(request, &request->serverName, L"KZ PostgreSQL");
     request->requestCode = req::Connect;
     ASSERT_EQ(shr_DbRequest(request), 0) << request->messageText;
     EXPECT_NE(request->siteObject, nullptr);

@@ -487,7 +487,7 @@ TEST_F(Services, TheFirstRunGivesTheUserACopyOfTheSampleDatabaseAndItsProfile)
     EXPECT_EQ(profiles.KeyNames(), std::vector<std::wstring>{L"CVX Demo DB V170"});
     const Key demo = profiles.Open(L"CVX Demo DB V170");
     EXPECT_EQ(demo.Text(L"DBMS"), L"ODBC");
-    EXPECT_EQ(demo.Text(L"DBParm"), L"ConnectString='Driver=SQLite3;Database=" + copy + L"'");
+    EXPECT_EQ(demo.Text(L"DBParm"), L"ConnectString='Driver=SQLite3;Database=" + copy + L";FKSupport=1'");
     EXPECT_EQ(demo.Text(L"LogId"), L"dba");
     // The shipped password is kept as the setting says, but protected.
     const std::string password = demo.Bytes(L"LogPassword").value_or("");

@@ -495,6 +495,8 @@ TEST_F(PainterTest, WithoutAConnectionThePainterSignsOn)
     db::tagDBProfile profile{};
     CopyText(profile.dbms, L"ODBC");
     CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + Ide().Folder().Path(L"kzdemo.db") + L"'");
+    // The sample database has no logins: the profile asks for one all the same.
+    profile.prompt = 1;
     ASSERT_EQ(db::dts_ProfileWrite(L"painter test", &profile), S_OK);
     shr_ProfilePutString(L"Database", L"Profile", L"painter test");
     Workspace().Write(L"q_signon.srq", kSql);

@@ -2955,6 +2955,8 @@ TEST_F(DesignTest, ADataSourceWithoutAConnectionSignsOnToBeChecked)
     db::tagDBProfile profile{};
     CopyText(profile.dbms, L"ODBC");
     CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + Ide().Folder().Path(L"kzdemo.db") + L"'");
+    // The sample database has no logins: the profile asks for one all the same.
+    profile.prompt = 1;
     ASSERT_EQ(db::dts_ProfileWrite(L"design test", &profile), S_OK);
     shr_ProfilePutString(L"Database", L"Profile", L"design test");
     const Control sheet = OpenFormDataSource(Ide(), L"select emp.name from emp", &caller);
@@ -3171,7 +3173,10 @@ TEST_F(DesignTest, ADesignersHostTakesTheStatementWithoutBeingAsked)
 // its rows.
 TEST_F(DesignTest, ATableOfAnAttachedDatabaseIsChosenFromTheDatabaseTree)
 {
+    // The connection makes no database file: the second one is there before it is attached.
     const std::wstring second = Ide().Folder().Path(L"stock.db");
+    if (!FileExists(second))
+        Ide().Folder().Write(L"stock.db", "");
     const std::wstring host = HostFileName(second);
     ASSERT_EQ(Session().Exec(L"attach database '" + (host.empty() ? second : host) + L"' as stock"), 0)
         << Session().Message();
