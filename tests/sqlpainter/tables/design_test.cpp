@@ -24,6 +24,7 @@
 #include "sqlpainter/unions/resources.h"
 #include "sqlpainter/values/resources.h"
 #include "sqlpainter/views/resources.h"
+#include "support/file.h"
 #include "support/handles.h"
 #include "support/host_path.h"
 #include "support/services.h"
