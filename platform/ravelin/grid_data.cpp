@@ -29,6 +29,8 @@ int GridControl::Retrieve(const std::vector<std::wstring>& arguments)
         return -1;
     }
     m_lastError.clear();
+    // The control's sort holds for the rows that come again, as for those it had.
+    Sort();
     if (const std::vector<int> columns = EditableColumns(); RowCount() > 0 && !columns.empty())
         SetCurrentCell({1, columns.front()});
     Notify(rvn::RetrieveEnd);

@@ -18,6 +18,7 @@
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/handles.h"
+#include "support/host_path.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -27,6 +28,7 @@
 #include "tests/harness/ide.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
+#include "tests/harness/ravelin_rows.h"
 
 #include <commctrl.h>
 
@@ -147,6 +149,41 @@ TEST_F(DataRoad, TheSampleDatabaseIsThereAndAProfileReachesTheServer)
 
     // Connect closes the dialog.
     Connect(profiles);
+    WaitFor(L"the profiles to close", [&] { return !IsWindow(profiles); });
+}
+
+// A profile of an SQLite file: a file mistyped is named in the failure and not made; a file that is there, named
+// directly or by a data source, connects without a login box, since the embedded database has no logins.
+TEST_F(DataRoad, AnSqliteProfileNamesAMissingFileAndAsksForNoLogin)
+{
+    const std::wstring shop = TheIde().Folder().Path(L"shop.db");
+    ASSERT_TRUE(CopyFileW(JoinPath(InstallFolder(), L"cvxdemo170.db").c_str(), shop.c_str(), FALSE));
+    const wchar_t* userSources = _wgetenv(L"ODBCINI");
+    ASSERT_TRUE(userSources && *userSources) << "run the tests through ./kz test";
+    ASSERT_HRESULT_SUCCEEDED(SaveFile(L"Z:" + ReplaceAll(userSources, L"/", L"\\"),
+                                      ToUtf8(L"[Road Shop]\nDriver=SQLite3\nDatabase=" + HostFileName(shop) + L"\n")));
+    const std::wstring missing = TheIde().Folder().Path(L"shopp.db");
+
+    const Control profiles = OpenProfiles();
+    profiles.Item(IDC_PROFILE_NEW).Click();
+    const Control setup = WaitForDialog(L"Database Profile Setup - ODBC");
+    Overtype(setup.Item(IDC_SETUP_NAME), L"Shop");
+    const std::pair<std::wstring, std::wstring> kCases[] = {
+        {L"Driver=SQLite3;Database=" + missing, L"The database file " + missing + L" does not exist."},
+        {L"Driver=SQLite3;Database=" + shop, L"The connection with the profile Shop succeeded."},
+        {L"DSN=Road Shop", L"The connection with the profile Shop succeeded."},
+    };
+    for (const auto& [connectString, answer] : kCases) {
+        SCOPED_TRACE(ToUtf8(connectString));
+        Overtype(setup.Item(IDC_SETUP_CONNECT_STRING), connectString);
+        setup.WithText(L"Test Connection").Click();
+        ClickAnswer(answer);
+    }
+    EXPECT_FALSE(FileExists(missing));
+    SaveScreenshot(L"data_road_sqlite_profile");
+    setup.ClickButton(L"OK");
+    WaitForItemWith(profiles.Item(IDC_PROFILE_LIST), L"Shop");
+    profiles.ClickButton(L"Close");
     WaitFor(L"the profiles to close", [&] { return !IsWindow(profiles); });
 }
 
@@ -411,6 +448,7 @@ TEST_F(DataRoad, AProgramBuiltThroughLibraryAccessRunsOnTheServersRows)
 }
 
 constexpr int kQuickSelect = form::ctl::QuickSelect;
+constexpr int kGridStyle = form::ctl::FirstStyle + 1;
 constexpr int kOneToManyStyle = form::ctl::FirstStyle + 2;
 constexpr int kQuickTables = PQ_TABLES_LIST;
 constexpr int kQuickColumns = PQ_COLUMNS_LIST;
@@ -483,6 +521,153 @@ TEST_F(DataRoad, AMasterDetailFormOfTheTwoTablesIsMadeSavedAndRun)
     WaitFor(L"the form to end", [&] { return !IsWindow(running); });
     for (const wchar_t* object : {L"w_depts@1.srd", L"w_depts@2.srd"})
         EXPECT_FALSE(Stored(object).empty()) << object;
+
+    ASSERT_EQ(ExitFromTheMenu(), 0u);
+    TheIde().Start();
+    WaitForItemWith(Tree(), L"w_depts");
+}
+
+// An item of the frame's menu bar and of its popup, clicked with the mouse.
+void ChooseFromTheMenuBar(const Control& frame, const std::wstring& popup, const std::wstring& item)
+{
+    const auto position = [](HMENU menu, const std::wstring& text) {
+        for (int at = 0; at < GetMenuItemCount(menu); ++at) {
+            wchar_t shown[128] = {};
+            GetMenuStringW(menu, static_cast<UINT>(at), shown, 128, MF_BYPOSITION);
+            if (text == shown)
+                return at;
+        }
+        ADD_FAILURE() << "no menu item " << ToUtf8(text);
+        return -1;
+    };
+    const auto click = [](HWND owner, HMENU menu, int at) {
+        RECT box{};
+        EXPECT_TRUE(GetMenuItemRect(owner, menu, static_cast<UINT>(at), &box));
+        ClickAt({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    };
+    const HMENU bar = GetMenu(frame);
+    const int at = position(bar, popup);
+    ASSERT_GE(at, 0);
+    click(frame, bar, at);
+    const HMENU items = GetSubMenu(bar, at);
+    WaitFor(L"the " + popup + L" menu", [&] {
+        return std::ranges::any_of(TopLevelWindows(), [&](const Control& window) {
+            return window.ClassName() == L"#32768" && FromParam<HMENU__>(window.Send(MN_GETHMENU)) == items;
+        });
+    });
+    click(nullptr, items, position(items, item));
+}
+
+// The department names that a grid of the department table shows, in its order.
+std::vector<std::wstring> DepartmentNames(const Control& grid)
+{
+    return RavelinRows(grid, 2);
+}
+
+// A grid form of the sample database's departments, run on its profile as the README's road makes it: the form tells
+// what it refuses (a filter naming no column, a number that is none, a department that employees still name), keeps
+// the user's sort through a retrieval, puts an inserted row's first column under the keys, and asks before rows that
+// were never updated go.
+TEST_F(DataRoad, AGridFormOfTheSampleDatabaseTellsWhatItRefusesAndKeepsWhatWasTyped)
+{
+    ASSERT_EQ(ExitFromTheMenu(), 0u);
+    TheIde().Launch(L"-reporting");
+    const Control choose = WaitForDialog(L"requires a library");
+    choose.OfClass(WC_TABCONTROLW).Select(L"Browse");
+    Overtype(choose.OfClass(WC_EDITW), TheIde().Folder().Path(L"orders.kzl"));
+    choose.ClickButton(L"OK");
+    TheIde().WaitForFrame();
+    const Control frame = TheIde().Frame();
+
+    const Control profiles = OpenProfiles();
+    ClickAt(profiles.Item(IDC_PROFILE_LIST).ItemPoint(L"CVX Demo DB V170"));
+    profiles.Item(IDC_PROFILE_CONNECT).Click();
+    WaitFor(L"the frame to name the sample", [&] { return frame.Text().find(L"[CVX Demo DB V170]") != std::wstring::npos; });
+
+    Press('N', {VK_CONTROL});
+    const Control tools = WaitForDialog(L"New");
+    tools.OfClass(WC_TABCONTROLW).Select(L"Object");
+    DoubleClickAt(tools.OfClass(WC_LISTVIEWW).ItemPoint(L"Form"));
+    const Control dialog = WaitForDialog(L"New Form");
+    dialog.Item(kQuickSelect).Click();
+    dialog.Item(kGridStyle).Click();
+    dialog.ClickButton(L"OK");
+    QuickSelect(L"Quick Select", L"department", {L"dept_id", L"dept_name", L"budget", L"location"});
+    const Control sheet = TheIde().Sheet(L"Form");
+
+    const auto run = [&] {
+        Press(VK_F5, {VK_CONTROL});
+        const Control grid = TheIde().RunningForm(L"Grid").OfClass(kRavelinControlClass);
+        WaitFor(L"the departments", [&] { return grid.Send(kGetRowCount) == 8; });
+        return grid;
+    };
+    const Control grid = run();
+    const Control running = Control(GetParent(grid));
+    const auto rows = [&](const wchar_t* item, const std::wstring& typed) {
+        ChooseFromTheMenuBar(frame, L"&Rows", item);
+        if (typed.empty())
+            return;
+        WaitForDialog(item == std::wstring(L"&Filter...") ? L"Show only the rows" : L"Sort by these columns");
+        Press('A', {VK_CONTROL});
+        Type(typed + L"\n");
+    };
+
+    rows(L"&Filter...", L"dept_id < 4");
+    ClickAnswer(L"dept_id is not a column of the rows.");
+    EXPECT_EQ(grid.Send(kGetRowCount), 8);
+
+    rows(L"&Sort...", L"department_dept_name D");
+    const std::vector<std::wstring> sorted{L"Support", L"Sales", L"Research", L"Marketing", L"Logistics",
+                                           L"Human Resources", L"Finance", L"Engineering"};
+    EXPECT_BECOMES(DepartmentNames(grid), sorted);
+    rows(L"&Retrieve", L"");
+    TheIde().Settle();
+    EXPECT_EQ(DepartmentNames(grid), sorted);
+
+    // Budget is a number: what is not one is refused in words, and the cell keeps the keys.
+    TypeInRavelinCell(grid, 1, 3, L"abc");
+    ClickAnswer(L"Item 'abc' does not suit the column's type.");
+    EXPECT_BECOMES(grid.Send(rvm::GetColumn), 3);
+    EXPECT_EQ(FocusedControl(), Control(FromParam<HWND__>(grid.Send(rvm::GetEditWindow))));
+    Press(VK_END);
+    Press(VK_HOME, {VK_SHIFT});
+    Type(L"1000\t");
+    EXPECT_BECOMES(RavelinCell(grid, 1, 3), L"1000");
+
+    // What is typed after Insert Row goes into the new row's first column.
+    rows(L"&Insert Row", L"");
+    Type(L"9\tRoad Works\t");
+    EXPECT_BECOMES(std::ranges::count(RavelinRows(grid, 1), L"9"), 1);
+    EXPECT_EQ(std::ranges::count(DepartmentNames(grid), L"Road Works"), 1);
+
+    // Research still has its employees: the database refuses the delete with its own message.
+    ClickAt(RavelinRowPoint(grid, L"Research", 2));
+    rows(L"&Delete Row", L"");
+    EXPECT_BECOMES(std::ranges::count(DepartmentNames(grid), L"Research"), 0);
+    rows(L"&Update", L"");
+    ClickAnswer(L"FOREIGN KEY constraint failed");
+    SaveScreenshot(L"data_road_sample_form");
+
+    // Closing asks about the rows never updated: Cancel keeps the form, No lets them go.
+    Press(VK_F4, {VK_CONTROL});
+    ClickAnswer(L"never updated", L"Cancel");
+    TheIde().Settle();
+    EXPECT_TRUE(IsWindow(running));
+    Press(VK_F4, {VK_CONTROL});
+    ClickAnswer(L"never updated", L"&No");
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+
+    // The sample is as it was.
+    const Control again = run();
+    const std::vector<std::wstring> stored = DepartmentNames(again);
+    EXPECT_EQ(std::ranges::count(stored, L"Research"), 1);
+    EXPECT_EQ(std::ranges::count(stored, L"Road Works"), 0);
+    EXPECT_EQ(std::ranges::count(RavelinRows(again, 3), L"1000"), 0);
+    Press(VK_F4, {VK_CONTROL});
+    WaitFor(L"the form to end", [&] { return !IsWindow(again); });
+    Press(VK_F4, {VK_CONTROL});
+    ClickAnswer(L"Save changes to", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 
     ASSERT_EQ(ExitFromTheMenu(), 0u);
     TheIde().Start();

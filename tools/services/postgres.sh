@@ -13,10 +13,12 @@ postgres_dir=$(service_folder postgres postgres)
 # Empty on a machine that has no server yet, which ./kz install is about to give it.
 postgres_bin=${KZ_POSTGRES_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)}
 odbc_dir=$root/build/odbc
-# The sample database is the one file that the IDE of ./kz run works on: the copy that its first start puts in the
-# user's folder of its Wine prefix, where kz.ini is too.
-sampledb_file="$root/build/wine/project/drive_c/users/$(id -un)/AppData/Local/Orlwick/Korvane 17.0/cvxdemo170.db"
+# The sample database is one file: the copy that the first start of the IDE of ./kz run puts in the user's folder of
+# its Wine prefix, beside kz.ini, which its demo profile names. The data source "KZ SQLite" names it through a link
+# in build/odbc/; until the IDE has made its copy, the link's place holds a copy of the build's sample of its own.
+sampledb_user_copy="$root/build/wine/project/drive_c/users/$(id -un)/AppData/Local/Orlwick/Korvane 17.0/cvxdemo170.db"
 sampledb_install=$root/build/x64/bin/cvxdemo170.db
+sampledb_file=$root/build/odbc/cvxdemo170.db
 
 # Runs a server program as the owner of the cluster.
 postgres_as_owner() {
@@ -83,13 +85,15 @@ postgres_load_sample() {
         echo "$stamp" >"$postgres_dir/sample.loaded"
 }
 
-# Once the prefix is there, the sample is there too, as the IDE's first start would have copied it; a copy that the
-# user has changed stays.
 sampledb_place() {
-    local folder
-    folder=$(dirname "$sampledb_file")
-    [[ -d $root/build/wine/project/drive_c && -f $sampledb_install && ! -f $sampledb_file ]] || return 0
-    mkdir -p "$folder" && cp "$sampledb_install" "$sampledb_file"
+    mkdir -p "$odbc_dir"
+    if [[ -f $sampledb_user_copy ]]; then
+        [[ $(readlink "$sampledb_file" 2>/dev/null) == "$sampledb_user_copy" ]] ||
+            ln -sfn "$sampledb_user_copy" "$sampledb_file"
+    elif [[ ! -f $sampledb_file && -f $sampledb_install ]]; then
+        rm -f "$sampledb_file"
+        cp "$sampledb_install" "$sampledb_file"
+    fi
 }
 
 # The drivers by path, and the data sources: "KZ PostgreSQL" (the cluster) and "KZ SQLite" (the sample database,
