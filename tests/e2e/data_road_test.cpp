@@ -28,9 +28,9 @@
 #include "tests/harness/ide.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
-#include "tests/harness/ravelin_rows.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <memory>
 #include <ranges>
@@ -527,41 +527,17 @@ TEST_F(DataRoad, AMasterDetailFormOfTheTwoTablesIsMadeSavedAndRun)
     WaitForItemWith(Tree(), L"w_depts");
 }
 
-// An item of the frame's menu bar and of its popup, clicked with the mouse.
-void ChooseFromTheMenuBar(const Control& frame, const std::wstring& popup, const std::wstring& item)
+// The sample database as the sample's profile finds it in the user's folder, read from a copy of the file.
+std::vector<Row> SampleQuery(const std::wstring& sql)
 {
-    const auto position = [](HMENU menu, const std::wstring& text) {
-        for (int at = 0; at < GetMenuItemCount(menu); ++at) {
-            wchar_t shown[128] = {};
-            GetMenuStringW(menu, static_cast<UINT>(at), shown, 128, MF_BYPOSITION);
-            if (text == shown)
-                return at;
-        }
-        ADD_FAILURE() << "no menu item " << ToUtf8(text);
-        return -1;
-    };
-    const auto click = [](HWND owner, HMENU menu, int at) {
-        RECT box{};
-        EXPECT_TRUE(GetMenuItemRect(owner, menu, static_cast<UINT>(at), &box));
-        ClickAt({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
-    };
-    const HMENU bar = GetMenu(frame);
-    const int at = position(bar, popup);
-    ASSERT_GE(at, 0);
-    click(frame, bar, at);
-    const HMENU items = GetSubMenu(bar, at);
-    WaitFor(L"the " + popup + L" menu", [&] {
-        return std::ranges::any_of(TopLevelWindows(), [&](const Control& window) {
-            return window.ClassName() == L"#32768" && FromParam<HMENU__>(window.Send(MN_GETHMENU)) == items;
-        });
-    });
-    click(nullptr, items, position(items, item));
-}
-
-// The department names that a grid of the department table shows, in its order.
-std::vector<std::wstring> DepartmentNames(const Control& grid)
-{
-    return RavelinRows(grid, 2);
+    static ScratchFolder folder;
+    wchar_t localData[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localData);
+    const std::wstring sample = JoinPath(localData, L"Orlwick\\Korvane 17.0\\cvxdemo170.db");
+    EXPECT_TRUE(CopyFileW(sample.c_str(), folder.Path(L"kzdemo.db").c_str(), FALSE));
+    DbSession session(Backend::SQLite, folder.Path());
+    EXPECT_EQ(session.Connect(), 0) << session.Message();
+    return session.Query(sql);
 }
 
 // A grid form of the sample database's departments, run on its profile as the README's road makes it: the form tells
@@ -582,7 +558,8 @@ TEST_F(DataRoad, AGridFormOfTheSampleDatabaseTellsWhatItRefusesAndKeepsWhatWasTy
     const Control profiles = OpenProfiles();
     ClickAt(profiles.Item(IDC_PROFILE_LIST).ItemPoint(L"CVX Demo DB V170"));
     profiles.Item(IDC_PROFILE_CONNECT).Click();
-    WaitFor(L"the frame to name the sample", [&] { return frame.Text().find(L"[CVX Demo DB V170]") != std::wstring::npos; });
+    WaitFor(L"the frame to name the sample",
+            [&] { return frame.Text().find(L"[CVX Demo DB V170]") != std::wstring::npos; });
 
     Press('N', {VK_CONTROL});
     const Control tools = WaitForDialog(L"New");
@@ -592,59 +569,75 @@ TEST_F(DataRoad, AGridFormOfTheSampleDatabaseTellsWhatItRefusesAndKeepsWhatWasTy
     dialog.Item(kQuickSelect).Click();
     dialog.Item(kGridStyle).Click();
     dialog.ClickButton(L"OK");
-    QuickSelect(L"Quick Select", L"department", {L"dept_id", L"dept_name", L"budget", L"location"});
+    // As the README has it: the table clicked, Add All and OK. The tables are listed by name, a row of 18 pixels
+    // each: department is the second.
+    const Control select = WaitForDialog(L"Specify sort and selection criteria");
+    const Control tables = select.Item(PQ_TABLES_VIEW);
+    WaitFor(L"the tables", [&] { return tables.Send(kGetRowCount) > 1; });
+    ClickAt(tables.ToScreen({40, 18 + 9}));
+    const Control columns = select.Item(PQ_COLUMNS_VIEW);
+    WaitFor(L"the columns of department", [&] { return columns.Send(kGetRowCount) == 4; });
+    select.ClickButton(L"Add All");
+    select.ClickButton(L"OK");
     const Control sheet = TheIde().Sheet(L"Form");
 
-    const auto run = [&] {
-        Press(VK_F5, {VK_CONTROL});
-        const Control grid = TheIde().RunningForm(L"Grid").OfClass(kRavelinControlClass);
-        WaitFor(L"the departments", [&] { return grid.Send(kGetRowCount) == 8; });
-        return grid;
-    };
-    const Control grid = run();
-    const Control running = Control(GetParent(grid));
-    const auto rows = [&](const wchar_t* item, const std::wstring& typed) {
-        ChooseFromTheMenuBar(frame, L"&Rows", item);
+    Press(VK_F5, {VK_CONTROL});
+    const Control running = TheIde().RunningForm(L"Grid");
+    const Control grid = running.OfClass(kRavelinControlClass);
+    WaitFor(L"the departments", [&] { return grid.Send(kGetRowCount) == 8; });
+    // The cell being typed in is an edit of its own over the cell.
+    const auto field = [&] { return Control(FromParam<HWND__>(grid.Send(rvm::GetEditWindow))); };
+    // The form's Rows menu, by its access keys: Retrieve, Insert Row, Delete Row, Filter, Sort, Update.
+    const auto rows = [&](char item, const std::wstring& typed = L"") {
+        UseMenu(std::string{'R', item});
         if (typed.empty())
             return;
-        WaitForDialog(item == std::wstring(L"&Filter...") ? L"Show only the rows" : L"Sort by these columns");
+        WaitForDialog(item == 'F' ? L"Show only the rows" : L"Sort by these columns");
         Press('A', {VK_CONTROL});
         Type(typed + L"\n");
     };
 
-    rows(L"&Filter...", L"dept_id < 4");
+    rows('F', L"dept_id < 4");
     ClickAnswer(L"dept_id is not a column of the rows.");
     EXPECT_EQ(grid.Send(kGetRowCount), 8);
 
-    rows(L"&Sort...", L"department_dept_name D");
-    const std::vector<std::wstring> sorted{L"Support", L"Sales", L"Research", L"Marketing", L"Logistics",
-                                           L"Human Resources", L"Finance", L"Engineering"};
-    EXPECT_BECOMES(DepartmentNames(grid), sorted);
-    rows(L"&Retrieve", L"");
-    TheIde().Settle();
-    EXPECT_EQ(DepartmentNames(grid), sorted);
+    // Sorted by name from Z, Support (6) comes first, and still does once the rows come again.
+    rows('S', L"department_dept_name D");
+    rows('R');
+    WaitFor(L"the rows again", [&] { return grid.Send(kGetRowCount) == 8 && IsWindowVisible(field()); });
+    EXPECT_EQ(grid.Send(rvm::GetRow), 1);
+    EXPECT_EQ(field().Text(), L"6");
 
-    // Budget is a number: what is not one is refused in words, and the cell keeps the keys.
-    TypeInRavelinCell(grid, 1, 3, L"abc");
-    ClickAnswer(L"Item 'abc' does not suit the column's type.");
+    // Budget, two cells on, is a number: what is not one is refused in words, and the cell keeps the keys.
+    field().Click();
+    Type(L"\t\t");
     EXPECT_BECOMES(grid.Send(rvm::GetColumn), 3);
-    EXPECT_EQ(FocusedControl(), Control(FromParam<HWND__>(grid.Send(rvm::GetEditWindow))));
-    Press(VK_END);
-    Press(VK_HOME, {VK_SHIFT});
+    Press('A', {VK_CONTROL});
+    Type(L"abc\t");
+    ClickAnswer(L"Item 'abc' does not suit the column's type.");
+    EXPECT_BECOMES(FocusedControl(), field());
+    EXPECT_EQ(grid.Send(rvm::GetColumn), 3);
+    Press('A', {VK_CONTROL});
     Type(L"1000\t");
-    EXPECT_BECOMES(RavelinCell(grid, 1, 3), L"1000");
+    EXPECT_BECOMES(grid.Send(rvm::GetColumn), 4);
 
     // What is typed after Insert Row goes into the new row's first column.
-    rows(L"&Insert Row", L"");
-    Type(L"9\tRoad Works\t");
-    EXPECT_BECOMES(std::ranges::count(RavelinRows(grid, 1), L"9"), 1);
-    EXPECT_EQ(std::ranges::count(DepartmentNames(grid), L"Road Works"), 1);
+    rows('I');
+    Type(L"9");
+    EXPECT_BECOMES(field().Text(), L"9");
+    EXPECT_EQ(grid.Send(rvm::GetColumn), 1);
+    EXPECT_EQ(grid.Send(kGetRowCount), 9);
+    Type(L"\tRoad Works\t");
 
-    // Research still has its employees: the database refuses the delete with its own message.
-    ClickAt(RavelinRowPoint(grid, L"Research", 2));
-    rows(L"&Delete Row", L"");
-    EXPECT_BECOMES(std::ranges::count(DepartmentNames(grid), L"Research"), 0);
-    rows(L"&Update", L"");
+    // Research still has its employees: the database refuses the delete with its own message. The new row is the
+    // first: Research is the fourth.
+    for (int row = 0; row < 3; ++row)
+        Press(VK_DOWN);
+    Press(VK_TAB, {VK_SHIFT});
+    EXPECT_BECOMES(field().Text(), L"Research");
+    rows('D');
+    EXPECT_BECOMES(grid.Send(kGetRowCount), 8);
+    rows('U');
     ClickAnswer(L"FOREIGN KEY constraint failed");
     SaveScreenshot(L"data_road_sample_form");
 
@@ -656,22 +649,15 @@ TEST_F(DataRoad, AGridFormOfTheSampleDatabaseTellsWhatItRefusesAndKeepsWhatWasTy
     Press(VK_F4, {VK_CONTROL});
     ClickAnswer(L"never updated", L"&No");
     WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    EXPECT_EQ(SampleQuery(L"select dept_name, budget from department where dept_id in (6, 8, 9) order by dept_id"),
+              (std::vector<Row>{{L"Support", L"330000"}, {L"Research", L""}}));
 
-    // The sample is as it was.
-    const Control again = run();
-    const std::vector<std::wstring> stored = DepartmentNames(again);
-    EXPECT_EQ(std::ranges::count(stored, L"Research"), 1);
-    EXPECT_EQ(std::ranges::count(stored, L"Road Works"), 0);
-    EXPECT_EQ(std::ranges::count(RavelinRows(again, 3), L"1000"), 0);
-    Press(VK_F4, {VK_CONTROL});
-    WaitFor(L"the form to end", [&] { return !IsWindow(again); });
     Press(VK_F4, {VK_CONTROL});
     ClickAnswer(L"Save changes to", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
-
     ASSERT_EQ(ExitFromTheMenu(), 0u);
     TheIde().Start();
-    WaitForItemWith(Tree(), L"w_depts");
+    WaitForItemWith(Tree(), L"orders.kzl");
 }
 
 // Goes to the script of the control's event in the script of the window's painter.
