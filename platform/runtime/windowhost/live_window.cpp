@@ -288,9 +288,8 @@ std::vector<LiveControl::Hold> LiveWindow::OwnedWindows() const
 bool LiveWindow::QueryClose()
 {
     return Fire(L"kzm_closequery").AsInt() != 1 && MayDiscardRows()
-           && std::ranges::all_of(OwnedWindows(), [](const Hold& owned) {
-               return static_cast<LiveWindow&>(*owned.control).Close();
-           });
+           && std::ranges::all_of(OwnedWindows(),
+                                  [](const Hold& owned) { return static_cast<LiveWindow&>(*owned.control).Close(); });
 }
 
 bool LiveWindow::Close()
