@@ -117,6 +117,17 @@ protected:
         return source;
     }
 
+    // The reporting variant on the application's library, which it asks for at each start.
+    static void StartTheReportingVariant()
+    {
+        TheIde().Launch(L"-reporting");
+        const Control choose = WaitForDialog(L"requires a library");
+        choose.OfClass(WC_TABCONTROLW).Select(L"Browse");
+        Overtype(choose.OfClass(WC_EDITW), TheIde().Folder().Path(L"orders.kzl"));
+        choose.ClickButton(L"OK");
+        TheIde().WaitForFrame();
+    }
+
     // File > Exit, as a user leaves; the IDE's exit code.
     static DWORD ExitFromTheMenu()
     {
@@ -472,12 +483,7 @@ void QuickSelect(const std::wstring& caption, const std::wstring& table, std::in
 TEST_F(DataRoad, AMasterDetailFormOfTheTwoTablesIsMadeSavedAndRun)
 {
     ASSERT_EQ(ExitFromTheMenu(), 0u);
-    TheIde().Launch(L"-reporting");
-    const Control choose = WaitForDialog(L"requires a library");
-    choose.OfClass(WC_TABCONTROLW).Select(L"Browse");
-    Overtype(choose.OfClass(WC_EDITW), TheIde().Folder().Path(L"orders.kzl"));
-    choose.ClickButton(L"OK");
-    TheIde().WaitForFrame();
+    StartTheReportingVariant();
 
     Press('N', {VK_CONTROL});
     const Control tools = WaitForDialog(L"New");
@@ -547,12 +553,7 @@ std::vector<Row> SampleQuery(const std::wstring& sql)
 TEST_F(DataRoad, AGridFormOfTheSampleDatabaseTellsWhatItRefusesAndKeepsWhatWasTyped)
 {
     ASSERT_EQ(ExitFromTheMenu(), 0u);
-    TheIde().Launch(L"-reporting");
-    const Control choose = WaitForDialog(L"requires a library");
-    choose.OfClass(WC_TABCONTROLW).Select(L"Browse");
-    Overtype(choose.OfClass(WC_EDITW), TheIde().Folder().Path(L"orders.kzl"));
-    choose.ClickButton(L"OK");
-    TheIde().WaitForFrame();
+    StartTheReportingVariant();
     const Control frame = TheIde().Frame();
 
     const Control profiles = OpenProfiles();
