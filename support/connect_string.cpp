@@ -88,6 +88,15 @@ std::wstring WithoutSecrets(std::wstring_view connectString)
     return text;
 }
 
+std::wstring ConnectStringValue(std::wstring_view connectString, std::wstring_view key)
+{
+    for (const ConnectPair& pair : SplitConnectString(connectString)) {
+        if (EqualsNoCase(pair.key, key))
+            return pair.value;
+    }
+    return L"";
+}
+
 std::wstring SecretOf(std::wstring_view connectString)
 {
     const std::vector<ConnectPair> pairs = SplitConnectString(connectString);

@@ -20,6 +20,8 @@ std::vector<ConnectPair> SplitConnectString(std::wstring_view text);
 // "Key=value;" for each pair, a value braced when it holds what would end it.
 std::wstring JoinConnectString(const std::vector<ConnectPair>& pairs);
 std::wstring ConnectValue(std::wstring_view value);
+// The value of the first pair of the key, in any case; empty when there is none.
+std::wstring ConnectStringValue(std::wstring_view connectString, std::wstring_view key);
 
 // PWD, Password, LogPass and the other password keys of the product's drivers, in any case.
 bool IsSecretKey(std::wstring_view key);

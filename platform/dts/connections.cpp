@@ -20,17 +20,6 @@ const wchar_t* OrNull(const std::wstring& text)
     return text.empty() ? nullptr : text.c_str();
 }
 
-// The value of a key of a connect string, empty when it has none.
-std::wstring ConnectStringValue(const std::wstring& connectString, std::wstring_view key)
-{
-    for (const std::wstring& part : Split(connectString, L';')) {
-        const size_t equals = part.find(L'=');
-        if (equals != std::wstring::npos && EqualsNoCase(Trim(std::wstring_view(part).substr(0, equals)), key))
-            return std::wstring(Trim(std::wstring_view(part).substr(equals + 1)));
-    }
-    return {};
-}
-
 // The driver of an ODBC data source as the driver manager lists it; empty when it lists no source of that name.
 std::wstring DataSourceDriver(const std::wstring& name)
 {

@@ -54,21 +54,12 @@ bool HasKey(std::wstring_view connectString, std::initializer_list<std::wstring_
     return false;
 }
 
-std::wstring ValueOf(std::wstring_view connectString, std::wstring_view key)
-{
-    for (const ConnectPair& pair : SplitConnectString(connectString)) {
-        if (EqualsNoCase(pair.key, key))
-            return pair.value;
-    }
-    return {};
-}
-
 // The database file that a connect string names for the embedded database's driver, which would make an empty file
 // in the place of one that is missing; empty for any other driver.
 std::wstring EmbeddedDatabaseFile(std::wstring_view connectString)
 {
-    return ToLower(ValueOf(connectString, L"Driver")).find(L"sqlite") != std::wstring::npos
-               ? ValueOf(connectString, L"Database")
+    return ToLower(ConnectStringValue(connectString, L"Driver")).find(L"sqlite") != std::wstring::npos
+               ? ConnectStringValue(connectString, L"Database")
                : std::wstring();
 }
 
