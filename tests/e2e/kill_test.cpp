@@ -844,7 +844,9 @@ TEST(Soak, TheServerKilledUnderAnUpdateIsReportedAndTheEditsAreKept)
     EXPECT_EQ(FirstName(grid), L"Killed");
     SaveScreenshot(L"kill server update kept");
 
+    // The edit was never stored: closing asks, and No lets it go.
     running.Post(WM_CLOSE);
+    AnswerDialog(L"never updated", L"&No");
     WaitFor(L"the form to end", [&] { return !IsWindow(running); });
     EXPECT_NE(ide.Sheet(L"w_staff").Text().find(L"w_staff *"), std::wstring::npos) << sheet.Text();
     EXPECT_NE(BandHeight(FormObject(ide.Folder().Path(L"orders.kzl"), L"w_staff@1.srd"), L"detail"), 60)
