@@ -277,6 +277,8 @@ private:
 
     void OnControlChanged(HWND control) const
     {
+        // The change may be of the selected control's place or size, which the status bar tells.
+        KZWS_UtilStatusReset(&m_surface);
         // A surface that is hidden or locked is painted afresh anyway.
         if (!IsWindowVisible(m_window))
             return;

@@ -239,5 +239,29 @@ TEST_F(SurfaceEditing, ANewControlIsNamedWithThePrefixFromTheOptions)
     setPrefix(L"cb_");
 }
 
+// The status bar tells the selected control's place and size as they are typed into its properties, for a Ravelin
+// control as for a button.
+TEST_F(SurfaceEditing, TheStatusBarShowsTheSizeTypedIntoTheProperties)
+{
+    const PainterDriver painter = NewWindow();
+    const auto geometry = [&] {
+        std::wstring text;
+        ide.Run([&](tagThis*) {
+            const tagMicroBar* bar = KZ_GetSheet(painter.Sheet())->microBar;
+            text = bar && bar->paneCount > 2 ? OrEmpty(bar->panes[2].text) : L"";
+        });
+        return text;
+    };
+    for (const auto& [tool, place] :
+         {std::pair{cmd::ToolRavelin, POINT{16, 16}}, std::pair{cmd::ToolCommandButton, POINT{16, 300}}}) {
+        painter.Place(tool, place);
+        WaitFor(L"the placed control's size", [&] { return !geometry().empty(); });
+        const std::wstring placed = geometry();
+        painter.SetProperty(L"Width", L"1000");
+        painter.SetProperty(L"Height", L"500");
+        EXPECT_BECOMES(geometry(), placed.substr(0, placed.find(L' ')) + L" 1000x500");
+    }
+}
+
 } // namespace
 } // namespace kz::test
