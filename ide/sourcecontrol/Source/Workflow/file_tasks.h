@@ -190,10 +190,16 @@ protected:
             // A cancelled resolve stops between its files.
             if (StopRequested())
                 return false;
-            // A folder is resolved through its files, each of which goes back into its library.
-            if (FolderExists(path) || GetStatus(path.c_str()) != 15)
+            if (GetStatus(path.c_str()) != 15)
                 continue;
-            const bool exists = FileExists(path);
+            // A conflicted folder is resolved as a whole; each of its files that that resolved goes back into its
+            // library as a file resolved alone does.
+            std::vector<std::wstring> inside;
+            if (FolderExists(path)) {
+                ListChanges(path, inside);
+                std::erase_if(inside, [](const std::wstring& file) { return GetStatus(file.c_str()) != 15; });
+            }
+            const bool exists = FileExists(path) || FolderExists(path);
             if (!(exists ? ResolveFile(path) : ResolveMissingFile(path))) {
                 WriteClientError();
                 WriteSourceControlOutput(LoadSourceControlString(text::ResolveFailed), kLine);
@@ -202,6 +208,9 @@ protected:
             // The mended source is what the library holds from now on.
             if (exists)
                 imported &= ImportIntoLibrary(path);
+            for (const auto& file : inside)
+                if (GetStatus(file.c_str()) != 15)
+                    imported &= ImportIntoLibrary(file);
         }
         if (imported && m_texts.resolved)
             WriteSourceControlOutput(LoadSourceControlString(m_texts.resolved), kLine);
