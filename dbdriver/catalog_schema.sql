@@ -434,9 +434,28 @@ where x.indrelid = case when strpos(objname, '.') > 0 and split_part(objname, '.
 order by i.relname
 $$;
 
+-- Foreign keys: the referencing table, the referenced one, and their key columns in key order.
+create or replace view kzcompat.sysreferences as
+select c.oid::int as constrid, c.conrelid::int as tableid, c.confrelid::int as reftabid,
+       cardinality(c.conkey)::int as keycnt,
+       c.conkey[1]::int as fokey1, c.conkey[2]::int as fokey2, c.conkey[3]::int as fokey3, c.conkey[4]::int as fokey4, c.conkey[5]::int as fokey5, c.conkey[6]::int as fokey6, c.conkey[7]::int as fokey7, c.conkey[8]::int as fokey8, c.conkey[9]::int as fokey9, c.conkey[10]::int as fokey10, c.conkey[11]::int as fokey11, c.conkey[12]::int as fokey12, c.conkey[13]::int as fokey13, c.conkey[14]::int as fokey14, c.conkey[15]::int as fokey15, c.conkey[16]::int as fokey16,
+       c.confkey[1]::int as refkey1, c.confkey[2]::int as refkey2, c.confkey[3]::int as refkey3, c.confkey[4]::int as refkey4, c.confkey[5]::int as refkey5, c.confkey[6]::int as refkey6, c.confkey[7]::int as refkey7, c.confkey[8]::int as refkey8, c.confkey[9]::int as refkey9, c.confkey[10]::int as refkey10, c.confkey[11]::int as refkey11, c.confkey[12]::int as refkey12, c.confkey[13]::int as refkey13, c.confkey[14]::int as refkey14, c.confkey[15]::int as refkey15, c.confkey[16]::int as refkey16
+from pg_constraint c where c.contype = 'f';
+
+-- The tables whose foreign keys refer to the table ('owner.table' or 'table'), as the catalog query lists them.
+create or replace function kzcompat.sp_kz170fktable(objname text)
+returns table (name text, id int, type varchar(2), uid int, owner text) language sql stable as $$
+select o.name, o.id, o.type, o.uid, kzcompat.user_name(o.uid)
+from kzcompat.sysobjects o, kzcompat.sysreferences r
+where r.reftabid = (case when strpos(objname, '.') > 0
+                         then kzcompat.table_of(split_part(objname, '.', 1), substr(objname, strpos(objname, '.') + 1))
+                         else kzcompat.table_of(null, objname) end)::oid::int
+  and r.tableid = o.id
+$$;
+
 -- Every login reads the catalog.
 grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '11';
+comment on schema kzcompat is '12';

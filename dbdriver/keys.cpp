@@ -416,18 +416,25 @@ void ReferencingTables(tagDBRequest* request)
 {
     if (!EnsureCatalog(request) || !request->statementText)
         return;
-    const int32_t id = ObjectId(request, request->statementText, request->ownerName);
-    if (!id)
-        return;
-    const CommittedCatalogRead committed(request);
     Rows rows(5);
-    if (!Select(request,
-                L"select distinct o.relname, o.oid::int, 'U', o.relnamespace::int, n.nspname from pg_constraint c "
-                L"join pg_class o on o.oid = c.conrelid join pg_namespace n on n.oid = o.relnamespace "
-                L"where c.contype = 'f' and c.confrelid = "
-                    + std::to_wstring(id) + L" order by 5, 1",
-                rows))
-        return;
+    if (request->connection && (request->connection->catalogProcMask & catalog_proc::ForeignKeyTable)) {
+        const std::wstring name = request->ownerName && *request->ownerName
+                                      ? std::wstring(request->ownerName) + L"." + request->statementText
+                                      : std::wstring(request->statementText);
+        if (!Select(request, L"exec sp_kz170fktable @objname", rows, {{L"@objname", name}}))
+            return;
+    } else {
+        const int32_t id = ObjectId(request, request->statementText, request->ownerName);
+        if (!id)
+            return;
+        const CommittedCatalogRead committed(request);
+        if (!Select(request,
+                    L"select o.name, o.id, o.type, o.uid, user_name(o.uid) from dbo.sysobjects o, dbo.sysreferences r "
+                    L"where r.reftabid = "
+                        + std::to_wstring(id) + L" and r.tableid  = o.id ",
+                    rows))
+            return;
+    }
     ItemList* list = nullptr;
     for (const auto& row : rows.values) {
         auto* table = Append<tagDBTableInfo>(request, list);
@@ -435,7 +442,8 @@ void ReferencingTables(tagDBRequest* request)
         table->objectId = _wtoi(row[1].c_str());
         table->owner = shr_StrDup(request->heap, row[4].c_str());
         table->ownerId = _wtoi(row[3].c_str());
-        table->isSystem = IsAttributeTable(table->name, table->owner) ? 1 : 0;
+        table->isView = row[2] == L"V" ? 1 : 0;
+        table->isSystem = row[2] == L"S" || IsAttributeTable(table->name, table->owner) ? 1 : 0;
     }
     request->result = reinterpret_cast<intptr_t>(list);
 }

@@ -191,7 +191,7 @@ constexpr ServerTable kServerTables[] = {
 };
 
 constexpr const wchar_t* kCatalogTables[] = {L"sysobjects",  L"syscolumns",    L"syscomments", L"sysusers",
-                                             L"sysprotects", L"sysattributes", L"syslogins"};
+                                             L"sysprotects", L"sysattributes", L"syslogins",   L"sysreferences"};
 
 const wchar_t* IsolationLevel(std::wstring_view digit)
 {

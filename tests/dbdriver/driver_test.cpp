@@ -576,8 +576,8 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
 
     // Where the server has the product's index procedure, the indexes and the first unique key come from it, the
     // same as from the catalog.
-    EXPECT_EQ(Query(L"select name from olwsystemprocs.dbo.sysobjects where name like 'sp_kz170%'"),
-              (std::vector<Row>{{L"sp_kz170index"}}));
+    EXPECT_EQ(Query(L"select name from olwsystemprocs.dbo.sysobjects where name like 'sp_kz170%' order by 1"),
+              (std::vector<Row>{{L"sp_kz170fktable"}, {L"sp_kz170index"}}));
     const auto described = [&](tagDBTableInfo& table) {
         table.objectId = 0;
         m_request->data = reinterpret_cast<intptr_t>(&table);
@@ -642,6 +642,16 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     EXPECT_STREQ(referrer->name, L"key_lines");
     EXPECT_STREQ(referrer->owner, L"public");
     EXPECT_EQ(referrer->objectId, lines.objectId);
+    // The product's procedure, where the server has it, lists the same.
+    m_request->connection->catalogProcMask = catalog_proc::ForeignKeyTable;
+    ASSERT_EQ(Run(210), 0) << m_request->messageText;
+    referring = reinterpret_cast<ItemList*>(m_request->result);
+    ASSERT_EQ(shr_ListCount(referring), 1);
+    referrer = static_cast<tagDBTableInfo*>(shr_ListFirst(referring));
+    EXPECT_STREQ(referrer->name, L"key_lines");
+    EXPECT_STREQ(referrer->owner, L"public");
+    EXPECT_EQ(referrer->objectId, lines.objectId);
+    m_request->connection->catalogProcMask = 0;
     Exec(L"drop schema other_owner cascade");
     Exec(L"drop table key_lines");
     Exec(L"drop table key_orders");
