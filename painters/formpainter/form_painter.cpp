@@ -1012,9 +1012,24 @@ void CKZWS_FormPainter::ReceiveStatement(HWND sender, const tagPDVReply& reply)
     ShowStatus(context, micro::Plain, ftext::CreatingForm);
     const bool built = BuildFromSelect(*m_current, text, ArgumentsOf(reply.arguments));
     ShowReady(context);
-    // A master or detail with a new data source is related again.
-    if (built && existing && (record.kind & (kind::Master | kind::Detail)))
+    // A master or detail with a new data source loses its relationship and is related again.
+    if (built && existing && (record.kind & (kind::Master | kind::Detail))) {
+        ClearRelation();
         PostMessageW(windows.painter, WM_COMMAND, fcmd::MasterDetail, 0);
+    }
+}
+
+// The detail's SELECT loses the conditions that tied it to the master's row. The master keeps its rowfocuschanged
+// script until the relationship is set again: the script language has no beep to put in its place.
+void CKZWS_FormPainter::ClearRelation()
+{
+    CDS_Object* detail = FirstFormControl(kind::Detail);
+    if (const HWND window = detail ? detail->ControlWindow() : nullptr) {
+        const std::wstring select = RavelinDescribe(window, L"ravelin.table.select");
+        if (const std::wstring unrelated = WithoutWhere(select); !IsNoValue(select) && unrelated != select)
+            Modify(window, L"ravelin.table.select=\"" + QuoteForModify(unrelated) + L"\"");
+        MarkModified(*detail);
+    }
 }
 
 std::wstring CKZWS_FormPainter::StyleSpecFor(const CDS_Object& control, int formKind) const

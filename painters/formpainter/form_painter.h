@@ -135,6 +135,7 @@ private:
     bool EnsureConnection();
     void OpenKeptEntry();
     void NewFromStyle();
+    void ClearRelation();
     bool ResolvesDataObject(HWND control) const;
     void AttachFormControls();
     // A form of a plain grid fills the painter, less room for the scroll bars.

@@ -210,6 +210,20 @@ protected:
         return sql;
     }
 
+    // The SQL painter beside the form's sheet, once its statement holds the text.
+    static Control SqlPainterShowing(const Control& form, const std::wstring& shown)
+    {
+        Control sql;
+        WaitFor(L"the SQL painter on " + shown, [&] {
+            for (const Control& other : Ide().Sheets()) {
+                if (other != form && other.OfClass(L"wedit"))
+                    sql = other;
+            }
+            return sql && sql.OfClass(L"wedit").Text().find(shown) != std::wstring::npos;
+        });
+        return sql;
+    }
+
     // Edit Data Source, and in the SQL painter that opens on the form's SELECT (once it shows `shown`) the statement
     // typed over and handed back; `answer` to the question whether the form may be made again. What `first` does
     // is done in the SQL painter before the typing.
@@ -908,14 +922,7 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     const Control which = WaitForDialog(L"Select Data Source");
     which.Item(form::ctl::ChooseDetail).Click();
     which.Push(L"OK");
-    Control sql;
-    WaitFor(L"the SQL painter on the detail", [&] {
-        for (const Control& other : Ide().Sheets()) {
-            if (other != sheet && other.OfClass(L"wedit"))
-                sql = other;
-        }
-        return sql && sql.OfClass(L"wedit").Text().find(L"employee") != std::wstring::npos;
-    });
+    const Control sql = SqlPainterShowing(sheet, L"employee");
     EXPECT_EQ(sql.OfClass(L"wedit").Text().find(L":emp_id"), std::wstring::npos) << "edited without its relation";
     sql.OfClass(L"wedit").Click();
     Press(VK_END, {VK_CONTROL});
@@ -925,6 +932,24 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });
     Ide().Settle();
     EXPECT_EQ(Describe(detail, L"ravelin.table.select"), related);
+
+    // A new SELECT for the master ends the relationship: the detail's SELECT loses its conditions, and the
+    // relationship dialog opens to set it up again.
+    EXPECT_NE(Describe(detail, L"ravelin.table.select").find(L"WHERE"), std::wstring::npos);
+    sheet.Command(form::fcmd::EditDataSource);
+    WaitForDialog(L"Select Data Source").Push(L"OK");
+    const Control masterSql = SqlPainterShowing(sheet, L"department");
+    masterSql.OfClass(L"wedit").Click();
+    Press(VK_END, {VK_CONTROL});
+    Type(L" ");
+    Ide().Command(kReturn);
+    AnswerDialog(L"This query may affect the current form content. OK to proceed?", L"OK");
+    const Control relateAgain = WaitForDialog(L"Select Master/Detail Relationship");
+    relateAgain.Push(L"Cancel");
+    WaitFor(L"the relationship dialog to end", [&] { return !IsWindow(relateAgain); });
+    const std::wstring unrelated = Describe(detail, L"ravelin.table.select");
+    EXPECT_EQ(unrelated.find(L"WHERE"), std::wstring::npos) << unrelated;
+    EXPECT_NE(unrelated.find(L"employee"), std::wstring::npos) << unrelated;
 
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to w_md?", L"&No");
