@@ -22,7 +22,7 @@ using namespace db;
 
 namespace {
 
-constexpr int kSchemaVersion = 12;
+constexpr int kSchemaVersion = 13;
 
 std::mutex g_readyLock;
 std::set<const tagDBConnection*> g_ready;

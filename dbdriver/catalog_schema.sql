@@ -453,9 +453,16 @@ where r.reftabid = (case when strpos(objname, '.') > 0
   and r.tableid = o.id
 $$;
 
+-- The texts of an object in the catalog's pieces, in order; number and location are the dialect's and name no
+-- other text here.
+create or replace function kzcompat.sp_kz170text(id int, number int default null, location int default null)
+returns table (text text) language sql stable as $$
+select c.text from kzcompat.syscomments c where c.id = $1 order by c.colid
+$$;
+
 -- Every login reads the catalog.
 grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '12';
+comment on schema kzcompat is '13';

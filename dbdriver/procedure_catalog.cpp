@@ -199,7 +199,11 @@ void ViewText(tagDBRequest* request)
         return;
     }
     Rows rows(1);
-    if (!Select(request, L"select text from dbo.syscomments where id = " + std::to_wstring(id), rows))
+    const bool procedure = request->connection && (request->connection->catalogProcMask & catalog_proc::Text);
+    if (!Select(request,
+                procedure ? Format(L"sp_kz170text %lu, NULL, NULL ", static_cast<unsigned long>(id))
+                          : L"select text from dbo.syscomments where id = " + std::to_wstring(id),
+                rows))
         return;
     // The catalog keeps the text in pieces of 255 characters.
     std::wstring text;

@@ -577,7 +577,7 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     // Where the server has the product's index procedure, the indexes and the first unique key come from it, the
     // same as from the catalog.
     EXPECT_EQ(Query(L"select name from olwsystemprocs.dbo.sysobjects where name like 'sp_kz170%' order by 1"),
-              (std::vector<Row>{{L"sp_kz170fktable"}, {L"sp_kz170index"}}));
+              (std::vector<Row>{{L"sp_kz170fktable"}, {L"sp_kz170index"}, {L"sp_kz170text"}}));
     const auto described = [&](tagDBTableInfo& table) {
         table.objectId = 0;
         m_request->data = reinterpret_cast<intptr_t>(&table);
@@ -1488,6 +1488,11 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
     EXPECT_GT(wide.size(), 1000u);
     EXPECT_EQ(wide.rfind(L"SELECT ", 0), 0u) << ToUtf8(wide);
     EXPECT_NE(wide.find(L"AS column_number_79"), std::wstring::npos) << ToUtf8(wide);
+    // The product's text procedure, where the server has it, gives the same text.
+    m_request->connection->catalogProcMask = catalog_proc::Text;
+    ASSERT_EQ(Run(req::ViewText), 0) << m_request->messageText;
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(m_request->result)), wide);
+    m_request->connection->catalogProcMask = 0;
     Exec(L"drop view catalog_wide");
     shr_DbSetText(m_request, &m_request->statementText, L"no_such_view");
     EXPECT_EQ(Run(req::ViewText), error::Failed);
