@@ -399,7 +399,7 @@ void ForeignKeys(tagDBRequest* request)
             key = Append<tagDBForeignKeyInfo>(request, list);
             CopyText(key->name, row[0]);
             key->table = table;
-            CopyText(key->owner, OrEmpty(table && table->owner ? table->owner : request->ownerName));
+            CopyText(key->owner, OrEmpty(request->ownerName ? request->ownerName : request->userName));
             CopyText(key->referencedTable, row[2]);
             CopyText(key->referencedOwner, row[3]);
         }

@@ -528,11 +528,14 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     EXPECT_EQ(key->columns[0], 1);
     EXPECT_STREQ(key->name, L""); // the record names no constraint
 
+    // The keys' owner is the request's owner, else the connected user.
+    shr_DbSetText(m_request, &m_request->ownerName, L"public");
     m_request->data = reinterpret_cast<intptr_t>(&lines);
     ASSERT_EQ(Run(req::ForeignKeys), 0) << m_request->messageText;
     auto* keys = reinterpret_cast<ItemList*>(m_request->result);
     ASSERT_EQ(shr_ListCount(keys), 1);
     const auto* foreign = static_cast<tagDBForeignKeyInfo*>(shr_ListFirst(keys));
+    EXPECT_STREQ(foreign->owner, L"public");
     EXPECT_STREQ(foreign->name, L"lines_order");
     EXPECT_STREQ(foreign->referencedTable, L"key_orders");
     ASSERT_EQ(foreign->keyCount, 2);
