@@ -231,7 +231,7 @@ void FillColumnValues(CriteriaRows* rows)
     int index = 0;
     for (tagPDVTable* table : PDV_Items<tagPDVTable>(rows->context->statement->tables)) {
         for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
-            rve_SetValue(rows->grid, kLeft, ++index, PDV_ColumnRefName(column, rows->context).c_str());
+            rve_SetValue(rows->grid, kLeft, ++index, PDV_QualifiedColumnName(column, rows->context).c_str());
     }
 }
 
