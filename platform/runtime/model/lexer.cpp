@@ -39,24 +39,24 @@ constexpr auto kAsciiClasses = [] {
     return classes;
 }();
 
-bool StartsWord(wchar_t c)
+[[gnu::always_inline]] inline bool StartsWord(wchar_t c)
 {
     return c < 0x80 ? (kAsciiClasses[c] & kStartsWord) != 0 : IsCharAlphaW(c);
 }
 
-bool ContinuesWord(wchar_t c)
+[[gnu::always_inline]] inline bool ContinuesWord(wchar_t c)
 {
     return c < 0x80 ? (kAsciiClasses[c] & kContinuesWord) != 0 : IsCharAlphaW(c);
 }
 
 // The first characters of the long symbols.
-bool MayStartLongSymbol(wchar_t c)
+[[gnu::always_inline]] inline bool MayStartLongSymbol(wchar_t c)
 {
     return c == L'.' || c == L':' || c == L'<' || c == L'>' || c == L'+' || c == L'-' || c == L'*' || c == L'/'
            || c == L'^';
 }
 
-bool IsBlank(wchar_t c)
+[[gnu::always_inline]] inline bool IsBlank(wchar_t c)
 {
     constexpr wchar_t kByteOrderMark = 0xFEFF;
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\f' || c == L'\v' || c == kByteOrderMark;
