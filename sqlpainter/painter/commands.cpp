@@ -258,6 +258,29 @@ void Preview(tagPDVContext* context)
         PDV_UpdateCommandState(1, context);
 }
 
+// Preview and a host's Execute: on a connection, and only for a design that the governor lets through.
+void PreviewCommand(tagPDVContext* context)
+{
+    if (!PDV_Reconnect(context))
+        return;
+    if (!context->syntaxMode && PDV_CheckGovernor(context, false) != 1) {
+        // A painter hidden while it worked is shown again with its parts, so that the design can be corrected.
+        if (context->painterWindow && !IsWindowVisible(context->painterWindow)) {
+            for (HWND window :
+                 {context->painterWindow, context->pageWindow, context->columnListWindow, context->scrollBar}) {
+                if (window)
+                    ShowWindow(window, SW_SHOW);
+            }
+        }
+        return;
+    }
+    Preview(context);
+    // A connection whose server end went away is found by the first statement that needs it: the user is asked at
+    // once to sign on again, and the rows come on the new connection.
+    if (!context->previewWindow && PDV_ConnectionLost(context) && PDV_Reconnect(context))
+        Preview(context);
+}
+
 void EditArguments(tagPDVContext* context)
 {
     tagPDVArgList* edited = PDV_EditArguments(context->painterWindow, context);
@@ -553,15 +576,7 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             UndoAll(context);
         return 0;
     case PDV_CMD_EXECUTE:
-    case PDV_CMD_PREVIEW:
-        if (PDV_Reconnect(context) && (context->syntaxMode || PDV_CheckGovernor(context, false) == 1)) {
-            Preview(context);
-            // A connection whose server end went away is found by the first statement that needs it: the user is
-            // asked at once to sign on again, and the rows come on the new connection.
-            if (!context->previewWindow && PDV_ConnectionLost(context) && PDV_Reconnect(context))
-                Preview(context);
-        }
-        return 0;
+    case PDV_CMD_PREVIEW: PreviewCommand(context); return 0;
     case PDV_CMD_SELECT_TABLES:
         if (!context->syntaxMode && PDV_Reconnect(context)) {
             PDV_SelectTables(context);

@@ -689,6 +689,23 @@ TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
     EXPECT_EQ(Workspace().Read(L"q_cross.srq"), sql);
     Ide().Command(kPreview);
     AnswerDialog(L"Cross Product join is not allowed (emp).");
+    // A painter hidden while it works is shown again, with its parts, when the preview is refused.
+    HWND hidden[4] = {};
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(sheet);
+        hidden[0] = context->painterWindow;
+        hidden[1] = context->pageWindow;
+        hidden[2] = context->columnListWindow;
+        hidden[3] = context->scrollBar;
+        for (HWND window : hidden)
+            if (window)
+                ShowWindow(window, SW_HIDE);
+    });
+    Ide().Command(kPreview);
+    AnswerDialog(L"Cross Product join is not allowed (emp).");
+    Ide().Settle();
+    for (HWND window : hidden)
+        EXPECT_TRUE(!window || IsWindowVisible(window));
     Ide().Run([](tagThis*) { shr_ProfilePutString(L"Ravelin", L"NoCrossProducts", L"0"); });
     Ide().Command(kSave);
     Ide().Settle();
