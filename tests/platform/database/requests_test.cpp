@@ -160,8 +160,33 @@ TEST_P(Requests, ATableIsFoundByItsExactNameAlone)
     ASSERT_EQ(session->Exec(L"create table " + table + L" (id integer)"), 0) << session->Message();
     const std::wstring stem = table.substr(0, table.size() - 1);
     const std::wstring cases[] = {stem + L"_", stem + L"%", L"%", L"c_nary" + table.substr(6), L"%" + table.substr(1)};
-    for (const std::wstring& name : cases)
+    for (const std::wstring& name : cases) {
         EXPECT_EQ(shr_DbTableFind(request, name.c_str()), nullptr) << name;
+        // The requests that take a name themselves answer for that name alone too.
+        const auto names = [&](int code) {
+            std::vector<std::wstring> found;
+            shr_DbSetText(request, &request->statementText, name.c_str());
+            request->data = 0;
+            if (session->Run(code) == 0) {
+                for (const tagDBTableInfo* table : Items<tagDBTableInfo>(reinterpret_cast<void*>(request->result)))
+                    found.push_back(table->name);
+            }
+            return found;
+        };
+        if (name != L"%") {
+            EXPECT_EQ(names(req::ListTablesByName), std::vector<std::wstring>{}) << name;
+            EXPECT_EQ(names(req::TableWithAttributes), std::vector<std::wstring>{}) << name;
+            shr_DbSetText(request, &request->statementText, name.c_str());
+            request->argument = -1;
+            EXPECT_EQ(session->Run(req::ObjectId), 0) << name;
+            EXPECT_EQ(request->result, 0) << name;
+        }
+        tagDBTableInfo named{};
+        CopyText(named.name, name);
+        request->data = reinterpret_cast<intptr_t>(&named);
+        EXPECT_NE(session->Run(req::Columns), 0) << name;
+        request->data = 0;
+    }
     const tagDBTableInfo* found = FindTable(table.c_str());
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(std::wstring(found->name), table);
