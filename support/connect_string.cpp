@@ -20,6 +20,11 @@ std::vector<ConnectPair> SplitConnectString(std::wstring_view text)
         const size_t equals = text.find(L'=', at);
         if (equals == std::wstring_view::npos)
             break;
+        // A part without "=" names nothing; the key after it starts at the next part, not before the ";".
+        if (const size_t separator = text.find(L';', at); separator < equals) {
+            at = separator + 1;
+            continue;
+        }
         const size_t start = at;
         ConnectPair pair{std::wstring(Trim(text.substr(at, equals - at))), {}, {}};
         at = equals + 1;

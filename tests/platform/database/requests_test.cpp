@@ -522,6 +522,7 @@ TEST_P(Requests, TheLoginTextNamesNoPassword)
         {nullptr, L"LogPass='s3cret',ConnectString='DSN=x;UID=kz'", {L"s3cret"}},
         {nullptr, L"ConnectString='DSN=x;UID=kz',logpass=s3cret,DS_Password='dir''s'", {L"s3cret", L"dir"}},
         {L"DSN=x;UID=kz;PWD={in;server}", L"Async=1", {L"in;", L"server}"}},
+        {nullptr, L"ConnectString='DSN=x;UID=kz;NoValue;Pwd=after'", {L"after"}},
     };
     for (const Case& c : cases) {
         shr_DbSetText(request, &request->logPass, L"typed");

@@ -107,6 +107,7 @@ TEST_F(ProfileStore, EverySecretOfDbParmIsStoredProtectedWhole)
         {L"ConnectString='DSN=a;password = spaced ;UID=b'", L"spaced", L"ConnectString='DSN=a;UID=b'", {L"spaced"}},
         {L"ConnectString='DSN=a;Password=one;PWD=two'", L"one", L"ConnectString='DSN=a'", {L"one", L"two"}},
         {L"LogPass='s3cret',Release=15", L"s3cret", L"Release=15", {L"s3cret"}},
+        {L"ConnectString='DSN=a;NoValue;PWD=after;UID=b'", L"after", L"ConnectString='DSN=a;UID=b'", {L"after"}},
         {L"ConnectString='DSN=a;UID=b'", L"", L"ConnectString='DSN=a;UID=b'", {}},
     };
     for (const Case& c : cases) {
