@@ -71,6 +71,11 @@ std::wstring JoinConnectString(const std::vector<ConnectPair>& pairs)
     return text;
 }
 
+std::span<const wchar_t* const> SecretKeys()
+{
+    return kSecretKeys;
+}
+
 bool IsSecretKey(std::wstring_view key)
 {
     key = Trim(key);

@@ -4,6 +4,7 @@
 // braced value holds what would end it (a "}" in it doubled), a plain one ends at the next ";". And the keys whose
 // values are secrets, so that every text that is shown, traced or stored can leave them out.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ std::wstring ConnectStringValue(std::wstring_view connectString, std::wstring_vi
 
 // PWD, Password, LogPass and the other password keys of the product's drivers, in any case.
 bool IsSecretKey(std::wstring_view key);
+std::span<const wchar_t* const> SecretKeys();
 // The text without its secret pairs; the others stay as they are written.
 std::wstring WithoutSecrets(std::wstring_view connectString);
 // The value of the first secret key (PWD or Password before the others), or empty.

@@ -32,6 +32,9 @@ constexpr TextValue kTexts[] = {
     {L"DBParm", &Profile::dbParm},
 };
 
+// DBParm's secret parameters, as a DBParm text of their own.
+constexpr wchar_t kDbParmSecrets[] = L"DBParmSecrets";
+
 constexpr TextValue kSecrets[] = {
     {L"LogPassword", &Profile::logPassword},
     {L"DatabasePassword", &Profile::databasePassword},
@@ -82,7 +85,41 @@ Profile WithoutPasswordsInDbParm(Profile profile)
         profile.logPassword = logPass;
         profile.dbParm = WithoutDbParmValue(profile.dbParm, L"LogPass");
     }
+    // A server or database name may hold a whole connect string, with its password.
+    for (std::wstring* name : {&profile.serverName, &profile.database}) {
+        const std::wstring cleanedName = WithoutSecrets(*name);
+        if (cleanedName == *name)
+            continue;
+        if (profile.logPassword.empty())
+            profile.logPassword = SecretOf(*name);
+        *name = cleanedName;
+    }
     return profile;
+}
+
+// The other secret parameters of DBParm (a directory's password, ...) are the driver's, not the log-in's: they are
+// kept apart, protected, and put back into DBParm when the profile is read.
+std::wstring TakeSecretParameters(std::wstring& dbParm)
+{
+    std::wstring secrets;
+    for (const wchar_t* key : SecretKeys()) {
+        const std::wstring value = DbParmValue(dbParm, key);
+        if (value.empty())
+            continue;
+        secrets = WithDbParmValue(secrets, key, value);
+        dbParm = WithoutDbParmValue(dbParm, key);
+    }
+    return secrets;
+}
+
+std::wstring WithSecretParameters(std::wstring dbParm, const std::wstring& secrets)
+{
+    for (const wchar_t* key : SecretKeys()) {
+        const std::wstring value = DbParmValue(secrets, key);
+        if (!value.empty())
+            dbParm = WithDbParmValue(dbParm, key, value);
+    }
+    return dbParm;
 }
 
 bool IsTrue(const std::optional<std::wstring>& text)
@@ -110,6 +147,7 @@ std::optional<Profile> ReadProfile(const std::wstring& name)
         profile.*value.field = key.Text(value.name).value_or(L"");
     for (const TextValue& value : kSecrets)
         profile.*value.field = ReadSecret(key, value.name);
+    profile.dbParm = WithSecretParameters(profile.dbParm, ReadSecret(key, kDbParmSecrets));
     profile.autoCommit = IsTrue(key.Text(L"AutoCommit"));
     profile.prompt = IsTrue(key.Text(L"Prompt"));
     return profile;
@@ -119,12 +157,15 @@ HRESULT WriteProfile(const Profile& written)
 {
     if (!IsValidProfileName(written.name))
         return E_INVALIDARG;
-    const Profile profile = WithoutPasswordsInDbParm(written);
+    Profile profile = WithoutPasswordsInDbParm(written);
+    const std::wstring secretParameters = TakeSecretParameters(profile.dbParm);
     // Protect first, so that a failure leaves no half-written profile.
     for (const TextValue& value : kSecrets) {
         if (!(profile.*value.field).empty() && !ProtectSecret(profile.*value.field))
             return E_FAIL;
     }
+    if (!secretParameters.empty() && !ProtectSecret(secretParameters))
+        return E_FAIL;
     const Key key = ProfilesKey(KEY_ALL_ACCESS).Create(profile.name);
     if (!key)
         return E_FAIL;
@@ -136,6 +177,8 @@ HRESULT WriteProfile(const Profile& written)
         if (FAILED(WriteSecret(key, value.name, profile.*value.field)))
             return E_FAIL;
     }
+    if (FAILED(WriteSecret(key, kDbParmSecrets, secretParameters)))
+        return E_FAIL;
     if (FAILED(key.SetText(L"AutoCommit", profile.autoCommit ? L"1" : L"0"))
         || FAILED(key.SetText(L"Prompt", profile.prompt ? L"1" : L"0")))
         return E_FAIL;

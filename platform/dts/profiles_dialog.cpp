@@ -23,9 +23,12 @@ std::wstring Destination(const Profile& profile)
     const std::wstring connectString = DbParmValue(profile.dbParm, L"ConnectString");
     if (!connectString.empty())
         return ShownConnectString(connectString);
-    if (profile.serverName.empty())
-        return profile.database;
-    return profile.database.empty() ? profile.serverName : profile.serverName + L" / " + profile.database;
+    // A server or database name may hold a connect string, with a password: it is shown without.
+    const std::wstring server = ShownConnectString(profile.serverName);
+    const std::wstring database = ShownConnectString(profile.database);
+    if (server.empty())
+        return database;
+    return database.empty() ? server : server + L" / " + database;
 }
 
 class ProfilesDialog final : public KZDialog {

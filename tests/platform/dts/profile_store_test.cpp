@@ -124,6 +124,47 @@ TEST_F(ProfileStore, EverySecretOfDbParmIsStoredProtectedWhole)
     }
 }
 
+// A secret parameter of the driver's own in DBParm is stored protected and read back into DBParm; a server or database
+// name that holds a connect string is stored without its password, which becomes the profile's when it has none.
+TEST_F(ProfileStore, TheDriversSecretsAndThoseOfAServerNameAreStoredProtected)
+{
+    struct Case {
+        Profile written;
+        Profile read; // of which the names, DBParm and password are compared
+        std::vector<const wchar_t*> parts;
+    };
+    const Case cases[] = {
+        {{.dbParm = L"Release=15,DS_Password='dir''s key'"},
+         {.dbParm = L"Release=15,DS_Password='dir''s key'"},
+         {L"dir's key", L"dir''s key"}},
+        {{.dbParm = L"PWD=in_parm,LogPassword='other',Async=1"},
+         {.dbParm = L"Async=1,PWD='in_parm',LogPassword='other'"},
+         {L"in_parm", L"other"}},
+        {{.serverName = L"DSN=a;UID=b;PWD={p;w}", .database = L"Database=d; Password = dbpw"},
+         {.serverName = L"DSN=a;UID=b", .logPassword = L"p;w", .database = L"Database=d"},
+         {L"p;w", L"dbpw"}},
+        {{.serverName = L"DSN=a;PWD=second", .logPassword = L"typed"},
+         {.serverName = L"DSN=a", .logPassword = L"typed"},
+         {L"second", L"typed"}},
+    };
+    for (const Case& c : cases) {
+        Profile written = c.written;
+        written.name = L"Secrets";
+        written.dbms = L"QVJ";
+        ASSERT_EQ(dts::WriteProfile(written), S_OK);
+        const std::string stored = StoredProfileBytes(L"Secrets");
+        for (const wchar_t* part : c.parts)
+            EXPECT_FALSE(HoldsSecret(stored, part)) << c.written.dbParm << c.written.serverName << " stores " << part;
+        const auto read = dts::ReadProfile(L"Secrets");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->serverName, c.read.serverName);
+        EXPECT_EQ(read->database, c.read.database);
+        EXPECT_EQ(read->dbParm, c.read.dbParm);
+        EXPECT_EQ(read->logPassword, c.read.logPassword);
+        ASSERT_EQ(dts::DeleteProfile(L"Secrets"), S_OK);
+    }
+}
+
 // A braced password that holds the separator and a brace is kept whole, and the profile connects with it.
 TEST_F(ProfileStore, AProfileWithABracedPasswordConnectsWithItWhole)
 {
