@@ -218,6 +218,8 @@ TEST_F(PainterTest, ATextTheDatabaseRefusesIsAskedAboutInOneBox)
         });
     };
     Ide().Command(kConvert);
+    WaitForDialog(L"Do you want to continue in graphic mode?");
+    SaveScreenshot(L"sql painter refused text asked in one box");
     const std::wstring said = AnswerDialog(L"Do you want to continue in graphic mode?", L"&No");
     EXPECT_NE(said.find(L"incomplete input"), std::wstring::npos) << std::string(said.begin(), said.end());
     Ide().Settle();
