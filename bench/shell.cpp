@@ -6,6 +6,8 @@
 
 #include <psapi.h>
 
+#include <chrono>
+
 namespace kz::test {
 namespace {
 
@@ -20,8 +22,16 @@ double ProcessorSeconds()
     return seconds(kernel) + seconds(user);
 }
 
+// The times from the program's creation at which a start reached each of its steps as seen from outside: the
+// process first waiting for input, its window shown, and its window answering a message.
+struct StartSteps {
+    double firstIdle = 0;
+    double shown = 0;
+    double answered = 0;
+};
+
 // From starting the program until its window is up and it waits for input; the program is closed again afterwards.
-double StartSeconds(std::wstring program, const wchar_t* windowClass, double* megabytes)
+double StartSeconds(std::wstring program, const wchar_t* windowClass, double* megabytes, StartSteps* steps = nullptr)
 {
     PROCESS_INFORMATION process{};
     const auto end = [&] {
@@ -36,13 +46,22 @@ double StartSeconds(std::wstring program, const wchar_t* windowClass, double* me
         CloseHandle(process.hProcess);
     };
     const ScopeExit last(end);
-    return MedianSeconds(1, [&] {
+    StartSteps taken;
+    const auto begun = std::chrono::steady_clock::now();
+    const auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(); };
+    const double seconds = MedianSeconds(1, [&] {
         STARTUPINFOW startup = {sizeof startup};
         CreateProcessW(nullptr, program.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
         WaitForInputIdle(process.hProcess, kPatienceMs);
+        taken.firstIdle = since();
         WaitFor(windowClass, [&] { return IsWindowVisible(FindWindowW(windowClass, nullptr)); });
+        taken.shown = since();
         SendMessageW(FindWindowW(windowClass, nullptr), WM_NULL, 0, 0);
+        taken.answered = since();
     });
+    if (steps)
+        *steps = taken;
+    return seconds;
 }
 
 double Median(std::vector<double> figures)
@@ -52,6 +71,7 @@ double Median(std::vector<double> figures)
 }
 
 struct Starts {
+    std::vector<StartSteps> steps, notepadSteps;
     double ofNotepad; // the median of each start over the notepad start just before it
     double lessPause; // the same, less the logo's pause
     double seconds;   // the median start
@@ -65,8 +85,9 @@ Starts StartsOfNotepad(double pause)
     Starts starts{};
     std::vector<double> ratios, lessPause, shell;
     for (int run = 0; run < kRuns; ++run) {
-        const double notepad = StartSeconds(L"notepad.exe", L"Notepad", &starts.notepadMegabytes);
-        shell.push_back(StartSeconds(L"kz170.exe", kFrameClass, &starts.megabytes));
+        const double notepad =
+            StartSeconds(L"notepad.exe", L"Notepad", &starts.notepadMegabytes, &starts.notepadSteps.emplace_back());
+        shell.push_back(StartSeconds(L"kz170.exe", kFrameClass, &starts.megabytes, &starts.steps.emplace_back()));
         ratios.push_back(shell.back() / notepad);
         lessPause.push_back((shell.back() - pause) / notepad);
     }
@@ -76,11 +97,27 @@ Starts StartsOfNotepad(double pause)
     return starts;
 }
 
+// The median time of each step of the starts, for the IDE and for notepad.
+void PrintSteps(const char* what, const Starts& starts)
+{
+    const auto median = [](const std::vector<StartSteps>& steps, double StartSteps::*step) {
+        std::vector<double> times;
+        for (const StartSteps& each : steps)
+            times.push_back(each.*step);
+        return Median(times);
+    };
+    for (const auto& [name, steps] : {std::pair("IDE", &starts.steps), std::pair("notepad", &starts.notepadSteps)})
+        printf("%s, %s: first waits for input %.3f s, window shown %.3f s, answers %.3f s\n", what, name,
+               median(*steps, &StartSteps::firstIdle), median(*steps, &StartSteps::shown),
+               median(*steps, &StartSteps::answered));
+}
+
 TEST(Shell, Start)
 {
     const Ide settings;
     const Starts plain = StartsOfNotepad(0);
     printf("notepad %.0f MB, shell %.3f s\n", plain.notepadMegabytes, plain.seconds);
+    PrintSteps("without the logo", plain);
     ReportAtMost("start to an idle frame without the logo, in starts of notepad", plain.ofNotepad, 1.5, "x");
     ReportAtMost("working set after the start, shared pages included", plain.megabytes, 60, "MB");
 
@@ -91,6 +128,7 @@ TEST(Shell, Start)
     shr_ProfilePutString(L"kz", L"Logo", L"0");
     printf("with the logo %.3f s, %.2f starts of notepad, of which the logo's pause is 1.5 s\n", withLogo.seconds,
            withLogo.ofNotepad);
+    PrintSteps("with the logo", withLogo);
     ReportAtMost("start to an idle frame with the logo, less its pause, in starts of notepad", withLogo.lessPause, 1.5,
                  "x");
 }
