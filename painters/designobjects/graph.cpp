@@ -408,6 +408,9 @@ void CDS_Graph::RefreshAxisRows()
     RebuildRow(Row::RoundToUnitRow, type < std::size(kUnits) ? kUnits[type] : kUnits[0]);
     for (int row = Row::LabelRow; row < Row::TextObjectRow; ++row)
         ShowRow(static_cast<Row>(row));
+    // Numbers round to a number only.
+    if (axis.dataType == AxisDataType::Double)
+        m_rows.SetText(RowName(Row::RoundToUnitRow), L"8");
     EnableAxisRows();
 }
 

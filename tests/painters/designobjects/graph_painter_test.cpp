@@ -99,7 +99,8 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     reopened.Close();
 }
 
-// A graph's text and background colours, typed in the properties view, are the graph's at once.
+// A graph's text and background colours, typed in the properties view, are the graph's at once; its value axis
+// of numbers shows that it rounds to a number.
 TEST_F(GraphPainter, AGraphShowsItsNewColoursAtOnce)
 {
     const PainterDriver painter = NewWindow();
@@ -124,6 +125,17 @@ TEST_F(GraphPainter, AGraphShowsItsNewColoursAtOnce)
         EXPECT_EVENTUALLY(settings().*field == color) << row;
     }
     SaveScreenshot(L"graph-new-colours");
+
+    // A value axis of numbers rounds to a number: its unit is shown so. The axis is chosen in the row above Label,
+    // whose label is that of its group too.
+    painter.GoToProperty(L"Label");
+    Press(VK_UP);
+    Type(L"V");
+    Press(VK_RETURN);
+    Settle(painter.Sheet());
+    Choose(painter, L"DataType", L"a");
+    EXPECT_BECOMES(painter.Property(L"DataType"), L"adtDouble!");
+    EXPECT_BECOMES(painter.Property(L"RoundToUnit"), L"rndNumber!");
 }
 
 } // namespace
