@@ -19,6 +19,17 @@ struct ObjectName {
     int type;
 };
 
+// Bytes that are not UTF-8 would be stored as replacement characters: such a source is refused instead.
+Outcome CheckUtf8(const Session& session, const ObjectName& object, std::string_view bytes)
+{
+    if (session.Config().ImportEncoding != KZKELP_UTF8)
+        return {};
+    const size_t mark = bytes.starts_with(ExportFileMark(KZKELP_UTF8)) ? ExportFileMark(KZKELP_UTF8).size() : 0;
+    if (const auto bad = FirstInvalidUtf8(bytes.substr(mark)))
+        return failure::SourceNotUtf8(object.name, std::to_wstring(mark + *bad));
+    return {};
+}
+
 // Stores sources. Those that follow each other into one library share a commit.
 class SourceWriter {
 public:
@@ -38,12 +49,7 @@ public:
             m_library.emplace(m_path = object.library, LibMode::Write);
 
         const std::string_view bytes(static_cast<const char*>(source), size);
-        if (m_session.Config().ImportEncoding == KZKELP_UTF8) {
-            // Bytes that are not UTF-8 would be stored as replacement characters: the source is refused instead.
-            const size_t mark = bytes.starts_with(ExportFileMark(KZKELP_UTF8)) ? ExportFileMark(KZKELP_UTF8).size() : 0;
-            if (const auto bad = FirstInvalidUtf8(bytes.substr(mark)))
-                return failure::SourceNotUtf8(object.name, std::to_wstring(mark + *bad));
-        }
+        KZ_RETURN_FAILURE(CheckUtf8(m_session, object, bytes));
         const auto decoded = DecodeImport(bytes, m_session.Config().ImportEncoding);
         if (!decoded)
             return failure::SourceHoldsNul(object.name);
@@ -152,6 +158,9 @@ ObjectName ReadObjectName(const Session& session, KZKELP_Text library, KZKELP_Te
 Outcome Import(const Session& session, std::span<const ObjectName> objects, const KZKELP_Text* comments,
                const void* const* sources, const int* sizes, KZKELP_CompileCallback callback, void* userData)
 {
+    // A list one of whose sources is not UTF-8 stores none of them, as its message says.
+    for (size_t i = 0; i < objects.size(); ++i)
+        KZ_RETURN_FAILURE(CheckUtf8(session, objects[i], {static_cast<const char*>(sources[i]), size_t(sizes[i])}));
     SourceWriter writer(session);
     Outcome written;
     for (size_t i = 0; i < objects.size() && !written.Failed(); ++i)

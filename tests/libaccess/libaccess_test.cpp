@@ -440,6 +440,24 @@ TEST_F(LibraryAccess, ImportRefusesBytesThatAreNotUtf8AndNamesWhere)
             << test.bytes;
         EXPECT_EQ(source, L"kept") << test.bytes;
     }
+
+    // In a list, a source that is not UTF-8 keeps the well-formed ones before it out of the library too.
+    Configure({.ImportEncoding = KZKELP_UTF16});
+    ASSERT_EQ(Import(L"q", KZKELP_QUERY, L"kept"), 0);
+    Configure({.ImportEncoding = KZKELP_UTF8});
+    const std::string good = "select 'new'", bad = "select '\xED\xA0\x80'";
+    const KZKELP_Text libraries[] = {kA, kA}, names[] = {L"q", L"r"}, comments[] = {nullptr, nullptr};
+    const int types[] = {KZKELP_QUERY, KZKELP_QUERY};
+    const void* sources[] = {good.data(), bad.data()};
+    const int sizes[] = {static_cast<int>(good.size()), static_cast<int>(bad.size())};
+    EXPECT_EQ(
+        KELP(CompileEntryImportList)(m_session, libraries, names, types, comments, sources, sizes, 2, nullptr, nullptr),
+        KZKELP_INVALID_ARGUMENT);
+    EXPECT_EQ(Error(), L"The source of 'r' is not valid UTF-8 at byte offset 8; nothing was stored");
+    std::wstring source;
+    EXPECT_EQ(Library(kA, LibMode::Read).ReadSource(L"q.srq", source), LibStatus::Ok);
+    EXPECT_EQ(source, L"kept");
+    EXPECT_FALSE(Library(kA, LibMode::Read).Has(L"r.srq"));
 }
 
 TEST_F(LibraryAccess, EightBitExportWithoutTheSizeAlwaysEndsWithATerminator)
