@@ -97,7 +97,8 @@ private:
     const wchar_t* ApplicationLibrary() const { return m_context->appRecord ? m_context->appRecord->library : L""; }
     const wchar_t* ApplicationName() const { return m_context->appRecord ? m_context->appRecord->name : nullptr; }
 
-    std::wstring InitialList() const
+    // Null: the editor's own, the session's list.
+    std::optional<std::wstring> InitialList() const
     {
         switch (m_row.page) {
         case ListPage::Library: {
@@ -111,7 +112,7 @@ private:
         case ListPage::Query:
         default: {
             if (InDesigner())
-                return ListText(RuntimeList(m_context));
+                return std::nullopt;
             // Where new queries go first, then the rest of what the session reads.
             KZStringPtr first;
             std::wstring list = SUCCEEDED(dev_GetDefaultLibrary(m_context, first.Out())) && !first.View().empty()
@@ -128,8 +129,10 @@ private:
     void Fill()
     {
         EnterFolder();
-        const std::wstring list = InitialList();
-        SetItemText(library_list_page::ListEdit, list);
+        const std::optional<std::wstring> initial = InitialList();
+        dev_LibListEditDialog(m_context, LibListEdit::Fill, m_window, Item(library_list_page::ListEdit),
+                              initial ? initial->c_str() : nullptr, nullptr);
+        const std::wstring list = ItemText(library_list_page::ListEdit);
         // Objects of other libraries than the application's that painters hold keep the list as it is.
         int inUse = m_context->session ? vm_GroupCountInUse(m_context->session) : 0;
         if (inUse > 0 && m_context->appRecord
@@ -164,12 +167,18 @@ private:
     LRESULT Apply()
     {
         if (IsWindowEnabled(Item(library_list_page::ListEdit))) {
-            const std::wstring list = ItemText(library_list_page::ListEdit);
-            // Queries need a library to go into; the check of a list says itself why it refuses one.
-            if (m_row.page == ListPage::Query && !InDesigner() && Trim(list).empty()) {
+            // Queries need a library to go into; the editor says itself why it refuses a list.
+            if (m_row.page == ListPage::Query && !InDesigner() && Trim(ItemText(library_list_page::ListEdit)).empty()) {
                 ShowMessage(m_context, m_window, MB_ICONWARNING | MB_OK, text::LibraryListEmpty);
                 return PSNRET_INVALID;
             }
+            BOOL ok = FALSE;
+            wchar_t* edited = dev_LibListEditDialog(m_context, LibListEdit::Validate, m_window,
+                                                    Item(library_list_page::ListEdit), nullptr, &ok);
+            if (!ok || !edited)
+                return PSNRET_INVALID;
+            const std::wstring list = edited;
+            shr_MemFree(m_context->heap, edited);
             if (FAILED(Store(list)))
                 return PSNRET_INVALID;
         }
@@ -191,26 +200,24 @@ private:
         }
         case ListPage::Query:
         default:
+            if (!InDesigner())
+                return dev_SetLibListNoApp(m_context, list.c_str());
             if (list.empty())
-                return InDesigner() ? S_OK : E_FAIL;
+                return S_OK;
             KZ_RETURN_IF_FAILED(dev_LibListPrepare(m_context, library, nullptr, list.c_str()));
             // Without an application the list's own first library leads it.
             const std::wstring leading = *library ? std::wstring(library) : Split(list, L';').front();
-            return dev_LibListSet(m_context, leading.c_str(), nullptr, list.c_str(), InDesigner());
+            return dev_LibListSet(m_context, leading.c_str(), nullptr, list.c_str(), TRUE);
         }
     }
 
     void Browse()
     {
-        wchar_t chosen[MAX_PATH] = L"";
-        if (!KZ_FileOpenDlg(m_context, m_window, LoadText(text::LibraryListTitle).c_str(), L"kzl",
-                            LoadText(text::LibraryFilter).c_str(), chosen, nullptr, FALSE))
-            return;
-        std::wstring list = ItemText(library_list_page::ListEdit);
-        if (!list.empty() && list.back() != L';')
-            list += L";";
-        SetItemText(library_list_page::ListEdit, list + chosen + L";");
-        PropSheet_Changed(GetParent(m_window), m_window);
+        BOOL changed = FALSE;
+        dev_LibListEditDialog(m_context, LibListEdit::Browse, m_window, Item(library_list_page::ListEdit), nullptr,
+                              &changed);
+        if (changed)
+            PropSheet_Changed(GetParent(m_window), m_window);
     }
 
     void EnterFolder() const

@@ -5,10 +5,9 @@
 namespace kz::text {
 
 constexpr TextId LibraryListTitle = 10225;
-constexpr TextId LibraryListStyle = 10259;
-constexpr TextId LibraryListQuery = 10280;
+constexpr TextId LibraryListStyle = 10223;
+constexpr TextId LibraryListQuery = 10224;
 constexpr TextId LibraryListEmpty = 10284;
-constexpr TextId LibraryFilter = 10230;
 constexpr TextId TemporaryWorkspace = 10265;
 constexpr TextId AskCloseTargetPainters = 10336;
 constexpr TextId TemporaryTarget = 10343;

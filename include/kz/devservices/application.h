@@ -83,6 +83,19 @@ KZ_API HRESULT dev_LibListPrepare(RuntimeContext* context, const wchar_t* librar
 KZ_API HRESULT dev_LibListSet(RuntimeContext* context, const wchar_t* library, const wchar_t* name, const wchar_t* list,
                               BOOL syncProjects);
 
+// The editor of a list in an edit control: Fill shows the text (null: the session's list), Validate answers the edited
+// list on the context's heap, or null with *ok false after telling the user why it is refused; Browse lets the user
+// pick a library and adds it, *ok true when the edit changed.
+namespace LibListEdit {
+constexpr int Fill = 0;
+constexpr int Validate = 1;
+constexpr int Browse = 2;
+} // namespace LibListEdit
+KZ_API wchar_t* dev_LibListEditDialog(RuntimeContext* context, int mode, HWND parent, HWND edit, const wchar_t* initial,
+                                      BOOL* ok);
+// Sets the list of the variants that open objects without an application; its first library leads it.
+KZ_API HRESULT dev_SetLibListNoApp(RuntimeContext* context, const wchar_t* list);
+
 // Where new objects go: the library last saved into, or else the application's. Fails without an application.
 KZ_API HRESULT dev_GetDefaultLibrary(RuntimeContext* context, IKZ_String** library);
 KZ_API HRESULT dev_SetDefaultLibrary(RuntimeContext* context, const wchar_t* library);

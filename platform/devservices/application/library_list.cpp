@@ -3,7 +3,9 @@
 #include "kz/devservices/application.h"
 #include "kz/runtime/context.h"
 #include "kz/runtime/session.h"
+#include "kz/shared/dialogs.h"
 #include "kz/shared/keys.h"
+#include "kz/shared/memory.h"
 #include "platform/devservices/application/texts.h"
 #include "support/file.h"
 #include "support/library.h"
@@ -11,6 +13,8 @@
 #include "support/services.h"
 #include "support/shell_site.h"
 #include "support/string_ptr.h"
+#include "support/text.h"
+#include "support/window.h"
 
 namespace kz {
 namespace {
@@ -120,6 +124,70 @@ HRESULT dev_LibListSet(RuntimeContext* context, const wchar_t* library, const wc
     if (IKZ_ShellSite* site = shr_GetShellSite())
         site->LibraryListChanged(context, after.c_str(), syncProjects);
     return S_OK;
+}
+
+wchar_t* dev_LibListEditDialog(RuntimeContext* context, int mode, HWND parent, HWND edit, const wchar_t* initial,
+                               BOOL* ok)
+{
+    BOOL done = FALSE;
+    wchar_t* result = nullptr;
+    switch (mode) {
+    case LibListEdit::Fill: {
+        // Without a text the editor shows what the session reads.
+        std::wstring text = initial ? std::wstring(initial) : std::wstring();
+        if (!initial) {
+            for (const std::wstring& library : SessionLibraries(context))
+                text += library + L";";
+        }
+        SetWindowTextW(edit, text.c_str());
+        done = TRUE;
+        break;
+    }
+    case LibListEdit::Validate: {
+        const std::wstring list = WindowText(edit);
+        if (SUCCEEDED(dev_LibListPrepare(context, nullptr, nullptr, list.c_str()))) {
+            result = shr_StrDup(context->heap, list.c_str());
+            done = result != nullptr;
+        }
+        break;
+    }
+    case LibListEdit::Browse: {
+        std::wstring filter = LoadText(text::LibraryFilter) + L'|';
+        std::ranges::replace(filter, L'|', L'\0');
+        const std::wstring title = LoadText(text::LibraryBrowseTitle);
+        wchar_t path[MAX_PATH] = L"";
+        OPENFILENAMEW request{.lStructSize = sizeof request, .hwndOwner = parent};
+        request.lpstrFilter = filter.c_str();
+        request.lpstrFile = path;
+        request.nMaxFile = ARRAYSIZE(path);
+        request.lpstrTitle = title.c_str();
+        request.lpstrDefExt = L"kzl";
+        request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+        if (!shr_GetOpenFileName(&request))
+            break;
+        std::wstring list = WindowText(edit);
+        if (!list.empty() && list.back() != L';')
+            list += L";";
+        SetWindowTextW(edit, (list + path + L";").c_str());
+        done = TRUE;
+        break;
+    }
+    default: break;
+    }
+    if (ok)
+        *ok = done;
+    return result;
+}
+
+HRESULT dev_SetLibListNoApp(RuntimeContext* context, const wchar_t* list)
+{
+    // Without an application the list's own first library leads it.
+    const Libraries listed = SplitLibraryList(list);
+    if (listed.empty())
+        return E_INVALIDARG;
+    const std::wstring leading =
+        context->appRecord && *context->appRecord->library ? std::wstring(context->appRecord->library) : listed.front();
+    return dev_LibListSet(context, leading.c_str(), nullptr, list, FALSE);
 }
 
 HRESULT dev_GetDefaultLibrary(RuntimeContext* context, IKZ_String** library)

@@ -114,6 +114,16 @@ TEST(LibraryList, TheReportingStylePageKeepsTheFirstAndLastLibraryAroundTheEdit)
         ASSERT_TRUE(CopyFileW(sample.LibraryPath().c_str(), copy.c_str(), FALSE));
     ide.Start(L"-reporting /appname sample /library " + sample.LibraryPath());
 
+    // The page titles are the shell's strings 10223 and 10224.
+    const HMODULE shell = LoadLibraryExW(L"kzsys170.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(shell);
+    for (const auto& [id, title] : {std::pair{10223u, L"Style"}, std::pair{10224u, L"Query"}}) {
+        wchar_t loaded[32] = {};
+        LoadStringW(shell, id, loaded, 32);
+        EXPECT_STREQ(loaded, title) << id;
+    }
+    FreeLibrary(shell);
+
     const auto styleList = [&](const std::wstring& edited) {
         ide.Command(cmd::LibraryList);
         const Control sheet = WaitForDialog(L"Library List");
@@ -144,7 +154,21 @@ TEST(LibraryList, TheReportingStylePageKeepsTheFirstAndLastLibraryAroundTheEdit)
     sheet.Push(L"OK");
     EXPECT_NE(AnswerDialog(L"The library list is empty.").find(L"Name at least one library."), std::wstring::npos);
     EXPECT_TRUE(IsWindowVisible(sheet));
-    sheet.Push(L"Cancel");
+    // A library that cannot be read is refused by the list's editor, which says which.
+    const std::wstring missing = ide.Folder().Path(L"missing.kzl");
+    sheet.OfClass(L"Edit").SetText(second + L";" + missing);
+    sheet.Push(L"OK");
+    EXPECT_NE(AnswerDialog(L"Could not open the library").find(missing), std::wstring::npos);
+    EXPECT_TRUE(IsWindowVisible(sheet));
+    // A list it takes is the session's, led by the application's library.
+    sheet.OfClass(L"Edit").SetText(second + L";");
+    sheet.Push(L"OK");
+    ide.Settle();
+    ide.Command(cmd::LibraryList);
+    const Control again = WaitForDialog(L"Library List");
+    again.OfClass(WC_TABCONTROLW).Select(L"Query");
+    EXPECT_EQ(again.OfClass(L"Edit").Text(), sample.LibraryPath() + L";" + second + L";");
+    again.Push(L"Cancel");
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
