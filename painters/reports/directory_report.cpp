@@ -1,9 +1,11 @@
 // The directory of one library: a section for each kind of object, its entries in name order with their date, time,
 // size and comment.
 
+#include "kz/painters/reports.h"
 #include "kz/runtime/session.h"
 #include "kz/runtime/system_types.h"
 #include "kz/shared/library_file.h"
+#include "kz/shared/memory.h"
 #include "painters/reports/report_kinds.h"
 #include "painters/surface/runtime_owners.h"
 #include "support/text.h"
@@ -103,7 +105,16 @@ public:
                 return;
         }
         std::vector<std::wstring> entries;
-        shr_LibDirEnum(m_file, nullptr, &DirectoryReport::Collect, &entries);
+        if (ItemList* collected = shr_ListCreate(m_run.Context()->heap, 0)) {
+            PrintLibDirNames walk{collected, m_run.Context()};
+            shr_LibDirEnum(m_file, nullptr, PW_PrintLibDirEnum, &walk);
+            for (auto* name = static_cast<wchar_t*>(shr_ListFirst(collected)); name;
+                 name = static_cast<wchar_t*>(shr_ListNext(collected))) {
+                entries.emplace_back(name);
+                shr_MemFree(m_run.Context()->heap, name);
+            }
+            shr_ListDestroy(collected);
+        }
         for (const EntrySection& section : kEntrySections) {
             std::vector<std::wstring> names;
             for (const std::wstring& entry : entries)
@@ -116,11 +127,6 @@ public:
 
 private:
     PrintJob* Job() const { return m_run.Job(); }
-
-    static void Collect(const LibEntryInfo* entry, void* names)
-    {
-        static_cast<std::vector<std::wstring>*>(names)->push_back(OrEmpty(entry->name));
-    }
 
     void Header()
     {
@@ -209,6 +215,23 @@ private:
 void PrintDirectoryReport(ReportRun& run, const std::wstring& library)
 {
     DirectoryReport(run, library).Print();
+}
+
+void PW_PrintLibDirEnum(const LibEntryInfo* entry, void* names)
+{
+    auto* walk = static_cast<PrintLibDirNames*>(names);
+    if (!entry || !entry->name || !walk || !walk->names)
+        return;
+    constexpr size_t kNameMax = 259;
+    const std::wstring name = std::wstring(entry->name).substr(0, kNameMax);
+    if (name.size() < 4)
+        return;
+    const std::wstring_view extension = std::wstring_view(name).substr(name.size() - 4);
+    if (!std::ranges::any_of(kEntrySections,
+                             [&](const EntrySection& section) { return EqualsNoCase(extension, section.extension); }))
+        return;
+    if (wchar_t* copy = shr_StrDup(walk->context ? walk->context->heap : nullptr, name.c_str()))
+        shr_ListAppend(walk->names, copy);
 }
 
 } // namespace kz

@@ -2,6 +2,8 @@
 
 // Library reports: the painters' Print commands, and the directory of a whole library, on the chosen printer.
 
+#include "kz/shared/item_list.h"
+#include "kz/shared/library_file.h"
 #include "kz/shell/context.h"
 
 namespace kz {
@@ -34,5 +36,14 @@ KZ_API int PW_Print(tagThis* context, HWND owner, const PrintList* list, int cop
 KZ_API int PW_DoPrintReport(tagThis* context, const wchar_t* name, const wchar_t* library, int kind, int copies);
 // The directory of the library: 1 when the job was sent, 0 when it could not start or was cancelled.
 KZ_API int PW_PrintLibrary(tagThis* context, HWND owner, const wchar_t* library);
+
+// What the directory report's walk of a library collects: the names of its pipelines, projects and queries (".srp",
+// ".srj", ".srq", whatever their case), each a copy on the context's heap appended to the list.
+struct PrintLibDirNames {
+    ItemList* names;
+    tagThis* context;
+};
+// The walk's callback for shr_LibDirEnum; the user data is a PrintLibDirNames.
+KZ_API void PW_PrintLibDirEnum(const LibEntryInfo* entry, void* names);
 
 } // namespace kz

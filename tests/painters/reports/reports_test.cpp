@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -591,6 +592,44 @@ TEST_F(Reports, TheDirectoryBreaksCommentsAndLeavesOutTheApplicationForTheDesign
         Joined(Printed([&] { PW_PrintLibrary(&m_context, nullptr, m_scripts.LibraryPath()); }));
     EXPECT_FALSE(Has(designer, "Application entries.")) << designer;
     EXPECT_TRUE(Has(designer, "Query entries.")) << designer;
+}
+
+// The walk's callback keeps the pipelines, projects and queries, whatever the case of their extension, as copies on
+// the context's heap; a real library's walk gives its queries and nothing of its other kinds.
+TEST_F(Reports, TheDirectoryWalkKeepsPipelinesProjectsAndQueries)
+{
+    const auto walked = [&](const std::function<void(PrintLibDirNames&)>& walk) {
+        PrintLibDirNames names{shr_ListCreate(m_context.heap, 0), &m_context};
+        walk(names);
+        std::vector<std::wstring> kept;
+        for (auto* name = static_cast<wchar_t*>(shr_ListFirst(names.names)); name;
+             name = static_cast<wchar_t*>(shr_ListNext(names.names))) {
+            kept.emplace_back(name);
+            shr_MemFree(m_context.heap, name);
+        }
+        shr_ListDestroy(names.names);
+        std::ranges::sort(kept);
+        return kept;
+    };
+    EXPECT_EQ(walked([](PrintLibDirNames& names) {
+                  for (const wchar_t* name : {L"q_a.srq", L"P_B.SRP", L"x.Srj", L"w_main.srw", L"srq", L"a.srq.bak"}) {
+                      const LibEntryInfo entry{name, nullptr, 0, 0, 0};
+                      PW_PrintLibDirEnum(&entry, &names);
+                  }
+              }),
+              (std::vector<std::wstring>{L"P_B.SRP", L"q_a.srq", L"x.Srj"}));
+    {
+        Library library(m_scripts.LibraryPath(), LibMode::Write);
+        library.WriteSource(L"q_one.srq", L"SELECT 1");
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+    EXPECT_EQ(walked([&](PrintLibDirNames& names) {
+                  LibraryFile* file = shr_LibOpen(m_scripts.LibraryPath(), LibMode::Read);
+                  ASSERT_TRUE(file);
+                  shr_LibDirEnum(file, nullptr, PW_PrintLibDirEnum, &names);
+                  shr_LibClose(file);
+              }),
+              std::vector<std::wstring>{L"q_one.srq"});
 }
 
 TEST_F(Reports, ARavelinObjectPrintsItsDataSourceColumnsAndSource)
