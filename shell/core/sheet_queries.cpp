@@ -136,10 +136,13 @@ bool KZ_SheetBroadcastAll(tagThis* context, UINT message, WPARAM wParam, LPARAM 
 
 bool KZ_SheetCloseAll(tagThis* context, WPARAM reason)
 {
-    // From the bottom up: the active sheet goes last, so that no other sheet is made active on the way.
-    const std::vector<HWND> children = MdiChildren(context);
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if (!std::ranges::all_of(ChainOf(*child), [=](HWND sheet) { return CloseOne(context, sheet, reason); }))
+    // Sheets that may still ask their questions close from the top down, each in view while it asks. Sheets that
+    // have been asked close from the bottom up: the active one goes last, so that no other is made active on the way.
+    std::vector<HWND> children = MdiChildren(context);
+    if (reason != 0)
+        std::ranges::reverse(children);
+    for (const HWND child : children) {
+        if (!std::ranges::all_of(ChainOf(child), [=](HWND sheet) { return CloseOne(context, sheet, reason); }))
             return false;
     }
     return MdiChildren(context).empty();
