@@ -8,6 +8,7 @@
 #include "support/text.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 
 namespace kz::qvj::admin {
@@ -227,17 +228,15 @@ bool DatabaseNames(tagDBRequest* request, std::vector<std::wstring>* names)
 {
     request->errorCode = 0;
     DatabaseList(request);
-    auto* list = reinterpret_cast<ItemList*>(request->result);
+    auto* block = reinterpret_cast<wchar_t*>(request->result);
     request->result = 0;
     if (request->errorCode)
         return false;
-    if (list) {
-        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
-            const auto* name = static_cast<const wchar_t*>(item);
-            if (*name)
-                names->emplace_back(name);
-        }
-        db::shr_DbTextListFree(request, list);
+    if (block) {
+        for (const wchar_t* name = block; *name; name += wcslen(name) + 1)
+            names->emplace_back(name);
+        // The block came from the driver itself, not through the layer: it is freed as the heap block it is.
+        shr_MemFree(request->heap, block);
     }
     return true;
 }

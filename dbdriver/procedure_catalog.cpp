@@ -10,6 +10,7 @@
 #include "kz/shared/memory.h"
 #include "support/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -227,14 +228,33 @@ void DatabaseList(tagDBRequest* request)
     Rows rows(1);
     if (!Select(request, L"select datname from pg_database where datallowconn and not datistemplate order by 1", rows))
         return;
-    // Texts ended by an empty text; none without a database to list.
+    // One block of wide text: each name followed by its zero, the whole by an empty name. It starts at 256
+    // characters and grows by 256 whenever the next name and its zero would not fit beside the closing empty name.
+    // None without a database to list.
     if (rows.values.empty())
         return;
-    ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
-    for (const auto& row : rows.values)
-        shr_ListAppend(list, shr_StrDup(request->heap, row[0].c_str()));
-    shr_ListAppend(list, shr_StrDup(request->heap, L""));
-    request->result = reinterpret_cast<intptr_t>(list);
+    size_t room = 256;
+    size_t used = 0;
+    auto* block = static_cast<wchar_t*>(shr_MemAlloc(request->heap, room * sizeof(wchar_t)));
+    if (!block)
+        return;
+    for (const auto& row : rows.values) {
+        const std::wstring& name = row[0];
+        while (used + name.size() + 1 + 1 > room) {
+            auto* larger = static_cast<wchar_t*>(shr_MemRealloc(request->heap, block, (room + 256) * sizeof(wchar_t)));
+            if (!larger) {
+                shr_MemFree(request->heap, block);
+                return;
+            }
+            block = larger;
+            room += 256;
+        }
+        std::copy(name.begin(), name.end(), block + used);
+        used += name.size();
+        block[used++] = 0;
+    }
+    block[used] = 0;
+    request->result = reinterpret_cast<intptr_t>(block);
 }
 
 } // namespace kz::qvj

@@ -3,9 +3,12 @@
 
 #include "platform/database/layer_state.h"
 
+#include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
 #include "support/connect_string.h"
 #include "support/text.h"
+
+#include <cwchar>
 
 namespace kz::db {
 namespace {
@@ -134,6 +137,21 @@ void ProcedureAlias(tagDBRequest* request, LayerState* state)
     FreeText(request->heap, state->aliasText);
     state->aliasText = shr_StrDup(request->heap, real.c_str());
     request->result = reinterpret_cast<intptr_t>(state->aliasText);
+}
+
+// The server database's interface answers request 20 with one block of names, each ended by a zero, the whole by an
+// empty name; the layer hands its callers the texts ended by an empty text that the other interfaces answer.
+void DatabaseBlockAsTexts(tagDBRequest* request, const LayerState* state)
+{
+    if (request->errorCode || !request->result || !EqualsNoCase(state->driverName, L"kzqvj170.dll"))
+        return;
+    auto* block = reinterpret_cast<wchar_t*>(request->result);
+    ItemList* texts = shr_ListCreate(request->heap, request->memoryGroup);
+    for (const wchar_t* name = block; *name; name += wcslen(name) + 1)
+        shr_ListAppend(texts, shr_StrDup(request->heap, name));
+    shr_ListAppend(texts, shr_StrDup(request->heap, L""));
+    shr_MemFree(request->heap, block);
+    request->result = reinterpret_cast<intptr_t>(texts);
 }
 
 void RememberResult(tagDBRequest* request)
@@ -281,6 +299,8 @@ int Route(tagDBRequest* request)
     }
 
     state->driver(request);
+    if (code == req::DatabaseList)
+        DatabaseBlockAsTexts(request, state);
     RememberResult(request);
     if ((code == req::Connect || code == req::ConnectWithPrompt) && request->errorCode == 0 && Connected(request)) {
         const int32_t outcomeCode = request->outcomeCode;

@@ -1501,13 +1501,35 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
     EXPECT_EQ(Run(req::ViewText), error::Failed);
     EXPECT_STREQ(m_request->messageText, L"The specified object does not exist. No associated object ID was found.");
 
+    // The driver answers one block: each name followed by its zero, the whole by an empty name.
+    const auto entry =
+        reinterpret_cast<DriverEntry>(GetProcAddress(GetModuleHandleW(L"kzqvj170.dll"), kDriverEntryName));
+    ASSERT_NE(entry, nullptr);
+    m_request->requestCode = req::DatabaseList;
+    m_request->result = 0;
+    entry(m_request);
+    ASSERT_EQ(m_request->errorCode, 0) << m_request->messageText;
+    const auto* block = reinterpret_cast<const wchar_t*>(m_request->result);
+    ASSERT_NE(block, nullptr);
+    std::vector<std::wstring> inBlock;
+    const wchar_t* name = block;
+    for (; *name; name += wcslen(name) + 1)
+        inBlock.emplace_back(name);
+    EXPECT_EQ(name[0], 0);
+    EXPECT_NE(std::find(inBlock.begin(), inBlock.end(), L"kzqvj_tests"), inBlock.end());
+    shr_MemFree(m_heap.get(), const_cast<wchar_t*>(block));
+    m_request->result = 0;
+    // The layer hands its callers the same names as texts ended by an empty text.
     ASSERT_EQ(Run(req::DatabaseList), 0) << m_request->messageText;
     std::vector<std::wstring> names;
     auto* databases = reinterpret_cast<ItemList*>(m_request->result);
     for (void* item = shr_ListFirst(databases); item; item = shr_ListNext(databases))
         names.emplace_back(static_cast<const wchar_t*>(item));
-    EXPECT_NE(std::find(names.begin(), names.end(), L"kzqvj_tests"), names.end());
+    ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), L"");
+    names.pop_back();
+    EXPECT_EQ(names, inBlock);
+    shr_DbTextListFree(m_request, databases);
     Exec(L"drop view catalog_view");
     Exec(L"drop function catalog_sum");
 }
