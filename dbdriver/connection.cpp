@@ -564,6 +564,18 @@ void ConnectOnce(tagDBRequest* request)
 
 constexpr int kMostStaleConnections = 32;
 
+// Rolls back what the connection's transaction still holds; the server's notice that there was none is dropped.
+bool EndOpenTransaction(tagDBRequest* request)
+{
+    const std::wstring message = request->messageText;
+    ExecuteNonSelect(request, L"rollback tran", false);
+    DropPending(request);
+    const bool ended = request->errorCode == 0 && !IsLost(ClientConnection(request));
+    request->errorCode = 0;
+    SetMessage(request, message);
+    return ended;
+}
+
 } // namespace
 
 void Connect(tagDBRequest* request)
@@ -588,6 +600,10 @@ void Disconnect(tagDBRequest* request)
         ClosePending(request);
         auto* connection = ClientConnection(request);
         if (shr_GetHostMode() == host_mode::ApplicationServer) {
+            const bool kept = !IsLost(connection) && record->releaseConnectionOption != cache_option::Drop;
+            // Work that was not committed is not handed on with the connection: its next user's commit would
+            // store it. A connection that cannot end it is not kept.
+            const bool ended = kept && EndOpenTransaction(request);
             for (auto [handler, type] : {std::pair{record->savedClientHandler, cl::callback::Client},
                                          std::pair{record->savedServerHandler, cl::callback::Server}}) {
                 if (handler && handler != kNoHandler)
@@ -595,7 +611,7 @@ void Disconnect(tagDBRequest* request)
             }
             const bool byHandle = record->cacheHandle != nullptr;
             // A connection whose server end is gone is closed, never handed to the next user.
-            const int option = IsLost(connection) ? cache_option::Drop : record->releaseConnectionOption;
+            const int option = kept && ended ? record->releaseConnectionOption : int(cache_option::Drop);
             const int released = shr_CmReleaseConnection(
                 &record->cacheHandle, byHandle ? nullptr : request->logId, byHandle ? nullptr : request->logPass,
                 byHandle ? nullptr : request->serverName, kConnectionKind, connection, option);

@@ -2256,6 +2256,38 @@ TEST_F(Driver, ACommitAfterTheConnectionWasLostFailsAndTheRecordConnectsAgain)
     Exec(L"drop table lost_rows");
 }
 
+// A transaction disconnected before its commit gives its connection back to the cache without its work: the next user
+// of the kept connection neither sees it nor stores it with a commit of its own.
+TEST_F(Driver, AKeptConnectionIsHandedOnWithoutTheWorkItsLastUserDidNotCommit)
+{
+    Connect();
+    Exec(L"drop table if exists pool_rows");
+    ASSERT_EQ(Exec(L"create table pool_rows (id int, amount int)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into pool_rows values (1, 10)"), 0) << m_request->messageText;
+    const std::wstring pid = Query(L"select pg_backend_pid()").at(0).at(0);
+    ASSERT_EQ(Run(req::BeginTransaction), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"update pool_rows set amount = 99"), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::Disconnect), 0) << m_request->messageText;
+    EXPECT_STREQ(m_request->messageText, L"");
+
+    Connect();
+    EXPECT_EQ(Query(L"select pg_backend_pid()").at(0).at(0), pid) << "the kept connection";
+    EXPECT_EQ(Query(L"select amount from pool_rows"), (std::vector<Row>{{L"10"}}));
+    ASSERT_EQ(Run(req::Commit), 0) << m_request->messageText;
+    EXPECT_STREQ(m_request->messageText, L"");
+    Run(req::Disconnect);
+    tagDBRequest* other = shr_DbRequestCreate(m_heap.get());
+    CopyText(other->dbmsName, L"ODBC");
+    shr_DbSetText(other, &other->dbParmText, (std::wstring(L"ConnectString='") + kServer + L"'").c_str());
+    other->requestCode = req::Connect;
+    ASSERT_EQ(shr_DbRequest(other), 0) << other->messageText;
+    EXPECT_EQ(test::QueryOn(other, L"select amount from pool_rows"), (std::vector<test::Row>{{L"10"}}));
+    test::QueryOn(other, L"drop table pool_rows");
+    other->requestCode = req::Disconnect;
+    shr_DbRequest(other);
+    shr_DbRequestFree(other);
+}
+
 // A connection kept by the cache whose server end went away while it was idle, as when the server restarts between
 // two runs of an application, is given up at the next connect, which connects on a new one.
 TEST_F(Driver, AKeptConnectionThatTheServerNoLongerKnowsIsReplacedAtTheNextConnect)
