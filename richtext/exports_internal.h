@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 // What the window procedure and the exports of the library share beyond the exported functions.
 
 #include "kz/richtext/painter_entries.h"
@@ -23,7 +25,8 @@ void ApplyFieldNames(HWND window, tagRTCInstance& instance);
 void PopupMenu(HWND window, tagRTCInstance& instance, LPARAM position);
 // The fields of the Ravelin columns take the values of the current row; false when there are no rows.
 bool FillCurrentRow(tagRTCInstance& instance);
-int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object);
+// Ties the fields to the control's columns and fills the first row; announced, the control's parent hears of the row.
+int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object, bool announce = true);
 // The fields named after the bound control's columns take those columns.
 void TieFieldsToColumns(tagRTCInstance& instance);
 // The painter's entry points, by their place in the order in which they are bound.
@@ -76,7 +79,9 @@ void WritePresentationSpec(const tagRTCInstance& instance, const tagRTEPrintSpec
 std::wstring PresentationPointer(const tagRTCInstance& instance);
 void SetPresentationPointer(const tagRTCInstance& instance, const std::wstring& pointer);
 // A presentation tells its control's parent what happened, as the control itself would; the parent's answer.
-LRESULT FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code);
+// The arguments go to the control first, in order, as far as it takes them.
+LRESULT FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code,
+                         std::initializer_list<LPARAM> arguments = {});
 
 // Computed fields and the page numbers their values may hold.
 bool DefineComputedField(tagRTCInstance& instance, const FieldDefinition& definition);

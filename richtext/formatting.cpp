@@ -224,7 +224,7 @@ int RTC_Preview(HWND window, int on)
     if ((on != 0) == control.previewOn) {
         // A Ravelin control hears again that its preview is up.
         if (on)
-            FireRavelinEvent(window, *instance, ravelin_event::PrintStart);
+            FireRavelinEvent(window, *instance, ravelin_event::PrintStart, {RTC_PageCount(window)});
         return 1;
     }
     // The preview is the page view of the printed pages, with the print margins, and without the bars.
@@ -262,7 +262,7 @@ int RTC_Preview(HWND window, int on)
         ReleaseDC(nullptr, screen);
         const double pageHeight = text.GetInt(L"PageHeight", 15840) / 1440.0 * dpi;
         text.PutInt(L"ZoomFactor", std::clamp(static_cast<int>(client.bottom * 90 / pageHeight), 10, 100), VT_I2);
-        FireRavelinEvent(window, *instance, ravelin_event::PrintStart);
+        FireRavelinEvent(window, *instance, ravelin_event::PrintStart, {RTC_PageCount(window)});
     } else {
         control.previewOn = false;
         // Margins changed while previewing are the print's: a Ravelin control keeps them in its specifications.

@@ -138,7 +138,7 @@ void WalkPages(HWND window, tagRTCInstance& instance, const PageWalk& walk, Stop
 {
     const int rows = RowsToPrint(instance);
     const int keptRow = instance.current_row;
-    FireRavelinEvent(window, instance, ravelin_event::PrintStart);
+    FireRavelinEvent(window, instance, ravelin_event::PrintStart, {RTC_PageCount(window)});
     for (int repeat = 0; repeat < walk.documentRepeats && !stop(); ++repeat) {
         int number = 0;
         for (int row = 1; row <= std::max(rows, 1) && !stop(); ++row) {
@@ -152,7 +152,7 @@ void WalkPages(HWND window, tagRTCInstance& instance, const PageWalk& walk, Stop
                 for (int copy = 0; Wanted(walk.pages, walk.parity, number) && copy < walk.pageRepeats && !stop();
                      ++copy) {
                     // A presentation's control may pass over a page.
-                    if (FireRavelinEvent(window, instance, ravelin_event::PrintPage) != 0)
+                    if (FireRavelinEvent(window, instance, ravelin_event::PrintPage, {number}) != 0)
                         continue;
                     if (instance.rv_bound)
                         RefreshComputedFields(instance, false);

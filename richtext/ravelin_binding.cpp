@@ -56,7 +56,7 @@ void ShowNoRow(HWND window, tagRTCInstance& instance)
     for (auto& entry : instance.fields.entries)
         if (entry.column > 0 || entry.definition)
             WriteFieldData(instance, entry.id, L"??");
-    FireRavelinEvent(window, instance, ravelin_event::RowChanged);
+    FireRavelinEvent(window, instance, ravelin_event::RowChanged, {0});
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
 }
 
@@ -92,11 +92,15 @@ void ScrollTop(tagRTCInstance& instance)
 
 namespace kz::rtc {
 
-LRESULT FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code)
+LRESULT FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code, std::initializer_list<LPARAM> arguments)
 {
     const HWND control = RavelinOf(instance);
     if (!instance.rv_bound || !control || !GetParent(control) || GetParent(control) == window)
         return 0;
+    WPARAM index = 0;
+    for (const LPARAM argument : arguments)
+        if (!SendMessageW(control, rvm::SetEventArgument, index++, argument))
+            break;
     return SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
                         reinterpret_cast<LPARAM>(control));
 }
@@ -148,7 +152,7 @@ void TieFieldsToColumns(tagRTCInstance& instance)
     }
 }
 
-int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object)
+int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object, bool announce)
 {
     const HWND control = reinterpret_cast<HWND>(object);
     if (!IsWindow(control))
@@ -163,6 +167,8 @@ int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object)
     if (FillCurrentRow(instance))
         ScrollTop(instance);
     instance.data_filled = true;
+    if (announce)
+        FireRavelinEvent(window, instance, ravelin_event::RowChanged, {1});
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     return 1;
 }
@@ -191,7 +197,7 @@ int RTC_ScrollToRow(HWND window, int row)
         ScrollTop(*instance);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     if (instance->current_row != before)
-        FireRavelinEvent(window, *instance, ravelin_event::RowChanged);
+        FireRavelinEvent(window, *instance, ravelin_event::RowChanged, {instance->current_row});
     return 1;
 }
 
@@ -311,14 +317,14 @@ LRESULT DeleteRow(HWND window, tagRTCInstance& instance, int row)
     if (FillCurrentRow(instance))
         ScrollTop(instance);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-    FireRavelinEvent(window, instance, ravelin_event::RowChanged);
+    FireRavelinEvent(window, instance, ravelin_event::RowChanged, {instance.current_row});
     return 1;
 }
 
 LRESULT InsertRow(HWND window, tagRTCInstance& instance, LPARAM before)
 {
     if (!RavelinOf(instance))
-        BindRavelin(window, instance, GetWindowLongPtrW(window, 0));
+        BindRavelin(window, instance, GetWindowLongPtrW(window, 0), false);
     const int row = static_cast<int>(Forward(instance, rvm::InsertRow, 0, before));
     if (row <= 0)
         return -1;
@@ -327,7 +333,7 @@ LRESULT InsertRow(HWND window, tagRTCInstance& instance, LPARAM before)
     // A new row has nothing in it yet.
     for (auto& entry : instance.fields.entries)
         WriteFieldData(instance, entry.id, L"??");
-    FireRavelinEvent(window, instance, ravelin_event::RowChanged);
+    FireRavelinEvent(window, instance, ravelin_event::RowChanged, {instance.current_row});
     RefreshComputedFields(instance, false);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     return row;

@@ -318,10 +318,10 @@ void OnDestroy(HWND window)
 }
 
 // A presentation tells its control's parent; otherwise, when the profile says so, the page is as wide as the window.
-void OnSize(HWND window, tagRTCInstance& instance, int width)
+void OnSize(HWND window, tagRTCInstance& instance, WPARAM kind, int width, int height)
 {
     if (instance.rv_bound) {
-        FireRavelinEvent(window, instance, ravelin_event::Resized);
+        FireRavelinEvent(window, instance, ravelin_event::Resized, {static_cast<LPARAM>(kind), width, height});
         return;
     }
     if (!instance.text_ctl || !ReadProfileText(L"RichText", L"PageSizeAsControlSize", L"0").starts_with(L"1"))
@@ -1134,7 +1134,7 @@ LRESULT __stdcall RTC_WndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_SIZE:
         if (tagRTCInstance* instance = InstanceOf(window)) {
             LayOut(window, *instance);
-            OnSize(window, *instance, LOWORD(lParam));
+            OnSize(window, *instance, wParam, LOWORD(lParam), HIWORD(lParam));
         }
         return 0;
     default: return OnMessage(window, message, wParam, lParam);

@@ -164,6 +164,14 @@ LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         if (message >= rvm::DeleteRow && message <= rvm::DesignTime)
             return OnRowMessage(message, wParam, lParam);
+        if (message == rvm::SetEventArgument || message == rvm::GetEventArgument) {
+            if (wParam >= m_eventArguments.size())
+                return 0;
+            if (message == rvm::GetEventArgument)
+                return m_eventArguments[wParam];
+            m_eventArguments[wParam] = lParam;
+            return 1;
+        }
         return DefWindowProcW(m_window, message, wParam, lParam);
     }
     return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <map>
 #include <memory>
 
@@ -228,6 +230,7 @@ private:
     ravelin::QueryCriteria m_criteria; // for the next retrieval
     Cell m_current;
     Cell m_clicked;
+    std::array<LPARAM, 3> m_eventArguments{};
     std::wstring m_clickedObject;
     CellEditor m_editor;
     bool m_fillingEditor = false;

@@ -15,6 +15,8 @@
 
 #include <commctrl.h>
 
+#include <map>
+
 namespace kz::test {
 namespace {
 
@@ -103,11 +105,20 @@ TEST(RichTextRows, APresentationShowsTheRowsOfItsControlAndMovesThroughThem)
 struct ControlParent {
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == WM_COMMAND && lParam)
+        if (message == WM_COMMAND && lParam) {
             heard.push_back(HIWORD(wParam));
+            // What the event carries, as the control holds it while the event is heard.
+            said[HIWORD(wParam)].push_back(SendMessageW(reinterpret_cast<HWND>(lParam), rvm::GetEventArgument, 0, 0));
+        }
         return DefWindowProcW(window, message, wParam, lParam);
     }
+    static void Clear()
+    {
+        heard.clear();
+        said.clear();
+    }
     static inline std::vector<int> heard;
+    static inline std::map<int, std::vector<LRESULT>> said;
 };
 
 TEST(RichTextRows, AnObjectOfTheRichTextStyleShowsItsRowsAsADocument)
@@ -154,7 +165,7 @@ column(band=detail id=2 name=city x=120 width=120))",
     // The preview takes the control's print margins as they are now, tells the control each time it is asked up,
     // and gives the margins set while it is up back to the control.
     rve_FreeString(rve_Modify(grid, L"ravelin.print.margin.left=900"));
-    ControlParent::heard.clear();
+    ControlParent::Clear();
     EXPECT_EQ(RTC_Preview(document, 1), 1);
     RTC_GetMargins(document, &margins);
     EXPECT_EQ(margins.left, 900);
@@ -168,12 +179,13 @@ column(band=detail id=2 name=city x=120 width=120))",
     wchar_t* kept = rve_Describe(grid, L"ravelin.print.margin.left");
     EXPECT_EQ(std::wstring(kept ? kept : L"").substr(0, 4), L"1000");
     rve_FreeString(kept);
-    ControlParent::heard.clear();
+    ControlParent::Clear();
     EXPECT_EQ(RTC_ScrollNextRow(document), 2);
     EXPECT_EQ(text(), L"Dear Bram of Utrecht");
     EXPECT_NE(std::find(ControlParent::heard.begin(), ControlParent::heard.end(), ravelin_event::RowChanged),
               ControlParent::heard.end())
         << "the control's parent hears that the row changed";
+    EXPECT_EQ(ControlParent::said[ravelin_event::RowChanged].back(), 2) << "and which row it is";
     // A change in the control shows at once in the document.
     rve_SetItem(grid, 2, 2, L"Leiden");
     EXPECT_EQ(text(), L"Dear Bram of Leiden");
@@ -298,12 +310,15 @@ TEST(RichTextRows, ComputedPageNumbersCountOnOverTheRowsOfAPrint)
     EXPECT_EQ(shown.rich.Text(), L"Dear Ada");
     const HWND frame = GetParent(shown.rich.window);
     SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlParent::Procedure));
-    ControlParent::heard.clear();
+    ControlParent::Clear();
     ASSERT_EQ(shown.Send(rtcmsg::PrintRows), 1);
     SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
     auto count = [](int code) { return std::count(ControlParent::heard.begin(), ControlParent::heard.end(), code); };
     EXPECT_EQ(count(ravelin_event::PrintStart), 1);
     EXPECT_EQ(count(ravelin_event::PrintPage), 3) << "one a page of each row";
+    EXPECT_EQ(ControlParent::said[ravelin_event::PrintPage], (std::vector<LRESULT>{1, 2, 3})) << "each its page";
+    EXPECT_EQ(ControlParent::said[ravelin_event::PrintStart], std::vector<LRESULT>{RTC_PageCount(shown.rich.window)})
+        << "the start carries the pages to print";
     EXPECT_EQ(count(ravelin_event::PrintEnd), 1);
     const std::wstring pdf = printed.WaitForJob();
     ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";

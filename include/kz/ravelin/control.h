@@ -37,6 +37,10 @@ constexpr UINT AcceptText = 1338; // takes what has been typed into the current 
 constexpr UINT HasChanges = 1339; // 1 when rows were changed or deleted since they were retrieved or last updated
 constexpr UINT GetEditWindow = 1353;
 constexpr UINT DesignTime = 1372; // from now on the control shows its object without data and edits nothing
+// What a presentation of the control's object hands along with an event that it fires as the control's own: set
+// before the event, read by whoever hears it. wParam: the argument, 0 to 2.
+constexpr UINT SetEventArgument = 1373; // lParam: the value; answers 1, or 0 for another argument
+constexpr UINT GetEventArgument = 1374; // the value last set, 0 before any
 } // namespace rvm
 
 // What it tells its parent, in the high word of WM_COMMAND's wParam.
