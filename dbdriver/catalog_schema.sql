@@ -383,6 +383,26 @@ begin
     return 0;
 end $$;
 
+-- Drops the trigger of that name: of the owner's tables when an owner is named, else of the tables in the search path.
+create or replace function kzcompat.sp_droptrigger(owner text, trig text) returns int language plpgsql as $$
+declare
+    found_count int;
+    target text;
+begin
+    select count(*), min(format('%I on %I.%I', t.tgname, n.nspname, c.relname)) into found_count, target
+    from pg_trigger t join pg_class c on c.oid = t.tgrelid join pg_namespace n on n.oid = c.relnamespace
+    where not t.tgisinternal and t.tgname = trig
+      and (case when owner is null then n.nspname = any (current_schemas(false)) else n.nspname = owner end);
+    if found_count = 0 then
+        raise exception 'Cannot drop the trigger ''%'', because it does not exist.', trig;
+    end if;
+    if found_count > 1 then
+        raise exception 'The trigger name ''%'' is used on % tables; name its owner.', trig, found_count;
+    end if;
+    execute 'drop trigger ' || target;
+    return 0;
+end $$;
+
 -- The indexes of a table ('owner.table' or 'table'), one row each: name, key count, the names of its first 16 key
 -- columns, unique, clustered, 0x800 for the primary key's, and 2 for an index that one of the table's own
 -- constraints owns.
@@ -465,4 +485,4 @@ grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '13';
+comment on schema kzcompat is '14';

@@ -75,11 +75,16 @@ void DropTrigger(tagDBRequest* request)
         Fail(request, L"No trigger was given to drop.");
         return;
     }
-    // A trigger is dropped from its table.
+    // "drop trigger owner.name" with the table's owner, else the name alone; each in its own quotes while
+    // identifiers are delimited.
+    const bool delimited = request->connection && request->connection->delimitIdentifier;
+    const auto name = [delimited](std::wstring_view text) {
+        return delimited ? L"\"" + ReplaceAll(text, L"\"", L"\"\"") + L"\"" : std::wstring(text);
+    };
     const tagDBTableInfo* table = entry->table;
-    ExecuteNonSelect(request, L"drop trigger " + QuoteName(entry->name) + L" on "
-                                  + (table->owner && *table->owner ? QuoteOwnerName(table->owner, table->name)
-                                                                   : QuoteName(table->name)));
+    ExecuteNonSelect(request, L"drop trigger "
+                                  + (table->owner && *table->owner ? name(table->owner) + L"." + name(entry->name)
+                                                                   : name(entry->name)));
 }
 
 } // namespace kz::qvj

@@ -726,6 +726,8 @@ private:
             cursor.Next();
             if (cursor.PeekIs(L"index"))
                 return DropIndex(cursor);
+            if (cursor.PeekIs(L"trigger"))
+                return DropTrigger(cursor);
         }
         return std::nullopt;
     }
@@ -995,10 +997,9 @@ private:
         return end;
     }
 
-    // "drop index table.index" drops the index of that name on that table.
-    std::optional<size_t> DropIndex(Cursor cursor)
+    // The names joined by points that end the statement, each folded unless quoted; none when anything else follows.
+    static std::optional<std::vector<std::wstring>> DottedNames(Cursor& cursor)
     {
-        cursor.Next();
         std::vector<std::wstring> parts;
         bool part = true;
         while (!cursor.AtEnd()) {
@@ -1010,8 +1011,31 @@ private:
             part = !part;
             cursor.Next();
         }
-        if (part || parts.size() < 2 || parts.size() > 3)
+        if (part)
             return std::nullopt;
+        return parts;
+    }
+
+    // "drop trigger [owner.]trigger" drops the trigger of that name, on whichever table of the owner it is.
+    std::optional<size_t> DropTrigger(Cursor cursor)
+    {
+        cursor.Next();
+        const auto parts = DottedNames(cursor);
+        if (!parts || parts->empty() || parts->size() > 2)
+            return std::nullopt;
+        m_out.text += L"select kzcompat.sp_droptrigger(" + (parts->size() == 1 ? L"null" : Literal(parts->front()))
+                      + L", " + Literal(parts->back()) + L")";
+        return cursor.Position();
+    }
+
+    // "drop index table.index" drops the index of that name on that table.
+    std::optional<size_t> DropIndex(Cursor cursor)
+    {
+        cursor.Next();
+        auto names = DottedNames(cursor);
+        if (!names || names->size() < 2 || names->size() > 3)
+            return std::nullopt;
+        std::vector<std::wstring>& parts = *names;
         if (parts.size() == 2)
             parts.insert(parts.begin(), std::wstring());
         m_out.text += L"select kzcompat.sp_dropindex(" + (parts[0].empty() ? L"null" : Literal(parts[0])) + L", "

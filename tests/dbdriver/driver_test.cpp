@@ -1317,6 +1317,51 @@ TEST_F(TracedDriver, PublishingAProcedureAsAWebServiceRunsEachOfItsStatements)
     }
 }
 
+// A trigger is dropped by its owner and name, each in its own quotes while identifiers are delimited.
+TEST_F(TracedDriver, ATriggerIsDroppedByItsOwnerAndName)
+{
+    for (const bool delimited : {false, true}) {
+        SCOPED_TRACE(delimited ? "delimited" : "plain");
+        shr_DbSetText(m_request, &m_request->dbParmText, delimited ? L"DelimitIdentifier=1" : L"DelimitIdentifier=0");
+        Connect();
+        const std::wstring trigger = delimited ? L"Watched Changes" : L"watched_changes";
+        Exec(L"drop table if exists watched_drop");
+        ASSERT_EQ(Exec(L"create table watched_drop (id int)"), 0) << m_request->messageText;
+        ASSERT_EQ(Exec(L"create or replace function watched_drop_stamp() returns trigger language plpgsql as "
+                       L"$$ begin return new; end $$"),
+                  0)
+            << m_request->messageText;
+        ASSERT_EQ(Exec(L"create trigger \"" + trigger
+                       + L"\" before insert on watched_drop for each row execute function watched_drop_stamp()"),
+                  0)
+            << m_request->messageText;
+        tagDBTableInfo table{};
+        CopyText(table.name, L"watched_drop");
+        table.owner = const_cast<wchar_t*>(L"public");
+        m_request->data = reinterpret_cast<intptr_t>(&table);
+        ASSERT_EQ(Run(req::ProcedureTriggers), 0) << m_request->messageText;
+        ASSERT_EQ(shr_ListCount(static_cast<ItemList*>(table.triggers)), 1);
+        auto* entry = static_cast<tagDBProcInfo*>(shr_ListFirst(static_cast<ItemList*>(table.triggers)));
+        EXPECT_EQ(std::wstring(entry->name), trigger);
+        m_request->data = reinterpret_cast<intptr_t>(entry);
+        const std::wstring traced = Traced(req::DropTrigger);
+        EXPECT_TRACED(traced, delimited ? L"drop trigger \"public\".\"Watched Changes\""
+                                        : L"drop trigger public.watched_changes");
+        m_request->data = reinterpret_cast<intptr_t>(&table);
+        ASSERT_EQ(Run(req::ProcedureTriggers), 0) << m_request->messageText;
+        EXPECT_EQ(table.triggers, nullptr);
+        // A trigger that is not there is the server's error.
+        m_request->data = reinterpret_cast<intptr_t>(entry);
+        EXPECT_NE(Run(req::DropTrigger), 0);
+        EXPECT_NE(std::wstring(m_request->messageText).find(L"does not exist"), std::wstring::npos)
+            << m_request->messageText;
+        m_request->data = 0;
+        Exec(L"drop table watched_drop");
+        Exec(L"drop function watched_drop_stamp()");
+        EXPECT_EQ(Run(req::Disconnect), 0);
+    }
+}
+
 // A column made with a type that the server has no name for reads back with the type it was made with.
 TEST_F(Driver, ColumnsKeepTheDialectsTypesTheyWereMadeWith)
 {
