@@ -7,23 +7,30 @@ create schema if not exists kzcompat;
 create or replace view kzcompat.sysobjects as
 select c.oid::int as id, c.relname::text as name,
        case when c.relkind in ('v', 'm') then 'V' when n.nspname like 'pg\_temp%' then 'U' else 'U' end::varchar(2) as type,
-       c.relnamespace::int as uid, 0 as sysstat, 0 as deltrig
+       c.relnamespace::int as uid, 0 as sysstat,
+       -- A table's first trigger of each event (delete 8, insert 4, update 16 of the trigger's type).
+       coalesce((select min(t.oid)::int from pg_trigger t
+                 where t.tgrelid = c.oid and not t.tgisinternal and t.tgtype & 8 <> 0), 0) as deltrig,
+       coalesce((select min(t.oid)::int from pg_trigger t
+                 where t.tgrelid = c.oid and not t.tgisinternal and t.tgtype & 4 <> 0), 0) as instrig,
+       coalesce((select min(t.oid)::int from pg_trigger t
+                 where t.tgrelid = c.oid and not t.tgisinternal and t.tgtype & 16 <> 0), 0) as updtrig
 from pg_class c join pg_namespace n on n.oid = c.relnamespace
 where c.relkind in ('r', 'p', 'v', 'm')
   and n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and n.nspname not like 'pg\_toast%'
   -- Temporary tables are those of the session alone: another session's cannot be read.
   and (n.nspname not like 'pg\_temp%' or n.oid = pg_my_temp_schema())
 union all
-select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0
+select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0, 0, 0
 from pg_proc p join pg_namespace n on n.oid = p.pronamespace
 where n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and p.prokind in ('f', 'p')
 union all
-select t.oid::int, t.tgname::text, 'TR', c.relnamespace::int, 0, t.tgrelid::int
+select t.oid::int, t.tgname::text, 'TR', c.relnamespace::int, 0, t.tgrelid::int, 0, 0
 from pg_trigger t join pg_class c on c.oid = t.tgrelid
 where not t.tgisinternal
 union all
 -- The product's catalog procedures, installed with these views.
-select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0
+select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0, 0, 0
 from pg_proc p join pg_namespace n on n.oid = p.pronamespace
 where n.nspname = 'kzcompat' and p.proname like 'sp\_kz170%';
 
@@ -144,7 +151,8 @@ where false;
 
 create or replace function kzcompat.object_name(id int) returns text language sql stable as $$
 select coalesce((select relname::text from pg_class where oid = id::oid),
-                (select proname::text from pg_proc where oid = id::oid))
+                (select proname::text from pg_proc where oid = id::oid),
+                (select tgname::text from pg_trigger where oid = id::oid))
 $$;
 
 -- Publishing procedures as web services is not something this server does.
@@ -473,6 +481,17 @@ where r.reftabid = (case when strpos(objname, '.') > 0
   and r.tableid = o.id
 $$;
 
+-- The triggers of a table, one row each in the catalog query's columns: the trigger's id and name in the columns of
+-- the events it fires for (insert, delete, update), 0 and null in the others.
+create or replace function kzcompat.sp_kz170triggerlist(id int)
+returns table (instrig int, insname text, deltrig int, delname text, updtrig int, updname text)
+language sql stable as $$
+select case when t.tgtype & 4 <> 0 then t.oid::int else 0 end, case when t.tgtype & 4 <> 0 then t.tgname::text end,
+       case when t.tgtype & 8 <> 0 then t.oid::int else 0 end, case when t.tgtype & 8 <> 0 then t.tgname::text end,
+       case when t.tgtype & 16 <> 0 then t.oid::int else 0 end, case when t.tgtype & 16 <> 0 then t.tgname::text end
+from pg_trigger t where not t.tgisinternal and t.tgrelid = $1::oid order by t.tgname
+$$;
+
 -- The texts of an object in the catalog's pieces, in order; number and location are the dialect's and name no
 -- other text here.
 create or replace function kzcompat.sp_kz170text(id int, number int default null, location int default null)
@@ -485,4 +504,4 @@ grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '14';
+comment on schema kzcompat is '15';

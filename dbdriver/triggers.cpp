@@ -3,11 +3,13 @@
 #include "dbdriver/driver.h"
 
 #include "kz/database/catalog.h"
+#include "kz/database/connection.h"
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
 #include "support/text.h"
 
 #include <cstring>
+#include <utility>
 
 namespace kz::qvj {
 
@@ -26,27 +28,40 @@ void TriggerList(tagDBRequest* request)
         table->objectId = ObjectId(request, table->name, table->owner);
     if (!table->objectId)
         return;
-    // A trigger that fires for several events is one entry.
-    Rows rows(2);
+    // The insert, delete and update triggers of each row; a trigger that fires for several events is one entry.
+    Rows rows(6);
+    const unsigned long id = static_cast<unsigned long>(table->objectId);
+    const bool procedure = request->connection && (request->connection->catalogProcMask & catalog_proc::TriggerList);
     if (!Select(request,
-                L"select t.oid::int, t.tgname from pg_trigger t where not t.tgisinternal and t.tgrelid = "
-                    + std::to_wstring(table->objectId) + L" order by t.tgname",
+                procedure ? Format(L"exec sp_kz170triggerlist %lu", id)
+                          : L"select instrig, object_name(instrig), deltrig, object_name(deltrig), "
+                            L"updtrig, object_name(updtrig) from sysobjects where id = "
+                                + std::to_wstring(id),
                 rows))
         return;
     ItemList* list = nullptr;
     for (const auto& row : rows.values) {
-        auto* entry = static_cast<tagDBProcInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBProcInfo)));
-        std::memset(entry, 0, sizeof *entry);
-        CopyText(entry->name, row[1].substr(0, 255));
-        entry->objectId = _wtoi(row[0].c_str());
-        entry->location = 1;
-        entry->isTrigger = 1;
-        entry->table = table;
-        if (table->owner)
-            entry->owner = shr_StrDup(request->heap, table->owner);
-        if (!list)
-            list = shr_ListCreate(request->heap, request->memoryGroup);
-        shr_ListAppend(list, entry);
+        const int insert = _wtoi(row[0].c_str()), remove = _wtoi(row[2].c_str()), update = _wtoi(row[4].c_str());
+        const std::pair<int, const std::wstring*> triggers[] = {
+            {insert, &row[1]},
+            {remove != insert ? remove : 0, &row[3]},
+            {update != insert && update != remove ? update : 0, &row[5]}};
+        for (const auto& [triggerId, name] : triggers) {
+            if (triggerId <= 0)
+                continue;
+            auto* entry = static_cast<tagDBProcInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBProcInfo)));
+            std::memset(entry, 0, sizeof *entry);
+            CopyText(entry->name, name->substr(0, 255));
+            entry->objectId = triggerId;
+            entry->location = 1;
+            entry->isTrigger = 1;
+            entry->table = table;
+            if (table->owner)
+                entry->owner = shr_StrDup(request->heap, table->owner);
+            if (!list)
+                list = shr_ListCreate(request->heap, request->memoryGroup);
+            shr_ListAppend(list, entry);
+        }
     }
     table->triggers = list;
 }

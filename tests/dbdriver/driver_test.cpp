@@ -579,8 +579,9 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
 
     // Where the server has the product's index procedure, the indexes and the first unique key come from it, the
     // same as from the catalog.
-    EXPECT_EQ(Query(L"select name from olwsystemprocs.dbo.sysobjects where name like 'sp_kz170%' order by 1"),
-              (std::vector<Row>{{L"sp_kz170fktable"}, {L"sp_kz170index"}, {L"sp_kz170text"}}));
+    EXPECT_EQ(
+        Query(L"select name from olwsystemprocs.dbo.sysobjects where name like 'sp_kz170%' order by 1"),
+        (std::vector<Row>{{L"sp_kz170fktable"}, {L"sp_kz170index"}, {L"sp_kz170text"}, {L"sp_kz170triggerlist"}}));
     const auto described = [&](tagDBTableInfo& table) {
         table.objectId = 0;
         m_request->data = reinterpret_cast<intptr_t>(&table);
@@ -1813,6 +1814,51 @@ TEST_F(Driver, AttributeRowsOfTablesThatAreGoneAreRemoved)
               (std::vector<Row>{{L"kept"}}));
     Exec(L"delete from dbo.kzcattbl where kzt_tnam = 'kept'");
     Exec(L"drop table kept");
+}
+
+// The catalog's row of a table and the product's trigger procedure give the same entries: one per trigger, the one
+// that fires for insert and update once.
+TEST_F(Driver, TriggersOfEachEventAreListedByTheCatalogAndByTheProcedure)
+{
+    Connect();
+    Exec(L"drop table if exists watched_events");
+    ASSERT_EQ(Exec(L"create table watched_events (id int)"), 0);
+    ASSERT_EQ(Exec(L"create or replace function watched_events_stamp() returns trigger language plpgsql as "
+                   L"$$ begin return new; end $$"),
+              0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"create trigger watched_changes before insert or update on watched_events for each row execute "
+                   L"function watched_events_stamp()"),
+              0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"create trigger watched_removals before delete on watched_events for each row execute function "
+                   L"watched_events_stamp()"),
+              0)
+        << m_request->messageText;
+    for (const int32_t mask : {0, catalog_proc::TriggerList}) {
+        SCOPED_TRACE(mask);
+        m_request->connection->catalogProcMask = mask;
+        tagDBTableInfo table{};
+        CopyText(table.name, L"watched_events");
+        table.owner = const_cast<wchar_t*>(L"public");
+        m_request->data = reinterpret_cast<intptr_t>(&table);
+        ASSERT_EQ(Run(req::ProcedureTriggers), 0) << m_request->messageText;
+        std::vector<std::wstring> names;
+        for (void* item = shr_ListFirst(static_cast<ItemList*>(table.triggers)); item;
+             item = shr_ListNext(static_cast<ItemList*>(table.triggers))) {
+            const auto* entry = static_cast<const tagDBProcInfo*>(item);
+            EXPECT_GT(entry->objectId, 0);
+            EXPECT_EQ(entry->isTrigger, 1);
+            EXPECT_EQ(entry->location, 1);
+            EXPECT_STREQ(entry->owner, L"public");
+            names.emplace_back(entry->name);
+        }
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"watched_changes", L"watched_removals"}));
+    }
+    m_request->connection->catalogProcMask = 0;
+    m_request->data = 0;
+    Exec(L"drop table watched_events");
+    Exec(L"drop function watched_events_stamp()");
 }
 
 TEST_F(Driver, TriggersAreListedReadAndDroppedWithTheirTable)
