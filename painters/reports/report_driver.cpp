@@ -5,6 +5,7 @@
 #include "kz/runtime/groups.h"
 #include "kz/runtime/system_types.h"
 #include "kz/shell/message_boxes.h"
+#include "painters/reports/cancel_window.h"
 #include "painters/reports/report_kinds.h"
 #include "painters/reports/report_resources.h"
 #include "painters/surface/runtime_owners.h"
@@ -89,8 +90,8 @@ bool PrintObject(ReportRun& run, const ObjectKind& kind)
 bool PrintRavelinObject(ReportRun& run, const std::wstring& entry)
 {
     const std::wstring status = Format(L"Ravelin:  %s", run.DisplayName());
-    const HWND cancel = shr_PrintShowCancel(run.Job(), run.Owner(), status.c_str());
     run.Status(status);
+    const HWND cancel = ReportCancelHandle();
     run.PageHeader(status);
     rvp_PrintObjectReport(run.Context(), run.Library().c_str(), entry.c_str(), cancel,
                           shr_PrintGetJobHandle(run.Job()));
@@ -128,12 +129,13 @@ public:
             return;
         }
         shr_PrintSetScale(m_job, 300);
-        shr_PrintShowCancel(m_job, owner, L"");
+        m_cancel = std::make_unique<ReportCancelWindow>(context, owner, m_job);
     }
     ~RunJob()
     {
         if (m_job)
             shr_PrintAbort(m_job);
+        m_cancel.reset();
     }
     RunJob(const RunJob&) = delete;
     RunJob& operator=(const RunJob&) = delete;
@@ -152,6 +154,7 @@ public:
 
 private:
     PrintJob* m_job;
+    std::unique_ptr<ReportCancelWindow> m_cancel;
 };
 
 } // namespace
@@ -194,7 +197,7 @@ KZ_API int PW_PrintLibrary(tagThis* context, HWND owner, const wchar_t* library)
         return 0;
     ReportRun run(context, owner, job.Job());
     run.StartEntry(library, L"");
-    shr_PrintSetStatus(job.Job(), FormatText(text::PrintingStatus, Format(L"Directory:  %s", library)).c_str());
+    run.Status(Format(L"Directory:  %s", library));
     PrintDirectoryReport(run, library);
     return job.End() ? 1 : 0;
 }

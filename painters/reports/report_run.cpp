@@ -2,6 +2,7 @@
 
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/util.h"
+#include "painters/reports/cancel_window.h"
 #include "painters/reports/report_resources.h"
 #include "support/text.h"
 
@@ -99,7 +100,7 @@ void ReportRun::StartEntry(const std::wstring& library, const std::wstring& disp
 
 void ReportRun::Status(const std::wstring& text)
 {
-    shr_PrintSetStatus(m_job, FormatText(text::PrintingStatus, text).c_str());
+    ReportCancelStatus(FormatText(text::PrintingStatus, text));
 }
 
 void ReportRun::ReportFailure() const

@@ -37,6 +37,9 @@ KZ_API int PW_DoPrintReport(tagThis* context, const wchar_t* name, const wchar_t
 // The directory of the library: 1 when the job was sent, 0 when it could not start or was cancelled.
 KZ_API int PW_PrintLibrary(tagThis* context, HWND owner, const wchar_t* library);
 
+// The window procedure of a run's cancel window (class "WPrtQuit"): Cancel or the system menu's Close stop the run.
+KZ_API LRESULT CALLBACK PW_PrtQuitProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // What the directory report's walk of a library collects: the names of its pipelines, projects and queries (".srp",
 // ".srj", ".srq", whatever their case), each a copy on the context's heap appended to the list.
 struct PrintLibDirNames {

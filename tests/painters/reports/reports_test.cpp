@@ -8,6 +8,7 @@
 #include "support/text.h"
 #include "tests/harness/control.h"
 #include "tests/harness/printed_pages.h"
+#include "tests/harness/screenshot.h"
 #include "tests/harness/script_session.h"
 
 #include <gtest/gtest.h>
@@ -592,6 +593,66 @@ TEST_F(Reports, TheDirectoryBreaksCommentsAndLeavesOutTheApplicationForTheDesign
         Joined(Printed([&] { PW_PrintLibrary(&m_context, nullptr, m_scripts.LibraryPath()); }));
     EXPECT_FALSE(Has(designer, "Application entries.")) << designer;
     EXPECT_TRUE(Has(designer, "Query entries.")) << designer;
+}
+
+// A run stands its own cancel window over the owner, which it disables; Cancel stops the run, and the owner is
+// given back.
+struct CancelSeen {
+    std::wstring caption;
+    std::wstring status;
+    RECT place{};
+    WNDPROC procedure = nullptr;
+    bool ownerEnabled = true;
+    HWND owner = nullptr;
+};
+
+LRESULT CALLBACK PressCancel(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_APP)
+        return DefWindowProcW(window, message, wParam, lParam);
+    auto* seen = reinterpret_cast<CancelSeen*>(lParam);
+    const HWND cancel = FindWindowW(L"WPrtQuit", nullptr);
+    if (!cancel)
+        return 0;
+    wchar_t caption[64] = L"";
+    GetWindowTextW(cancel, caption, 64);
+    seen->caption = caption;
+    // The first child is the status line.
+    GetWindowTextW(GetWindow(cancel, GW_CHILD), caption, 64);
+    seen->status = caption;
+    GetWindowRect(cancel, &seen->place);
+    seen->procedure = reinterpret_cast<WNDPROC>(GetClassLongPtrW(cancel, GCLP_WNDPROC));
+    seen->ownerEnabled = IsWindowEnabled(seen->owner) != FALSE;
+    RedrawWindow(cancel, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SaveScreenshot(L"Reports.CancelWindow");
+    SendMessageW(cancel, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
+    return 0;
+}
+
+TEST_F(Reports, TheCancelWindowStopsTheRunAndGivesTheOwnerBack)
+{
+    WNDCLASSW type{.lpfnWndProc = PressCancel, .hInstance = GetModuleHandleW(nullptr), .lpszClassName = L"Presser"};
+    RegisterClassW(&type);
+    const HWND owner = CreateWindowExW(0, L"Presser", L"Owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                       type.hInstance, nullptr);
+    ASSERT_TRUE(owner);
+    CancelSeen seen{.owner = owner};
+    // Waiting when the run begins, the press is answered with the run's first status.
+    PostMessageW(owner, WM_APP, 0, reinterpret_cast<LPARAM>(&seen));
+    EXPECT_EQ(PW_PrintLibrary(&m_context, owner, m_scripts.LibraryPath()), 0) << "cancelled";
+    EXPECT_EQ(seen.caption, L"Printing");
+    EXPECT_EQ(seen.status.substr(0, 21), L"Printing Directory:  ") << seen.status;
+    EXPECT_EQ(seen.place.left, 100);
+    EXPECT_EQ(seen.place.top, 120);
+    EXPECT_EQ(seen.place.right - seen.place.left, 400);
+    EXPECT_EQ(seen.place.bottom - seen.place.top, 92);
+    EXPECT_EQ(seen.procedure,
+              reinterpret_cast<WNDPROC>(GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), "PW_PrtQuitProc")));
+    EXPECT_NE(seen.procedure, nullptr);
+    EXPECT_FALSE(seen.ownerEnabled) << "the owner waits while the run prints";
+    EXPECT_TRUE(IsWindowEnabled(owner)) << "and comes back after the cancel";
+    EXPECT_EQ(FindWindowW(L"WPrtQuit", nullptr), nullptr);
+    DestroyWindow(owner);
 }
 
 // The walk's callback keeps the pipelines, projects and queries, whatever the case of their extension, as copies on
