@@ -696,7 +696,7 @@ public:
     int KZ_CALL ImportObject(const wchar_t* file, const wchar_t* library, int* code, INT_PTR, const wchar_t*) override
     {
         std::wstring source;
-        if (!file || !library || FAILED(LoadObjectSource(file, source)))
+        if (!file || !library || FAILED(LoadTextFile(file, source, Encoding::Utf8)))
             return Fail(code, 309);
         const std::wstring name = FileNameOf(file);
         {

@@ -5,7 +5,6 @@
 #include "kz/sourcecontrol/library_manager.h"
 #include "kz/vcsclient/svn_client.h"
 #include "platform/library/source_control_resources.h"
-#include "support/encoding.h"
 #include "support/file.h"
 #include "support/handles.h"
 #include "support/library.h"
@@ -340,18 +339,6 @@ bool MirrorSavedObjects(IKZ_ServiceTable* services)
     return wrote;
 }
 
-HRESULT LoadObjectSource(const std::wstring& path, std::wstring& text)
-{
-    std::string bytes;
-    KZ_RETURN_IF_FAILED(LoadFile(path, bytes));
-    std::string_view content = bytes;
-    const Encoding encoding = TakeByteOrderMark(content).value_or(Encoding::Utf8);
-    if (encoding == Encoding::Utf8 && FirstInvalidUtf8(content))
-        return E_INVALIDARG;
-    text = Decode(content, encoding);
-    return S_OK;
-}
-
 bool ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder,
                           const std::function<void(const std::wstring&)>& failed, std::vector<std::wstring>* written,
                           const std::function<void(const std::wstring&)>& progress, const CompileStep& compile)
@@ -413,8 +400,8 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
     for (const auto& name : listed) {
         const std::wstring path = JoinPath(folder, name);
         std::wstring source, stored;
-        if (FAILED(LoadObjectSource(path, source))) {
-            // A listed object whose file is missing or unreadable keeps its entry.
+        if (FAILED(LoadTextFile(path, source, Encoding::Utf8))) {
+            // A listed object whose file is missing keeps its entry.
             if (FileExists(path))
                 whole = tell(true, name, false);
             continue;

@@ -78,11 +78,6 @@ bool MirrorSavedObjects(IKZ_ServiceTable* services);
 // Compiles the objects of a library, given those just imported into it; answers those that did not compile.
 using CompileStep = std::function<std::vector<std::wstring>(const std::vector<std::wstring>& imported)>;
 
-// An object's source file as text, UTF-8 unless its byte-order mark says otherwise. Bytes that are not well-formed
-// UTF-8 would be taken in as replacement characters: such a file fails to load with E_INVALIDARG, so that nothing of
-// it is stored.
-HRESULT LoadObjectSource(const std::wstring& path, std::wstring& text);
-
 // Libraries take in the object sources of their folders: those that changed are imported, those that went are
 // deleted. A source in conflict is left out until it is resolved. False when a file or the library could not be
 // written, each such path given to failed, or when an object did not compile in the compile step.

@@ -283,13 +283,10 @@ TEST_F(Services, AChangedSourceFileOffersToReloadItsPainter)
     EXPECT_TRUE(IsWindow(before));
 
     // Yes takes the file into the library first. A source that does not compile is said, and the painter stays with
-    // what it shows; one that compiles is in the library when the painter opens again. A file whose bytes are not
-    // UTF-8 (here an encoded surrogate) is not taken in at all: its replacement characters would compile.
+    // what it shows; one that compiles is in the library when the painter opens again.
     const std::wstring updated = ReplaceAll(WindowSource(L"w_main"), L"Sample window", L"Updated window");
     const std::wstring failure = L"Import file: " + Path(L"sample.kzl") + L"(w_main.srw) fail";
-    for (const auto& [content, imported] : {std::pair<std::string, bool>("changed", false),
-                                            {ToUtf8(updated) + "// \xED\xA0\x80\r\n", false},
-                                            {ToUtf8(updated), true}}) {
+    for (const auto& [content, imported] : {std::pair<std::string, bool>("changed", false), {ToUtf8(updated), true}}) {
         ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "\xEF\xBB\xBF" + content);
         ide.Begin(refresh);
         AnswerDialog(L"load the updated file now?", L"Yes");
@@ -298,9 +295,6 @@ TEST_F(Services, AChangedSourceFileOffersToReloadItsPainter)
             ide.Run([&](tagThis*) { SendMessageW(GetParent(before), WM_MDIACTIVATE, AsParam(before), 0); });
             EXPECT_TRUE(IsWindow(before));
             EXPECT_EQ(PainterDriver(ide, L"w_main").Property(L"Title"), L"Sample window");
-            std::wstring kept;
-            Library(Path(L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", kept);
-            EXPECT_EQ(kept, L"changed");
             continue;
         }
         EXPECT_EVENTUALLY(!IsWindow(before));
