@@ -63,6 +63,9 @@ constexpr tagSheetCreate kFormSheet = {.menuId = res::Menu,
                                        .iconId = res::SheetIcon};
 
 constexpr wchar_t kWindowSection[] = L"window";
+// While the library is being chosen, the entry to open looks again this often (milliseconds).
+constexpr UINT_PTR kLibraryWaitTimer = 0x4642;
+constexpr UINT kLibraryWaitPeriod = 100;
 
 // A describe answer that gives no value.
 bool IsNoValue(const std::wstring& answer)
@@ -170,10 +173,39 @@ HWND CKZWS_FormPainter::Open(int /*painterCommand*/, EntryPtr entry)
         return nullptr;
     m_keptEntry = std::move(entry);
     const HWND sheet = CreateSheet(kFormSheet);
-    // As the window painter does: the entry opens as soon as the sheet is up.
-    if (sheet)
+    // As the window painter does: the entry opens as soon as the sheet is up, unless the library is still being chosen.
+    if (sheet && WaitsForLibrary())
+        SetTimer(windows.painter, kLibraryWaitTimer, kLibraryWaitPeriod, nullptr);
+    else if (sheet)
         OpenKeptEntry();
     return sheet;
+}
+
+// The reporting variant asks for its library as it starts, while a painter that its command line names opens. The
+// form's controls can load their data objects only from the session's libraries: opened before, they would show (and
+// a save would store) empty grids in place of the form's objects. So an entry to open waits while the session has no
+// library and the frame is held by the dialog that chooses one.
+bool CKZWS_FormPainter::WaitsForLibrary() const
+{
+    if (!m_keptEntry || m_keptEntry->action == EntryAction::New || !context->hwndFrame || SessionLibraries() != 0)
+        return false;
+    return !IsWindowEnabled(context->hwndFrame);
+}
+
+int CKZWS_FormPainter::SessionLibraries() const
+{
+    int libraries = 0;
+    if (const wchar_t** list = context->session ? vm_LibListGet(context->session, &libraries) : nullptr)
+        vm_MemFree(context->session, list);
+    return libraries;
+}
+
+void CKZWS_FormPainter::OnLibraryWait()
+{
+    if (WaitsForLibrary())
+        return;
+    KillTimer(windows.painter, kLibraryWaitTimer);
+    OpenKeptEntry();
 }
 
 LRESULT CKZWS_FormPainter::Initialize()
@@ -238,6 +270,11 @@ int CKZWS_FormPainter::Message(UINT type, TextId text, const std::wstring& argum
 LRESULT CKZWS_FormPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_TIMER:
+        if (wParam != kLibraryWaitTimer)
+            break;
+        OnLibraryWait();
+        return 0;
     case WM_CLOSE:
     case WM_QUERYENDSESSION: KZ_ToolBarReset(context, nullptr); return wParam == 0 && !MayClose(MB_YESNOCANCEL);
     // Close All and closing the workspace ask each painter first; unanswered, the whole close was refused.
@@ -607,11 +644,8 @@ void CKZWS_FormPainter::NewFromStyle()
 // painter opens) nothing can be resolved yet: the controls load their objects again once it has one.
 bool CKZWS_FormPainter::ResolvesDataObject(HWND control) const
 {
-    int libraries = 0;
-    if (const wchar_t** list = context->session ? vm_LibListGet(context->session, &libraries) : nullptr)
-        vm_MemFree(context->session, list);
     const std::wstring count = RavelinDescribe(control, L"ravelin.column.count");
-    return libraries == 0 || (!count.empty() && count != L"0");
+    return SessionLibraries() == 0 || (!count.empty() && count != L"0");
 }
 
 // The form controls of the surface get their records; the first grid, or else the first control, is current, and a

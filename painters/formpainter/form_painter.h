@@ -134,6 +134,9 @@ private:
 
     bool EnsureConnection();
     void OpenKeptEntry();
+    bool WaitsForLibrary() const;
+    int SessionLibraries() const;
+    void OnLibraryWait();
     void NewFromStyle();
     void ClearRelation();
     bool ResolvesDataObject(HWND control) const;

@@ -308,6 +308,28 @@ TEST(Soak, AFormKilledWhileItSavesIsOldOrNewInEachOfItsObjects)
     PrintKillPoints(points);
 }
 
+// The reporting variant started on a form asks for its library while the painter opens: the form waits for it, so
+// that its grid shows its data object's columns and a save keeps them.
+TEST(ReportingStart, AFormNamedOnTheCommandLineShowsAndKeepsItsDataObject)
+{
+    Ide ide;
+    StartReporting(ide);
+    const std::wstring library = ide.Folder().Path(L"orders.kzl");
+    MakeForm(ide);
+    ASSERT_EQ(ide.Exit(), 0u);
+    ASSERT_NE(FormObject(library, L"w_kill@1.srd").find(L"dept_name"), std::wstring::npos);
+
+    StartReporting(ide, L"/painter Form /open w_kill");
+    const Control sheet = ide.Sheet(L"w_kill");
+    SetBandHeight(ide, sheet, 70, false);
+    ide.Settle();
+    sheet.Post(WM_COMMAND, cmd::SaveForm);
+    WaitFor(L"the form to be saved", [&] { return BandHeight(FormObject(library, L"w_kill@1.srd"), L"header") == 70; });
+    const std::wstring source = FormObject(library, L"w_kill@1.srd");
+    EXPECT_NE(source.find(L"dept_name"), std::wstring::npos) << ToAnsi(source);
+    EXPECT_NE(FormObject(library, L"w_kill@1.rvo").find(L"dept_name"), std::wstring::npos);
+}
+
 // Run/Preview runs a stored form through its painter, which signs on first: with no connection to be had it says that
 // one is needed and runs nothing; signed on, the form shows its rows.
 TEST(RunPreview, AFormRunsSignedOnOrSaysThatItNeedsAConnection)
