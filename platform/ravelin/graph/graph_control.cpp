@@ -546,7 +546,9 @@ LRESULT CALLBACK GraphProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         delete data;
         break;
     case WM_ERASEBKGND: return 1;
-    case WM_SIZE: InvalidateRect(window, nullptr, FALSE); return 0;
+    case WM_SIZE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: InvalidateRect(window, nullptr, FALSE); return 0;
     case msg::BackgroundChanged:
         if (data && color::IsTransparent(data->settings.backColor))
             InvalidateRect(window, nullptr, TRUE);
@@ -566,6 +568,8 @@ LRESULT CALLBACK GraphProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                 CreateCompatibleBitmap(dc, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1)));
             const SelectedObject selected(memory.get(), bitmap.get());
             Painter(window, memory.get(), *data, client).Draw();
+            if (data->settings.focusRectangle && GetFocus() == window)
+                DrawFocusRect(memory.get(), &client);
             BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
             return 0;
         }

@@ -89,6 +89,29 @@ std::vector<DWORD> Pixels(HWND graph)
     return pixels;
 }
 
+// A graph that has the focus shows a focus rectangle when its FocusRectangle setting asks for one, and only then.
+TEST(RavelinGraph, AFocusedGraphDrawsItsFocusRectangleWhenItsSettingAsks)
+{
+    const HWND parent = CreateWindowExW(0, WC_STATICW, L"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 120, nullptr, nullptr,
+                                        ThisModule(), nullptr);
+    const HWND graph = rve_GraphCreateControl(0, WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, parent, 1);
+    rve_GraphAddData(graph, rve_GraphAddSeries(graph, L"Sales"), L"North", 12);
+    for (const bool wanted : {false, true}) {
+        GraphSettings settings;
+        rve_GraphGetSettings(graph, &settings);
+        settings.focusRectangle = wanted;
+        rve_GraphSetSettings(graph, &settings);
+        SetFocus(parent);
+        const std::vector<DWORD> unfocused = Pixels(graph);
+        SetFocus(graph);
+        ASSERT_EQ(GetFocus(), graph);
+        EXPECT_EQ(Pixels(graph) != unfocused, wanted) << wanted;
+        SetFocus(parent);
+        EXPECT_EQ(Pixels(graph), unfocused) << wanted; // gone with the focus
+    }
+    DestroyWindow(parent);
+}
+
 // A text object shows what its display expression makes of its value, and a value in its display format.
 TEST(RavelinGraph, TextsShowTheirDisplayExpressionAndFormat)
 {
