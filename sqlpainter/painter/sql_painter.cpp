@@ -213,12 +213,12 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
             requestText = PDV_HeapText(this, sourceText);
     }
     // A data source and a query object may have retrieval arguments; a statement painted for a script offers the
-    // script's variables as host variables.
+    // script's variables as host variables. A view's definition, the database administration's statement and a
+    // painter that only converts offer none.
     if (statementKind == stmt::Select
         || (statementKind == stmt::Query && !(shellContext->modeFlags & mode::EclipseHosted)))
         startOption = 1;
-    if (callerKind == caller_kind::Script)
-        startFlag = 1;
+    startFlag = statementKind != stmt::View && callerKind != caller_kind::Script && !conversionOnly ? 1 : 0;
     // Every statement starts as a design; only a caller's SELECT text starts as text. A stored query starts as it was
     // stored.
     const bool newQuery =

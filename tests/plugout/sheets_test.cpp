@@ -650,7 +650,7 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesAndCursors)
     });
     tagPDVStartRequest request{};
     request.script = L"";
-    const HWND painter = PDV_Create(nullptr, stmt::FetchCursor, caller_kind::Script, nullptr, context, &request, 0);
+    const HWND painter = PDV_Create(nullptr, stmt::FetchCursor, caller_kind::None, nullptr, context, &request, 0);
     for (int wait = 0; wait < 300 && !answered; ++wait)
         PumpFor(50);
     user.join();

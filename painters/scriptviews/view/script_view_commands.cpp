@@ -15,8 +15,6 @@
 namespace kz {
 namespace {
 
-constexpr int kScriptCaller = 1016;
-
 using RemoteProcedureBrowse = int(tagThis* context, HWND owner);
 using SqlPainterCreate = HWND(HWND requester, int kind, int callerKind, void* entry, tagThis* context, void* request,
                               WORD callerId);
@@ -182,11 +180,12 @@ void CKZWS_ScriptView::PaintSql(CommandId command)
         return;
     }
     HWND requester = m_host.PainterWindow();
-    // The painter offers the object's variables and the cursors and procedures that this script declares.
+    // The painter offers the object's variables and the cursors and procedures that this script declares; a script
+    // is no caller kind of its own (it goes back with "Return to script").
     const std::wstring script = m_editor.Text();
     tagPDVStartRequest request{};
     request.script = script.c_str();
-    m_sqlPainter = create(requester, kind, kScriptCaller, nullptr, m_host.Context(), &request, OwnObject().group);
+    m_sqlPainter = create(requester, kind, 0, nullptr, m_host.Context(), &request, OwnObject().group);
     if (m_sqlPainter)
         SendMessageW(m_sqlPainter, msg::SheetLinked, AsParam(GetParent(requester)), 0);
     else

@@ -833,7 +833,8 @@ TEST_F(PainterTest, TheMenuHoldsWhatTheKindTakesAndNamesThePainterReturnedTo)
     });
     const Control insert = Ide().Sheet(L"Insert");
     CancelFirstTables();
-    EXPECT_EQ(returnItem(), std::pair(UINT{PDV_CMD_RETURN_TO_SCRIPT}, std::wstring(L"R&eturn to script")));
+    EXPECT_EQ(returnItem(),
+              std::pair(UINT{PDV_CMD_RETURN_TO_SCRIPT}, std::wstring(L"R&eturn to Database Administration")));
     EXPECT_EQ(state(PDV_CMD_OPEN_QUERY), kAbsent) << "an INSERT opens no query";
     EXPECT_EQ(state(PDV_CMD_PARAMETERS), kAbsent);
     EXPECT_NE(state(PDV_CMD_COLUMN_VALUES), kAbsent);

@@ -336,7 +336,7 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
         ASSERT_EQ(m_session->Exec(sql), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
     Ide().Begin([](tagThis*) {
         tagThis* context = KZ_GetKzThis();
-        PDV_Create(nullptr, stmt::DeclareProcedure, caller_kind::Script, nullptr, context, nullptr, 0);
+        PDV_Create(nullptr, stmt::DeclareProcedure, caller_kind::None, nullptr, context, nullptr, 0);
     });
     const Control select = WaitForDialog(L"Select Procedure");
     const Control list = select.Item(PDV_PICK_LIST);

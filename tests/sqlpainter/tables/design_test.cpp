@@ -1724,14 +1724,14 @@ GroupId LoadStaffWindow(const HostedIde& ide, const std::wstring& name = L"w_sta
     return group;
 }
 
-// A statement painter started for a script of w_staff, as its script view starts one.
-void PaintForScript(const HostedIde& ide, int kind, GroupId group)
+// A statement painter started for a script of w_staff, as its script view starts one (or with another caller kind).
+void PaintForScript(const HostedIde& ide, int kind, GroupId group, int caller = caller_kind::None)
 {
-    ide.Begin([kind, group](tagThis*) {
+    ide.Begin([kind, group, caller](tagThis*) {
         tagThis* context = KZ_GetKzThis();
         tagPDVStartRequest request{};
         request.script = kStaffScript;
-        PDV_Create(nullptr, kind, caller_kind::Script, nullptr, context, &request, group);
+        PDV_Create(nullptr, kind, caller, nullptr, context, &request, group);
     });
 }
 
@@ -1779,6 +1779,23 @@ TEST_F(DesignTest, AFetchStartsFromTheScriptsCursorAndFetchesIntoTheObjectsVaria
         EXPECT_STREQ(table->name, L"emp");
     });
     CloseSheet(sheet);
+}
+
+// The database administration's statement (caller kind 1016) offers no program variables.
+TEST_F(DesignTest, TheDatabaseAdministrationsFetchOffersNoProgramVariables)
+{
+    const GroupId group = LoadStaffWindow(Ide());
+    ASSERT_NE(group, kNoGroup);
+    PaintForScript(Ide(), stmt::FetchCursor, group, caller_kind::Script);
+    WaitForDialog(L"Select Declared Cursor").Push(L"OK");
+    const Control into = WaitForDialog(L"Into Variables");
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(into, PDV_HOST_LIST)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(into, PDV_HOST_LABEL)));
+    into.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":il_count");
+    into.Item(PDV_INTO_ROW_FIRST + 5).SetText(L":il_count");
+    into.Push(L"OK");
+    WaitFor(L"Into Variables to close", [&] { return !IsWindow(into); });
+    CloseSheet(Ide().Sheet(L"c_staff"));
 }
 
 // An object named by the letter of its kind and digits only is one never saved, whose variables have no name to be
