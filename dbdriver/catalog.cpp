@@ -22,7 +22,7 @@ using namespace db;
 
 namespace {
 
-constexpr int kSchemaVersion = 15;
+constexpr int kSchemaVersion = 16;
 
 std::mutex g_readyLock;
 std::set<const tagDBConnection*> g_ready;

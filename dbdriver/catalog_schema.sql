@@ -117,7 +117,13 @@ from pg_class c, generate_series(1, greatest(1, (length(pg_get_viewdef(c.oid)) +
 where c.relkind in ('v', 'm')
 union all
 select p.oid::int, 1, pg_get_functiondef(p.oid) from pg_proc p join pg_namespace n on n.oid = p.pronamespace
-where n.nspname not in ('pg_catalog', 'information_schema') and p.prokind in ('f', 'p');
+where n.nspname not in ('pg_catalog', 'information_schema') and p.prokind in ('f', 'p')
+union all
+-- A trigger's text: its definition and the function it runs, in pieces of 255 characters.
+select t.id, s.n::int, substr(t.text, (s.n - 1) * 255 + 1, 255)
+from (select g.oid::int as id, pg_get_triggerdef(g.oid, true) || E';\n\n' || pg_get_functiondef(g.tgfoid) as text
+      from pg_trigger g where not g.tgisinternal) t,
+     generate_series(1, greatest(1, (length(t.text) + 254) / 255)) as s(n);
 
 -- Users of the database: the roles; groups are the roles that cannot log in.
 create or replace view kzcompat.sysusers as
@@ -504,4 +510,4 @@ grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '15';
+comment on schema kzcompat is '16';

@@ -71,15 +71,22 @@ void TriggerText(tagDBRequest* request)
     auto* entry = reinterpret_cast<tagDBProcInfo*>(request->data);
     if (!entry || entry->text || !EnsureCatalog(request))
         return;
+    // The trigger's text as a procedure's is read: the catalog's pieces of 255 characters, in order, or the
+    // product's text procedure where the server has it.
+    const unsigned long id = static_cast<unsigned long>(entry->objectId);
+    const bool procedure = request->connection && (request->connection->catalogProcMask & catalog_proc::Text);
     Rows rows(1);
-    if (!Select(
-            request,
-            L"select pg_get_triggerdef(t.oid, true) || E';\\n\\n' || pg_get_functiondef(t.tgfoid) from pg_trigger t "
-            L"where t.oid = "
-                + std::to_wstring(entry->objectId),
-            rows))
+    if (!Select(request,
+                procedure ? Format(L"sp_kz170text %lu, %u, %u ", id, static_cast<unsigned>(entry->number),
+                                   static_cast<unsigned>(entry->location))
+                          : L"select text from dbo.syscomments where id = " + std::to_wstring(id),
+                rows))
         return;
-    entry->text = shr_StrDup(request->heap, rows.values.empty() ? L"" : rows.values[0][0].c_str());
+    std::wstring text;
+    for (size_t i = 0; i < rows.values.size(); ++i)
+        if (!rows.nulls[i][0])
+            text += rows.values[i][0].substr(0, 255);
+    entry->text = shr_StrDup(request->heap, text.c_str());
     request->result = 0;
 }
 

@@ -1823,8 +1823,10 @@ TEST_F(Driver, TriggersOfEachEventAreListedByTheCatalogAndByTheProcedure)
     Connect();
     Exec(L"drop table if exists watched_events");
     ASSERT_EQ(Exec(L"create table watched_events (id int)"), 0);
+    const std::wstring note(300, L'n');
     ASSERT_EQ(Exec(L"create or replace function watched_events_stamp() returns trigger language plpgsql as "
-                   L"$$ begin return new; end $$"),
+                   L"$$ begin /* "
+                   + note + L" */ return new; end $$"),
               0)
         << m_request->messageText;
     ASSERT_EQ(Exec(L"create trigger watched_changes before insert or update on watched_events for each row execute "
@@ -1835,7 +1837,8 @@ TEST_F(Driver, TriggersOfEachEventAreListedByTheCatalogAndByTheProcedure)
                    L"watched_events_stamp()"),
               0)
         << m_request->messageText;
-    for (const int32_t mask : {0, catalog_proc::TriggerList}) {
+    std::vector<std::wstring> texts;
+    for (const int32_t mask : {0, catalog_proc::TriggerList | catalog_proc::Text}) {
         SCOPED_TRACE(mask);
         m_request->connection->catalogProcMask = mask;
         tagDBTableInfo table{};
@@ -1854,7 +1857,16 @@ TEST_F(Driver, TriggersOfEachEventAreListedByTheCatalogAndByTheProcedure)
             names.emplace_back(entry->name);
         }
         EXPECT_EQ(names, (std::vector<std::wstring>{L"watched_changes", L"watched_removals"}));
+        auto* first = static_cast<tagDBProcInfo*>(shr_ListFirst(static_cast<ItemList*>(table.triggers)));
+        ASSERT_NE(first, nullptr);
+        m_request->data = reinterpret_cast<intptr_t>(first);
+        ASSERT_EQ(Run(req::TriggerText), 0) << m_request->messageText;
+        ASSERT_NE(first->text, nullptr);
+        texts.emplace_back(first->text);
+        EXPECT_NE(texts.back().find(L"BEFORE INSERT OR UPDATE ON"), std::wstring::npos) << first->text;
+        EXPECT_NE(texts.back().find(note + L" */ return new"), std::wstring::npos) << first->text;
     }
+    EXPECT_EQ(texts[0], texts[1]);
     m_request->connection->catalogProcMask = 0;
     m_request->data = 0;
     Exec(L"drop table watched_events");
