@@ -598,6 +598,16 @@ TEST_F(DataRoad, AGridFormOfTheSampleDatabaseTellsWhatItRefusesAndKeepsWhatWasTy
         Type(typed + L"\n");
     };
 
+    // As soon as the rows are there, what is typed after Insert Row goes into the new row's first column, with no
+    // click first; the new row goes again with Delete Row.
+    rows('I');
+    Type(L"9");
+    EXPECT_BECOMES(field().Text(), L"9");
+    EXPECT_EQ(grid.Send(rvm::GetRow), 1);
+    EXPECT_EQ(grid.Send(rvm::GetColumn), 1);
+    rows('D');
+    EXPECT_BECOMES(grid.Send(kGetRowCount), 8);
+
     rows('F', L"dept_id < 4");
     ClickAnswer(L"dept_id is not a column of the rows.");
     EXPECT_EQ(grid.Send(kGetRowCount), 8);
