@@ -61,6 +61,21 @@ column(band=detail id=2 name=salary x=40 width=100 format="#,##0.00")
 column(band=detail id=3 name=active x=140 width=80 edit.style="checkbox" edit.name="" checkbox.threestates="no"
        checkbox.text="Active" checkbox.on="Y" checkbox.off="N"))src";
 
+// Five columns, wider together than the control that shows them.
+constexpr wchar_t kWide[] = LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=a update=yes)
+      column=(type=char(20) name=b update=yes)
+      column=(type=char(20) name=c update=yes)
+      column=(type=char(20) name=d update=yes)
+      column=(type=char(20) name=e update=yes))
+column(band=detail id=1 name=a x=0 width=150)
+column(band=detail id=2 name=b x=150 width=150)
+column(band=detail id=3 name=c x=300 width=150)
+column(band=detail id=4 name=d x=450 width=150)
+column(band=detail id=5 name=e x=600 width=150))src";
+
 class RavelinRunning : public testing::Test {
 protected:
     void TearDown() override
@@ -143,6 +158,40 @@ TEST_F(RavelinRunning, TypingIntoACellFiresItemChangedWithTheItem)
     grid.Click();
     Type(L"42\t");
     EXPECT_BECOMES(window.Text(), L"1 id 42");
+}
+
+// In a grid wider than its control, Tab brings each column into sight in turn; past the last column it goes on to the
+// next row's first, and the control is scrolled back to its left edge.
+TEST_F(RavelinRunning, TabPastTheLastColumnOfAWideGridBringsTheFirstBack)
+{
+    const Control& window = Run(L"dw_1.InsertRow(0)\ndw_1.InsertRow(0)\ndw_1.SetRow(1)\ndw_1.SetFocus()", L"", kWide);
+    window.WithText(L"Go").Click();
+    Settle(window);
+    const Control grid = window.OfClass(kRavelinControlClass);
+    const auto scrolled = [&] {
+        SCROLLINFO across{.cbSize = sizeof across, .fMask = SIF_POS};
+        GetScrollInfo(grid, SB_HORZ, &across);
+        return across.nPos;
+    };
+    const auto cell = [&] { return std::pair{grid.Send(rvm::GetRow), grid.Send(rvm::GetColumn)}; };
+    const auto field = [&] { return ScreenRect(Control(FromParam<HWND__>(grid.Send(rvm::GetEditWindow)))); };
+    ClickAt(grid.ToScreen({20, 30}));
+    EXPECT_BECOMES(cell(), (std::pair<LRESULT, LRESULT>{1, 1}));
+    EXPECT_EQ(scrolled(), 0);
+    for (LRESULT column = 2; column <= 5; ++column) {
+        Press(VK_TAB);
+        EXPECT_BECOMES(cell(), (std::pair<LRESULT, LRESULT>{1, column}));
+        // The field of the current cell is wholly inside the control.
+        const RECT inside = ScreenRect(grid), shown = field();
+        EXPECT_GE(shown.left, inside.left) << column;
+        EXPECT_LE(shown.right, inside.right) << column;
+    }
+    EXPECT_GT(scrolled(), 0);
+    SaveScreenshot(L"ravelin-wide-last-column");
+    Press(VK_TAB);
+    EXPECT_BECOMES(cell(), (std::pair<LRESULT, LRESULT>{2, 1}));
+    EXPECT_EQ(scrolled(), 0);
+    EXPECT_LE(std::abs(field().left - ScreenRect(grid).left), 4);
 }
 
 TEST_F(RavelinRunning, AControlRetrievesThroughTheTransactionThatAScriptConnected)
