@@ -5,10 +5,8 @@
 #include "platform/dts/db_parm.h"
 #include "platform/dts/resource_ids.h"
 #include "support/connect_string.h"
+#include "support/data_source.h"
 #include "support/text.h"
-
-#include <sql.h>
-#include <sqlext.h>
 
 namespace kz::dts {
 namespace {
@@ -20,43 +18,12 @@ const wchar_t* OrNull(const std::wstring& text)
     return text.empty() ? nullptr : text.c_str();
 }
 
-// The driver of an ODBC data source as the driver manager lists it; empty when it lists no source of that name.
-std::wstring DataSourceDriver(const std::wstring& name)
-{
-    SQLHENV environment = SQL_NULL_HENV;
-    if (name.empty() || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment)))
-        return {};
-    SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    std::wstring driver;
-    SQLWCHAR source[SQL_MAX_DSN_LENGTH + 1] = {};
-    SQLWCHAR description[256] = {};
-    SQLSMALLINT sourceLength = 0;
-    SQLSMALLINT descriptionLength = 0;
-    for (SQLUSMALLINT direction = SQL_FETCH_FIRST;
-         SQL_SUCCEEDED(SQLDataSourcesW(environment, direction, source, SQL_MAX_DSN_LENGTH + 1, &sourceLength,
-                                       description, 256, &descriptionLength));
-         direction = SQL_FETCH_NEXT) {
-        if (EqualsNoCase(reinterpret_cast<const wchar_t*>(source), name)) {
-            driver = reinterpret_cast<const wchar_t*>(description);
-            break;
-        }
-    }
-    SQLFreeHandle(SQL_HANDLE_ENV, environment);
-    return driver;
-}
-
 // The embedded database keeps no logins: its driver would take any user and password and ask for neither.
 bool HasNoLogins(const Profile& profile)
 {
     if (!EqualsNoCase(profile.dbms, L"ODBC"))
         return false;
-    const std::wstring connectString = DbParmValue(profile.dbParm, L"ConnectString");
-    std::wstring driver = ConnectStringValue(connectString, L"Driver");
-    if (driver.empty()) {
-        const std::wstring source = ConnectStringValue(connectString, L"DSN");
-        driver = DataSourceDriver(source.empty() && connectString.empty() ? profile.serverName : source);
-    }
-    return ToLower(driver).find(L"sqlite") != std::wstring::npos;
+    return ReachesEmbeddedDatabase(DbParmValue(profile.dbParm, L"ConnectString"), profile.serverName);
 }
 
 } // namespace

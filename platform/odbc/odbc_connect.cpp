@@ -4,6 +4,7 @@
 
 #include "kz/shared/memory.h"
 #include "support/connect_string.h"
+#include "support/data_source.h"
 #include "support/file.h"
 #include "support/host_path.h"
 #include "support/text.h"
@@ -88,8 +89,12 @@ std::wstring GivenConnectString(tagDBRequest* request)
 std::wstring ConnectStringOf(tagDBRequest* request)
 {
     std::wstring text = WithHostPaths(GivenConnectString(request));
-    // A mistyped file name is an error, not a new empty database.
-    if (!EmbeddedDatabaseFile(text).empty() && !HasKey(text, {L"NoCreat"}))
+    // A mistyped file name is an error, not a new empty database: for a file named here, and for a data source of
+    // the embedded database, whose file the data source names. The profile's own NoCreat holds over both.
+    const bool namesFile = !EmbeddedDatabaseFile(text).empty();
+    const bool embeddedSource = !namesFile && ConnectStringValue(text, L"Driver").empty()
+                                && !ConnectStringValue(text, L"DSN").empty() && ReachesEmbeddedDatabase(text);
+    if ((namesFile || embeddedSource) && !HasKey(text, {L"NoCreat"}))
         text += L"NoCreat=1;";
     if (request->logId && *request->logId && !HasKey(text, {L"UID"}))
         text += L"UID=" + ConnectValue(request->logId) + L";";

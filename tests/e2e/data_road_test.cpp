@@ -163,17 +163,21 @@ TEST_F(DataRoad, TheSampleDatabaseIsThereAndAProfileReachesTheServer)
     WaitFor(L"the profiles to close", [&] { return !IsWindow(profiles); });
 }
 
-// A profile of an SQLite file: a file mistyped is named in the failure and not made; a file that is there, named
-// directly or by a data source, connects without a login box, since the embedded database has no logins.
+// A profile of an SQLite file: a file mistyped is named in the failure and not made, nor is one that a data source
+// names; a file that is there, named directly or by a data source, connects without a login box, since the embedded
+// database has no logins.
 TEST_F(DataRoad, AnSqliteProfileNamesAMissingFileAndAsksForNoLogin)
 {
     const std::wstring shop = TheIde().Folder().Path(L"shop.db");
     ASSERT_TRUE(CopyFileW(JoinPath(InstallFolder(), L"cvxdemo170.db").c_str(), shop.c_str(), FALSE));
+    const std::wstring missing = TheIde().Folder().Path(L"shopp.db");
+    const std::wstring missingOfASource = TheIde().Folder().Path(L"shoppe.db");
     const wchar_t* userSources = _wgetenv(L"ODBCINI");
     ASSERT_TRUE(userSources && *userSources) << "run the tests through ./kz test";
-    ASSERT_HRESULT_SUCCEEDED(SaveFile(L"Z:" + ReplaceAll(userSources, L"/", L"\\"),
-                                      ToUtf8(L"[Road Shop]\nDriver=SQLite3\nDatabase=" + HostFileName(shop) + L"\n")));
-    const std::wstring missing = TheIde().Folder().Path(L"shopp.db");
+    ASSERT_HRESULT_SUCCEEDED(
+        SaveFile(L"Z:" + ReplaceAll(userSources, L"/", L"\\"),
+                 ToUtf8(L"[Road Shop]\nDriver=SQLite3\nDatabase=" + HostFileName(shop)
+                        + L"\n[Road Shoppe]\nDriver=SQLite3\nDatabase=" + HostFileName(missingOfASource) + L"\n")));
 
     const Control profiles = OpenProfiles();
     profiles.Item(IDC_PROFILE_NEW).Click();
@@ -183,6 +187,7 @@ TEST_F(DataRoad, AnSqliteProfileNamesAMissingFileAndAsksForNoLogin)
         {L"Driver=SQLite3;Database=" + missing, L"The database file " + missing + L" does not exist."},
         {L"Driver=SQLite3;Database=" + shop, L"The connection with the profile Shop succeeded."},
         {L"DSN=Road Shop", L"The connection with the profile Shop succeeded."},
+        {L"DSN=Road Shoppe", L"The connection with the profile Shop failed"},
     };
     for (const auto& [connectString, answer] : kCases) {
         SCOPED_TRACE(ToUtf8(connectString));
@@ -191,6 +196,7 @@ TEST_F(DataRoad, AnSqliteProfileNamesAMissingFileAndAsksForNoLogin)
         ClickAnswer(answer);
     }
     EXPECT_FALSE(FileExists(missing));
+    EXPECT_FALSE(FileExists(missingOfASource));
     SaveScreenshot(L"data_road_sqlite_profile");
     setup.ClickButton(L"OK");
     WaitForItemWith(profiles.Item(IDC_PROFILE_LIST), L"Shop");

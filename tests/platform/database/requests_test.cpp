@@ -898,6 +898,8 @@ TEST(Layer, ADataSourceOfTheUsersOwnFileConnects)
     ASSERT_NE(ToLower(sources), ToLower(CheckoutDataSources())) << "the user's data sources have a file of their own";
 
     const ScratchFolder folder;
+    // The file is there, empty: a data source of a file that is not there fails.
+    ASSERT_HRESULT_SUCCEEDED(SaveFile(folder.Path(L"shop.db"), std::string()));
     const std::wstring database = HostFileName(folder.Path(L"shop.db"));
     ASSERT_FALSE(database.empty());
     ASSERT_HRESULT_SUCCEEDED(SaveFile(sources, ToUtf8(L"[Walk Shop]\nDriver=SQLite3\nDatabase=" + database + L"\n")));
