@@ -33,15 +33,44 @@ RavelinType TypeOfRuntime(int runtimeType)
     }
 }
 
+// Digits of a number from 0 to 99 (two) or 0 to 9999 (four), written in place: a fetch writes one a row.
+void PutDigits(wchar_t* at, int number, int width)
+{
+    for (int i = width - 1; i >= 0; --i, number /= 10)
+        at[i] = static_cast<wchar_t>(L'0' + number % 10);
+}
+
+std::wstring DayText(const tagDBDateTime& value)
+{
+    const int year = value.year + 1900;
+    if (year < 0 || year > 9999 || value.month > 98 || value.day > 99)
+        return Format(L"%04d-%02d-%02d", year, value.month + 1, value.day);
+    std::wstring text(10, L'-');
+    PutDigits(text.data(), year, 4);
+    PutDigits(text.data() + 5, value.month + 1, 2);
+    PutDigits(text.data() + 8, value.day, 2);
+    return text;
+}
+
+std::wstring ClockText(int hour, int minute, int second)
+{
+    if (hour > 99 || minute > 99 || second > 99)
+        return Format(L"%02d:%02d:%02d", hour, minute, second);
+    std::wstring text(8, L':');
+    PutDigits(text.data(), hour, 2);
+    PutDigits(text.data() + 3, minute, 2);
+    PutDigits(text.data() + 6, second, 2);
+    return text;
+}
+
 std::wstring DateTimeText(const tagDBDateTime& value, RavelinType type)
 {
     std::wstring text;
     if (type != RavelinType::Time)
-        text = Format(L"%04d-%02d-%02d", value.year + 1900, value.month + 1, value.day);
+        text = DayText(value);
     if (type == RavelinType::Date)
         return text;
-    std::wstring time =
-        Format(L"%02d:%02d:%02d", value.hour == datetime::NoTime ? 0 : value.hour, value.minute, value.second);
+    std::wstring time = ClockText(value.hour == datetime::NoTime ? 0 : value.hour, value.minute, value.second);
     if (value.microseconds) {
         std::wstring fraction = Format(L"%06d", value.microseconds);
         fraction.erase(fraction.find_last_not_of(L'0') + 1);
@@ -75,9 +104,11 @@ CellValue FetchedValue(tagDBRequest* request, const tagDBColumnInfo& column, Rav
     }
     wchar_t* text = nullptr;
     shr_DbValueToText(request, data, column.runtimeType, &text);
-    const std::wstring value = OrEmpty(text);
+    std::wstring value = OrEmpty(text);
     shr_MemFree(request->heap, text);
-    return ToColumnValue(type, value).value_or(value);
+    if (std::optional<CellValue> typed = ToColumnValue(type, value))
+        return std::move(*typed);
+    return value;
 }
 
 // The database's record of a parameter, with room for its value.

@@ -29,6 +29,7 @@ int DaysIn(int year, int month)
 std::optional<std::wstring> Decimal(std::wstring_view text, bool integer)
 {
     std::wstring digits;
+    digits.reserve(text.size());
     size_t at = 0;
     if (at < text.size() && (text[at] == L'-' || text[at] == L'+'))
         digits += text[at++] == L'-' ? L"-" : L"";
@@ -36,7 +37,7 @@ std::optional<std::wstring> Decimal(std::wstring_view text, bool integer)
     bool any = false;
     for (; at < text.size(); ++at) {
         const wchar_t c = text[at];
-        if (iswdigit(c)) {
+        if ((c >= L'0' && c <= L'9') || (c > 0x7f && iswdigit(c))) {
             digits += c;
             any = true;
         } else if (c == L'.' && !point && !integer) {
