@@ -56,7 +56,8 @@ void InitSignOn(HWND dialog, tagDBRequest* request)
             }
         }
     }
-    EnableOkForSignOn(dialog);
+    // OK follows the edits' changes: fields filled here have set it, and with empty ones it stays enabled, so that
+    // OK says which of the two is missing.
     SetFocus(GetDlgItem(dialog, IDC_QVJ_SERVER));
     InitDefault(dialog);
 }

@@ -591,6 +591,26 @@ TEST_F(Administration, AConnectWithPromptingAsksForWhatIsMissing)
     }
     EXPECT_EQ(other->errorCode, error::Failed);
     EXPECT_EQ(other->clientConnection, nullptr);
+
+    // Opened without a server name or a login id, OK says that the server name is missing and the dialog stays open.
+    tagDBSignOnRecord empty{nullptr, nullptr, nullptr, nullptr, caption.data(), 0, nullptr};
+    tagDBRequest* unnamed = NewRequest();
+    unnamed->data = reinterpret_cast<intptr_t>(&empty);
+    {
+        Modal connect([&] { return Run(req::ConnectWithPrompt, unnamed); });
+        const Control box = test::WaitForDialog(L"Client Library Login");
+        EXPECT_TRUE(box.Item(IDOK).IsEnabled());
+        box.Push(L"OK");
+        EXPECT_NE(test::AnswerDialog(L"Invalid server name entered.").find(L"Sign On"), std::wstring::npos);
+        // A change of a field enables OK only with both filled.
+        box.Item(IDC_QVJ_SERVER).SetText(kServer);
+        EXPECT_BECOMES(box.Item(IDOK).IsEnabled(), false);
+        box.Item(IDC_QVJ_LOGIN_ID).SetText(L"kz_signer");
+        EXPECT_BECOMES(box.Item(IDOK).IsEnabled(), true);
+        box.Push(L"Cancel");
+        connect.Ended();
+    }
+    EXPECT_EQ(unnamed->errorCode, error::Failed);
 }
 
 // What a person could tell apart in a dialog: the texts, the enabled, checked and selected states of its controls.
