@@ -68,7 +68,7 @@ public:
         const ScopedValue application(context->appRecord, &m_session.ApplicationRecord());
 
         ProjectStatus status = ProjectStatus::Ready;
-        if (FAILED(builder->Initialize(KZStringPtr(LongPath(*m_library)), KZStringPtr(*m_project),
+        if (FAILED(builder->Initialize(KZStringPtr(LongPath(*m_library)), KZStringPtr(*m_project), nullptr, nullptr,
                                        Collect(overrides).Get(), &status)))
             return failure::BuilderRefused(*m_project);
         const auto refusal = static_cast<size_t>(status);

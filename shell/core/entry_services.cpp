@@ -1,5 +1,6 @@
 // What entries do that name no painter: wizards, links, programs, workspaces and the "system" actions.
 
+#include "kz/devservices/projects.h"
 #include "kz/devservices/selection.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/message_boxes.h"
@@ -114,29 +115,71 @@ bool RunEntryService(tagThis* context, CommandId command, const tagLibEntry& ent
     return true;
 }
 
-// The service that does the work comes with the project painter, so all that can be done here is to report it absent.
+namespace {
+
+// Deploys (or publishes) the project through the development services' project service; the lines to show.
+HRESULT DeployThroughService(const tagLibEntry& project, tagThis* context, std::vector<std::wstring>& lines)
+{
+    ComPtr<IKZ_ComponentBuilder> builder;
+    if (FAILED(dev_QueryService(context->services, IID_IKZ_ComponentBuilder,
+                                reinterpret_cast<void**>(builder.GetAddressOf())))
+        || !builder) {
+        lines.push_back(LoadText(text::ProjectServiceMissing));
+        return E_NOINTERFACE;
+    }
+    ProjectStatus status = ProjectStatus::Ready;
+    const HRESULT opened = builder->Initialize(KZStringPtr(project.library), KZStringPtr(project.name), nullptr,
+                                               nullptr, nullptr, &status);
+    if (status == ProjectStatus::WrongLibraryList) {
+        lines.push_back(LoadText(text::WrongLibraryListForOperation));
+        return FAILED(opened) ? opened : E_FAIL;
+    }
+    KZ_RETURN_IF_FAILED(opened);
+    constexpr int kMostMessages = 1024;
+    std::vector<IKZ_BuildMessage*> messages(kMostMessages);
+    int count = 0;
+    const HRESULT built = builder->Build(kMostMessages, messages.data(), &count);
+    for (IKZ_BuildMessage* message : std::span(messages.data(), std::clamp(count, 0, kMostMessages))) {
+        const wchar_t* text = L"";
+        message->GetText(&text);
+        std::wstring line = OrEmpty(text);
+        std::ranges::replace(line, L'\n', L' ');
+        std::ranges::replace(line, L'\r', L' ');
+        lines.push_back(std::move(line));
+        message->Release();
+    }
+    return built;
+}
+
+} // namespace
+
 HRESULT KZ_DeployProject(const tagLibEntry& project, tagThis* context)
 {
     const bool publishes = OrEmpty(project.argument) == std::wstring_view(L"1");
     ComPtr<IKZ_MessagingView> view;
     if (const auto output = FindService<IKZ_MessagingService>(context->services))
         output->GetView(KZStringPtr(KZ_UtilGetDefaultMessageTabName()), nullptr, &view);
+    BOOL nested = FALSE;
     if (view) {
         const KZStringPtr title(LoadText(publishes ? text::PublishTitle : text::DeployTitle));
-        BOOL nested = FALSE;
         view->IsInOperation(&nested);
         if (!nested)
             view->BeginOperation(title, KZStringPtr(LoadText(publishes ? text::PublishOfProject : text::DeployOfProject)
                                                     + project.name));
         view->AddLine(KZStringPtr(
             L" --------- " + LoadText(publishes ? text::PublishingProject : text::DeployingProject) + project.name));
-        view->AddLine(KZStringPtr(LoadText(text::ProjectServiceMissing)));
+    }
+    std::vector<std::wstring> lines;
+    const HRESULT result = DeployThroughService(project, context, lines);
+    if (view) {
+        for (const std::wstring& line : lines)
+            view->AddLine(KZStringPtr(line));
         if (!nested)
             view->EndOperation();
     }
     if (const auto events = FindService<ISelectionService>(context->services, service::WorkspaceEvents))
         Publish(*events.Get(), nullptr, event::WorkspaceChanged);
-    return E_NOINTERFACE;
+    return result;
 }
 
 } // namespace kz

@@ -131,6 +131,7 @@ constexpr TextId TooManyObjects = 10478;
 constexpr TextId LatestProductNews = 10481;
 constexpr TextId HelpFileMissing = 20000;
 constexpr TextId ProjectServiceMissing = 20001;
+constexpr TextId WrongLibraryListForOperation = 10429;
 constexpr TextId RecentItemHelp = 20002;
 constexpr TextId SheetItemHelp = 20003;
 constexpr TextId WebLinkHelp = 20004;

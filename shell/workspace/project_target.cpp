@@ -1,5 +1,6 @@
 #include "shell/workspace/project_target.h"
 
+#include "kz/devservices/projects.h"
 #include "kz/devservices/selection.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/message_boxes.h"
@@ -21,16 +22,6 @@
 #include <algorithm>
 
 namespace kz {
-
-// The development services' project service, which selects a project and runs or debugs it.
-struct IKZ_ProjectRunner : IUnknown {
-    virtual HRESULT KZ_CALL Select(IKZ_String* name, IKZ_String* library, int reserved1, int reserved2, int reserved3,
-                                   IUnknown** project) = 0;
-    virtual HRESULT KZ_CALL Build(IUnknown* project) = 0;
-    virtual HRESULT KZ_CALL Run(IUnknown* project) = 0;
-    virtual HRESULT KZ_CALL Debug(IUnknown* project) = 0;
-};
-KZ_INTERFACE_ID(IKZ_ProjectRunner, "{331E3E91-E5BC-11D1-92C0-00A0247712F1}")
 
 namespace {
 
@@ -221,14 +212,16 @@ HRESULT CKZ_ProjectTarget::RunProject(IKZ_String* name, IKZ_String* library, BOO
         name->Release();
     if (library)
         library->Release();
-    ComPtr<IKZ_ProjectRunner> runner;
-    if (const HRESULT found = QueryService(m_context->services, runner); FAILED(found)) {
+    ComPtr<IKZ_ComponentBuilder> runner;
+    if (const HRESULT found = dev_QueryService(m_context->services, IID_IKZ_ComponentBuilder,
+                                               reinterpret_cast<void**>(runner.GetAddressOf()));
+        FAILED(found) || !runner) {
         ShowError(m_context, text::ProjectRunnerAbsent, nameHeld.ToString());
-        return found;
+        return FAILED(found) ? found : E_NOINTERFACE;
     }
-    ComPtr<IUnknown> project;
-    KZ_RETURN_IF_FAILED(runner->Select(nameHeld, libraryHeld, 0, 0, 0, project.GetAddressOf()));
-    return debug ? runner->Debug(project.Get()) : runner->Run(project.Get());
+    ProjectStatus status = ProjectStatus::Ready;
+    KZ_RETURN_IF_FAILED(runner->Initialize(libraryHeld, nameHeld, nullptr, nullptr, nullptr, &status));
+    return debug ? runner->Debug() : runner->Run();
 }
 
 bool CKZ_ProjectTarget::HoldsProjects()

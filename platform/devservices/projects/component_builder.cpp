@@ -33,12 +33,17 @@ class ComponentBuilder final : public ComObject<IKZ_ComponentBuilder> {
 public:
     explicit ComponentBuilder(RuntimeContext* context) : m_context(context) {}
 
-    HRESULT KZ_CALL Initialize(IKZ_String* library, IKZ_String* project, IKZ_PropertySet* overrides,
-                               ProjectStatus* status) override
+    HRESULT KZ_CALL Initialize(IKZ_String* library, IKZ_String* project, const GUID* kind, IKZ_String* objectName,
+                               IKZ_PropertySet* overrides, ProjectStatus* status) override
     {
         m_overrides = overrides;
         m_library = TextOf(library);
+        m_settings.clear();
+        m_libraries.clear();
         m_status = ReadProject(std::wstring(TextOf(project)));
+        // An application project builds the whole application, never one component object.
+        if (m_status == ProjectStatus::Ready && (kind || !TextOf(objectName).empty()))
+            m_status = ProjectStatus::WrongObject;
         Answer(status, m_status);
         return m_status == ProjectStatus::Ready ? S_OK : E_FAIL;
     }
@@ -52,6 +57,25 @@ public:
             HandOut(m_messages[i].Get(), &messages[i]);
         return built ? S_OK : E_FAIL;
     }
+
+    HRESULT KZ_CALL Run() override
+    {
+        if (m_status != ProjectStatus::Ready)
+            return E_FAIL;
+        const std::wstring executable = PathSetting(L"Executable");
+        std::wstring commandLine = L"\"" + executable + L"\"";
+        STARTUPINFOW startup{.cb = sizeof(startup)};
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            FolderOf(executable).c_str(), &startup, &process))
+            return HRESULT_FROM_WIN32(GetLastError());
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return S_OK;
+    }
+
+    // The debugger debugs applications in the environment, not a built executable.
+    HRESULT KZ_CALL Debug() override { return E_NOTIMPL; }
 
 private:
     ProjectStatus ReadProject(const std::wstring& name)
@@ -184,6 +208,20 @@ KZ_API HRESULT KZ_CreateComponentBuilder(IKZ_ServiceTable* services, REFIID id, 
     ComPtr<RuntimeContext> context;
     KZ_RETURN_IF_FAILED(QueryService(services, context));
     return MakeCom<ComponentBuilder>(context.Get())->QueryInterface(id, builder);
+}
+
+KZ_API HRESULT dev_QueryService(IKZ_ServiceTable* services, REFIID id, void** service)
+{
+    if (!service)
+        return E_POINTER;
+    *service = nullptr;
+    if (!services)
+        return E_INVALIDARG;
+    if (IsEqualGUID(id, IID_IKZ_ComponentBuilder))
+        return KZ_CreateComponentBuilder(services, id, service);
+    ComPtr<IUnknown> object;
+    KZ_RETURN_IF_FAILED(services->Query(id, object.GetAddressOf()));
+    return object->QueryInterface(id, service);
 }
 
 KZ_API HRESULT ProfileReadAppInfo(RuntimeContext* context, const wchar_t* name, const wchar_t* library,

@@ -1,5 +1,7 @@
+#include "kz/devservices/projects.h"
 #include "kz/devservices/selection.h"
 #include "kz/devservices/undo.h"
+#include "kz/shared/service_table.h"
 #include "support/com_object.h"
 #include "support/string_ptr.h"
 
@@ -15,6 +17,33 @@ struct Listener : ComObject<IKZ_Subscriber> {
     HRESULT KZ_CALL Notify(EventCode, void*, LONG* answer) override { return *answer = onEvent(), S_OK; }
     std::function<LONG()> onEvent;
 };
+
+// The project service is made for the table's context; any other id is the table's own registration.
+TEST(DevelopmentServices, QueryServiceMakesTheProjectServiceAndAsksTheTableForTheRest)
+{
+    ComPtr<IKZ_ServiceTable> table;
+    ASSERT_EQ(shr_ServiceTableCreate(table.GetAddressOf()), S_OK);
+    ComPtr<ISelectionService> selection;
+    ASSERT_EQ(dev_CreateSelectionService(&selection), S_OK);
+    ASSERT_EQ(table->Register(__uuidof(ISelectionService), selection.Get()), S_OK);
+
+    ComPtr<ISelectionService> found;
+    EXPECT_EQ(
+        dev_QueryService(table.Get(), __uuidof(ISelectionService), reinterpret_cast<void**>(found.GetAddressOf())),
+        S_OK);
+    EXPECT_EQ(found.Get(), selection.Get());
+    ComPtr<IUndoService> absent;
+    EXPECT_TRUE(
+        FAILED(dev_QueryService(table.Get(), __uuidof(IUndoService), reinterpret_cast<void**>(absent.GetAddressOf()))));
+    EXPECT_EQ(absent.Get(), nullptr);
+    // Without a context to build in there is no project service, and none is pretended.
+    ComPtr<IKZ_ComponentBuilder> builder;
+    EXPECT_TRUE(FAILED(
+        dev_QueryService(table.Get(), IID_IKZ_ComponentBuilder, reinterpret_cast<void**>(builder.GetAddressOf()))));
+    EXPECT_EQ(builder.Get(), nullptr);
+    EXPECT_EQ(dev_QueryService(nullptr, IID_IKZ_ComponentBuilder, reinterpret_cast<void**>(builder.GetAddressOf())),
+              E_INVALIDARG);
+}
 
 TEST(SelectionService, AnEventSkipsItsSenderAndThoseWhoLeftAndStopsAtTheFirstAnswer)
 {

@@ -1186,8 +1186,9 @@ TEST_F(PluginServices, RavelinSourceIsCheckedByTheRavelinEngine)
     });
 }
 
-// The projects of a component target are told apart by the project painter, which comes with another product, and
-// run by the project runner service, which is not here either: the user is told which is missing.
+// The projects of a component target are told apart by the project painter, which comes with another product: the
+// user is told it is missing. The development services' project service selects a project to run it; one that is
+// no project it can select runs nothing and answers a failure.
 TEST_F(PluginServices, ProjectsOfAComponentTargetSayWhatIsMissingToRunThem)
 {
     const std::wstring projects = Path(L"projects.kzl");
@@ -1217,7 +1218,8 @@ TEST_F(PluginServices, ProjectsOfAComponentTargetSayWhatIsMissingToRunThem)
         runProject = QueryAs<IKZ_ProjectTarget>(made)->RunProject(KZStringPtr(L"p_orders").Detach(),
                                                                   KZStringPtr(projects).Detach(), FALSE);
     });
-    EXPECT_TRUE(Contains(AnswerDialog(L"project runner service"), L"Project p_orders cannot be run"));
+    ide.Settle();
+    EXPECT_FALSE(FindWindowW(L"#32770", nullptr)) << "a project that cannot be selected is not run";
     ide.Run([&](tagThis*) {
         EXPECT_EQ(ran, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)) << "no success for a run that did not happen";
         EXPECT_TRUE(FAILED(runProject));

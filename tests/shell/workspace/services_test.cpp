@@ -414,10 +414,10 @@ TEST_F(Services, ADeployNeedsAProjectAndNoOpenObjectPainter)
     EXPECT_BECOMES(result, S_OK);
     EXPECT_TRUE(Contains(output(), L"Creating deployment project for target: second"));
 
-    // The project painter is not installed, so no project can be deployed.
+    // The project service cannot open a project that its library does not hold, so the step stops at the first.
     deploy(L"sample", &IKZ_Target::DeployStep);
     EXPECT_BECOMES(result, E_FAIL);
-    EXPECT_TRUE(Contains(output(), L"is not installed"));
+    EXPECT_TRUE(Contains(output(), L" --------- Deploying project p_a"));
     EXPECT_FALSE(Contains(output(), L"project p_b"));
     deploy(L"sample", &IKZ_Target::Deploy);
     EXPECT_BECOMES(result, S_OK);
