@@ -287,10 +287,10 @@ const wchar_t* CKZTXBase::GetText(const wchar_t* name)
     });
 }
 
-void CKZTXBase::PutInt(const wchar_t* name, int value, VARTYPE type)
+bool CKZTXBase::PutInt(const wchar_t* name, int value, VARTYPE type)
 {
     VARIANT argument = Scalar(value, type);
-    PutProperty(name, &argument, 1);
+    return PutProperty(name, &argument, 1);
 }
 
 void CKZTXBase::PutText(const wchar_t* name, const wchar_t* text)

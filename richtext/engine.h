@@ -36,7 +36,8 @@ public:
     bool GetBool(const wchar_t* name, bool nonzero = false);
     // Valid until the next text read on this wrapper.
     const wchar_t* GetText(const wchar_t* name);
-    void PutInt(const wchar_t* name, int value, VARTYPE type);
+    // True when the control took the value.
+    bool PutInt(const wchar_t* name, int value, VARTYPE type);
     void PutText(const wchar_t* name, const wchar_t* text);
 
     void Attach(IDispatch* dispatch);

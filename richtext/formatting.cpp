@@ -205,8 +205,8 @@ int RTC_SetMargins(HWND window, const tagRTCMargins* margins)
     text.PutInt(L"PageMarginL", ToTwips(*instance, margins->left), VT_I4);
     text.PutInt(L"PageMarginT", ToTwips(*instance, margins->top), VT_I4);
     text.PutInt(L"PageMarginR", ToTwips(*instance, margins->right), VT_I4);
-    text.PutInt(L"PageMarginB", ToTwips(*instance, margins->bottom), VT_I4);
-    return 1;
+    // The answer is how the last write went.
+    return text.PutInt(L"PageMarginB", ToTwips(*instance, margins->bottom), VT_I4) ? 1 : 0;
 }
 
 int RTC_IsPreview(HWND window)
@@ -242,9 +242,7 @@ int RTC_Preview(HWND window, int on)
         spec.marginBottom = instance->print.marginBottom;
         ReadPresentationSpec(*instance, spec);
         const tagRTCMargins print{spec.marginLeft, spec.marginRight, spec.marginTop, spec.marginBottom};
-        // Print margins that were never given leave the document's own.
-        if (print.left || print.right || print.top || print.bottom)
-            RTC_SetMargins(window, &print);
+        RTC_SetMargins(window, &print);
         for (auto* bar : {instance->statusbar_ctl.get(), instance->toolbar_ctl.get(), instance->ruler_ctl.get()})
             if (bar)
                 ShowWindow(bar->Host(), SW_HIDE);

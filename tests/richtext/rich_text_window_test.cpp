@@ -793,6 +793,41 @@ TEST(RichTextWindow, ThePreviewShowsWholePagesAndGivesTheWindowBack)
     EXPECT_EQ(rich.Text(), L"Preview me!") << "editing comes back";
 }
 
+TEST(RichTextWindow, ThePreviewShowsThePrintMarginsEvenWhenTheyAreZero)
+{
+    // The print margins are the last ones given; the paragraph settings then move the document's own.
+    const struct {
+        const char* name;
+        tagRTCMargins print;
+    } cases[] = {{"zero", {0, 0, 0, 0}}, {"one inch", {1000, 1000, 1000, 1000}}, {"mixed", {0, 1000, 0, 1000}}};
+    for (const auto& each : cases) {
+        RichTextWindow rich;
+        RTC_ReplaceText(rich.window, L"Margins");
+        EXPECT_EQ(RTC_SetMargins(rich.window, &each.print), 1) << each.name;
+        RTC_SetParagraphSetting(rich.window, 1, 500);
+        RTC_SetParagraphSetting(rich.window, 2, 700);
+        tagRTCMargins own{};
+        RTC_GetMargins(rich.window, &own);
+        EXPECT_EQ(RTC_Preview(rich.window, 1), 1);
+        tagRTCMargins shown{};
+        RTC_GetMargins(rich.window, &shown);
+        EXPECT_EQ((std::vector<int>{shown.left, shown.right, shown.top, shown.bottom}),
+                  (std::vector<int>{each.print.left, each.print.right, each.print.top, each.print.bottom}))
+            << each.name;
+        EXPECT_EQ(RTC_Preview(rich.window, 0), 1);
+        tagRTCMargins back{};
+        RTC_GetMargins(rich.window, &back);
+        EXPECT_EQ((std::vector<int>{back.left, back.right, back.top, back.bottom}),
+                  (std::vector<int>{own.left, own.right, own.top, own.bottom}))
+            << each.name << ": the document's own come back";
+    }
+    // Setting margins answers how the control took them; nothing to set them on answers 0.
+    const tagRTCMargins inch{1000, 1000, 1000, 1000};
+    EXPECT_EQ(RTC_SetMargins(nullptr, &inch), 0);
+    RichTextWindow rich;
+    EXPECT_EQ(RTC_SetMargins(rich.window, nullptr), 0);
+}
+
 TEST(RichTextWindow, KeysAndTheMouseMoveSelectAndEditAsAPersonExpects)
 {
     RichTextWindow rich;
