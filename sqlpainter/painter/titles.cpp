@@ -105,26 +105,31 @@ std::wstring PDV_TitleForKind(tagPDVContext* context)
         TellHostModified(context);
         // The active target by name, and the library the query is in.
         std::wstring target;
+        bool active = false;
         if (context->shellContext) {
             if (const auto workspace = FindService<IKZ_Workspace>(context->shellContext->services)) {
-                ComPtr<IKZ_Target> active;
+                ComPtr<IKZ_Target> current;
                 ComPtr<IKZ_TargetUI> ui;
                 KZStringPtr name;
-                if (workspace->GetActiveTarget(&active) == S_OK && active && SUCCEEDED(active.As(&ui))
-                    && SUCCEEDED(ui->GetName(name.Out())))
-                    target = name.ToString();
+                if (workspace->GetActiveTarget(&current) == S_OK && current) {
+                    active = true;
+                    if (SUCCEEDED(current.As(&ui)) && SUCCEEDED(ui->GetName(name.Out())))
+                        target = name.ToString();
+                }
             }
         }
-        const bool library = context->objectEntry.library && *context->objectEntry.library;
-        if (!target.empty() || library) {
+        // Without an active target the title names neither target nor library.
+        if (active) {
             title += L" (" + target;
-            if (library)
-                title += (target.empty() ? L"" : L") (") + std::wstring(context->objectEntry.library);
+            if (context->objectEntry.library && *context->objectEntry.library)
+                title += L") (" + std::wstring(context->objectEntry.library);
             title += L")";
         }
         return title + LoadText(PDV_TEXT_QUERY_TITLE);
     }
-    const KindTitle* entry = &kTitles[8];
+    // A kind of no painter of its own is titled as a view still to be named.
+    constexpr KindTitle kOtherKind{0, L"View - ", true, true};
+    const KindTitle* entry = &kOtherKind;
     for (const KindTitle& t : kTitles) {
         if (t.kind == kind)
             entry = &t;

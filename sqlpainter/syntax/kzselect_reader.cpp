@@ -332,11 +332,10 @@ private:
             owner = PDV_CurrentUser(m_context);
         }
         db::tagDBTableInfo* desc = PDV_DescribeTable(m_context, owner.c_str(), table.c_str());
-        if (!desc) {
-            // A catalog without the table: the profile may name another database than the description's.
-            PDV_SetRequestError(m_context, db::error::NotFound, Format(L"Table %s was not found.", *name).c_str());
+        // A table the catalogue lacks fails the reading; the record keeps whatever the database said, and the
+        // reading's own message when it said nothing.
+        if (!desc)
             return false;
-        }
         tagPDVTable* entry = PDV_TableFromDesc(m_context, desc);
         bool holdlock = false;
         if (const std::wstring* value = a.Find(L"HOLDLOCK"); value && YesWord(*value, &holdlock) && holdlock)

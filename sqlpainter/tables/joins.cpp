@@ -178,7 +178,7 @@ Attachment AttachmentOf(const tagPDVColumn* column, int k, tagPDVContext* contex
 Route RouteOf(const tagPDVJoin* join, tagPDVContext* context)
 {
     Route route{};
-    const int k = static_cast<int>(join->windowId % 8);
+    const int k = static_cast<int>(join->windowId);
     const int caption = GetSystemMetrics(SM_CXSIZE);
     const int offset = caption + (caption / 3) * k;
     const Attachment a = AttachmentOf(join->leftColumn, k, context);
@@ -255,13 +255,14 @@ void PlaceLabel(tagPDVJoin* join, POINT anchor, tagPDVContext* context)
     GetTextExtentPoint32W(dc, join->opText, static_cast<int>(std::wcslen(join->opText)), &size);
     SelectObject(dc, old);
     ReleaseDC(join->labelWindow, dc);
-    const int width = size.cx + size.cy / 2 + 4;
-    const int height = size.cy + 4;
+    // The operator with a quarter of its height either side, the anchor at its middle.
+    const int width = size.cx + size.cy / 2;
+    const int height = size.cy + 1;
     join->labelX = anchor.x;
     join->labelY = anchor.y;
     join->labelWidth = width;
-    SetWindowPos(join->labelWindow, HWND_TOP, anchor.x - width / 2, anchor.y - height / 2, width, height,
-                 SWP_NOACTIVATE);
+    SetWindowPos(join->labelWindow, HWND_TOP, anchor.x - size.cx / 2 - size.cy / 4, anchor.y - size.cy / 2, width,
+                 height, SWP_NOACTIVATE);
 }
 
 tagPDVJoin* JoinFromWindow(HWND window, tagPDVContext* context)
@@ -514,12 +515,12 @@ LRESULT CALLBACK JoinProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
         if (tagPDVJoin* join = context ? JoinFromWindow(window, context) : nullptr) {
-            RECT client{};
-            GetClientRect(window, &client);
             HGDIOBJ old = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(dc, TRANSPARENT);
-            std::wstring text = join->opText;
-            DrawTextW(dc, text.c_str(), -1, &client, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+            SIZE size{};
+            const int length = static_cast<int>(std::wcslen(join->opText));
+            GetTextExtentPoint32W(dc, join->opText, length, &size);
+            TextOutW(dc, size.cy / 4, -1, join->opText, length);
             SelectObject(dc, old);
         }
         EndPaint(window, &paint);
@@ -571,14 +572,13 @@ void PDV_CreateJoinWindow(tagPDVJoin* join, tagPDVContext* context)
         || !join->rightColumn->table || !join->leftColumn->table->tableWindow || !join->rightColumn->table->tableWindow)
         return;
     if (!join->labelWindow) {
+        // The painter's join counter numbers the labels from 1 on; a label is found by its number among the joins.
         join->windowId = ++context->nextJoinId;
         join->labelWindow = CreateWindowExW(
             0, kJoinClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER, 0, 0, 0, 0, context->workspaceWindow,
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x4000 + join->windowId)), ThisModule(), nullptr);
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(join->windowId)), ThisModule(), nullptr);
         if (!join->labelWindow)
             return;
-        // The label's id tells it apart from the table windows on the same workspace.
-        join->windowId += 0x4000;
         SetWindowLongPtrW(join->labelWindow, 0, reinterpret_cast<LONG_PTR>(context));
         ShowWindow(join->labelWindow, SW_SHOWNA);
     }

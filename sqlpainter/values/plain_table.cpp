@@ -280,11 +280,12 @@ tagPDVTable* PDV_FillPlainTableWindow(HWND window, const tagPDVTable* source, in
     int windowWidth = inner + static_cast<int>(frame.right - frame.left);
     int windowHeight = height;
     if (height < needed) {
-        // As many whole lines as the area holds, and a bar to scroll the others.
+        // As many whole lines as the area holds below the first line's offset, and a bar to scroll the others.
         table->flags |= table_flag::OwnScrollBar;
         windowWidth += GetSystemMetrics(SM_CXVSCROLL);
-        table->visibleRows = std::max(1, (height - caption - pitch.character / 3 - 1) / pitch.line);
-        windowHeight = caption + pitch.line * table->visibleRows + pitch.character / 3 + 1;
+        const int oneLine = caption + pitch.line + pitch.character / 3 + pitch.first + 1;
+        table->visibleRows = height < oneLine ? 0 : (height - oneLine) / pitch.line + 1;
+        windowHeight = oneLine + pitch.line * (table->visibleRows - 1);
     } else {
         table->visibleRows = count;
     }

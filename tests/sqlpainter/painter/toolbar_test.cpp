@@ -1,7 +1,9 @@
-// The sheet toolbar: its commands by what the painter shows, and the Return button by who started it.
+// The sheet toolbar: its commands by what the painter shows, and the Return button by who started it; the sheet's
+// title by the statement it paints.
 
 #include "kz/runtime/commands.h"
 #include "kz/shell/toolbars.h"
+#include "kz/sqlpainter/query_model.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -92,6 +94,40 @@ TEST(ToolbarTest, CommandsAndTheReturnButtonFollowTheStatementAndItsCaller)
     EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_PREVIEW, &context), cmd::Preview);
     EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_RETURN_TO_INSERT, &context), cmd::ReturnToFormPainter);
     EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, cmd::Save, &context), 0);
+}
+
+// Without a connection's names and without a workspace: the prefix, a cursor's name in brackets, a query object by
+// its name alone (no active target, so neither target nor library); a kind of no painter of its own is a view still
+// to be named.
+TEST(ToolbarTest, TheTitleFollowsTheStatementKind)
+{
+    struct Case {
+        int kind;
+        const wchar_t* entryName;
+        int modified;
+        const wchar_t* title;
+    };
+    const Case cases[] = {
+        {stmt::DeclareCursor, nullptr, 0, L"Declare Cursor - (c1)"},
+        {stmt::FetchProcedure, nullptr, 0, L"Fetch From Procedure - (c1)"},
+        {stmt::Select, nullptr, 0, L"Select - "},
+        {stmt::Insert, nullptr, 0, L"Insert - "},
+        {stmt::SecondFrom, nullptr, 0, L"View - (c1)"},
+        {stmt::Query, nullptr, 0, L"(Untitled) - Query"},
+        {stmt::Query, nullptr, 1, L"(Untitled) * - Query"},
+        {stmt::Query, L"q_sales", 1, L"q_sales * - Query"},
+    };
+    wchar_t name[] = L"c1";
+    wchar_t library[] = L"C:\\work\\sample.kzl";
+    for (const Case& c : cases) {
+        tagPDVContext context{};
+        context.statementKind = c.kind;
+        context.untitledName = name;
+        context.objectEntry.name = const_cast<wchar_t*>(c.entryName);
+        context.objectEntry.library = library;
+        context.titleModified = c.modified;
+        EXPECT_EQ(PDV_TitleForKind(&context), c.title) << c.kind;
+    }
 }
 
 } // namespace

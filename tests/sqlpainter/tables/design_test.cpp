@@ -499,7 +499,9 @@ TEST_F(DesignTest, AJoinMeetsARowOutOfSightAboveItsWindowAndItsOuterMarkFacesThe
         tagPDVContext* painter = PainterOf(sheet);
         const auto* join = static_cast<tagPDVJoin*>(PDV_ListFirst(painter->statement->joins));
         ASSERT_NE(join, nullptr);
-        const int k = static_cast<int>(join->windowId % 8);
+        EXPECT_EQ(join->windowId, 1u) << "the painter's first join";
+        EXPECT_EQ(GetDlgCtrlID(join->labelWindow), 1);
+        const int k = static_cast<int>(join->windowId);
         RECT frame = ScreenRect(emp);
         MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&frame), 2);
         const int x = frame.left + (painter->charUnit / 2) * (k + 1);
@@ -541,9 +543,24 @@ TEST_F(DesignTest, AJoinMeetsARowOutOfSightAboveItsWindowAndItsOuterMarkFacesThe
             EXPECT_EQ(join->markerSide, c.side) << c.right << "," << c.down << " kind " << c.outerKind;
             RECT label = ScreenRect(join->labelWindow);
             MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&label), 2);
+            // The label: the operator with a quarter of its height either side, its middle at the anchor.
+            const WindowDC labelDc(join->labelWindow);
+            HGDIOBJ font = SelectObject(labelDc, PainterOf(sheet)->tableFont ? PainterOf(sheet)->tableFont
+                                                                             : GetStockObject(DEFAULT_GUI_FONT));
+            SIZE text{};
+            GetTextExtentPoint32W(labelDc, join->opText, static_cast<int>(std::wcslen(join->opText)), &text);
+            SelectObject(labelDc, font);
+            EXPECT_EQ(label.right - label.left, text.cx + text.cy / 2);
+            EXPECT_EQ(label.bottom - label.top, text.cy + 1);
+            EXPECT_EQ(label.left, join->labelX - text.cx / 2 - text.cy / 4);
+            EXPECT_EQ(label.top, join->labelY - text.cy / 2);
+            EXPECT_EQ(join->labelWidth, text.cx + text.cy / 2);
             const int e = label.bottom - label.top;
             const RECT& mark = join->markerRect;
-            EXPECT_EQ(mark.right - mark.left, e / 2);
+            // Half the label's height across, in quarters above or below it (each quarter and half a whole pixel).
+            const bool beside = c.side == 3 || c.side == 5;
+            EXPECT_EQ(mark.right - mark.left, beside ? e / 2 : 3 * (e / 4) - e / 4);
+            EXPECT_EQ(mark.bottom - mark.top, beside ? 3 * (e / 4) - e / 4 : e / 2);
             switch (c.side) {
             case 3: EXPECT_EQ(mark.right, label.left); break;
             case 4: EXPECT_EQ(mark.bottom, label.top); break;
@@ -1273,6 +1290,13 @@ TEST_F(DesignTest, ALongValuesTableScrollsByItsOwnBar)
         EXPECT_EQ(frame.top, area.top);
         EXPECT_LE(frame.bottom, area.bottom);
         EXPECT_GE(frame.left, area.left);
+        // The lines start a fifth of a character below the caption; the window ends a third of one below the last.
+        RECT outer{0, 0, 0, 0};
+        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(shown->tableWindow, GWL_STYLE)), FALSE, 0);
+        const int height =
+            static_cast<int>(outer.bottom - outer.top) + shown->visibleRows * pitch + context->charUnit / 3 + first + 1;
+        EXPECT_EQ(frame.bottom - frame.top, height);
+        EXPECT_LT(area.bottom - area.top, height + pitch) << "no whole line more would fit in the area";
     });
     EXPECT_EQ(lineOf(L"c1"), first);
     table.Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 3), reinterpret_cast<LPARAM>(bar));
@@ -2841,8 +2865,8 @@ TEST_F(DesignTest, ADataSourceIsAskedAboutAnArgumentItDoesNotUse)
     Ide().Run([](tagThis*) { DestroyWindow(caller); });
 }
 
-// A data source's description that names a table the database does not have says so, asks to check the profile,
-// and offers to go on in graphic mode: No opens the description as text, Yes as the design it could read.
+// A data source's description that names a table the database does not have cannot be rebuilt graphically, and the
+// painter offers to go on in graphic mode: No opens the description as text, Yes as the design it could read.
 TEST_F(DesignTest, ADescriptionThatDoesNotReadAsksWhetherToGoOnInGraphicMode)
 {
     static HWND caller = nullptr;
@@ -2855,9 +2879,11 @@ TEST_F(DesignTest, ADescriptionThatDoesNotReadAsksWhetherToGoOnInGraphicMode)
                 L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\") TABLE(NAME=\"no_such_table\") COLUMN(NAME=\"emp.name\"))";
             PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
         });
-        const std::wstring said = AnswerDialog(L"Please check to see if the active DB Profile is correct.", answer);
-        EXPECT_NE(said.find(L"no_such_table"), std::wstring::npos) << std::string(said.begin(), said.end());
-        EXPECT_NE(said.find(L"Do you want to continue in graphic mode?"), std::wstring::npos);
+        const std::wstring said = AnswerDialog(L"Could not reconstruct the statement graphically.", answer);
+        EXPECT_NE(said.find(L"Do you want to continue in graphic mode?"), std::wstring::npos)
+            << std::string(said.begin(), said.end());
+        EXPECT_EQ(said.find(L"Please check to see if the active DB Profile is correct."), std::wstring::npos)
+            << "no database error to check the profile for";
         const Control sheet = Ide().Sheet(L"Select");
         Ide().Settle();
         bool syntaxMode = false;
