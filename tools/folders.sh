@@ -21,8 +21,27 @@ service_folder() {
     local service=$1 user=$2 folder=$root/build
     [[ -d $folder ]] || folder=$root
     if ((EUID == 0)) && ! user_reaches "$user" "$folder"; then
-        echo "/var/tmp/kz-$service-$(cksum <<<"$root" | cut -d' ' -f1)"
+        folder=/var/tmp/kz-$service-$(cksum <<<"$root" | cut -d' ' -f1)
+        claim_folder "$folder" || return 1
+        echo "$folder"
     else
         echo "$root/build/$service"
     fi
+}
+
+# Makes FOLDER root's own, passable but not listable by the service's user. /var/tmp is open to every user: one made
+# there by another user first, or a link, is refused, since what root writes into it would be theirs to read or steer.
+claim_folder() {
+    mkdir -m 0711 "$1" 2>/dev/null || true
+    if [[ -L $1 || ! -d $1 || $(stat -c %u "$1") != 0 ]]; then
+        echo "$1 is not root's own folder: remove it, then start again" >&2
+        return 1
+    fi
+    chmod 0711 "$1"
+}
+
+# Empties FOLDER, or makes it, keeping the folder itself, which may be one that claim_folder holds.
+empty_folder() {
+    mkdir -p "$1"
+    find "$1" -mindepth 1 -delete
 }

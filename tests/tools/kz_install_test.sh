@@ -2,7 +2,8 @@
 # ./kz installs missing packages in the machine's own environment: the drivers' install scripts must not see the
 # checkout's folders (ODBCSYSINI, CUPS_SERVER, ...), or they register themselves where nothing else looks. With a
 # stand-in dpkg-query that finds nothing installed and a stand-in apt-get that keeps the environment it was started
-# with, apt-get must see exactly what ./kz was given, and no more than DEBIAN_FRONTEND besides.
+# with, apt-get must see exactly what ./kz was given, and no more than DEBIAN_FRONTEND besides (the shell's own "_"
+# names the program).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 scratch=$(mktemp -d)
@@ -15,7 +16,7 @@ exit 1
 STUB
 cat >"$scratch/bin/apt-get" <<'STUB'
 #!/bin/sh
-tr '\0' '\n' </proc/$$/environ | sort >"$KZ_TEST_SEEN.$1"
+tr '\0' '\n' </proc/$$/environ | grep -v '^_=' | sort >"$KZ_TEST_SEEN.$1"
 STUB
 cat >"$scratch/bin/sudo" <<'STUB'
 #!/bin/sh

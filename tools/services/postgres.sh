@@ -48,11 +48,10 @@ postgres_pick_port() {
 postgres_init() {
     [[ -f $postgres_dir/data/PG_VERSION ]] && return
     echo "Making the database server's cluster in ${postgres_dir#"$root"/}"
-    rm -rf "$postgres_dir"
+    empty_folder "$postgres_dir"
     mkdir -p "$postgres_dir/data" "$postgres_dir/socket"
     postgres_pick_port >"$postgres_dir/port"
-    head -c 18 /dev/urandom | base64 | tr -d '/+=' >"$postgres_dir/password"
-    chmod 600 "$postgres_dir/password"
+    (umask 077 && head -c 18 /dev/urandom | base64 | tr -d '/+=' >"$postgres_dir/password")
     local pwfile=$postgres_dir/socket/pwfile
     cp "$postgres_dir/password" "$pwfile"
     if ((EUID == 0)); then chown -R postgres: "$postgres_dir/data" "$postgres_dir/socket"; fi

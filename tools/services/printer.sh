@@ -98,7 +98,7 @@ printer_start() {
     printer_running && return 0
     command -v cupsd >/dev/null || { echo "The printer queue needs cupsd (package cups)." >&2; return 1; }
     echo "Starting the printer queue"
-    rm -rf "$printer_folder"
+    empty_folder "$printer_folder"
     mkdir -p "$printer_folder"/{etc/ppd,spool,cache,state,tmp,log,pdf,cups-pdf-spool}
     chmod 1777 "$printer_folder/tmp"
     printer_make_programs
