@@ -1053,10 +1053,19 @@ void CKZWS_FormPainter::ReceiveStatement(HWND sender, const tagPDVReply& reply)
     }
 }
 
-// The detail's SELECT loses the conditions that tied it to the master's row. The master keeps its rowfocuschanged
-// script until the relationship is set again: the script language has no beep to put in its place.
+// The detail's SELECT loses the conditions that tied it to the master's row, and the master's rowfocuschanged
+// script, which retrieved the detail by them, gives way to one that only beeps until the relationship is set again.
 void CKZWS_FormPainter::ClearRelation()
 {
+    CDS_Object* master = FirstFormControl(kind::Master);
+    if (master && master->m_hClass && context->compiler) {
+        constexpr wchar_t kUnrelatedScript[] = L"on rowfocuschanged;\r\nbeep(1)\r\nend on";
+        const bool compiled = cmp_CompileScript(context->compiler, master->m_hClass, kUnrelatedScript);
+        const ScriptIndex index = vm_LastCompiledScript(context->session);
+        cmp_CompileEnd(context->compiler);
+        if (compiled && index != kNoScript)
+            vm_ScriptSetSource(context->session, master->m_hClass, index, kUnrelatedScript);
+    }
     CDS_Object* detail = FirstFormControl(kind::Detail);
     if (const HWND window = detail ? detail->ControlWindow() : nullptr) {
         const std::wstring select = RavelinDescribe(window, L"ravelin.table.select");

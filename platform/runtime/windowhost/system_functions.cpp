@@ -74,6 +74,14 @@ void ShowMessage(NativeCall& call)
         Value::Whole(answer == 0 || place == std::end(kButtons[buttons]) ? kFailed : place - kButtons[buttons] + 1);
 }
 
+// Sounds the default beep so many times.
+void Beep(NativeCall& call)
+{
+    for (int count = IntArgument(call, 0); count > 0; --count)
+        MessageBeep(MB_OK);
+    Report(call, true);
+}
+
 template <bool Visible>
 void SetVisible(NativeCall& call)
 {
@@ -268,6 +276,7 @@ constexpr SystemFunction kGlobalFunctions[] = {
     {L"integer MessageBox(string title, string text)", ShowMessage},
     {L"integer MessageBox(string title, string text, messageicon icon)", ShowMessage},
     {L"integer MessageBox(string title, string text, messageicon icon, messagebuttons buttons)", ShowMessage},
+    {L"integer Beep(integer count)", Beep},
 };
 
 constexpr SystemFunction kGraphicObjectFunctions[] = {

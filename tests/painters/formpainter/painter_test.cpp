@@ -950,9 +950,15 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     const std::wstring unrelated = Describe(detail, L"ravelin.table.select");
     EXPECT_EQ(unrelated.find(L"WHERE"), std::wstring::npos) << unrelated;
     EXPECT_NE(unrelated.find(L"employee"), std::wstring::npos) << unrelated;
+    // The master's rowfocuschanged script no longer retrieves the detail: it only beeps until the form is related
+    // again.
+    EXPECT_EQ(s_workspace->Read(L"w_md.srw").find(L"on rowfocuschanged;\r\nbeep(1)\r\nend on"), std::wstring::npos);
+    sheet.Command(kSaveForm);
+    WaitFor(L"the form saved with the master's script that beeps", [&] {
+        return s_workspace->Read(L"w_md.srw").find(L"on rowfocuschanged;\r\nbeep(1)\r\nend on") != std::wstring::npos;
+    });
 
     sheet.Post(WM_CLOSE);
-    AnswerDialog(L"Save changes to w_md?", L"&No");
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 

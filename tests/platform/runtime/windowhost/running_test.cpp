@@ -97,13 +97,14 @@ TEST_F(Running, ScriptsReadWhatTheUserEnteredAndSetProperties)
         {L"cbx_1", L"checkbox", At(10, 40, 100, 22) + L"integer taborder = 30\nstring text = \"Tick\""},
         {L"lb_1", L"listbox", At(10, 70, 100, 80) + L"integer taborder = 20\nstring item[] = {\"a\",\"b\"}"},
         {L"cb_1", L"commandbutton", At(200, 10, 100, 30) + L"boolean default = true\nstring text = \"Go\"",
-         Event(L"clicked", L"Parent.Title = sle_1.Text + lb_1.SelectedItem() + String(cbx_1.Checked)\n"
-                           L"sle_1.Password = true\ncbx_1.Enabled = false\nlb_1.Hide()\nWidth = 480")},
+         Event(L"clicked",
+               L"Parent.Title = sle_1.Text + lb_1.SelectedItem() + String(cbx_1.Checked) + String(Beep(1))\n"
+               L"sle_1.Password = true\ncbx_1.Enabled = false\nlb_1.Hide()\nWidth = 480")},
     }));
 
     Type(L"x\tb\t \n");
 
-    EXPECT_BECOMES(window.Text(), L"xbtrue");
+    EXPECT_BECOMES(window.Text(), L"xbtrue1");
     EXPECT_TRUE(GetWindowLongW(window.OfClass(L"Edit"), GWL_STYLE) & ES_PASSWORD);
     EXPECT_EQ(window.OfClass(L"Edit").Send(WM_GETTEXTLENGTH), 1);
     EXPECT_FALSE(window.WithText(L"Tick").IsEnabled());
