@@ -370,20 +370,35 @@ void WriteThreePages(RichTextWindow& rich)
     EXPECT_EQ(RTC_PageCount(rich.window), 3);
 }
 
-std::wstring DefaultPrinter()
-{
-    wchar_t printer[256] = L"";
-    DWORD size = 256;
-    return GetDefaultPrinterW(printer, &size) ? printer : L"";
-}
+// A device context of the default printer, the checkout's queue, given back when it goes out of scope: a job in it
+// reaches the queue at the latest then.
+class PrinterContext {
+public:
+    PrinterContext()
+    {
+        wchar_t printer[256] = L"";
+        DWORD size = 256;
+        if (GetDefaultPrinterW(printer, &size))
+            m_dc = CreateDCW(nullptr, printer, nullptr, nullptr);
+    }
+    ~PrinterContext()
+    {
+        if (m_dc)
+            DeleteDC(m_dc);
+    }
+    PrinterContext(const PrinterContext&) = delete;
+    PrinterContext& operator=(const PrinterContext&) = delete;
+    HDC Get() const { return m_dc; }
+
+private:
+    HDC m_dc = nullptr;
+};
 
 TEST(RichTextWindow, PrintingOntoTheCallersContextCanBeCancelledFromItsDialog)
 {
     PrintedPages printed;
     RichTextWindow rich;
     WriteThreePages(rich);
-    const std::wstring printer = DefaultPrinter();
-    ASSERT_FALSE(printer.empty());
     tagRTCPrintSettings settings{};
     settings.device = L"Front desk";
     settings.port = L"queue:";
@@ -393,19 +408,21 @@ TEST(RichTextWindow, PrintingOntoTheCallersContextCanBeCancelledFromItsDialog)
     g_watch.hook = SetWindowsHookExW(WH_CALLWNDPROC, CancelAfterAPage, nullptr, GetCurrentThreadId());
 
     // The cancel comes in after the first page: the job stops there, and the dialog goes.
-    HDC dc = CreateDCW(nullptr, printer.c_str(), nullptr, nullptr);
-    ASSERT_TRUE(dc);
-    EXPECT_EQ(RTC_Print(rich.window, dc, &settings, 0), 1);
-    DeleteDC(dc);
+    {
+        const PrinterContext printer;
+        ASSERT_TRUE(printer.Get());
+        EXPECT_EQ(RTC_Print(rich.window, printer.Get(), &settings, 0), 1);
+    }
     EXPECT_EQ(g_watch.said, (std::vector<std::wstring>{L"Print: Front desk on queue:", L"Preparing page 1 of 3."}));
     EXPECT_TRUE(g_watch.dialog && !IsWindow(g_watch.dialog));
 
     // Silent: no dialog, every page.
     g_watch.said.clear();
-    dc = CreateDCW(nullptr, printer.c_str(), nullptr, nullptr);
-    ASSERT_TRUE(dc);
-    EXPECT_EQ(RTC_Print(rich.window, dc, &settings, 1), 1);
-    DeleteDC(dc);
+    {
+        const PrinterContext printer;
+        ASSERT_TRUE(printer.Get());
+        EXPECT_EQ(RTC_Print(rich.window, printer.Get(), &settings, 1), 1);
+    }
     UnhookWindowsHookEx(g_watch.hook);
     EXPECT_TRUE(g_watch.said.empty());
     const std::wstring pdf = printed.WaitForJob();
@@ -452,21 +469,21 @@ TEST(RichTextWindow, PrintingIntoTheCallersJobGivesEachPageItsOwnPage)
     PrintedPages printed;
     RichTextWindow rich;
     WriteThreePages(rich);
-    const std::wstring printer = DefaultPrinter();
-    ASSERT_FALSE(printer.empty());
-    HDC dc = CreateDCW(nullptr, printer.c_str(), nullptr, nullptr);
-    ASSERT_TRUE(dc);
-    DOCINFOW info{sizeof info, L"Caller's job"};
-    ASSERT_GT(StartDocW(dc, &info), 0);
-    SetMapMode(dc, MM_LOMETRIC);
-    tagRTCPrintSettings settings{};
-    settings.copies = 0;
-    settings.options[0] = 1;
-    EXPECT_EQ(RTC_Print(rich.window, dc, &settings, 1), 1);
-    EXPECT_EQ(GetMapMode(dc), MM_LOMETRIC) << "the caller's context comes back as it was";
-    EXPECT_EQ(settings.copies, 1) << "no copies is one, and the caller's block says so";
-    EndDoc(dc);
-    DeleteDC(dc);
+    {
+        const PrinterContext printer;
+        const HDC dc = printer.Get();
+        ASSERT_TRUE(dc);
+        DOCINFOW info{sizeof info, L"Caller's job"};
+        ASSERT_GT(StartDocW(dc, &info), 0);
+        SetMapMode(dc, MM_LOMETRIC);
+        tagRTCPrintSettings settings{};
+        settings.copies = 0;
+        settings.options[0] = 1;
+        EXPECT_EQ(RTC_Print(rich.window, dc, &settings, 1), 1);
+        EXPECT_EQ(GetMapMode(dc), MM_LOMETRIC) << "the caller's context comes back as it was";
+        EXPECT_EQ(settings.copies, 1) << "no copies is one, and the caller's block says so";
+        EndDoc(dc);
+    }
     const std::wstring pdf = printed.WaitForJob();
     ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
     const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
