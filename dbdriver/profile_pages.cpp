@@ -235,29 +235,28 @@ int32_t WINAPI TableCriteria(int32_t query, ProfileControlBlock* block)
             CheckDlgButton(page, box, BST_CHECKED);
         return 0;
     case profile_query::Show: {
-        if (!item.value || item.controlId != IDC_QVJ_SYSTEM_TABLE_NAME)
+        // Every item of the criteria shows the whole value: the dialog fills and shows its items one by one.
+        if (!item.value)
             return 0;
         const std::wstring value = item.value;
         const size_t first = value.find(L',');
         std::wstring name = value.substr(0, first);
         name.erase(std::remove(name.begin(), name.end(), L'\''), name.end());
         SetDlgItemTextW(page, IDC_QVJ_SYSTEM_TABLE_NAME, name.c_str());
-        if (first == std::wstring::npos)
-            return 0;
-        const size_t second = value.find(L',', first + 1);
-        std::wstring owner =
-            value.substr(first + 1, second == std::wstring::npos ? std::wstring::npos : second - first - 1);
-        owner.erase(std::remove(owner.begin(), owner.end(), L'\''), owner.end());
-        SetDlgItemTextW(page, IDC_QVJ_SYSTEM_TABLE_OWNER, owner.c_str());
-        if (second == std::wstring::npos)
-            return 0;
-        const std::wstring types = value.substr(second + 1);
-        CheckDlgButton(page, IDC_QVJ_SYSTEM_INCLUDE_TABLES,
-                       types.find(L"'TABLE") != std::wstring::npos ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(page, IDC_QVJ_SYSTEM_INCLUDE_VIEWS,
-                       types.find(L"VIEW") != std::wstring::npos ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(page, IDC_QVJ_SYSTEM_INCLUDE_SYSTEM,
-                       types.find(L"SYSTEM TABLE") != std::wstring::npos ? BST_CHECKED : BST_UNCHECKED);
+        const size_t second = first == std::wstring::npos ? first : value.find(L',', first + 1);
+        if (first != std::wstring::npos)
+            SetDlgItemTextW(
+                page, IDC_QVJ_SYSTEM_TABLE_OWNER,
+                value.substr(first + 1, second == std::wstring::npos ? std::wstring::npos : second - first - 1)
+                    .c_str());
+        // Without a list of kinds every kind is listed.
+        const std::wstring types = second == std::wstring::npos ? L"" : value.substr(second + 1);
+        const auto listed = [&types](const wchar_t* kind) {
+            return types.empty() || types.find(kind) != std::wstring::npos ? BST_CHECKED : BST_UNCHECKED;
+        };
+        CheckDlgButton(page, IDC_QVJ_SYSTEM_INCLUDE_TABLES, listed(L"'TABLE"));
+        CheckDlgButton(page, IDC_QVJ_SYSTEM_INCLUDE_VIEWS, listed(L"VIEW"));
+        CheckDlgButton(page, IDC_QVJ_SYSTEM_INCLUDE_SYSTEM, listed(L"SYSTEM TABLE"));
         return 0;
     }
     case profile_query::ReadBack: {

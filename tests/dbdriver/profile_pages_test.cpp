@@ -78,6 +78,18 @@ TEST(QvjProfilePages, EditTheInterfacesParametersWithTheirOwnControls)
         EXPECT_NE(parameters.find(stored), std::wstring::npos) << stored << " in " << parameters;
     // Defaults are not stored.
     EXPECT_EQ(parameters.find(L"ReleaseConnectionOption"), std::wstring::npos) << parameters;
+
+    // Opened again, the stored table criteria show as they were chosen.
+    profiles.Item(IDC_PROFILE_LIST).Select(L"Server");
+    profiles.Item(IDC_PROFILE_EDIT).Click();
+    const Control again = WaitForDialog(L"Database Profile Setup");
+    again.OfClass(WC_TABCONTROLW).Select(L"System");
+    EXPECT_EQ(again.Item(IDC_QVJ_SYSTEM_TABLE_NAME).Text(), L"t%");
+    EXPECT_EQ(again.Item(IDC_QVJ_SYSTEM_TABLE_OWNER).Text(), L"dbo");
+    EXPECT_TRUE(again.Item(IDC_QVJ_SYSTEM_INCLUDE_TABLES).IsChecked());
+    EXPECT_FALSE(again.Item(IDC_QVJ_SYSTEM_INCLUDE_VIEWS).IsChecked());
+    EXPECT_TRUE(again.Item(IDC_QVJ_SYSTEM_INCLUDE_SYSTEM).IsChecked());
+    again.Push(L"Cancel");
     profiles.Push(L"Close");
 }
 
