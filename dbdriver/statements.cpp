@@ -339,7 +339,7 @@ int32_t ReadReturnStatus(tagDBRequest* request, cl::Command* command)
                 CopyText(request->messageText, L"The return status of the procedure could not be read to its end.");
         }
     }
-    if (status != 0 || fetched != cl::rc::EndData)
+    if (request->connection && request->connection->errTrace && (status != 0 || fetched != cl::rc::EndData))
         Trace(
             request,
             Format(L"Sys2_GetStatus, iStatus=%ld, retcode=%ld ", static_cast<long>(status), static_cast<long>(fetched)),
@@ -355,7 +355,8 @@ void ExecuteNonSelect(tagDBRequest* request, const std::wstring& text, bool with
         return;
     }
     cl::Command* command = SendLanguage(request, text);
-    if (withTrace)
+    // The statement lines belong to errtrace; a tracing DBMS alone does not write them.
+    if (withTrace && request->connection->errTrace)
         Trace(request, L"Sys2_NonSelEx: " + (text.size() >= 180 ? text.substr(0, 180) + L"..." : text), true);
     if (!command) {
         if (!request->errorCode)

@@ -307,6 +307,7 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
     DeleteFileW(trace.c_str());
     ASSERT_TRUE(shr_ProfilePutString(L"Database", L"TraceFile", trace.c_str()));
     CopyText(m_request->dbmsName, L"TRA QVJ");
+    shr_DbSetText(m_request, &m_request->dbParmText, L"errtrace=1");
     ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
     DropLeftovers();
     ASSERT_EQ(Exec(L"create table teller_open (id int, note text)"), 0) << m_request->messageText;

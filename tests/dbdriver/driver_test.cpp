@@ -899,6 +899,13 @@ protected:
         m_trace = std::wstring(temporary) + L"kzqvj_definition_trace.log";
         ASSERT_TRUE(shr_ProfilePutString(L"Database", L"TraceFile", m_trace.c_str()));
         CopyText(m_request->dbmsName, L"TRA QVJ");
+        // The statement lines are written with errtrace on; a tracing DBMS alone writes the messages only.
+        Parameters(L"");
+    }
+
+    void Parameters(const wchar_t* more)
+    {
+        shr_DbSetText(m_request, &m_request->dbParmText, (std::wstring(L"errtrace=1,") + more).c_str());
     }
 
     void TearDown() override
@@ -936,13 +943,25 @@ testing::AssertionResult HasStatement(const std::wstring& traced, const std::wst
 
 #define EXPECT_TRACED(traced, text) EXPECT_TRUE(HasStatement(traced, text))
 
+TEST_F(TracedDriver, StatementLinesAreWrittenWithErrtraceOnly)
+{
+    for (const bool errtrace : {false, true}) {
+        SCOPED_TRACE(errtrace ? "errtrace" : "tracing DBMS alone");
+        shr_DbSetText(m_request, &m_request->dbParmText, errtrace ? L"errtrace=1" : L"");
+        Connect();
+        ASSERT_EQ(Run(req::BeginTransaction), 0) << m_request->messageText;
+        const std::wstring traced = Traced(req::Commit);
+        EXPECT_EQ(traced.find(L"Sys2_NonSelEx: commit tran") != std::wstring::npos, errtrace) << ToUtf8(traced);
+        ASSERT_EQ(Run(req::Disconnect), 0);
+    }
+}
+
 TEST_F(TracedDriver, EachTableDefinitionRequestWritesItsStatementsAndTheServerHoldsWhatTheyDescribe)
 {
     Heap* heap = m_request->heap;
     for (const DefinitionNames& names : kDefinitionNames) {
         SCOPED_TRACE(names.delimited ? "delimited" : "plain");
-        shr_DbSetText(m_request, &m_request->dbParmText,
-                      names.delimited ? L"DelimitIdentifier=1" : L"DelimitIdentifier=0");
+        Parameters(names.delimited ? L"DelimitIdentifier=1" : L"DelimitIdentifier=0");
         Connect();
         ASSERT_EQ(m_request->connection->delimitIdentifier, names.delimited ? 1 : 0);
         shr_DbSetText(m_request, &m_request->userName, L"public");
@@ -1165,7 +1184,7 @@ TEST_F(TracedDriver, MissingAttributeTablesAreMadeWithTheirIndexesRowsAndRights)
 
     // With delimited identifiers the catalog owner is in quotes of its own.
     ASSERT_EQ(Run(req::Disconnect), 0);
-    shr_DbSetText(m_request, &m_request->dbParmText, L"DelimitIdentifier=1");
+    Parameters(L"DelimitIdentifier=1");
     Connect();
     shr_DbSetText(m_request, &m_request->statementText, L"it's");
     EXPECT_TRACED(Traced(218), L"delete from \"dbo\".kzcatedt where kze_name = 'it''s'");
@@ -1290,7 +1309,7 @@ TEST_F(TracedDriver, PublishingAProcedureAsAWebServiceRunsEachOfItsStatements)
 {
     for (const bool delimited : {false, true}) {
         SCOPED_TRACE(delimited ? "delimited" : "plain");
-        shr_DbSetText(m_request, &m_request->dbParmText, delimited ? L"DelimitIdentifier=1" : L"DelimitIdentifier=0");
+        Parameters(delimited ? L"DelimitIdentifier=1" : L"DelimitIdentifier=0");
         Connect();
         for (const int code : {369, 370}) {
             m_request->data = reinterpret_cast<intptr_t>(L"orders");
@@ -1323,7 +1342,7 @@ TEST_F(TracedDriver, ATriggerIsDroppedByItsOwnerAndName)
 {
     for (const bool delimited : {false, true}) {
         SCOPED_TRACE(delimited ? "delimited" : "plain");
-        shr_DbSetText(m_request, &m_request->dbParmText, delimited ? L"DelimitIdentifier=1" : L"DelimitIdentifier=0");
+        Parameters(delimited ? L"DelimitIdentifier=1" : L"DelimitIdentifier=0");
         Connect();
         const std::wstring trigger = delimited ? L"Watched Changes" : L"watched_changes";
         Exec(L"drop table if exists watched_drop");
