@@ -96,9 +96,12 @@ std::vector<std::wstring> CallValues(std::wstring_view call)
 
 std::wstring StringArgument(std::wstring_view typed)
 {
-    std::wstring value(Trim(typed));
+    // The quote goes before what was typed, blanks and all; the blanks around it then go.
+    std::wstring value(typed);
     if (value.empty() || (value[0] != L'"' && value[0] != L'\''))
         value.insert(0, 1, L'"');
+    value = Trim(value);
+    // A lone quote is closed too, so that an empty entry is an empty text.
     if (value.size() == 1 || value.back() != value.front())
         value += value.front();
     return value;

@@ -94,8 +94,9 @@ private:
             if (inner && inner->m_innerKind == m_current->m_innerKind)
                 statement += Format(L" %s.height='%d'", name.c_str(), height - kObjectMargin);
         }
-        if (m_painter.ApplyEdit(m_control, statement, kz::text::UndoPropertyChange, Window()))
-            EndDialog(Window(), IDOK);
+        // A height that the engine refuses has been shown in its boxes; the dialog ends all the same.
+        m_painter.ApplyEdit(m_control, statement, kz::text::UndoPropertyChange, Window());
+        EndDialog(Window(), IDOK);
     }
 
     CKZWS_FormPainter& m_painter;

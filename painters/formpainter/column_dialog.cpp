@@ -76,6 +76,7 @@ public:
             KZ_UtilDlgBoxCenter(nullptr, Window());
             for (const HiddenColumn& column : m_columns)
                 SendItem(ctl::Columns, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(column.name.c_str()));
+            SendItem(ctl::Columns, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestName()));
             SendItem(ctl::Columns, LB_SETCURSEL, 0);
             EnableItem(IDOK, !m_columns.empty());
             return TRUE;
@@ -102,6 +103,23 @@ public:
     }
 
 private:
+    // A name longer than the list is wide scrolls into view.
+    int WidestName() const
+    {
+        const HWND list = Item(ctl::Columns);
+        const HDC dc = GetDC(list);
+        const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        int widest = 0;
+        for (const HiddenColumn& column : m_columns) {
+            SIZE size{};
+            GetTextExtentPoint32W(dc, column.name.c_str(), static_cast<int>(column.name.size()), &size);
+            widest = std::max<int>(widest, size.cx);
+        }
+        SelectObject(dc, oldFont);
+        ReleaseDC(list, dc);
+        return widest;
+    }
+
     CKZWS_FormPainter& m_painter;
     std::vector<HiddenColumn> m_columns;
     const HiddenColumn* m_chosen = nullptr;

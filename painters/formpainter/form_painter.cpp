@@ -58,7 +58,7 @@ namespace ftext = form::text;
 constexpr tagSheetCreate kFormSheet = {.menuId = res::Menu,
                                        .secondMenuId = menu::VisualShortcuts,
                                        .acceleratorId = res::Keys,
-                                       .backgroundIndex = COLOR_APPWORKSPACE,
+                                       .backgroundIndex = COLOR_WINDOW,
                                        .kind = SheetKind::Form,
                                        .iconId = res::SheetIcon};
 
@@ -347,9 +347,11 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         break;
     case fcmd::GridLines:
         if (ChooseCurrent() && RecordOf(m_current)->hasContent) {
-            const bool shown = RavelinDescribe(m_current->ControlWindow(), L"ravelin.grid.lines").starts_with(L"1");
+            // Lines that cannot be told, or are off, are turned on; any other setting off.
+            const std::wstring lines = RavelinDescribe(m_current->ControlWindow(), L"ravelin.grid.lines");
+            const bool show = IsNoValue(lines) || lines.starts_with(L"0");
             const std::wstring before = SourceOf(m_current->ControlWindow());
-            if (Modify(m_current->ControlWindow(), shown ? L"ravelin.grid.lines=0" : L"ravelin.grid.lines=1")) {
+            if (Modify(m_current->ControlWindow(), show ? L"ravelin.grid.lines=1" : L"ravelin.grid.lines=0")) {
                 MarkModified(*m_current);
                 RecordEdit(*m_current, before, kz::text::UndoPropertyChange);
             }
@@ -435,8 +437,9 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
             MarkModified(*m_current);
         break;
     case fcmd::PromptForCriteria:
-        if (ChooseCurrent() && rvp_PromptCriteriaDialog(m_current->ControlWindow(), LoadText(ftext::Caption).c_str()))
-            MarkModified(*m_current);
+        if (CDS_Object* retrieving = CriteriaControl();
+            retrieving && rvp_PromptCriteriaDialog(retrieving->ControlWindow(), LoadText(ftext::Caption).c_str()))
+            MarkModified(*retrieving);
         break;
     case cmd::PrintForm:
     case cmd::Print:
@@ -586,7 +589,10 @@ bool CKZWS_FormPainter::EnsureConnection()
     const bool connecting = !context->transaction;
     if (connecting)
         ShowStatus(context, micro::Plain, ftext::Connecting);
-    context->transaction = KZ_Signon(context);
+    // The sign-on dialog is the form painter's: captioned as it, over its window.
+    auto* signOn = FindExport<decltype(db::dts_Signon)>(LoadProductLibrary(L"kzdts170.dll"), "dts_Signon");
+    const std::wstring caption = LoadText(ftext::Caption);
+    context->transaction = signOn ? signOn(context, caption.c_str(), windows.painter, 0) : nullptr;
     if (connecting)
         ShowReady(context);
     if (context->transaction)
@@ -927,6 +933,23 @@ std::optional<std::wstring> CKZWS_FormPainter::QuickSelect(bool multiTable)
     if (statement.empty())
         return std::nullopt;
     return statement;
+}
+
+// The criteria asked for when a form retrieves are those of the control that retrieves first: a plain grid or a
+// master, or else a freeform control of a form without a plain grid.
+CDS_Object* CKZWS_FormPainter::CriteriaControl() const
+{
+    const bool plainGrid = HasPlainGrid();
+    for (CDS_Object* object : document.Controls()) {
+        const auto row = m_records.find(object);
+        if (row == m_records.end() || !object->ControlWindow())
+            continue;
+        const int formKind = row->second.kind;
+        if (formKind == kind::Grid || formKind == (kind::Freeform | kind::MasterOneToMany)
+            || formKind == (kind::Grid | kind::MasterManyToOne) || (formKind == kind::Freeform && !plainGrid))
+            return object;
+    }
+    return nullptr;
 }
 
 bool CKZWS_FormPainter::HasPlainGrid() const

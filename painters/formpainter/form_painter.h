@@ -154,6 +154,7 @@ private:
     std::optional<std::wstring> StatementFromQuery();
     std::optional<std::wstring> QuickSelect(bool multiTable);
     CDS_Object* FirstFormControl(int kindBits) const;
+    CDS_Object* CriteriaControl() const;
     bool HasPlainGrid() const;
     void BuildBesideGrid(CDS_Object& grid, const std::wstring& select,
                          const std::vector<form::SelectArgument>& arguments, const std::wstring& table);

@@ -50,8 +50,9 @@ private:
     {
         const std::wstring text = ReplaceAll(ItemText(ctl::GridText), L"\r\n", L"\n");
         const std::wstring statement = m_name + L".text='" + QuoteForModify(text) + L"'";
-        if (m_painter.ApplyEdit(m_control, statement, kz::text::UndoPropertyChange, Window()))
-            EndDialog(Window(), IDOK);
+        // A text that the engine refuses has been shown in its boxes; the dialog ends all the same.
+        m_painter.ApplyEdit(m_control, statement, kz::text::UndoPropertyChange, Window());
+        EndDialog(Window(), IDOK);
     }
 
     CKZWS_FormPainter& m_painter;

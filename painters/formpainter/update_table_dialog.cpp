@@ -18,6 +18,7 @@
 #include "support/handles.h"
 #include "support/ravelin_text.h"
 #include "support/text.h"
+#include "support/window.h"
 
 namespace kz {
 namespace {
@@ -132,8 +133,9 @@ bool CKZWS_FormPainter::SetUpdateTable(CDS_Object& formControl, const std::wstri
     };
     // Rows of a table without a key cannot be told apart, so that an update could write to more than the row meant.
     if (!keys || keys->empty() || !std::ranges::all_of(*keys, present)) {
+        // Said in the words of the window that asked: the dialog's caption.
         if (owner)
-            _KZ_UtilMsgBox(context, owner, LoadText(ftext::Caption).c_str(), MB_OK | MB_ICONSTOP, ThisModule(),
+            _KZ_UtilMsgBox(context, owner, WindowText(owner).c_str(), MB_OK | MB_ICONSTOP, ThisModule(),
                            ftext::TableNotUpdatable);
         return false;
     }

@@ -27,7 +27,8 @@ TEST(ActionText, ValuesKeepTheirQuotesAndStringsAreQuoted)
     EXPECT_EQ(CallValues(L"Wf_Add( 1, \"x y\", 3 )"), (std::vector<std::wstring>{L"1", L"\"x y\"", L"3"}));
     EXPECT_EQ(CallValues(L"Wf_Add()"), std::vector<std::wstring>{});
     constexpr std::pair<const wchar_t*, const wchar_t*> kStrings[] = {
-        {L"abc", L"\"abc\""}, {L"'abc'", L"'abc'"}, {L"\"abc", L"\"abc\""}, {L"  abc ", L"\"abc\""}, {L"", L"\"\""},
+        {L"abc", L"\"abc\""},      {L"'abc'", L"'abc'"},       {L"\"abc", L"\"abc\""},
+        {L"  abc ", L"\"  abc\""}, {L" 'abc'", L"\" 'abc'\""}, {L"", L"\"\""},
     };
     for (const auto& [typed, expected] : kStrings)
         EXPECT_EQ(StringArgument(typed), expected) << typed;

@@ -2,6 +2,7 @@
 // generated, saved beside its window and reopened as it was.
 
 #include "kz/compiler/compiler.h"
+#include "kz/database/signon.h"
 #include "kz/devservices/idle.h"
 #include "kz/devservices/view.h"
 #include "kz/painters/commands.h"
@@ -933,6 +934,15 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     Ide().Settle();
     EXPECT_EQ(Describe(detail, L"ravelin.table.select"), related);
 
+    // Prompt for Criteria asks about the master's columns, though the detail was the one worked on last.
+    sheet.Command(form::fcmd::PromptForCriteria);
+    const Control criteria = WaitForDialog(L"Prompt for Criteria");
+    const std::vector<std::wstring> asked = criteria.Item(rvp::item::CriteriaColumns).Items();
+    EXPECT_NE(std::ranges::find(asked, L"department_dept_name"), asked.end());
+    EXPECT_EQ(std::ranges::find(asked, L"employee_last_name"), asked.end());
+    criteria.Push(L"Cancel");
+    WaitFor(L"the criteria dialog to end", [&] { return !IsWindow(criteria); });
+
     // A new SELECT for the master ends the relationship: the detail's SELECT loses its conditions, and the
     // relationship dialog opens to set it up again.
     EXPECT_NE(Describe(detail, L"ravelin.table.select").find(L"WHERE"), std::wstring::npos);
@@ -1408,7 +1418,21 @@ TEST_F(FormPainterTest, WithoutAConnectionThePainterSaysSoAndClosesItsSheet)
     SaveScreenshot(L"form needs a connection");
     refusal.Push(L"OK");
     WaitFor(L"the sheet to close", [&] { return Ide().Sheets().size() == sheets; });
+    // A profile that asks for its login asks in the painter's words.
+    db::tagDBProfile asking{};
+    CopyText(asking.dbms, L"ODBC");
+    CopyText(asking.dbParm, L"ConnectString='Driver=SQLite3;Database=" + Ide().Folder().Write(L"login.db", "") + L"'");
+    asking.prompt = 1;
+    ASSERT_EQ(db::dts_ProfileWrite(L"form login", &asking), S_OK);
+    shr_ProfilePutString(L"Database", L"Profile", L"form login");
+    Ide().Command(kNewForm);
+    const Control login = WaitForDialog(L"Database Login");
+    EXPECT_EQ(login.Text(), L"Database Login - Form");
+    login.Push(L"Cancel");
+    AnswerDialog(L"Need a database connection to open the form painter.");
+    WaitFor(L"the sheet to close", [&] { return Ide().Sheets().size() == sheets; });
     shr_ProfilePutString(L"Database", L"Profile", profile);
+    db::dts_ProfileDelete(L"form login");
     // The painter is usable again once there is a connection.
     Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = s_session->Request(); });
     Ide().Command(kNewForm);
@@ -1763,6 +1787,10 @@ TEST_F(FormPainterTest, TheFormsToolbarsCarryItsOwnCommands)
         const auto count = static_cast<size_t>(painter.Send(msg::ToolbarCommands, kind, AsParam(commands)));
         return std::vector<WORD>(commands, commands + count);
     };
+    // The sheet is painted in the colour of a window's inside.
+    LOGBRUSH background{};
+    Ide().Run([&](tagThis*) { GetObjectW(KZ_GetSheet(sheet)->background, sizeof background, &background); });
+    EXPECT_EQ(background.lbColor, GetSysColor(COLOR_WINDOW));
     constexpr WORD kGap = 0xFFFF;
     EXPECT_EQ(bar(toolbar::MainBar), (std::vector<WORD>{kSaveForm, kGap, 1260, 1262, 1264, 1266, kGap, 1258, 1348, kGap,
                                                         736, kGap, 1456, kGap, 1468, 1274, kRunForm, kGap, kClose}));
@@ -1837,7 +1865,10 @@ TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdat
     for (const wchar_t* table : {L"note", L"department"}) {
         updateTable.Item(form::ctl::UpdateTables).Select(table);
         updateTable.Push(L"OK");
-        AnswerDialog(L"This table cannot be updated.");
+        // The refusal is captioned as the dialog that asked.
+        const Control refusal = WaitForDialog(L"This table cannot be updated.");
+        EXPECT_EQ(refusal.Text(), L"Select Update Table") << table;
+        refusal.Push(L"OK");
         EXPECT_TRUE(IsWindow(updateTable)) << table;
     }
     updateTable.Push(L"Cancel");
