@@ -277,6 +277,11 @@ BOOL ResetConnection(void* handle)
 
 constexpr tagCmConnector kConnector = {OpenConnection, CloseConnection, ResetConnection};
 
+bool ActsAsProxy(const tagDBConnection* record)
+{
+    return record->proxyUserName && *record->proxyUserName;
+}
+
 void ReadDateFormat(tagDBRequest* request, tagDBConnection* connection)
 {
     CopyText(connection->dateFormat, L"MDY");
@@ -494,8 +499,9 @@ void ConnectOnce(tagDBRequest* request)
     } else {
         shr_CmGetCache(logId, password, server, kConnectionKind, &record->cacheHandle);
     }
-    if (record->proxyUserName && record->cacheName)
-        got = shr_CmGetProxyConnection(&record->cacheHandle, nullptr, nullptr, nullptr, kConnectionKind, &connection,
+    // A proxy connection comes through the proxy operation, by the cache's name or by the login.
+    if (ActsAsProxy(record))
+        got = shr_CmGetProxyConnection(&record->cacheHandle, logId, password, server, kConnectionKind, &connection,
                                        record->getConnectionOption, record->proxyUserName);
     else if (blobConnection)
         got = shr_CmGetBlobConnection(&record->cacheHandle, logId, password, server, kConnectionKind, &connection,
@@ -525,6 +531,15 @@ void ConnectOnce(tagDBRequest* request)
     InstallHandlers(request, block);
     if (request->errorCode)
         return;
+    if (ActsAsProxy(record)) {
+        // The session takes the proxy user's rights, or the connect fails: the login's own rights are not what was
+        // asked for.
+        ExecuteNonSelect(request, L"set role \"" + ReplaceAll(record->proxyUserName, L"\"", L"\"\"") + L"\"");
+        if (request->errorCode) {
+            FailAfterConnect(request);
+            return;
+        }
+    }
     if (record->delimitIdentifier) {
         ExecuteNonSelect(request, L"set quoted_identifier on ");
         request->quotedIdentOff = 0;
@@ -600,7 +615,9 @@ void Disconnect(tagDBRequest* request)
         ClosePending(request);
         auto* connection = ClientConnection(request);
         if (shr_GetHostMode() == host_mode::ApplicationServer) {
-            const bool kept = !IsLost(connection) && record->releaseConnectionOption != cache_option::Drop;
+            // A proxy's connection carries the proxy user's rights: it is never handed to the next user.
+            const bool kept =
+                !IsLost(connection) && record->releaseConnectionOption != cache_option::Drop && !ActsAsProxy(record);
             // Work that was not committed is not handed on with the connection: its next user's commit would
             // store it. A connection that cannot end it is not kept.
             const bool ended = kept && EndOpenTransaction(request);

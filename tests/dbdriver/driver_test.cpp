@@ -1647,6 +1647,36 @@ TEST_F(Driver, LoginsAreRolesAndGrantsDecideWhatTheyMayDo)
     execute(L"exec sp_dropgroup 'kz_clerks'");
 }
 
+TEST_F(Driver, AProxyConnectionActsAsTheProxyUserAndIsNeverHandedOn)
+{
+    const auto currentUser = [this] {
+        m_request->data = reinterpret_cast<intptr_t>(L"select current_user");
+        EXPECT_EQ(Run(req::TextResult), 0) << m_request->messageText;
+        return std::wstring(m_request->result ? reinterpret_cast<const wchar_t*>(m_request->result) : L"");
+    };
+    Connect();
+    Exec(L"drop role if exists kzqvj_proxy");
+    ASSERT_EQ(Exec(L"create role kzqvj_proxy nologin"), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::Disconnect), 0);
+
+    shr_DbSetText(m_request, &m_request->dbParmText, L"ProxyUserName='kzqvj_proxy'");
+    Connect();
+    EXPECT_EQ(currentUser(), L"kzqvj_proxy");
+    ASSERT_EQ(Run(req::Disconnect), 0);
+    // The login's next connection is its own, not the proxy's one kept.
+    shr_DbSetText(m_request, &m_request->dbParmText, nullptr);
+    Connect();
+    EXPECT_EQ(currentUser(), L"kz");
+    ASSERT_EQ(Run(req::Disconnect), 0);
+
+    // A proxy user that cannot be taken fails the connect, with the server's reason.
+    shr_DbSetText(m_request, &m_request->dbParmText, L"ProxyUserName='kzqvj_no_such_user'");
+    EXPECT_NE(Run(req::Connect), 0);
+    EXPECT_NE(std::wstring(m_request->messageText).find(L"kzqvj_no_such_user"), std::wstring::npos)
+        << m_request->messageText;
+    EXPECT_EQ(m_request->clientConnection, nullptr);
+}
+
 TEST_F(Driver, ServerTimeTextResultsAndPlans)
 {
     Connect();
