@@ -226,15 +226,18 @@ bool EnsureCatalog(tagDBRequest* request)
             Fail(request, L"The driver's catalog script is missing from its library.");
             return false;
         }
+        // The catalog is the driver's own and not a statement of the caller's: it is not traced.
         for (const std::wstring& statement : ScriptStatements(script)) {
-            ExecuteNonSelect(request, statement);
+            ExecuteNonSelect(request, statement, false);
             if (request->errorCode)
                 return false;
         }
     }
     // The catalog's names come after the user's own.
-    ExecuteNonSelect(request, L"select set_config('search_path', current_setting('search_path') || ', kzcompat', "
-                              L"false) where position('kzcompat' in current_setting('search_path')) = 0");
+    ExecuteNonSelect(request,
+                     L"select set_config('search_path', current_setting('search_path') || ', kzcompat', "
+                     L"false) where position('kzcompat' in current_setting('search_path')) = 0",
+                     false);
     if (request->errorCode)
         return false;
     std::lock_guard lock(g_readyLock);

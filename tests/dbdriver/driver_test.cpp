@@ -943,6 +943,14 @@ testing::AssertionResult HasStatement(const std::wstring& traced, const std::wst
 
 #define EXPECT_TRACED(traced, text) EXPECT_TRUE(HasStatement(traced, text))
 
+size_t Occurrences(const std::wstring& text, const std::wstring& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 TEST_F(TracedDriver, StatementLinesAreWrittenWithErrtraceOnly)
 {
     for (const bool errtrace : {false, true}) {
@@ -987,10 +995,13 @@ TEST_F(TracedDriver, EachTableDefinitionRequestWritesItsStatementsAndTheServerHo
         ItemList* tables = shr_ListCreate(heap, 0);
         shr_ListAppend(tables, &table);
         m_request->data = reinterpret_cast<intptr_t>(tables);
-        EXPECT_TRACED(Traced(139), L"create table " + name(L"public") + L"." + parts + L" \r\n(" + name(L"id")
-                                       + L" numeric(10,0) identity, \r\n" + name(label)
-                                       + L" varchar(20) default 'none' null, \r\n" + name(L"made")
-                                       + L" datetime not null)");
+        const std::wstring created = Traced(139);
+        EXPECT_TRACED(created, L"create table " + name(L"public") + L"." + parts + L" \r\n(" + name(L"id")
+                                   + L" numeric(10,0) identity, \r\n" + name(label)
+                                   + L" varchar(20) default 'none' null, \r\n" + name(L"made")
+                                   + L" datetime not null)");
+        // The first writer of the connection readies the driver's catalog without a trace line of its own.
+        EXPECT_EQ(Occurrences(created, L"Sys2_NonSelEx"), 1u) << ToUtf8(created);
         const std::wstring server = names.delimited ? names.parts : ToLower(names.parts);
         const std::wstring serverLabel = names.delimited ? label : ToLower(label);
         EXPECT_EQ(Query(L"select column_name, data_type, is_nullable, is_identity, coalesce(column_default, '-') "
