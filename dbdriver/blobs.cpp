@@ -74,6 +74,10 @@ void ReadValue(tagDBRequest* reader, tagDBRequest* request, const std::wstring& 
         if (type == cl::result_type::Rows) {
             cl::DataFormat format{};
             C().ct_describe(command, 1, &format);
+            // A binary value is the caller's on its heap; a text or image value on the blob heap, and an empty one
+            // is no value.
+            const bool binary = format.type == cl::type::Binary || format.type == cl::type::VarBinary;
+            Heap* heap = binary ? request->heap : BlobHeap(request);
             cl::RetCode fetched;
             while ((fetched = C().ct_fetch(command, cl::kUnused, cl::kUnused, cl::kUnused, nullptr)) == Succeed) {
                 anyRow = true;
@@ -86,13 +90,15 @@ void ReadValue(tagDBRequest* reader, tagDBRequest* request, const std::wstring& 
                 if (got != cl::rc::EndItem && got != cl::rc::EndData)
                     break;
                 if (request->result) {
-                    shr_MemFree(BlobHeap(request), reinterpret_cast<void*>(request->result));
+                    shr_MemFree(heap, reinterpret_cast<void*>(request->result));
                     request->result = 0;
                 }
                 if (length == cl::kNullLength)
                     continue; // a null value: no block
                 value.insert(value.end(), piece, piece + length);
-                request->result = reinterpret_cast<intptr_t>(NewBlock(BlobHeap(request), value.data(), value.size()));
+                if (value.empty() && !binary)
+                    continue;
+                request->result = reinterpret_cast<intptr_t>(NewBlock(heap, value.data(), value.size()));
             }
             if (fetched != cl::rc::EndData)
                 C().ct_cancel(nullptr, command, cl::cancel::Current);

@@ -237,14 +237,19 @@ TEST_F(Driver, BlobsRoundTripWhole)
     shr_DbSetText(m_request, &m_request->statementText, L"from pics where id = 1");
     ASSERT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
 
+    // An image value is read onto the blob heap.
+    Heap* blobs = shr_HeapCreate(L"blob values");
+    m_request->data3 = reinterpret_cast<intptr_t>(blobs);
     ASSERT_EQ(Run(req::ReadBlob), 0) << m_request->messageText;
     const auto* read = reinterpret_cast<const uint8_t*>(m_request->result);
     ASSERT_NE(read, nullptr);
+    EXPECT_EQ(shr_HeapBlockCount(blobs), 1u);
     int32_t readLength = 0;
     std::memcpy(&readLength, read, sizeof readLength);
     ASSERT_EQ(readLength, length);
     EXPECT_EQ(std::memcmp(read + sizeof readLength, block.data() + sizeof length, static_cast<size_t>(length)), 0);
-    shr_MemFree(m_request->heap, const_cast<uint8_t*>(read));
+    m_request->data3 = 0;
+    shr_HeapDestroy(blobs);
 
     // The other row was not touched, and a null reads as no block.
     shr_DbSetText(m_request, &m_request->statementText, L"from pics where id = 2");
@@ -262,6 +267,12 @@ TEST_F(Driver, BlobsRoundTripWhole)
     ASSERT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
     EXPECT_EQ(Query(L"select note from pics where id = 2"), (std::vector<Row>{{L"Notiz: Größe"}}));
     EXPECT_EQ(m_request->connection->rowCount, 1);
+    // An empty text is no value, as a null one is.
+    ASSERT_EQ(Exec(L"update pics set note = '' where id = 1"), 0);
+    shr_DbSetText(m_request, &m_request->statementText, L"from pics where id = 1");
+    ASSERT_EQ(Run(req::ReadBlob), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->result, 0);
+    ASSERT_EQ(Exec(L"update pics set note = null where id = 1"), 0);
 
     // A clause that selects more than one row writes none; one that selects none writes nothing and says nothing.
     shr_DbSetText(m_request, &m_request->statementText, L"FROM pics WHERE id > 0");
@@ -298,6 +309,17 @@ TEST_F(Driver, ShortBinaryValuesAreWrittenAsLiterals)
     EXPECT_EQ(m_request->connection->rowCount, 1);
     EXPECT_EQ(Query(L"select length(mark), get_byte(mark, 254) from marks where id = 1"),
               (std::vector<Row>{{L"255", std::to_wstring(static_cast<uint8_t>(254 * 7 + 1))}}));
+    // Read back, a binary value is the caller's on the request's heap, not on the blob heap.
+    Heap* blobs = shr_HeapCreate(L"blob values");
+    m_request->data3 = reinterpret_cast<intptr_t>(blobs);
+    shr_DbSetText(m_request, &m_request->statementText, L"from marks where id = 1");
+    ASSERT_EQ(Run(req::ReadBlob), 0) << m_request->messageText;
+    ASSERT_NE(m_request->result, 0);
+    EXPECT_EQ(*reinterpret_cast<const int32_t*>(m_request->result), 255);
+    EXPECT_EQ(shr_HeapBlockCount(blobs), 0u);
+    shr_MemFree(m_request->heap, reinterpret_cast<void*>(m_request->result));
+    m_request->data3 = 0;
+    shr_HeapDestroy(blobs);
 
     std::vector<uint8_t> large = block(300);
     m_request->data = reinterpret_cast<intptr_t>(large.data());
