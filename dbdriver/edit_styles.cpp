@@ -45,13 +45,16 @@ void AddRow(void* context, const std::wstring* values, const bool* nulls)
     std::memset(line, 0, sizeof *line);
     line->name = shr_StrDup(heap, TrimmedEnd(values[0].substr(0, 254)).c_str());
     // A text that is missing, empty or begins with a blank counts as none.
-    const std::wstring text =
-        nulls[1] || values[1].empty() || values[1][0] == L' ' ? std::wstring() : TrimmedEnd(values[1]);
+    const std::wstring text = nulls[1] || values[1].empty() || values[1][0] == L' ' ? std::wstring() : values[1];
     line->text = shr_StrDup(heap, text.c_str());
     line->type = static_cast<int32_t>(_wtoi(values[2].c_str()));
     line->counter = static_cast<int32_t>(_wtoi(values[3].c_str()));
+    // An edit style's work text is of fixed width here: its padding is not part of the text.
     const bool third = reading->code != req::DisplayFormats && !nulls[4] && !values[4].empty();
-    line->work = shr_StrDup(heap, third ? TrimmedEnd(values[4]).c_str() : L"");
+    const std::wstring work = !third                             ? std::wstring()
+                              : reading->code == req::EditStyles ? TrimmedEnd(values[4])
+                                                                 : values[4];
+    line->work = shr_StrDup(heap, work.c_str());
     if (reading->code == req::EditStyles) {
         line->sequence = static_cast<int16_t>(_wtoi(values[5].c_str()));
         line->flag = static_cast<int32_t>(_wtoi(values[6].c_str()));
@@ -149,7 +152,7 @@ void SaveEditStyle(tagDBRequest* request)
         if (row) {
             const int32_t counter = row->counter + 1;
             run.Run(L"update " + table + L" set kze_edit = " + QuoteText(OrEmpty(line->text))
-                        + Format(L", kze_type = %u , kze_cntr = %lu , kze_flag = %ld , kze_work = ",
+                        + Format(L", kze_type =  %u , kze_cntr = %lu , kze_flag = %ld , kze_work = ",
                                  static_cast<unsigned>(line->type), static_cast<unsigned long>(counter),
                                  static_cast<long>(line->flag))
                         + QuoteText(OrEmpty(line->work)) + L" where kze_name = " + QuoteText(OrEmpty(row->name))

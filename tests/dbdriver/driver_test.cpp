@@ -1741,13 +1741,14 @@ TEST_F(Driver, FormatsRulesAndEditStylesAreReadByNameAndStylesSavedOverWhatWasRe
     Connect();
     ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText;
     Exec(L"delete from dbo.kzcatedt where kze_name = 'kz_o''style'");
-    Exec(L"delete from dbo.kzcatfmt where kzf_name = 'kz_blank'");
+    Exec(L"delete from dbo.kzcatfmt where kzf_name in ('kz_blank', 'kz_tail')");
     for (int sequence = 1; sequence <= 3; ++sequence)
         ASSERT_EQ(Exec(Format(L"insert into dbo.kzcatedt values ('kz_o''style', 'line %d', 90, 5, %d, 32, 'w')",
                               sequence, sequence)),
                   0)
             << m_request->messageText;
     ASSERT_EQ(Exec(L"insert into dbo.kzcatfmt values ('kz_blank', ' [general]', 81, 0)"), 0);
+    ASSERT_EQ(Exec(L"insert into dbo.kzcatfmt values ('kz_tail', '#,##0 ', 81, 0)"), 0);
 
     ASSERT_EQ(Run(req::DisplayFormats), 0) << m_request->messageText;
     auto* formats = reinterpret_cast<HashTable*>(m_request->result);
@@ -1755,6 +1756,10 @@ TEST_F(Driver, FormatsRulesAndEditStylesAreReadByNameAndStylesSavedOverWhatWasRe
     ASSERT_NE(blank, nullptr);
     EXPECT_STREQ(blank->text, L"");
     EXPECT_EQ(blank->type, 81);
+    // A format keeps the blanks it ends with.
+    const auto* tail = static_cast<tagDBEditStyleLine*>(shr_HashFind(formats, L"kz_tail"));
+    ASSERT_NE(tail, nullptr);
+    EXPECT_STREQ(tail->text, L"#,##0 ");
     shr_HashDestroy(formats);
     ASSERT_EQ(Run(req::ValidationRules), 0) << m_request->messageText;
     shr_HashDestroy(reinterpret_cast<HashTable*>(m_request->result));
@@ -1799,7 +1804,7 @@ TEST_F(Driver, FormatsRulesAndEditStylesAreReadByNameAndStylesSavedOverWhatWasRe
     m_request->editStyles = nullptr;
     shr_ListDestroy(list);
     shr_HashDestroy(stored);
-    Exec(L"delete from dbo.kzcatfmt where kzf_name = 'kz_blank'");
+    Exec(L"delete from dbo.kzcatfmt where kzf_name in ('kz_blank', 'kz_tail')");
 }
 
 TEST_F(Driver, ConditionsOfAClauseAndOuterJoinsAreWrittenForTheServer)
