@@ -166,8 +166,13 @@ void DropGroupObject(tagDBRequest* request)
     const std::wstring database = record->database;
     if (!UseDatabase(request, database))
         return;
+    // The members are read as the user list reads them, which goes back to the request's own database; the moves
+    // and the drop are the group's database's again.
     std::vector<UserEntry> users;
     ReadUsers(request, false, &users);
+    UseOwnDatabaseKeepingError(request);
+    if (!UseDatabase(request, database))
+        return;
     // The members go to public first. Every move is tried; the first that fails is the one reported.
     int code = 0;
     std::wstring message;

@@ -519,6 +519,12 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
     std::wstring traced;
     ASSERT_EQ(LoadTextFile(trace, traced, Encoding::Utf8), S_OK);
     EXPECT_NE(traced.find(L"Sys2_NonSelEx: sp_addgroup kz_tellers\r\n"), std::wstring::npos) << ToUtf8(traced);
+    // The group's members were read in its database, which the reading left and the drop used again.
+    const std::wstring use = L"Sys2_NonSelEx: use " + std::wstring(kDatabase) + L" \r\n";
+    const size_t dropped = traced.find(L"Sys2_NonSelEx: sp_dropgroup kz_tellers\r\n");
+    ASSERT_NE(dropped, std::wstring::npos) << ToUtf8(traced);
+    ASSERT_GE(dropped, 2 * use.size());
+    EXPECT_EQ(traced.substr(dropped - 2 * use.size(), 2 * use.size()), use + use) << ToUtf8(traced);
     for (const wchar_t* secret : {L"Teller's pass", L"Teller''s pass", L"Other pass", L"New pass"})
         EXPECT_EQ(traced.find(secret), std::wstring::npos) << ToUtf8(secret) << " in:\n" << ToUtf8(traced);
     shr_ProfilePutString(L"Database", L"TraceFile", nullptr);
