@@ -204,7 +204,7 @@ void PasswordOk(HWND dialog, PasswordDialogParm* parm)
     std::wstring statement = L"sp_password ";
     statement += request->logPass && *request->logPass ? QuoteText(request->logPass) : L"null";
     statement += L", ";
-    statement += password.empty() ? L"null" : QuoteText(password);
+    statement += password.empty() ? L"null " : L" " + QuoteText(password);
     statement += L", " + QuoteText(parm->login->name) + L" ";
     bool done;
     {
@@ -223,7 +223,7 @@ void PasswordOk(HWND dialog, PasswordDialogParm* parm)
     db::shr_CmDropLogin(parm->login->name.c_str(), nullptr, kConnectionKind);
     if (request->logId && parm->login->name == request->logId)
         shr_DbSetText(request, &request->logPass, password.c_str());
-    parm->login->password = password;
+    parm->login->password = password.substr(0, 30);
     std::fill(password.begin(), password.end(), L'\0');
     EndDialog(dialog, IDOK);
     RemovePropW(dialog, kPasswordProperty);
