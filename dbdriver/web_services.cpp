@@ -24,7 +24,7 @@ void WebServiceProcedures(tagDBRequest* request)
     if (!Select(request,
                 L"select sa1.object, object_name(sa1.object), sa1.char_value, user_name(sa2.object_info1), "
                 L"sa1.object_info1, sa2.text_value from sysattributes sa1, sysattributes sa2 where sa1.class=18 and "
-                L"sa1.char_value is not null  and sa1.object_cinfo = sa2.object_cinfo and sa1.object_type='P'  and "
+                L"sa1.char_value!= null  and sa1.object_cinfo = sa2.object_cinfo and sa1.object_type='P'  and "
                 L"sa2.object_type='WF' order by sa1.object_cinfo, (object_name(sa1.object))desc",
                 rows))
         return;

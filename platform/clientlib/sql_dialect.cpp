@@ -1268,6 +1268,12 @@ private:
         if (token.kind == Kind::Variable)
             if (const Variable* variable = Declared(token.text))
                 return variable->value;
+        // "x != null" asks whether x has a value, which the server writes "x is not null".
+        if (token.kind == Kind::Symbol && token.text == L"!=") {
+            const size_t next = NextSignificant(at + 1);
+            if (next < m_tokens.size() && Is(m_tokens[next], L"null"))
+                return L" is not";
+        }
         // "#name": a temporary table of the session, named in quotes since the server's names take no "#".
         if (token.kind == Kind::Word && token.text.size() > 1 && token.text[0] == L'#')
             return L"\"" + token.text + L"\"";

@@ -27,6 +27,7 @@ constexpr Rewrite kRewrites[] = {
     {L"select USER_NAME()", L"select current_user"},
     {L"select getdate ( )", L"select localtimestamp"},
     {L"select isnull(a, 0) from t", L"select coalesce(a, 0) from t"},
+    {L"select a from t where b!= null  and c != 1", L"select a from t where b is not null  and c != 1"},
     {L"set transaction isolation level 3", L"set session characteristics as transaction isolation level serializable"},
     {L"set quoted_identifier on ", L""},
     {L"select dateformat from master.dbo.syslanguages where langid = 0",
