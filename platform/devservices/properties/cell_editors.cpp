@@ -138,7 +138,7 @@ ChoiceEditor::ChoiceEditor(EditorOwner& owner, HWND parent) : m_owner(owner)
 void ChoiceEditor::Open(const RECT& cell, const Descriptor& descriptor, const std::wstring& value)
 {
     m_choices = descriptor.style == RowStyle::FontName ? InstalledFonts() : descriptor.choices;
-    m_showsColors = descriptor.style == RowStyle::Color;
+    m_shown = descriptor;
     if (descriptor.sorted)
         std::ranges::sort(m_choices, LessNoCase(), &Choice::text);
     SendMessageW(Window(), CB_RESETCONTENT, 0, 0);
@@ -180,7 +180,7 @@ bool ChoiceEditor::OnReflectedMessage(UINT message, WPARAM wParam, LPARAM lParam
 {
     if (message == WM_DRAWITEM) {
         const auto& item = *FromParam<DRAWITEMSTRUCT>(lParam);
-        PaintChoice(item, item.itemID < m_choices.size() ? m_choices[item.itemID] : Choice(), m_showsColors);
+        PaintChoice(item, item.itemID < m_choices.size() ? m_choices[item.itemID] : Choice(), m_shown);
     } else if (message == WM_COMMAND) {
         // Moving through the list by key reports a choice too; only one that has closed the list counts.
         const UINT notification = HIWORD(wParam);

@@ -55,7 +55,7 @@ private:
 
     EditorOwner& m_owner;
     std::vector<Choice> m_choices;
-    bool m_showsColors = false;
+    Descriptor m_shown; // how the choices look
     bool m_open = false;
 };
 

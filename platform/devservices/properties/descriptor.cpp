@@ -17,6 +17,7 @@ constexpr std::pair<std::wstring_view, RowStyle> kStyles[] = {
     {L"Number", RowStyle::Number},
     {L"Boolean", RowStyle::Boolean},
     {L"SingleChoice", RowStyle::Choice},
+    {L"Enum", RowStyle::Choice},
     {L"EditMenu", RowStyle::EditMenu},
     {L"Color", RowStyle::Color},
     {L"FontName", RowStyle::FontName},
@@ -28,6 +29,26 @@ constexpr std::pair<std::wstring_view, RowStyle> kStyles[] = {
     {L"EditDialog", RowStyle::EditDialog},
     {L"StaticText", RowStyle::StaticText},
 };
+
+// A font row is edited as the part of the font that it stands for; a part that is one of a few values takes them
+// from the runtime enumeration of its own name.
+struct FontPart {
+    std::wstring_view property;
+    RowStyle style;
+    bool enumerated = false;
+};
+
+constexpr FontPart kFontParts[] = {
+    {L"FaceName", RowStyle::FontName},        {L"TextSize", RowStyle::EditMenu},
+    {L"Weight", RowStyle::Boolean},           {L"Italic", RowStyle::Boolean},
+    {L"UnderLine", RowStyle::Boolean},        {L"TextColor", RowStyle::Color},
+    {L"BackColor", RowStyle::Color},          {L"Escapement", RowStyle::Number},
+    {L"FontCharSet", RowStyle::Choice, true}, {L"FontPitch", RowStyle::Choice, true},
+    {L"FontFamily", RowStyle::Choice, true},
+};
+
+// The sizes a font size row suggests, in points.
+constexpr std::wstring_view kFontSizes = L"8|9|10|11|12|14|16|18|20|24|28|36";
 
 constexpr NamedColor kFurtherColors[] = {
     {L"Transparent", color::Transparent},
@@ -155,6 +176,36 @@ std::wstring Quoted(std::wstring_view text)
     return quoted + L'"';
 }
 
+void ApplyFontPart(Descriptor& descriptor, Keys& keys)
+{
+    const auto* part = std::ranges::find_if(
+        kFontParts, [&](const FontPart& row) { return EqualsNoCase(row.property, descriptor.fontProperty); });
+    descriptor.style = part == std::end(kFontParts) ? RowStyle::Text : part->style;
+    if (part != std::end(kFontParts) && part->enumerated && descriptor.systemType.empty())
+        descriptor.systemType = part->property;
+    if (descriptor.style == RowStyle::EditMenu && !keys.contains(L"Items"))
+        keys[L"Items"] = kFontSizes;
+}
+
+void ApplyPictures(Descriptor& descriptor)
+{
+    for (size_t index = 0; index < descriptor.choices.size(); ++index)
+        descriptor.choices[index].picture = index < descriptor.pictures.size() ? descriptor.pictures[index] : -1;
+}
+
+// "set|width|picture of the first choice|...".
+void ReadPictures(Descriptor& descriptor, const std::wstring& text)
+{
+    std::vector<int> numbers;
+    for (const std::wstring& part : Split(text, L'|'))
+        numbers.push_back(ParseInt(part).value_or(-1));
+    if (numbers.size() < 2)
+        return;
+    descriptor.pictureSet = numbers[0];
+    descriptor.pictureWidth = std::max(numbers[1], 0);
+    descriptor.pictures.assign(numbers.begin() + 2, numbers.end());
+}
+
 void ApplyChoices(Descriptor& descriptor, Keys& keys)
 {
     if (keys.contains(L"Items")) {
@@ -203,6 +254,12 @@ void Descriptor::Apply(std::wstring_view text)
     std::erase(label, L'&');
     order = ParseInt(keys[L"Order"]).value_or(order);
     style = StyleNamed(keys[L"Style"], style);
+    take(L"SystemType", systemType);
+    take(L"FontProperty", fontProperty);
+    if (EqualsNoCase(keys[L"Style"], L"Font"))
+        ApplyFontPart(*this, keys);
+    if (keys.contains(L"Images"))
+        ReadPictures(*this, keys[L"Images"]);
     sorted = isOn(L"Sort");
     replaceSelection = isOn(L"ReplaceSel");
     lowerCase = isOn(L"Lower");
@@ -226,6 +283,22 @@ void Descriptor::Apply(std::wstring_view text)
         ApplyTable(*this, keys);
     else
         ApplyChoices(*this, keys);
+    ApplyPictures(*this);
+}
+
+void Descriptor::TakeEnumeration(const std::vector<EnumeratedValue>& values)
+{
+    choices.clear();
+    for (const auto& [name, number] : values) {
+        const std::wstring value = std::to_wstring(number);
+        // A name given later for a value already named is the name the value is written with.
+        const auto same = std::ranges::find(choices, value, &Choice::value);
+        if (same == choices.end())
+            choices.push_back({name + L'!', value});
+        else
+            same->text = name + L'!';
+    }
+    ApplyPictures(*this);
 }
 
 std::wstring Descriptor::Display(const std::wstring& value) const
@@ -236,6 +309,9 @@ std::wstring Descriptor::Display(const std::wstring& value) const
         if (named && EqualsNoCase(choice.value, value))
             return choice.text;
     }
+    // A value that is none of the choices is no value the row can show.
+    if (style == RowStyle::Choice && !choices.empty())
+        return L"";
     const std::optional<int64_t> number = wholeNumber ? ParseWhole(value) : std::nullopt;
     if (style == RowStyle::Color && number && *number >= 0 && *number <= kLargestRgb)
         return Format(L"%d, %d, %d", GetRValue(*number), GetGValue(*number), GetBValue(*number));

@@ -32,6 +32,13 @@ enum class DateKind { Date, Time, DateTime };
 struct Choice {
     std::wstring text;
     std::wstring value;
+    int picture = -1; // of the descriptor's pictures; -1 none
+};
+
+// A value of an enumeration of the runtime, by the name it is written with (without its "!").
+struct EnumeratedValue {
+    std::wstring name;
+    int32_t value;
 };
 
 struct TableColumn {
@@ -47,6 +54,9 @@ struct Descriptor {
     std::wstring Display(const std::wstring& value) const;
     // The value that a typed text stands for; nothing when the row cannot take it.
     std::optional<std::wstring> Parse(const std::wstring& typed) const;
+
+    // An enumerated row offers the values of its enumeration, named as a script writes them.
+    void TakeEnumeration(const std::vector<EnumeratedValue>& values);
 
     bool IsTypable() const;
     bool HasList() const;
@@ -74,6 +84,15 @@ struct Descriptor {
     std::wstring falseValue = L"false";
     std::wstring filter; // "Icons|*.ico"
     DateKind dateKind = DateKind::DateTime;
+
+    // The runtime enumeration whose values are the choices (SystemType); empty when the choices are listed.
+    std::wstring systemType;
+    // Of a font row: the part of the font that it edits, which decides how it is edited.
+    std::wstring fontProperty;
+    // A picture beside each choice, from one of the view's picture sets, and their width.
+    int pictureSet = 0;
+    int pictureWidth = 0;
+    std::vector<int> pictures;
 
     std::vector<TableColumn> columns{{}};
     bool pipeTable = false; // the cells are joined by "|"; otherwise the value is an array literal

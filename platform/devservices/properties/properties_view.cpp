@@ -1,5 +1,6 @@
 #include "kz/devservices/selection.h"
 #include "kz/devservices/view.h"
+#include "kz/runtime/context.h"
 #include "platform/devservices/properties/property_grid.h"
 #include "platform/devservices/properties/resources.h"
 #include "support/collections.h"
@@ -23,13 +24,19 @@ std::wstring NameOf(IMT_TypeQuery& type)
     return IsTemporaryName(OrEmpty(name.Text())) ? LoadText(text::UntitledObject) : name.ToString();
 }
 
+RuntimeSession* SessionOf(IKZ_ServiceTable* services)
+{
+    const ComPtr<RuntimeContext> context = FindService<RuntimeContext>(services);
+    return context ? context->session : nullptr;
+}
+
 // The pane "Properties": it follows the painter's selection, and lets the painter add to what it lists.
 class PropertiesView : public ComObject<IVS_ViewWindow, IKZ_Subscriber>, public KZWnd {
 public:
     PropertiesView(IKZ_ServiceTable* services, IVS_ViewPane* pane, const wchar_t* code = view_code::Properties,
                    TextId title = text::PropertiesCaption)
         : m_pane(pane),
-          m_list(MakeCom<PropertyList>(FindService<IUndoService>(services))),
+          m_list(MakeCom<PropertyList>(FindService<IUndoService>(services), SessionOf(services))),
           m_events(FindService<ISelectionService>(services)),
           m_code(code)
     {

@@ -1,5 +1,8 @@
 #include "platform/devservices/properties/property_list.h"
 
+#include "kz/runtime/classes.h"
+#include "kz/runtime/session.h"
+
 #include "platform/devservices/properties/resources.h"
 #include "platform/devservices/properties/variable_rows.h"
 #include "support/collections.h"
@@ -132,6 +135,7 @@ HRESULT PropertyList::AddProperty(const wchar_t* name, const wchar_t* descriptor
     Descriptor descriptor;
     descriptor.label = name;
     descriptor.Apply(OrEmpty(descriptorText));
+    ListEnumeration(descriptor);
     m_items.push_back(MakeCom<PropertyItem>(*this, name, std::move(descriptor)));
     RowsChanged();
     return item ? HandOut(m_items.back().Get(), item) : S_OK;
@@ -171,6 +175,23 @@ HRESULT PropertyList::SelectGroup(const wchar_t* group)
     if (m_observer)
         m_observer->OnGroupSelected(OrEmpty(group));
     return S_OK;
+}
+
+void PropertyList::ListEnumeration(Descriptor& descriptor) const
+{
+    bool isEnum = false;
+    const ClassHandle type = descriptor.systemType.empty() || !m_session
+                                 ? kNoClass
+                                 : vm_TypeFind(m_session, descriptor.systemType.c_str(), &isEnum);
+    if (!isEnum)
+        return;
+    int count = 0;
+    EnumValueInfo* listed = vm_EnumListValues(m_session, type, &count);
+    std::vector<EnumeratedValue> values;
+    for (int index = 0; listed && index < count; ++index)
+        values.push_back({listed[index].name, listed[index].value});
+    vm_MemFree(m_session, listed);
+    descriptor.TakeEnumeration(values);
 }
 
 PropertyItem* PropertyList::Find(std::wstring_view name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kz/devservices/undo.h"
+#include "kz/runtime/types.h"
 #include "platform/devservices/properties/property_item.h"
 #include "support/text.h"
 
@@ -25,7 +26,11 @@ class PropertyList : public ComObject<IKZ_PropertyList> {
 public:
     using Items = std::vector<ComPtr<PropertyItem>>;
 
-    explicit PropertyList(ComPtr<IUndoService> undo) : m_undo(std::move(undo)) {}
+    // Rows of a runtime enumeration take their choices from the session; without one they have none.
+    explicit PropertyList(ComPtr<IUndoService> undo, RuntimeSession* session = nullptr)
+        : m_undo(std::move(undo)), m_session(session)
+    {
+    }
     ~PropertyList() override { Load({}); }
 
     void SetObserver(PropertyListObserver* observer) { m_observer = observer; }
@@ -55,8 +60,10 @@ public:
 
 private:
     PropertyItem* Find(std::wstring_view name) const;
+    void ListEnumeration(Descriptor& descriptor) const;
 
     ComPtr<IUndoService> m_undo;
+    RuntimeSession* m_session = nullptr;
     ComPtr<IKZ_PropertyCallBack> m_callback;
     PropertyListObserver* m_observer = nullptr;
     Items m_items;

@@ -50,3 +50,12 @@ constexpr int FirstLabel = 120;
 constexpr int SecondLabel = 121;
 
 } // namespace kz::table_dialog
+
+// The picture sets that a descriptor's Images key names: the line styles, numbered as the pens of Windows (0 solid to
+// 4 dash-dot-dot), and the alignments of a text (0 left, 1 right, 2 centred).
+namespace kz::picture_set {
+
+constexpr int LineStyles = 102;
+constexpr int Alignments = 106;
+
+} // namespace kz::picture_set

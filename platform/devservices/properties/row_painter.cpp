@@ -2,6 +2,7 @@
 
 #include "kz/runtime/units.h"
 #include "platform/devservices/flat_look.h"
+#include "platform/devservices/properties/resources.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -82,6 +83,51 @@ void PaintSwatch(HDC dc, const RECT& bounds, const std::wstring& value)
     look::Frame(dc, bounds, GetSysColor(COLOR_GRAYTEXT));
 }
 
+void PaintLineStyle(HDC dc, const RECT& bounds, int style, COLORREF ink)
+{
+    if (style > PS_DASHDOTDOT)
+        return;
+    const UniquePen pen(CreatePen(style, 1, ink));
+    const SelectedObject chosen(dc, pen.get());
+    SetBkMode(dc, TRANSPARENT);
+    const int y = (bounds.top + bounds.bottom) / 2;
+    MoveToEx(dc, bounds.left, y, nullptr);
+    LineTo(dc, bounds.right, y);
+}
+
+// Four lines of a paragraph, as long as the words would make them.
+void PaintAlignment(HDC dc, const RECT& bounds, int alignment, COLORREF ink)
+{
+    constexpr int kLengths[] = {100, 60, 85, 50};
+    const int width = Width(bounds), step = std::max(Height(bounds) / 5, 2);
+    int y = (bounds.top + bounds.bottom) / 2 - 3 * step / 2;
+    for (const int percent : kLengths) {
+        const int length = width * percent / 100;
+        const int left = alignment == 0   ? bounds.left
+                         : alignment == 1 ? bounds.right - length
+                                          : bounds.left + (width - length) / 2;
+        look::Fill(dc, {left, y, left + length, y + 1}, ink);
+        y += step;
+    }
+}
+
+void PaintPicture(HDC dc, const RECT& bounds, const Descriptor& descriptor, int picture, COLORREF ink)
+{
+    if (picture < 0)
+        return;
+    if (descriptor.pictureSet == picture_set::LineStyles)
+        PaintLineStyle(dc, bounds, picture, ink);
+    else if (descriptor.pictureSet == picture_set::Alignments && picture <= 2)
+        PaintAlignment(dc, bounds, picture, ink);
+}
+
+int PictureOfValue(const Descriptor& descriptor, const std::optional<std::wstring>& value)
+{
+    const auto found = std::ranges::find_if(
+        descriptor.choices, [&](const Choice& choice) { return value && EqualsNoCase(choice.value, *value); });
+    return found == descriptor.choices.end() ? -1 : found->picture;
+}
+
 void PaintHeading(HDC dc, const GridRow& row, RECT bounds, RowEmphasis emphasis)
 {
     const bool focused = emphasis == RowEmphasis::Focused;
@@ -102,6 +148,8 @@ void PaintValue(HTHEME buttons, HDC dc, const GridRow& row, const RowParts& part
         return PaintCheckBox(buttons, dc, parts.mark, item);
     if (item.Description().style == RowStyle::Color)
         PaintSwatch(dc, parts.mark, item.Value().value_or(L""));
+    if (item.Description().pictureSet)
+        PaintPicture(dc, parts.mark, item.Description(), PictureOfValue(item.Description(), item.Value()), ink);
     look::Text(dc, parts.value, ShownValue(row), ink);
     if (!IsRectEmpty(&parts.listButton)) {
         PaintButton(dc, parts.listButton);
@@ -132,6 +180,10 @@ RowParts::RowParts(const GridRow& row, const RECT& bounds, int labelWidth, bool 
     --value.bottom;
     if (descriptor.style == RowStyle::Boolean || descriptor.style == RowStyle::Color) {
         mark = MarkAt(value.left, value);
+        value.left = mark.right + Scaled(kPadding);
+    } else if (descriptor.pictureSet) {
+        mark = MarkAt(value.left, value);
+        mark.right = mark.left + Scaled(descriptor.pictureWidth);
         value.left = mark.right + Scaled(kPadding);
     }
     // A row that is nothing but its button always shows it.
@@ -171,18 +223,24 @@ void PaintRow(HTHEME buttons, HDC dc, const GridRow& row, const RECT& bounds, in
     look::Fill(dc, {parts.label.right, bounds.top, parts.label.right + 1, bounds.bottom}, line);
 }
 
-void PaintChoice(const DRAWITEMSTRUCT& item, const Choice& choice, bool isColor)
+void PaintChoice(const DRAWITEMSTRUCT& item, const Choice& choice, const Descriptor& descriptor)
 {
     const bool selected = item.itemState & ODS_SELECTED;
+    const COLORREF ink = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
     RECT bounds = item.rcItem;
     look::Fill(item.hDC, bounds, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     bounds.left += Scaled(kPadding) / 2;
-    if (isColor) {
+    if (descriptor.style == RowStyle::Color) {
         const RECT swatch = MarkAt(bounds.left, bounds);
         PaintSwatch(item.hDC, swatch, choice.value);
         bounds.left = swatch.right + Scaled(kPadding);
+    } else if (descriptor.pictureSet) {
+        RECT picture = MarkAt(bounds.left, bounds);
+        picture.right = picture.left + Scaled(descriptor.pictureWidth);
+        PaintPicture(item.hDC, picture, descriptor, choice.picture, ink);
+        bounds.left = picture.right + Scaled(kPadding);
     }
-    look::Text(item.hDC, bounds, choice.text, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    look::Text(item.hDC, bounds, choice.text, ink);
 }
 
 } // namespace kz

@@ -24,7 +24,7 @@ struct RowParts {
 
     RECT label{};
     RECT labelText{};
-    RECT mark{}; // the check box or the colour
+    RECT mark{}; // the check box, the colour or the choice's picture
     RECT value{};
     RECT listButton{};
     RECT dialogButton{};
@@ -39,6 +39,7 @@ enum class RowEmphasis { None, Current, Focused };
 
 // Check boxes are drawn plain without the buttons' theme.
 void PaintRow(HTHEME buttons, HDC dc, const GridRow& row, const RECT& bounds, int labelWidth, RowEmphasis emphasis);
-void PaintChoice(const DRAWITEMSTRUCT& item, const Choice& choice, bool isColor);
+// A choice of the list that a row drops down, with its colour or its picture.
+void PaintChoice(const DRAWITEMSTRUCT& item, const Choice& choice, const Descriptor& descriptor);
 
 } // namespace kz

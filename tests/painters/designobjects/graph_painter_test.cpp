@@ -36,6 +36,12 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
     EXPECT_EQ(painter.Property(L"Title"), L"(None)");
     EXPECT_EQ(painter.Property(L"Text Object"), L"Title");
+    // Rows of an enumeration, and the parts of a font, take their choices from the runtime's enumerations.
+    for (const auto& [row, shown] : {std::pair{L"ScaleType", L"Linear!"},
+                                     {L"MajorTic", L"Outside!"},
+                                     {L"MajorGridLine", L"Transparent!"},
+                                     {L"FontCharSet", L"DefaultCharSet!"}})
+        EXPECT_EQ(painter.Property(row), shown) << row;
 
     painter.SetProperty(L"Label", L"Quarter \"Q\"");
     Choose(painter, L"Text Object", L"C");
@@ -59,6 +65,14 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     painter.SetProperty(L"DisplayExpression", L"upper(label)");
     EXPECT_BECOMES(painter.Property(L"DisplayExpression"), L"upper(label)");
     Choose(painter, L"MajorGridLine", L"C");
+    // The line styles' list shows a sample of each line beside its name.
+    painter.GoToProperty(L"MajorGridLine");
+    painter.GoToProperty(L"MajorGridLine");
+    Press(VK_F4);
+    Settle(painter.Sheet());
+    SaveScreenshot(L"graph-line-styles");
+    Press(VK_ESCAPE);
+    Settle(painter.Sheet());
     Choose(painter, L"GraphType", L"B");
     SaveScreenshot(L"graph-properties");
 
@@ -133,7 +147,15 @@ TEST_F(GraphPainter, AGraphShowsItsNewColoursAtOnce)
     Type(L"V");
     Press(VK_RETURN);
     Settle(painter.Sheet());
-    Choose(painter, L"DataType", L"a");
+    // A new axis is of the default data type, which is none of the types that can be chosen.
+    EXPECT_EQ(painter.Property(L"DataType"), L"");
+    painter.GoToProperty(L"DataType");
+    painter.GoToProperty(L"DataType");
+    Press(VK_F4);
+    Settle(painter.Sheet());
+    Press(VK_HOME);
+    Press(VK_RETURN);
+    Settle(painter.Sheet());
     EXPECT_BECOMES(painter.Property(L"DataType"), L"adtDouble!");
     EXPECT_BECOMES(painter.Property(L"RoundToUnit"), L"rndNumber!");
 }

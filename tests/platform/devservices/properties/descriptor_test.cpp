@@ -39,6 +39,62 @@ TEST(Descriptor, TurnsWhatIsTypedIntoAValueAndShowsIt)
     }
 }
 
+// An enumerated row names each value once, by the name written last for it, with the picture of its place.
+TEST(Descriptor, AnEnumeratedRowOffersItsEnumerationWithPictures)
+{
+    Descriptor lines = Described(L"Style=Enum\tLabel=Frame\tSystemType=LineStyle\tImages=102|24|0|1|2|3|4|-1");
+    EXPECT_EQ(lines.style, RowStyle::Choice);
+    EXPECT_EQ(lines.systemType, L"LineStyle");
+    EXPECT_EQ(lines.pictureSet, 102);
+    EXPECT_EQ(lines.pictureWidth, 24);
+    lines.TakeEnumeration({{L"Continuous", 0},
+                           {L"Dash", 1},
+                           {L"Dot", 2},
+                           {L"DashDot", 3},
+                           {L"DashDotDot", 4},
+                           {L"NoLine", 5},
+                           {L"Transparent", 5}});
+    ASSERT_EQ(lines.choices.size(), 6u);
+    EXPECT_EQ(lines.choices[1].text, L"Dash!");
+    EXPECT_EQ(lines.choices[1].picture, 1);
+    EXPECT_EQ(lines.choices[5].picture, -1);
+    EXPECT_EQ(lines.Display(L"5"), L"Transparent!");
+    EXPECT_EQ(lines.Parse(L"dashdot!"), L"3");
+    // A value outside the choices shows as no value.
+    EXPECT_EQ(lines.Display(L"9"), L"");
+    EXPECT_EQ(Described(L"Style=SingleChoice\tItems=Center!|Left!\tValues=1|0\tImages=106|16|2|0").choices[0].picture,
+              2);
+}
+
+// A font row is edited as the part of the font it names.
+TEST(Descriptor, AFontRowIsEditedAsItsPartOfTheFont)
+{
+    const struct {
+        const wchar_t* part;
+        RowStyle style;
+        const wchar_t* enumeration;
+    } cases[] = {
+        {L"FaceName", RowStyle::FontName, L""},
+        {L"TextSize", RowStyle::EditMenu, L""},
+        {L"Weight", RowStyle::Boolean, L""},
+        {L"UnderLine", RowStyle::Boolean, L""},
+        {L"BackColor", RowStyle::Color, L""},
+        {L"Escapement", RowStyle::Number, L""},
+        {L"FontCharSet", RowStyle::Choice, L"FontCharSet"},
+        {L"FontFamily", RowStyle::Choice, L"FontFamily"},
+        {L"Shadow", RowStyle::Text, L""},
+    };
+    for (const auto& [part, style, enumeration] : cases) {
+        const Descriptor descriptor = Described((std::wstring(L"Style=Font\tFontProperty=") + part).c_str());
+        EXPECT_EQ(descriptor.style, style) << part;
+        EXPECT_EQ(descriptor.systemType, enumeration) << part;
+    }
+    const Descriptor size = Described(L"Style=Font\tFontProperty=TextSize");
+    ASSERT_FALSE(size.choices.empty());
+    EXPECT_EQ(size.choices.front().value, L"8");
+    EXPECT_EQ(Described(L"Style=Font\tFontProperty=Escapement").Parse(L"x"), std::nullopt);
+}
+
 TEST(Descriptor, TableCellsSurviveAnArrayLiteral)
 {
     const Descriptor descriptor = Described(L"Style=Grid\tHeaders=Item");
