@@ -254,9 +254,11 @@ void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* co
     case rt::Money: {
         const auto* number = reinterpret_cast<const cl::NumericValue*>(value);
         tagDBDecimal decimal{};
-        wchar_t digits[std::size(number->text) + 1] = {};
-        for (size_t i = 0; i < std::size(number->text) && number->text[i]; ++i)
-            digits[i] = static_cast<wchar_t>(static_cast<unsigned char>(number->text[i]));
+        wchar_t digits[std::size(number->text) + 1];
+        size_t count = 0;
+        for (; count < std::size(number->text) && number->text[count]; ++count)
+            digits[count] = static_cast<wchar_t>(static_cast<unsigned char>(number->text[count]));
+        digits[count] = 0;
         if (!shr_DbDecimalFromText(digits, &decimal)) {
             FailWith(request, IDS_QVJ_DECIMAL_CONVERSION);
             *indicator = kNullIndicator;
@@ -335,14 +337,11 @@ std::wstring HexText(const uint8_t* bytes, size_t count)
     return text;
 }
 
+// The fields are read as the client library's cs_dt_crack reads them out; a date of no connection is left alone.
 void CrackDate(tagDBRequest* request, const cl::DateTimeValue& value, int32_t clientType, void* target)
 {
-    cl::DateParts parts{};
-    cl::Context* context = nullptr;
-    if (request->clientConnection)
-        C().ct_con_props(ClientConnection(request), cl::action::Get, cl::prop::Context, &context, sizeof context,
-                         nullptr);
-    if (!context || C().cs_dt_crack(context, clientType, const_cast<cl::DateTimeValue*>(&value), &parts) != Succeed)
+    if (!request->clientConnection
+        || (clientType != cl::type::DateTime && clientType != cl::type::Date && clientType != cl::type::Time))
         return;
     auto* date = static_cast<tagDBDateTime*>(target);
     *date = {};
@@ -351,15 +350,15 @@ void CrackDate(tagDBRequest* request, const cl::DateTimeValue& value, int32_t cl
         date->month = 0;
         date->day = 1;
     } else {
-        date->year = static_cast<int16_t>(parts.year - 1900);
-        date->month = static_cast<uint8_t>(parts.month);
-        date->day = static_cast<uint8_t>(parts.day);
+        date->year = static_cast<int16_t>(value.year - 1900);
+        date->month = static_cast<uint8_t>(value.month ? value.month - 1 : 0);
+        date->day = static_cast<uint8_t>(value.day);
     }
     if (clientType != cl::type::Date) {
-        date->hour = static_cast<uint8_t>(parts.hour);
-        date->minute = static_cast<uint8_t>(parts.minute);
-        date->second = static_cast<uint8_t>(parts.second);
-        date->microseconds = parts.microsecond;
+        date->hour = static_cast<uint8_t>(value.hour);
+        date->minute = static_cast<uint8_t>(value.minute);
+        date->second = static_cast<uint8_t>(value.second);
+        date->microseconds = static_cast<int32_t>(value.microsecond);
     }
 }
 

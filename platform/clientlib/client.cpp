@@ -219,8 +219,18 @@ bool BindParameters(Command* command, std::vector<BoundParameter>& values)
     return true;
 }
 
+// Unbinds what the data source wrote at each fetch of the result before.
+void ForgetFetch(Command* command)
+{
+    if (!command->fetched.empty() && command->handle)
+        SQLFreeStmt(command->handle, SQL_UNBIND);
+    command->fetched.clear();
+    command->fetchPlanned = false;
+}
+
 bool ReadColumns(Command* command)
 {
+    ForgetFetch(command);
     command->columns.clear();
     command->binds.clear();
     SQLSMALLINT count = 0;
@@ -273,62 +283,99 @@ int32_t BeginResult(Command* command)
     return result_type::Succeeded;
 }
 
-// Reads one column of the current row whole, as the bytes of the ODBC type that fits its type.
-bool ReadValue(Command* command, size_t index, DataFormat& format, std::vector<uint8_t>& bytes, bool& null)
+// How a column's value is read from the data source: the ODBC type that fits its type, and the client type that the
+// bytes read are for the conversion.
+struct ReadAs {
+    SQLSMALLINT cType;
+    int32_t type;
+    size_t size; // bytes of a fixed value; 0 for a text or binary of any length
+};
+
+ReadAs ReadAsOf(const ResultColumn& column)
 {
-    const ResultColumn& column = command->columns[index];
-    const auto item = static_cast<SQLUSMALLINT>(index + 1);
-    null = false;
-    format = {};
-    SQLLEN length = 0;
-    const auto fixed = [&](SQLSMALLINT cType, int32_t type, size_t size) {
-        bytes.assign(size, 0);
-        format.type = type;
-        format.maxLength = static_cast<int32_t>(size);
-        const SQLRETURN got =
-            SQLGetData(command->handle, item, cType, bytes.data(), static_cast<SQLLEN>(size), &length);
-        null = length == SQL_NULL_DATA;
-        return SQL_SUCCEEDED(got);
-    };
     switch (column.type) {
     case type::TinyInt:
     case type::SmallInt:
     case type::Int:
-    case type::BigInt: return fixed(SQL_C_SBIGINT, type::BigInt, sizeof(int64_t));
-    case type::Bit: return fixed(SQL_C_UTINYINT, type::TinyInt, 1);
+    case type::BigInt: return {SQL_C_SBIGINT, type::BigInt, sizeof(int64_t)};
+    case type::Bit: return {SQL_C_UTINYINT, type::TinyInt, 1};
     case type::Real:
     case type::Float:
-    case type::Money: return fixed(SQL_C_DOUBLE, type::Float, sizeof(double));
+    case type::Money: return {SQL_C_DOUBLE, type::Float, sizeof(double)};
     case type::DateTime:
-    case type::Date:
-    case type::Time: {
-        SQL_TIMESTAMP_STRUCT stamp{};
-        SQLRETURN got;
-        if (column.type == type::Time) {
-            SQL_TIME_STRUCT time{};
-            got = SQLGetData(command->handle, item, SQL_C_TYPE_TIME, &time, sizeof time, &length);
-            stamp.hour = time.hour, stamp.minute = time.minute, stamp.second = time.second;
-            stamp.year = 1900, stamp.month = 1, stamp.day = 1;
-        } else {
-            got = SQLGetData(command->handle, item, SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp, &length);
-        }
-        null = length == SQL_NULL_DATA;
-        DateTimeValue value{static_cast<int16_t>(stamp.year),
-                            stamp.month,
-                            stamp.day,
-                            stamp.hour,
-                            stamp.minute,
-                            stamp.second,
-                            static_cast<uint32_t>(stamp.fraction / 1000)};
-        bytes.assign(reinterpret_cast<uint8_t*>(&value), reinterpret_cast<uint8_t*>(&value) + sizeof value);
-        format.type = column.type;
-        format.maxLength = sizeof value;
-        return SQL_SUCCEEDED(got);
-    }
+    case type::Date: return {SQL_C_TYPE_TIMESTAMP, column.type, sizeof(SQL_TIMESTAMP_STRUCT)};
+    case type::Time: return {SQL_C_TYPE_TIME, column.type, sizeof(SQL_TIME_STRUCT)};
     default: break;
     }
-    const bool binary = IsBinaryType(column.type);
-    const SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_WCHAR;
+    if (IsBinaryType(column.type))
+        return {SQL_C_BINARY, type::VarBinary, 0};
+    const bool numeric = column.type == type::Numeric || column.type == type::Decimal;
+    return {SQL_C_WCHAR, numeric ? column.type : type::UniChar, 0};
+}
+
+DateTimeValue DateValueOf(const SQL_TIMESTAMP_STRUCT& stamp)
+{
+    return {static_cast<int16_t>(stamp.year),
+            stamp.month,
+            stamp.day,
+            stamp.hour,
+            stamp.minute,
+            stamp.second,
+            static_cast<uint32_t>(stamp.fraction / 1000)};
+}
+
+DateTimeValue TimeValueOf(const SQL_TIME_STRUCT& time)
+{
+    return {1900, 1, 1, time.hour, time.minute, time.second, 0};
+}
+
+// A decimal's text as the client's value, with the column's precision and scale.
+NumericValue NumericOf(const ResultColumn& column, const wchar_t* text, size_t length)
+{
+    NumericValue number{};
+    number.precision = static_cast<uint8_t>(column.size);
+    number.scale = static_cast<uint8_t>(column.digits);
+    for (size_t i = 0; i < length && i + 1 < sizeof number.text; ++i)
+        number.text[i] = static_cast<char>(text[i]);
+    return number;
+}
+
+template <typename T>
+void SetBytes(std::vector<uint8_t>& bytes, const T& value)
+{
+    bytes.assign(reinterpret_cast<const uint8_t*>(&value), reinterpret_cast<const uint8_t*>(&value) + sizeof value);
+}
+
+// Reads one column of the current row whole, as the bytes of the ODBC type that fits its type.
+bool ReadValue(Command* command, size_t index, DataFormat& format, std::vector<uint8_t>& bytes, bool& null)
+{
+    const ResultColumn& column = command->columns[index];
+    const ReadAs as = ReadAsOf(column);
+    const auto item = static_cast<SQLUSMALLINT>(index + 1);
+    null = false;
+    format = {};
+    format.type = as.type;
+    SQLLEN length = 0;
+    if (as.cType == SQL_C_TYPE_TIMESTAMP || as.cType == SQL_C_TYPE_TIME) {
+        SQL_TIMESTAMP_STRUCT stamp{};
+        SQL_TIME_STRUCT time{};
+        const bool ofTime = as.cType == SQL_C_TYPE_TIME;
+        const SQLRETURN got = ofTime ? SQLGetData(command->handle, item, as.cType, &time, sizeof time, &length)
+                                     : SQLGetData(command->handle, item, as.cType, &stamp, sizeof stamp, &length);
+        null = length == SQL_NULL_DATA;
+        SetBytes(bytes, ofTime ? TimeValueOf(time) : DateValueOf(stamp));
+        format.maxLength = sizeof(DateTimeValue);
+        return SQL_SUCCEEDED(got);
+    }
+    if (as.size) {
+        bytes.assign(as.size, 0);
+        format.maxLength = static_cast<int32_t>(as.size);
+        const SQLRETURN got =
+            SQLGetData(command->handle, item, as.cType, bytes.data(), static_cast<SQLLEN>(as.size), &length);
+        null = length == SQL_NULL_DATA;
+        return SQL_SUCCEEDED(got);
+    }
+    const bool binary = as.cType == SQL_C_BINARY;
     const size_t unit = binary ? 1 : sizeof(wchar_t);
     // Read straight into the value's room, grown while the data source says there is more.
     size_t filled = 0;
@@ -338,7 +385,7 @@ bool ReadValue(Command* command, size_t index, DataFormat& format, std::vector<u
     for (;;) {
         const size_t room = bytes.size() - filled;
         const SQLRETURN got =
-            SQLGetData(command->handle, item, cType, bytes.data() + filled, static_cast<SQLLEN>(room), &length);
+            SQLGetData(command->handle, item, as.cType, bytes.data() + filled, static_cast<SQLLEN>(room), &length);
         if (got == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(got))
@@ -358,23 +405,143 @@ bool ReadValue(Command* command, size_t index, DataFormat& format, std::vector<u
         bytes.resize(wanted > bytes.size() * 2 ? wanted : bytes.size() * 2);
     }
     bytes.resize(filled);
-    if (column.type == type::Numeric || column.type == type::Decimal) {
-        NumericValue number{};
-        number.precision = static_cast<uint8_t>(column.size);
-        number.scale = static_cast<uint8_t>(column.digits);
-        const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / unit);
-        for (size_t i = 0; i < text.size() && i + 1 < sizeof number.text; ++i)
-            number.text[i] = static_cast<char>(text[i]);
-        bytes.assign(reinterpret_cast<uint8_t*>(&number), reinterpret_cast<uint8_t*>(&number) + sizeof number);
-        format.type = column.type;
+    if (as.type == type::Numeric || as.type == type::Decimal) {
+        const NumericValue number = NumericOf(column, reinterpret_cast<const wchar_t*>(bytes.data()), filled / unit);
+        SetBytes(bytes, number);
         format.maxLength = sizeof number;
         format.precision = number.precision;
         format.scale = number.scale;
         return true;
     }
-    format.type = binary ? type::VarBinary : type::UniChar;
     format.maxLength = static_cast<int32_t>(bytes.size());
     return true;
+}
+
+// Texts and decimals of a bounded size are written by the data source too, in room for twice their characters (a
+// character may take two UTF-16 units); a longer one is read again whole.
+constexpr SQLULEN kLongestFetchedText = 4000;
+
+bool ReadsBoundColumns(Connection* connection)
+{
+    if (connection->getDataKinds < 0) {
+        SQLUINTEGER kinds = 0;
+        connection->getDataKinds =
+            SQL_SUCCEEDED(SQLGetInfoW(connection->handle, SQL_GETDATA_EXTENSIONS, &kinds, sizeof kinds, nullptr))
+                ? static_cast<int32_t>(kinds)
+                : 0;
+    }
+    // A bound column is read again whole when it did not fit, and ct_get_data may read any column.
+    constexpr SQLUINTEGER kNeeded = SQL_GD_BOUND | SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER;
+    return (static_cast<SQLUINTEGER>(connection->getDataKinds) & kNeeded) == kNeeded;
+}
+
+// The column's place in a fetch, or false when it is read on its own.
+bool PlanFetched(const ResultColumn& column, FetchedColumn& fetched)
+{
+    const ReadAs as = ReadAsOf(column);
+    fetched.cType = as.cType;
+    fetched.source.type = as.type;
+    if (as.cType == SQL_C_BINARY)
+        return false;
+    if (as.size) {
+        fetched.room.assign(as.size, 0);
+        fetched.source.maxLength = as.cType == SQL_C_TYPE_TIMESTAMP || as.cType == SQL_C_TYPE_TIME
+                                       ? static_cast<int32_t>(sizeof(DateTimeValue))
+                                       : static_cast<int32_t>(as.size);
+        return true;
+    }
+    if (column.type == type::UniText || column.size == 0 || column.size > kLongestFetchedText)
+        return false;
+    fetched.room.assign((column.size * 2 + 1) * sizeof(wchar_t), 0);
+    if (as.type == type::Numeric || as.type == type::Decimal) {
+        fetched.source.maxLength = sizeof(NumericValue);
+        fetched.source.precision = static_cast<uint8_t>(column.size);
+        fetched.source.scale = static_cast<uint8_t>(column.digits);
+    }
+    return true;
+}
+
+// Binds the row's first columns for the fetch; nothing is bound when the data source cannot read them again.
+void PlanFetch(Command* command)
+{
+    ForgetFetch(command);
+    command->fetchPlanned = true;
+    if (!ReadsBoundColumns(command->connection))
+        return;
+    std::vector<FetchedColumn> fetched;
+    for (size_t i = 0; i < command->binds.size() && command->binds[i].bound; ++i) {
+        FetchedColumn column;
+        if (!PlanFetched(command->columns[i], column))
+            break;
+        fetched.push_back(std::move(column));
+    }
+    for (size_t i = 0; i < fetched.size(); ++i) {
+        FetchedColumn& column = fetched[i];
+        if (!SQL_SUCCEEDED(SQLBindCol(command->handle, static_cast<SQLUSMALLINT>(i + 1), column.cType,
+                                      column.room.data(), static_cast<SQLLEN>(column.room.size()), &column.length))) {
+            SQLFreeStmt(command->handle, SQL_UNBIND);
+            return;
+        }
+    }
+    command->fetched = std::move(fetched);
+}
+
+// Whether a text the fetch wrote fit its room; one that did not is read again whole.
+bool FitsRoom(const FetchedColumn& fetched)
+{
+    return fetched.cType != SQL_C_WCHAR || fetched.length == SQL_NULL_DATA
+           || (fetched.length != SQL_NO_TOTAL
+               && static_cast<size_t>(fetched.length) + sizeof(wchar_t) <= fetched.room.size());
+}
+
+// A value the fetch wrote into the caller's buffer. The integers, dates and decimals go straight into it; the others
+// through ConvertValue, from the form ReadValue gives. The answers are ConvertValue's for that form either way.
+RetCode ConvertFetched(const Connection* connection, const ResultColumn& column, FetchedColumn& fetched,
+                       const BoundColumn& bind)
+{
+    const int32_t target = bind.format.type;
+    const void* data = fetched.room.data();
+    int32_t length = fetched.source.maxLength;
+    switch (fetched.cType) {
+    case SQL_C_SBIGINT:
+        if (IsIntegerType(target) && bind.buffer) {
+            int64_t number = 0;
+            std::memcpy(&number, data, sizeof number);
+            return PutInteger(number, target, bind.buffer, bind.copied);
+        }
+        break;
+    case SQL_C_TYPE_TIMESTAMP:
+    case SQL_C_TYPE_TIME:
+        fetched.value.date = fetched.cType == SQL_C_TYPE_TIME
+                                 ? TimeValueOf(*static_cast<const SQL_TIME_STRUCT*>(data))
+                                 : DateValueOf(*static_cast<const SQL_TIMESTAMP_STRUCT*>(data));
+        data = &fetched.value.date;
+        if (IsDateType(target) && bind.buffer) {
+            std::memcpy(bind.buffer, data, sizeof(DateTimeValue));
+            if (bind.copied)
+                *bind.copied = sizeof(DateTimeValue);
+            return rc::Succeed;
+        }
+        break;
+    case SQL_C_WCHAR: {
+        const size_t units = static_cast<size_t>(fetched.length) / sizeof(wchar_t);
+        if (fetched.source.type == type::UniChar) {
+            length = fetched.source.maxLength = static_cast<int32_t>(units * sizeof(wchar_t));
+            break;
+        }
+        fetched.value.number = NumericOf(column, static_cast<const wchar_t*>(data), units);
+        data = &fetched.value.number;
+        if ((target == type::Numeric || target == type::Decimal) && bind.buffer) {
+            std::memcpy(bind.buffer, data, sizeof(NumericValue));
+            if (bind.copied)
+                *bind.copied = sizeof(NumericValue);
+            return rc::Succeed;
+        }
+        break;
+    }
+    default: break;
+    }
+    return ConvertValue(fetched.source, data, length, bind.format, bind.buffer, bind.copied, connection->Utf8());
 }
 
 } // namespace
@@ -510,6 +677,8 @@ void DropStatement(Command* command)
     if (command->handle)
         SQLFreeHandle(SQL_HANDLE_STMT, command->handle);
     command->handle = SQL_NULL_HSTMT;
+    command->fetched.clear();
+    command->fetchPlanned = false;
     command->preparedOnly = false;
     command->boundValues.reset();
     command->columns.clear();
@@ -708,6 +877,7 @@ RetCode NextResult(Command* command, int32_t* resultType)
         *resultType = result_type::Done;
         return rc::Succeed;
     case Stage::Done: {
+        ForgetFetch(command);
         command->columns.clear();
         command->binds.clear();
         SQLRETURN more = command->handle && !command->preparedOnly ? SQLMoreResults(command->handle) : SQL_NO_DATA;
@@ -757,6 +927,33 @@ RetCode NextResult(Command* command, int32_t* resultType)
     return rc::Fail;
 }
 
+namespace {
+
+void DeliverNull(const BoundColumn& bind)
+{
+    if (bind.indicator)
+        *bind.indicator = -1;
+    if (bind.copied)
+        *bind.copied = 0;
+    if (bind.format.maxLength > 0 && bind.buffer)
+        std::memset(bind.buffer, 0,
+                    static_cast<size_t>(bind.format.maxLength) < 16 ? static_cast<size_t>(bind.format.maxLength) : 16);
+}
+
+// Marks a value that did not convert or fit, and says so; false then.
+bool Delivered(Connection* connection, const BoundColumn& bind, size_t index, RetCode converted)
+{
+    if (bind.indicator)
+        *bind.indicator = converted == rc::Succeed ? 0 : 1; // 1: cut or not converted
+    if (converted == rc::Succeed)
+        return true;
+    ClientMessageTo(connection, connection->context, client_msg::Conversion, 1,
+                    L"The value of column " + std::to_wstring(index + 1) + L" does not fit its bound type.");
+    return false;
+}
+
+} // namespace
+
 RetCode FetchRow(Command* command, int32_t* rowsRead)
 {
     Connection* connection = command->connection;
@@ -800,6 +997,8 @@ RetCode FetchRow(Command* command, int32_t* rowsRead)
         command->rowsEnded = true;
         return rc::EndData;
     }
+    if (!command->fetchPlanned)
+        PlanFetch(command);
     const SQLRETURN fetched = SQLFetch(command->handle);
     if (fetched == SQL_NO_DATA) {
         command->rowsEnded = true;
@@ -817,37 +1016,28 @@ RetCode FetchRow(Command* command, int32_t* rowsRead)
         BoundColumn& bind = command->binds[i];
         if (!bind.bound)
             continue;
+        if (i < command->fetched.size() && FitsRoom(command->fetched[i])) {
+            FetchedColumn& fetched = command->fetched[i];
+            if (fetched.length == SQL_NULL_DATA)
+                DeliverNull(bind);
+            else if (!Delivered(connection, bind, i, ConvertFetched(connection, command->columns[i], fetched, bind)))
+                rowFailed = true;
+            continue;
+        }
         DataFormat source{};
-        std::vector<uint8_t>& bytes = bind.value;
         bool null = false;
-        if (!ReadValue(command, i, source, bytes, null)) {
+        if (!ReadValue(command, i, source, bind.value, null)) {
             ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle);
             rowFailed = true;
             continue;
         }
-        if (null) {
-            if (bind.indicator)
-                *bind.indicator = -1;
-            if (bind.copied)
-                *bind.copied = 0;
-            if (bind.format.maxLength > 0 && bind.buffer)
-                std::memset(bind.buffer, 0,
-                            static_cast<size_t>(bind.format.maxLength) < 16 ? static_cast<size_t>(bind.format.maxLength)
-                                                                            : 16);
-            continue;
-        }
-        if (bind.indicator)
-            *bind.indicator = 0;
         static const uint8_t kEmpty[2] = {};
-        if (ConvertValue(source, bytes.empty() ? kEmpty : bytes.data(), source.maxLength, bind.format, bind.buffer,
-                         bind.copied, connection->Utf8())
-            != rc::Succeed) {
-            if (bind.indicator)
-                *bind.indicator = 1; // cut or not converted
-            ClientMessageTo(connection, connection->context, client_msg::Conversion, 1,
-                            L"The value of column " + std::to_wstring(i + 1) + L" does not fit its bound type.");
+        if (null)
+            DeliverNull(bind);
+        else if (!Delivered(connection, bind, i,
+                            ConvertValue(source, bind.value.empty() ? kEmpty : bind.value.data(), source.maxLength,
+                                         bind.format, bind.buffer, bind.copied, connection->Utf8())))
             rowFailed = true;
-        }
     }
     if (rowsRead)
         *rowsRead = 1;

@@ -38,7 +38,7 @@ struct Connection {
     int32_t noExecution = 0;
     int32_t formatsOnly = 0;
     int32_t showPlan = 0;
-
+    int32_t getDataKinds = -1; // SQL_GETDATA_EXTENSIONS of the data source, asked once
     bool Describing() const { return noExecution || formatsOnly; }
     std::vector<Command*> commands;
 
@@ -52,6 +52,18 @@ struct BoundColumn {
     int32_t* copied = nullptr;
     int16_t* indicator = nullptr;
     std::vector<uint8_t> value; // the fetched value's bytes, kept from row to row
+};
+
+// A column that the data source writes at each fetch, in the ODBC type that ReadValue would read it as.
+struct FetchedColumn {
+    SQLSMALLINT cType = 0;
+    DataFormat source{};       // the value's form for the conversion; its length is the fetch's for a text
+    std::vector<uint8_t> room; // what the data source writes
+    SQLLEN length = 0;
+    union {
+        DateTimeValue date;
+        NumericValue number;
+    } value{}; // a date or a decimal in the client's form
 };
 
 struct Parameter {
@@ -107,6 +119,10 @@ struct Command {
     std::shared_ptr<std::vector<BoundParameter>> boundValues; // what a prepared statement's markers point at
     std::vector<ResultColumn> columns;
     std::vector<BoundColumn> binds;
+    // The first columns of the row, up to the first that is not bound or not of a bounded size, are written by the
+    // data source at each fetch; the others are read one by one. Planned at the result's first fetch.
+    std::vector<FetchedColumn> fetched;
+    bool fetchPlanned = false;
     int64_t rowsFetched = 0;
     SQLLEN rowCount = -1;
     bool rowsEnded = false;

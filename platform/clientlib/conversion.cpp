@@ -45,17 +45,6 @@ std::string Narrow(const std::wstring& text, bool utf8)
     return narrow;
 }
 
-bool IsIntegerType(int32_t type)
-{
-    return type == type::TinyInt || type == type::SmallInt || type == type::Int || type == type::BigInt
-           || type == type::Bit;
-}
-
-bool IsDateType(int32_t type)
-{
-    return type == type::DateTime || type == type::Date || type == type::Time;
-}
-
 bool Read(const DataFormat& format, const void* source, int32_t length, bool utf8, Value& value)
 {
     const int32_t type = format.type;
@@ -314,23 +303,7 @@ RetCode Write(const Value& value, int32_t sourceType, const DataFormat& format, 
     }
     if (IsIntegerType(type)) {
         int64_t number = 0;
-        if (!ToInteger(value, number))
-            return rc::Fail;
-        switch (type) {
-        case type::TinyInt:
-            return number < 0 || number > 255 ? rc::Fail
-                                              : PutNumber(static_cast<uint8_t>(number), target, targetLength);
-        case type::Bit: return PutNumber(static_cast<uint8_t>(number != 0), target, targetLength);
-        case type::SmallInt:
-            return number < INT16_MIN || number > INT16_MAX
-                       ? rc::Fail
-                       : PutNumber(static_cast<int16_t>(number), target, targetLength);
-        case type::Int:
-            return number < INT32_MIN || number > INT32_MAX
-                       ? rc::Fail
-                       : PutNumber(static_cast<int32_t>(number), target, targetLength);
-        default: return PutNumber(number, target, targetLength);
-        }
+        return ToInteger(value, number) ? PutInteger(number, type, target, targetLength) : rc::Fail;
     }
     if (type == type::Real || type == type::Float || type == type::Money) {
         double number = 0;
@@ -368,6 +341,33 @@ RetCode Write(const Value& value, int32_t sourceType, const DataFormat& format, 
 }
 
 } // namespace
+
+bool IsIntegerType(int32_t type)
+{
+    return type == type::TinyInt || type == type::SmallInt || type == type::Int || type == type::BigInt
+           || type == type::Bit;
+}
+
+bool IsDateType(int32_t type)
+{
+    return type == type::DateTime || type == type::Date || type == type::Time;
+}
+
+RetCode PutInteger(int64_t number, int32_t type, void* target, int32_t* targetLength)
+{
+    switch (type) {
+    case type::TinyInt:
+        return number < 0 || number > 255 ? rc::Fail : PutNumber(static_cast<uint8_t>(number), target, targetLength);
+    case type::Bit: return PutNumber(static_cast<uint8_t>(number != 0), target, targetLength);
+    case type::SmallInt:
+        return number < INT16_MIN || number > INT16_MAX ? rc::Fail
+                                                        : PutNumber(static_cast<int16_t>(number), target, targetLength);
+    case type::Int:
+        return number < INT32_MIN || number > INT32_MAX ? rc::Fail
+                                                        : PutNumber(static_cast<int32_t>(number), target, targetLength);
+    default: return PutNumber(number, target, targetLength);
+    }
+}
 
 bool IsTextType(int32_t type)
 {

@@ -13,5 +13,10 @@ RetCode ConvertValue(const DataFormat& sourceFormat, const void* source, int32_t
 
 bool IsTextType(int32_t type);
 bool IsBinaryType(int32_t type);
+bool IsIntegerType(int32_t type);
+bool IsDateType(int32_t type);
+
+// A whole number into one of the integer types, as ConvertValue writes it: Fail when it is out of the type's range.
+RetCode PutInteger(int64_t number, int32_t type, void* target, int32_t* targetLength);
 
 } // namespace kz::cl

@@ -501,6 +501,7 @@ RetCode WINAPI ct_bind(Command* command, int32_t item, DataFormat* format, void*
     bind.buffer = buffer;
     bind.copied = copied;
     bind.indicator = indicator;
+    command->fetchPlanned = false; // the next fetch binds the row's columns again
     return rc::Succeed;
 }
 

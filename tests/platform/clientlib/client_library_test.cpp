@@ -161,6 +161,25 @@ TEST_F(ClientLibrary, RowsAndCountsComeAsResultsInOrder)
     EXPECT_EQ(results[5].rowCount, 2);
 }
 
+// A value longer than the size that its column is described with, and the columns after it, arrive whole.
+TEST_F(ClientLibrary, ValuesLongerThanTheirColumnsSizeArriveWhole)
+{
+    const std::wstring note = std::wstring(600, L'x') + L"end";
+    const std::wstring amount = L"123456789012345678901234567890123456789012345678901234567890.123456789";
+    const std::wstring wide = L"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600";
+    const auto results = Run(L"create temp table wide (id int, note varchar, amount numeric, tail varchar(5), at date);"
+                             L"insert into wide values (1, '"
+                             + note + L"', " + amount + L", '" + wide
+                             + L"', '2024-02-29'), "
+                               L"(2, null, null, null, null), (3, 'short', 0.5, 'ab', '1999-12-31');"
+                               L"select id, note, amount, tail, at from wide order by id");
+    ASSERT_EQ(results.size(), 6u) << Messages();
+    EXPECT_EQ(results[4].rows, (std::vector<std::vector<std::wstring>>{{L"1", note, amount, wide, L"2024-02-29"},
+                                                                       {L"2", L"NULL", L"NULL", L"NULL", L"NULL"},
+                                                                       {L"3", L"short", L"0.5", L"ab", L"1999-12-31"}}))
+        << Messages();
+}
+
 TEST_F(ClientLibrary, ValuesConvertIntoTheBoundTypes)
 {
     Command* command = nullptr;
