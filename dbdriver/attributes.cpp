@@ -309,11 +309,21 @@ bool AttributesWanted(const tagDBRequest* request, const tagDBTableInfo* table)
     return !request->attributeTablesMissing && table && table->name[0] != L'#';
 }
 
-void ReadAttributesOf(tagDBRequest* request, tagDBTableInfo* table, ItemList* columns)
+void ReadTableAttributesOf(tagDBRequest* request, tagDBTableInfo* table)
 {
     ReadTableAttributes(request, table);
+}
+
+void ReadColumnAttributesOf(tagDBRequest* request, const tagDBTableInfo* table, ItemList* columns)
+{
     for (void* item = shr_ListFirst(columns); item && !request->errorCode; item = shr_ListNext(columns))
         ReadColumnAttributes(request, table->objectId, static_cast<tagDBColumnInfo*>(item));
+}
+
+void ReadAttributesOf(tagDBRequest* request, tagDBTableInfo* table, ItemList* columns)
+{
+    ReadTableAttributesOf(request, table);
+    ReadColumnAttributesOf(request, table, columns);
 }
 
 void EnsureAttributeTables(tagDBRequest* request)

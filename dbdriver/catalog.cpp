@@ -22,7 +22,7 @@ using namespace db;
 
 namespace {
 
-constexpr int kSchemaVersion = 16;
+constexpr int kSchemaVersion = 17;
 
 std::mutex g_readyLock;
 std::set<const tagDBConnection*> g_ready;
@@ -251,16 +251,13 @@ void ForgetCatalog(const tagDBConnection* connection)
     g_ready.erase(connection);
 }
 
-// The object of that name as the catalog writes it, else of the name the server folds it to.
+// The object id of the name, with the owner in front when there is one; the catalog takes the name as written,
+// else as the server folds it.
 int32_t ObjectId(tagDBRequest* request, const std::wstring& name, const wchar_t* owner)
 {
     const bool owned = owner && *owner && *owner != L' ';
-    const auto exact = [](std::wstring_view part) { return L"\"" + ReplaceAll(part, L"\"", L"\"\"") + L"\""; };
-    const std::wstring written = owned ? exact(owner) + L"." + exact(name) : exact(name);
-    const std::wstring folded = owned ? QuoteName(owner) + L"." + QuoteName(name) : QuoteName(name);
     Rows rows(1);
-    if (!Select(request, L"select coalesce(object_id(@name), object_id(@folded))", rows,
-                {{L"@name", written}, {L"@folded", folded}}))
+    if (!Select(request, L"select object_id(" + QuoteText(owned ? owner + (L"." + name) : name) + L")", rows))
         return 0;
     return rows.values.empty() || rows.nulls.back()[0] ? 0 : Number(rows.values.back()[0]);
 }
@@ -275,8 +272,9 @@ void ObjectIdRequest(tagDBRequest* request)
     }
     Rows rows(1);
     if (Select(request,
-               L"select colid from syscolumns where name = @column and id = " + std::to_wstring(request->argument),
-               rows, {{L"@column", request->statementText}})
+               L"select colid from syscolumns where name = " + QuoteText(request->statementText)
+                   + Format(L" and id = %lu", static_cast<unsigned long>(request->argument)),
+               rows)
         && !rows.values.empty())
         request->result = Number(rows.values.back()[0]);
 }
@@ -320,62 +318,167 @@ void IsAttributeColumnRequest(tagDBRequest* request)
             request->result = 1;
 }
 
+namespace {
+
+// What a table list reads: one table of a name (with its owner when known), or every table.
+struct TableQuery {
+    bool named = false;
+    std::wstring name;
+    std::wstring owner;
+    bool temporary = false; // the session's temporary tables
+};
+
+// The stored name of a temporary table ends in 17 characters of the server's own after its padding.
+constexpr size_t kTemporarySuffix = 17;
+
+std::wstring TemporaryShortName(const std::wstring& stored)
+{
+    if (stored.size() <= kTemporarySuffix || stored[0] != L'#')
+        return stored;
+    std::wstring name = stored.substr(0, stored.size() - kTemporarySuffix);
+    while (!name.empty() && name.back() == L'_')
+        name.pop_back();
+    return name;
+}
+
+std::wstring TableListStatement(const tagDBRequest* request, const TableQuery& query)
+{
+    const tagDBConnection* connection = request->connection;
+    std::wstring text = L"select o.name, o.id, o.type, o.uid, user_name(o.uid) from ";
+    if (query.named) {
+        text += query.temporary ? L"tempdb..sysobjects o " : L"sysobjects o ";
+        if (query.temporary)
+            text +=
+                L"where substring(o.name, 1, " + std::to_wstring(query.name.size()) + L") = " + QuoteText(query.name);
+        else
+            text += L" where o.name like " + QuoteText(query.name);
+        if (!query.owner.empty())
+            text += L" and user_name(o.uid) like " + QuoteText(query.owner);
+        return text;
+    }
+    const bool criteria = connection->tableCriteriaGiven != 0;
+    const std::wstring namePattern = criteria ? OrEmpty(connection->tcTableName) : std::wstring();
+    const std::wstring ownerPattern = criteria ? OrEmpty(connection->tcOwner) : std::wstring();
+    if (query.temporary) {
+        text += L" tempdb..sysobjects o where  substring(o.name, 1, 1) = '#' and ";
+        if (!namePattern.empty())
+            text += L"substring(o.name, 2, char_length(o.name) - 1) like " + QuoteText(namePattern) + L" and ";
+        return text + L" convert(integer, substring(o.name, char_length(o.name) - 14, 5)) = @@spid  and o.type = 'U' ";
+    }
+    const bool open = (request->listingMode & 0x31) || (request->listingMode & 0x8000);
+    text += open ? L" sysobjects o where " : L" sysusers u, sysobjects o where ";
+    if (!namePattern.empty())
+        text += L"o.name like " + QuoteText(namePattern) + L" and ";
+    if (!ownerPattern.empty())
+        text += L"user_name(o.uid) like " + QuoteText(ownerPattern) + L" and ";
+    text += L"charindex(substring(o.type,1,1), 'SUV') != 0 and "
+            L" o.id not in  (select sa1.object from sysattributes sa1, sysattributes sa2 "
+            L" where sa1.class=18 and sa1.char_value!= null  and sa1.object_cinfo = sa2.object_cinfo  and "
+            L"sa1.object_type='P'  and sa2.object_type='WF') ";
+    if (!open)
+        text += L" and u.uid = user_id() and (suser_id() = 1 or o.uid = user_id() or "
+                L"((select max(((sign(uid) * abs(uid-16383)) * 2) + (~(protecttype/2))) from sysprotects p "
+                L"where p.id = o.id and (p.uid = 0 or p.uid = user_id() or p.uid = u.gid) and "
+                L"(action in (193,224)))&1) = 1) ";
+    return text;
+}
+
+ProcedureArguments TableListArguments(const tagDBRequest* request, const TableQuery& query)
+{
+    const tagDBConnection* connection = request->connection;
+    const int32_t width = connection->utf8 ? 91 : 31;
+    const auto text = [width](const std::wstring& value, int32_t bytes = 0) {
+        ProcedureArgument argument;
+        argument.text = value;
+        argument.null = value.empty();
+        argument.width = bytes ? bytes : width;
+        return argument;
+    };
+    ProcedureArguments arguments;
+    if (query.named) {
+        arguments.push_back(text(query.name));
+        if (!query.owner.empty())
+            arguments.push_back(text(query.owner));
+        return arguments;
+    }
+    if (!connection->tableCriteriaGiven)
+        return arguments;
+    arguments.push_back(text(OrEmpty(connection->tcTableName)));
+    if (query.temporary)
+        return arguments;
+    arguments.push_back(text(OrEmpty(connection->tcOwner)));
+    arguments.push_back(text({}, 1));
+    arguments.push_back(text(OrEmpty(connection->tcRest), 100));
+    return arguments;
+}
+
+// Reads the tables of the query into the list, by the product's procedure where the server has it; false after a
+// failure (reported).
+bool ReadTables(tagDBRequest* request, const TableQuery& query, ItemList* list)
+{
+    const int32_t mask = request->connection->catalogProcMask;
+    const bool byProcedure =
+        query.temporary ? !query.named && (mask & catalog_proc::TempTable) : (mask & catalog_proc::Table) != 0;
+    Rows rows(5);
+    const bool read = byProcedure ? CallProcedure(request, query.temporary ? L"sp_kz170temptab" : L"sp_kz170table",
+                                                  TableListArguments(request, query), rows)
+                                  : Select(request, TableListStatement(request, query), rows);
+    for (const auto& row : rows.values) {
+        if (!query.temporary && !row[0].empty() && row[0][0] == L'#')
+            continue;
+        const std::wstring type = std::wstring(Trim(row[2]));
+        const std::wstring name = query.temporary ? TemporaryShortName(row[0]) : row[0];
+        if (query.named) {
+            // One table of that name: a pattern's other matches and the procedures and triggers that share the
+            // name on this server are not it; "%" alone asks for every table of the owner.
+            if ((query.name != L"%" && name != query.name) || (!query.owner.empty() && row[4] != query.owner)
+                || (type != L"U" && type != L"V" && type != L"S"))
+                continue;
+        } else if (!query.temporary && StartsWithNoCase(row[4], L"pg_temp")) {
+            // The session's temporary tables are listed from the temporary database alone.
+            continue;
+        }
+        auto* table = static_cast<tagDBTableInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBTableInfo)));
+        std::memset(table, 0, sizeof *table);
+        table->objectId = Number(row[1]);
+        CopyText(table->name, name);
+        table->owner = shr_StrDup(request->heap, row[4].c_str());
+        table->ownerId = Number(row[3]);
+        if (query.temporary) {
+            table->fullName = shr_StrDup(request->heap, row[0].c_str());
+            table->nameShortened = name != row[0];
+        }
+        table->isSystem = type == L"S";
+        table->isView = type == L"V";
+        if (!table->isSystem && IsAttributeTable(table->name, table->owner))
+            table->isSystem = 1;
+        shr_ListAppend(list, table);
+    }
+    return read;
+}
+
+} // namespace
+
 void ListTables(tagDBRequest* request)
 {
     if (request->requestCode == req::ListTables)
         shr_DbSetText(request, &request->statementText, nullptr);
     if (!EnsureCatalog(request))
         return;
-    tagDBConnection* connection = request->connection;
-    std::wstring text = L"select o.name, o.id, o.type, o.uid, user_name(o.uid) from ";
+    TableQuery query;
     const std::wstring given = OrEmpty(request->statementText);
     if (!given.empty()) {
         const size_t dot = given.find(L'.');
-        const std::wstring name = dot == std::wstring::npos ? given : given.substr(dot + 1);
-        const std::wstring owner = dot != std::wstring::npos ? given.substr(0, dot) : OrEmpty(request->ownerName);
-        // A name is matched as it stands, so that "canar_" never finds "canary"; "%" alone asks for every table of
-        // the owner.
-        text += L"sysobjects o where " + (name == L"%" ? std::wstring(L"1 = 1") : L"o.name = " + QuoteText(name))
-                + L" and charindex(o.type, 'SUV') != 0";
-        if (!owner.empty())
-            text += L" and user_name(o.uid) = " + QuoteText(owner);
-    } else {
-        const bool open = (request->listingMode & 0x31) || (request->listingMode & 0x8000);
-        text += open ? L" sysobjects o where " : L" sysusers u, sysobjects o where ";
-        if (connection->tableCriteriaGiven && connection->tcTableName)
-            text += L"o.name like " + QuoteText(connection->tcTableName) + L" and ";
-        if (connection->tableCriteriaGiven && connection->tcOwner)
-            text += L"user_name(o.uid) like " + QuoteText(connection->tcOwner) + L" and ";
-        text += L"charindex(substring(o.type,1,1), 'SUV') != 0 ";
-        if (!open)
-            text += L" and u.uid = user_id() and (suser_id() = 1 or o.uid = user_id() or "
-                    L"((select max(((sign(uid) * abs(uid-16383)) * 2) + (~(protecttype/2))) from sysprotects p "
-                    L"where p.id = o.id and (p.uid = 0 or p.uid = user_id() or p.uid = u.gid) and "
-                    L"(action in (193,224)))&1) = 1) ";
+        query.named = true;
+        query.name = dot == std::wstring::npos ? given : given.substr(dot + 1);
+        query.owner = dot != std::wstring::npos ? given.substr(0, dot) : OrEmpty(request->ownerName);
+        query.temporary = !query.name.empty() && query.name[0] == L'#';
     }
-    // The session's temporary tables come after the others, and only when they are to be shown.
-    text += L" order by case when user_name(o.uid) like 'pg\\_temp%' then 1 else 0 end, 5, 1";
-    Rows rows(5);
-    Select(request, text, rows);
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
-    for (const auto& row : rows.values) {
-        if (!row[0].empty() && row[0][0] == L'#')
-            continue;
-        const bool temporary = StartsWithNoCase(row[4], L"pg_temp");
-        if (temporary && given.empty() && !connection->showTempTables)
-            continue;
-        auto* table = static_cast<tagDBTableInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBTableInfo)));
-        std::memset(table, 0, sizeof *table);
-        CopyText(table->name, row[0]);
-        table->objectId = Number(row[1]);
-        table->owner = shr_StrDup(request->heap, row[4].c_str());
-        table->ownerId = Number(row[3]);
-        const std::wstring type = std::wstring(Trim(row[2]));
-        table->isSystem = type == L"S";
-        table->isView = type == L"V";
-        if (!table->isSystem && IsAttributeTable(table->name, table->owner))
-            table->isSystem = 1;
-        shr_ListAppend(list, table);
+    bool read = ReadTables(request, query, list);
+    if (read && !query.named && request->connection->showTempTables) {
+        query.temporary = true;
+        read = ReadTables(request, query, list);
     }
     if (shr_ListCount(list) == 0) {
         shr_ListDestroy(list);
@@ -386,19 +489,92 @@ void ListTables(tagDBRequest* request)
 
 namespace {
 
-// The column rows of a table by its object id, its default texts with them, in column order.
-bool ColumnRows(tagDBRequest* request, int32_t objectId, Rows& rows)
+// The column rows of a table by its object id, its default texts with them, in column order: by the product's
+// procedure where the server has it, else from the catalog.
+bool ColumnRows(tagDBRequest* request, const tagDBTableInfo* table, bool temporary, Rows& rows)
 {
-    const std::wstring id = std::to_wstring(objectId);
-    return Select(request,
-                  L"select c.colid, c.status, c.type, c.length, c.name, c.usertype, c.prec, c.scale, NULL from "
-                  L"syscolumns c where c.id = "
-                      + id
-                      + L" and c.cdefault = 0 "
-                        L"union select c.colid, c.status, c.type, c.length, c.name, c.usertype, c.prec, c.scale, "
-                        L"m.text from syscolumns c, syscomments m where c.id = "
-                      + id + L" and c.cdefault = m.id and m.colid = 1 order by 1",
-                  rows);
+    const tagDBConnection* connection = request->connection;
+    if (!temporary && (connection->catalogProcMask & catalog_proc::Column)) {
+        ProcedureArgument id;
+        id.isNumber = true;
+        id.number = table->objectId;
+        return CallProcedure(request, L"sp_kz170column", {id}, rows);
+    }
+    const bool status3 = connection->serverRelease == release::R15;
+    const std::wstring columns = L"c.colid, c.status, c.type, c.length, c.name, c.usertype, c.prec, c.scale, ";
+    const wchar_t* tail = status3 ? L", c.status3 from " : L" from ";
+    const unsigned long id = static_cast<unsigned long>(table->objectId);
+    return Select(
+        request,
+        L"select " + columns + L"NULL" + tail + (temporary ? L"tempdb.dbo.syscolumns c " : L"dbo.syscolumns c ")
+            + Format(L"where c.id = %lu and c.cdefault = 0 ", id) + L"union select " + columns + L"m.text" + tail
+            + (temporary ? L"tempdb.dbo.syscolumns c, tempdb.dbo.syscomments m "
+                         : L"dbo.syscolumns c, dbo.syscomments m ")
+            + Format(L"where c.id = %lu and c.cdefault = m.id  and m.colid = 1 order by 1", id),
+        rows);
+}
+
+// The column records of the rows; null when there are none.
+ItemList* ColumnList(tagDBRequest* request, tagDBTableInfo* table, const Rows& rows)
+{
+    ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
+    const bool status3 = rows.columns > 9;
+    int number = 0;
+    for (size_t r = 0; r < rows.values.size(); ++r) {
+        const auto& row = rows.values[r];
+        if (status3 && Number(row[9]) == 1)
+            continue;
+        auto* column = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
+        std::memset(column, 0, sizeof *column);
+        column->name = shr_StrDup(request->heap, row[4].c_str());
+        TypeColumn(column, Number(row[2]), Number(row[5]), Number(row[3]), Number(row[6]), Number(row[7]),
+                   Number(row[1]));
+        column->columnNumber = ++number;
+        column->columnId = Number(row[0]);
+        column->table = table;
+        if (table->isSystem && (!StartsWithNoCase(table->name, L"kz") || IsAttributeTable(table->name, table->owner)))
+            column->isSystem = 1;
+        if (!rows.nulls[r][8]) {
+            std::wstring value = row[8].substr(0, 256);
+            if (StartsWithNoCase(value, L"default"))
+                value.erase(0, value.find_first_not_of(L' ', 7) == std::wstring::npos
+                                   ? value.size()
+                                   : value.find_first_not_of(L' ', 7));
+            column->defaultValue = shr_StrDup(request->heap, value.c_str());
+        }
+        shr_ListAppend(list, column);
+    }
+    if (number == 0) {
+        shr_ListDestroy(list);
+        return nullptr;
+    }
+    table->columnCount = number;
+    return list;
+}
+
+// Request 8 for the name: the object id of the first table found when it has the record's name.
+int32_t IdOfTableFound(tagDBRequest* request, const tagDBTableInfo* table)
+{
+    const intptr_t kept = request->result;
+    request->result = 0;
+    ListTables(request);
+    auto* found = reinterpret_cast<ItemList*>(request->result);
+    request->result = kept;
+    if (!found)
+        return 0;
+    int32_t id = 0;
+    if (const auto* first = static_cast<tagDBTableInfo*>(shr_ListFirst(found)))
+        if (std::wcscmp(first->name, table->name) == 0)
+            id = first->objectId;
+    for (void* item = shr_ListFirst(found); item; item = shr_ListNext(found)) {
+        auto* record = static_cast<tagDBTableInfo*>(item);
+        if (record->owner)
+            shr_MemFree(request->heap, record->owner);
+        if (record->fullName)
+            shr_MemFree(request->heap, record->fullName);
+    }
+    shr_ListDestroy(found);
+    return id;
 }
 
 } // namespace
@@ -408,62 +584,52 @@ void ReadColumns(tagDBRequest* request)
     auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
     if (!table || !EnsureCatalog(request))
         return;
-    const std::wstring tableName = table->name;
+    const bool temporary = table->name[0] == L'#';
+    if (temporary)
+        table->nameShortened = 1;
+    // The record names the table; the request's text only when the record has no name.
+    const std::wstring wanted =
+        table->name[0] ? std::wstring(table->name) : std::wstring(OrEmpty(request->statementText));
     if (!table->objectId) {
-        // The record names the table; the request's text only when the record has no name.
-        const std::wstring wanted = !tableName.empty() ? tableName : std::wstring(OrEmpty(request->statementText));
-        table->objectId = ObjectId(request, wanted, table->owner ? table->owner : request->ownerName);
+        table->objectId =
+            ObjectId(request, wanted, request->ownerName && *request->ownerName ? request->ownerName : table->owner);
         if (!table->objectId) {
             request->errorCode = error::NotFound;
             SetMessage(request, Format(LoadText(IDS_QVJ_TABLE_NOT_FOUND, Module()).c_str(), wanted.c_str()));
             return;
         }
     }
-    Rows rows(9);
-    if (!ColumnRows(request, table->objectId, rows))
-        return;
-    if (rows.values.empty()) {
-        // The record may hold the id of a table that was made again since it was read: the name decides.
-        const int32_t current = ObjectId(request, tableName, table->owner ? table->owner : request->ownerName);
-        if (request->errorCode || !current || current == table->objectId)
-            return;
-        table->objectId = current;
-        if (!ColumnRows(request, table->objectId, rows))
-            return;
-    }
-    ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
-    int number = 0;
-    for (size_t r = 0; r < rows.values.size(); ++r) {
-        const auto& row = rows.values[r];
-        auto* column = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
-        std::memset(column, 0, sizeof *column);
-        column->name = shr_StrDup(request->heap, row[4].c_str());
-        TypeColumn(column, Number(row[2]), Number(row[5]), Number(row[3]), Number(row[6]), Number(row[7]),
-                   Number(row[1]));
-        column->columnNumber = ++number;
-        column->columnId = Number(row[0]);
-        column->table = table;
-        if (table->isSystem && (!StartsWithNoCase(tableName, L"kz") || IsAttributeTable(table->name, table->owner)))
-            column->isSystem = 1;
-        if (!rows.nulls[r][8]) {
-            std::wstring value = row[8].substr(0, 256);
-            if (StartsWithNoCase(value, L"default"))
-                value = std::wstring(Trim(std::wstring_view(value).substr(7)));
-            column->defaultValue = shr_StrDup(request->heap, value.c_str());
-        }
-        shr_ListAppend(list, column);
-    }
-    if (number == 0) {
-        shr_ListDestroy(list);
-        return;
-    }
-    table->columnCount = number;
-    request->result = reinterpret_cast<intptr_t>(list);
-    if (request->argument && AttributesWanted(request, table)) {
-        ReadAttributesOf(request, table, list);
+    const bool attributes = request->argument && AttributesWanted(request, table);
+    if (attributes) {
+        ReadTableAttributesOf(request, table);
         if (request->errorCode)
             return;
     }
+    const bool status3 = !(request->connection->catalogProcMask & catalog_proc::Column) || temporary;
+    Rows rows(status3 && request->connection->serverRelease == release::R15 ? 10 : 9);
+    if (!ColumnRows(request, table, temporary, rows))
+        return;
+    ItemList* list = ColumnList(request, table, rows);
+    if (!list) {
+        // The record may hold the id of a table that was made again since it was read: the table of its name
+        // decides.
+        const std::wstring text = OrEmpty(request->statementText);
+        shr_DbSetText(request, &request->statementText, wanted.c_str());
+        const int32_t current = IdOfTableFound(request, table);
+        shr_DbSetText(request, &request->statementText, text.empty() ? nullptr : text.c_str());
+        if (request->errorCode || !current || current == table->objectId)
+            return;
+        table->objectId = current;
+        Rows again(rows.columns);
+        if (!ColumnRows(request, table, temporary, again))
+            return;
+        list = ColumnList(request, table, again);
+        if (!list)
+            return;
+    }
+    request->result = reinterpret_cast<intptr_t>(list);
+    if (attributes)
+        ReadColumnAttributesOf(request, table, list);
 }
 
 } // namespace kz::qvj

@@ -181,10 +181,26 @@ select case when (select rolsuper from pg_roles where rolname = session_user) th
        (select oid::int from pg_roles where rolname = session_user) end
 $$;
 
-create or replace function kzcompat.object_id(name text) returns int language sql stable as $$
-select coalesce(to_regclass(name)::oid::int,
-                (select p.oid::int from pg_proc p where p.oid = to_regproc(name)::oid))
-$$;
+-- An object by its name, 'owner.name' or 'name': a table as written, else as the server folds an unquoted name; a
+-- name in the server's own quoting as the server reads it; a procedure.
+create or replace function kzcompat.object_id(name text) returns int language plpgsql stable as $$
+declare
+    found int;
+begin
+    if strpos(name, '"') = 0 then
+        found := (case when strpos(name, '.') > 0
+                       then kzcompat.table_of(split_part(name, '.', 1), substr(name, strpos(name, '.') + 1))
+                       else kzcompat.table_of(null, name) end)::oid::int;
+        if found is not null then
+            return found;
+        end if;
+    end if;
+    begin
+        return coalesce(to_regclass(name)::oid::int, to_regproc(name)::oid::int);
+    exception when others then
+        return null;
+    end;
+end $$;
 
 create or replace function kzcompat.charindex(sought text, within text) returns int language sql immutable as $$
 select strpos(within, sought)
@@ -505,9 +521,64 @@ returns table (text text) language sql stable as $$
 select c.text from kzcompat.syscomments c where c.id = $1 order by c.colid
 $$;
 
+-- The temporary database's objects: the session's temporary tables, each of a "#" name under the name the
+-- temporary database keeps, padded with "_" to 12 characters and followed by 17 characters of its own: "00", the
+-- session's number in five digits and the table's id in ten. Another session's cannot be read from this one.
+create or replace view kzcompat.tempdb_sysobjects as
+select c.oid::int as id,
+       (case when c.relname like '#%'
+             then c.relname || repeat('_', greatest(0, 12 - length(c.relname))) || '00'
+                  || lpad((pg_backend_pid() % 100000)::text, 5, '0') || lpad((c.oid::bigint % 10000000000)::text, 10, '0')
+             else c.relname::text end)::text as name,
+       'U'::varchar(2) as type, c.relowner::int as uid, 0 as sysstat, 0 as deltrig, 0 as instrig, 0 as updtrig
+from pg_class c
+where c.relnamespace = pg_my_temp_schema() and c.relkind in ('r', 'p');
+
+-- The tables a login may use ('S', 'U', 'V'; or of the type letters in types), of the name and owner patterns.
+create or replace function kzcompat.sp_kz170table(tabname text default null, owner text default null,
+                                                  unused text default null, types text default null)
+returns table (name text, id int, type varchar(2), uid int, owner_name text) language sql stable as $$
+select o.name, o.id, o.type, o.uid, kzcompat.user_name(o.uid)
+from kzcompat.sysobjects o
+where strpos(coalesce(types, 'SUV'), o.type) > 0 and o.type in ('S', 'U', 'V')
+  and (tabname is null or o.name like tabname) and (owner is null or kzcompat.user_name(o.uid) like owner)
+  and o.uid <> coalesce(pg_my_temp_schema()::int, 0)
+  and (pg_has_role((select c.relowner from pg_class c where c.oid = o.id::oid), 'USAGE')
+       or has_table_privilege(o.id::oid, 'SELECT, INSERT, UPDATE, DELETE'))
+$$;
+
+-- The session's temporary tables: of a name given with its "#" (the stored names that begin with it), else of a
+-- pattern of the name after the "#".
+create or replace function kzcompat.sp_kz170temptab(tabname text default null, owner text default null)
+returns table (name text, id int, type varchar(2), uid int, owner_name text) language sql stable as $$
+select o.name, o.id, o.type, o.uid, kzcompat.user_name(o.uid)
+from kzcompat.tempdb_sysobjects o
+where o.name like '#%'
+  and (tabname is null
+       or (tabname like '#%' and substr(o.name, 1, length(tabname)) = tabname)
+       or (tabname not like '#%' and substr(o.name, 2) like tabname))
+  and (owner is null or kzcompat.user_name(o.uid) like owner)
+$$;
+
+-- The columns of a table by its id in the catalog query's columns, the default's text with each.
+create or replace function kzcompat.sp_kz170column(id int)
+returns table (colid int, status int, type int, length int, name text, usertype int, prec int, scale int,
+               text text) language sql stable as $$
+select c.colid, c.status, c.type, c.length, c.name, c.usertype, c.prec, c.scale, m.text
+from kzcompat.syscolumns c left join kzcompat.syscomments m on c.cdefault <> 0 and m.id = c.cdefault and m.colid = 1
+where c.id = $1 and c.status3 <> 1
+order by c.colid
+$$;
+
+-- Whether a table ('owner.table' or 'table') has a primary key: the call's return status, 1 or 0.
+create or replace function kzcompat.sp_kz170pkcheck(objname text, out return_status int) language sql stable as $$
+select case when exists (select 1 from pg_constraint c where c.contype = 'p'
+                         and c.conrelid = kzcompat.object_id(objname)::oid) then 1 else 0 end
+$$;
+
 -- Every login reads the catalog.
 grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '16';
+comment on schema kzcompat is '17';

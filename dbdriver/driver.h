@@ -118,6 +118,22 @@ struct Rows {
 };
 bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows, const TextParameters& parameters = {});
 
+// An argument of a catalog procedure: a text (width: the bytes the server's parameter takes) or a 32-bit integer.
+struct ProcedureArgument {
+    std::wstring text;
+    bool null = false;
+    bool isNumber = false;
+    int32_t number = 0;
+    int32_t width = 31;
+};
+using ProcedureArguments = std::vector<ProcedureArgument>;
+// Calls the procedure as a remote procedure with its arguments in order; its rows as Select gives them, its return
+// status into *status when given. False when it failed (reported).
+// A language command that calls a procedure: its rows, and its return status into *status.
+bool CallStatement(tagDBRequest* request, const std::wstring& text, Rows& rows, int32_t* status);
+bool CallProcedure(tagDBRequest* request, const std::wstring& name, const ProcedureArguments& arguments, Rows& rows,
+                   int32_t* status = nullptr);
+
 // Fetch (fetch.cpp)
 void DescribeResult(tagDBRequest* request);
 void BindColumns(tagDBRequest* request);
@@ -179,6 +195,8 @@ void ReferencingTables(tagDBRequest* request);
 // The attribute tables (attributes.cpp).
 bool AttributesWanted(const tagDBRequest* request, const db::tagDBTableInfo* table);
 void ReadAttributesOf(tagDBRequest* request, db::tagDBTableInfo* table, ItemList* columns);
+void ReadTableAttributesOf(tagDBRequest* request, db::tagDBTableInfo* table);
+void ReadColumnAttributesOf(tagDBRequest* request, const db::tagDBTableInfo* table, ItemList* columns);
 void EnsureAttributeTables(tagDBRequest* request);
 void WriteAttributes(tagDBRequest* request);
 void DeleteAttributes(tagDBRequest* request);

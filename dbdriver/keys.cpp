@@ -249,6 +249,24 @@ void PrimaryKey(tagDBRequest* request)
 void HasPrimaryKey(tagDBRequest* request)
 {
     tagDBTableInfo* table = nullptr;
+    if (table = reinterpret_cast<tagDBTableInfo*>(request->data);
+        table && request->connection && (request->connection->catalogProcMask & catalog_proc::PrimaryKeyCheck)) {
+        // The product's procedure answers in its return status.
+        if (!EnsureCatalog(request))
+            return;
+        const std::wstring owner = ReplaceAll(OrEmpty(table->owner), L"'", L"''");
+        const std::wstring name = ReplaceAll(table->name, L"'", L"''");
+        const std::wstring call =
+            L"exec sp_kz170pkcheck "
+            + (request->connection->delimitIdentifier
+                   ? L"'\"" + ReplaceAll(owner, L"\"", L"\"\"") + L"\".\"" + ReplaceAll(name, L"\"", L"\"\"") + L"\"' "
+                   : L"'" + owner + L"." + name + L"' ");
+        Rows rows(1);
+        int32_t status = 0;
+        if (CallStatement(request, call, rows, &status))
+            request->result = status;
+        return;
+    }
     const int32_t id = RequestedTable(request, &table);
     request->result = id && !KeyColumns(request, id, nullptr, KeyOrUnique::KeyOnly).empty();
 }

@@ -44,6 +44,18 @@ bool IsPlainNameCharacter(wchar_t c, bool first)
            || (first && c == L'#');
 }
 
+// The command sent when its text and parameters were taken, else dropped; null with the message reported.
+cl::Command* Sent(tagDBRequest* request, cl::Command* command, bool bound)
+{
+    if (!bound || C().ct_send(command) != Succeed) {
+        ReportPending(request);
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+        C().ct_cmd_drop(command);
+        return nullptr;
+    }
+    return command;
+}
+
 // Allocates a language command with the text; null with the message reported.
 cl::Command* SendLanguage(tagDBRequest* request, const std::wstring& text, const TextParameters& parameters = {})
 {
@@ -65,13 +77,7 @@ cl::Command* SendLanguage(tagDBRequest* request, const std::wstring& text, const
                              static_cast<int32_t>(parameter.value.size() * sizeof(wchar_t)), 0)
                 == Succeed;
     }
-    if (!bound || C().ct_send(command) != Succeed) {
-        ReportPending(request);
-        C().ct_cancel(nullptr, command, cl::cancel::All);
-        C().ct_cmd_drop(command);
-        return nullptr;
-    }
-    return command;
+    return Sent(request, command, bound);
 }
 
 // A select of a record attached to another's connection reads its rows through a cursor of its own, so that the
@@ -387,6 +393,55 @@ void ExecuteNonSelect(tagDBRequest* request, const std::wstring& text, bool with
     DropCommand(request, command);
 }
 
+namespace {
+
+// A catalog procedure called as a remote procedure: its arguments in order, texts or 32-bit integers, null where
+// they have no value; null with the message reported.
+cl::Command* SendProcedure(tagDBRequest* request, const std::wstring& name, const ProcedureArguments& arguments)
+{
+    cl::Command* command = nullptr;
+    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed) {
+        ReportPending(request);
+        return nullptr;
+    }
+    bool bound =
+        C().ct_command(command, cl::command_type::Rpc, name.c_str(), cl::kNullTerminated, cl::option::NoRecompile)
+        == Succeed;
+    for (const ProcedureArgument& argument : arguments) {
+        if (!bound)
+            break;
+        cl::DataFormat format{};
+        format.nameLength = 0;
+        format.status = cl::status::Input;
+        format.count = 1;
+        int32_t number = argument.number;
+        if (argument.isNumber) {
+            format.type = cl::type::Int;
+            format.maxLength = sizeof number;
+            bound =
+                C().ct_param(command, &format, argument.null ? nullptr : &number, sizeof number, argument.null ? -1 : 0)
+                == Succeed;
+        } else {
+            format.type = cl::type::UniChar;
+            format.format = cl::fmt::NullTerminate;
+            format.maxLength = argument.width;
+            bound =
+                C().ct_param(command, &format, argument.null ? nullptr : const_cast<wchar_t*>(argument.text.c_str()),
+                             cl::kNullTerminated, argument.null ? -1 : 0)
+                == Succeed;
+        }
+    }
+    return Sent(request, command, bound);
+}
+
+// The rows of a sent command, each handed to the callback; a return status goes to *status. False when it failed
+// (reported). The command is dropped.
+bool ReadRows(tagDBRequest* request, cl::Command* command, int columns,
+              void (*onRow)(void* context, const std::wstring* values, const bool* nulls), void* context,
+              int32_t* status);
+
+} // namespace
+
 bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
                void (*onRow)(void* context, const std::wstring* values, const bool* nulls), void* context,
                const TextParameters& parameters)
@@ -398,6 +453,22 @@ bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
     cl::Command* command = SendLanguage(request, text, parameters);
     if (!command)
         return false;
+    return ReadRows(request, command, columns, onRow, context, nullptr);
+}
+
+namespace {
+
+void AppendRow(void* context, const std::wstring* values, const bool* nulls)
+{
+    auto* into = static_cast<Rows*>(context);
+    into->values.emplace_back(values, values + into->columns);
+    into->nulls.emplace_back(nulls, nulls + into->columns);
+}
+
+bool ReadRows(tagDBRequest* request, cl::Command* command, int columns,
+              void (*onRow)(void* context, const std::wstring* values, const bool* nulls), void* context,
+              int32_t* status)
+{
     constexpr int kValueLength = 8192;
     std::vector<std::vector<wchar_t>> buffers(static_cast<size_t>(columns), std::vector<wchar_t>(kValueLength));
     std::vector<int16_t> indicators(static_cast<size_t>(columns));
@@ -425,7 +496,9 @@ bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
                 onRow(context, values.data(), nulls.get());
             }
         } else if (type == cl::result_type::Status) {
-            ReadReturnStatus(request, command);
+            const int32_t returned = ReadReturnStatus(request, command);
+            if (status)
+                *status = returned;
         } else if (type == cl::result_type::Failed) {
             ok = false;
         }
@@ -438,16 +511,32 @@ bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
     return ok;
 }
 
+} // namespace
+
 bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows, const TextParameters& parameters)
 {
-    return QueryRows(
-        request, text, rows.columns,
-        [](void* context, const std::wstring* values, const bool* nulls) {
-            auto* into = static_cast<Rows*>(context);
-            into->values.emplace_back(values, values + into->columns);
-            into->nulls.emplace_back(nulls, nulls + into->columns);
-        },
-        &rows, parameters);
+    return QueryRows(request, text, rows.columns, AppendRow, &rows, parameters);
+}
+
+bool CallStatement(tagDBRequest* request, const std::wstring& text, Rows& rows, int32_t* status)
+{
+    if (!Connected(request)) {
+        Fail(request, L"The transaction is not connected.");
+        return false;
+    }
+    cl::Command* command = SendLanguage(request, text);
+    return command && ReadRows(request, command, rows.columns, AppendRow, &rows, status);
+}
+
+bool CallProcedure(tagDBRequest* request, const std::wstring& name, const ProcedureArguments& arguments, Rows& rows,
+                   int32_t* status)
+{
+    if (!Connected(request)) {
+        Fail(request, L"The transaction is not connected.");
+        return false;
+    }
+    cl::Command* command = SendProcedure(request, name, arguments);
+    return command && ReadRows(request, command, rows.columns, AppendRow, &rows, status);
 }
 
 namespace {

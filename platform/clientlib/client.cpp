@@ -854,6 +854,37 @@ void BeginStatus(Command* command)
     command->binds.assign(1, {});
 }
 
+// A procedure hands back its return status as a row of one integer named return_status (its function's output
+// parameter of that name): that is the call's status, not a row of its own.
+int32_t BeginCallResult(Command* command)
+{
+    int32_t type = BeginResult(command);
+    while (command->dialect.procedureCall && !command->preparedOnly && command->stage == Stage::Rows
+           && command->columns.size() == 1 && EqualsNoCase(command->columns[0].name, L"return_status")) {
+        SQLINTEGER value = 0;
+        SQLLEN indicator = 0;
+        if (SQL_SUCCEEDED(SQLFetch(command->handle))
+            && SQL_SUCCEEDED(SQLGetData(command->handle, 1, SQL_C_SLONG, &value, sizeof value, &indicator))
+            && indicator != SQL_NULL_DATA)
+            command->returnStatus = value;
+        command->columns.clear();
+        command->binds.clear();
+        const SQLRETURN more = SQLMoreResults(command->handle);
+        if (SQL_SUCCEEDED(more)) {
+            type = BeginResult(command);
+            continue;
+        }
+        if (more != SQL_NO_DATA) {
+            ReportDiagnostics(command->connection, SQL_HANDLE_STMT, command->handle);
+            command->stage = Stage::Failed;
+            return result_type::Failed;
+        }
+        BeginStatus(command);
+        return result_type::Status;
+    }
+    return type;
+}
+
 } // namespace
 
 RetCode NextResult(Command* command, int32_t* resultType)
@@ -869,7 +900,7 @@ RetCode NextResult(Command* command, int32_t* resultType)
             *resultType = result_type::Succeeded;
             return rc::Succeed;
         }
-        *resultType = BeginResult(command);
+        *resultType = BeginCallResult(command);
         return rc::Succeed;
     case Stage::Rows:
     case Stage::Succeeded:
@@ -884,7 +915,7 @@ RetCode NextResult(Command* command, int32_t* resultType)
         if (SQL_SUCCEEDED(more)) {
             if (more == SQL_SUCCESS_WITH_INFO)
                 ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle, true);
-            *resultType = BeginResult(command);
+            *resultType = BeginCallResult(command);
             return rc::Succeed;
         }
         if (more != SQL_NO_DATA) {

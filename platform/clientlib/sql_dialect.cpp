@@ -160,7 +160,7 @@ struct GlobalName {
 constexpr GlobalName kGlobals[] = {
     {L"@@version", L"('PostgreSQL/' || current_setting('server_version'))"},
     {L"@@identity", L"lastval()"},
-    {L"@@spid", L"pg_backend_pid()"},
+    {L"@@spid", L"(pg_backend_pid() % 100000)"}, // the dialect's session numbers have at most five digits
     {L"@@langid", L"0"},
     {L"@@servername", L"inet_server_addr()"},
     {L"@@trancount", L"(case when now() = statement_timestamp() then 0 else 1 end)"},
@@ -1255,6 +1255,21 @@ private:
     {
         m_skipTo = 0;
         const Token& token = m_tokens[at];
+        if (auto cast = Convert(at))
+            return *cast;
+        if (token.text == L"(") {
+            ++m_depth;
+            return token.text;
+        }
+        if (token.text == L")") {
+            std::wstring close = token.text;
+            if (!m_casts.empty() && m_casts.back().depth == m_depth) {
+                close = L" as " + m_casts.back().type + L")";
+                m_casts.pop_back();
+            }
+            --m_depth;
+            return close;
+        }
         if (token.kind == Kind::Global) {
             for (const auto& global : kGlobals)
                 if (EqualsNoCase(token.text, global.name))
@@ -1295,16 +1310,27 @@ private:
             m_skipTo = close + 1;
             return function.replacement;
         }
-        // The catalog tables, wherever the statement says they are, are those of the database in use.
+        // The catalog tables, wherever the statement says they are, are those of the database in use; the objects
+        // of the temporary database are the session's temporary tables.
         if (Is(token, L"dbo") && at + 2 < m_tokens.size() && m_tokens[at + 1].text == L"."
             && IsCatalogTable(m_tokens[at + 2])) {
             m_skipTo = at + 2;
             return L"kzcompat.";
         }
-        if (token.kind == Kind::Word && at + 4 < m_tokens.size() && m_tokens[at + 1].text == L"."
-            && Is(m_tokens[at + 2], L"dbo") && m_tokens[at + 3].text == L"." && IsCatalogTable(m_tokens[at + 4])) {
-            m_skipTo = at + 4;
-            return L"kzcompat.";
+        if (token.kind == Kind::Word && at + 3 < m_tokens.size() && m_tokens[at + 1].text == L".") {
+            size_t table = m_tokens.size();
+            if (m_tokens[at + 2].text == L".")
+                table = at + 3;
+            else if (Is(m_tokens[at + 2], L"dbo") && m_tokens[at + 3].text == L".")
+                table = at + 4;
+            if (table < m_tokens.size() && IsCatalogTable(m_tokens[table])) {
+                if (Is(token, L"tempdb") && Is(m_tokens[table], L"sysobjects")) {
+                    m_skipTo = table + 1;
+                    return L"kzcompat.tempdb_sysobjects";
+                }
+                m_skipTo = table;
+                return L"kzcompat.";
+            }
         }
         // master.dbo.syslanguages and the like
         if (EqualsNoCase(token.text, L"master")) {
@@ -1343,6 +1369,36 @@ private:
         return text.find_first_not_of(L"0123456789abcdefABCDEF", 2) == std::wstring_view::npos;
     }
 
+    // "convert ( type ," with a type of a word and its length or precision: the start of a cast, whose type the
+    // closing bracket writes.
+    std::optional<std::wstring> Convert(size_t at)
+    {
+        if (!Is(m_tokens[at], L"convert"))
+            return std::nullopt;
+        const size_t open = NextSignificant(at + 1);
+        const size_t first = open < m_tokens.size() ? NextSignificant(open + 1) : open;
+        if (first >= m_tokens.size() || m_tokens[open].text != L"(" || m_tokens[first].kind != Kind::Word)
+            return std::nullopt;
+        std::wstring type;
+        int depth = 0;
+        size_t comma = first;
+        for (; comma < m_tokens.size() && !(depth == 0 && m_tokens[comma].text == L","); ++comma) {
+            const std::wstring& part = m_tokens[comma].text;
+            if (part == L";" || (part == L")" && --depth < 0))
+                return std::nullopt;
+            if (part == L"(")
+                ++depth;
+            if (Significant(m_tokens[comma]))
+                type += part;
+        }
+        if (comma >= m_tokens.size())
+            return std::nullopt;
+        ++m_depth;
+        m_casts.push_back({m_depth, type});
+        m_skipTo = comma + 1;
+        return std::wstring(L"cast(");
+    }
+
     static bool IsCatalogTable(const Token& token)
     {
         for (const wchar_t* table : kCatalogTables)
@@ -1366,6 +1422,13 @@ private:
     std::vector<Variable> m_variables;
     DialectText m_out;
     size_t m_skipTo = 0;
+    // "convert(type, value)" is written "cast(value as type)": the type waits for the bracket that closes the call.
+    struct PendingCast {
+        int depth;
+        std::wstring type;
+    };
+    std::vector<PendingCast> m_casts;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -601,9 +601,15 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
 
     // Where the server has the product's index procedure, the indexes and the first unique key come from it, the
     // same as from the catalog.
-    EXPECT_EQ(
-        Query(L"select name from olwsystemprocs.dbo.sysobjects where name like 'sp_kz170%' order by 1"),
-        (std::vector<Row>{{L"sp_kz170fktable"}, {L"sp_kz170index"}, {L"sp_kz170text"}, {L"sp_kz170triggerlist"}}));
+    EXPECT_EQ(Query(L"select name from olwsystemprocs.dbo.sysobjects where name like 'sp_kz170%' order by 1"),
+              (std::vector<Row>{{L"sp_kz170column"},
+                                {L"sp_kz170fktable"},
+                                {L"sp_kz170index"},
+                                {L"sp_kz170pkcheck"},
+                                {L"sp_kz170table"},
+                                {L"sp_kz170temptab"},
+                                {L"sp_kz170text"},
+                                {L"sp_kz170triggerlist"}}));
     const auto described = [&](tagDBTableInfo& table) {
         table.objectId = 0;
         m_request->data = reinterpret_cast<intptr_t>(&table);
@@ -2309,6 +2315,8 @@ TEST_F(Driver, ATableMadeAgainIsFoundByItsNameAndItsRowsGoByName)
     Exec(L"drop table remade");
 }
 
+// The session's temporary tables are those of "#" names, which the temporary database keeps under a longer name; the
+// list gives them their short names, after the other tables and only while temporary tables are shown.
 TEST_F(Driver, TheTableListHoldsTheSessionsOwnTemporaryTablesOnlyWhenAskedAndLast)
 {
     Connect();
@@ -2318,42 +2326,181 @@ TEST_F(Driver, TheTableListHoldsTheSessionsOwnTemporaryTablesOnlyWhenAskedAndLas
     shr_DbSetText(other, &other->serverName, kServer);
     other->requestCode = req::Connect;
     ASSERT_EQ(shr_DbRequest(other), 0) << other->messageText;
-    shr_DbSetText(other, &other->statementText, L"create temporary table theirs_temp (id int)");
+    shr_DbSetText(other, &other->statementText, L"create table #theirs_temp (id int)");
     other->requestCode = req::ExecuteImmediate;
     ASSERT_EQ(shr_DbRequest(other), 0) << other->messageText;
-    ASSERT_EQ(Exec(L"create temporary table mine_temp (id int)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create table #mine_temp (id int, note varchar(8) default 'x')"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create table #a_temporary_table_of_a_long_name (id int)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create temporary table plain_temp (id int)"), 0) << m_request->messageText;
 
-    // Name and owner of each table listed, in order.
-    const auto listed = [&] {
-        std::vector<std::pair<std::wstring, std::wstring>> found;
+    struct Listed {
+        std::wstring name;
+        std::wstring stored;
+        int shortened;
+    };
+    // The tables listed, in order, and the first temporary one.
+    const auto listed = [&](std::vector<Listed>& found) {
+        found.clear();
+        size_t firstTemporary = SIZE_MAX;
         EXPECT_EQ(Run(req::ListTables), 0) << m_request->messageText;
-        for (const tagDBTableInfo* table : Tables(m_request->result))
-            found.emplace_back(table->name, OrEmpty(table->owner));
-        return found;
+        for (const tagDBTableInfo* table : Tables(m_request->result)) {
+            if (table->fullName && firstTemporary == SIZE_MAX)
+                firstTemporary = found.size();
+            found.push_back({table->name, OrEmpty(table->fullName), table->nameShortened});
+        }
+        return firstTemporary;
     };
-    const auto position = [](const auto& tables, const wchar_t* name) {
-        return std::find_if(tables.begin(), tables.end(), [name](const auto& table) { return table.first == name; });
+    const auto position = [](const std::vector<Listed>& tables, const wchar_t* name) {
+        return std::find_if(tables.begin(), tables.end(), [name](const Listed& table) { return table.name == name; });
     };
-    m_request->connection->showTempTables = 0;
-    auto tables = listed();
-    EXPECT_EQ(position(tables, L"mine_temp"), tables.end());
-    EXPECT_EQ(position(tables, L"theirs_temp"), tables.end());
-    m_request->connection->showTempTables = 1;
-    tables = listed();
-    EXPECT_EQ(position(tables, L"theirs_temp"), tables.end());
-    const auto mine = position(tables, L"mine_temp");
-    ASSERT_NE(mine, tables.end());
-    // The permanent tables first, then the session's temporary ones.
-    const auto isTemporary = [](const auto& table) { return StartsWithNoCase(table.second, L"pg_temp"); };
-    const auto firstTemporary = std::find_if(tables.begin(), tables.end(), isTemporary);
-    EXPECT_NE(firstTemporary, tables.begin());
-    EXPECT_TRUE(std::all_of(firstTemporary, tables.end(), isTemporary));
-    EXPECT_GE(mine - tables.begin(), firstTemporary - tables.begin());
+    for (const int32_t mask : {0, catalog_proc::TempTable}) {
+        SCOPED_TRACE(mask);
+        m_request->connection->catalogProcMask = mask;
+        std::vector<Listed> tables;
+        m_request->connection->showTempTables = 0;
+        EXPECT_EQ(listed(tables), SIZE_MAX);
+        EXPECT_EQ(position(tables, L"#mine_temp"), tables.end());
+        m_request->connection->showTempTables = 1;
+        const size_t firstTemporary = listed(tables);
+        EXPECT_EQ(position(tables, L"#theirs_temp"), tables.end());
+        // A temporary table made in the server's own form has no "#" name: the temporary database's list has it
+        // not.
+        EXPECT_EQ(position(tables, L"plain_temp"), tables.end());
+        ASSERT_NE(firstTemporary, SIZE_MAX);
+        EXPECT_GT(firstTemporary, 0u);
+        EXPECT_EQ(tables.size() - firstTemporary, 2u);
+        for (const wchar_t* name : {L"#mine_temp", L"#a_temporary_table_of_a_long_name"}) {
+            const auto mine = position(tables, name);
+            ASSERT_NE(mine, tables.end()) << name;
+            EXPECT_GE(static_cast<size_t>(mine - tables.begin()), firstTemporary);
+            EXPECT_EQ(mine->shortened, 1);
+            // The stored name: the short one, padded with "_" to 12 characters, and 17 characters of the server's.
+            const std::wstring padded =
+                mine->name.size() < 12 ? mine->name + std::wstring(12 - mine->name.size(), L'_') : mine->name;
+            EXPECT_EQ(mine->stored.size(), padded.size() + 17) << mine->stored;
+            EXPECT_EQ(mine->stored.substr(0, padded.size()), padded) << mine->stored;
+        }
+    }
 
+    // One temporary table by its short name, and its columns from the temporary database.
+    m_request->connection->catalogProcMask = 0;
+    shr_DbSetText(m_request, &m_request->statementText, L"#mine_temp");
+    shr_DbSetText(m_request, &m_request->ownerName, nullptr);
+    ASSERT_EQ(Run(req::ListTablesByName), 0) << m_request->messageText;
+    const auto found = Tables(m_request->result);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_STREQ(found[0]->name, L"#mine_temp");
+    m_request->data = reinterpret_cast<intptr_t>(found[0]);
+    ASSERT_EQ(Run(req::Columns), 0) << m_request->messageText;
+    auto* columns = reinterpret_cast<ItemList*>(m_request->result);
+    ASSERT_EQ(shr_ListCount(columns), 2);
+    shr_ListFirst(columns);
+    const auto* note = static_cast<const tagDBColumnInfo*>(shr_ListNext(columns));
+    EXPECT_STREQ(note->name, L"note");
+    ASSERT_NE(note->defaultValue, nullptr);
+    EXPECT_EQ(std::wstring(note->defaultValue).substr(0, 3), L"'x'");
+
+    m_request->data = 0;
     other->requestCode = req::Disconnect;
     shr_DbRequest(other);
     shr_DbRequestFree(other);
-    Exec(L"drop table mine_temp");
+    Exec(L"drop table \"#mine_temp\"");
+}
+
+// Tables, columns and whether a table has a primary key read the same from the catalog and through the product's
+// procedures; the procedure of the key check answers in its return status.
+TEST_F(Driver, TablesColumnsAndKeysReadTheSameFromTheCatalogAndThroughTheProcedures)
+{
+    Connect();
+    Exec(L"drop table if exists cat_paths");
+    Exec(L"drop table if exists cat_paths_x");
+    Exec(L"drop table if exists \"Cat Paths\"");
+    ASSERT_EQ(Exec(L"create table cat_paths (id int primary key, label varchar(10) default  'none', amount "
+                   L"numeric(8,2) not null)"),
+              0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"create table cat_paths_x (id int)"), 0);
+    ASSERT_EQ(Exec(L"create table \"Cat Paths\" (\"It's\" int primary key)"), 0);
+    // A procedure of the same name is no table of it.
+    ASSERT_EQ(Exec(L"create or replace function cat_paths() returns int language sql as $$ select 1 $$"), 0);
+
+    // What each path answers, as texts.
+    const auto answers = [&](int32_t mask) {
+        m_request->connection->catalogProcMask = mask;
+        std::vector<std::wstring> seen;
+        m_request->connection->tableCriteriaGiven = 1;
+        m_request->connection->tcTableName = const_cast<wchar_t*>(L"cat_paths%");
+        m_request->connection->tcOwner = const_cast<wchar_t*>(L"public");
+        EXPECT_EQ(Run(req::ListTables), 0) << m_request->messageText;
+        std::vector<std::wstring> names;
+        for (const tagDBTableInfo* table : Tables(m_request->result))
+            names.push_back(std::wstring(table->name) + L" " + OrEmpty(table->owner));
+        std::sort(names.begin(), names.end());
+        seen.insert(seen.end(), names.begin(), names.end());
+        m_request->connection->tableCriteriaGiven = 0;
+        m_request->connection->tcTableName = nullptr;
+        m_request->connection->tcOwner = nullptr;
+
+        for (const wchar_t* name : {L"public.cat_paths", L"Cat Paths", L"cat_paths_"}) {
+            shr_DbSetText(m_request, &m_request->statementText, name);
+            shr_DbSetText(m_request, &m_request->ownerName, nullptr);
+            EXPECT_EQ(Run(req::ListTablesByName), 0) << m_request->messageText;
+            const auto found = Tables(m_request->result);
+            seen.push_back(name + (L": " + std::to_wstring(found.size())));
+            if (found.empty())
+                continue;
+            tagDBTableInfo* table = found[0];
+            EXPECT_EQ(table->objectId, _wtoi(Query(L"select kzcompat.object_id('" + std::wstring(table->owner) + L"."
+                                                   + ReplaceAll(table->name, L"'", L"''") + L"')")[0][0]
+                                                 .c_str()));
+            m_request->data = reinterpret_cast<intptr_t>(table);
+            EXPECT_EQ(Run(req::HasPrimaryKey), 0) << m_request->messageText;
+            seen.push_back(L"key " + std::to_wstring(m_request->result));
+            EXPECT_EQ(Run(req::Columns), 0) << m_request->messageText;
+            auto* columns = reinterpret_cast<ItemList*>(m_request->result);
+            for (void* item = shr_ListFirst(columns); item; item = shr_ListNext(columns)) {
+                const auto* column = static_cast<const tagDBColumnInfo*>(item);
+                seen.push_back(Format(L"%s %d %d %d/%d %d %s", column->name, column->columnId, column->typeCode,
+                                      column->length, column->scale, column->nulls, OrEmpty(column->defaultValue)));
+            }
+        }
+        m_request->data = 0;
+        return seen;
+    };
+    const auto fromCatalog = answers(0);
+    const auto fromProcedures =
+        answers(catalog_proc::Table | catalog_proc::Column | catalog_proc::PrimaryKeyCheck | catalog_proc::TempTable);
+    const std::vector<std::wstring> expected = {
+        L"cat_paths public",
+        L"cat_paths_x public",
+        L"public.cat_paths: 1",
+        L"key 1",
+        Format(L"id 1 %d 4/0 21 ", type::Int),
+        Format(L"label 2 %d 10/0 20 'none'::character varying", type::VarChar),
+        Format(L"amount 3 %d 8/2 21 ", type::Numeric),
+        L"Cat Paths: 1",
+        L"key 1",
+        Format(L"It's 1 %d 4/0 21 ", type::Int),
+        L"cat_paths_: 0",
+    };
+    EXPECT_EQ(fromCatalog, expected);
+    EXPECT_EQ(fromProcedures, expected);
+
+    // A table without a primary key, through the procedure's status.
+    tagDBTableInfo plain{};
+    CopyText(plain.name, L"cat_paths_x");
+    plain.owner = const_cast<wchar_t*>(L"public");
+    m_request->data = reinterpret_cast<intptr_t>(&plain);
+    m_request->connection->delimitIdentifier = 1;
+    EXPECT_EQ(Run(req::HasPrimaryKey), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->result, 0);
+    m_request->connection->delimitIdentifier = 0;
+    m_request->data = 0;
+    m_request->connection->catalogProcMask = 0;
+    Exec(L"drop function cat_paths()");
+    Exec(L"drop table cat_paths");
+    Exec(L"drop table cat_paths_x");
+    Exec(L"drop table \"Cat Paths\"");
 }
 
 // A name looked up is the name of one table: its wildcards are letters, so no other table answers for it.

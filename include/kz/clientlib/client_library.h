@@ -106,6 +106,7 @@ constexpr int32_t ShowPlan = 5013;    // a command's results are the server's pl
 constexpr int32_t NoExecution = 5014; // a command is checked and described, not run
 constexpr int32_t FormatsOnly = 5024; // a command's results describe their columns and carry no rows
 constexpr int32_t AfterFailover = 5035;
+constexpr int32_t NoRecompile = 189; // a remote procedure call's plan may be kept
 } // namespace option
 
 namespace callback {
@@ -151,6 +152,7 @@ namespace status {
 constexpr int32_t CanBeNull = 0x20;
 constexpr int32_t Identity = 0x40;
 constexpr int32_t Key = 0x2;
+constexpr int32_t Input = 0x100;  // a parameter that goes in only
 constexpr int32_t Return = 0x400; // a parameter that comes back
 } // namespace status
 

@@ -54,6 +54,11 @@ constexpr Rewrite kRewrites[] = {
     {L"select uid from dbo.sysprotects where  action > 197",
      L"select uid from kzcompat.sysprotects where  action > 197"},
     {L"select a from dbo.orders", L"select a from dbo.orders"},
+    {L"select o.id from tempdb..sysobjects o, tempdb.dbo.syscolumns c, db..sysusers u where o.type = 'U'",
+     L"select o.id from kzcompat.tempdb_sysobjects o, kzcompat.syscolumns c, kzcompat.sysusers u where o.type = 'U'"},
+    {L"select convert(integer, substring(name, length(name) - 4, 5)) = @@spid, convert(varchar(5), 1)",
+     L"select cast( substring(name, length(name) - 4, 5) as integer) = (pg_backend_pid() % 100000), "
+     L"cast( 1 as varchar(5))"},
     {L"setuser 'sales'", L"select kzcompat.setuser('sales')"},
     {L"setuser", L"select kzcompat.setuser(null)"},
     // Columns of a grant follow the privilege; the right to create objects is the schema's.
