@@ -744,9 +744,8 @@ void PrepareAndDescribe(tagDBRequest* request)
     const bool rowStatement =
         IsCall(text) || (connection && connection->cursorMode) || StartsWithNoCase(text, L"select");
     if (!request->argument && !rowStatement) {
-        // Anything but a select or a call runs at once.
-        if (!text.empty())
-            ExecuteNonSelect(request, std::wstring(text));
+        // Anything but a select or a call runs at once, an empty text too.
+        ExecuteNonSelect(request, std::wstring(text));
         return;
     }
     if (!Connected(request))

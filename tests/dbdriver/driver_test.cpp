@@ -988,6 +988,11 @@ TEST_F(TracedDriver, StatementLinesAreWrittenWithErrtraceOnly)
         ASSERT_EQ(Run(req::BeginTransaction), 0) << m_request->messageText;
         const std::wstring traced = Traced(req::Commit);
         EXPECT_EQ(traced.find(L"Sys2_NonSelEx: commit tran") != std::wstring::npos, errtrace) << ToUtf8(traced);
+        // A prepared text of blanks alone runs as a statement that is not a select, and nothing fails.
+        shr_DbSetText(m_request, &m_request->statementText, L" \r\n ");
+        m_request->argument = 0;
+        const std::wstring blank = Traced(req::Prepare);
+        EXPECT_EQ(blank.find(L"Sys2_NonSelEx: \r\n") != std::wstring::npos, errtrace) << ToUtf8(blank);
         ASSERT_EQ(Run(req::Disconnect), 0);
     }
 }
