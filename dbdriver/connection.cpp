@@ -469,8 +469,7 @@ void ConnectOnce(tagDBRequest* request)
     if (request->errorCode)
         return;
     if (shr_GetHostMode() != host_mode::ApplicationServer) {
-        // Refused, the transaction is left as unconnected as it came, so that it can connect once it may.
-        FreeConnectionRecord(request);
+        // Refused before any connection is asked for; the record and its parameters stay for a later connect.
         FailWith(request, IDS_QVJ_NOT_IN_SERVER);
         return;
     }

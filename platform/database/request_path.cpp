@@ -283,7 +283,8 @@ int Route(tagDBRequest* request)
         return request->errorCode;
     case req::Connect:
     case req::ConnectWithPrompt:
-        if (Connected(request)) {
+        // A driver's record without a client connection (a connect that was refused) may connect again.
+        if (request->clientConnection) {
             SetFailure(request, L"The transaction is already connected.");
             return request->errorCode;
         }

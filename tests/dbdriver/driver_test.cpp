@@ -114,7 +114,8 @@ TEST_F(Driver, ConnectsOnlyInsideTheApplicationServer)
     EXPECT_EQ(Run(req::Connect), error::Failed);
     EXPECT_STREQ(m_request->messageText, L"QVJ - Not in Corvex. Cannot Connect.");
     EXPECT_EQ(m_request->clientConnection, nullptr);
-    EXPECT_EQ(m_request->connection, nullptr);
+    ASSERT_NE(m_request->connection, nullptr); // the parameters were read
+    EXPECT_EQ(m_request->outcomeCode, outcome::Error);
 
     // The same transaction connects once it is inside.
     shr_SetHostMode(host_mode::ApplicationServer);
