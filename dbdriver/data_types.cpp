@@ -9,6 +9,7 @@
 #include "kz/shared/memory.h"
 #include "support/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -18,13 +19,13 @@ using namespace db;
 
 namespace {
 
-// The rows the server knows: all of them without a connection record.
+// The rows the server knows: all of them without a connection record, none before its release was read.
 int ValidRows(const tagDBRequest* request)
 {
     const int all = static_cast<int>(std::size(kDataTypeTable));
-    if (!request->connection || request->connection->typeCount <= 0)
+    if (!request->connection)
         return all;
-    return request->connection->typeCount < all ? request->connection->typeCount : all;
+    return std::clamp(request->connection->typeCount, 0, all);
 }
 
 const DataTypeRow* RowOf(const tagDBRequest* request, int code)

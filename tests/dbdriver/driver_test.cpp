@@ -116,6 +116,10 @@ TEST_F(Driver, ConnectsOnlyInsideTheApplicationServer)
     EXPECT_EQ(m_request->clientConnection, nullptr);
     ASSERT_NE(m_request->connection, nullptr); // the parameters were read
     EXPECT_EQ(m_request->outcomeCode, outcome::Error);
+    // No release was read: the record knows no types yet.
+    m_request->argument = 37;
+    Run(req::TypeFromNative);
+    EXPECT_EQ(m_request->result, 0);
 
     // The same transaction connects once it is inside.
     shr_SetHostMode(host_mode::ApplicationServer);
@@ -126,6 +130,10 @@ TEST_F(Driver, ConnectsOnlyInsideTheApplicationServer)
     EXPECT_STREQ(m_request->userName, L"kz");
     EXPECT_EQ(Run(req::Disconnect), 0);
     EXPECT_EQ(m_request->connection, nullptr);
+    // Without a record every row of the type table answers.
+    m_request->argument = 135;
+    Run(req::TypeFromNative);
+    EXPECT_EQ(m_request->result, type::UniChar);
 }
 
 TEST_F(Driver, RollbackTakesBackWhatTheTransactionDid)
@@ -493,6 +501,14 @@ TEST_F(Driver, TheTypeTableAnswersForTheServersRelease)
     m_request->argument = 37; // the timestamp row comes before varbinary
     Run(req::TypeFromNative);
     EXPECT_EQ(m_request->result, type::Timestamp);
+    // The rows a server of an older release knows, and all of them without a connection record.
+    m_request->connection->typeCount = type_rows::Release12;
+    m_request->argument = 135;
+    Run(req::TypeFromNative);
+    EXPECT_EQ(m_request->result, 0);
+    m_request->connection->typeCount = type_rows::Release15;
+    Run(req::TypeFromNative);
+    EXPECT_EQ(m_request->result, type::UniChar);
 
     ASSERT_EQ(Run(req::DataTypes), 0);
     auto* list = reinterpret_cast<ItemList*>(m_request->result);
