@@ -8,6 +8,7 @@
 #include "kz/shell/context.h"
 #include "painters/designobjects/ravelin_rules.h"
 #include "painters/surface/surface_context.h"
+#include "support/handles.h"
 #include "support/ravelin_text.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -632,6 +633,7 @@ void CDS_RVColumn::FillDropDownColumns()
 
     int count = 0;
     const wchar_t** libraries = m_pSession ? vm_LibListGet(m_pSession, &count) : nullptr;
+    const ScopeExit freeList([&] { vm_MemFree(m_pSession, libraries); });
     const std::wstring objectName = m_rows.Text(kDropName).value_or(L"");
     RavelinObject* object = rve_ObjectLoad(libraries, count, objectName.c_str());
     if (!object)

@@ -58,8 +58,9 @@ constexpr ControlClass kRavelinClass{
     .rebuild = Rebuild::Never,
 };
 
-// The rows a control shows at design time, so that its detail band can be seen.
+// The rows a control shows at design time, so that its detail band can be seen; a form shows more of them.
 constexpr int kDesignRows = 2;
+constexpr int kFormDesignRows = 15;
 
 // The kinds of the inner objects, by the word that their statement begins with.
 struct InnerStatement {
@@ -98,9 +99,26 @@ void CDS_Ravelin::ForgetInnerObjects()
     }
 }
 
-// A click that does not select the control picks the object inside it, as long as nothing is being placed.
+// A click that does not select the control picks the object inside it, as long as nothing is being placed. The
+// control never activates itself, takes no focus and runs no timer at design time; it scrolls, and repaints once
+// after a sideways scroll.
 LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    switch (message) {
+    case WM_MOUSEACTIVATE: return DefWindowProcW(Window(), message, wParam, lParam);
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_TIMER: return 0;
+    case WM_HSCROLL: {
+        SendMessageW(Window(), WM_SETREDRAW, FALSE, 0);
+        const LRESULT result = KZWnd::WindowProc(message, wParam, lParam);
+        SendMessageW(Window(), WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(Window(), nullptr, TRUE);
+        return result;
+    }
+    case WM_VSCROLL: return KZWnd::WindowProc(message, wParam, lParam);
+    default: break;
+    }
     const SurfaceContext& surface = Surface();
     const bool picking =
         message == WM_LBUTTONDOWN && surface.selection.Single() == this && surface.tools.current == cmd::ToolSelect;
@@ -273,7 +291,8 @@ bool CDS_Ravelin::RestoreObjectSource(const std::wstring& source)
 
 void CDS_Ravelin::PrepareForDesign(HWND control) const
 {
-    for (int row = 1; row <= kDesignRows; ++row)
+    const int rows = Surface().painterKind == PainterKind::Form ? kFormDesignRows : kDesignRows;
+    for (int row = 1; row <= rows; ++row)
         SendMessageW(control, rvm::InsertRow, 0, row);
     SendMessageW(control, rvm::DesignTime, 0, 0);
     if (m_pRecord->transparency > 0)

@@ -31,14 +31,16 @@ class RavelinColumns : public PainterTest {
 protected:
     // The d_staff object in the sample library, and a window whose control shows it.
     static void WriteStaffWindow(const std::wstring& window, const std::wstring& source = kStaff,
-                                 const std::wstring& name = L"d_staff");
+                                 const std::wstring& name = L"d_staff",
+                                 const std::wstring& size = L"integer width = 1300\ninteger height = 500");
     // Gives the salary column the format "#,##0.00", typed into the row above its sample.
     void FormatSalary(const PainterDriver& painter);
     // Makes the active column a check box whose value for on is "Y", chosen from the style types' list.
     void MakeActiveACheckBox(const PainterDriver& painter, const wchar_t* screenshot = nullptr);
 };
 
-void RavelinColumns::WriteStaffWindow(const std::wstring& window, const std::wstring& source, const std::wstring& name)
+void RavelinColumns::WriteStaffWindow(const std::wstring& window, const std::wstring& source, const std::wstring& name,
+                                      const std::wstring& size)
 {
     RavelinObject* object = rve_ObjectCreate(source.c_str(), nullptr, 0);
     ASSERT_TRUE(object);
@@ -46,8 +48,7 @@ void RavelinColumns::WriteStaffWindow(const std::wstring& window, const std::wst
     rve_ObjectDestroy(object);
     std::wstring text = ReplaceAll(WindowSource(window), L"commandbutton", L"ravelin");
     text = ReplaceAll(text, L"string text = \"Push\"\n", L"string dataobject = \"" + name + L"\"\n");
-    text =
-        ReplaceAll(text, L"integer width = 400\ninteger height = 112", L"integer width = 1300\ninteger height = 500");
+    text = ReplaceAll(text, L"integer width = 400\ninteger height = 112", size);
     s_workspace->Write(window + L".srw", text);
 }
 
@@ -221,6 +222,25 @@ TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
     EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
     EXPECT_EQ(painter.Property(L"X"), L"120");
     SaveScreenshot(L"ravelin-placed-control-column");
+}
+
+// At design time the control scrolls sideways as it does running, and the rows of its object scroll up and down.
+TEST_F(RavelinColumns, TheControlScrollsAtDesignTime)
+{
+    WriteStaffWindow(L"w_staff_scroll", kStaff, L"d_staff",
+                     L"integer width = 100\ninteger height = 60\nboolean hscrollbar = true\nboolean vscrollbar = true");
+    const PainterDriver painter = OpenWindow(L"w_staff_scroll");
+    const Control grid = painter.Sheet().OfClass(kRavelinControlClass);
+    ASSERT_TRUE(GetWindowLongW(grid, GWL_STYLE) & WS_HSCROLL);
+    // A window's control shows two empty rows at design time.
+    EXPECT_EQ(SendMessageW(grid, rvm::GetRowCount, 0, 0), 2);
+    for (const int bar : {SB_HORZ, SB_VERT}) {
+        const UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+        SendMessageW(grid, message, SB_LINEDOWN, 0);
+        EXPECT_GT(GetScrollPos(grid, bar), 0) << bar;
+        SendMessageW(grid, message, SB_TOP, 0);
+        EXPECT_EQ(GetScrollPos(grid, bar), 0) << bar;
+    }
 }
 
 // A grid's computed field stands among its columns, where a click picks it; its cells are as tall as the rows.
