@@ -136,6 +136,93 @@ TEST_F(Driver, ConnectsOnlyInsideTheApplicationServer)
     EXPECT_EQ(m_request->result, type::UniChar);
 }
 
+// The database parameters as the connection record keeps them; a connect refused outside the application server
+// reads them without connecting.
+TEST_F(Driver, TheDatabaseParametersFillTheConnectionRecord)
+{
+    struct Case {
+        const wchar_t* parameters;
+        void (*check)(const tagDBConnection& record);
+    };
+    const Case cases[] = {
+        {L"",
+         [](const tagDBConnection& r) {
+             EXPECT_EQ(r.release, release::R11);
+             EXPECT_EQ(r.getConnectionOption, cache_option::Force);
+             EXPECT_EQ(r.releaseConnectionOption, cache_option::Unused);
+             EXPECT_STREQ(r.catalogOwner, L"dbo");
+             EXPECT_EQ(r.dbTextLimit, 0);
+         }},
+        {L"Release='12.5.1'", [](const tagDBConnection& r) { EXPECT_EQ(r.release, release::R12_5_1); }},
+        {L"Release='12.5.2'", [](const tagDBConnection& r) { EXPECT_EQ(r.release, release::R11); }},
+        {L"Release='10.x'", [](const tagDBConnection& r) { EXPECT_EQ(r.release, release::R10); }},
+        {L"DBTextLimit=50000", [](const tagDBConnection& r) { EXPECT_EQ(r.dbTextLimit, 32768); }},
+        {L"UTF8=1,CharSet='cp850'", [](const tagDBConnection& r) { EXPECT_STREQ(r.charSet, L"UTF8"); }},
+        {L"CharSet='utf8'", [](const tagDBConnection& r) { EXPECT_EQ(r.utf8, 1); }},
+        {L"OJSyntax='kz'", [](const tagDBConnection& r) { EXPECT_EQ(r.ojSyntaxNative, 1); }},
+        {L"OJSyntax='ANSI'", [](const tagDBConnection& r) { EXPECT_EQ(r.ojSyntaxNative, 0); }},
+        {L"GetConnectionOption='OCZ_CM_FORCE',ReleaseConnectionOption='ocz_cm_drop'",
+         [](const tagDBConnection& r) {
+             EXPECT_EQ(r.getConnectionOption, cache_option::Force);
+             EXPECT_EQ(r.releaseConnectionOption, cache_option::Drop);
+         }},
+        {L"GetConnectionOption='OCZ_CM_NOWAIT'",
+         [](const tagDBConnection& r) { EXPECT_EQ(r.getConnectionOption, cache_option::NoWait); }},
+        {L"TableCriteria='t%, dbo,\"x\",rest,more'",
+         [](const tagDBConnection& r) {
+             EXPECT_EQ(r.tableCriteriaGiven, 1);
+             EXPECT_STREQ(r.tcTableName, L"t%");
+             EXPECT_STREQ(r.tcOwner, L"dbo");
+             EXPECT_STREQ(r.tcThird, L"\"x\"");
+             EXPECT_STREQ(r.tcRest, L"rest,more");
+         }},
+        {L"KZCatalogOwner='an_owner_name_longer_than_thirty_characters'",
+         [](const tagDBConnection& r) { EXPECT_STREQ(r.catalogOwner, L"an_owner_name_longer_than_thir"); }},
+    };
+    shr_SetHostMode(host_mode::OutsideCaller);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.parameters));
+        shr_DbSetText(m_request, &m_request->dbParmText, c.parameters);
+        EXPECT_EQ(Run(req::Connect), error::Failed);
+        ASSERT_NE(m_request->connection, nullptr);
+        c.check(*m_request->connection);
+        Run(req::TextLimit);
+        EXPECT_EQ(m_request->result, 32768); // 0 and more than 32768 alike
+        ASSERT_EQ(Run(req::Disconnect), 0);
+    }
+
+    // Connected: a qualified name in quotes while identifiers are delimited, a lock text the Part does not know
+    // runs the use statement alone, and the login "sa" is the owner "dbo" without asking the server.
+    shr_SetHostMode(host_mode::ApplicationServer);
+    shr_DbSetText(m_request, &m_request->dbParmText, L"DelimitIdentifier=1");
+    Connect();
+    wchar_t quoted[kStatementBufferLength] = L"";
+    shr_DbSetText(m_request, &m_request->statementText, L"dbo.t1");
+    m_request->data = reinterpret_cast<intptr_t>(quoted);
+    Run(req::QuoteQualifiedName);
+    EXPECT_STREQ(quoted, L"\"dbo\".\"t1\"");
+    const auto isolation = [this] {
+        m_request->data = reinterpret_cast<intptr_t>(L"select current_setting('default_transaction_isolation')");
+        EXPECT_EQ(Run(req::TextResult), 0) << m_request->messageText;
+        return std::wstring(m_request->result ? reinterpret_cast<const wchar_t*>(m_request->result) : L"");
+    };
+    shr_DbSetText(m_request, &m_request->databaseName, L"kzqvj_tests");
+    shr_DbSetText(m_request, &m_request->lockText, L"3");
+    ASSERT_EQ(Run(req::UseDatabase), 0) << m_request->messageText;
+    EXPECT_EQ(isolation(), L"serializable");
+    shr_DbSetText(m_request, &m_request->lockText, L"2");
+    ASSERT_EQ(Run(req::UseDatabase), 0) << m_request->messageText;
+    EXPECT_EQ(isolation(), L"serializable");
+    shr_DbSetText(m_request, &m_request->lockText, L"1");
+    ASSERT_EQ(Run(req::UseDatabase), 0) << m_request->messageText;
+    EXPECT_EQ(isolation(), L"read committed");
+    shr_DbSetText(m_request, &m_request->logId, L"SA");
+    ASSERT_EQ(Run(req::CurrentUser), 0);
+    EXPECT_STREQ(m_request->userName, L"dbo");
+    shr_DbSetText(m_request, &m_request->logId, nullptr);
+    shr_DbSetText(m_request, &m_request->databaseName, nullptr);
+}
+
 TEST_F(Driver, RollbackTakesBackWhatTheTransactionDid)
 {
     Connect();
