@@ -223,6 +223,57 @@ TEST_F(Driver, TheDatabaseParametersFillTheConnectionRecord)
     shr_DbSetText(m_request, &m_request->databaseName, nullptr);
 }
 
+// The handlers queue what the client library reports; the statement that caused it takes its worst message as its
+// error, leaves informational ones aside and takes a procedure's print as its message text.
+TEST_F(Driver, TheWorstQueuedMessageBecomesTheStatementsError)
+{
+    Connect();
+    HMODULE driver = GetModuleHandleW(L"kzqvj170.dll");
+    ASSERT_NE(driver, nullptr);
+    const auto server = reinterpret_cast<cl::RetCode(WINAPI*)(cl::Context*, cl::Connection*, cl::ServerMessage*)>(
+        GetProcAddress(driver, "Qvc0_ServerHandler"));
+    const auto client = reinterpret_cast<cl::RetCode(WINAPI*)(cl::Context*, cl::Connection*, cl::ClientMessage*)>(
+        GetProcAddress(driver, "Qvc0_ClientHandler"));
+    ASSERT_TRUE(server && client);
+    auto* connection = static_cast<cl::Connection*>(m_request->clientConnection);
+    const auto queue = [&](int32_t number, int32_t severity, const wchar_t* text, const wchar_t* procedure = L"") {
+        cl::ServerMessage message{};
+        message.number = number;
+        message.severity = severity;
+        CopyText(message.text, text);
+        message.textLength = static_cast<int32_t>(wcslen(text));
+        CopyText(message.procedure, procedure);
+        message.procedureLength = static_cast<int32_t>(wcslen(procedure));
+        message.line = 3;
+        EXPECT_EQ(server(nullptr, connection, &message), cl::rc::Succeed);
+    };
+    const auto run = [&] { return Exec(L"set nocount on"); };
+
+    queue(20001, 14, L"fourteen");
+    queue(20002, 16, L"sixteen\n");
+    EXPECT_EQ(run(), 20002);
+    EXPECT_STREQ(m_request->messageText, L"sixteen");
+    EXPECT_EQ(run(), 0) << m_request->messageText; // the 14 went with it
+
+    queue(5701, 10, L"Changed database context.");
+    EXPECT_EQ(run(), 0);
+    EXPECT_STREQ(m_request->messageText, L"");
+
+    queue(0, 10, L"counted", L"p_count");
+    EXPECT_EQ(run(), 0);
+    EXPECT_STREQ(m_request->messageText, L"p_count  Line 3.  counted");
+
+    // Another connection's message is not this statement's.
+    cl::ClientMessage other{};
+    other.number = 0x0132;
+    other.severity = 16;
+    CopyText(other.text, L"elsewhere");
+    other.textLength = 9;
+    int elsewhere = 0;
+    EXPECT_EQ(client(nullptr, reinterpret_cast<cl::Connection*>(&elsewhere), &other), cl::rc::Succeed);
+    EXPECT_EQ(run(), 0) << m_request->messageText;
+}
+
 TEST_F(Driver, RollbackTakesBackWhatTheTransactionDid)
 {
     Connect();
