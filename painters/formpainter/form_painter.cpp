@@ -625,14 +625,12 @@ void CKZWS_FormPainter::OpenKeptEntry()
 
 void CKZWS_FormPainter::NewFromStyle()
 {
-    size_t style = 0;
-    int dataSource = m_defaultDataSource;
-    if (RunNewFormDialog(*this, style, dataSource) != IDOK) {
+    if (RunNewFormDialog(*this) != IDOK) {
         windows.CloseSheet(1);
         return;
     }
-    const FormStyle chosen = Styles()[style];
-    m_chosenDataSource = dataSource;
+    const FormStyle chosen = Styles()[std::min(m_chosenStyle, Styles().size() - 1)];
+    m_chosenDataSource = m_defaultDataSource;
     ShowObject(CreationMode::Copy, {0, chosen.window.c_str(), chosen.library.c_str()});
     if (!document.Main())
         return;

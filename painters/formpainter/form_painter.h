@@ -5,6 +5,7 @@
 #pragma once
 
 #include "painters/formpainter/form_text.h"
+#include "painters/formpainter/object_edits.h"
 #include "painters/framework/shared_painter.h"
 
 #include <map>
@@ -61,12 +62,17 @@ public:
     const std::vector<FormStyle>& Styles();
     int DefaultDataSource() const { return m_defaultDataSource; }
     void StoreDataSource(int dataSource);
+    // The style chosen last in the New Form dialog, by its place in Styles().
+    void ChooseStyle(size_t style) { m_chosenStyle = style; }
+    size_t ChosenStyle() const { return m_chosenStyle; }
     HICON StyleIcon(size_t index) const;
     HICON DataSourceIcon(int dataSource) const;
 
     // The form record of a design object, or null when it is no form control.
     FormRecord* RecordOf(const CDS_Object* object);
     CDS_Object* CurrentFormControl() const { return m_current; }
+    // A form control becomes the one that the form's commands work on.
+    void SetCurrentFormControl(CDS_Object& control) { m_current = &control; }
 
     // Generates the content of a form control from a SELECT (SQL or KZSELECT text) and its retrieval arguments,
     // those that the text carries when none are given; a nested one gets the data definitions without objects that
@@ -98,15 +104,35 @@ public:
     // Brings the picked object in front of the others of its control, or sends it behind them. False when none is
     // picked, so that the selection is moved.
     bool ReorderInnerObject(bool toFront);
+    void Reorder(CDS_RVObject& inner, bool toFront);
+    // The colours that the object shows, and new ones for it (on a grid for every object of its kind, and for the
+    // band behind them).
+    form::ObjectColors ColorsOf(const CDS_RVObject& inner);
+    bool SetColors(CDS_RVObject& inner, const form::ObjectColors& colors);
+    // On a grid every object of the kind gets the border.
+    void SetBorder(CDS_RVObject& inner, int border);
+    // Destroys an object inside a form control; a grid's column takes its heading (the text at its x) with it.
+    void DeleteInside(CDS_RVObject& inner);
+    // The object, when it lies inside a form control that has content; else null.
+    CDS_RVObject* FormObject(CDS_Object* object);
+    // Applied with the control's redraw off and painted once afterwards; marks the form changed; one undo step.
+    // False when the control refuses it.
+    bool ApplyToInner(CDS_RVObject& inner, const std::wstring& statement);
+    // On a grid, every object of the kind of the one given, else that object alone.
+    std::vector<std::wstring> ReachedBy(const CDS_RVObject& inner);
+    void ShowFormControlMenu();
     // The style bar shows the font and colours of the object picked inside a form control.
     void ShowInnerStyle();
     // Turns a yes-or-no criteria setting of the picked column over ("criteria.required", "criteria.override_edit").
     void ToggleCriteria(const wchar_t* setting);
+    void ToggleCriteria(CDS_RVObject& column, const wchar_t* setting);
     // Whether that setting of the picked column is on; empty while no column is picked.
     std::optional<bool> CriteriaSetting(const wchar_t* setting);
     // The columns of a freeform control that have a place in the tab order are numbered again by tens, in their
     // order, when the tab order is set.
     void RenumberColumnTabOrder();
+    // The tab values of the columns of every freeform control are written into its object as one statement.
+    void WriteColumnTabOrder();
     // Takes over what the engine says of the form controls' objects: one changed on its own, through the
     // properties view or the control's own dialogs, marks the form changed.
     void SyncModified();
@@ -143,7 +169,6 @@ private:
     void AttachFormControls();
     // A form of a plain grid fills the painter, less room for the scroll bars.
     void FitWindowToPainter();
-    void ShowFormControlMenu();
     void FollowWindow();
     // A freeform control's record is as high as the control, and never lower than what it shows.
     void FitDetailBand(const CDS_Object& control, FormRecord& record);
@@ -182,7 +207,6 @@ private:
     bool PutSource(HWND window, const std::wstring& source);
     CDS_RVObject* PickedInnerObject();
     std::wstring NewObjectFont(const std::wstring& object) const;
-    bool ApplyToInner(CDS_RVObject& inner, const std::wstring& statement);
     void WarnUnlessUpdatable(HWND control);
     std::wstring StyleSpecFor(const CDS_Object& control, int kind) const;
     void WriteOpenScript();
@@ -247,8 +271,8 @@ INT_PTR RunBandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, con
 // Asks whether the master (IDYES) or the detail (IDNO) is meant; IDCANCEL when neither.
 INT_PTR RunDataSourceChoice(CKZWS_FormPainter& painter);
 
-// Runs the New Form dialog; IDOK when a style and a data source were chosen.
-INT_PTR RunNewFormDialog(CKZWS_FormPainter& painter, size_t& style, int& dataSource);
+// Runs the New Form dialog; IDOK when a style and a data source were chosen, which the painter then holds.
+INT_PTR RunNewFormDialog(CKZWS_FormPainter& painter);
 
 // The library of the standard styles, beside the product.
 std::wstring StandardStyleLibrary();

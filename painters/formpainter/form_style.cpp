@@ -9,6 +9,7 @@
 #include "painters/designobjects/ravelin_inner.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/form_text.h"
+#include "painters/formpainter/object_edits.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/style_tools.h"
 #include "painters/surface/surface_resources.h"
@@ -60,23 +61,22 @@ bool IsFilled(InnerKind kind)
     return kind == InnerKind::Oval || kind == InnerKind::Rectangle || kind == InnerKind::RoundRectangle;
 }
 
-struct InnerColors {
-    DWORD text;
-    DWORD back;
-};
-
-std::wstring ColorStatement(const std::wstring& name, InnerKind kind, InnerColors colors)
+std::wstring Joined(const std::vector<std::wstring>& statements)
 {
-    const auto value = [](DWORD color) { return color & kTransparent ? kTransparentValue : color; };
-    if (IsTextLike(kind))
-        return Format(L"%s.color='%lu' %s.background.mode='%lu' %s.background.color='%lu' ", name.c_str(), colors.text,
-                      name.c_str(), colors.back & kTransparent ? 1UL : 0UL, name.c_str(), value(colors.back));
-    if (kind == InnerKind::Line)
-        return Format(L"%s.pen.color='%lu' ", name.c_str(), colors.text);
-    if (IsFilled(kind))
-        return Format(L"%s.pen.color='%lu' %s.brush.color='%lu' %s.background.color='%lu' ", name.c_str(), colors.text,
-                      name.c_str(), value(colors.back), name.c_str(), value(colors.back));
-    return {};
+    std::wstring joined;
+    for (const std::wstring& statement : statements) {
+        if (statement.empty())
+            continue;
+        if (!joined.empty())
+            joined += L'\t';
+        joined += statement;
+    }
+    return joined;
+}
+
+int KindNumber(const CDS_RVObject& inner)
+{
+    return static_cast<int>(inner.m_innerKind);
 }
 
 // The names that a change to the picked object reaches: on a grid every object of its kind, else the object alone.
@@ -93,16 +93,27 @@ std::vector<std::wstring> Reached(HWND control, const CDS_RVObject& picked, bool
     return names;
 }
 
+// The colours that the object shows now. A line and a filled shape keep theirs in their pen and brush.
+form::ObjectColors ColorsOn(HWND control, const CDS_RVObject& inner)
+{
+    const std::wstring& name = inner.m_szName;
+    form::ObjectColors colors;
+    colors.text = ColorOn(control, name + L".color", GetSysColor(COLOR_WINDOWTEXT));
+    colors.back = ColorOn(control, name + L".background.color", kTransparentValue);
+    colors.pen = ColorOn(control, name + L".pen.color", GetSysColor(COLOR_WINDOWTEXT));
+    colors.brush = ColorOn(control, name + L".brush.color", GetSysColor(COLOR_WINDOW));
+    const std::wstring hatch = RavelinValue(control, name + L".brush.hatch");
+    colors.hatch = hatch.empty() ? form::kSolidHatch : _wtoi(hatch.c_str());
+    return colors;
+}
+
 } // namespace
 
 CDS_RVObject* CKZWS_FormPainter::PickedInnerObject()
 {
-    auto* inner = dynamic_cast<CDS_RVObject*>(selection.Inner());
-    const FormRecord* record = inner && inner->m_pParent ? RecordOf(inner->m_pParent) : nullptr;
-    return record && record->hasContent && inner->m_pParent->ControlWindow() ? inner : nullptr;
+    return FormObject(selection.Inner());
 }
 
-// Applied with the control's redraw off and painted once afterwards; one undo step.
 bool CKZWS_FormPainter::ApplyToInner(CDS_RVObject& inner, const std::wstring& statement)
 {
     CDS_Object& control = *inner.m_pParent;
@@ -123,73 +134,63 @@ bool CKZWS_FormPainter::ApplyToInner(CDS_RVObject& inner, const std::wstring& st
     return true;
 }
 
+CDS_RVObject* CKZWS_FormPainter::FormObject(CDS_Object* object)
+{
+    auto* inner = dynamic_cast<CDS_RVObject*>(object);
+    const FormRecord* record = inner && inner->m_pParent ? RecordOf(inner->m_pParent) : nullptr;
+    return record && record->hasContent && inner->m_pParent->ControlWindow() ? inner : nullptr;
+}
+
+std::vector<std::wstring> CKZWS_FormPainter::ReachedBy(const CDS_RVObject& inner)
+{
+    const bool grid = (RecordOf(inner.m_pParent)->kind & form::kind::Grid) != 0;
+    return Reached(inner.m_pParent->ControlWindow(), inner, grid);
+}
+
+form::ObjectColors CKZWS_FormPainter::ColorsOf(const CDS_RVObject& inner)
+{
+    return ColorsOn(inner.m_pParent->ControlWindow(), inner);
+}
+
+bool CKZWS_FormPainter::SetColors(CDS_RVObject& inner, const form::ObjectColors& colors)
+{
+    std::vector<std::wstring> statements;
+    for (const std::wstring& reached : ReachedBy(inner))
+        statements.push_back(form::ColorStatement(reached, KindNumber(inner), colors));
+    if ((RecordOf(inner.m_pParent)->kind & form::kind::Grid) && IsTextLike(inner.m_innerKind))
+        statements.push_back(form::GridBandColorStatement(KindNumber(inner), colors.back));
+    if (!ApplyToInner(inner, Joined(statements)))
+        return false;
+    // Inside the control the record keeps the text colour where a window keeps its background.
+    if (inner.m_pRecord && IsTextLike(inner.m_innerKind)) {
+        inner.m_pRecord->backColor = colors.text;
+        inner.m_pRecord->textColor = colors.back;
+    }
+    return true;
+}
+
 bool CKZWS_FormPainter::ColorInnerObject(DWORD color, bool textColor)
 {
     CDS_RVObject* inner = PickedInnerObject();
     if (!inner)
         return false;
-    const HWND window = inner->m_pParent->ControlWindow();
-    const std::wstring& name = inner->m_szName;
-    const bool line = inner->m_innerKind == InnerKind::Line;
-    const bool filled = IsFilled(inner->m_innerKind);
-    // The colour not chosen stays as the object has it.
-    InnerColors colors{
-        ColorOn(window, name + (line || filled ? L".pen.color" : L".color"), GetSysColor(COLOR_WINDOWTEXT)),
-        ColorOn(window, name + (filled ? L".brush.color" : L".background.color"), kTransparentValue)};
-    (textColor ? colors.text : colors.back) = color;
-    const bool grid = (RecordOf(inner->m_pParent)->kind & form::kind::Grid) != 0;
-    std::wstring statement;
-    for (const std::wstring& reached : Reached(window, *inner, grid))
-        statement += ColorStatement(reached, inner->m_innerKind, colors);
-    if (grid && !(colors.back & kTransparent) && IsTextLike(inner->m_innerKind)) {
-        const bool heading = inner->m_innerKind == InnerKind::StaticText;
-        statement += Format(heading ? L"ravelin.header.color='%lu' " : L"ravelin.detail.color='%lu' ", colors.back);
-        if (!heading)
-            statement += Format(L"ravelin.color=%lu ", colors.back);
-    }
-    if (!ApplyToInner(*inner, statement))
-        return true;
-    // Inside the control the record keeps the text colour where a window keeps its background.
-    if (inner->m_pRecord) {
-        inner->m_pRecord->backColor = colors.text;
-        inner->m_pRecord->textColor = colors.back;
-    }
+    // The colour not chosen stays as the object has it; a line and a shape are coloured by their pen and brush.
+    form::ObjectColors colors = ColorsOf(*inner);
+    if (IsTextLike(inner->m_innerKind))
+        (textColor ? colors.text : colors.back) = color;
+    else
+        (textColor ? colors.pen : colors.brush) = color;
+    SetColors(*inner, colors);
     return true;
 }
-
-namespace {
-
-// The style bar gives the size in points; the engine takes a font's height in pixels.
-LOGFONTW InPixels(const LOGFONTW& chosen)
-{
-    LOGFONTW font = chosen;
-    if (font.lfHeight < 0) {
-        const HDC screen = GetDC(nullptr);
-        font.lfHeight = -MulDiv(-font.lfHeight, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
-    }
-    return font;
-}
-
-std::wstring FontStatement(const std::wstring& object, const LOGFONTW& font)
-{
-    const wchar_t* name = object.c_str();
-    return Format(L"%s.font.face='%s' %s.font.charset='%i' %s.font.height='%i' %s.font.italic='%i' %s.font.family='%i' "
-                  L"%s.font.pitch='%i' %s.font.weight='%i' %s.font.underline='%i' %s.font.strikethrough='%i'",
-                  name, form::QuoteForModify(font.lfFaceName).c_str(), name, font.lfCharSet, name, font.lfHeight, name,
-                  font.lfItalic ? 1 : 0, name, font.lfPitchAndFamily & 0xF0, name, font.lfPitchAndFamily & 0x0F, name,
-                  font.lfWeight, name, font.lfUnderline ? 1 : 0, name, font.lfStrikeOut ? 1 : 0);
-}
-
-} // namespace
 
 bool CKZWS_FormPainter::FontInnerObject(const LOGFONTW& chosen)
 {
     CDS_RVObject* inner = PickedInnerObject();
     if (!inner || !IsTextLike(inner->m_innerKind))
         return false;
-    const LOGFONTW font = InPixels(chosen);
-    if (ApplyToInner(*inner, FontStatement(inner->m_szName, font)) && inner->m_pRecord)
+    const LOGFONTW font = form::FontInPixels(chosen);
+    if (ApplyToInner(*inner, form::FontStatement(inner->m_szName, font)) && inner->m_pRecord)
         inner->m_pRecord->font = font;
     return true;
 }
@@ -199,7 +200,7 @@ std::wstring CKZWS_FormPainter::NewObjectFont(const std::wstring& object) const
 {
     LOGFONTW font{};
     KZ_ToolBarGetFont(context, windows.painter, &font);
-    return font.lfFaceName[0] ? L" " + FontStatement(object, InPixels(font)) : L"";
+    return font.lfFaceName[0] ? L" " + form::FontStatement(object, form::FontInPixels(font)) : L"";
 }
 
 bool CKZWS_FormPainter::BorderInnerObject(CommandId command)
@@ -208,13 +209,7 @@ bool CKZWS_FormPainter::BorderInnerObject(CommandId command)
     const auto* found = std::ranges::find(kBorders, command);
     if (!inner || found == std::end(kBorders))
         return false;
-    const auto border = static_cast<int>(found - std::begin(kBorders));
-    const HWND window = inner->m_pParent->ControlWindow();
-    const bool grid = (RecordOf(inner->m_pParent)->kind & form::kind::Grid) != 0;
-    std::wstring statement;
-    for (const std::wstring& reached : Reached(window, *inner, grid))
-        statement += Format(L"%s.border='%i' ", reached.c_str(), border);
-    ApplyToInner(*inner, statement);
+    SetBorder(*inner, static_cast<int>(found - std::begin(kBorders)));
     return true;
 }
 
@@ -223,6 +218,22 @@ bool CKZWS_FormPainter::ReorderInnerObject(bool toFront)
     CDS_RVObject* inner = PickedInnerObject();
     if (!inner)
         return false;
+    Reorder(*inner, toFront);
+    return true;
+}
+
+void CKZWS_FormPainter::SetBorder(CDS_RVObject& inner, int border)
+{
+    std::vector<std::wstring> statements;
+    for (const std::wstring& reached : ReachedBy(inner))
+        statements.push_back(form::BorderStatement(reached, border));
+    if (ApplyToInner(inner, Joined(statements)) && inner.m_pRecord)
+        inner.m_pRecord->borderStyle = border;
+}
+
+void CKZWS_FormPainter::Reorder(CDS_RVObject& picked, bool toFront)
+{
+    CDS_RVObject* inner = &picked;
     const HWND window = inner->m_pParent->ControlWindow();
     // The engine draws its objects in the order of its source; one given again goes to its end.
     const auto again = [&](const std::wstring& name) {
@@ -238,7 +249,6 @@ bool CKZWS_FormPainter::ReorderInnerObject(bool toFront)
         }
     }
     ApplyToInner(*inner, statement);
-    return true;
 }
 
 namespace {
@@ -392,12 +402,13 @@ void CKZWS_FormPainter::RenumberColumnTabOrder()
                 stops.emplace_back(value, name);
         }
         std::ranges::stable_sort(stops, {}, &std::pair<int, std::wstring>::first);
-        std::wstring statement;
+        std::vector<form::TabStop> renumbered;
         for (size_t index = 0; index < stops.size(); ++index) {
             const int value = static_cast<int>(index + 1) * 10;
             if (stops[index].first != value)
-                statement += Format(L"%s.tabsequence=%i ", stops[index].second.c_str(), value);
+                renumbered.push_back({stops[index].second, value});
         }
+        const std::wstring statement = form::TabOrderStatement(renumbered);
         // The numbers typed in the mode and the renumbering are one step.
         const auto found = begun.find(object);
         const std::wstring before = found != begun.end() ? found->second : SourceOf(window);
@@ -408,6 +419,20 @@ void CKZWS_FormPainter::RenumberColumnTabOrder()
         CDS_Object& control = *const_cast<CDS_Object*>(object);
         MarkModified(control);
         RecordEdit(control, before, kz::text::UndoPropertyChange);
+    }
+}
+
+void CKZWS_FormPainter::WriteColumnTabOrder()
+{
+    for (const auto& [object, record] : m_records) {
+        const HWND window = object->ControlWindow();
+        if (!(record.kind & form::kind::Freeform) || !record.hasContent || !window)
+            continue;
+        std::vector<form::TabStop> stops;
+        for (const std::wstring& name : ColumnsOn(window))
+            stops.push_back({name, _wtoi(RavelinValue(window, name + L".tabsequence").c_str())});
+        if (!stops.empty() && ApplyModify(window, form::TabOrderStatement(stops)))
+            MarkModified(*const_cast<CDS_Object*>(object));
     }
 }
 
@@ -425,8 +450,13 @@ void CKZWS_FormPainter::ToggleCriteria(const wchar_t* setting)
     const std::optional<bool> on = CriteriaSetting(setting);
     if (!on)
         return;
-    CDS_RVObject& inner = *PickedInnerObject();
-    ApplyToInner(inner, inner.m_szName + L"." + setting + (*on ? L"=no" : L"=yes"));
+    ToggleCriteria(*PickedInnerObject(), setting);
+}
+
+void CKZWS_FormPainter::ToggleCriteria(CDS_RVObject& column, const wchar_t* setting)
+{
+    const std::wstring name = column.m_szName + L"." + setting;
+    ApplyToInner(column, form::ToggleStatement(name, RavelinValue(column.m_pParent->ControlWindow(), name)));
 }
 
 std::vector<std::wstring> CKZWS_FormPainter::InnerObjectNames(HWND control)
@@ -486,20 +516,19 @@ bool CKZWS_FormPainter::NudgeInside(POINT step, bool sizing)
         const int y2 = number(L".y2") + step.y;
         if (std::min({x1, y1, x2, y2}) < 0)
             return true;
-        statement = Format(L"%s.x1='%i' %s.x2='%i' %s.y1='%i' %s.y2='%i'", name.c_str(), x1, name.c_str(), x2,
-                           name.c_str(), y1, name.c_str(), y2);
+        statement = form::MoveStatement(name, form::object_kind::Line, {x1, y1}, {x2, y2});
     } else if (sizing) {
         const int width = number(L".width") + step.x;
         const int height = number(L".height") + step.y;
         if (width < 1 || height < 1)
             return true;
-        statement = Format(L"%s.width='%i' %s.height='%i'", name.c_str(), width, name.c_str(), height);
+        statement = Format(L"%s.width='%i'\t%s.height='%i'", name.c_str(), width, name.c_str(), height);
     } else {
         const int x = number(L".x") + step.x;
         const int y = number(L".y") + step.y;
         if (x < 0 || y < 0)
             return true;
-        statement = Format(L"%s.x='%i' %s.y='%i'", name.c_str(), x, name.c_str(), y);
+        statement = form::MoveStatement(name, KindNumber(*inner), {x, y}, {});
     }
     ApplyToInner(*inner, statement);
     return true;

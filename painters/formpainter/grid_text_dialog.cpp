@@ -75,31 +75,43 @@ void CKZWS_FormPainter::EditGridText()
     dialog.DoModal();
 }
 
-// The object picked inside a form control is destroyed there; a grid's column takes its heading with it. False when
-// nothing inside a form control is picked.
+// The object picked inside a form control is destroyed there. False when nothing inside a form control is picked.
 bool CKZWS_FormPainter::DeleteInnerObject()
 {
     auto* inner = dynamic_cast<CDS_RVObject*>(selection.Inner());
     CDS_Object* control = inner ? inner->m_pParent : nullptr;
-    const FormRecord* record = control ? RecordOf(control) : nullptr;
-    if (!record || !control->ControlWindow())
+    if (!control || !RecordOf(control) || !control->ControlWindow())
         return false;
-    const HWND window = control->ControlWindow();
-    std::wstring statement = L"destroy " + inner->m_szName;
-    const std::wstring heading = inner->m_szName + L"_t";
-    if (inner->m_innerKind == InnerKind::Column && (record->kind & kind::Grid)
-        && RavelinValue(window, heading + L".band") == L"header")
-        statement += L" destroy " + heading;
+    DeleteInside(*inner);
+    return true;
+}
+
+// A grid's column has its heading in the header band at the same x: the first text there goes with it.
+void CKZWS_FormPainter::DeleteInside(CDS_RVObject& inner)
+{
+    CDS_Object& control = *inner.m_pParent;
+    const HWND window = control.ControlWindow();
+    std::wstring statement = L"destroy " + inner.m_szName;
+    if (inner.m_innerKind == InnerKind::Column && (RecordOf(&control)->kind & kind::Grid)) {
+        const std::wstring x = RavelinValue(window, inner.m_szName + L".x");
+        for (const std::wstring& name : InnerObjectNames(window)) {
+            if (RavelinValue(window, name).starts_with(L"text(")
+                && _wtoi(RavelinValue(window, name + L".x").c_str()) == _wtoi(x.c_str())) {
+                statement = L"destroy " + name + L"\t" + statement;
+                break;
+            }
+        }
+    }
     const std::wstring before = SourceOf(window);
     const bool applied = ApplyModify(window, statement);
     InvalidateRect(window, nullptr, TRUE);
     if (!applied)
-        return true;
-    selection.ShowInner(nullptr);
-    MarkModified(*control);
-    RecordEdit(*control, before, kz::text::UndoControlDelete);
+        return;
+    if (selection.Inner() == &inner)
+        selection.ShowInner(nullptr);
+    MarkModified(control);
+    RecordEdit(control, before, kz::text::UndoControlDelete);
     KZWS_PainterSelectedObjects(*this);
-    return true;
 }
 
 } // namespace kz

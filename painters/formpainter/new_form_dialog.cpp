@@ -1,13 +1,17 @@
 // The New Form dialog: the data sources and the styles as drawn buttons, of which one of each is chosen.
 
 #include "kz/devservices/application.h"
+#include "kz/formpainter/dialogs.h"
+#include "kz/ravelin/object.h"
 #include "kz/runtime/session.h"
+#include "kz/shared/dialogs.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "painters/formpainter/draw_button.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/runtime_owners.h"
+#include "painters/surface/surface_context.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
@@ -60,15 +64,12 @@ void AddLibraryStyles(std::vector<FormStyle>& styles, const std::wstring& path)
     }
 }
 
+// Its choice goes to the painter.
 class NewFormDialog : public KZDialog {
 public:
-    NewFormDialog(CKZWS_FormPainter& painter, size_t& style, int& dataSource)
-        : KZDialog(painter.Context(), ThisModule(), dlg::NewForm),
-          m_painter(painter),
-          m_style(style),
-          m_dataSource(dataSource)
+    explicit NewFormDialog(CKZWS_FormPainter& painter)
+        : KZDialog(painter.Context(), ThisModule(), dlg::NewForm), m_painter(painter)
     {
-        SetOwner(painter.windows.painter);
     }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override
@@ -88,9 +89,9 @@ private:
     {
         KZ_UtilDlgBoxCenter(nullptr, Window());
         Layout();
-        Choose(m_dataSource, false);
+        Choose(m_painter.DefaultDataSource(), false);
         Choose(ctl::FirstStyle, false);
-        SetFocus(Item(m_dataSource));
+        SetFocus(Item(m_painter.DefaultDataSource()));
     }
 
     void Layout()
@@ -237,8 +238,7 @@ private:
     {
         if (id == IDOK) {
             m_painter.StoreDataSource(m_chosenSource);
-            m_dataSource = m_chosenSource;
-            m_style = static_cast<size_t>(m_chosenStyle - ctl::FirstStyle);
+            m_painter.ChooseStyle(static_cast<size_t>(m_chosenStyle - ctl::FirstStyle));
             EndDialog(Window(), IDOK);
         } else if (id == IDCANCEL) {
             EndDialog(Window(), IDCANCEL);
@@ -253,8 +253,6 @@ private:
     }
 
     CKZWS_FormPainter& m_painter;
-    size_t& m_style;
-    int& m_dataSource;
     int m_chosenSource = ctl::QuickSelect;
     int m_chosenStyle = ctl::FirstStyle;
     int m_rows = 1;
@@ -270,12 +268,14 @@ const std::vector<FormStyle>& CKZWS_FormPainter::Styles()
     const bool standard = KZ_UtilGetProfInt(nullptr, L"window", L"ShowStandardStyles", 1) != 0;
     if (standard)
         AddStandardStyles(styles);
+    // Neither the library that new objects go to nor the temporary one offers styles.
     KZStringPtr defaultLibrary;
     dev_GetDefaultLibrary(context, defaultLibrary.Out());
     const std::wstring skipped = defaultLibrary.ToString();
+    const std::wstring temporary = rve_TemporaryLibrary();
     if (RuntimeSession* session = context->session) {
         for (const wchar_t* library : TakeList(session, [&](int* count) { return vm_LibListGet(session, count); })) {
-            if (library && !IsSamePath(library, skipped))
+            if (library && !IsSamePath(library, skipped) && !IsSamePath(library, temporary))
                 AddLibraryStyles(styles, library);
         }
     }
@@ -284,11 +284,29 @@ const std::vector<FormStyle>& CKZWS_FormPainter::Styles()
     return styles;
 }
 
-INT_PTR RunNewFormDialog(CKZWS_FormPainter& painter, size_t& style, int& dataSource)
+// Run with the form painter's surface as the parameter; the dialog's object lives as long as its window.
+INT_PTR CALLBACK PF_MainNewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        const auto* surface = reinterpret_cast<SurfaceContext*>(lParam);
+        auto* painter = surface ? dynamic_cast<CKZWS_FormPainter*>(surface->painter) : nullptr;
+        if (!painter) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        return KZ_DialogBoxProc(dialog, message, wParam,
+                                reinterpret_cast<LPARAM>(static_cast<KZDialog*>(new NewFormDialog(*painter))));
+    }
+    if (message == WM_NCDESTROY)
+        delete reinterpret_cast<KZDialog*>(SetWindowLongPtrW(dialog, DWLP_USER, 0));
+    return KZ_DialogBoxProc(dialog, message, wParam, lParam);
+}
+
+INT_PTR RunNewFormDialog(CKZWS_FormPainter& painter)
 {
     RegisterDrawButton();
-    NewFormDialog dialog(painter, style, dataSource);
-    return dialog.DoModal();
+    return shr_DialogBoxParam(ThisModule(), dlg::NewForm, painter.windows.painter, PF_MainNewProc,
+                              reinterpret_cast<LPARAM>(static_cast<SurfaceContext*>(&painter)));
 }
 
 } // namespace kz

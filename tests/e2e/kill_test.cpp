@@ -330,6 +330,18 @@ TEST(ReportingStart, AFormNamedOnTheCommandLineShowsAndKeepsItsDataObject)
     EXPECT_NE(FormObject(library, L"w_kill@1.rvo").find(L"dept_name"), std::wstring::npos);
 }
 
+// A query named on the reporting variant's command line opens once the library is chosen, showing its text.
+TEST(ReportingStart, AQueryNamedOnTheCommandLineShowsItsText)
+{
+    Ide ide;
+    StartReporting(ide, L"/painter Query /open q_depts");
+    const Control sheet = ide.Sheet(L"q_depts");
+    WaitFor(L"the query's text", [&] {
+        const Control editor = sheet.OfClass(L"wedit");
+        return editor && editor.Text().find(L"select dept_id, dept_name from department") != std::wstring::npos;
+    });
+}
+
 // Run/Preview runs a stored form through its painter, which signs on first: with no connection to be had it says that
 // one is needed and runs nothing; signed on, the form shows its rows.
 TEST(RunPreview, AFormRunsSignedOnOrSaysThatItNeedsAConnection)

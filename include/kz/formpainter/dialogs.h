@@ -10,4 +10,8 @@ namespace kz {
 // parameter; it works on the painter's current form control and ends with IDOK once an update table is set.
 KZ_API INT_PTR CALLBACK PF_DlgUpdateProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// New Form (template 6145 of the painters library): run with the form painter's surface context as the parameter; it
+// ends with IDOK once a style and a data source are chosen, which the painter then holds for its new form.
+KZ_API INT_PTR CALLBACK PF_MainNewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 } // namespace kz

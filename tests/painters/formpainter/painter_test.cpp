@@ -5,6 +5,7 @@
 #include "kz/database/signon.h"
 #include "kz/devservices/idle.h"
 #include "kz/devservices/view.h"
+#include "kz/formpainter/editing.h"
 #include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
@@ -595,6 +596,25 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     Ide().Command(cmd::Redo);
     WaitFor(L"the placing redone", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
     EXPECT_EQ(Describe(rebuilt, L"statictext1.text"), L"Employee Email");
+    // Deleting the placed column takes its heading, the text at its x, with it; undo brings both back.
+    {
+        const PainterDriver picker(Ide(), L"w_e");
+        const POINT email = rebuilt.ToScreen({_wtoi(Describe(rebuilt, L"employee_email.x").c_str())
+                                                  + _wtoi(Describe(rebuilt, L"employee_email.width").c_str()) / 2,
+                                              28});
+        for (int click = 0; click < 2; ++click) {
+            ClickAt(email);
+            Ide().Settle();
+        }
+        WaitFor(L"the placed column's properties",
+                [&] { return picker.Property(L"Width") == Describe(rebuilt, L"employee_email.width"); });
+        Ide().Command(cmd::Delete);
+        WaitFor(L"the placed column deleted", [&] { return Describe(rebuilt, L"employee_email.band") != L"detail"; });
+        EXPECT_NE(Describe(rebuilt, L"statictext1.band"), L"header");
+        Ide().Command(cmd::Undo);
+        WaitFor(L"the deletion undone", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
+        EXPECT_EQ(Describe(rebuilt, L"statictext1.band"), L"header");
+    }
 
     // A grid takes no drawing: the line tool places nothing and goes back to the pointer.
     const std::wstring objects = Describe(rebuilt, L"ravelin.objects");
@@ -655,6 +675,25 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         WaitFor(setting, [&] { return Describe(rebuilt, setting) == L"yes"; });
         Ide().Command(command);
         WaitFor(setting, [&] { return Describe(rebuilt, setting) == L"no"; });
+    }
+    // The same settings through the painter's exports, as a design object calls them.
+    {
+        HWND surface = rebuilt;
+        while (surface && GetClassNameW(surface, s_className, 64) && std::wstring(s_className) != L"kzwssurface170")
+            surface = GetParent(surface);
+        const auto context = reinterpret_cast<SurfaceContext*>(GetWindowLongPtrW(surface, 0));
+        using Toggle = void (*)(SurfaceContext*);
+        const HMODULE painters = GetModuleHandleW(L"kzudo170.dll");
+        for (const auto& [name, setting] :
+             {std::pair{"PF_ToggleCriteriaRequired", L"employee_first_name.criteria.required"},
+              std::pair{"PF_ToggleCriteriaOverride", L"employee_first_name.criteria.override_edit"}}) {
+            const auto toggle = reinterpret_cast<Toggle>(reinterpret_cast<void*>(GetProcAddress(painters, name)));
+            ASSERT_TRUE(toggle) << name;
+            Ide().Run([&](tagThis*) { toggle(context); });
+            EXPECT_EQ(Describe(rebuilt, setting), L"yes") << name;
+            Ide().Run([&](tagThis*) { toggle(context); });
+            EXPECT_EQ(Describe(rebuilt, setting), L"no") << name;
+        }
     }
 
     // The heading picked the same way gets a text of its own, quotes and all.
@@ -1402,6 +1441,49 @@ TEST_F(FormPainterTest, QuickSelectOfOneTableAsksForItsKeyBehindABinaryColumn)
     WaitFor(L"Quick Select to end", [&] { return !IsWindow(select); });
     Ide().Settle();
     s_session->Exec(L"drop table kz_picture");
+}
+
+// The frame's Form command opens the painter with the New Form dialog. With the standard styles hidden it offers the
+// style windows of the search list's libraries alone, and has no button beyond them.
+TEST_F(FormPainterTest, WithoutTheStandardStylesTheNewFormDialogOffersTheLibrariesStylesAlone)
+{
+    const std::wstring styles = Ide().Folder().Path() + L"\\report_styles.kzl";
+    ASSERT_EQ(shr_LibCreate(styles.c_str(), L""), LibStatus::Ok);
+    {
+        Library library(styles, LibMode::Write);
+        library.WriteSource(L"w_report_style.srw", L"forward\r\nend forward\r\n", L"Style: Report");
+        library.WriteSource(L"w_plain.srw", L"forward\r\nend forward\r\n", L"A window");
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+    std::vector<std::wstring> before;
+    Ide().Run([&](tagThis*) {
+        RuntimeSession* session = KZ_GetKzThis()->session;
+        int count = 0;
+        if (const wchar_t** list = vm_LibListGet(session, &count)) {
+            for (int index = 0; index < count; ++index)
+                before.emplace_back(list[index]);
+            vm_MemFree(session, list);
+        }
+        const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};
+        vm_LibListSet(session, libraries, 2);
+    });
+    shr_ProfilePutString(L"window", L"ShowStandardStyles", L"0");
+    Ide().Command(kNewForm);
+    const Control dialog = WaitForDialog(L"New Form");
+    Ide().Settle();
+    SaveScreenshot(L"form new form own style alone");
+    EXPECT_EQ(dialog.Item(form::ctl::FirstStyle).Text(), L"Report");
+    for (int id = form::ctl::FirstStyle + 1; id <= form::ctl::FirstStyle + 3; ++id)
+        EXPECT_FALSE(GetDlgItem(dialog, id)) << id;
+    dialog.Push(L"Cancel");
+    WaitFor(L"the dialog to end", [&] { return !IsWindow(dialog); });
+    shr_ProfilePutString(L"window", L"ShowStandardStyles", L"1");
+    Ide().Run([&](tagThis*) {
+        std::vector<const wchar_t*> libraries;
+        for (const std::wstring& library : before)
+            libraries.push_back(library.c_str());
+        vm_LibListSet(KZ_GetKzThis()->session, libraries.data(), static_cast<int>(libraries.size()));
+    });
 }
 
 TEST_F(FormPainterTest, WithoutAConnectionThePainterSaysSoAndClosesItsSheet)
