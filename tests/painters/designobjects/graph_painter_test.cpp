@@ -73,6 +73,14 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     SaveScreenshot(L"graph-line-styles");
     Press(VK_ESCAPE);
     Settle(painter.Sheet());
+    // So does the list of a text's alignments.
+    painter.GoToProperty(L"Alignment");
+    painter.GoToProperty(L"Alignment");
+    Press(VK_F4);
+    Settle(painter.Sheet());
+    SaveScreenshot(L"graph-alignments");
+    Press(VK_ESCAPE);
+    Settle(painter.Sheet());
     Choose(painter, L"GraphType", L"B");
     SaveScreenshot(L"graph-properties");
 
