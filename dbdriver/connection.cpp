@@ -645,6 +645,16 @@ void Disconnect(tagDBRequest* request)
     }
     DropPending(request);
     ForgetCatalog(record);
+    if (record) {
+        // The runtime's statement state goes with the connection. Its close of the prepared statement finds none
+        // (its parameters went with the connection) and the request stays the disconnect.
+        record->paramsDeclared = 0;
+        const int32_t code = request->requestCode;
+        const intptr_t result = request->result;
+        shr_DbStatementReset(request);
+        request->requestCode = code;
+        request->result = result;
+    }
     FreeConnectionRecord(request);
     request->clientConnection = nullptr;
 }

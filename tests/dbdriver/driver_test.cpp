@@ -128,8 +128,13 @@ TEST_F(Driver, ConnectsOnlyInsideTheApplicationServer)
     EXPECT_GE(m_request->connection->serverRelease, release::R15);
     ASSERT_EQ(Run(req::CurrentUser), 0) << m_request->messageText;
     EXPECT_STREQ(m_request->userName, L"kz");
+    // The described columns of the last statement go with the connection.
+    EXPECT_EQ(Query(L"select 1"), (std::vector<Row>{{L"1"}}));
+    EXPECT_NE(m_request->columnList, nullptr);
     EXPECT_EQ(Run(req::Disconnect), 0);
     EXPECT_EQ(m_request->connection, nullptr);
+    EXPECT_EQ(m_request->columnList, nullptr);
+    EXPECT_EQ(m_request->requestCode, req::Disconnect);
     // Without a record every row of the type table answers.
     m_request->argument = 135;
     Run(req::TypeFromNative);
