@@ -132,6 +132,18 @@ HRESULT LoadTextFile(const std::wstring& path, std::wstring& text, Encoding unma
     return S_OK;
 }
 
+std::optional<size_t> FirstInvalidUtf8InFile(const std::wstring& path)
+{
+    std::string bytes;
+    if (FAILED(LoadFile(path, bytes)))
+        return std::nullopt;
+    std::string_view content = bytes;
+    if (TakeByteOrderMark(content).value_or(Encoding::Utf8) != Encoding::Utf8)
+        return std::nullopt;
+    const auto offset = FirstInvalidUtf8(content);
+    return offset ? std::optional<size_t>(*offset + (bytes.size() - content.size())) : std::nullopt;
+}
+
 HRESULT SaveTextFile(const std::wstring& path, std::wstring_view text, Encoding encoding)
 {
     return SaveFile(path, std::string(ByteOrderMark(encoding)) + Encode(text, encoding));

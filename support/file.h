@@ -35,6 +35,10 @@ bool IsBeingSaved(std::wstring_view name);
 
 // By its byte order mark, or else in the given encoding.
 HRESULT LoadTextFile(const std::wstring& path, std::wstring& text, Encoding unmarked = Encoding::Ansi);
+// The offset in the file of its first byte that is not well-formed UTF-8, when the file is read as UTF-8 (by its
+// mark, or unmarked); null when it is well formed, in another encoding or unreadable. LoadTextFile would have put
+// replacement characters in such a byte's place.
+std::optional<size_t> FirstInvalidUtf8InFile(const std::wstring& path);
 // With the encoding's byte order mark.
 HRESULT SaveTextFile(const std::wstring& path, std::wstring_view text, Encoding encoding);
 

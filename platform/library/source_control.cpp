@@ -698,6 +698,9 @@ public:
         std::wstring source;
         if (!file || !library || FAILED(LoadTextFile(file, source, Encoding::Utf8)))
             return Fail(code, 309);
+        // Bytes that are not UTF-8 were read as replacement characters: nothing of such a source is stored.
+        if (FirstInvalidUtf8InFile(file))
+            return Fail(code, 313);
         const std::wstring name = FileNameOf(file);
         {
             Library opened(library, LibMode::Write);

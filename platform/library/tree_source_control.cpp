@@ -327,10 +327,14 @@ bool MirrorSavedObjects(IKZ_ServiceTable* services)
         const Library opened(library, LibMode::Read);
         for (const auto& entry : opened.Entries())
             if (KindOfEntry(entry.name)) {
-                // A file in conflict holds both sides until it is resolved: it is not written over.
+                // A file in conflict holds both sides until it is resolved: it is not written over. Times are whole
+                // seconds, so a file written in the second its object was stored may be the newer; one whose bytes
+                // its library refused (not UTF-8) is, and stays as it was written.
+                const std::wstring path = JoinPath(folder, entry.name);
                 const auto found = written.find(entry.name);
                 if (found == written.end()
-                    || (found->second <= entry.time && !IsConflictedFile(JoinPath(folder, entry.name)))) {
+                    || (found->second <= entry.time && !IsConflictedFile(path)
+                        && !(found->second == entry.time && FirstInvalidUtf8InFile(path)))) {
                     exportFile(library.c_str(), entry.name.c_str(), 0);
                     wrote = true;
                 }
@@ -345,21 +349,26 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
 {
     // "Import file: library(name)", with " fail" when it could not be done. With a compile step the lines wait for
     // it, so that an object that does not compile is told as an import that failed.
+    // A line may say why below it.
     struct Line {
         bool import;
         std::wstring name;
         bool done;
+        std::wstring why;
     };
     std::vector<Line> lines;
     const auto say = [&](const Line& line) {
-        if (progress)
-            progress(SourceImportLine(line.import, library, line.name, line.done));
+        if (!progress)
+            return;
+        progress(SourceImportLine(line.import, library, line.name, line.done));
+        if (!line.why.empty())
+            progress(line.why);
     };
-    const auto tell = [&](bool import, const std::wstring& name, bool done) {
+    const auto tell = [&](bool import, const std::wstring& name, bool done, std::wstring why = {}) {
         if (compile)
-            lines.push_back({import, name, done});
+            lines.push_back({import, name, done, std::move(why)});
         else
-            say({import, name, done});
+            say({import, name, done, std::move(why)});
         return done;
     };
     const auto fail = [&](const std::wstring& path) {
@@ -409,6 +418,11 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
         // A source in conflict stays out of its library until it is resolved.
         if (IsConflicted(path, source))
             continue;
+        // Bytes that are not UTF-8 were read as replacement characters: such a source is not taken in at all.
+        if (const auto offset = FirstInvalidUtf8InFile(path)) {
+            whole = tell(true, name, false, SourceNotUtf8Line(name, *offset));
+            continue;
+        }
         if (opened->ReadSource(name, stored) == LibStatus::Ok && stored == source)
             continue;
         if (tell(true, name, opened->WriteSource(name, source) == LibStatus::Ok)) {
@@ -431,7 +445,7 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
             }
     if (changed && opened->Commit() != LibStatus::Ok) {
         for (const Line& line : lines)
-            say({line.import, line.name, false});
+            say({line.import, line.name, false, line.why});
         return fail(library);
     }
     opened.reset();
@@ -446,7 +460,7 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
         return std::ranges::any_of(uncompiled, [&](const std::wstring& known) { return EqualsNoCase(known, name); });
     };
     for (const Line& line : lines)
-        say({line.import, line.name, line.done && !(line.import && isUncompiled(line.name))});
+        say({line.import, line.name, line.done && !(line.import && isUncompiled(line.name)), line.why});
     // Objects taken in before, which compile only now.
     for (const std::wstring& name : uncompiled)
         if (std::ranges::none_of(taken, [&](const std::wstring& known) { return EqualsNoCase(known, name); }))

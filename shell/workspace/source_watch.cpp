@@ -72,8 +72,14 @@ bool ImportChangedSource(HWND sheet, const wchar_t* file, const tagLibEntry& ent
         libraries->Release();
     if (imported)
         return true;
-    const std::wstring line = SourceImportLine(true, entry.library, FileNameOf(file), false);
+    std::wstring line = SourceImportLine(true, entry.library, FileNameOf(file), false);
     PL_UtilWriteSmsLog(line.c_str(), 4, 1);
+    // A source that is not UTF-8 is not taken in at all; where it stops being so is said too.
+    if (const auto offset = FirstInvalidUtf8InFile(file)) {
+        const std::wstring why = SourceNotUtf8Line(FileNameOf(file), *offset);
+        PL_UtilWriteSmsLog(why.c_str(), 4, 1);
+        line += L"\r\n" + why;
+    }
     MessageBoxW(sheet, line.c_str(), LoadText(text::FileUpdatedCaption).c_str(), MB_ICONWARNING | MB_OK);
     return false;
 }

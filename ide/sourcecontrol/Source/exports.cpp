@@ -366,6 +366,7 @@ KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, 
             JoinMessageParts({LoadSourceControlString(text::ImportFailed),
                               LoadSourceControlString(text::ErrorCodeLabel) + GetErrorText(kObjectErrors, code)}),
             kLine);
+    WriteNotUtf8Reason(file);
     return -1;
 }
 

@@ -286,7 +286,14 @@ int ImportObjectSource(void*, void*, const std::wstring& file, const std::wstrin
                                                LoadSourceControlString(text::ErrorCodeLabel)
                                                    + GetErrorText(kObjectErrors, code ? code : 313)}),
                              kLine);
+    WriteNotUtf8Reason(file);
     return -1;
+}
+
+void WriteNotUtf8Reason(const std::wstring& file)
+{
+    if (const auto offset = FirstInvalidUtf8InFile(file))
+        WriteSourceControlOutput(SourceNotUtf8Line(FileNameOf(file), *offset), kLine);
 }
 
 bool ExportObjectSource(const std::wstring& path)

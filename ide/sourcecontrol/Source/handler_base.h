@@ -51,6 +51,8 @@ bool CheckNoOpenPainters(void* object);
 int NotifyItemState(void* object, int mode, const std::wstring& path, const std::wstring& folder = {});
 // An object source file into its library.
 int ImportObjectSource(void* item, void* object, const std::wstring& file, const std::wstring& library);
+// When the file's bytes are not UTF-8, which a library does not take in, an output line says where they stop being so.
+void WriteNotUtf8Reason(const std::wstring& file);
 // An object source file written again from its library.
 bool ExportObjectSource(const std::wstring& path);
 

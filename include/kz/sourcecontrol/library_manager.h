@@ -162,6 +162,14 @@ inline std::wstring SourceImportLine(bool import, const std::wstring& library, c
            + (done ? L"" : L" fail");
 }
 
+// The output line that tells why an object source file was not taken in: its bytes are not well-formed UTF-8 from
+// `offset`, counted from the file's first byte.
+inline std::wstring SourceNotUtf8Line(const std::wstring& name, size_t offset)
+{
+    return L"The source of '" + name + L"' is not valid UTF-8 at byte offset " + std::to_wstring(offset)
+           + L"; nothing was stored";
+}
+
 // A line of source-control output, into a tab of its own of the output window. `kind` is 4. Level 0 starts an
 // operation with the line as its title, 1 adds a line to it, and 2 adds the last line and ends it.
 KZ_API void PL_UtilWriteSmsLog(const wchar_t* text, int kind, int level);

@@ -49,12 +49,6 @@ protected:
         Press('T');
         return WaitForDialog(L"Proxy server");
     }
-    std::string File(const std::wstring& name) const
-    {
-        std::string bytes;
-        LoadFile(Source(name), bytes);
-        return bytes;
-    }
 };
 
 // The object sources exported for the file choice go again when the user cancels it; the workspace stays as it was.
@@ -426,6 +420,16 @@ TEST_F(GitWorkflow, APulledObjectThatDoesNotCompileIsNamedAndKeepsItsSource)
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
     WaitFor(L"the object to leave", [&] { return !kz::Library(Library(), LibMode::Read).Has(L"w_broken.srw"); });
     WaitForOutput(L"Git pull success.");
+}
+
+// A pulled source whose bytes are not UTF-8 stays out of its library, the pull says where and fails, and the file
+// stays as the pull wrote it, so that the pull of its mended form goes through.
+TEST_F(GitWorkflow, APulledSourceThatIsNotUtf8IsRefusedAndItsFileKeptUntilItIsMended)
+{
+    BringSourcesThatAreNotUtf8(
+        JoinPath(Path(L"other"), L"ws_objects\\sample.kzl.src\\w_main.srw"),
+        [&](const std::string& message) { CommitAndPushFromOther(message); }, kz::scc::kCommandGitPull,
+        L"Git pull completed.", L"Git pull success.", L"Failed to do Git pull.");
 }
 
 TEST_F(GitWorkflow, TheDiffViewerGetsTheQuotedBaseAndWorkingFile)

@@ -257,6 +257,20 @@ TEST_F(SvnWorkflow, AnUpdateOfTheTargetBringsTheOtherCopysChangeIntoItsLibrary)
     EXPECT_EQ(Stored(L"w_main.srw"), theirs);
 }
 
+// An updated source whose bytes are not UTF-8 stays out of its library, the update says where and fails, and the
+// file stays as the update wrote it, so that the update to its mended form merges nothing.
+TEST_F(SvnWorkflow, AnUpdatedSourceThatIsNotUtf8IsRefusedAndItsFileKeptUntilItIsMended)
+{
+    const std::wstring other = Path(L"other");
+    Svn(other, {"update", "-q"});
+    BringSourcesThatAreNotUtf8(
+        JoinPath(other, L"ws_objects\\sample.kzl.src\\w_main.srw"),
+        [&](const std::string& message) {
+            Svn(other, {"commit", "-q", "-m", message});
+        },
+        kz::scc::kCommandSvnUpdate, L"SVN update completed.", L"SVN update success.", L"Failed to do SVN update.");
+}
+
 // A window saved in its painter shows the mark of a changed object in the tree, without the user going to the tree.
 TEST_F(SvnWorkflow, AWindowSavedInItsPainterIsMarkedChanged)
 {

@@ -10,9 +10,11 @@
 #include "kz/sourcecontrol/library_manager.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "platform/library/source_control_resources.h"
+#include "platform/library/tree_source_control.h"
 #include "platform/vcsclient/runner/program_runner.h"
 #include "support/collections.h"
 #include "support/file.h"
+#include "support/handles.h"
 #include "support/key.h"
 #include "support/library.h"
 #include "support/path.h"
@@ -20,6 +22,8 @@
 #include "tests/platform/vcsclient/host_git.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kz::test {
 
@@ -219,6 +223,85 @@ protected:
         Press(VK_ESCAPE);
         Press(VK_ESCAPE);
         return offered;
+    }
+    // The bytes of an object's source file.
+    std::string File(const std::wstring& name) const
+    {
+        std::string bytes;
+        LoadFile(Source(name), bytes);
+        return bytes;
+    }
+    // The source file written in the second that its object was stored, as a pull may write it, and the tree asked
+    // to write the sources of saved objects again.
+    void DateLikeItsObjectAndRefresh(const std::wstring& name) const
+    {
+        uint32_t stored = 0;
+        for (const auto& entry : kz::Library(Library(), LibMode::Read).Entries())
+            if (EqualsNoCase(entry.name, name))
+                stored = entry.time;
+        ASSERT_NE(stored, 0u);
+        const uint64_t ticks = (uint64_t{stored} * 10 + 5) * 1000000 + 116444736000000000ULL;
+        const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+        {
+            const UniqueHandle file(CreateFileW(Source(name).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                                OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(file && SetFileTime(file.get(), nullptr, nullptr, &time));
+        }
+        RefreshTree();
+    }
+    // The other copy changes w_main so that its bytes are not UTF-8 and publishes it; this copy takes it in, with the
+    // workspace and then alone, by `command`, whose output ends with `completed`, `success` or `failure`. The library
+    // keeps its object and the output says where, the file stays as it came, even when its object was stored in the
+    // same second, and the mended form that the other copy publishes next comes in without a conflict.
+    void BringSourcesThatAreNotUtf8(const std::wstring& theirs, const std::function<void(const std::string&)>& publish,
+                                    uint32_t command, const std::wstring& completed, const std::wstring& success,
+                                    const std::wstring& failure) const
+    {
+        struct Case {
+            const char* what;
+            std::string bad;
+            bool alone;
+            std::wstring failed;
+        };
+        const Case cases[] = {
+            {"an encoded surrogate", "\xED\xA0\x80", false, L"Import file: " + Library() + L"(w_main.srw) fail"},
+            {"a lone continuation byte", "\x80", true,
+             L"Failed to import file: " + Source(L"w_main.srw")
+                 + L". Error code: Failed to import the KZL object file."}};
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.what);
+            const auto bring = [&] {
+                if (test.alone)
+                    RequestOnItem(L"w_main", command);
+                else
+                    RequestOn(WorkspaceItem(), command);
+                WaitForOutput(completed);
+            };
+            const std::wstring before = Stored(L"w_main.srw");
+            const std::string head = "\xEF\xBB\xBF" + ToUtf8(before) + "// ";
+            const std::string brought = head + test.bad + " theirs\r\n";
+            ASSERT_TRUE(SUCCEEDED(SaveFile(theirs, brought)));
+            publish(test.what);
+            bring();
+            EXPECT_TRUE(OutputHas(SourceNotUtf8Line(L"w_main.srw", head.size()))) << ToUtf8(Join(Output(), L"\n"));
+            EXPECT_TRUE(OutputHas(test.failed));
+            EXPECT_TRUE(OutputHas(failure));
+            EXPECT_FALSE(OutputHas(success));
+            EXPECT_EQ(Stored(L"w_main.srw"), before);
+            DateLikeItsObjectAndRefresh(L"w_main.srw");
+            Sleep(kSccStatusSettleMs);
+            ide.Settle();
+            EXPECT_EQ(File(L"w_main.srw"), brought);
+
+            const std::wstring mended = before + L"// theirs, mended\r\n";
+            ASSERT_TRUE(SUCCEEDED(SaveTextFile(theirs, mended, Encoding::Utf8)));
+            publish(std::string("Mended ") + test.what);
+            bring();
+            EXPECT_TRUE(OutputHas(success)) << ToUtf8(Join(Output(), L"\n"));
+            EXPECT_EQ(Stored(L"w_main.srw"), mended);
+            EXPECT_EQ(File(L"w_main.srw"), "\xEF\xBB\xBF" + ToUtf8(mended));
+            WaitForStatus(L"w_main.srw", 4);
+        }
     }
     // The lines of the output window's panes.
     std::vector<std::wstring> Output() const

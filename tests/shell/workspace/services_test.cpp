@@ -7,6 +7,7 @@
 #include "kz/shell/targets.h"
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
+#include "kz/sourcecontrol/library_manager.h"
 #include "shell/toolwindows/output_commands.h"
 #include "support/clipboard.h"
 #include "support/file.h"
@@ -283,18 +284,27 @@ TEST_F(Services, AChangedSourceFileOffersToReloadItsPainter)
     EXPECT_TRUE(IsWindow(before));
 
     // Yes takes the file into the library first. A source that does not compile is said, and the painter stays with
-    // what it shows; one that compiles is in the library when the painter opens again.
+    // what it shows; one that compiles is in the library when the painter opens again. A file whose bytes are not
+    // UTF-8 (here an encoded surrogate after the mark and 20 bytes) is not taken in at all, and where is said: its
+    // replacement characters would compile.
     const std::wstring updated = ReplaceAll(WindowSource(L"w_main"), L"Sample window", L"Updated window");
     const std::wstring failure = L"Import file: " + Path(L"sample.kzl") + L"(w_main.srw) fail";
-    for (const auto& [content, imported] : {std::pair<std::string, bool>("changed", false), {ToUtf8(updated), true}}) {
+    const std::string notUtf8 = ToUtf8(updated).substr(0, 20) + "\xED\xA0\x80" + ToUtf8(updated).substr(20);
+    for (const auto& [content, imported, said] :
+         {std::tuple<std::string, bool, std::wstring>("changed", false, failure),
+          {notUtf8, false, failure + L"\r\n" + SourceNotUtf8Line(L"w_main.srw", 23)},
+          {ToUtf8(updated), true, L""}}) {
         ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "\xEF\xBB\xBF" + content);
         ide.Begin(refresh);
         AnswerDialog(L"load the updated file now?", L"Yes");
         if (!imported) {
-            AnswerDialog(failure, L"OK");
+            AnswerDialog(said, L"OK");
             ide.Run([&](tagThis*) { SendMessageW(GetParent(before), WM_MDIACTIVATE, AsParam(before), 0); });
             EXPECT_TRUE(IsWindow(before));
             EXPECT_EQ(PainterDriver(ide, L"w_main").Property(L"Title"), L"Sample window");
+            std::wstring kept;
+            Library(Path(L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", kept);
+            EXPECT_EQ(kept, L"changed");
             continue;
         }
         EXPECT_EVENTUALLY(!IsWindow(before));
