@@ -27,12 +27,19 @@ where n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and p.pr
 union all
 select t.oid::int, t.tgname::text, 'TR', c.relnamespace::int, 0, t.tgrelid::int, 0, 0
 from pg_trigger t join pg_class c on c.oid = t.tgrelid
-where not t.tgisinternal
-union all
--- The product's catalog procedures, installed with these views.
-select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0, 0, 0
+where not t.tgisinternal;
+
+-- The system databases' objects: the system procedures of this catalog, among them the product's catalog procedures.
+create or replace view kzcompat.system_sysobjects as
+select p.oid::int as id, p.proname::text as name, 'P'::varchar(2) as type, p.pronamespace::int as uid, 0 as sysstat,
+       0 as deltrig, 0 as instrig, 0 as updtrig
 from pg_proc p join pg_namespace n on n.oid = p.pronamespace
-where n.nspname = 'kzcompat' and p.proname like 'sp\_kz170%';
+where n.nspname = 'kzcompat' and p.proname like 'sp\_%';
+
+-- The number of a procedure in its group: the overloads of one name and owner, in the order they were made.
+create or replace view kzcompat.procedure_numbers as
+select p.oid, row_number() over (partition by p.pronamespace, p.proname order by p.oid)::int as number
+from pg_proc p;
 
 -- Types of the dialect that the server has no name for: domains over its own types, so that a column keeps the
 -- type it was declared with. A domain made once stays.
@@ -94,33 +101,40 @@ select a.attrelid::int as id, a.attnum::int as colid,
              else null end)::int as prec,
        (case when a.atttypid = 'numeric'::regtype then case when a.atttypmod > 4 then (a.atttypmod - 4) & 65535 else 0 end
              else null end)::int as scale,
-       coalesce(d.oid::int, 0) as cdefault, 0 as status3, 0 as domain
+       coalesce(d.oid::int, 0) as cdefault, 0 as status3, 0 as domain, 0 as number
 from pg_attribute a
 left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum
 where a.attnum > 0 and not a.attisdropped
 union all
--- The arguments of procedures, named as they are called.
-select p.oid::int, (s.n)::int, 8, kzcompat.native_type(p.proallargtypes_or_args[s.n]), 255,
-       '@' || coalesce(p.proargnames[s.n], 'arg' || s.n), 0, null, null, 0, 0, 0
-from (select oid, proargnames, coalesce(proallargtypes, proargtypes::oid[]) as proallargtypes_or_args
-      from pg_proc) p,
-     generate_subscripts(p.proallargtypes_or_args, 1) as s(n);
+-- The arguments of procedures, named as they are called, under the procedure's number in its group; the columns of a
+-- returned table are its result, not arguments.
+select p.oid::int, (s.n)::int, 8, kzcompat.native_type(p.proallargtypes_or_args[s.n]),
+       coalesce((select case when t.typlen > 0 then t.typlen end from pg_type t where t.oid = p.proallargtypes_or_args[s.n]), 255)::int,
+       '@' || coalesce(p.proargnames[s.n], 'arg' || s.n), 0, null, null, 0, 0, 0, p.number
+from (select g.oid, g.proargnames, g.proargmodes, coalesce(g.proallargtypes, array(select unnest(g.proargtypes::oid[]))) as proallargtypes_or_args,
+             k.number
+      from pg_proc g join kzcompat.procedure_numbers k on k.oid = g.oid) p,
+     generate_subscripts(p.proallargtypes_or_args, 1) as s(n)
+where coalesce(p.proargmodes[s.n], 'i') <> 't';
 
--- Texts: defaults, view definitions and procedure bodies, one row each.
+-- Texts: defaults, and in pieces of 255 characters, as the catalog keeps long texts, view definitions, procedure
+-- bodies (under the procedure's number in its group) and triggers.
 create or replace view kzcompat.syscomments as
-select d.oid::int as id, 1 as colid, 'DEFAULT ' || pg_get_expr(d.adbin, d.adrelid) as text
+select d.oid::int as id, 1 as colid, 'DEFAULT ' || pg_get_expr(d.adbin, d.adrelid) as text, 0 as number, 0 as colid2
 from pg_attrdef d
 union all
--- A view's text in pieces of 255 characters, as the catalog keeps long texts.
-select c.oid::int, s.n::int, substr(pg_get_viewdef(c.oid), (s.n - 1) * 255 + 1, 255)
+select c.oid::int, s.n::int, substr(pg_get_viewdef(c.oid), (s.n - 1) * 255 + 1, 255), 0, 0
 from pg_class c, generate_series(1, greatest(1, (length(pg_get_viewdef(c.oid)) + 254) / 255)) as s(n)
 where c.relkind in ('v', 'm')
 union all
-select p.oid::int, 1, pg_get_functiondef(p.oid) from pg_proc p join pg_namespace n on n.oid = p.pronamespace
-where n.nspname not in ('pg_catalog', 'information_schema') and p.prokind in ('f', 'p')
+select p.id, s.n::int, substr(p.text, (s.n - 1) * 255 + 1, 255), p.number, 0
+from (select g.oid::int as id, pg_get_functiondef(g.oid) as text, k.number
+      from pg_proc g join pg_namespace n on n.oid = g.pronamespace join kzcompat.procedure_numbers k on k.oid = g.oid
+      where n.nspname not in ('pg_catalog', 'information_schema') and g.prokind in ('f', 'p')) p,
+     generate_series(1, greatest(1, (length(p.text) + 254) / 255)) as s(n)
 union all
--- A trigger's text: its definition and the function it runs, in pieces of 255 characters.
-select t.id, s.n::int, substr(t.text, (s.n - 1) * 255 + 1, 255)
+-- A trigger's text: its definition and the function it runs.
+select t.id, s.n::int, substr(t.text, (s.n - 1) * 255 + 1, 255), 0, 0
 from (select g.oid::int as id, pg_get_triggerdef(g.oid, true) || E';\n\n' || pg_get_functiondef(g.tgfoid) as text
       from pg_trigger g where not g.tgisinternal) t,
      generate_series(1, greatest(1, (length(t.text) + 254) / 255)) as s(n);
@@ -196,10 +210,18 @@ begin
         end if;
     end if;
     begin
-        return coalesce(to_regclass(name)::oid::int, to_regproc(name)::oid::int);
+        found := to_regclass(name)::oid::int;
     exception when others then
-        return null;
+        found := null;
     end;
+    -- A procedure of several overloads is its group, found by the first.
+    return coalesce(found,
+                    (select min(p.oid)::int from pg_proc p join pg_namespace n on n.oid = p.pronamespace
+                     where case when strpos(name, '.') > 0
+                                then n.nspname in (split_part(name, '.', 1), lower(split_part(name, '.', 1)))
+                                     and p.proname in (substr(name, strpos(name, '.') + 1),
+                                                       lower(substr(name, strpos(name, '.') + 1)))
+                                else p.proname in (name, lower(name)) and pg_function_is_visible(p.oid) end));
 end $$;
 
 create or replace function kzcompat.charindex(sought text, within text) returns int language sql immutable as $$
@@ -576,9 +598,33 @@ select case when exists (select 1 from pg_constraint c where c.contype = 'p'
                          and c.conrelid = kzcompat.object_id(objname)::oid) then 1 else 0 end
 $$;
 
+-- The procedures of the database (location 1) and, with sysprocs 1, the system procedures (location 2), as the
+-- catalog query lists them.
+create or replace function kzcompat.sp_kz170proclist(sysprocs int)
+returns table (id int, name text, uid int, owner text, number smallint, location smallint)
+language sql stable as $$
+select o.id, o.name, o.uid, kzcompat.user_name(o.uid), c.number::smallint, 1::smallint
+from kzcompat.sysobjects o join kzcompat.syscomments c on c.id = o.id and c.colid = 1 and c.colid2 = 0
+where o.type = 'P'
+union
+select o.id, o.name, o.uid, kzcompat.user_name(o.uid), c.number::smallint, 2::smallint
+from kzcompat.system_sysobjects o join kzcompat.syscomments c on c.id = o.id and c.colid = 1 and c.colid2 = 0
+where sysprocs = 1
+order by 2, 4, 5, 6
+$$;
+
+-- The arguments of a procedure of its group's number, in the catalog query's columns.
+drop function if exists kzcompat.sp_kz170procdesc(int, smallint);
+create or replace function kzcompat.sp_kz170procdesc(id int, number int)
+returns table (name text, type smallint, length int, colid smallint, prec smallint, scale smallint)
+language sql stable as $$
+select c.name, c.type::smallint, c.length, c.colid::smallint, c.prec::smallint, c.scale::smallint
+from kzcompat.syscolumns c where c.id = $1 and c.number = $2 order by c.colid
+$$;
+
 -- Every login reads the catalog.
 grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '17';
+comment on schema kzcompat is '19';

@@ -20,6 +20,11 @@ using namespace db;
 
 namespace {
 
+int Number(const std::wstring& text)
+{
+    return ParseInt(text).value_or(0);
+}
+
 struct Qualified {
     std::wstring owner;
     std::wstring name;
@@ -42,11 +47,91 @@ Qualified NameOf(const tagDBRequest* request)
     return qualified;
 }
 
-// The condition that finds the procedure by name, in its owner's schema or the first one of the search path.
-std::wstring ProcedureCondition(const Qualified& name)
+// The catalog's procedure rows of a database's objects and texts; location: 1 the database in use, 2 and 3 the
+// system databases, whose procedures are those named "sp_" or "xp_".
+std::wstring ProcedureRows(const wchar_t* database, int location)
 {
-    return L"p.proname = " + QuoteText(name.name) + L" and n.nspname = "
-           + (name.owner.empty() ? std::wstring(L"current_schema()") : QuoteText(name.owner));
+    const std::wstring prefix = database ? std::wstring(database) + L".dbo." : L"dbo.";
+    std::wstring text = L"select o.id, o.name, o.uid, user_name(o.uid), c.number, " + std::to_wstring(location)
+                        + L" from " + prefix + L"sysobjects o, " + prefix
+                        + L"syscomments c where (o.type = 'P' or o.type = 'XP') and o.id = c.id and c.colid = 1 and "
+                          L"c.colid2 = 0";
+    if (location > 1)
+        text += L" and (substring(o.name, 1, 3) = 'sp_' or substring(o.name, 1, 3) = 'xp_')";
+    return text;
+}
+
+// Request 73's statement: the database in use, and with the system procedures those of the system databases other
+// than the one in use.
+std::wstring ProcedureListStatement(const tagDBRequest* request)
+{
+    std::wstring text = ProcedureRows(nullptr, 1);
+    const std::wstring database = OrEmpty(request->databaseName);
+    if (request->connection->systemProcs) {
+        if (database != L"olwsystemprocs")
+            text += L" union " + ProcedureRows(L"olwsystemprocs", 2);
+        if (database != L"master")
+            text += L" union " + ProcedureRows(L"master", 3);
+    }
+    return text + L" order by 2, 4, 5, 6";
+}
+
+// The procedure of the name the layer gives ("owner.name" or "name"): its object id (the first of its group) and
+// its number in the group, 1.
+struct ProcedureEntry {
+    Qualified name;
+    int32_t objectId = 0;
+    uint32_t number = 1;
+    int location = 1;
+};
+
+ProcedureEntry EntryOf(tagDBRequest* request)
+{
+    ProcedureEntry entry;
+    entry.name = NameOf(request);
+    entry.objectId = ObjectId(request, entry.name.name, entry.name.owner.empty() ? nullptr : entry.name.owner.c_str());
+    return entry;
+}
+
+// Switches back to the database of the request after a system database was used.
+void UseRequestDatabase(tagDBRequest* request)
+{
+    if (request->databaseName && *request->databaseName) {
+        const int32_t error = request->errorCode;
+        const std::wstring message = request->messageText;
+        ExecuteNonSelect(request, Format(L"use %s ", request->databaseName));
+        if (error) {
+            request->errorCode = error;
+            CopyText(request->messageText, message);
+        }
+    }
+}
+
+// The runtime type of an argument by the server's type number.
+int ArgumentRuntimeType(int serverType, const std::wstring& name, int length)
+{
+    switch (serverType) {
+    case 34: return rt::Blob;
+    case 35: return rt::Text;
+    case 45: return EqualsNoCase(name, L"timestamp") && length == 8 ? rt::Timestamp : rt::Blob;
+    case 48: return rt::Byte;
+    case 49: return rt::Date;
+    case 50: return rt::Boolean;
+    case 51: return rt::Time;
+    case 52: return rt::Integer;
+    case 55:
+    case 63:
+    case 106:
+    case 108: return rt::Decimal;
+    case 56: return rt::Long;
+    case 58:
+    case 61: return rt::DateTime;
+    case 59: return rt::Real;
+    case 60:
+    case 122: return rt::Money;
+    case 62: return rt::Double;
+    default: return rt::Char;
+    }
 }
 
 } // namespace
@@ -55,38 +140,50 @@ void ProcedureList(tagDBRequest* request)
 {
     if (!EnsureCatalog(request))
         return;
-    Rows rows(3);
-    if (!Select(request,
-                L"select n.nspname, p.proname, p.prokind from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
-                L"where n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and p.prokind in ('f', 'p') "
-                L"order by 1, 2, p.oid",
-                rows))
+    Rows rows(6);
+    const tagDBConnection* connection = request->connection;
+    if (connection->catalogProcMask & catalog_proc::ProcedureList) {
+        ProcedureArgument system;
+        system.isNumber = true;
+        system.number = connection->systemProcs ? 1 : 0;
+        if (!CallProcedure(request, L"sp_kz170proclist", {system}, rows))
+            return;
+    } else if (!Select(request, ProcedureListStatement(request), rows)) {
         return;
+    }
+    // Beside the catalog's rows, what the layer's records tell: the schema names are shown against, and which
+    // routines are procedures rather than functions.
     Rows own(1);
     Select(request, L"select current_schema()", own);
     const std::wstring ownSchema = own.values.empty() ? std::wstring() : own.values[0][0];
+    Rows procedures(1);
+    Select(request, L"select oid::int from pg_proc where prokind = 'p'", procedures);
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
-    for (size_t i = 0; i < rows.values.size(); ++i) {
-        const auto& row = rows.values[i];
-        int overload = 1, overloads = 0;
-        for (size_t j = 0; j < rows.values.size(); ++j)
-            if (rows.values[j][0] == row[0] && rows.values[j][1] == row[1]) {
-                ++overloads;
-                if (j < i)
-                    ++overload;
-            }
-        const int kind = row[2] == L"p" ? proc_kind::Procedure : proc_kind::Function;
+    const std::vector<std::wstring>* previous = nullptr;
+    for (const auto& row : rows.values) {
+        // A row of the same name, owner and number as the one before is the same procedure.
+        if (previous && (*previous)[1] == row[1] && (*previous)[3] == row[3] && (*previous)[4] == row[4])
+            continue;
+        previous = &row;
+        bool grouped = false;
+        for (const auto& other : rows.values)
+            grouped = grouped || (other[1] == row[1] && other[3] == row[3] && other[4] != row[4]);
+        bool isProcedure = false;
+        for (const auto& id : procedures.values)
+            isProcedure = isProcedure || id[0] == row[0];
+        const int kind = isProcedure ? proc_kind::Procedure : proc_kind::Function;
         if (request->argument && request->argument != proc_kind::Any && kind != request->argument)
             continue;
         auto* procedure = static_cast<tagDBProcedure*>(shr_MemAlloc(request->heap, sizeof(tagDBProcedure)));
         std::memset(procedure, 0, sizeof *procedure);
-        std::wstring shown = row[0] == ownSchema ? row[1] : row[0] + L"." + row[1];
-        if (overloads > 1)
-            shown += Format(L";%d", overload);
-        CopyText(procedure->name, shown);
-        procedure->owner = shr_StrDup(request->heap, row[0].c_str());
+        std::wstring shown = row[3] == ownSchema ? row[1] : row[3] + L"." + row[1];
+        const int number = Number(row[4]);
+        if (grouped)
+            shown += Format(L";%d", number);
+        CopyText(procedure->name, shown.substr(0, 255));
+        procedure->owner = shr_StrDup(request->heap, row[3].c_str());
         procedure->realName = shr_StrDup(request->heap, row[1].c_str());
-        procedure->overload = overload;
+        procedure->overload = number;
         procedure->kind = kind;
         shr_ListAppend(list, procedure);
     }
@@ -101,87 +198,172 @@ void ProcedureText(tagDBRequest* request)
 {
     if (!EnsureCatalog(request))
         return;
-    const Qualified name = NameOf(request);
-    Rows rows(1);
-    if (!Select(request,
-                L"select pg_get_functiondef(p.oid) from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
-                L"where "
-                    + ProcedureCondition(name) + L" order by p.oid",
-                rows))
+    ProcedureEntry entry = EntryOf(request);
+    if (request->errorCode)
         return;
-    request->result =
-        reinterpret_cast<intptr_t>(shr_StrDup(request->heap, rows.values.empty() ? L"" : rows.values[0][0].c_str()));
+    bool switched = false;
+    if (!entry.objectId && !request->connection->porthold) {
+        ExecuteNonSelect(request, L"use master ");
+        switched = true;
+        if (!request->errorCode) {
+            entry.objectId =
+                ObjectId(request, entry.name.name, entry.name.owner.empty() ? nullptr : entry.name.owner.c_str());
+            entry.location = 3;
+        }
+    }
+    std::wstring text;
+    if (entry.objectId && !request->errorCode) {
+        const unsigned long id = static_cast<unsigned long>(entry.objectId);
+        static constexpr const wchar_t* kDatabases[] = {L"dbo", L"olwsystemprocs.dbo", L"master.dbo"};
+        Rows rows(1);
+        const std::wstring statement =
+            (request->connection->catalogProcMask & catalog_proc::Text)
+                ? Format(L"sp_kz170text %lu, %u, %u ", id, entry.number, static_cast<unsigned>(entry.location))
+            : entry.number ? Format(L"select text from %s.syscomments where (id = %lu and number = %lu)",
+                                    kDatabases[entry.location - 1], id, static_cast<unsigned long>(entry.number))
+                           : Format(L"select text from dbo.syscomments where id = %lu", id);
+        if (Select(request, statement, rows))
+            for (size_t i = 0; i < rows.values.size(); ++i)
+                if (!rows.nulls[i][0])
+                    text += rows.values[i][0].substr(0, 255);
+    }
+    if (switched)
+        UseRequestDatabase(request);
+    if (!request->errorCode)
+        request->result = reinterpret_cast<intptr_t>(shr_StrDup(request->heap, text.c_str()));
 }
+
+namespace {
+
+// The arguments of the procedure into the list; whether the catalog answered, with rows or none.
+bool DescribeArguments(tagDBRequest* request, const ProcedureEntry& entry, ItemList*& list)
+{
+    Rows rows(6);
+    if (request->connection->catalogProcMask & catalog_proc::ProcedureDescribe) {
+        ProcedureArgument id, number;
+        id.isNumber = number.isNumber = true;
+        id.number = entry.objectId;
+        number.number = static_cast<int32_t>(entry.number & 0xffff);
+        if (!CallProcedure(request, L"sp_kz170procdesc", {id, number}, rows))
+            return false;
+    } else if (!Select(request,
+                       Format(L"select name, type, length, colid, prec, scale from dbo.syscolumns where (id = %lu and "
+                              L"number = %lu)",
+                              static_cast<unsigned long>(entry.objectId), static_cast<unsigned long>(entry.number)),
+                       rows)) {
+        return false;
+    }
+    // Which arguments come back, and the server's names of their types: the server declares them, not the text
+    // after their names.
+    Rows declared(3);
+    Select(request,
+           Format(L"select s.n, coalesce(p.proargmodes[s.n], 'i'), format_type(t.types[s.n], null) from pg_proc p "
+                  L"cross join lateral (select coalesce(p.proallargtypes, array(select unnest(p.proargtypes::oid[]))) "
+                  L"as types) t "
+                  L"cross join lateral generate_subscripts(t.types, 1) s(n) where p.oid = %lu",
+                  static_cast<unsigned long>(entry.objectId)),
+           declared);
+    for (const auto& row : rows.values) {
+        auto* column = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
+        std::memset(column, 0, sizeof *column);
+        std::wstring name = row[0].substr(0, 128);
+        const int serverType = Number(row[1]);
+        const int length = Number(row[2]);
+        column->runtimeType = column->boundType = ArgumentRuntimeType(serverType, name, length);
+        if (!request->byNameFlag && !name.empty() && name[0] == L'@')
+            name.erase(0, 1);
+        column->name = shr_StrDup(request->heap, name.c_str());
+        column->length = length;
+        column->columnId = column->columnNumber = Number(row[3]);
+        if (column->runtimeType == rt::Decimal) {
+            column->length = Number(row[4]);
+            column->scale = Number(row[5]);
+        }
+        for (const auto& argument : declared.values)
+            if (Number(argument[0]) == column->columnId) {
+                column->isOutput = argument[1] == L"o" || argument[1] == L"b";
+                column->nativeTypeName = shr_StrDup(request->heap, argument[2].c_str());
+            }
+        const DataTypeRow* typed = nullptr;
+        for (const auto& entryRow : kDataTypeTable)
+            if (entryRow.nativeType == serverType) {
+                typed = &entryRow;
+                break;
+            }
+        column->typeCode = typed ? typed->code : type::VarChar;
+        column->nulls = nulls::Allowed;
+        if (!list)
+            list = shr_ListCreate(request->heap, request->memoryGroup);
+        shr_ListAppend(list, column);
+    }
+    return true;
+}
+
+// The value a function returns, as the first entry numbered 0: of no type for a procedure, a function of no value
+// or one whose results are its output parameters.
+void DescribeResult(tagDBRequest* request, const ProcedureEntry& entry, ItemList*& list)
+{
+    Rows result(3);
+    if (!Select(request,
+                Format(L"select kzcompat.native_type(p.prorettype), format_type(p.prorettype, null), case when "
+                       L"p.prokind = 'f' and p.proallargtypes is null and p.prorettype <> 'void'::regtype then 'y' "
+                       L"else 'n' end from pg_proc p where p.oid = %lu",
+                       static_cast<unsigned long>(entry.objectId)),
+                result))
+        return;
+    auto* value = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
+    std::memset(value, 0, sizeof *value);
+    value->name = shr_StrDup(request->heap, L"");
+    value->isOutput = 1;
+    value->nulls = nulls::Allowed;
+    if (!result.values.empty() && result.values[0][2] == L"y") {
+        const int serverType = Number(result.values[0][0]);
+        for (const auto& row : kDataTypeTable)
+            if (row.nativeType == serverType) {
+                value->typeCode = row.code;
+                value->runtimeType = value->boundType = row.runtimeType;
+                break;
+            }
+        value->length = 255;
+    }
+    value->nativeTypeName = shr_StrDup(request->heap, result.values.empty() ? L"" : result.values[0][1].c_str());
+    if (!list)
+        list = shr_ListCreate(request->heap, request->memoryGroup);
+    shr_ListAppend(list, value);
+}
+
+} // namespace
 
 void ProcedureArgumentList(tagDBRequest* request)
 {
     if (!EnsureCatalog(request))
         return;
-    const Qualified name = NameOf(request);
-    Rows rows(5);
-    if (!Select(request,
-                L"select coalesce(p.proargnames[s.n], '') as name, kzcompat.native_type(t.types[s.n]), "
-                L"coalesce(p.proargmodes[s.n], 'i'), format_type(t.types[s.n], null), s.n from pg_proc p "
-                L"join pg_namespace n on n.oid = p.pronamespace "
-                L"cross join lateral (select coalesce(p.proallargtypes, p.proargtypes::oid[]) as types) t "
-                L"cross join lateral generate_subscripts(t.types, 1) s(n) where "
-                    + ProcedureCondition(name)
-                    + L" and p.oid = (select min(p.oid) from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
-                      L"where "
-                    + ProcedureCondition(name) + L") order by s.n",
-                rows))
+    const ProcedureEntry entry = EntryOf(request);
+    if (request->errorCode)
         return;
     ItemList* list = nullptr;
-    const auto add = [&](const std::wstring& name, const std::wstring& native, const std::wstring& typeName,
-                         int number) {
-        auto* column = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
-        std::memset(column, 0, sizeof *column);
-        column->name = shr_StrDup(request->heap, name.c_str());
-        column->columnNumber = column->columnId = number;
-        const int code = ParseInt(native).value_or(39);
-        const DataTypeRow* typed = nullptr;
-        for (const auto& entry : kDataTypeTable)
-            if (entry.nativeType == code) {
-                typed = &entry;
-                break;
-            }
-        column->typeCode = typed ? typed->code : type::VarChar;
-        column->runtimeType = column->boundType = typed ? typed->runtimeType : rt::String;
-        column->length = typed && typed->maxLength ? 255 : 0;
-        column->nativeTypeName = shr_StrDup(request->heap, typeName.c_str());
-        column->nulls = nulls::Allowed;
-        if (!list)
-            list = shr_ListCreate(request->heap, request->memoryGroup);
-        shr_ListAppend(list, column);
-        return column;
-    };
-    // Asked to describe the routine's result too, the listing starts with the value it returns, numbered 0 and
-    // without a name: of no type for a procedure, a function of no value or one whose results are its OUT
-    // parameters.
-    if (request->describeFlag) {
-        Rows result(3);
-        if (!Select(request,
-                    L"select kzcompat.native_type(p.prorettype), format_type(p.prorettype, null), "
-                    L"case when p.prokind = 'f' and p.proallargtypes is null and p.prorettype <> 'void'::regtype "
-                    L"then 'y' else 'n' end from pg_proc p join pg_namespace n on n.oid = p.pronamespace where "
-                        + ProcedureCondition(name)
-                        + L" and p.oid = (select min(p.oid) from pg_proc p join pg_namespace n on n.oid = "
-                          L"p.pronamespace where "
-                        + ProcedureCondition(name) + L")",
-                    result))
-            return;
-        tagDBColumnInfo* value = add(L"", result.values.empty() ? L"" : result.values[0][0],
-                                     result.values.empty() ? L"" : result.values[0][1], 0);
-        if (result.values.empty() || result.values[0][2] != L"y")
-            value->typeCode = value->runtimeType = value->boundType = 0;
-        value->isOutput = 1;
-    }
-    int number = 0;
-    for (const auto& row : rows.values) {
-        if (row[2] == L"t")
-            continue; // the columns of a returned table are its result, not its arguments
-        tagDBColumnInfo* column = add(request->byNameFlag ? L"@" + row[0] : row[0], row[1], row[3], ++number);
-        column->isOutput = row[2] != L"i" && row[2] != L"v";
+    // Asked to describe the routine's result too, the listing starts with the value it returns.
+    if (request->describeFlag && entry.objectId)
+        DescribeResult(request, entry, list);
+    const size_t before = list ? static_cast<size_t>(shr_ListCount(list)) : 0;
+    bool answered = DescribeArguments(request, entry, list);
+    const bool none = (list ? static_cast<size_t>(shr_ListCount(list)) : 0) == before;
+    // A system procedure that the database in use does not have is looked for in the system databases.
+    if (none && !answered && !request->connection->porthold && entry.name.name.rfind(L"sp_", 0) == 0) {
+        const std::wstring database = OrEmpty(request->databaseName);
+        if (!EqualsNoCase(database, L"olwsystemprocs")) {
+            ExecuteNonSelect(request, L"use olwsystemprocs ");
+            if (request->errorCode)
+                return;
+            answered = DescribeArguments(request, entry, list);
+        }
+        if ((list ? static_cast<size_t>(shr_ListCount(list)) : 0) == before && !answered
+            && !EqualsNoCase(database, L"master")) {
+            ExecuteNonSelect(request, L"use master ");
+            if (!request->errorCode)
+                DescribeArguments(request, entry, list);
+        }
+        UseRequestDatabase(request);
     }
     request->result = reinterpret_cast<intptr_t>(list);
 }

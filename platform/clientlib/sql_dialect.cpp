@@ -371,7 +371,10 @@ private:
         cursor.Next();
         if (!cursor.AtEnd() || name.empty())
             return std::nullopt;
-        m_out.database = std::move(name);
+        // The system databases' procedures are the catalog schema's, which every database has: the database in use
+        // stays.
+        if (!EqualsNoCase(name, L"olwsystemprocs") && !EqualsNoCase(name, L"master"))
+            m_out.database = std::move(name);
         return cursor.Position();
     }
 
@@ -1327,6 +1330,10 @@ private:
                 if (Is(token, L"tempdb") && Is(m_tokens[table], L"sysobjects")) {
                     m_skipTo = table + 1;
                     return L"kzcompat.tempdb_sysobjects";
+                }
+                if ((Is(token, L"olwsystemprocs") || Is(token, L"master")) && Is(m_tokens[table], L"sysobjects")) {
+                    m_skipTo = table + 1;
+                    return L"kzcompat.system_sysobjects";
                 }
                 m_skipTo = table;
                 return L"kzcompat.";

@@ -766,6 +766,8 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
                                 {L"sp_kz170fktable"},
                                 {L"sp_kz170index"},
                                 {L"sp_kz170pkcheck"},
+                                {L"sp_kz170procdesc"},
+                                {L"sp_kz170proclist"},
                                 {L"sp_kz170table"},
                                 {L"sp_kz170temptab"},
                                 {L"sp_kz170text"},
@@ -1801,6 +1803,67 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
     shr_DbTextListFree(m_request, databases);
     Exec(L"drop view catalog_view");
     Exec(L"drop function catalog_sum");
+}
+
+// Procedures read the same from the catalog and through the product's procedures: the overloads of a name are one
+// group, numbered in it; the system procedures come with them while they are asked for; a long text comes back whole.
+TEST_F(Driver, ProceduresAreListedDescribedAndReadTheSameFromTheCatalogAndThroughTheProcedures)
+{
+    Connect();
+    Exec(L"drop function if exists catalog_pair(int)");
+    Exec(L"drop function if exists catalog_pair(text, int)");
+    const std::wstring note(300, L'n');
+    ASSERT_EQ(
+        Exec(L"create function catalog_pair(a int) returns int language sql as $$ select a /* " + note + L" */ $$"), 0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"create function catalog_pair(label text, b int) returns text language sql as $$ select label $$"),
+              0)
+        << m_request->messageText;
+    const auto answers = [&](int32_t mask, int32_t systemProcs) {
+        m_request->connection->catalogProcMask = mask;
+        m_request->connection->systemProcs = systemProcs;
+        std::vector<std::wstring> seen;
+        m_request->argument = proc_kind::Any;
+        EXPECT_EQ(Run(req::ProcedureList), 0) << m_request->messageText;
+        auto* list = reinterpret_cast<ItemList*>(m_request->result);
+        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
+            const auto* procedure = static_cast<const tagDBProcedure*>(item);
+            const std::wstring name = procedure->name;
+            if (name.rfind(L"catalog_pair", 0) == 0 || name == L"kzcompat.sp_kz170proclist")
+                seen.push_back(Format(L"%s %s %d", procedure->name, procedure->realName, procedure->overload));
+        }
+        shr_DbSetText(m_request, &m_request->statementText, L"public.catalog_pair");
+        EXPECT_EQ(Run(req::ProcedureArguments), 0) << m_request->messageText;
+        auto* arguments = reinterpret_cast<ItemList*>(m_request->result);
+        for (void* item = shr_ListFirst(arguments); item; item = shr_ListNext(arguments)) {
+            const auto* argument = static_cast<const tagDBColumnInfo*>(item);
+            seen.push_back(
+                Format(L"%s %d %d %d", argument->name, argument->runtimeType, argument->length, argument->columnId));
+        }
+        EXPECT_EQ(Run(req::ProcedureText), 0) << m_request->messageText;
+        const std::wstring text = reinterpret_cast<const wchar_t*>(m_request->result);
+        EXPECT_NE(text.find(note + L" */"), std::wstring::npos) << ToUtf8(text);
+        seen.push_back(std::to_wstring(text.size()));
+        return seen;
+    };
+    const auto fromCatalog = answers(0, 1);
+    ASSERT_EQ(fromCatalog.size(), 5u);
+    EXPECT_EQ(fromCatalog[0], L"catalog_pair;1 catalog_pair 1");
+    EXPECT_EQ(fromCatalog[1], L"catalog_pair;2 catalog_pair 2");
+    EXPECT_EQ(fromCatalog[2], L"kzcompat.sp_kz170proclist sp_kz170proclist 1");
+    EXPECT_EQ(fromCatalog[3], Format(L"a %d 4 1", rt::Long));
+    const int32_t all = catalog_proc::ProcedureList | catalog_proc::ProcedureDescribe | catalog_proc::Text;
+    EXPECT_EQ(answers(all, 1), fromCatalog);
+    // Without the system procedures, those of the database alone.
+    for (const int32_t mask : {0, all}) {
+        const auto own = answers(mask, 0);
+        EXPECT_EQ(own.size(), 4u) << mask;
+        EXPECT_EQ(std::count(own.begin(), own.end(), fromCatalog[2]), 0) << mask;
+    }
+    m_request->connection->catalogProcMask = 0;
+    m_request->connection->systemProcs = 1;
+    Exec(L"drop function catalog_pair(int)");
+    Exec(L"drop function catalog_pair(text, int)");
 }
 
 TEST_F(Driver, LoginsAreRolesAndGrantsDecideWhatTheyMayDo)

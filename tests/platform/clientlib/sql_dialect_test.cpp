@@ -54,6 +54,10 @@ constexpr Rewrite kRewrites[] = {
     {L"select uid from dbo.sysprotects where  action > 197",
      L"select uid from kzcompat.sysprotects where  action > 197"},
     {L"select a from dbo.orders", L"select a from dbo.orders"},
+    {L"select name from olwsystemprocs.dbo.sysobjects where name like 'sp_kz170%' union select name from "
+     L"master.dbo.sysobjects o, master.dbo.syscomments c",
+     L"select name from kzcompat.system_sysobjects where name like 'sp_kz170%' union select name from "
+     L"kzcompat.system_sysobjects o, kzcompat.syscomments c"},
     {L"select o.id from tempdb..sysobjects o, tempdb.dbo.syscolumns c, db..sysusers u where o.type = 'U'",
      L"select o.id from kzcompat.tempdb_sysobjects o, kzcompat.syscolumns c, kzcompat.sysusers u where o.type = 'U'"},
     {L"select convert(integer, substring(name, length(name) - 4, 5)) = @@spid, convert(varchar(5), 1)",
@@ -142,6 +146,11 @@ TEST(SqlDialect, ClientStatementsSetTheLibraryAndLeaveNothingForTheServer)
     const DialectText use = TranslateDialect(L"use \"sales db\" ");
     EXPECT_EQ(use.database, L"sales db");
     EXPECT_TRUE(use.text.empty());
+    // The system databases' procedures are in every database: it stays the one in use.
+    for (const wchar_t* system : {L"use olwsystemprocs ", L"use master "}) {
+        EXPECT_FALSE(TranslateDialect(system).database) << system;
+        EXPECT_TRUE(TranslateDialect(system).text.empty()) << system;
+    }
 
     // A request of the database layer among the statements; the connection's quoting of names.
     EXPECT_TRUE(TranslateDialect(L"DBI 71").text.empty());
