@@ -3,6 +3,7 @@
 #include "kz/compiler/compiler.h"
 #include "kz/database/signon.h"
 #include "kz/devservices/application.h"
+#include "kz/formpainter/data_source.h"
 #include "kz/library/dialogs.h"
 #include "kz/painters/commands.h"
 #include "kz/painters/surface.h"
@@ -1072,6 +1073,12 @@ void CKZWS_FormPainter::ReceiveStatement(HWND sender, const tagPDVReply& reply)
         ClearRelation();
         PostMessageW(windows.painter, WM_COMMAND, fcmd::MasterDetail, 0);
     }
+}
+
+void PF_FormDDEPoke(SurfaceContext* surface, const tagPDVReply* reply)
+{
+    if (auto* painter = surface && reply ? dynamic_cast<CKZWS_FormPainter*>(surface->painter) : nullptr)
+        painter->Answer(*reply);
 }
 
 // The detail's SELECT loses the conditions that tied it to the master's row, and the master's rowfocuschanged

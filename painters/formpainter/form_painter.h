@@ -89,6 +89,8 @@ public:
     // Runs Set Grid Column Text on the text object picked inside a form control.
     void EditGridText();
     bool DeleteInnerObject();
+    // The answer of the SQL painter that works on the current control's SELECT.
+    void Answer(const tagPDVReply& reply) { ReceiveStatement(m_sqlPainter, reply); }
     // Runs the Master/Detail Relationship dialog on the form's master and detail.
     void RelateMasterAndDetail();
 

@@ -5,6 +5,7 @@
 #include "kz/database/signon.h"
 #include "kz/devservices/idle.h"
 #include "kz/devservices/view.h"
+#include "kz/formpainter/data_source.h"
 #include "kz/formpainter/editing.h"
 #include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
@@ -23,6 +24,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/workspace.h"
+#include "kz/sqlpainter/exports.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "platform/ravelin/painter/painter_resources.h"
 #include "platform/runtime/windowhost/form_prompt_ids.h"
@@ -1441,6 +1443,46 @@ TEST_F(FormPainterTest, QuickSelectOfOneTableAsksForItsKeyBehindABinaryColumn)
     WaitFor(L"Quick Select to end", [&] { return !IsWindow(select); });
     Ide().Settle();
     s_session->Exec(L"drop table kz_picture");
+}
+
+// The SQL painter's answer, as the painter's export takes it: a changed design gives the form its new SELECT alone,
+// quoted so that the engine reads its apostrophes back; a changed text asks first, and Cancel keeps the form.
+TEST_F(FormPainterTest, AnAnswerOfTheSqlPainterReplacesTheSelectOrAsksFirst)
+{
+    const Control sheet = NewDepartmentsForm(kGridStyle, L"q_answer");
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+    HWND surface = grid;
+    while (surface && GetClassNameW(surface, s_className, 64) && std::wstring(s_className) != L"kzwssurface170")
+        surface = GetParent(surface);
+    const auto context = reinterpret_cast<SurfaceContext*>(GetWindowLongPtrW(surface, 0));
+    const auto poke = reinterpret_cast<void (*)(SurfaceContext*, const tagPDVReply*)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), "PF_FormDDEPoke")));
+    ASSERT_TRUE(poke);
+    const std::wstring objects = Describe(grid, L"ravelin.objects");
+    const wchar_t* select = L"select department.dept_id, department.dept_name from department "
+                            L"where department.dept_name <> 'Sales'";
+    tagPDVReply reply{};
+    reply.text = select;
+    reply.designModified = 1;
+    Ide().Run([&](tagThis*) { poke(context, &reply); });
+    EXPECT_EQ(Describe(grid, L"ravelin.table.select"), select);
+    EXPECT_EQ(Describe(grid, L"ravelin.objects"), objects) << "the layout stays";
+
+    reply = {};
+    reply.text = L"select department.dept_id from department";
+    reply.syntaxModified = 1;
+    Ide().Begin([&](tagThis*) { poke(context, &reply); });
+    AnswerDialog(L"This query may affect the current form content. OK to proceed?", L"Cancel");
+    Ide().Settle();
+    EXPECT_EQ(Describe(grid, L"ravelin.table.select"), select);
+    EXPECT_EQ(Describe(grid, L"ravelin.column.count"), L"2");
+
+    reply = {};
+    Ide().Run([&](tagThis*) { poke(context, &reply); });
+    EXPECT_EQ(Describe(grid, L"ravelin.table.select"), select) << "an answer without a statement changes nothing";
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
 // The frame's Form command opens the painter with the New Form dialog. With the standard styles hidden it offers the
