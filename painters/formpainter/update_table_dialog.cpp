@@ -139,16 +139,26 @@ bool CKZWS_FormPainter::SetUpdateTable(CDS_Object& formControl, const std::wstri
                            ftext::TableNotUpdatable);
         return false;
     }
+    // A column that the control shows is in the tab order when it is of the update table (one that had no place
+    // gets ten times its number), and out of it when it is of another table.
+    const std::vector<std::wstring> shown = InnerObjectNames(control);
+    const auto isShown = [&](const std::wstring& name) {
+        return std::ranges::any_of(shown, [&](const std::wstring& object) { return EqualsNoCase(object, name); });
+    };
     std::wstring statement;
     for (const DataColumn& column : columns) {
         const wchar_t* name = column.name.c_str();
         if (!EqualsNoCase(column.table, table)) {
             statement += Format(L"%s.key=no %s.update=no ", name, name);
+            if (isShown(column.name))
+                statement += Format(L"%s.tabsequence=0 ", name);
             continue;
         }
         const bool key =
             std::ranges::any_of(*keys, [&](const std::wstring& k) { return EqualsNoCase(k, column.column); });
         statement += Format(L"%s.key=%s %s.update=yes ", name, key ? L"yes" : L"no", name);
+        if (isShown(column.name) && _wtoi(RavelinDescribe(control, column.name + L".tabsequence").c_str()) == 0)
+            statement += Format(L"%s.tabsequence=%i ", name, 10 * rve_ColumnNumber(control, name));
     }
     statement += L"ravelin.table.updatewhere=1 ravelin.table.updatekeyinplace=no ravelin.table.updatetable=\""
                  + QuoteForModify(table) + L"\"";
