@@ -280,6 +280,7 @@ LRESULT CKZWS_FormPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_QUERYENDSESSION: KZ_ToolBarReset(context, nullptr); return wParam == 0 && !MayClose(MB_YESNOCANCEL);
     // Close All and closing the workspace ask each painter first; unanswered, the whole close was refused.
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(MB_YESNOCANCEL);
+    case msg::ClosesUnasked: return ClosesUnasked(*this);
     case msg::LinkedSheetText:
         if (const auto* reply = FromParam<const tagPDVReply>(lParam))
             ReceiveStatement(reinterpret_cast<HWND>(wParam), *reply);

@@ -209,6 +209,12 @@ bool CKZWS_Painter::MayClose(IKZ_PaintedDocument& document, UINT buttons, TextId
     return MayCloseDocument(m_context, document, {Window(), buttons, question, first.c_str(), second.c_str()});
 }
 
+bool CKZWS_Painter::ClosesUnasked(IKZ_PaintedDocument& document)
+{
+    FlushPendingEdits();
+    return !document.IsModified();
+}
+
 void CKZWS_Painter::Terminate()
 {
     m_undo->Clear();

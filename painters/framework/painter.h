@@ -94,6 +94,9 @@ protected:
     // The same for a question that names the document with two values of its own, such as its library and name.
     bool MayClose(IKZ_PaintedDocument& document, UINT buttons, TextId question, const std::wstring& first,
                   const std::wstring& second);
+    // Whether MayClose would let the document go without a question: it commits the views' edits first, as MayClose
+    // does, and answers msg::ClosesUnasked.
+    bool ClosesUnasked(IKZ_PaintedDocument& document);
     // Makes the views commit their edits and brings the menus and toolbars up to date, before a question about saving.
     void FlushPendingEdits();
     void ResetToolbars() const;

@@ -95,6 +95,7 @@ LRESULT CKZWS_SharedPainter::AnswerCloseQuestions(UINT message, WPARAM wParam, L
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
+    case msg::ClosesUnasked: return ClosesUnasked(*this);
     // The host closes its document window: with the question, saving without it, or dropping the changes.
     case msg::HostMayClose:
         return lParam ? MayClose(*this) : !wParam || !document.Modified() || KZWS_GroupSave(this, false, true);

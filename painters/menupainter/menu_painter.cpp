@@ -172,6 +172,7 @@ LRESULT CKZWS_MnuPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
+    case msg::ClosesUnasked: return ClosesUnasked(*this);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !RequireSave();
     case WM_TIMER:

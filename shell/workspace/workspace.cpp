@@ -28,10 +28,12 @@ bool Answers(IKZ_Target* target, REFIID id)
     return SUCCEEDED(target->QueryInterface(id, reinterpret_cast<void**>(answer.GetAddressOf())));
 }
 
-// Each comes to the front, so that the user sees what the question is about.
+// Each that will ask comes to the front first, so that the user sees what the question is about.
 bool AllMayClose(const std::vector<HWND>& sheets)
 {
     return std::ranges::all_of(sheets, [](HWND sheet) {
+        if (SendMessageW(sheet, msg::ClosesUnasked, 0, 0))
+            return true;
         BringWindowToTop(sheet);
         return MayClose(sheet);
     });

@@ -47,6 +47,9 @@ constexpr UINT ToolbarsChanged = 1064;
 constexpr UINT FrameResized = 1071;
 constexpr UINT PasteCall = 1075;   // the clipboard holds a call for the script editor
 constexpr UINT PainterHelp = 1098; // nonzero: the painter has shown its help itself
+// Asked before MayCloseWorkspace: nonzero when the sheet may close and would ask nothing, so that it is neither
+// brought to the front nor sent MayCloseWorkspace. A sheet that does not answer is asked in view.
+constexpr UINT ClosesUnasked = 1102;
 
 // To a sheet that another environment's document window holds (the SQL painter answers them; others leave them).
 constexpr UINT HostIsModified = 1104;  // answers the painter's modified flag

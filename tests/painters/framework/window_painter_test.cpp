@@ -2,6 +2,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
 #include "kz/shared/memory.h"
+#include "kz/shell/messages.h"
 #include "kz/shell/util.h"
 #include "painters/framework/framework_resources.h"
 #include "support/text.h"
@@ -90,6 +91,27 @@ TEST_F(WindowPainter, ClosingAsksAboutATextThatIsStillBeingTyped)
     AnswerDialog(L"Save changes to", L"No");
     EXPECT_EVENTUALLY(!IsWindow(painter.Sheet()));
     EXPECT_CONTAINS(Source(L"w_main"), L"Sample window");
+}
+
+// Closing the workspace brings forward only the painters that will ask: one says beforehand whether it would, a text
+// still being typed counting as a change, and the one that asks is in front while it asks.
+TEST_F(WindowPainter, ClosingTheWorkspaceAsksAChangedWindowInView)
+{
+    const PainterDriver changed = OpenWindow();
+    changed.GoToProperty(L"Title");
+    Type(L"Pending");
+    EXPECT_EQ(changed.Sheet().Send(msg::ClosesUnasked), 0);
+    const PainterDriver unchanged = NewWindow();
+    EXPECT_EQ(unchanged.Sheet().Send(msg::ClosesUnasked), 1);
+    ASSERT_EQ(GetWindow(GetParent(unchanged.Sheet()), GW_CHILD), HWND(unchanged.Sheet()));
+
+    ide.Command(cmd::CloseWorkspace);
+    const Control question = WaitForDialog(L"Save changes to");
+    EXPECT_CONTAINS(question.AllText(), L"w_main");
+    EXPECT_EQ(GetWindow(GetParent(changed.Sheet()), GW_CHILD), HWND(changed.Sheet()));
+    question.Push(L"Cancel");
+    EXPECT_BECOMES(ide.Sheets().size(), 2u);
+    EXPECT_EQ(changed.Property(L"Title"), L"Pending");
 }
 
 TEST_F(WindowPainter, RunningNeedsTheChangesSavedFirst)
