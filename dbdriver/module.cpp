@@ -4,6 +4,7 @@
 #include "dbdriver/resource_ids.h"
 
 #include "kz/database/connection_cache.h"
+#include "kz/database/layer.h"
 #include "support/text.h"
 
 #include <memory>
@@ -80,8 +81,6 @@ void OnDetach()
 
 namespace {
 
-// The database interfaces that are installed, by id, with their descriptions.
-constexpr wchar_t kInterfacesKey[] = L"Software\\Korvane\\Database Interfaces";
 constexpr wchar_t kInterfaceId[] = L"QVJ";
 
 } // namespace
@@ -99,20 +98,10 @@ extern "C" void WINAPI WEP(int32_t) {}
 
 extern "C" HRESULT WINAPI DllRegisterServer()
 {
-    HKEY key = nullptr;
-    LSTATUS status =
-        RegCreateKeyExW(HKEY_CURRENT_USER, kInterfacesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
-    if (status != ERROR_SUCCESS)
-        return HRESULT_FROM_WIN32(status);
-    const std::wstring description = kz::LoadText(IDS_QVJ_DESCRIPTION, kz::qvj::Module());
-    status = RegSetValueExW(key, kInterfaceId, 0, REG_SZ, reinterpret_cast<const BYTE*>(description.c_str()),
-                            static_cast<DWORD>((description.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    return HRESULT_FROM_WIN32(status);
+    return kz::db::shr_RegisterInterface(kInterfaceId, kz::LoadText(IDS_QVJ_DESCRIPTION, kz::qvj::Module()).c_str());
 }
 
 extern "C" HRESULT WINAPI DllUnregisterServer()
 {
-    const LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, kInterfacesKey, kInterfaceId);
-    return status == ERROR_FILE_NOT_FOUND ? S_OK : HRESULT_FROM_WIN32(status);
+    return kz::db::shr_UnregisterInterface(kInterfaceId);
 }

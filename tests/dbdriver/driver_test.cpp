@@ -279,6 +279,29 @@ TEST_F(Driver, TheWorstQueuedMessageBecomesTheStatementsError)
     EXPECT_EQ(run(), 0) << m_request->messageText;
 }
 
+// Registered, the interface is among the product's database interfaces by its id, with its description.
+TEST(DriverLibrary, RegistersAndUnregistersItsInterface)
+{
+    const HMODULE driver = LoadLibraryW(L"kzqvj170.dll");
+    ASSERT_NE(driver, nullptr);
+    const auto registerServer = reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(driver, "DllRegisterServer"));
+    const auto unregisterServer = reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(driver, "DllUnregisterServer"));
+    ASSERT_TRUE(registerServer && unregisterServer);
+    const auto registered = [] {
+        wchar_t text[128] = L"";
+        DWORD size = sizeof text;
+        const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Korvane\\Database Interfaces", L"QVJ",
+                                            RRF_RT_REG_SZ, nullptr, text, &size);
+        return status == ERROR_SUCCESS ? std::wstring(text) : std::wstring(L"(none)");
+    };
+    EXPECT_EQ(registerServer(), S_OK);
+    EXPECT_EQ(registered(), L"Granitor for Ocelle");
+    EXPECT_EQ(unregisterServer(), S_OK);
+    EXPECT_EQ(registered(), L"(none)");
+    EXPECT_EQ(unregisterServer(), S_OK); // not there: nothing to take out
+    FreeLibrary(driver);
+}
+
 TEST_F(Driver, RollbackTakesBackWhatTheTransactionDid)
 {
     Connect();

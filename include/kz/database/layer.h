@@ -58,6 +58,10 @@ inline int shr_DbStatementClose(tagDBRequest* request)
 {
     return shr_DbCloseStatement(request);
 }
+// A driver's entry in the product's list of installed database interfaces, by its id, with its description; and
+// its removal (S_OK when it was not there).
+KZ_API HRESULT shr_RegisterInterface(const wchar_t* id, const wchar_t* description);
+KZ_API HRESULT shr_UnregisterInterface(const wchar_t* id);
 // Closes what is pending and forgets the described columns, so that the next statement starts clean.
 KZ_API void shr_DbStatementReset(tagDBRequest* request);
 // Drops the statements that a Log Only run collected in loggedStatements.
