@@ -293,7 +293,8 @@ private:
             });
             if (master == m_masterColumns.end() || detailColumn.empty())
                 return {};
-            pairs.push_back({master->name, choice.detail + L"." + detailColumn, ArgumentTypeOf(master->type)});
+            pairs.push_back({master->name, choice.detail + L"." + detailColumn, ArgumentTypeOf(master->type),
+                             IsDecimalType(master->type)});
         }
         return pairs;
     }
@@ -311,7 +312,8 @@ private:
             const auto detail = std::ranges::find_if(
                 m_detailColumns, [&](const ObjectColumn& c) { return EqualsNoCase(DetailDisplayName(c), to); });
             if (master != m_masterColumns.end() && detail != m_detailColumns.end())
-                pairs.push_back({master->name, detail->dbName, ArgumentTypeOf(master->type)});
+                pairs.push_back(
+                    {master->name, detail->dbName, ArgumentTypeOf(master->type), IsDecimalType(master->type)});
         }
         return pairs;
     }

@@ -74,6 +74,14 @@ ArgumentType ArgumentTypeOf(std::wstring_view columnType)
     return ArgumentType::String;
 }
 
+bool IsDecimalType(std::wstring_view columnType)
+{
+    std::wstring type;
+    for (const wchar_t c : columnType.substr(0, columnType.find(L'(')))
+        type += static_cast<wchar_t>(std::towlower(c));
+    return type == L"decimal" || type == L"numeric" || type == L"money";
+}
+
 const wchar_t* TypeWord(ArgumentType type)
 {
     switch (type) {
@@ -126,9 +134,14 @@ std::wstring RowFocusScript(const std::wstring& master, const std::wstring& deta
                           + L".Describe(\"ravelin.queryMode\")<>\"yes\" then\r\n   lRow = " + master
                           + L".GetRow()\r\n   if lRow <> 0 then\r\n      " + detail + L".Retrieve(&\r\n";
     for (size_t i = 0; i < pairs.size(); ++i) {
-        const wchar_t* getter = pairs[i].type == ArgumentType::Number ? L"GetItemNumber"
-                                : pairs[i].type == ArgumentType::Date ? L"GetItemDate"
-                                                                      : L"GetItemString";
+        const wchar_t* getter = L"GetItemString";
+        switch (pairs[i].type) {
+        case ArgumentType::Number: getter = pairs[i].decimal ? L"GetItemDecimal" : L"GetItemNumber"; break;
+        case ArgumentType::Date: getter = L"GetItemDate"; break;
+        case ArgumentType::Time: getter = L"GetItemTime"; break;
+        case ArgumentType::DateTime: getter = L"GetItemDateTime"; break;
+        default: break;
+        }
         script += L"                " + master + L"." + getter + L"( lRow, \"" + pairs[i].masterColumn + L"\" )";
         script += i + 1 < pairs.size() ? L", & \r\n" : L" )\r\n   end if\r\nend if\r\n";
     }

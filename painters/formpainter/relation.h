@@ -16,10 +16,12 @@ struct RelationPair {
     std::wstring masterColumn; // the column's name in the master object
     std::wstring detailColumn; // the detail's database column, "table.column" or bare
     ArgumentType type = ArgumentType::String;
+    bool decimal = false; // a number that the master holds as a decimal
 };
 
 // The argument type of a column by its type in the object: "char(30)", "long", "decimal(2)", "date", ...
 ArgumentType ArgumentTypeOf(std::wstring_view columnType);
+bool IsDecimalType(std::wstring_view columnType);
 const wchar_t* TypeWord(ArgumentType type);
 // The retrieval argument of a pair: the detail column after its last ".".
 std::wstring ArgumentName(const RelationPair& pair);

@@ -5,6 +5,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
 #include "platform/runtime/interpreter/embedded_sql.h"
+#include "platform/runtime/model/conversion.h"
 #include "platform/runtime/windowhost/control_kinds.h"
 #include "platform/runtime/windowhost/live_control.h"
 #include "support/handles.h"
@@ -110,6 +111,38 @@ Value GetItemDate(HWND grid, NativeCall& call)
     if (swscanf(text.c_str(), L"%hu-%hu-%hu", &date.wYear, &date.wMonth, &date.wDay) != 3)
         return Value::Null(datatype::Date);
     return Value::Whole(MomentOf(date), datatype::Date);
+}
+
+// A cell read from its text in the type given; null when it is empty or holds no such value.
+Value GetItemMoment(HWND grid, NativeCall& call, TypeId type)
+{
+    const int row = call.arguments[0].AsInt();
+    const int column = Column(grid, call.arguments[1]);
+    const std::optional<Value> moment =
+        rve_GetItemStringLength(grid, row, column) < 0 ? std::nullopt : ParseMoment(Text(grid, row, column), type);
+    return moment ? *moment : Value::Null(type);
+}
+
+Value GetItemDateTime(HWND grid, NativeCall& call)
+{
+    return GetItemMoment(grid, call, datatype::DateTime);
+}
+
+Value GetItemTime(HWND grid, NativeCall& call)
+{
+    return GetItemMoment(grid, call, datatype::Time);
+}
+
+Value GetItemDecimal(HWND grid, NativeCall& call)
+{
+    const int row = call.arguments[0].AsInt();
+    const int column = Column(grid, call.arguments[1]);
+    const std::optional<Value> number =
+        rve_GetItemStringLength(grid, row, column) < 0 ? std::nullopt : ParseNumber(Text(grid, row, column));
+    if (number && number->Type() == datatype::Decimal)
+        return *number;
+    const std::optional<Value> decimal = number ? MakeDecimal(number->AsDouble()) : std::nullopt;
+    return decimal ? *decimal : Value::Null(datatype::Decimal);
 }
 
 // Dates and times go as the engine writes them; other values as their text.
@@ -233,6 +266,12 @@ constexpr SystemFunction kFunctions[] = {
     {L"double GetItemNumber(long row, string column)", OnGrid<GetItemNumber>},
     {L"date GetItemDate(long row, integer column)", OnGrid<GetItemDate>},
     {L"date GetItemDate(long row, string column)", OnGrid<GetItemDate>},
+    {L"datetime GetItemDateTime(long row, integer column)", OnGrid<GetItemDateTime>},
+    {L"datetime GetItemDateTime(long row, string column)", OnGrid<GetItemDateTime>},
+    {L"time GetItemTime(long row, integer column)", OnGrid<GetItemTime>},
+    {L"time GetItemTime(long row, string column)", OnGrid<GetItemTime>},
+    {L"decimal GetItemDecimal(long row, integer column)", OnGrid<GetItemDecimal>},
+    {L"decimal GetItemDecimal(long row, string column)", OnGrid<GetItemDecimal>},
     {L"integer SetItem(long row, integer column, readonly any value)", OnGrid<SetItem>},
     {L"integer SetItem(long row, string column, readonly any value)", OnGrid<SetItem>},
     {L"string Modify(string modstring)", OnGrid<Modify>},

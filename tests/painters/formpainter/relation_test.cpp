@@ -46,6 +46,31 @@ TEST(Relation, TheMasterRetrievesTheDetailWithEachPairsValue)
               L"order_line_order_id,order_line.order_id,number;order_line_line_no,line_no,date;");
 }
 
+TEST(Relation, EachPairsValueIsReadInItsType)
+{
+    const struct {
+        const wchar_t* type;
+        const wchar_t* getter;
+        const wchar_t* word;
+    } cases[] = {
+        {L"decimal(2)", L"GetItemDecimal", L"number"},
+        {L"long", L"GetItemNumber", L"number"},
+        {L"date", L"GetItemDate", L"date"},
+        {L"time", L"GetItemTime", L"time"},
+        {L"datetime", L"GetItemDateTime", L"datetime"},
+        {L"char(20)", L"GetItemString", L"string"},
+        {L"blob", L"GetItemString", L"string"},
+    };
+    for (const auto& row : cases) {
+        const std::vector<RelationPair> pairs = {{L"m", L"d", ArgumentTypeOf(row.type), IsDecimalType(row.type)}};
+        EXPECT_NE(
+            RowFocusScript(L"rv_m", L"rv_d", pairs).find(std::wstring(L"rv_m.") + row.getter + L"( lRow, \"m\" )"),
+            std::wstring::npos)
+            << row.type;
+        EXPECT_EQ(RelationText(pairs), std::wstring(L"m,d,") + row.word + L";") << row.type;
+    }
+}
+
 TEST(Relation, TheRelationTextReadsBackAsItsPairs)
 {
     const std::vector<RelationPair> read = ParseRelationText(RelationText(kTwoPairs));

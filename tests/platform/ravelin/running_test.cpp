@@ -148,6 +148,25 @@ TEST_F(RavelinRunning, ScriptsInsertSetSortAndReadRows)
     SaveScreenshot(L"ravelin-running");
 }
 
+// A master hands its row's values to its detail's Retrieve in their own types.
+TEST_F(RavelinRunning, ItemsAreReadAsDecimalsDatesAndTimes)
+{
+    const Control& window = Run(L"long row\n"
+                                L"row = dw_1.InsertRow(0)\n"
+                                L"dw_1.SetItem(row, \"salary\", 1200.5)\n"
+                                L"dw_1.SetItem(row, \"name\", \"2024-01-31 10:20:30\")\n"
+                                L"row = dw_1.InsertRow(0)\n"
+                                L"dw_1.SetItem(row, \"name\", \"10:20:30\")\n"
+                                L"decimal amount\ndatetime moment\ntime clock\n"
+                                L"amount = dw_1.GetItemDecimal(1, \"salary\")\n"
+                                L"moment = dw_1.GetItemDateTime(1, \"name\")\n"
+                                L"clock = dw_1.GetItemTime(2, 2)\n"
+                                L"Parent.Title = String(amount * 2) + \"/\" + String(moment) + \"/\" + String(clock) "
+                                L"+ \"/\" + String(IsNull(dw_1.GetItemTime(1, \"salary\")))");
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"2401.0/2024-01-31 10:20:30/10:20:30/true");
+}
+
 TEST_F(RavelinRunning, TypingIntoACellFiresItemChangedWithTheItem)
 {
     const Control& window = Run(L"dw_1.InsertRow(0)\ndw_1.SetRow(1)\ndw_1.SetFocus()",
