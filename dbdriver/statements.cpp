@@ -10,6 +10,7 @@
 #include "kz/shared/memory.h"
 #include "support/text.h"
 
+#include <cstring>
 #include <cwctype>
 #include <vector>
 
@@ -813,6 +814,45 @@ void PrepareWithParameters(tagDBRequest* request)
     connection->paramsDeclared = 0;
 }
 
+namespace {
+
+// Puts a text value into the item's copy, in place while the copy holds it, so that the client library reads the
+// new value through the place it was given; answers true when the copy had to move to a larger place, which the
+// library must then be told.
+bool FillCopy(tagDBRequest* request, tagDBBindParam* item, const std::wstring& text)
+{
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (item->converted && shr_MemSize(item->converted) >= bytes) {
+        std::memcpy(item->converted, text.c_str(), bytes);
+        return false;
+    }
+    if (item->converted)
+        shr_MemFree(request->heap, item->converted);
+    const size_t declared = (static_cast<size_t>(item->declaredLength > 0 ? item->declaredLength : 0) + 1) * 2;
+    item->converted = shr_MemAlloc(request->heap, bytes > declared ? bytes : declared);
+    std::memcpy(item->converted, text.c_str(), bytes);
+    return true;
+}
+
+// The text a decimal, money, date or time value is sent as, so that no digit of a decimal is lost.
+std::wstring ValueText(tagDBRequest* request, const tagDBBindParam* item)
+{
+    wchar_t* text = nullptr;
+    if (item->runtimeType == rt::Decimal || item->runtimeType == rt::Money) {
+        shr_DbValueToText(request, item->value, item->runtimeType, &text);
+        const std::wstring copy = OrEmpty(text);
+        if (text)
+            shr_MemFree(request->heap, text);
+        return copy;
+    }
+    text = DateText(*static_cast<const tagDBDateTime*>(item->value), item->runtimeType);
+    const std::wstring copy = OrEmpty(text);
+    free(text);
+    return copy;
+}
+
+} // namespace
+
 void BindParameters(tagDBRequest* request)
 {
     tagDBConnection* connection = request->connection;
@@ -820,8 +860,9 @@ void BindParameters(tagDBRequest* request)
     if (!command)
         return;
     auto* items = reinterpret_cast<ItemList*>(request->data);
-    if (connection->paramsDeclared)
-        return; // the library reads the values through the places it was given
+    // Once the formats were given, a later binding of the same statement refreshes the values, lengths and
+    // indicators in the places the library reads them from.
+    const bool declared = connection->paramsDeclared != 0;
     int number = 0;
     for (auto* item = static_cast<tagDBBindParam*>(shr_ListFirst(items)); item;
          item = static_cast<tagDBBindParam*>(shr_ListNext(items))) {
@@ -831,6 +872,7 @@ void BindParameters(tagDBRequest* request)
         format.nameLength = cl::kNullTerminated;
         void* value = item->value;
         const bool null = item->indicator == kNullIndicator;
+        bool moved = false;
         const BindType* fixed = FixedBindType(item->runtimeType);
         if (fixed) {
             format.type = fixed->clientType;
@@ -848,42 +890,37 @@ void BindParameters(tagDBRequest* request)
         case rt::Time:
         case rt::DateTime:
         case rt::Timestamp: {
-            // Sent as text, so that no digit of a decimal is lost.
-            wchar_t* text = nullptr;
-            if (!null) {
-                if (item->runtimeType == rt::Decimal || item->runtimeType == rt::Money)
-                    shr_DbValueToText(request, value, item->runtimeType, &text);
-                else
-                    text = DateText(*static_cast<const tagDBDateTime*>(value), item->runtimeType);
-            }
-            const std::wstring copy = OrEmpty(text);
-            if (text)
-                (item->runtimeType == rt::Decimal || item->runtimeType == rt::Money) ? shr_MemFree(request->heap, text)
-                                                                                     : free(text);
-            if (item->converted)
+            if (!declared && item->converted) {
                 shr_MemFree(request->heap, item->converted);
-            item->converted = shr_StrDup(request->heap, copy.c_str());
+                item->converted = nullptr;
+            }
+            const std::wstring text = null ? std::wstring() : ValueText(request, item);
+            moved = FillCopy(request, item, text);
             format.type = cl::type::UniChar;
             value = item->converted;
-            item->length = static_cast<int32_t>(copy.size() * sizeof(wchar_t));
+            item->length = static_cast<int32_t>(text.size() * sizeof(wchar_t));
             break;
         }
         default: {
             // Text: an empty value goes as one blank.
-            std::wstring copy = null ? std::wstring() : OrEmpty(static_cast<const wchar_t*>(value));
-            if (!null && copy.empty())
-                copy = L" ";
-            if (item->converted)
+            if (!declared && item->converted) {
                 shr_MemFree(request->heap, item->converted);
-            item->converted = shr_StrDup(request->heap, copy.c_str());
+                item->converted = nullptr;
+            }
+            std::wstring text = null ? std::wstring() : OrEmpty(static_cast<const wchar_t*>(value));
+            if (!null && text.empty())
+                text = L" ";
+            moved = FillCopy(request, item, text);
             format.type = cl::type::UniChar;
             value = item->converted;
-            item->length = static_cast<int32_t>(copy.size() * sizeof(wchar_t));
+            item->length = static_cast<int32_t>(text.size() * sizeof(wchar_t));
             break;
         }
         }
         if (null)
             item->length = 0;
+        if (declared && !moved)
+            continue;
         auto* indicator = reinterpret_cast<int16_t*>(&item->indicator); // the library reads the low 16 bits
         if (C().ct_setparam(command, &format, value, &item->length, indicator) != Succeed) {
             ReportPending(request);

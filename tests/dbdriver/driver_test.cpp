@@ -372,16 +372,33 @@ TEST_F(Driver, PreparedStatementsTakeTheirParametersByName)
     m_request->data = reinterpret_cast<intptr_t>(parameters);
     ASSERT_EQ(Run(req::BindParameters), 0) << m_request->messageText;
     ASSERT_EQ(Run(req::ExecutePrepared), 0) << m_request->messageText;
+    // Bound again, the texts and dates go with their new values: a shorter name in the place of the first, then a
+    // longer one than that place holds.
+    for (const wchar_t* next : {L"Ng", L"Featherstonehaugh"}) {
+        ++id;
+        name = next;
+        items[1].value = name.data();
+        items[1].indicator = 0;
+        born.year = static_cast<int16_t>(born.year + 1);
+        m_request->data = reinterpret_cast<intptr_t>(parameters);
+        ASSERT_EQ(Run(req::BindParameters), 0) << m_request->messageText;
+        ASSERT_EQ(Run(req::ExecutePrepared), 0) << m_request->messageText;
+    }
     m_request->data = reinterpret_cast<intptr_t>(parameters);
     ASSERT_EQ(Run(req::ClosePrepared), 0);
     shr_ListDestroy(parameters);
 
     const auto rows = Query(L"select id, name, born from people order by id");
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0][0], L"7");
     EXPECT_EQ(rows[0][1], L"O'Brien");
     EXPECT_EQ(rows[0][2].substr(0, 10), L"1980-12-24");
     EXPECT_EQ(rows[1][1], L"NULL");
+    EXPECT_EQ(rows[2][0], L"9");
+    EXPECT_EQ(rows[2][1], L"Ng");
+    EXPECT_EQ(rows[2][2].substr(0, 10), L"1981-12-24");
+    EXPECT_EQ(rows[3][1], L"Featherstonehaugh");
+    EXPECT_EQ(rows[3][2].substr(0, 10), L"1982-12-24");
 }
 
 TEST_F(Driver, AServerFailureIsTheRequestsError)
