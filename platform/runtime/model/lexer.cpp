@@ -90,22 +90,31 @@ public:
     static void Give(std::vector<Token>&& tokens)
     {
         const size_t bytes = tokens.capacity() * sizeof(Token);
-        if (bytes <= kSmallBlock || bytes > kLargestKept)
+        if (bytes <= kSmallBlock || bytes > kMostKept)
             return;
         Pool& pool = ThreadPool();
-        if (pool.count < std::size(pool.kept)) {
+        const auto held = [&pool] {
+            size_t all = 0;
+            for (size_t i = 0; i < pool.count; ++i)
+                all += pool.kept[i].capacity() * sizeof(Token);
+            return all;
+        };
+        if (pool.count < std::size(pool.kept) && held() + bytes <= kMostKept) {
             pool.kept[pool.count++] = std::move(tokens);
             return;
         }
-        // A full pool keeps the roomiest lists.
-        auto smallest = std::ranges::min_element(pool.kept, {}, &std::vector<Token>::capacity);
-        if (smallest->capacity() < tokens.capacity())
+        // Otherwise the pool keeps the roomiest lists that fit.
+        auto smallest = std::ranges::min_element(pool.kept, pool.kept + pool.count, {}, &std::vector<Token>::capacity);
+        if (smallest != pool.kept + pool.count && smallest->capacity() < tokens.capacity()
+            && held() - smallest->capacity() * sizeof(Token) + bytes <= kMostKept)
             *smallest = std::move(tokens);
     }
 
 private:
     static constexpr size_t kSmallBlock = 4096;
-    static constexpr size_t kLargestKept = 4 << 20;
+    // The whole source of a large object (two thousand functions) is a list of some 8 MB, which the reading of its
+    // blocks and the condensed text both take.
+    static constexpr size_t kMostKept = 16 << 20;
 
     // A reader inside another (an initial value read while a body is compiled) has a list of its own.
     struct Pool {
@@ -125,8 +134,11 @@ public:
     Lexer(std::wstring_view text, const LexOptions& options)
         : m_text(text), m_options(options), m_line(options.firstLine)
     {
-        if (text.size() >= TokenStorage::kLongText)
-            m_tokens = TokenStorage::Take();
+        if (text.size() < TokenStorage::kLongText)
+            return;
+        m_tokens = TokenStorage::Take();
+        // Room for a token every three characters at once: a long text's list is not copied as it grows.
+        m_tokens.reserve(text.size() / 3);
     }
 
     std::vector<Token> Run()
