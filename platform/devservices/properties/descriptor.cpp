@@ -246,6 +246,8 @@ void Descriptor::Apply(std::wstring_view text)
     };
     const auto isOn = [&](const wchar_t* key) { return EqualsNoCase(keys[key], L"true"); };
     take(L"Group", group);
+    if (keys.contains(L"Divider"))
+        divider = keys[L"Divider"];
     take(L"Label", label);
     take(L"Help", help);
     take(L"Filter", filter);

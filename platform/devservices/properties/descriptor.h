@@ -63,6 +63,8 @@ struct Descriptor {
     bool HasDialog() const;
 
     std::wstring group = L"General";
+    // A heading just above the row; empty for a plain separating line.
+    std::optional<std::wstring> divider;
     int order = INT_MAX;
     std::wstring label;
     std::wstring help;

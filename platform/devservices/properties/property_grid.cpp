@@ -45,8 +45,11 @@ void PropertyGrid::UpdateRows()
         const bool collapsed = m_collapsedGroups.contains(group);
         if (m_rows.empty() || m_rows.back().group != group)
             m_rows.push_back({group, nullptr, collapsed});
-        if (!collapsed)
-            m_rows.push_back({group, item});
+        if (collapsed)
+            continue;
+        if (const auto& divider = item->Description().divider)
+            m_rows.push_back({group, nullptr, false, divider});
+        m_rows.push_back({group, item});
     }
     const int count = static_cast<int>(m_rows.size());
     const auto current = std::ranges::find(m_rows, m_currentLabel, &GridRow::Label);
@@ -143,6 +146,15 @@ bool PropertyGrid::OnNotify(NMHDR& header)
     const GridRow* row = header.code == LVN_ITEMCHANGED ? CurrentRow() : nullptr;
     if (!row)
         return false;
+    // A divider is passed over, in the direction of travel.
+    const int index = CurrentIndex();
+    if (row->divider) {
+        const int next = index + (index < m_lastIndex || index + 1 >= std::ssize(m_rows) ? -1 : 1);
+        m_lastIndex = index;
+        MoveTo(next);
+        return true;
+    }
+    m_lastIndex = index;
     m_currentLabel = row->Label();
     // A number in place of a help text is a topic's.
     const std::wstring help = row->item ? row->item->Description().help : L"";
@@ -228,7 +240,7 @@ bool PropertyGrid::OnKeyDown(UINT key)
     case VK_RIGHT:
         if (row->item)
             StepChoice(key == VK_LEFT ? -1 : 1);
-        else
+        else if (row->IsHeading())
             SetCollapsed(row->group, key == VK_LEFT);
         return true;
     default: return false;

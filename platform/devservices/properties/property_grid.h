@@ -72,6 +72,7 @@ private:
     bool m_rowsStale = false;
     std::set<std::wstring, LessNoCase> m_collapsedGroups;
     std::wstring m_currentLabel; // stays current from one object to the next
+    int m_lastIndex = 0;         // of the row current before, to pass over a divider in the same direction
     int m_labelPercent;
     std::optional<TextEditor> m_textEditor;
     std::optional<ChoiceEditor> m_choiceEditor;

@@ -81,7 +81,7 @@ void PropertyGrid::OnChar(wchar_t character)
 void PropertyGrid::BeginEditing()
 {
     const GridRow* row = CurrentRow();
-    if (row && !row->item)
+    if (row && row->IsHeading())
         return SetCollapsed(std::wstring(row->group), !row->collapsed);
     const ComPtr<PropertyItem> item = EditableItem();
     if (!item || BeginTyping())

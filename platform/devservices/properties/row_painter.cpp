@@ -141,6 +141,24 @@ void PaintHeading(HDC dc, const GridRow& row, RECT bounds, RowEmphasis emphasis)
     DrawTextW(dc, row.group.c_str(), -1, &bounds, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
+// A line across the row, with its heading, when it has one, at the start.
+void PaintDivider(HDC dc, const GridRow& row, RECT bounds)
+{
+    look::Fill(dc, bounds, GetSysColor(COLOR_WINDOW));
+    bounds.left += Scaled(kIndent);
+    const int middle = (bounds.top + bounds.bottom) / 2;
+    if (!row.divider->empty()) {
+        const SelectedObject font(dc, BoldFont());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, look::Blend(COLOR_WINDOWTEXT, COLOR_WINDOW, 60));
+        RECT measured = bounds;
+        DrawTextW(dc, row.divider->c_str(), -1, &measured, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        DrawTextW(dc, row.divider->c_str(), -1, &bounds, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        bounds.left = measured.right + Scaled(kPadding);
+    }
+    look::Fill(dc, {bounds.left, middle, bounds.right - Scaled(kPadding), middle + 1}, look::LineColor());
+}
+
 void PaintValue(HTHEME buttons, HDC dc, const GridRow& row, const RowParts& parts, COLORREF ink)
 {
     const PropertyItem& item = *row.item.Get();
@@ -206,6 +224,8 @@ int RowHeight()
 
 void PaintRow(HTHEME buttons, HDC dc, const GridRow& row, const RECT& bounds, int labelWidth, RowEmphasis emphasis)
 {
+    if (row.divider)
+        return PaintDivider(dc, row, bounds);
     if (!row.item)
         return PaintHeading(dc, row, bounds, emphasis);
     const RowParts parts(row, bounds, labelWidth, emphasis != RowEmphasis::None);

@@ -8,13 +8,15 @@
 
 namespace kz {
 
-// A property, or the heading of a group.
+// A property, the heading of a group, or the divider that a property's descriptor puts above it.
 struct GridRow {
     std::wstring group;
     ComPtr<PropertyItem> item;
     bool collapsed = false;
+    std::optional<std::wstring> divider;
 
-    const std::wstring& Label() const { return item ? item->Description().label : group; }
+    bool IsHeading() const { return !item && !divider; }
+    const std::wstring& Label() const { return item ? item->Description().label : divider ? *divider : group; }
     std::wstring DisplayedValue() const;
 };
 

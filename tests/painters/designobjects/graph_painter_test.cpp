@@ -42,6 +42,9 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
                                      {L"MajorGridLine", L"Transparent!"},
                                      {L"FontCharSet", L"DefaultCharSet!"}})
         EXPECT_EQ(painter.Property(row), shown) << row;
+    // The dividers of the descriptors head their rows; a key passes over them.
+    for (const wchar_t* divider : {L"Scale", L"Major Divisions", L"Minor Divisions", L"Line Style"})
+        EXPECT_EQ(painter.Property(divider), L"") << divider;
 
     painter.SetProperty(L"Label", L"Quarter \"Q\"");
     Choose(painter, L"Text Object", L"C");

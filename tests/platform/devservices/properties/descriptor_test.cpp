@@ -95,6 +95,14 @@ TEST(Descriptor, AFontRowIsEditedAsItsPartOfTheFont)
     EXPECT_EQ(Described(L"Style=Font\tFontProperty=Escapement").Parse(L"x"), std::nullopt);
 }
 
+// A divider with no text is a plain line above the row; without the key there is none.
+TEST(Descriptor, ADividerIsKeptEvenWhenItHasNoText)
+{
+    EXPECT_EQ(Described(L"Label=Label\tDivider=").divider, std::optional<std::wstring>(L""));
+    EXPECT_EQ(Described(L"Label=AutoScale\tDivider=Scale").divider, std::optional<std::wstring>(L"Scale"));
+    EXPECT_EQ(Described(L"Label=RoundTo").divider, std::nullopt);
+}
+
 TEST(Descriptor, TableCellsSurviveAnArrayLiteral)
 {
     const Descriptor descriptor = Described(L"Style=Grid\tHeaders=Item");
