@@ -6,6 +6,7 @@
 #include "kz/database/site.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ void MakeXmlOptions(tagDBRequest* request);
 // Answers requests 374 and 375: the rows of the record's statement, or their schema, as XML in the form that the
 // statement's options clause gives (the defaults without one); a text on the record's heap (xml_options.cpp).
 void MakeXmlResult(tagDBRequest* request, bool schema);
+
+// A DBParm value as a flag or number: "Yes", "True" and "On" are 1 (parameters.cpp).
+int DbParmValueNumber(const std::wstring& value);
+// A keyword of a DBParm text so, or null when the text lacks it.
+std::optional<int> DbParmNumber(std::wstring_view dbParm, std::wstring_view keyword);
 
 // A DBParm text without what carries a secret: the parameters of the secret keys (LogPass, ...), and each secret of a
 // connect string that a value holds (parameters.cpp).

@@ -80,14 +80,22 @@ std::wstring Write(const std::vector<Parm>& parms)
     return text;
 }
 
-int NumberOf(const std::wstring& value)
+} // namespace
+
+int DbParmValueNumber(const std::wstring& value)
 {
     if (EqualsNoCase(value, L"yes") || EqualsNoCase(value, L"true") || EqualsNoCase(value, L"on"))
         return 1;
     return ParseInt(value).value_or(0);
 }
 
-} // namespace
+std::optional<int> DbParmNumber(std::wstring_view dbParm, std::wstring_view keyword)
+{
+    for (const Parm& parm : Parse(dbParm))
+        if (EqualsNoCase(parm.name, keyword))
+            return DbParmValueNumber(parm.value);
+    return std::nullopt;
+}
 
 std::wstring DbParmWithoutSecrets(std::wstring_view dbParm)
 {
@@ -109,7 +117,7 @@ KZ_API int shr_DbParmParse(tagDBRequest* request, ItemList** parms)
         auto* entry = static_cast<tagDBParm*>(shr_MemAlloc(request->heap, sizeof(tagDBParm)));
         entry->name = shr_StrDup(request->heap, parm.name.c_str());
         entry->value = shr_StrDup(request->heap, parm.value.c_str());
-        entry->number = NumberOf(parm.value);
+        entry->number = DbParmValueNumber(parm.value);
         shr_ListAppend(*parms, entry);
     }
     return 0;
@@ -168,7 +176,7 @@ KZ_API int shr_DbParmSet(tagDBRequest* request, const wchar_t* keyword, const wc
 
 KZ_API int shr_DbParmValueToInt(const tagDBParm* entry)
 {
-    return entry ? NumberOf(OrEmpty(entry->value)) : 0;
+    return entry ? DbParmValueNumber(OrEmpty(entry->value)) : 0;
 }
 
 } // namespace kz::db

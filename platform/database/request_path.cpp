@@ -3,6 +3,7 @@
 
 #include "platform/database/layer_state.h"
 
+#include "kz/database/profile_pages.h"
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
 #include "support/connect_string.h"
@@ -185,6 +186,55 @@ void RememberResult(tagDBRequest* request)
     }
 }
 
+// The default that the driver's own profile pages give a database parameter, when they show it: what a profile
+// that does not store the parameter means.
+std::optional<int> DriverDefault(const LayerState* state, const wchar_t* keyword)
+{
+    const auto info = reinterpret_cast<ProfileControlInfoProc>(
+        reinterpret_cast<void (*)()>(GetProcAddress(state->driverModule, kProfileControlInfoName)));
+    constexpr int32_t kMostPages = 64;
+    for (int32_t page = 0; info && page < kMostPages; ++page) {
+        ProfileControlBlock block{};
+        block.index = page;
+        if (info(profile_query::Page, &block) < 0 || !block.items)
+            break;
+        for (int32_t i = 0; i < block.itemCount; ++i)
+            if (EqualsNoCase(block.items[i].keyword, keyword))
+                return DbParmValueNumber(block.items[i].defaultValue);
+    }
+    return std::nullopt;
+}
+
+// CommitOnDisconnect: a transaction that does not commit each statement commits its work before it disconnects,
+// when its parameters say so or, without them, its driver's profile pages do. Without either it is rolled back.
+bool CommitsOnDisconnect(const tagDBRequest* request, const LayerState* state)
+{
+    constexpr wchar_t kKeyword[] = L"CommitOnDisconnect";
+    if (!request->clientConnection || request->autoCommit)
+        return false;
+    return DbParmNumber(OrEmpty(request->dbParmText), kKeyword).value_or(DriverDefault(state, kKeyword).value_or(0))
+           != 0;
+}
+
+// The disconnect of such a transaction commits first. A commit that fails still disconnects (the driver rolls back
+// what is left), and the disconnect answers the commit's failure: the work was not stored.
+void CommitBeforeDisconnect(tagDBRequest* request, LayerState* state)
+{
+    request->requestCode = req::Commit;
+    state->driver(request);
+    const int32_t failed = request->errorCode;
+    const std::wstring message = request->messageText;
+    request->requestCode = req::Disconnect;
+    request->errorCode = 0;
+    request->messageText[0] = 0;
+    state->driver(request);
+    if (failed) {
+        request->errorCode = failed;
+        CopyText(request->messageText, message);
+    }
+    SetOutcome(request);
+}
+
 void AfterConnect(tagDBRequest* request, LayerState* state)
 {
     state->dialectRead = false;
@@ -299,7 +349,10 @@ int Route(tagDBRequest* request)
         break;
     }
 
-    state->driver(request);
+    if (code == req::Disconnect && CommitsOnDisconnect(request, state))
+        CommitBeforeDisconnect(request, state);
+    else
+        state->driver(request);
     if (code == req::DatabaseList)
         DatabaseBlockAsTexts(request, state);
     RememberResult(request);

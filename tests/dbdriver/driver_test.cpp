@@ -2861,10 +2861,12 @@ TEST_F(Driver, ACommitAfterTheConnectionWasLostFailsAndTheRecordConnectsAgain)
     Exec(L"drop table lost_rows");
 }
 
-// A transaction disconnected before its commit gives its connection back to the cache without its work: the next user
-// of the kept connection neither sees it nor stores it with a commit of its own.
+// A transaction disconnected before its commit, CommitOnDisconnect off, gives its connection back to the cache without
+// its work: the next user of the kept connection neither sees it nor stores it with a commit of its own. Without the
+// parameter the profile's default, "Yes", holds: the disconnect commits the work.
 TEST_F(Driver, AKeptConnectionIsHandedOnWithoutTheWorkItsLastUserDidNotCommit)
 {
+    shr_DbParmSet(m_request, L"CommitOnDisconnect", L"No");
     Connect();
     Exec(L"drop table if exists pool_rows");
     ASSERT_EQ(Exec(L"create table pool_rows (id int, amount int)"), 0) << m_request->messageText;
@@ -2887,6 +2889,13 @@ TEST_F(Driver, AKeptConnectionIsHandedOnWithoutTheWorkItsLastUserDidNotCommit)
     other->requestCode = req::Connect;
     ASSERT_EQ(shr_DbRequest(other), 0) << other->messageText;
     EXPECT_EQ(test::QueryOn(other, L"select amount from pool_rows"), (std::vector<test::Row>{{L"10"}}));
+
+    shr_DbParmSet(m_request, L"CommitOnDisconnect", nullptr);
+    Connect();
+    ASSERT_EQ(Run(req::BeginTransaction), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"update pool_rows set amount = 42"), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::Disconnect), 0) << m_request->messageText;
+    EXPECT_EQ(test::QueryOn(other, L"select amount from pool_rows"), (std::vector<test::Row>{{L"42"}}));
     test::QueryOn(other, L"drop table pool_rows");
     other->requestCode = req::Disconnect;
     shr_DbRequest(other);

@@ -412,6 +412,31 @@ TEST_P(Requests, TransactionsCommitAndRollBack)
     EXPECT_EQ(session->Exec(L"drop table " + table), 0) << session->Message();
 }
 
+// A transaction that does not commit each statement keeps its work at a disconnect only when CommitOnDisconnect says
+// so: the ODBC driver's profile shows no such parameter, so without it the work is rolled back.
+TEST_P(Requests, ADisconnectKeepsTheWorkAsCommitOnDisconnectSays)
+{
+    const std::wstring table = UniqueName(L"kz_cod");
+    ASSERT_EQ(session->Exec(L"create table " + table + L" (id integer)"), 0) << session->Message();
+    const std::pair<const wchar_t*, bool> kCases[] = {{nullptr, false}, {L"Yes", true}, {L"No", false},
+                                                      {L"yes", true},   {L"1", true},   {L"0", false}};
+    int id = 0;
+    for (const auto& [value, kept] : kCases) {
+        const std::wstring name = value ? value : L"(none)";
+        DbSession manual(GetParam(), folder.Path());
+        manual.Request()->autoCommit = 0;
+        if (value)
+            shr_DbParmSet(manual.Request(), L"CommitOnDisconnect", value);
+        ASSERT_EQ(manual.Connect(), 0) << manual.Message();
+        ASSERT_EQ(manual.Exec(Format(L"insert into %s values (%d)", table, ++id)), 0) << manual.Message();
+        EXPECT_EQ(manual.Run(req::Disconnect), 0) << ToUtf8(name) << ": " << manual.Message();
+        EXPECT_EQ(session->Query(Format(L"select count(*) from %s where id = %d", table, id)),
+                  (std::vector<Row>{{kept ? L"1" : L"0"}}))
+            << ToUtf8(name);
+    }
+    EXPECT_EQ(session->Exec(L"drop table " + table), 0) << session->Message();
+}
+
 TEST_P(Requests, ParametersAreBoundNeverPasted)
 {
     const std::wstring table = UniqueName(L"kz_params");
@@ -734,6 +759,31 @@ TEST_P(ServerRequests, ACommitAfterTheConnectionWasLostFailsAndTheTableKeepsItsO
         }
         writer.Run(req::Disconnect);
     }
+    EXPECT_EQ(session->Exec(L"drop table " + table), 0) << session->Message();
+}
+
+// A disconnect whose commit meets a lost connection fails and says that the work was not stored; the record then
+// connects again.
+TEST_P(ServerRequests, ADisconnectThatCommitsAfterTheConnectionWasLostSaysTheWorkWasNotStored)
+{
+    const std::wstring table = UniqueName(L"kz_lostcod");
+    ASSERT_EQ(session->Exec(L"create table " + table + L" (id integer)"), 0) << session->Message();
+    DbSession writer(GetParam(), folder.Path());
+    writer.Request()->autoCommit = 0;
+    shr_DbParmSet(writer.Request(), L"CommitOnDisconnect", L"Yes");
+    ASSERT_EQ(writer.Connect(), 0) << writer.Message();
+    const std::vector<Row> pid = writer.Query(L"select pg_backend_pid()");
+    ASSERT_EQ(pid.size(), 1u);
+    ASSERT_EQ(writer.Exec(L"insert into " + table + L" values (1)"), 0) << writer.Message();
+    EXPECT_EQ(Scalar(L"select pg_terminate_backend(" + pid[0][0] + L")"), L"1");
+    WaitFor(L"the killed connection to end",
+            [&] { return Scalar(L"select count(*) from pg_stat_activity where pid = " + pid[0][0]) == L"0"; });
+    EXPECT_NE(writer.Run(req::Disconnect), 0);
+    EXPECT_EQ(writer.Request()->outcomeCode, outcome::Error);
+    EXPECT_NE(writer.Message().find(L"were not stored"), std::wstring::npos) << writer.Message();
+    EXPECT_EQ(Scalar(L"select count(*) from " + table), L"0");
+    ASSERT_EQ(writer.Connect(), 0) << writer.Message();
+    writer.Run(req::Disconnect);
     EXPECT_EQ(session->Exec(L"drop table " + table), 0) << session->Message();
 }
 
