@@ -216,10 +216,14 @@ void ApplyChoices(Descriptor& descriptor, Keys& keys)
             descriptor.choices.push_back({text, index < values.size() ? values[index] : text});
         }
     } else if (descriptor.style == RowStyle::Color && descriptor.choices.empty()) {
+        // The colour of a part of a font is transparent only where the row says it may be.
+        const bool transparent = descriptor.fontProperty.empty() || EqualsNoCase(keys[L"ShowTransparent"], L"true");
         for (const auto& list :
              {std::span<const NamedColor>(kNamedColors), std::span<const NamedColor>(kFurtherColors)}) {
-            for (const NamedColor& named : list)
-                descriptor.choices.push_back({named.name, std::to_wstring(named.value)});
+            for (const NamedColor& named : list) {
+                if (transparent || named.value != color::Transparent)
+                    descriptor.choices.push_back({named.name, std::to_wstring(named.value)});
+            }
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kz {
 namespace {
 
@@ -93,6 +95,13 @@ TEST(Descriptor, AFontRowIsEditedAsItsPartOfTheFont)
     ASSERT_FALSE(size.choices.empty());
     EXPECT_EQ(size.choices.front().value, L"8");
     EXPECT_EQ(Described(L"Style=Font\tFontProperty=Escapement").Parse(L"x"), std::nullopt);
+    // A font's colour is offered transparent only where the row says so.
+    const auto offersTransparent = [](const wchar_t* text) {
+        return std::ranges::any_of(Described(text).choices, [](const Choice& c) { return c.text == L"Transparent"; });
+    };
+    EXPECT_FALSE(offersTransparent(L"Style=Font\tFontProperty=TextColor"));
+    EXPECT_TRUE(offersTransparent(L"Style=Font\tFontProperty=BackColor\tShowTransparent=true"));
+    EXPECT_TRUE(offersTransparent(L"Style=Color"));
 }
 
 // A divider with no text is a plain line above the row; without the key there is none.
