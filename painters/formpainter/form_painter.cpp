@@ -660,29 +660,48 @@ void CKZWS_FormPainter::AttachFormControls()
 {
     m_current = nullptr;
     for (CDS_Object* object : document.Controls()) {
-        if (object->m_typeId != systype::Ravelin)
+        const FormRecord* record = AttachFormControl(*object);
+        if (!record)
             continue;
-        const int formKind = FormKindOf(object->m_szName);
-        if (!formKind)
-            continue;
-        const std::wstring entry = object->StringProperty(name::DataObject);
-        // A control that names a data object it could not load has nothing to show or to save.
-        if (!entry.empty() && object->ControlWindow() && !ResolvesDataObject(object->ControlWindow())) {
-            Message(MB_OK | MB_ICONEXCLAMATION, ftext::ComponentUnresolved);
-            continue;
-        }
-        FormRecord& record = m_records[object];
-        record.kind = formKind;
-        record.entry = entry;
-        record.hasContent = !record.entry.empty();
-        if (!m_current || formKind == kind::Grid)
+        if (!m_current || record->kind == kind::Grid)
             m_current = object;
-        if (formKind & kind::Master) {
+        if (record->kind & kind::Master) {
             m_current = object;
             m_chosenDataSource = ctl::QuickSelect;
         }
     }
     AttachTypes();
+}
+
+FormRecord* CKZWS_FormPainter::AttachFormControl(CDS_Object& object)
+{
+    const int formKind = object.m_typeId == systype::Ravelin ? FormKindOf(object.m_szName) : 0;
+    if (!formKind)
+        return nullptr;
+    const std::wstring entry = object.StringProperty(name::DataObject);
+    // A control that names a data object it could not load has nothing to show or to save.
+    if (!entry.empty() && object.ControlWindow() && !ResolvesDataObject(object.ControlWindow())) {
+        Message(MB_OK | MB_ICONEXCLAMATION, ftext::ComponentUnresolved);
+        return nullptr;
+    }
+    FormRecord& record = m_records[&object];
+    record.kind = formKind;
+    record.entry = entry;
+    record.hasContent = !record.entry.empty();
+    return &record;
+}
+
+void CKZWS_FormPainter::FreeRecord(const FormRecord& record)
+{
+    for (auto at = m_records.begin(); at != m_records.end(); ++at) {
+        if (&at->second != &record)
+            continue;
+        DeleteTempObject(at->second);
+        if (m_current == at->first)
+            m_current = nullptr;
+        m_records.erase(at);
+        return;
+    }
 }
 
 void CKZWS_FormPainter::FitWindowToPainter()
@@ -1076,10 +1095,52 @@ void CKZWS_FormPainter::ReceiveStatement(HWND sender, const tagPDVReply& reply)
     }
 }
 
+namespace {
+
+CKZWS_FormPainter* FormPainterOf(SurfaceContext* surface)
+{
+    return surface ? dynamic_cast<CKZWS_FormPainter*>(surface->painter) : nullptr;
+}
+
+} // namespace
+
 void PF_FormDDEPoke(SurfaceContext* surface, const tagPDVReply* reply)
 {
-    if (auto* painter = surface && reply ? dynamic_cast<CKZWS_FormPainter*>(surface->painter) : nullptr)
+    if (CKZWS_FormPainter* painter = reply ? FormPainterOf(surface) : nullptr)
         painter->Answer(*reply);
+}
+
+// A control loaded once keeps its record, and what it says of its content.
+int PF_FormRVLoad(SurfaceContext* surface, CDS_Object* object, int /*force*/)
+{
+    CKZWS_FormPainter* painter = FormPainterOf(surface);
+    if (!painter || !object || !object->ControlWindow())
+        return 0;
+    if (!painter->RecordOf(object) && !painter->AttachFormControl(*object))
+        return 0;
+    painter->SetCurrentFormControl(*object);
+    painter->AttachTypes();
+    return 1;
+}
+
+int PF_FormRVSave(SurfaceContext* surface)
+{
+    CKZWS_FormPainter* painter = FormPainterOf(surface);
+    return painter && painter->StoreDataObjects(true) ? 1 : 0;
+}
+
+void PF_FormRVFree(SurfaceContext* surface, FormRecord* record)
+{
+    if (CKZWS_FormPainter* painter = record ? FormPainterOf(surface) : nullptr)
+        painter->FreeRecord(*record);
+}
+
+void PF_FormRVResize(SurfaceContext* surface, CDS_Object* object, int flag)
+{
+    CKZWS_FormPainter* painter = FormPainterOf(surface);
+    const FormRecord* record = painter && object ? painter->RecordOf(object) : nullptr;
+    if (flag == 1 && record && (record->kind & kind::Freeform))
+        painter->FollowWindow();
 }
 
 // The detail's SELECT loses the conditions that tied it to the master's row, and the master's rowfocuschanged

@@ -58,8 +58,12 @@ public:
     // A form control's menu offers its data source, update and criteria settings.
     UINT ControlMenu(const CDS_Object& control) const override;
 
-    // For the New Form dialog.
+    // For the New Form dialog: the styles, collected once. While they are collected, a style of the library being
+    // scanned is added (not beyond 25, nor a second of a name).
     const std::vector<FormStyle>& Styles();
+    void AddStyle(FormStyle style);
+    void ScanLibrary(const std::wstring& library) { m_scannedLibrary = library; }
+    const std::wstring& ScannedLibrary() const { return m_scannedLibrary; }
     int DefaultDataSource() const { return m_defaultDataSource; }
     void StoreDataSource(int dataSource);
     // The style chosen last in the New Form dialog, by its place in Styles().
@@ -70,6 +74,11 @@ public:
 
     // The form record of a design object, or null when it is no form control.
     FormRecord* RecordOf(const CDS_Object* object);
+    // A Ravelin control named as a part of a form gets its record; null for another object, and, after a message,
+    // for one whose data object could not be loaded.
+    FormRecord* AttachFormControl(CDS_Object& object);
+    // The record goes, with the control's temporary entry.
+    void FreeRecord(const FormRecord& record);
     CDS_Object* CurrentFormControl() const { return m_current; }
     // A form control becomes the one that the form's commands work on.
     void SetCurrentFormControl(CDS_Object& control) { m_current = &control; }
@@ -123,6 +132,7 @@ public:
     // On a grid, every object of the kind of the one given, else that object alone.
     std::vector<std::wstring> ReachedBy(const CDS_RVObject& inner);
     void ShowFormControlMenu();
+    void FollowWindow();
     // The style bar shows the font and colours of the object picked inside a form control.
     void ShowInnerStyle();
     // Turns a yes-or-no criteria setting of the picked column over ("criteria.required", "criteria.override_edit").
@@ -171,7 +181,6 @@ private:
     void AttachFormControls();
     // A form of a plain grid fills the painter, less room for the scroll bars.
     void FitWindowToPainter();
-    void FollowWindow();
     // A freeform control's record is as high as the control, and never lower than what it shows.
     void FitDetailBand(const CDS_Object& control, FormRecord& record);
     // False when the user cancels the choice of master or detail.
@@ -237,6 +246,7 @@ private:
     int m_chosenDataSource = 0;
     size_t m_chosenStyle = 0;
     std::optional<std::vector<FormStyle>> m_styles;
+    std::wstring m_scannedLibrary;
     std::vector<HICON> m_styleIcons;
     std::vector<HICON> m_sourceIcons;
     HWND m_sqlPainter = nullptr; // the sheet that works on the current control's SELECT

@@ -47,21 +47,32 @@ void AddStandardStyles(std::vector<FormStyle>& styles)
     }
 }
 
-// The windows of a library whose comments carry the style marker.
-void AddLibraryStyles(std::vector<FormStyle>& styles, const std::wstring& path)
+} // namespace
+
+// The walk over a library's windows, with the painter as its user data: those whose comments carry the style marker
+// are offered as styles of the library that the painter is scanning.
+void PF_UtilFormStyleLoadEntry(const LibEntryInfo* entry, void* data)
 {
-    const Library library(path, LibMode::Read);
+    auto* painter = static_cast<CKZWS_FormPainter*>(static_cast<SurfaceContext*>(data)->painter);
+    if (!entry || !entry->name || !painter)
+        return;
+    const std::wstring comment = std::wstring(entry->comment ? entry->comment : L"").substr(0, 299);
+    const std::wstring name = entry->name;
+    if (auto description = StyleDescription(comment, LoadText(ftext::StyleMarker), LoadText(ftext::ShortStyleMarker)))
+        painter->AddStyle({name.substr(0, name.find(L'.')), painter->ScannedLibrary(), std::move(*description)});
+}
+
+namespace {
+
+// A library that cannot be read offers nothing.
+void AddLibraryStyles(CKZWS_FormPainter& painter, const std::wstring& path)
+{
+    LibraryFile* library = shr_LibOpen(path.c_str(), LibMode::Read);
     if (!library)
         return;
-    const std::wstring marker = LoadText(ftext::StyleMarker);
-    const std::wstring shortMarker = LoadText(ftext::ShortStyleMarker);
-    for (const LibraryEntry& entry : library.Entries()) {
-        if (!EndsWithNoCase(entry.name, L".srw"))
-            continue;
-        const std::wstring comment = entry.comment.substr(0, 299);
-        if (auto description = StyleDescription(comment, marker, shortMarker))
-            Add(styles, {entry.name.substr(0, entry.name.find(L'.')), path, std::move(*description)});
-    }
+    painter.ScanLibrary(path);
+    shr_LibDirEnum(library, L"\\.srw$", PF_UtilFormStyleLoadEntry, static_cast<SurfaceContext*>(&painter));
+    shr_LibClose(library);
 }
 
 // Its choice goes to the painter.
@@ -260,6 +271,12 @@ private:
 
 } // namespace
 
+void CKZWS_FormPainter::AddStyle(FormStyle style)
+{
+    if (m_styles)
+        Add(*m_styles, std::move(style));
+}
+
 const std::vector<FormStyle>& CKZWS_FormPainter::Styles()
 {
     if (m_styles)
@@ -276,7 +293,7 @@ const std::vector<FormStyle>& CKZWS_FormPainter::Styles()
     if (RuntimeSession* session = context->session) {
         for (const wchar_t* library : TakeList(session, [&](int* count) { return vm_LibListGet(session, count); })) {
             if (library && !IsSamePath(library, skipped) && !IsSamePath(library, temporary))
-                AddLibraryStyles(styles, library);
+                AddLibraryStyles(*this, library);
         }
     }
     if (styles.empty())

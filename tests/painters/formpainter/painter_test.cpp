@@ -8,6 +8,7 @@
 #include "kz/formpainter/data_source.h"
 #include "kz/formpainter/editing.h"
 #include "kz/painters/commands.h"
+#include "kz/painters/surface.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
 #include "kz/runtime/commands.h"
@@ -1456,6 +1457,20 @@ TEST_F(FormPainterTest, AnAnswerOfTheSqlPainterReplacesTheSelectOrAsksFirst)
     while (surface && GetClassNameW(surface, s_className, 64) && std::wstring(s_className) != L"kzwssurface170")
         surface = GetParent(surface);
     const auto context = reinterpret_cast<SurfaceContext*>(GetWindowLongPtrW(surface, 0));
+    // The form control loads as one, and becomes current; the window it is on does not.
+    const auto load = reinterpret_cast<int (*)(SurfaceContext*, CDS_Object*, int)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), "PF_FormRVLoad")));
+    ASSERT_TRUE(load);
+    Ide().Run([&](tagThis*) {
+        auto& painter = *reinterpret_cast<IKZWS_Surface*>(GetWindowLongPtrW(KZ_GetSheet(sheet)->workWindow, 0));
+        EXPECT_EQ(load(context, painter.GetMainObject(), 0), 0);
+        int loaded = 0;
+        for (int index = 0; index < painter.GetControlCount(); ++index) {
+            if (painter.GetControl(index) != painter.GetMainObject())
+                loaded += load(context, painter.GetControl(index), 0);
+        }
+        EXPECT_EQ(loaded, 1);
+    });
     const auto poke = reinterpret_cast<void (*)(SurfaceContext*, const tagPDVReply*)>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), "PF_FormDDEPoke")));
     ASSERT_TRUE(poke);
