@@ -14,20 +14,28 @@ select c.oid::int as id, c.relname::text as name,
        coalesce((select min(t.oid)::int from pg_trigger t
                  where t.tgrelid = c.oid and not t.tgisinternal and t.tgtype & 4 <> 0), 0) as instrig,
        coalesce((select min(t.oid)::int from pg_trigger t
-                 where t.tgrelid = c.oid and not t.tgisinternal and t.tgtype & 16 <> 0), 0) as updtrig
+                 where t.tgrelid = c.oid and not t.tgisinternal and t.tgtype & 16 <> 0), 0) as updtrig,
+       -- 8: the table has a primary key.
+       (case when exists (select 1 from pg_constraint k where k.conrelid = c.oid and k.contype = 'p') then 8 else 0 end)
+           as sysstat2
 from pg_class c join pg_namespace n on n.oid = c.relnamespace
 where c.relkind in ('r', 'p', 'v', 'm')
   and n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and n.nspname not like 'pg\_toast%'
   -- Temporary tables are those of the session alone: another session's cannot be read.
   and (n.nspname not like 'pg\_temp%' or n.oid = pg_my_temp_schema())
 union all
-select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0, 0, 0
+select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0, 0, 0, 0
 from pg_proc p join pg_namespace n on n.oid = p.pronamespace
 where n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and p.prokind in ('f', 'p')
 union all
-select t.oid::int, t.tgname::text, 'TR', c.relnamespace::int, 0, t.tgrelid::int, 0, 0
+select t.oid::int, t.tgname::text, 'TR', c.relnamespace::int, 0, t.tgrelid::int, 0, 0, 0
 from pg_trigger t join pg_class c on c.oid = t.tgrelid
-where not t.tgisinternal;
+where not t.tgisinternal
+union all
+-- Foreign keys (RI), owned as their table is.
+select k.oid::int, k.conname::text, 'RI', c.relnamespace::int, 0, 0, 0, 0, 0
+from pg_constraint k join pg_class c on c.oid = k.conrelid
+where k.contype = 'f';
 
 -- The system databases' objects: the system procedures of this catalog, among them the product's catalog procedures.
 create or replace view kzcompat.system_sysobjects as
@@ -195,33 +203,38 @@ select case when (select rolsuper from pg_roles where rolname = session_user) th
        (select oid::int from pg_roles where rolname = session_user) end
 $$;
 
--- An object by its name, 'owner.name' or 'name': a table as written, else as the server folds an unquoted name; a
--- name in the server's own quoting as the server reads it; a procedure.
+-- An object by its name, 'owner.name' or 'name' (a leading "." meaning no owner): a table as written, else as the
+-- server folds an unquoted name; a name in the server's own quoting as the server reads it; a procedure.
 create or replace function kzcompat.object_id(name text) returns int language plpgsql stable as $$
 declare
     found int;
+    written text := case when left(name, 1) = '.' then substr(name, 2) else name end;
+    dot int := strpos(written, '.');
 begin
-    if strpos(name, '"') = 0 then
-        found := (case when strpos(name, '.') > 0
-                       then kzcompat.table_of(split_part(name, '.', 1), substr(name, strpos(name, '.') + 1))
-                       else kzcompat.table_of(null, name) end)::oid::int;
+    if strpos(written, '"') = 0 then
+        begin
+            found := (case when dot > 0
+                           then kzcompat.table_of(nullif(left(written, dot - 1), ''), substr(written, dot + 1))
+                           else kzcompat.table_of(null, written) end)::oid::int;
+        exception when others then
+            found := null;
+        end;
         if found is not null then
             return found;
         end if;
     end if;
     begin
-        found := to_regclass(name)::oid::int;
+        found := to_regclass(written)::oid::int;
     exception when others then
         found := null;
     end;
     -- A procedure of several overloads is its group, found by the first.
     return coalesce(found,
                     (select min(p.oid)::int from pg_proc p join pg_namespace n on n.oid = p.pronamespace
-                     where case when strpos(name, '.') > 0
-                                then n.nspname in (split_part(name, '.', 1), lower(split_part(name, '.', 1)))
-                                     and p.proname in (substr(name, strpos(name, '.') + 1),
-                                                       lower(substr(name, strpos(name, '.') + 1)))
-                                else p.proname in (name, lower(name)) and pg_function_is_visible(p.oid) end));
+                     where case when dot > 0
+                                then n.nspname in (left(written, dot - 1), lower(left(written, dot - 1)))
+                                     and p.proname in (substr(written, dot + 1), lower(substr(written, dot + 1)))
+                                else p.proname in (written, lower(written)) and pg_function_is_visible(p.oid) end));
 end $$;
 
 create or replace function kzcompat.charindex(sought text, within text) returns int language sql immutable as $$
@@ -506,6 +519,56 @@ where x.indrelid = case when strpos(objname, '.') > 0 and split_part(objname, '.
 order by i.relname
 $$;
 
+-- Indexes: 1 for the clustered index, 2 on for the others in the order they were made; status 2 unique, 16
+-- clustered, 2048 the primary key's; status2 2 for an index that one of its table's constraints owns. The key count
+-- of an index that is not clustered counts the row's own locator as the dialect's does.
+create or replace view kzcompat.sysindexes as
+select x.indrelid::int as id, i.relname::text as name,
+       (case when x.indisclustered then 1
+             else 1 + row_number() over (partition by x.indrelid, x.indisclustered order by x.indexrelid) end)::int
+           as indid,
+       (x.indnkeyatts + case when x.indisclustered then 0 else 1 end)::int as keycnt,
+       ((case when x.indisunique then 2 else 0 end) | (case when x.indisclustered then 16 else 0 end)
+        | (case when x.indisprimary then 2048 else 0 end))::int as status,
+       (case when exists (select 1 from pg_constraint c where c.conindid = x.indexrelid and c.conrelid = x.indrelid
+                          and c.contype in ('p', 'u', 'x')) then 2 else 0 end)::int as status2
+from pg_index x join pg_class i on i.oid = x.indexrelid;
+
+-- The name of the key column at keyno (from 1) of the index indid of a table, null past its last.
+create or replace function kzcompat.index_col(objname text, indid int, keyno int) returns text
+language sql stable as $$
+select a.attname::text
+from pg_index x join pg_attribute a on a.attrelid = x.indrelid and a.attnum = x.indkey[keyno - 1]
+where x.indrelid = kzcompat.object_id(objname)::oid and keyno between 1 and x.indnkeyatts
+  and (case when x.indisclustered then 1
+            else 2 + (select count(*) from pg_index y where y.indrelid = x.indrelid and not y.indisclustered
+                      and y.indexrelid < x.indexrelid) end) = indid
+$$;
+
+-- Constraints of tables: status 64 a foreign key, 128 a check, 0 a key.
+create or replace view kzcompat.sysconstraints as
+select c.oid::int as constrid, c.conrelid::int as tableid, 0 as colid,
+       (case c.contype when 'f' then 64 when 'c' then 128 else 0 end)::int as status
+from pg_constraint c where c.conrelid <> 0;
+
+-- The index statistics of a table, one row for each key column of each index: non_unique 0 for a unique index,
+-- type 0 for the clustered index and 3 for the others, collation "A" or "D".
+create or replace function kzcompat.sp_statistics(objname text, objowner text default null)
+returns table (table_qualifier text, table_owner text, table_name text, non_unique smallint, index_qualifier text,
+               index_name text, type smallint, seq_in_index smallint, column_name text, "collation" char(1),
+               cardinality int, pages int)
+language sql stable as $$
+select current_database()::text, n.nspname::text, t.relname::text, (not x.indisunique)::int::smallint,
+       t.relname::text, i.relname::text, (case when x.indisclustered then 0 else 3 end)::smallint, k.n::smallint,
+       a.attname::text, (case when k.opt & 1 = 1 then 'D' else 'A' end)::char(1), null::int, null::int
+from pg_index x join pg_class i on i.oid = x.indexrelid join pg_class t on t.oid = x.indrelid
+join pg_namespace n on n.oid = t.relnamespace
+cross join unnest(x.indkey::int2[], x.indoption::int2[]) with ordinality k(attnum, opt, n)
+join pg_attribute a on a.attrelid = x.indrelid and a.attnum = k.attnum
+where x.indrelid = kzcompat.table_of(nullif($2, ''), $1) and k.n <= x.indnkeyatts
+order by i.relname, k.n
+$$;
+
 -- Foreign keys: the referencing table, the referenced one, and their key columns in key order.
 create or replace view kzcompat.sysreferences as
 select c.oid::int as constrid, c.conrelid::int as tableid, c.confrelid::int as reftabid,
@@ -627,4 +690,4 @@ grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '19';
+comment on schema kzcompat is '20';

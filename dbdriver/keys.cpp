@@ -9,6 +9,7 @@
 #include "kz/shared/memory.h"
 #include "support/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -18,67 +19,41 @@ using namespace db;
 
 namespace {
 
-// The table's object id, qualified by its owner so that another owner's table of the same name is never taken.
-int32_t TableId(tagDBRequest* request, tagDBTableInfo* table)
+// A name inside a quoted text of a statement: its apostrophes doubled.
+std::wstring InText(std::wstring_view text)
 {
-    if (table && table->objectId)
-        return table->objectId;
-    const wchar_t* name = table ? table->name : request->statementText;
-    const wchar_t* owner = table && table->owner ? table->owner : request->ownerName;
-    if (!name || !*name)
+    return ReplaceAll(text, L"'", L"''");
+}
+
+// A name part inside a quoted text: in its own double quotes while identifiers are delimited.
+std::wstring NamePart(const tagDBRequest* request, const wchar_t* text)
+{
+    const bool delimited = request->connection && request->connection->delimitIdentifier;
+    return delimited ? L"\"" + InText(ReplaceAll(OrEmpty(text), L"\"", L"\"\"")) + L"\"" : InText(OrEmpty(text));
+}
+
+// "owner.table" inside a quoted text, or the table alone when it has no owner.
+std::wstring OwnedName(const tagDBRequest* request, const tagDBTableInfo* table)
+{
+    return table->owner && *table->owner ? NamePart(request, table->owner) + L"." + NamePart(request, table->name)
+                                         : NamePart(request, table->name);
+}
+
+// The column number of the table's column of that name; 0 when the table record has no column list or no such
+// column.
+int ColumnNumber(const tagDBTableInfo* table, const std::wstring& name)
+{
+    auto* list = table ? static_cast<ItemList*>(table->columnList) : nullptr;
+    if (!list)
         return 0;
-    const int32_t id = ObjectId(request, name, owner);
-    if (table)
-        table->objectId = id;
-    return id;
-}
-
-std::vector<std::wstring> ColumnNames(tagDBRequest* request, tagDBTableInfo* table, ItemList* given)
-{
-    std::vector<std::wstring> names;
-    auto* list = given ? given : table ? static_cast<ItemList*>(table->columnList) : nullptr;
-    if (list) {
-        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
-            names.emplace_back(OrEmpty(static_cast<tagDBColumnInfo*>(item)->name));
-        return names;
-    }
-    const int32_t id = TableId(request, table);
-    Rows rows(1);
-    Select(request,
-           L"select attname from pg_attribute where attrelid = " + std::to_wstring(id)
-               + L" and attnum > 0 and not attisdropped order by attnum",
-           rows);
-    for (auto& row : rows.values)
-        names.push_back(std::move(row[0]));
-    return names;
-}
-
-// The 1-based position of the column of that name, 0 when there is none; the caller's column list of a primary key
-// record is matched in any case.
-int PositionOf(const std::vector<std::wstring>& names, const std::wstring& name, bool anyCase = false)
-{
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return static_cast<int>(i + 1);
-    if (anyCase)
-        for (size_t i = 0; i < names.size(); ++i)
-            if (EqualsNoCase(names[i], name))
-                return static_cast<int>(i + 1);
-    return 0;
-}
-
-// The columns of the table's indexes, each index's in key order: name, column, unique, clustered, primary, owned by
-// one of this table's constraints (another table's foreign key uses a unique index without owning it), descending.
-// More conditions on the index x may follow.
-std::wstring IndexColumnsQuery(int32_t id, const std::wstring& more = {})
-{
-    return L"select i.relname, a.attname, x.indisunique::int, x.indisclustered::int, x.indisprimary::int, "
-           L"(exists (select 1 from pg_constraint c where c.conindid = x.indexrelid and c.conrelid = x.indrelid "
-           L"and c.contype in ('p', 'u', 'x')))::int, (k.opt & 1)::int from pg_index x "
-           L"join pg_class i on i.oid = x.indexrelid cross join unnest(x.indkey::int2[], x.indoption::int2[]) with "
-           L"ordinality k(attnum, opt, n) join pg_attribute a on a.attrelid = x.indrelid and a.attnum = k.attnum "
-           L"where x.indrelid = "
-           + std::to_wstring(id) + more + L" order by i.relname, k.n";
+    const tagDBColumnInfo* found = nullptr;
+    for (void* item = shr_ListFirst(list); item && !found; item = shr_ListNext(list))
+        if (OrEmpty(static_cast<tagDBColumnInfo*>(item)->name) == name)
+            found = static_cast<tagDBColumnInfo*>(item);
+    for (void* item = shr_ListFirst(list); item && !found; item = shr_ListNext(list))
+        if (EqualsNoCase(OrEmpty(static_cast<tagDBColumnInfo*>(item)->name), name))
+            found = static_cast<tagDBColumnInfo*>(item);
+    return found ? found->columnNumber : 0;
 }
 
 // A temporary table of the dialect: its name begins with "#".
@@ -87,25 +62,17 @@ bool IsTemporary(const wchar_t* name)
     return name && name[0] == L'#';
 }
 
-// The columns of the table's constraints of one kind, each constraint's in key order: name, column, and for a
-// foreign key the referenced table, its owner and the referenced column.
-std::wstring ConstraintColumnsQuery(int32_t id, wchar_t kind)
+// The columns of the table's foreign keys, each key's in key order: name, column, and the referenced table, its
+// owner and the referenced column.
+std::wstring ForeignKeyColumnsQuery(int32_t id)
 {
-    return std::wstring(L"select c.conname, a.attname, r.relname, n.nspname, ra.attname from pg_constraint c "
-                        L"cross join unnest(c.conkey, coalesce(c.confkey, c.conkey)) with ordinality "
-                        L"k(attnum, refnum, n) join pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.attnum "
-                        L"left join pg_class r on r.oid = c.confrelid left join pg_namespace n on n.oid = "
-                        L"r.relnamespace left join pg_attribute ra on ra.attrelid = c.confrelid and ra.attnum = "
-                        L"k.refnum where c.conrelid = ")
-           + std::to_wstring(id) + L" and c.contype = '" + kind + L"' order by c.conname, k.n";
-}
-
-// The key columns of the table's primary key (or, when asked, of its first unique index, or the first columns of a
-// table with a unique index), in key order.
-const wchar_t* RequestedName(const tagDBRequest* request)
-{
-    const auto* table = reinterpret_cast<const tagDBTableInfo*>(request->data);
-    return table ? table->name : request->statementText;
+    return std::wstring(
+               L"select c.conname, a.attname, r.relname, n.nspname, ra.attname from pg_constraint c "
+               L"cross join unnest(c.conkey, c.confkey) with ordinality k(attnum, refnum, n) "
+               L"join pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.attnum "
+               L"join pg_class r on r.oid = c.confrelid join pg_namespace n on n.oid = r.relnamespace "
+               L"join pg_attribute ra on ra.attrelid = c.confrelid and ra.attnum = k.refnum where c.conrelid = ")
+           + std::to_wstring(id) + L" and c.contype = 'f' order by c.conname, k.n";
 }
 
 // The rows of the product's index procedure for the table: name, key count, 16 key column names, unique,
@@ -116,10 +83,9 @@ bool IndexProcedureRows(tagDBRequest* request, const wchar_t* owner, const wchar
                   {{L"@objname", std::wstring(OrEmpty(owner)) + L"." + OrEmpty(name)}});
 }
 
-bool HasIndexProcedure(const tagDBRequest* request)
+bool HasProcedure(const tagDBRequest* request, int32_t bit)
 {
-    return request->connection && (request->connection->catalogProcMask & catalog_proc::Index)
-           && !IsTemporary(RequestedName(request));
+    return request->connection && (request->connection->catalogProcMask & bit);
 }
 
 // While the transaction reads uncommitted rows ("0"), a catalog read runs at level 1 and the level is set back after
@@ -154,56 +120,84 @@ private:
     bool m_active;
 };
 
-enum class KeyOrUnique { KeyOnly, FirstUnique, FirstColumns };
-
-std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wstring* keyName, KeyOrUnique orUnique)
+// The first column of every row, empty names left out.
+std::vector<std::wstring> FirstColumn(const Rows& rows)
 {
-    Rows rows(2);
-    Select(request, ConstraintColumnsQuery(id, L'p'), rows);
-    if (rows.values.empty() && orUnique == KeyOrUnique::FirstColumns) {
-        // A temporary table with any unique index is keyed by its first 32 columns.
-        Select(request,
-               L"select '', attname from pg_attribute where attrelid = " + std::to_wstring(id)
-                   + L" and attnum between 1 and 32 and not attisdropped and exists (select 1 from pg_index where "
-                     L"indrelid = "
-                   + std::to_wstring(id) + L" and indisunique) order by attnum",
-               rows);
-    } else if (rows.values.empty() && orUnique == KeyOrUnique::FirstUnique && HasIndexProcedure(request)) {
-        // The first unique index that the product's procedure lists.
-        const auto* table = reinterpret_cast<const tagDBTableInfo*>(request->data);
-        const wchar_t* owner = table && table->owner ? table->owner
-                               : request->ownerName  ? request->ownerName
-                                                     : request->userName;
-        Rows indexes(22);
-        IndexProcedureRows(request, owner, RequestedName(request), indexes);
-        for (const auto& row : indexes.values) {
-            if (_wtoi(row[18].c_str()) == 0)
-                continue;
-            for (int i = 0; i < _wtoi(row[1].c_str()) && i < 16; ++i)
-                rows.values.push_back({row[0], row[static_cast<size_t>(2 + i)].substr(0, 31)});
-            break;
-        }
-    } else if (rows.values.empty() && orUnique == KeyOrUnique::FirstUnique)
-        Select(request,
-               IndexColumnsQuery(id, L" and x.indisunique and x.indexrelid = (select min(indexrelid) from pg_index "
-                                     L"where indrelid = "
-                                         + std::to_wstring(id) + L" and indisunique)"),
-               rows);
     std::vector<std::wstring> names;
-    for (auto& row : rows.values) {
-        if (keyName)
-            *keyName = row[0];
-        names.push_back(std::move(row[1]));
-    }
+    for (const auto& row : rows.values)
+        if (!row[0].empty())
+            names.push_back(row[0]);
     return names;
 }
 
-// The table of a key request: the record in data, or the name in the request's text; its object id, 0 when it is
-// not there or the catalog cannot be read.
-int32_t RequestedTable(tagDBRequest* request, tagDBTableInfo** table)
+// The primary key's columns in key order: the first step of the key column block.
+std::vector<std::wstring> PrimaryKeyIndexNames(tagDBRequest* request, const std::wstring& owner,
+                                               const std::wstring& table)
 {
-    *table = reinterpret_cast<tagDBTableInfo*>(request->data);
-    return EnsureCatalog(request) ? TableId(request, *table) : 0;
+    const std::wstring name = InText(owner) + L"." + InText(table);
+    Rows rows(1);
+    Select(request,
+           L"SELECT INDEX_COL('" + name
+               + L"' ,x.indid,c.colid) FROM sysindexes x, syscolumns c, sysobjects o  where "
+                 L"x.id = object_id('"
+               + name
+               + L"') and x.id = o.id and x.id = c.id and c.colid < "
+                 L"x.keycnt+(x.status&16)/16  and x.status & 2048 = 2048 and x.status&2 = 2 and x.indid > 0 and "
+                 L"x.indid < 255 order by c.colid",
+           rows);
+    return FirstColumn(rows);
+}
+
+// The key columns that stand for a primary key where there is none: a temporary table's first 32 columns when it
+// has a unique index, else the first unique index's columns.
+std::vector<std::wstring> StandInKeyNames(tagDBRequest* request, const std::wstring& owner, const std::wstring& table)
+{
+    std::vector<std::wstring> names;
+    if (IsTemporary(table.c_str())) {
+        const std::wstring id = L"object_id('" + InText(table) + L"')";
+        Rows rows(2);
+        Select(request,
+               L"select c.name, c.colid from tempdb.dbo.syscolumns c where c.id = " + id
+                   + L" and exists (select indid from tempdb.dbo.sysindexes x where x.id = " + id
+                   + L" and x.status&2 = 2 and x.indid > 0 and x.indid < 255 ) order by c.colid",
+               rows);
+        for (const auto& row : rows.values)
+            if (!row[0].empty() && _wtoi(row[1].c_str()) <= 32)
+                names.push_back(row[0]);
+        return names;
+    }
+    const std::wstring name = InText(owner) + L"." + InText(table);
+    if (HasProcedure(request, catalog_proc::Index)) {
+        Rows rows(22);
+        Select(request, L"sp_kz170index '" + name + L"'", rows);
+        for (const auto& row : rows.values) {
+            if (_wtoi(row[18].c_str()) == 0)
+                continue;
+            for (int i = 0; i < _wtoi(row[1].c_str()) && i < 16; ++i)
+                names.push_back(row[static_cast<size_t>(2 + i)].substr(0, 31));
+            break;
+        }
+        return names;
+    }
+    Rows rows(2);
+    Select(request,
+           L"SELECT INDEX_COL('" + name
+               + L"' ,x.indid,c.colid), x.indid FROM sysindexes x, syscolumns c, sysobjects o "
+                 L"where x.id = object_id('"
+               + name
+               + L"') and x.id = o.id and x.id = c.id and c.colid < "
+                 L"x.keycnt+(x.status&16)/16 and x.status&2 = 2 and x.indid > 0 and x.indid < 255 order by x.indid asc",
+           rows);
+    std::wstring first;
+    for (const auto& row : rows.values) {
+        if (row[0].empty())
+            continue;
+        if (first.empty())
+            first = row[1];
+        if (row[1] == first)
+            names.push_back(row[0]);
+    }
+    return names;
 }
 
 // A new zeroed record appended to the result list, which is made with the first.
@@ -218,76 +212,17 @@ Record* Append(tagDBRequest* request, ItemList*& list)
     return record;
 }
 
-} // namespace
-
-void PrimaryKey(tagDBRequest* request)
+// The owner of a key request: the request's owner, else the connected user.
+std::wstring KeyOwner(const tagDBRequest* request)
 {
-    tagDBTableInfo* table = nullptr;
-    if (IsTemporary(RequestedName(request)))
-        return;
-    const int32_t id = RequestedTable(request, &table);
-    if (!id)
-        return;
-    const std::vector<std::wstring> keyColumns = KeyColumns(request, id, nullptr, KeyOrUnique::KeyOnly);
-    if (keyColumns.empty() || request->errorCode)
-        return;
-    const std::vector<std::wstring> names =
-        ColumnNames(request, table, reinterpret_cast<ItemList*>(request->outputText));
-    // The record names no constraint: the key is the table's, whatever its constraint is called.
-    auto* key = static_cast<tagDBPrimaryKeyInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBPrimaryKeyInfo)));
-    std::memset(key, 0, sizeof *key);
-    key->table = table;
-    CopyText(key->owner, OrEmpty(request->ownerName));
-    for (const std::wstring& column : keyColumns) {
-        const int position = PositionOf(names, column, request->outputText != nullptr);
-        if (position && key->keyCount < kKeyColumns)
-            key->columns[key->keyCount++] = position;
-    }
-    request->result = reinterpret_cast<intptr_t>(key);
+    return OrEmpty(request->ownerName ? request->ownerName : request->userName);
 }
 
-void HasPrimaryKey(tagDBRequest* request)
+// Names one after another, each terminated, ended by an empty name; the block grows to hold them all.
+void AnswerKeyBlock(tagDBRequest* request, const std::vector<std::wstring>& columns)
 {
-    tagDBTableInfo* table = nullptr;
-    if (table = reinterpret_cast<tagDBTableInfo*>(request->data);
-        table && request->connection && (request->connection->catalogProcMask & catalog_proc::PrimaryKeyCheck)) {
-        // The product's procedure answers in its return status.
-        if (!EnsureCatalog(request))
-            return;
-        const std::wstring owner = ReplaceAll(OrEmpty(table->owner), L"'", L"''");
-        const std::wstring name = ReplaceAll(table->name, L"'", L"''");
-        const std::wstring call =
-            L"exec sp_kz170pkcheck "
-            + (request->connection->delimitIdentifier
-                   ? L"'\"" + ReplaceAll(owner, L"\"", L"\"\"") + L"\".\"" + ReplaceAll(name, L"\"", L"\"\"") + L"\"' "
-                   : L"'" + owner + L"." + name + L"' ");
-        Rows rows(1);
-        int32_t status = 0;
-        if (CallStatement(request, call, rows, &status))
-            request->result = status;
-        return;
-    }
-    const int32_t id = RequestedTable(request, &table);
-    request->result = id && !KeyColumns(request, id, nullptr, KeyOrUnique::KeyOnly).empty();
-}
-
-namespace {
-
-// The key column block of the table's primary key, or, unless keyOnly, of what stands for it.
-void KeyColumnBlock(tagDBRequest* request, bool keyOnly)
-{
-    tagDBTableInfo* table = nullptr;
-    const int32_t id = RequestedTable(request, &table);
-    if (!id)
-        return;
-    const std::vector<std::wstring> columns =
-        KeyColumns(request, id, nullptr,
-                   keyOnly                               ? KeyOrUnique::KeyOnly
-                   : IsTemporary(RequestedName(request)) ? KeyOrUnique::FirstColumns
-                                                         : KeyOrUnique::FirstUnique);
     if (columns.empty())
         return;
-    // Names one after another, each terminated, ended by an empty name; the block grows to hold them all.
     size_t size = 1;
     for (const auto& column : columns)
         size += column.size() + 1;
@@ -304,14 +239,77 @@ void KeyColumnBlock(tagDBRequest* request, bool keyOnly)
 
 } // namespace
 
-void PrimaryKeyColumns(tagDBRequest* request)
+void PrimaryKey(tagDBRequest* request)
 {
-    KeyColumnBlock(request, false);
+    const std::wstring table = OrEmpty(request->statementText);
+    if (table.empty() || IsTemporary(table.c_str()) || !EnsureCatalog(request))
+        return;
+    const std::vector<std::wstring> keyColumns = PrimaryKeyIndexNames(request, KeyOwner(request), table);
+    if (keyColumns.empty())
+        return;
+    // The record names no constraint: the key is the table's, whatever its constraint is called.
+    auto* key = static_cast<tagDBPrimaryKeyInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBPrimaryKeyInfo)));
+    std::memset(key, 0, sizeof *key);
+    key->table = reinterpret_cast<tagDBTableInfo*>(request->data);
+    CopyText(key->owner, OrEmpty(request->ownerName));
+    auto* columns = reinterpret_cast<ItemList*>(request->outputText);
+    for (const std::wstring& column : keyColumns) {
+        int position = 0, at = 0;
+        for (void* item = shr_ListFirst(columns); item && !position; item = shr_ListNext(columns)) {
+            ++at;
+            if (EqualsNoCase(OrEmpty(*static_cast<const wchar_t* const*>(item)), column))
+                position = at;
+        }
+        if (position && key->keyCount < kKeyColumns)
+            key->columns[key->keyCount++] = position;
+    }
+    request->result = reinterpret_cast<intptr_t>(key);
 }
 
+void HasPrimaryKey(tagDBRequest* request)
+{
+    const auto* table = reinterpret_cast<const tagDBTableInfo*>(request->data);
+    if (!table || !EnsureCatalog(request))
+        return;
+    if (HasProcedure(request, catalog_proc::PrimaryKeyCheck)) {
+        // The answer is the procedure's return status.
+        Rows rows(1);
+        int32_t status = 0;
+        if (CallStatement(request,
+                          L"exec sp_kz170pkcheck '" + NamePart(request, table->owner) + L"."
+                              + NamePart(request, table->name) + L"' ",
+                          rows, &status))
+            request->result = status;
+        return;
+    }
+    // The table is named with its owner, so that another owner's table of the same name never answers for it.
+    const std::wstring name = OwnedName(request, table);
+    Rows rows(1);
+    Select(request, L"select sysstat2 from dbo.sysobjects where id = object_id('" + name + L"') and (sysstat2 & 8) = 8",
+           rows);
+    for (const auto& row : rows.values)
+        if (_wtoi(row[0].c_str()) != 0)
+            request->result = 1;
+}
+
+// Request 61: the key column block of the table's primary key, else of what stands for it.
+void PrimaryKeyColumns(tagDBRequest* request)
+{
+    const std::wstring table = OrEmpty(request->statementText);
+    if (table.empty() || !EnsureCatalog(request))
+        return;
+    std::vector<std::wstring> columns = PrimaryKeyIndexNames(request, OrEmpty(request->ownerName), table);
+    if (columns.empty())
+        columns = StandInKeyNames(request, KeyOwner(request), table);
+    AnswerKeyBlock(request, columns);
+}
+
+// The key column block of a table's primary key alone, as request 61's first step reads it.
 void PrimaryKeyIndexColumns(tagDBRequest* request)
 {
-    KeyColumnBlock(request, true);
+    const std::wstring table = OrEmpty(request->statementText);
+    if (!table.empty() && EnsureCatalog(request))
+        AnswerKeyBlock(request, PrimaryKeyIndexNames(request, OrEmpty(request->ownerName), table));
 }
 
 static void IndexesByProcedure(tagDBRequest* request, tagDBTableInfo* table)
@@ -319,7 +317,6 @@ static void IndexesByProcedure(tagDBRequest* request, tagDBTableInfo* table)
     Rows rows(22);
     if (!table || !EnsureCatalog(request) || !IndexProcedureRows(request, table->owner, table->name, rows))
         return;
-    const std::vector<std::wstring> names = ColumnNames(request, table, nullptr);
     ItemList* list = nullptr;
     for (const auto& row : rows.values) {
         auto* index = Append<tagDBIndexInfo>(request, list);
@@ -332,7 +329,7 @@ static void IndexesByProcedure(tagDBRequest* request, tagDBTableInfo* table)
             const std::wstring& column = row[static_cast<size_t>(2 + i)];
             if (request->byNameFlag)
                 index->columnNames[i] = shr_StrDup(request->heap, column.c_str());
-            index->columns[i] = PositionOf(names, column);
+            index->columns[i] = ColumnNumber(table, column);
         }
         index->keyCount = count;
         if (_wtoi(row[21].c_str()) & 2) {
@@ -348,85 +345,123 @@ static void IndexesByProcedure(tagDBRequest* request, tagDBTableInfo* table)
     request->result = reinterpret_cast<intptr_t>(list);
 }
 
-void Indexes(tagDBRequest* request)
+// Request 10 through the server's index statistics: one row for each key column of each index.
+static void IndexesByStatistics(tagDBRequest* request, tagDBTableInfo* table)
 {
-    tagDBTableInfo* table = nullptr;
-    if (HasIndexProcedure(request)) {
-        IndexesByProcedure(request, reinterpret_cast<tagDBTableInfo*>(request->data));
+    if (!table || !EnsureCatalog(request))
         return;
+    const bool temporary = IsTemporary(table->name);
+    if (temporary)
+        ExecuteNonSelect(request, L"use tempdb");
+    Rows rows(10);
+    {
+        const CommittedCatalogRead committed(request);
+        // A table without an owner is the one the name finds.
+        if (table->owner && *table->owner)
+            Select(request, L"exec sp_statistics @table_name, @table_owner", rows,
+                   {{L"@table_name", table->name}, {L"@table_owner", table->owner}});
+        else
+            Select(request, L"exec sp_statistics @table_name, null", rows, {{L"@table_name", table->name}});
     }
-    const int32_t id = RequestedTable(request, &table);
-    Rows rows(7);
-    const CommittedCatalogRead committed(request);
-    if (!id || !Select(request, IndexColumnsQuery(id), rows))
-        return;
-    // The table's indexes were read, whether it has any or not.
-    request->data3 = 1;
-    const std::vector<std::wstring> names = ColumnNames(request, table, nullptr);
     ItemList* list = nullptr;
     tagDBIndexInfo* index = nullptr;
     for (const auto& row : rows.values) {
-        if (!index || row[0] != index->name) {
+        if (row[5].empty())
+            continue;
+        if (!index || row[5] != index->name) {
             index = Append<tagDBIndexInfo>(request, list);
-            CopyText(index->name, row[0]);
-            index->unique = row[2] == L"1";
-            index->clustered = row[3] == L"1";
-            index->ascending = row[6] == L"1" ? 0 : 1;
-            if (row[4] == L"1")
-                index->primaryKey = L'Y';
-            index->constraintOwned = row[5] == L"1";
+            CopyText(index->name, row[5]);
+            index->unique = _wtoi(row[3].c_str()) == 0;
+            index->clustered = _wtoi(row[6].c_str()) == 0;
+            index->ascending = row[9] != L"D";
         }
         if (index->keyCount >= kIndexColumns)
             continue;
         if (request->byNameFlag)
-            index->columnNames[index->keyCount] = shr_StrDup(request->heap, row[1].c_str());
-        index->columns[index->keyCount++] = PositionOf(names, row[1]);
+            index->columnNames[index->keyCount] = shr_StrDup(request->heap, row[8].c_str());
+        index->columns[index->keyCount++] = ColumnNumber(table, row[8]);
     }
-    if (table && list)
+    if (list) {
+        // The index of the primary key, by its name.
+        const std::wstring name = OwnedName(request, table);
+        Rows keys(1);
+        Select(request,
+               L"select name from dbo.sysindexes where id=object_id('" + name
+                   + L"') and indid > 0 and (status2 & 2) = 2 and (status & 2048) = 2048",
+               keys);
+        if (!keys.values.empty())
+            for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
+                auto* each = static_cast<tagDBIndexInfo*>(item);
+                if (keys.values.back()[0] == each->name) {
+                    each->constraintOwned = 1;
+                    each->primaryKey = L'Y';
+                }
+            }
         table->indexCount = shr_ListCount(list);
+    }
     request->result = reinterpret_cast<intptr_t>(list);
+    request->data3 = 1;
+    if (temporary && request->databaseName && *request->databaseName)
+        ExecuteNonSelect(request, Format(L"use %s", request->databaseName));
+}
+
+void Indexes(tagDBRequest* request)
+{
+    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
+    if (table && HasProcedure(request, catalog_proc::Index) && !IsTemporary(table->name))
+        IndexesByProcedure(request, table);
+    else
+        IndexesByStatistics(request, table);
 }
 
 void ForeignKeys(tagDBRequest* request)
 {
-    tagDBTableInfo* table = nullptr;
-    if (IsTemporary(RequestedName(request)))
+    tagDBTableInfo* table = reinterpret_cast<tagDBTableInfo*>(request->data);
+    const wchar_t* name = request->statementText;
+    if (!name || !*name || IsTemporary(name) || !EnsureCatalog(request))
         return;
     const CommittedCatalogRead committed(request);
-    const int32_t id = RequestedTable(request, &table);
-    Rows rows(5);
-    if (!id || !Select(request, ConstraintColumnsQuery(id, L'f'), rows))
+    const int32_t id = ObjectId(request, name, request->ownerName);
+    if (!id)
         return;
-    const std::vector<std::wstring> names = ColumnNames(request, table, nullptr);
+    Rows rows(20);
+    if (!Select(request,
+                L"select o1.name, r.keycnt, o2.name, user_name(o2.uid), r.fokey1, r.fokey2,  r.fokey3,  r.fokey4, "
+                L"r.fokey5,  r.fokey6, r.fokey7,  r.fokey8,  r.fokey9,  r.fokey10, r.fokey11, r.fokey12, r.fokey13, "
+                L"r.fokey14, r.fokey15, r.fokey16 from  dbo.sysconstraints c, dbo.sysobjects o1, dbo.sysreferences r, "
+                L"dbo.sysobjects o2 where c.tableid = "
+                    + std::to_wstring(static_cast<uint32_t>(id))
+                    + L" and c.status = 64 and c.constrid = o1.id and o1.type = 'RI' and c.constrid = r.constrid and "
+                      L"r.reftabid = o2.id ",
+                rows))
+        return;
+    // The columns that each key refers to, for the callers that name them.
+    Rows referenced(5);
+    if (!rows.values.empty())
+        Select(request, ForeignKeyColumnsQuery(id), referenced);
+    if (request->errorCode)
+        return;
     ItemList* list = nullptr;
-    tagDBForeignKeyInfo* key = nullptr;
-    std::vector<std::wstring> referenced;
-    const auto finish = [&]() {
-        if (!key)
-            return;
-        key->referencedColumns =
-            static_cast<wchar_t**>(shr_MemAlloc(request->heap, (referenced.size() + 1) * sizeof(wchar_t*)));
-        for (size_t i = 0; i < referenced.size(); ++i)
-            key->referencedColumns[i] = shr_StrDup(request->heap, referenced[i].c_str());
-        key->referencedColumns[referenced.size()] = nullptr;
-        referenced.clear();
-    };
     for (const auto& row : rows.values) {
-        if (!key || row[0] != key->name) {
-            finish();
-            key = Append<tagDBForeignKeyInfo>(request, list);
-            CopyText(key->name, row[0]);
-            key->table = table;
-            CopyText(key->owner, OrEmpty(request->ownerName ? request->ownerName : request->userName));
-            CopyText(key->referencedTable, row[2]);
-            CopyText(key->referencedOwner, row[3]);
-        }
-        if (key->keyCount >= kForeignKeyColumns)
-            continue;
-        key->columns[key->keyCount++] = PositionOf(names, row[1]);
-        referenced.push_back(row[4]);
+        auto* key = Append<tagDBForeignKeyInfo>(request, list);
+        CopyText(key->name, row[0]);
+        key->table = table;
+        CopyText(key->owner, KeyOwner(request));
+        CopyText(key->referencedTable, row[2]);
+        CopyText(key->referencedOwner, row[3]);
+        key->keyCount = std::min(_wtoi(row[1].c_str()), kForeignKeyColumns);
+        for (int i = 0; i < key->keyCount; ++i)
+            key->columns[i] = _wtoi(row[static_cast<size_t>(4 + i)].c_str());
+        std::vector<std::wstring> names;
+        for (const auto& column : referenced.values)
+            if (column[0] == row[0])
+                names.push_back(column[4]);
+        key->referencedColumns =
+            static_cast<wchar_t**>(shr_MemAlloc(request->heap, (names.size() + 1) * sizeof(wchar_t*)));
+        for (size_t i = 0; i < names.size(); ++i)
+            key->referencedColumns[i] = shr_StrDup(request->heap, names[i].c_str());
+        key->referencedColumns[names.size()] = nullptr;
     }
-    finish();
     request->result = reinterpret_cast<intptr_t>(list);
 }
 

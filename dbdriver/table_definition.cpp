@@ -312,15 +312,15 @@ std::wstring AddForeignKeyText(tagDBRequest* request, const Names& names, const 
     // The referenced table's primary key names the columns referred to.
     if (!request->connection)
         return text;
-    tagDBTableInfo target{};
-    CopyText(target.name, key->referencedTable);
-    target.owner = const_cast<wchar_t*>(key->referencedOwner);
-    const intptr_t data = request->data;
+    wchar_t* statementText = request->statementText;
+    wchar_t* ownerName = request->ownerName;
     const intptr_t result = request->result;
-    request->data = reinterpret_cast<intptr_t>(&target);
+    request->statementText = const_cast<wchar_t*>(key->referencedTable);
+    request->ownerName = const_cast<wchar_t*>(key->referencedOwner);
     request->result = 0;
     PrimaryKeyIndexColumns(request);
-    request->data = data;
+    request->statementText = statementText;
+    request->ownerName = ownerName;
     if (const auto* block = reinterpret_cast<const wchar_t*>(request->result)) {
         if (*block) {
             text += L"(";

@@ -696,6 +696,9 @@ constexpr wchar_t kServerDatabase[] = L"postgres";
 bool UseDatabase(Command* command, const std::wstring& name)
 {
     Connection* connection = command->connection;
+    // The session's temporary tables are those of the database in use: "use tempdb" stays there.
+    if (EqualsNoCase(name, L"tempdb"))
+        return true;
     const std::wstring database = EqualsNoCase(name, L"master") ? std::wstring(kServerDatabase) : name;
     if (EqualsNoCase(database, connection->database))
         return true;

@@ -191,7 +191,8 @@ constexpr ServerTable kServerTables[] = {
 };
 
 constexpr const wchar_t* kCatalogTables[] = {L"sysobjects",  L"syscolumns",    L"syscomments", L"sysusers",
-                                             L"sysprotects", L"sysattributes", L"syslogins",   L"sysreferences"};
+                                             L"sysprotects", L"sysattributes", L"syslogins",   L"sysreferences",
+                                             L"sysindexes",  L"sysconstraints"};
 
 const wchar_t* IsolationLevel(std::wstring_view digit)
 {

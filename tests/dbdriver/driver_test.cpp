@@ -710,6 +710,18 @@ TEST_F(Driver, TheTypeTableAnswersForTheServersRelease)
     EXPECT_EQ(m_request->result, rt::LongLong);
 }
 
+tagDBColumnInfo* NewColumn(Heap* heap, const wchar_t* name, int typeCode, int length, int scale, int nullability)
+{
+    auto* column = static_cast<tagDBColumnInfo*>(shr_MemAlloc(heap, sizeof(tagDBColumnInfo)));
+    std::memset(column, 0, sizeof *column);
+    column->name = shr_StrDup(heap, name);
+    column->typeCode = typeCode;
+    column->length = length;
+    column->scale = scale;
+    column->nulls = nullability;
+    return column;
+}
+
 TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
 {
     Connect();
@@ -740,18 +752,46 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     m_request->data = reinterpret_cast<intptr_t>(&others);
     ASSERT_EQ(Run(req::HasPrimaryKey), 0) << m_request->messageText;
     EXPECT_EQ(m_request->result, 0);
+    // The product's check procedure, where the server has it, answers the same by its return status.
+    m_request->connection->catalogProcMask = catalog_proc::PrimaryKeyCheck;
+    for (tagDBTableInfo* table : {&lines, &others}) {
+        m_request->data = reinterpret_cast<intptr_t>(table);
+        ASSERT_EQ(Run(req::HasPrimaryKey), 0) << m_request->messageText;
+        EXPECT_EQ(m_request->result, table == &lines ? 1 : 0) << ToUtf8(table->owner);
+    }
+    m_request->connection->catalogProcMask = 0;
 
+    // The tables' columns, as the data layer reads them before their keys.
+    const auto readColumns = [&](tagDBTableInfo& table) {
+        m_request->data = reinterpret_cast<intptr_t>(&table);
+        ASSERT_EQ(Run(req::Columns), 0) << m_request->messageText;
+        table.columnList = reinterpret_cast<void*>(m_request->result);
+    };
+    readColumns(lines);
+    const int32_t linesId = lines.objectId;
+
+    // The primary key by the table's name and owner, its columns placed in the caller's column list.
     m_request->data = reinterpret_cast<intptr_t>(&lines);
-    m_request->outputText = nullptr;
+    shr_DbSetText(m_request, &m_request->statementText, L"key_lines");
+    shr_DbSetText(m_request, &m_request->ownerName, L"public");
+    m_request->outputText = static_cast<wchar_t*>(lines.columnList);
     ASSERT_EQ(Run(req::PrimaryKey), 0) << m_request->messageText;
     const auto* key = reinterpret_cast<const tagDBPrimaryKeyInfo*>(m_request->result);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->keyCount, 1);
     EXPECT_EQ(key->columns[0], 1);
     EXPECT_STREQ(key->name, L""); // the record names no constraint
+    EXPECT_EQ(key->table, &lines);
+    // A key column that the caller's list lacks is left out.
+    ItemList* partial = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(partial, NewColumn(m_request->heap, L"note", type::VarChar, 10, 0, nulls::Allowed));
+    m_request->outputText = reinterpret_cast<wchar_t*>(partial);
+    ASSERT_EQ(Run(req::PrimaryKey), 0) << m_request->messageText;
+    ASSERT_NE(m_request->result, 0);
+    EXPECT_EQ(reinterpret_cast<const tagDBPrimaryKeyInfo*>(m_request->result)->keyCount, 0);
+    m_request->outputText = nullptr;
 
     // The keys' owner is the request's owner, else the connected user.
-    shr_DbSetText(m_request, &m_request->ownerName, L"public");
     m_request->data = reinterpret_cast<intptr_t>(&lines);
     ASSERT_EQ(Run(req::ForeignKeys), 0) << m_request->messageText;
     auto* keys = reinterpret_cast<ItemList*>(m_request->result);
@@ -788,6 +828,7 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     tagDBTableInfo codes{};
     CopyText(codes.name, L"key_codes");
     codes.owner = const_cast<wchar_t*>(L"public");
+    readColumns(codes);
     m_request->data = reinterpret_cast<intptr_t>(&codes);
     ASSERT_EQ(Run(req::Indexes), 0) << m_request->messageText;
     auto* codeIndexes = reinterpret_cast<ItemList*>(m_request->result);
@@ -827,7 +868,8 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
                 text += L" " + std::to_wstring(index->columns[i]);
             seen.push_back(text);
         }
-        m_request->data = reinterpret_cast<intptr_t>(&table);
+        shr_DbSetText(m_request, &m_request->statementText, table.name);
+        shr_DbSetText(m_request, &m_request->ownerName, table.owner);
         EXPECT_EQ(Run(req::PrimaryKeyColumns), 0) << m_request->messageText;
         std::wstring key = L"key:";
         for (const wchar_t* name = reinterpret_cast<const wchar_t*>(m_request->result); name && *name;
@@ -836,7 +878,11 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
         seen.push_back(key);
         return seen;
     };
-    for (tagDBTableInfo* table : {&lines, &codes}) {
+    tagDBTableInfo orders{};
+    CopyText(orders.name, L"key_orders");
+    orders.owner = const_cast<wchar_t*>(L"public");
+    readColumns(orders);
+    for (tagDBTableInfo* table : {&lines, &codes, &orders}) {
         m_request->connection->catalogProcMask = 0;
         const auto fromCatalog = described(*table);
         m_request->connection->catalogProcMask = catalog_proc::Index;
@@ -844,6 +890,9 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
         m_request->connection->catalogProcMask = 0;
     }
     EXPECT_EQ(described(codes).back(), L"key: code");
+    // An index of two columns is one record of both.
+    EXPECT_EQ(described(orders),
+              (std::vector<std::wstring>{L"1", L"key_orders_pkey u1 c0 k2 o1 p1: 1 2", L"key: region number"}));
     Exec(L"drop table key_uses");
     Exec(L"drop table key_codes");
 
@@ -860,6 +909,22 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     for (const wchar_t* name = block; *name; name += wcslen(name) + 1)
         workKey.emplace_back(name);
     EXPECT_EQ(workKey, (std::vector<std::wstring>{L"a", L"b", L"c"}));
+    // Its indexes are read through the index statistics, among the session's temporary tables.
+    tagDBTableInfo work{};
+    CopyText(work.name, L"#key_work");
+    m_request->data = reinterpret_cast<intptr_t>(&work);
+    m_request->data3 = 0;
+    m_request->connection->catalogProcMask = catalog_proc::Index;
+    ASSERT_EQ(Run(req::Indexes), 0) << m_request->messageText;
+    m_request->connection->catalogProcMask = 0;
+    ASSERT_NE(m_request->result, 0);
+    const auto* workIndex = static_cast<tagDBIndexInfo*>(shr_ListFirst(reinterpret_cast<ItemList*>(m_request->result)));
+    EXPECT_STREQ(workIndex->name, L"work_c");
+    EXPECT_EQ(workIndex->unique, 1);
+    EXPECT_EQ(workIndex->keyCount, 1);
+    EXPECT_EQ(m_request->data3, 1);
+    EXPECT_EQ(work.indexCount, 1);
+    m_request->data = 0;
     ASSERT_EQ(Run(req::PrimaryKey), 0);
     EXPECT_EQ(m_request->result, 0);
     ASSERT_EQ(Run(req::ForeignKeys), 0);
@@ -875,7 +940,7 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     const auto* referrer = static_cast<tagDBTableInfo*>(shr_ListFirst(referring));
     EXPECT_STREQ(referrer->name, L"key_lines");
     EXPECT_STREQ(referrer->owner, L"public");
-    EXPECT_EQ(referrer->objectId, lines.objectId);
+    EXPECT_EQ(referrer->objectId, linesId);
     // The product's procedure, where the server has it, lists the same.
     m_request->connection->catalogProcMask = catalog_proc::ForeignKeyTable;
     ASSERT_EQ(Run(210), 0) << m_request->messageText;
@@ -884,7 +949,7 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     referrer = static_cast<tagDBTableInfo*>(shr_ListFirst(referring));
     EXPECT_STREQ(referrer->name, L"key_lines");
     EXPECT_STREQ(referrer->owner, L"public");
-    EXPECT_EQ(referrer->objectId, lines.objectId);
+    EXPECT_EQ(referrer->objectId, linesId);
     m_request->connection->catalogProcMask = 0;
     Exec(L"drop schema other_owner cascade");
     Exec(L"drop table key_lines");
@@ -980,18 +1045,6 @@ TEST_F(Driver, AttributesAreKeptInTheProductsTablesAndReadBack)
     Exec(L"drop table labelled");
 }
 
-tagDBColumnInfo* NewColumn(Heap* heap, const wchar_t* name, int typeCode, int length, int scale, int nullability)
-{
-    auto* column = static_cast<tagDBColumnInfo*>(shr_MemAlloc(heap, sizeof(tagDBColumnInfo)));
-    std::memset(column, 0, sizeof *column);
-    column->name = shr_StrDup(heap, name);
-    column->typeCode = typeCode;
-    column->length = length;
-    column->scale = scale;
-    column->nulls = nullability;
-    return column;
-}
-
 TEST_F(Driver, TableDefinitionsAreCreatedAlteredAndDroppedWithTheirKeys)
 {
     // A name that is not a plain one is written in quotes while identifiers are delimited.
@@ -1062,6 +1115,8 @@ TEST_F(Driver, TableDefinitionsAreCreatedAlteredAndDroppedWithTheirKeys)
     EXPECT_EQ(read.columnCount, 3);
     read.columnList = reinterpret_cast<void*>(m_request->result);
     m_request->data = reinterpret_cast<intptr_t>(&read);
+    shr_DbSetText(m_request, &m_request->statementText, read.name);
+    shr_DbSetText(m_request, &m_request->ownerName, read.owner);
     ASSERT_EQ(Run(req::ForeignKeys), 0) << m_request->messageText;
     const auto* found =
         static_cast<tagDBForeignKeyInfo*>(shr_ListFirst(reinterpret_cast<ItemList*>(m_request->result)));
@@ -2557,6 +2612,7 @@ TEST_F(Driver, ATableMadeAgainIsFoundByItsNameAndItsRowsGoByName)
     shr_ListAppend(names, &callers[0]);
     shr_ListAppend(names, &callers[1]);
     m_request->outputText = reinterpret_cast<wchar_t*>(names);
+    shr_DbSetText(m_request, &m_request->statementText, L"remade");
     ASSERT_EQ(Run(req::PrimaryKey), 0) << m_request->messageText;
     m_request->outputText = nullptr;
     const auto* key = reinterpret_cast<const tagDBPrimaryKeyInfo*>(m_request->result);

@@ -51,6 +51,9 @@ constexpr Rewrite kRewrites[] = {
     {L"select sp_x(1)", L"select sp_x(1)"},
     // The catalog tables are those of the database in use.
     {L"select name from master.dbo.syslogins ", L"select name from kzcompat.syslogins "},
+    {L"select c.name from tempdb.dbo.syscolumns c where exists (select indid from tempdb.dbo.sysindexes x)",
+     L"select c.name from kzcompat.syscolumns c where exists (select indid from kzcompat.sysindexes x)"},
+    {L"select 1 from dbo.sysconstraints c", L"select 1 from kzcompat.sysconstraints c"},
     {L"select uid from dbo.sysprotects where  action > 197",
      L"select uid from kzcompat.sysprotects where  action > 197"},
     {L"select a from dbo.orders", L"select a from dbo.orders"},
