@@ -132,9 +132,15 @@ LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
     }
     const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
-    if (picking)
-        if (CDS_RVObject* inner = InnerObjectAtPointer())
-            ShowInnerObject(*inner);
+    if (!picking)
+        return result;
+    // Where the click finds no object, it picks the control itself.
+    if (CDS_RVObject* inner = InnerObjectAtPointer())
+        ShowInnerObject(*inner);
+    else if (Surface().selection.Inner() && Surface().selection.Single() == this) {
+        Surface().selection.ShowInner(nullptr);
+        KZWS_PainterSelectedObjects(Surface());
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 // built-in actions and the window's public functions, with the arguments that a function takes.
 
 #include "kz/compiler/compiler.h"
+#include "kz/formpainter/dialogs.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/scripts.h"
 #include "kz/runtime/session.h"
@@ -11,6 +12,7 @@
 #include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/formpainter/action_text.h"
+#include "painters/formpainter/exported_dialog.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "support/text.h"
@@ -27,16 +29,7 @@ constexpr int kMostArguments = 10;
 constexpr UINT kActionHelp = 44;
 constexpr UINT kParametersHelp = 52;
 
-struct Argument {
-    std::wstring name;
-    std::wstring type;
-};
-
-struct Action {
-    std::wstring name; // as offered
-    std::wstring call; // empty while arguments are missing
-    std::vector<Argument> arguments;
-};
+using Action = FormAction;
 
 std::vector<Action> ActionsOf(RuntimeSession* session, ClassHandle window)
 {
@@ -78,7 +71,8 @@ public:
     ParametersDialog(tagThis* context, HWND owner, ClassHandle button, Action& action)
         : KZDialog(context, ThisModule(), dlg::Parameters), m_context(context), m_button(button), m_action(action)
     {
-        SetOwner(owner);
+        if (owner)
+            SetOwner(owner);
     }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override
@@ -271,11 +265,15 @@ private:
         EnableItem(IDOK, action && !action->call.empty());
     }
 
+    // The painter keeps the action while its arguments are asked for, as any caller of the dialog finds it.
     void AskParameters()
     {
         if (Action* action = Selected()) {
-            ParametersDialog parameters(m_painter.Context(), Window(), m_button.m_hClass, *action);
-            parameters.DoModal();
+            std::optional<Action>& chosen = m_painter.ChosenAction();
+            chosen = *action;
+            ParametersDialog parameters(m_painter.Context(), Window(), m_button.m_hClass, *chosen);
+            if (parameters.DoModal() == IDOK)
+                action->call = chosen->call;
             UpdateButtons();
         }
     }
@@ -308,6 +306,27 @@ INT_PTR RunActionDialog(CKZWS_FormPainter& painter, CDS_Object& button)
 {
     ActionDialog dialog(painter, button);
     return dialog.DoModal();
+}
+
+INT_PTR CALLBACK PF_DlgActionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunExportedDialog(dialog, message, wParam, lParam, [](CKZWS_FormPainter& painter) {
+        CDS_Object* button = painter.SelectedButton();
+        return button ? std::make_unique<ActionDialog>(painter, *button) : nullptr;
+    });
+}
+
+// The arguments of the action that Select Action chose last, for the selected button; the painter keeps what is
+// entered.
+INT_PTR CALLBACK PF_DlgParmProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunExportedDialog(dialog, message, wParam, lParam, [](CKZWS_FormPainter& painter) {
+        CDS_Object* button = painter.SelectedButton();
+        std::optional<Action>& chosen = painter.ChosenAction();
+        return button && chosen
+                   ? std::make_unique<ParametersDialog>(painter.Context(), nullptr, button->m_hClass, *chosen)
+                   : nullptr;
+    });
 }
 
 } // namespace kz

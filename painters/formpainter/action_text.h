@@ -8,6 +8,17 @@
 
 namespace kz::form {
 
+// An action that a button can perform: a built-in one or a function of the form's window.
+struct FormAction {
+    struct Argument {
+        std::wstring name;
+        std::wstring type;
+    };
+    std::wstring name; // as offered
+    std::wstring call; // empty while arguments are missing
+    std::vector<Argument> arguments;
+};
+
 // "wf_add_order" is offered as "Wf_Add_Order"; an argument "a_dept_id" is labelled "A Dept Id:".
 std::wstring ActionName(std::wstring_view function);
 std::wstring ArgumentLabel(std::wstring_view argument);

@@ -1,6 +1,7 @@
 // Set Detail Height and Set Header Height: the height of a form control's band, shown in inches or centimetres as the
 // user's measurement system has it; the objects of the picked object's kind follow it.
 
+#include "kz/formpainter/dialogs.h"
 #include "kz/ravelin/control.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
@@ -8,6 +9,7 @@
 #include "painters/designobjects/ravelin_control.h"
 #include "painters/designobjects/ravelin_inner.h"
 #include "painters/formpainter/band_units.h"
+#include "painters/formpainter/exported_dialog.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/surface_resources.h"
@@ -113,6 +115,18 @@ INT_PTR RunBandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, con
 {
     BandHeightDialog dialog(painter, control, current);
     return dialog.DoModal();
+}
+
+// The band of the picked object's form control, else the header of the current form control.
+INT_PTR CALLBACK PF_DlgGridHgtProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunExportedDialog(dialog, message, wParam, lParam, [](CKZWS_FormPainter& painter) {
+        if (const CDS_RVObject* picked = painter.PickedInnerObject())
+            return std::make_unique<BandHeightDialog>(painter, *picked->m_pParent, picked);
+        CDS_Object* control = painter.CurrentFormControl();
+        const FormRecord* record = control ? painter.RecordOf(control) : nullptr;
+        return record && record->hasContent ? std::make_unique<BandHeightDialog>(painter, *control, nullptr) : nullptr;
+    });
 }
 
 } // namespace kz

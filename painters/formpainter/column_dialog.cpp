@@ -1,13 +1,17 @@
 // Select Column: a column of a form control's data source that the control does not show yet, and its placing as a
 // column with its heading.
 
+#include "kz/formpainter/dialogs.h"
 #include "kz/ravelin/control.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/formpainter/form_create.h"
+#include "painters/formpainter/exported_dialog.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "kz/runtime/system_types.h"
+#include "painters/surface/object_names.h"
 #include "painters/surface/surface_resources.h"
 #include "support/ravelin_text.h"
 #include "support/text.h"
@@ -44,22 +48,35 @@ std::set<std::wstring> ObjectNames(HWND control)
     return names;
 }
 
-// The first "statictext" name with a number that the control has no object of.
-std::wstring UniqueStaticTextName(const std::set<std::wstring>& names)
-{
-    for (int number = 1;; ++number) {
-        std::wstring name = Format(L"statictext%d", number);
-        if (!names.count(name))
-            return name;
-    }
-}
+using HiddenColumn = CKZWS_FormPainter::ChosenColumn;
 
-struct HiddenColumn {
-    int id;
-    std::wstring name;
-    std::wstring dbName;
+// The columns of the control's table that it shows no object of, and where its shown ones end.
+struct ColumnsShown {
+    std::vector<HiddenColumn> hidden;
+    int bottom = 0;
+    int left = 0;
 };
 
+ColumnsShown ColumnsOf(HWND window)
+{
+    const std::set<std::wstring> shown = ObjectNames(window);
+    ColumnsShown columns;
+    int id = 0;
+    for (const form::TableColumn& column :
+         TableColumns(StatementOf(RavelinValue(window, L"ravelin.syntax"), L"table"))) {
+        ++id;
+        const std::wstring name = column.name.empty() ? Format(L"column_%d", id) : column.name;
+        if (shown.count(ToLower(name))) {
+            columns.bottom = std::max(columns.bottom, Number(window, name + L".y") + Number(window, name + L".height"));
+            columns.left = Number(window, name + L".x");
+            continue;
+        }
+        columns.hidden.push_back({id, name, column.dbName});
+    }
+    return columns;
+}
+
+// The choice is the painter's, for the column it places next.
 class ColumnDialog : public KZDialog {
 public:
     ColumnDialog(CKZWS_FormPainter& painter, std::vector<HiddenColumn> columns)
@@ -67,8 +84,6 @@ public:
     {
         SetOwner(painter.windows.painter);
     }
-
-    const HiddenColumn* Chosen() const { return m_chosen; }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override
     {
@@ -90,7 +105,7 @@ public:
             const LRESULT at = SendItem(ctl::Columns, LB_GETCURSEL);
             if (at < 0 || static_cast<size_t>(at) >= m_columns.size())
                 return TRUE;
-            m_chosen = &m_columns[static_cast<size_t>(at)];
+            m_painter.ChooseColumn(m_columns[static_cast<size_t>(at)]);
             EndDialog(Window(), IDOK);
         } else if (id == IDCANCEL) {
             EndDialog(Window(), IDCANCEL);
@@ -122,7 +137,6 @@ private:
 
     CKZWS_FormPainter& m_painter;
     std::vector<HiddenColumn> m_columns;
-    const HiddenColumn* m_chosen = nullptr;
 };
 
 } // namespace
@@ -137,26 +151,12 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
         MessageBeep(MB_OK);
         return false;
     }
-    const std::set<std::wstring> shown = ObjectNames(window);
-    std::vector<HiddenColumn> hidden;
-    int bottom = 0;
-    int left = 0;
-    int id = 0;
-    for (const form::TableColumn& column :
-         TableColumns(StatementOf(RavelinValue(window, L"ravelin.syntax"), L"table"))) {
-        ++id;
-        const std::wstring name = column.name.empty() ? Format(L"column_%d", id) : column.name;
-        if (shown.count(ToLower(name))) {
-            bottom = std::max(bottom, Number(window, name + L".y") + Number(window, name + L".height"));
-            left = Number(window, name + L".x");
-            continue;
-        }
-        hidden.push_back({id, name, column.dbName});
-    }
+    const auto [hidden, bottom, left] = ColumnsOf(window);
+    m_chosenColumn.reset();
     ColumnDialog dialog(*this, hidden);
-    if (dialog.DoModal() != IDOK || !dialog.Chosen())
+    if (dialog.DoModal() != IDOK || !m_chosenColumn)
         return false;
-    const HiddenColumn& column = *dialog.Chosen();
+    const HiddenColumn column = *m_chosenColumn;
 
     // A column of the update table takes part in the tab order.
     const std::wstring updateTable = RavelinValue(window, L"ravelin.table.updatetable");
@@ -188,7 +188,7 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
     statement += NewObjectFont(column.name);
     if (grid) {
         NewInnerObject heading{.tool = DrawingTool::Text,
-                               .name = UniqueStaticTextName(shown),
+                               .name = KZWS_ObjectUniqueName(*this, systype::StaticText, L"statictext"),
                                .x = placed.x,
                                .y = kGridTop,
                                .width = placed.width,
@@ -202,7 +202,22 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
                               form::kTransparentValue, text, form::BorderByName(ProfileText(L"new_form_text_border")))
                      + NewObjectFont(heading.name);
     }
-    return ApplyEdit(control, statement, kz::text::UndoControlAdd);
+    if (!ApplyEdit(control, statement, kz::text::UndoControlAdd))
+        return false;
+    // The new column is the object whose properties the view shows.
+    PickInnerObject(control, column.name);
+    return true;
+}
+
+INT_PTR CALLBACK PF_DlgColProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunExportedDialog(dialog, message, wParam, lParam, [](CKZWS_FormPainter& painter) {
+        CDS_Object* control = painter.CurrentFormControl();
+        const FormRecord* record = control ? painter.RecordOf(control) : nullptr;
+        return record && record->hasContent && control->ControlWindow()
+                   ? std::make_unique<ColumnDialog>(painter, ColumnsOf(control->ControlWindow()).hidden)
+                   : nullptr;
+    });
 }
 
 } // namespace kz

@@ -1,7 +1,9 @@
 // Select Data Source: on a master/detail form, whether a data source command is meant for the master or the detail.
 
+#include "kz/formpainter/dialogs.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
+#include "painters/formpainter/exported_dialog.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "support/text.h"
@@ -55,6 +57,13 @@ INT_PTR RunDataSourceChoice(CKZWS_FormPainter& painter)
 {
     DataSourceChoice dialog(painter);
     return dialog.DoModal();
+}
+
+INT_PTR CALLBACK PF_DlgMstDtlProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunExportedDialog(dialog, message, wParam, lParam, [](CKZWS_FormPainter& painter) {
+        return std::make_unique<DataSourceChoice>(painter);
+    });
 }
 
 } // namespace kz

@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <utility>
 
+#include "kz/runtime/system_types.h"
 #include "painters/formpainter/form_text.h"
 
 namespace kz::form {
@@ -70,19 +71,19 @@ std::wstring CreateStatement(const NewInnerObject& object)
     return {};
 }
 
-const wchar_t* NamePrefix(DrawingTool tool)
+ToolClass ClassOf(DrawingTool tool)
 {
     switch (tool) {
-    case DrawingTool::Line: return L"line";
-    case DrawingTool::Oval: return L"oval";
-    case DrawingTool::Rectangle: return L"rectangle";
-    case DrawingTool::RoundRectangle: return L"roundrectangle";
-    case DrawingTool::Text: return L"statictext";
-    case DrawingTool::Picture: return L"picture";
-    case DrawingTool::ComputedField: return L"compute";
-    case DrawingTool::Column: return L"column";
+    case DrawingTool::Line: return {systype::Line, L"line"};
+    case DrawingTool::Oval: return {systype::Oval, L"oval"};
+    case DrawingTool::Rectangle: return {systype::Rectangle, L"rectangle"};
+    case DrawingTool::RoundRectangle: return {systype::RoundRectangle, L"roundrectangle"};
+    case DrawingTool::Text: return {systype::StaticText, L"statictext"};
+    case DrawingTool::Picture: return {systype::Picture, L"picture"};
+    case DrawingTool::ComputedField:
+    case DrawingTool::Column: break;
     }
-    return L"object";
+    return {systype::Function, nullptr};
 }
 
 int BorderByName(std::wstring_view name)

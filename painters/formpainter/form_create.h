@@ -2,6 +2,7 @@
 // defaults that every new object of its kind gets. Positions and sizes are in the control's pixels.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kz::form {
@@ -25,8 +26,12 @@ struct NewInnerObject {
 
 std::wstring CreateStatement(const NewInnerObject& object);
 
-// The start of a new object's name, which a number makes unique.
-const wchar_t* NamePrefix(DrawingTool tool);
+// The class whose name prefix names a new object of the tool (a computed field has no class name of its own).
+struct ToolClass {
+    std::uint16_t type;
+    const wchar_t* className;
+};
+ToolClass ClassOf(DrawingTool tool);
 
 // A border setting by its name ("Box", "3-D Raised" and the like, in any case); 0 for "None" and anything else.
 int BorderByName(std::wstring_view name);

@@ -3,6 +3,7 @@
 #include "kz/compiler/compiler.h"
 #include "kz/database/signon.h"
 #include "kz/devservices/application.h"
+#include "kz/formpainter/controls.h"
 #include "kz/formpainter/data_source.h"
 #include "kz/library/dialogs.h"
 #include "kz/painters/commands.h"
@@ -39,6 +40,7 @@
 #include "painters/framework/menu_items.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/group_save.h"
+#include "painters/surface/object_names.h"
 #include "painters/surface/popup_menus.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/style_tools.h"
@@ -424,10 +426,8 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case cmd::EditScript:
     case fcmd::EditScriptOfSelection:
         // A button of a form is given an action rather than a script of its own.
-        if (selection.Count() == 1
-            && (selection.First()->m_typeId == systype::CommandButton
-                || selection.First()->m_typeId == systype::PictureButton)) {
-            RunActionDialog(*this, *selection.First());
+        if (CDS_Object* button = SelectedButton()) {
+            RunActionDialog(*this, *button);
             RefreshCaption(*this);
             break;
         }
@@ -572,9 +572,7 @@ void CKZWS_FormPainter::UpdateMenus()
         EnableCommand(m_menu, command, hasForm);
     EnableCommand(m_menu, fcmd::MasterDetail, FirstFormControl(kind::Master) != nullptr);
     // A button of a form gets an action, which is its only script here.
-    const bool oneButton = selection.Count() == 1
-                           && (selection.First()->m_typeId == systype::CommandButton
-                               || selection.First()->m_typeId == systype::PictureButton);
+    const bool oneButton = SelectedButton() != nullptr;
     EnableCommand(m_menu, cmd::EditScript, oneButton);
     EnableCommand(m_menu, fcmd::EditScriptOfSelection, oneButton);
     for (const auto& [command, setting] : {std::pair{fcmd::CriteriaRequired, L"criteria.required"},
@@ -745,16 +743,6 @@ constexpr ToolRow kDrawingTools[] = {
     {cmd::ToolComputedField, DrawingTool::ComputedField, 4, 1},
 };
 
-std::wstring UniqueName(HWND control, const wchar_t* prefix)
-{
-    const std::wstring names = L"\t" + ToLower(RavelinDescribe(control, L"ravelin.objects")) + L"\t";
-    for (int number = 1;; ++number) {
-        std::wstring name = prefix + std::to_wstring(number);
-        if (names.find(L"\t" + name + L"\t") == std::wstring::npos)
-            return name;
-    }
-}
-
 } // namespace
 
 std::wstring ProfileText(const wchar_t* key)
@@ -768,6 +756,26 @@ unsigned long ProfileColor(const wchar_t* key, unsigned long otherwise)
 {
     const std::wstring text = ProfileText(key);
     return text.empty() || !iswdigit(text[0]) ? otherwise : std::wcstoul(text.c_str(), nullptr, 10);
+}
+
+// The point is in the current form control's pixels; the surface places as a click there would.
+void PF_FormRVControlCreate(SurfaceContext* surface, UINT /*modifiers*/, DWORD clickPoint)
+{
+    auto* painter = surface ? dynamic_cast<CKZWS_FormPainter*>(surface->painter) : nullptr;
+    CDS_Object* control = painter ? painter->CurrentFormControl() : nullptr;
+    const FormRecord* record = control ? painter->RecordOf(control) : nullptr;
+    if (!record || !record->hasContent || !control->ControlWindow()) {
+        MessageBeep(MB_OK);
+        if (painter) {
+            KZ_ToolBarReset(painter->context, painter->windows.painter);
+            painter->tools.current = cmd::ToolSelect;
+            painter->mouseDrag.mode = DragMode::None;
+        }
+        return;
+    }
+    POINT point{static_cast<short>(LOWORD(clickPoint)), static_cast<short>(HIWORD(clickPoint))};
+    MapWindowPoints(control->ControlWindow(), painter->windows.surface, &point, 1);
+    painter->PlaceTool(point);
 }
 
 // A drawing, a text, a picture or a computed field goes inside the form control under the click, as an object of
@@ -808,10 +816,9 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
         return true;
     }
     m_current = control;
-    const HWND window = control->ControlWindow();
     const ToolColors& colors = tools.Colors(ColorKind::Drawing);
     NewInnerObject object{.tool = row->tool,
-                          .name = UniqueName(window, NamePrefix(row->tool)),
+                          .name = KZWS_ObjectUniqueName(*this, ClassOf(row->tool).type, ClassOf(row->tool).className),
                           .x = inside.x,
                           .y = inside.y,
                           .width = row->widthSizes * GetSystemMetrics(SM_CXSIZE),
@@ -835,19 +842,30 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
                             object.textColor, name, name, kTransparentValue, name, border);
         statement += NewObjectFont(object.name);
     }
-    if (!ApplyEdit(*control, statement, kz::text::UndoControlAdd))
-        return true;
-    // The new object is picked as a click on it would pick it: its form control is selected, and the object is the
-    // one whose properties the view shows.
-    if (auto* ravelin = dynamic_cast<CDS_Ravelin*>(control)) {
-        if (CDS_RVObject* inner = ravelin->InnerObject(object.name); inner && inner->m_pType) {
-            KZWS_SelectionClear(*this, false);
-            KZWS_SelectObject(this, control, true);
-            selection.ShowInner(inner);
-            KZWS_PainterSelectedObjects(*this);
-        }
-    }
+    if (ApplyEdit(*control, statement, kz::text::UndoControlAdd))
+        PickInnerObject(*control, object.name);
     return true;
+}
+
+// A new object is picked as a click on it would pick it: its form control is selected, and the object is the one
+// whose properties the view shows.
+void CKZWS_FormPainter::PickInnerObject(CDS_Object& control, const std::wstring& name)
+{
+    auto* ravelin = dynamic_cast<CDS_Ravelin*>(&control);
+    CDS_RVObject* inner = ravelin ? ravelin->InnerObject(name) : nullptr;
+    if (!inner || !inner->m_pType)
+        return;
+    KZWS_SelectionClear(*this, false);
+    KZWS_SelectObject(this, &control, true);
+    selection.ShowInner(inner);
+    KZWS_PainterSelectedObjects(*this);
+}
+
+CDS_Object* CKZWS_FormPainter::SelectedButton()
+{
+    CDS_Object* first = selection.Count() == 1 ? selection.First() : nullptr;
+    return first && (first->m_typeId == systype::CommandButton || first->m_typeId == systype::PictureButton) ? first
+                                                                                                            : nullptr;
 }
 
 FormRecord* CKZWS_FormPainter::RecordOf(const CDS_Object* object)

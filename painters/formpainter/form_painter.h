@@ -4,6 +4,7 @@
 // entries, and the window's controls name them.
 #pragma once
 
+#include "painters/formpainter/action_text.h"
 #include "painters/formpainter/form_text.h"
 #include "painters/formpainter/object_edits.h"
 #include "painters/framework/shared_painter.h"
@@ -95,11 +96,27 @@ public:
     // given (in the control's client area), else right of a grid's columns or below a freeform's fields. A beep when
     // the control has no data source yet.
     bool PlaceColumn(CDS_Object& control, std::optional<POINT> at = std::nullopt);
+    // What Select Column chose last: the column's place in its control's table (from 1), its name and its database
+    // name (table.column).
+    struct ChosenColumn {
+        int id = 0;
+        std::wstring name;
+        std::wstring dbName;
+    };
+    void ChooseColumn(const ChosenColumn& column) { m_chosenColumn = column; }
+    // The action whose arguments Specify Action Parameters asks for, as Select Action chose it last.
+    std::optional<form::FormAction>& ChosenAction() { return m_chosenAction; }
+    // The one selected command or picture button; null when the selection is not one button.
+    CDS_Object* SelectedButton();
     // Runs Set Grid Column Text on the text object picked inside a form control.
     void EditGridText();
+    CDS_RVObject* PickedText();
+    // The object picked inside a form control that has content; null when none is.
+    CDS_RVObject* PickedInnerObject();
     bool DeleteInnerObject();
     // The answer of the SQL painter that works on the current control's SELECT.
     void Answer(const tagPDVReply& reply) { ReceiveStatement(m_sqlPainter, reply); }
+    void PickInnerObject(CDS_Object& control, const std::wstring& name);
     // Runs the Master/Detail Relationship dialog on the form's master and detail.
     void RelateMasterAndDetail();
 
@@ -216,7 +233,6 @@ private:
     void RestoreUpdateSettings(CDS_Object& control, const UpdateSettings& kept);
     static std::vector<std::wstring> InnerObjectNames(HWND control);
     bool PutSource(HWND window, const std::wstring& source);
-    CDS_RVObject* PickedInnerObject();
     std::wstring NewObjectFont(const std::wstring& object) const;
     void WarnUnlessUpdatable(HWND control);
     std::wstring StyleSpecFor(const CDS_Object& control, int kind) const;
@@ -261,6 +277,8 @@ private:
     std::map<const CDS_Object*, std::wstring> m_tabOrderBefore;
     void BeginColumnTabOrder();
     bool m_building = false;
+    std::optional<ChosenColumn> m_chosenColumn;
+    std::optional<form::FormAction> m_chosenAction;
     SIZE m_windowSize{}; // of the painted window's client area, as it was last given
 };
 

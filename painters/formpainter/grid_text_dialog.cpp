@@ -1,9 +1,11 @@
 // Set Grid Column Text: the text of a heading, or of any text object, of a form control; Ctrl+Enter starts a line.
 
+#include "kz/formpainter/dialogs.h"
 #include "kz/ravelin/control.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "painters/designobjects/ravelin_inner.h"
+#include "painters/formpainter/exported_dialog.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/selection.h"
@@ -62,17 +64,32 @@ private:
 
 } // namespace
 
-// The text object that the user picked inside a form control; a beep when none is picked.
-void CKZWS_FormPainter::EditGridText()
+// The text object that the user picked inside a form control; null when none is picked.
+CDS_RVObject* CKZWS_FormPainter::PickedText()
 {
     auto* text = dynamic_cast<CDS_RVObject*>(selection.Inner());
     CDS_Object* control = text ? text->m_pParent : nullptr;
-    if (!text || text->m_innerKind != InnerKind::StaticText || !control || !RecordOf(control)) {
+    return text && text->m_innerKind == InnerKind::StaticText && control && RecordOf(control) ? text : nullptr;
+}
+
+// A beep when no text is picked.
+void CKZWS_FormPainter::EditGridText()
+{
+    CDS_RVObject* text = PickedText();
+    if (!text) {
         MessageBeep(MB_OK);
         return;
     }
-    GridTextDialog dialog(*this, *control, text->m_szName);
+    GridTextDialog dialog(*this, *text->m_pParent, text->m_szName);
     dialog.DoModal();
+}
+
+INT_PTR CALLBACK PF_DlgGridTextProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunExportedDialog(dialog, message, wParam, lParam, [](CKZWS_FormPainter& painter) {
+        CDS_RVObject* text = painter.PickedText();
+        return text ? std::make_unique<GridTextDialog>(painter, *text->m_pParent, text->m_szName) : nullptr;
+    });
 }
 
 // The object picked inside a form control is destroyed there. False when nothing inside a form control is picked.

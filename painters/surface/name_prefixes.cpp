@@ -18,6 +18,7 @@ std::wstring NamePrefix(const std::wstring& className)
         {L"DropDownListBox", L"ddlb_"},
         {L"DropDownPictureListBox", L"ddplb_"},
         {L"EditMask", L"em_"},
+        {L"function_object", L"cc_"}, // a computed field inside a Ravelin control
         {L"Graph", L"gr_"},
         {L"GroupBox", L"gb_"},
         {L"HProgressBar", L"hpb_"},

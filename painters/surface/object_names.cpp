@@ -5,11 +5,13 @@
 #include "kz/library/entries.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
+#include "kz/runtime/system_types.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/name_prefixes.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/runtime_owners.h"
 #include "painters/surface/surface_resources.h"
+#include "support/ravelin_text.h"
 
 namespace kz {
 namespace {
@@ -82,6 +84,18 @@ std::wstring KZWS_ObjectUniqueName(SurfaceContext& surface, TypeId type, const w
         prefix = key + L"_";
 
     NameSet taken = PlacedUserObjectNames(surface);
+    // An object inside a Ravelin control of the window keeps its name too.
+    for (const CDS_Object* object : surface.document.Controls()) {
+        if (object->m_typeId != systype::Ravelin || !object->ControlWindow())
+            continue;
+        const std::wstring inner = RavelinValue(object->ControlWindow(), L"ravelin.objects");
+        for (size_t start = 0; start < inner.size();) {
+            const size_t tab = std::min(inner.find(L'\t', start), inner.size());
+            if (tab > start)
+                taken.emplace(inner.substr(start, tab - start));
+            start = tab + 1;
+        }
+    }
     if (avoidPlacedClass)
         taken.insert(surface.tools.userObjectName);
     for (int number = 1;; ++number) {

@@ -1,13 +1,28 @@
 #pragma once
 
-// The form painter's dialogs that other parts of the product may run.
+// The form painter's dialogs, which other parts of the product may run. Each is run (DialogBoxParamW) from the
+// painters library's own templates with the form painter's surface context as the parameter, and works on what the
+// painter has chosen: its current form control, the object picked inside it, the selected button.
 
 #include "kz/base.h"
 
 namespace kz {
 
-// Select Update Table (template 6147 of the painters library): run with the form painter's surface context as the
-// parameter; it works on the painter's current form control and ends with IDOK once an update table is set.
+// Select Action (template 6139): what the one selected command or picture button does when it is clicked.
+KZ_API INT_PTR CALLBACK PF_DlgActionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Specify Action Parameters (template 6146): the arguments of the action that Select Action chose last.
+KZ_API INT_PTR CALLBACK PF_DlgParmProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Select Column (template 6140): a column of the current form control's data source that it does not show; the
+// painter keeps the choice for the column it places next.
+KZ_API INT_PTR CALLBACK PF_DlgColProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Set Detail Height or Set Header Height (template 6141): the detail's when the picked object is a column, else the
+// header's.
+KZ_API INT_PTR CALLBACK PF_DlgGridHgtProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Set Grid Column Text (template 6142): the text of the picked text object.
+KZ_API INT_PTR CALLBACK PF_DlgGridTextProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Select Data Source (template 6144): ends with IDYES for the master, IDNO for the detail, IDCANCEL for neither.
+KZ_API INT_PTR CALLBACK PF_DlgMstDtlProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Select Update Table (template 6147): ends with IDOK once an update table is set.
 KZ_API INT_PTR CALLBACK PF_DlgUpdateProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // New Form (template 6145 of the painters library): run with the form painter's surface context as the parameter; it

@@ -5,6 +5,7 @@
 #include "kz/database/signon.h"
 #include "kz/devservices/idle.h"
 #include "kz/devservices/view.h"
+#include "kz/formpainter/controls.h"
 #include "kz/formpainter/data_source.h"
 #include "kz/formpainter/editing.h"
 #include "kz/painters/commands.h"
@@ -52,6 +53,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace kz::test {
@@ -332,20 +334,42 @@ protected:
         });
     }
 
+    // An export of the painters library, by its name.
+    template <typename Function>
+    static Function* Export(const char* name)
+    {
+        return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), name)));
+    }
+
+    // The surface context of the form painter whose surface holds the control.
+    static LPARAM SurfaceContextOf(const Control& inside)
+    {
+        HWND surface = inside;
+        while (surface && GetClassNameW(surface, s_className, 64) && std::wstring(s_className) != L"kzwssurface170")
+            surface = GetParent(surface);
+        EXPECT_TRUE(surface);
+        return surface ? GetWindowLongPtrW(surface, 0) : 0;
+    }
+
+    // A dialog of the form painter run by a caller outside the painter, with the surface context of the sheet that
+    // holds the control; the code it ends with goes into `ended`.
+    static void RunExported(const Control& inside, const char* procedureName, UINT templateId,
+                            const std::shared_ptr<INT_PTR>& ended = std::make_shared<INT_PTR>())
+    {
+        auto* procedure = Export<std::remove_pointer_t<DLGPROC>>(procedureName);
+        EXPECT_TRUE(procedure) << procedureName;
+        const LPARAM context = SurfaceContextOf(inside);
+        *ended = -1;
+        Ide().Begin([=](tagThis*) {
+            *ended = DialogBoxParamW(GetModuleHandleW(L"kzudo170.dll"), MAKEINTRESOURCEW(templateId),
+                                     GetAncestor(inside, GA_ROOT), procedure, context);
+        });
+    }
+
     // Select Update Table on the current form control of a sheet, as a caller outside the painter runs it.
     static Control OpenUpdateTable(const Control& grid)
     {
-        HWND surface = grid;
-        while (surface && GetClassNameW(surface, s_className, 64) && std::wstring(s_className) != L"kzwssurface170")
-            surface = GetParent(surface);
-        const auto procedure = reinterpret_cast<DLGPROC>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), "PF_DlgUpdateProc")));
-        EXPECT_TRUE(surface && procedure);
-        const LPARAM context = GetWindowLongPtrW(surface, 0);
-        Ide().Begin([=](tagThis*) {
-            DialogBoxParamW(GetModuleHandleW(L"kzudo170.dll"), MAKEINTRESOURCEW(form::dlg::UpdateTable),
-                            GetAncestor(grid, GA_ROOT), procedure, context);
-        });
+        RunExported(grid, "PF_DlgUpdateProc", form::dlg::UpdateTable);
         return WaitForDialog(L"Select Update Table");
     }
 
@@ -587,19 +611,23 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     EXPECT_EQ(Describe(rebuilt, L"employee_email.y"), L"8");
     EXPECT_EQ(Describe(rebuilt, L"employee_email.height"), std::to_wstring(_wtoi(rows.c_str()) - 16));
     EXPECT_EQ(Describe(rebuilt, L"employee_email.font.face"), L"Arial");
-    EXPECT_EQ(Describe(rebuilt, L"statictext1.text"), L"Employee Email");
-    EXPECT_EQ(Describe(rebuilt, L"statictext1.band"), L"header");
-    EXPECT_EQ(Describe(rebuilt, L"statictext1.x"), L"0");
-    EXPECT_EQ(Describe(rebuilt, L"statictext1.y"), L"8");
-    EXPECT_EQ(Describe(rebuilt, L"statictext1.font.weight"), L"700");
+    EXPECT_EQ(Describe(rebuilt, L"st_1.text"), L"Employee Email");
+    EXPECT_EQ(Describe(rebuilt, L"st_1.band"), L"header");
+    EXPECT_EQ(Describe(rebuilt, L"st_1.x"), L"0");
+    EXPECT_EQ(Describe(rebuilt, L"st_1.y"), L"8");
+    EXPECT_EQ(Describe(rebuilt, L"st_1.font.weight"), L"700");
+    // The new column is the object that the properties view shows.
+    const PainterDriver placing(Ide(), L"w_e");
+    WaitFor(L"the new column's properties",
+            [&] { return placing.Property(L"Validation Expression") != L"(no such row)"; });
     // Placing the column is one step: undo takes the column and its heading away, redo brings both back.
     Ide().Command(cmd::Undo);
     WaitFor(L"the placing undone", [&] { return Describe(rebuilt, L"employee_email.band") != L"detail"; });
-    EXPECT_NE(Describe(rebuilt, L"statictext1.band"), L"header");
+    EXPECT_NE(Describe(rebuilt, L"st_1.band"), L"header");
     SaveScreenshot(L"form place column undone");
     Ide().Command(cmd::Redo);
     WaitFor(L"the placing redone", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
-    EXPECT_EQ(Describe(rebuilt, L"statictext1.text"), L"Employee Email");
+    EXPECT_EQ(Describe(rebuilt, L"st_1.text"), L"Employee Email");
     // Deleting the placed column takes its heading, the text at its x, with it; undo brings both back.
     {
         const PainterDriver picker(Ide(), L"w_e");
@@ -614,10 +642,10 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
                 [&] { return picker.Property(L"Width") == Describe(rebuilt, L"employee_email.width"); });
         Ide().Command(cmd::Delete);
         WaitFor(L"the placed column deleted", [&] { return Describe(rebuilt, L"employee_email.band") != L"detail"; });
-        EXPECT_NE(Describe(rebuilt, L"statictext1.band"), L"header");
+        EXPECT_NE(Describe(rebuilt, L"st_1.band"), L"header");
         Ide().Command(cmd::Undo);
         WaitFor(L"the deletion undone", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
-        EXPECT_EQ(Describe(rebuilt, L"statictext1.band"), L"header");
+        EXPECT_EQ(Describe(rebuilt, L"st_1.band"), L"header");
     }
 
     // A grid takes no drawing: the line tool places nothing and goes back to the pointer.
@@ -1036,21 +1064,21 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     // A rectangle and a text go into the control at the click, each as one step, and show their properties.
     Ide().Command(cmd::ToolRectangle);
     ClickAt(form.ToScreen({client.right * 3 / 4, client.bottom * 3 / 4}));
-    WaitFor(L"the rectangle", [&] { return objects().find(L"rectangle1") != std::wstring::npos; });
-    EXPECT_EQ(Describe(form, L"rectangle1.x"), std::to_wstring(client.right * 3 / 4));
+    WaitFor(L"the rectangle", [&] { return objects().find(L"r_1") != std::wstring::npos; });
+    EXPECT_EQ(Describe(form, L"r_1.x"), std::to_wstring(client.right * 3 / 4));
     WaitFor(L"the rectangle's properties", [&] { return painter.Property(L"Fill Color") != L"(no such row)"; });
     // It is picked as a click on it picks it: the status names the form control that holds it.
     EXPECT_TRUE(status(1).starts_with(L"Name: ")) << status(1);
     Ide().Command(cmd::ToolStaticText);
     ClickAt(form.ToScreen({client.right * 3 / 4 + 10, client.bottom * 3 / 4 + 10}));
-    WaitFor(L"the text", [&] { return Describe(form, L"statictext1.text") == L"text"; });
-    EXPECT_EQ(Describe(form, L"statictext1.background.mode"), L"1");
+    WaitFor(L"the text", [&] { return Describe(form, L"st_1.text") == L"text"; });
+    EXPECT_EQ(Describe(form, L"st_1.background.mode"), L"1");
     Ide().Settle();
     SaveScreenshot(L"form freeform drawings");
     Ide().Command(cmd::Undo);
-    WaitFor(L"the text undone", [&] { return objects().find(L"statictext1") == std::wstring::npos; });
+    WaitFor(L"the text undone", [&] { return objects().find(L"st_1") == std::wstring::npos; });
     Ide().Command(cmd::Redo);
-    WaitFor(L"the text redone", [&] { return objects().find(L"statictext1") != std::wstring::npos; });
+    WaitFor(L"the text redone", [&] { return objects().find(L"st_1") != std::wstring::npos; });
 
     // The picked text goes behind every other object, and in front again. The first click selects the control, the
     // second picks the text in it.
@@ -1060,31 +1088,31 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     ClickAt(onText);
     WaitFor(L"the text's properties", [&] { return painter.Property(L"Text") == L"text"; });
     Ide().Command(cmd::SendToBack);
-    WaitFor(L"the text at the back", [&] { return objects().starts_with(L"statictext1\t"); });
+    WaitFor(L"the text at the back", [&] { return objects().starts_with(L"st_1\t"); });
     Ide().Command(cmd::BringToFront);
-    WaitFor(L"the text in front", [&] { return objects().ends_with(L"\tstatictext1"); });
-    EXPECT_EQ(Describe(form, L"statictext1.text"), L"text") << "the object is the same";
+    WaitFor(L"the text in front", [&] { return objects().ends_with(L"\tst_1"); });
+    EXPECT_EQ(Describe(form, L"st_1.text"), L"text") << "the object is the same";
 
     // The arrow keys move the picked text, with Shift they size it; each is a step of its own.
-    const int x = _wtoi(Describe(form, L"statictext1.x").c_str());
-    const int height = _wtoi(Describe(form, L"statictext1.height").c_str());
+    const int x = _wtoi(Describe(form, L"st_1.x").c_str());
+    const int height = _wtoi(Describe(form, L"st_1.height").c_str());
     Press(VK_RIGHT);
-    WaitFor(L"the text moved", [&] { return _wtoi(Describe(form, L"statictext1.x").c_str()) > x; });
+    WaitFor(L"the text moved", [&] { return _wtoi(Describe(form, L"st_1.x").c_str()) > x; });
     Press(VK_DOWN, {VK_SHIFT});
-    WaitFor(L"the text taller", [&] { return _wtoi(Describe(form, L"statictext1.height").c_str()) > height; });
-    EXPECT_GT(_wtoi(Describe(form, L"statictext1.x").c_str()), x) << "sizing keeps the place";
+    WaitFor(L"the text taller", [&] { return _wtoi(Describe(form, L"st_1.height").c_str()) > height; });
+    EXPECT_GT(_wtoi(Describe(form, L"st_1.x").c_str()), x) << "sizing keeps the place";
     Ide().Command(cmd::Undo);
     Ide().Command(cmd::Undo);
     WaitFor(L"both undone", [&] {
-        return _wtoi(Describe(form, L"statictext1.x").c_str()) == x
-               && _wtoi(Describe(form, L"statictext1.height").c_str()) == height;
+        return _wtoi(Describe(form, L"st_1.x").c_str()) == x
+               && _wtoi(Describe(form, L"st_1.height").c_str()) == height;
     });
 
     // With the mouse the picked text is dragged to another place, and from its lower right corner made larger;
     // each drop is a step of its own, and the control itself stays where it was.
-    const int left = _wtoi(Describe(form, L"statictext1.x").c_str());
-    const int top = _wtoi(Describe(form, L"statictext1.y").c_str());
-    const int width = _wtoi(Describe(form, L"statictext1.width").c_str());
+    const int left = _wtoi(Describe(form, L"st_1.x").c_str());
+    const int top = _wtoi(Describe(form, L"st_1.y").c_str());
+    const int width = _wtoi(Describe(form, L"st_1.width").c_str());
     RECT frame{};
     GetWindowRect(form, &frame);
     ClickAt(onText);
@@ -1093,22 +1121,22 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     WaitFor(L"the text picked again", [&] { return painter.Property(L"Text") == L"text"; });
     EXPECT_EQ(painter.Property(L"Background Color"), L"Transparent") << "a text stands on a transparent background";
     Drag(form.ToScreen({left + 6, top + 4}), form.ToScreen({left + 6 - 40, top + 4 - 30}));
-    WaitFor(L"the text dragged", [&] { return _wtoi(Describe(form, L"statictext1.x").c_str()) == left - 40; });
-    EXPECT_EQ(_wtoi(Describe(form, L"statictext1.y").c_str()), top - 30);
+    WaitFor(L"the text dragged", [&] { return _wtoi(Describe(form, L"st_1.x").c_str()) == left - 40; });
+    EXPECT_EQ(_wtoi(Describe(form, L"st_1.y").c_str()), top - 30);
     RECT after{};
     GetWindowRect(form, &after);
     EXPECT_EQ(after.left, frame.left) << "the control is not moved";
-    const int height2 = _wtoi(Describe(form, L"statictext1.height").c_str());
+    const int height2 = _wtoi(Describe(form, L"st_1.height").c_str());
     const POINT corner = form.ToScreen({left - 40 + width - 2, top - 30 + height2 - 2});
     Drag(corner, {corner.x + 25, corner.y + 12});
-    WaitFor(L"the text sized", [&] { return _wtoi(Describe(form, L"statictext1.width").c_str()) == width + 25; });
-    EXPECT_EQ(_wtoi(Describe(form, L"statictext1.height").c_str()), height2 + 12);
-    EXPECT_EQ(_wtoi(Describe(form, L"statictext1.x").c_str()), left - 40) << "sizing keeps the place";
+    WaitFor(L"the text sized", [&] { return _wtoi(Describe(form, L"st_1.width").c_str()) == width + 25; });
+    EXPECT_EQ(_wtoi(Describe(form, L"st_1.height").c_str()), height2 + 12);
+    EXPECT_EQ(_wtoi(Describe(form, L"st_1.x").c_str()), left - 40) << "sizing keeps the place";
     SaveScreenshot(L"form freeform text dragged");
     Ide().Command(cmd::Undo);
-    WaitFor(L"the size undone", [&] { return _wtoi(Describe(form, L"statictext1.width").c_str()) == width; });
+    WaitFor(L"the size undone", [&] { return _wtoi(Describe(form, L"st_1.width").c_str()) == width; });
     Ide().Command(cmd::Undo);
-    WaitFor(L"the drag undone", [&] { return _wtoi(Describe(form, L"statictext1.x").c_str()) == left; });
+    WaitFor(L"the drag undone", [&] { return _wtoi(Describe(form, L"st_1.x").c_str()) == left; });
 
     // In tab-order mode a click on a column picks it and the digits typed give its number; leaving the mode numbers
     // the columns that take part by tens, in that order, as one step.
@@ -1160,10 +1188,10 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     EXPECT_EQ(Describe(form, L"department_dept_name.id"), L"1");
     EXPECT_EQ(Describe(form, L"department_dept_id.id"), L"3");
     EXPECT_EQ(Describe(form, L"department_location.id"), L"2");
-    EXPECT_EQ(Describe(form, L"statictext1.text"), L"text");
+    EXPECT_EQ(Describe(form, L"st_1.text"), L"text");
     EXPECT_EQ(Describe(form, L"department_location_t.text"), L"Location:");
     EXPECT_GT(_wtoi(Describe(form, L"department_location.y").c_str()),
-              _wtoi(Describe(form, L"rectangle1.y").c_str()) + _wtoi(Describe(form, L"rectangle1.height").c_str()));
+              _wtoi(Describe(form, L"r_1.y").c_str()) + _wtoi(Describe(form, L"r_1.height").c_str()));
 
     // Placed again with the column tool, the location goes where the click is.
     Ide().Run([&](tagThis*) {
@@ -1250,7 +1278,7 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_ff") != std::wstring::npos; });
     const std::wstring source = s_workspace->Read(L"w_ff@1.srd");
     EXPECT_NE(source.find(L"rectangle(band=detail"), std::wstring::npos) << source;
-    EXPECT_NE(source.find(L"name=statictext1"), std::wstring::npos) << source;
+    EXPECT_NE(source.find(L"name=st_1"), std::wstring::npos) << source;
     {
         RavelinObject* stored = rve_ObjectCreate(source.c_str(), nullptr, 0);
         ASSERT_TRUE(stored) << source;
@@ -1986,6 +2014,61 @@ TEST_F(FormPainterTest, TheFormsToolbarsCarryItsOwnCommands)
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
+// The form painter's dialogs and its placing serve callers outside the painter: each works on what the painter has
+// chosen, and one that finds nothing to work on ends at once.
+TEST_F(FormPainterTest, TheFormsDialogsAndPlacingServeCallersOutsideThePainter)
+{
+    const Control sheet = NewFormFromQuery(
+        kGridStyle, L"q_outside", L"select employee.emp_id, employee.last_name, employee.first_name from employee", L"3");
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+    for (const char* name : {"PF_DlgActionProc", "PF_DlgParmProc", "PF_DlgColProc", "PF_DlgGridHgtProc",
+                             "PF_DlgGridTextProc", "PF_DlgMstDtlProc", "PF_DlgUpdateProc", "PF_FormRVControlCreate"})
+        EXPECT_TRUE(Export<void()>(name)) << name;
+
+    const auto ended = std::make_shared<INT_PTR>();
+    // Nothing is picked: the header's height; no text to set; no button to give an action or its arguments.
+    RunExported(grid, "PF_DlgGridHgtProc", form::dlg::BandHeight, ended);
+    WaitForDialog(L"Set Header Height").Push(L"Cancel");
+    WaitFor(L"the height dialog to end", [&] { return *ended == IDCANCEL; });
+    for (const auto& [procedure, id] : {std::pair{"PF_DlgGridTextProc", form::dlg::GridText},
+                                        std::pair{"PF_DlgActionProc", form::dlg::Action},
+                                        std::pair{"PF_DlgParmProc", form::dlg::Parameters}}) {
+        RunExported(grid, procedure, id, ended);
+        WaitFor(std::wstring(L"nothing to work on for ") + std::wstring(procedure, procedure + strlen(procedure)),
+                [&] { return *ended == IDCANCEL; });
+    }
+    RunExported(grid, "PF_DlgMstDtlProc", form::dlg::MasterOrDetail, ended);
+    const Control which = WaitForDialog(L"Select Data Source");
+    which.Item(form::ctl::ChooseDetail).Click();
+    which.Push(L"OK");
+    WaitFor(L"the detail chosen", [&] { return *ended == IDNO; });
+
+    // Select Column offers what the current form control does not show; the column tool places where the caller
+    // says the click is.
+    Ide().Run([&](tagThis*) {
+        wchar_t* error = rve_Modify(grid, L"destroy employee_first_name destroy employee_first_name_t");
+        EXPECT_EQ(error, nullptr);
+        rve_FreeString(error);
+    });
+    RunExported(grid, "PF_DlgColProc", form::dlg::Column, ended);
+    const Control offered = WaitForDialog(L"Select Column");
+    EXPECT_EQ(offered.Item(form::ctl::Columns).Items(), std::vector<std::wstring>{L"employee_first_name"});
+    offered.Push(L"Cancel");
+    WaitFor(L"the column dialog to end", [&] { return *ended == IDCANCEL; });
+    Ide().Command(cmd::ToolColumn);
+    auto* surface = reinterpret_cast<SurfaceContext*>(SurfaceContextOf(grid));
+    Ide().Begin([surface](tagThis*) {
+        Export<decltype(PF_FormRVControlCreate)>("PF_FormRVControlCreate")(surface, 0, MAKELONG(60, 40));
+    });
+    WaitForDialog(L"Select Column").Push(L"OK");
+    WaitFor(L"the placed column", [&] { return Describe(grid, L"employee_first_name.band") == L"detail"; });
+    EXPECT_EQ(Describe(grid, L"employee_first_name.x"), L"0");
+
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdate)
 {
     s_session->Exec(L"create table note (body varchar(40), author varchar(20))");
@@ -2254,8 +2337,8 @@ TEST_F(FormPainterTest, ObjectsInsideARightToLeftFreeformControlAreWorkedWhereTh
     const POINT click{client.right * 3 / 4, client.bottom * 3 / 4};
     Ide().Command(cmd::ToolStaticText);
     ClickAt(form.ToScreen(click));
-    WaitFor(L"the text", [&] { return Describe(form, L"statictext1.text") == L"text"; });
-    const int x = number(L"statictext1.x");
+    WaitFor(L"the text", [&] { return Describe(form, L"st_1.text") == L"text"; });
+    const int x = number(L"st_1.x");
     EXPECT_EQ(x, client.right - click.x) << "the text's right edge is at the click";
     Ide().Settle();
     SaveScreenshot(L"form freeform right to left text");
@@ -2266,11 +2349,11 @@ TEST_F(FormPainterTest, ObjectsInsideARightToLeftFreeformControlAreWorkedWhereTh
     ClickAt(onText);
     WaitFor(L"the text's properties", [&] { return painter.Property(L"Text") == L"text"; });
     Press(VK_RIGHT);
-    WaitFor(L"the text moved right", [&] { return number(L"statictext1.x") < x; });
-    const int moved = number(L"statictext1.x");
+    WaitFor(L"the text moved right", [&] { return number(L"st_1.x") < x; });
+    const int moved = number(L"st_1.x");
     Drag(form.ToScreen({client.right - moved - 10, click.y + 6}),
          form.ToScreen({client.right - moved - 10 - 40, click.y + 6}));
-    WaitFor(L"the text dragged left", [&] { return number(L"statictext1.x") == moved + 40; });
+    WaitFor(L"the text dragged left", [&] { return number(L"st_1.x") == moved + 40; });
 
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to (Untitled)?", L"&No");
