@@ -42,7 +42,7 @@ std::vector<Action> ActionsOf(RuntimeSession* session, ClassHandle window)
         ArgumentInfo* arguments =
             vm_ScriptGetSignature(session, window, functions[i], &argumentCount, nullptr, &access);
         const wchar_t* name = vm_ScriptGetName(session, window, functions[i]);
-        if (access == Access::Public && name && argumentCount <= kMostArguments) {
+        if (access == Access::Public && name) {
             Action action{ActionName(name), {}, {}};
             for (int a = 0; a < argumentCount; ++a)
                 action.arguments.push_back({OrEmpty(arguments[a].name), OrEmpty(arguments[a].typeName)});
@@ -107,7 +107,7 @@ private:
             if (static_cast<size_t>(i) < values.size())
                 SetItemText(ctl::FirstArgument + i, values[static_cast<size_t>(i)]);
         }
-        FitToArguments(static_cast<int>(m_action.arguments.size()));
+        FitToArguments(std::min(static_cast<int>(m_action.arguments.size()), kMostArguments));
     }
 
     // The labels keep the width of the longest one; the edits and buttons move up to them, and the dialog ends

@@ -61,9 +61,8 @@ INT_PTR RunDataSourceChoice(CKZWS_FormPainter& painter)
 
 INT_PTR CALLBACK PF_DlgMstDtlProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return RunExportedDialog(dialog, message, wParam, lParam, [](CKZWS_FormPainter& painter) {
-        return std::make_unique<DataSourceChoice>(painter);
-    });
+    return RunExportedDialog(dialog, message, wParam, lParam,
+                             [](CKZWS_FormPainter& painter) { return std::make_unique<DataSourceChoice>(painter); });
 }
 
 } // namespace kz

@@ -6,8 +6,8 @@
 
 #include "painters/formpainter/form_painter.h"
 #include "painters/surface/surface_context.h"
-#include "support/window.h"
 #include "support/winbase/dialog.h"
+#include "support/window.h"
 
 namespace kz {
 

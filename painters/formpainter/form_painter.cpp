@@ -410,15 +410,9 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case cmd::ToolStaticText:
     case cmd::ToolPicture:
     case cmd::ToolComputedField:
-        // A grid shows columns and their headings alone.
-        if (HasPlainGrid()) {
-            MessageBeep(MB_OK);
-            KZ_ToolBarReset(context, nullptr);
-            tools.current = cmd::ToolSelect;
-            mouseDrag.mode = DragMode::None;
-            ShowReady(context);
-            break;
-        }
+        // A form that a plain grid fills places drawings, texts and pictures on its window, as a window painter does.
+        if (HasPlainGrid() && command != cmd::ToolComputedField)
+            return CKZWS_SharedPainter::OnCommand(command, control, notification);
         // The click that follows puts the object inside a form control (PlaceTool).
         tools.current = command;
         mouseDrag.mode = DragMode::Placing;
@@ -786,6 +780,10 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
     const bool column = tools.current == cmd::ToolColumn;
     if (row == std::end(kDrawingTools) && !column)
         return false;
+    // On a form that a plain grid fills only columns and computed fields go inside a form control; a computed field
+    // goes into no grid, and beeps below.
+    if (HasPlainGrid() && !column && row->tool != DrawingTool::ComputedField)
+        return false;
     KZ_ToolBarReset(context, windows.painter);
     tools.current = cmd::ToolSelect;
     mouseDrag.mode = DragMode::None;
@@ -865,7 +863,7 @@ CDS_Object* CKZWS_FormPainter::SelectedButton()
 {
     CDS_Object* first = selection.Count() == 1 ? selection.First() : nullptr;
     return first && (first->m_typeId == systype::CommandButton || first->m_typeId == systype::PictureButton) ? first
-                                                                                                            : nullptr;
+                                                                                                             : nullptr;
 }
 
 FormRecord* CKZWS_FormPainter::RecordOf(const CDS_Object* object)

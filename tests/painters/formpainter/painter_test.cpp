@@ -338,7 +338,8 @@ protected:
     template <typename Function>
     static Function* Export(const char* name)
     {
-        return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), name)));
+        return reinterpret_cast<Function*>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), name)));
     }
 
     // The surface context of the form painter whose surface holds the control.
@@ -648,9 +649,24 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         EXPECT_EQ(Describe(rebuilt, L"st_1.band"), L"header");
     }
 
-    // A grid takes no drawing: the line tool places nothing and goes back to the pointer.
+    // A grid holds columns and headings alone: on the form that it fills the line tool draws on the window, and a
+    // computed field goes nowhere; either way the tool goes back to the pointer.
     const std::wstring objects = Describe(rebuilt, L"ravelin.objects");
+    const auto named = [&] {
+        std::wstring text;
+        Ide().Run([&](tagThis*) {
+            const tagMicroBar* bar = KZ_GetSheet(reopened)->microBar;
+            text = bar && bar->paneCount > 1 ? OrEmpty(bar->panes[1].text) : L"";
+        });
+        return text;
+    };
     Ide().Command(cmd::ToolLine);
+    ClickAt(rebuilt.ToScreen({60, 40}));
+    WaitFor(L"the line on the window", [&] { return named() == L"Name: ln_1"; });
+    EXPECT_EQ(Describe(rebuilt, L"ravelin.objects"), objects);
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the line undone", [&] { return named() != L"Name: ln_1"; });
+    Ide().Command(cmd::ToolComputedField);
     ClickAt(rebuilt.ToScreen({60, 40}));
     Ide().Settle();
     EXPECT_EQ(Describe(rebuilt, L"ravelin.objects"), objects);
@@ -1104,8 +1120,7 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     Ide().Command(cmd::Undo);
     Ide().Command(cmd::Undo);
     WaitFor(L"both undone", [&] {
-        return _wtoi(Describe(form, L"st_1.x").c_str()) == x
-               && _wtoi(Describe(form, L"st_1.height").c_str()) == height;
+        return _wtoi(Describe(form, L"st_1.x").c_str()) == x && _wtoi(Describe(form, L"st_1.height").c_str()) == height;
     });
 
     // With the mouse the picked text is dragged to another place, and from its lower right corner made larger;
@@ -1348,7 +1363,10 @@ TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDel
 {
     s_workspace->Write(L"w_act.srw",
                        WindowSource(L"w_act", L"public function long wf_show (string a_name, long a_count);"
-                                              L"return a_count\nend function"));
+                                              L"return a_count\nend function\n"
+                                              L"public function long wf_many (long a1, long a2, long a3, long a4, "
+                                              L"long a5, long a6, long a7, long a8, long a9, long a10, long a11);"
+                                              L"return a11\nend function"));
     s_workspace->Write(L"w_old.srw", WindowSource(L"w_old"));
     s_workspace->Build();
     const Control sheet = OpenForm(L"w_act");
@@ -1360,6 +1378,9 @@ TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDel
     // The window's function is an action; its arguments are asked for under their names, a string is quoted.
     Ide().Command(cmd::EditScript);
     const Control action = WaitForDialog(L"Select Action");
+    // Every public function is offered, however many arguments it takes.
+    const std::vector<std::wstring> offered = action.Item(form::ctl::Actions).Items();
+    EXPECT_NE(std::ranges::find(offered, L"Wf_Many"), offered.end());
     action.Item(form::ctl::Actions).Select(L"Wf_Show");
     WaitFor(L"Parameters enabled", [&] { return action.Item(form::ctl::Parameters).IsEnabled(); });
     EXPECT_FALSE(action.Item(IDOK).IsEnabled()) << "no call until its arguments are given";
@@ -2018,8 +2039,9 @@ TEST_F(FormPainterTest, TheFormsToolbarsCarryItsOwnCommands)
 // chosen, and one that finds nothing to work on ends at once.
 TEST_F(FormPainterTest, TheFormsDialogsAndPlacingServeCallersOutsideThePainter)
 {
-    const Control sheet = NewFormFromQuery(
-        kGridStyle, L"q_outside", L"select employee.emp_id, employee.last_name, employee.first_name from employee", L"3");
+    const Control sheet =
+        NewFormFromQuery(kGridStyle, L"q_outside",
+                         L"select employee.emp_id, employee.last_name, employee.first_name from employee", L"3");
     const Control grid = sheet.OfClass(kRavelinControlClass);
     for (const char* name : {"PF_DlgActionProc", "PF_DlgParmProc", "PF_DlgColProc", "PF_DlgGridHgtProc",
                              "PF_DlgGridTextProc", "PF_DlgMstDtlProc", "PF_DlgUpdateProc", "PF_FormRVControlCreate"})
@@ -2030,9 +2052,9 @@ TEST_F(FormPainterTest, TheFormsDialogsAndPlacingServeCallersOutsideThePainter)
     RunExported(grid, "PF_DlgGridHgtProc", form::dlg::BandHeight, ended);
     WaitForDialog(L"Set Header Height").Push(L"Cancel");
     WaitFor(L"the height dialog to end", [&] { return *ended == IDCANCEL; });
-    for (const auto& [procedure, id] : {std::pair{"PF_DlgGridTextProc", form::dlg::GridText},
-                                        std::pair{"PF_DlgActionProc", form::dlg::Action},
-                                        std::pair{"PF_DlgParmProc", form::dlg::Parameters}}) {
+    for (const auto& [procedure, id] :
+         {std::pair{"PF_DlgGridTextProc", form::dlg::GridText}, std::pair{"PF_DlgActionProc", form::dlg::Action},
+          std::pair{"PF_DlgParmProc", form::dlg::Parameters}}) {
         RunExported(grid, procedure, id, ended);
         WaitFor(std::wstring(L"nothing to work on for ") + std::wstring(procedure, procedure + strlen(procedure)),
                 [&] { return *ended == IDCANCEL; });
