@@ -119,6 +119,8 @@ public:
     void PickInnerObject(CDS_Object& control, const std::wstring& name);
     // Runs the Master/Detail Relationship dialog on the form's master and detail.
     void RelateMasterAndDetail();
+    // The form's master and detail, when both have content; else nulls.
+    std::pair<CDS_Object*, CDS_Object*> MasterAndDetail();
 
     // Gives a form control a source it had before, as undo and redo do. False, after a message, when the engine
     // refuses it.

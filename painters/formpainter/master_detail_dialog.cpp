@@ -4,9 +4,11 @@
 #include "kz/compiler/compiler.h"
 #include "kz/database/catalog.h"
 #include "kz/database/layer.h"
+#include "kz/formpainter/dialogs.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
 #include "kz/runtime/scripts.h"
+#include "kz/shared/dialogs.h"
 #include "kz/shared/item_list.h"
 #include "kz/shell/help.h"
 #include "kz/shell/message_boxes.h"
@@ -15,6 +17,7 @@
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/formpainter/relation.h"
+#include "painters/surface/surface_context.h"
 #include "support/handles.h"
 #include "support/ravelin_text.h"
 #include "support/text.h"
@@ -123,13 +126,16 @@ private:
     {
         const WaitCursor wait;
         KZ_UtilDlgBoxCenter(nullptr, Window());
+        ShowStatus(m_painter.Context(), micro::Plain, ftext::LoadingTables);
         m_masterColumns = ColumnsOf(m_master.ControlWindow());
+        ShowStatus(m_painter.Context(), micro::Plain, ftext::LoadingColumns);
         m_detailColumns = ColumnsOf(m_detail.ControlWindow());
         m_detailTables = TablesOf(m_detailColumns);
         for (const std::wstring& master : TablesOf(m_masterColumns)) {
             for (const std::wstring& detail : m_detailTables)
                 AddKeys(master, detail);
         }
+        ShowReady(m_painter.Context());
         EnableItem(IDOK, false);
         if (m_keys.empty())
             EnableItem(ctl::Keys, false);
@@ -442,14 +448,42 @@ private:
 
 } // namespace
 
-void CKZWS_FormPainter::RelateMasterAndDetail()
+std::pair<CDS_Object*, CDS_Object*> CKZWS_FormPainter::MasterAndDetail()
 {
     CDS_Object* master = FirstFormControl(kind::Master);
     CDS_Object* detail = FirstFormControl(kind::Detail);
     if (!master || !detail || !RecordOf(master)->hasContent || !RecordOf(detail)->hasContent)
+        return {};
+    return {master, detail};
+}
+
+// Run with the form painter's surface context as the parameter; it ends at once when the form has no master and
+// detail with content. The dialog's object lives as long as its window.
+INT_PTR CALLBACK PF_StyleJoinProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        const auto* surface = reinterpret_cast<SurfaceContext*>(lParam);
+        auto* painter = surface ? dynamic_cast<CKZWS_FormPainter*>(surface->painter) : nullptr;
+        const auto [master, detail] = painter ? painter->MasterAndDetail() : std::pair<CDS_Object*, CDS_Object*>{};
+        if (!master) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        return KZ_DialogBoxProc(
+            dialog, message, wParam,
+            reinterpret_cast<LPARAM>(static_cast<KZDialog*>(new MasterDetailDialog(*painter, *master, *detail))));
+    }
+    if (message == WM_NCDESTROY)
+        delete reinterpret_cast<KZDialog*>(SetWindowLongPtrW(dialog, DWLP_USER, 0));
+    return KZ_DialogBoxProc(dialog, message, wParam, lParam);
+}
+
+void CKZWS_FormPainter::RelateMasterAndDetail()
+{
+    if (!MasterAndDetail().first)
         return;
-    MasterDetailDialog dialog(*this, *master, *detail);
-    dialog.DoModal();
+    shr_DialogBoxParam(ThisModule(), dlg::MasterDetail, windows.painter, PF_StyleJoinProc,
+                       reinterpret_cast<LPARAM>(static_cast<SurfaceContext*>(this)));
 }
 
 } // namespace kz

@@ -29,6 +29,10 @@ KZ_API INT_PTR CALLBACK PF_DlgUpdateProc(HWND dialog, UINT message, WPARAM wPara
 // ends with IDOK once a style and a data source are chosen, which the painter then holds for its new form.
 KZ_API INT_PTR CALLBACK PF_MainNewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Select Master/Detail Relationship (template 6143): run with the form painter's surface context as the parameter;
+// it relates the form's master and detail and ends with IDOK, or ends at once when the form has none with content.
+KZ_API INT_PTR CALLBACK PF_StyleJoinProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 struct LibEntryInfo;
 // The walk over the windows of a library that the New Form dialog scans for styles, with the form painter's surface
 // context as the user data: a window whose comment begins with "Style:" (or "Style") is offered as a style.
