@@ -67,6 +67,8 @@ constexpr const wchar_t* kOverlapRow = L"OverlapPercent";
 constexpr ControlClass kGraphClass{
     .presets = has::Input,
     .traits = trait::Framed | trait::ToolbarBorder,
+    // A graph that is partly transparent shows what lies behind it.
+    .fade = Fade::OverParent,
     .dialogUnits = {110, 90},
     .colors = ColorKind::Input,
 };

@@ -559,6 +559,13 @@ LRESULT CALLBACK GraphProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                      MAKEWPARAM(GetDlgCtrlID(window), message == WM_LBUTTONDOWN ? BN_CLICKED : BN_DOUBLECLICKED),
                      AsParam(window));
         return 0;
+    case WM_PRINTCLIENT:
+        // The window host paints a partly transparent graph over what lies behind it from this picture.
+        if (data) {
+            Painter(window, FromParam<HDC__>(wParam), *data, ClientRect(window)).Draw();
+            return 0;
+        }
+        break;
     case WM_PAINT:
         if (data) {
             const PaintDC dc(window);

@@ -364,6 +364,7 @@ constexpr SystemProperty kGraph[] = {
     {L"grSortType SeriesSort = Ascending!", GENERAL(8)},
     {L"grSortType CategorySort = Ascending!", GENERAL(9)},
     {L"boolean PlotNullData", GENERAL(15)},
+    kTransparency,
 };
 
 constexpr wchar_t kClicked[] = L"clicked kzm_clicked";

@@ -150,6 +150,10 @@ TEST_F(GraphPainter, AGraphShowsItsNewColoursAtOnce)
         EXPECT_EVENTUALLY(settings().*field == color) << row;
     }
     SaveScreenshot(L"graph-new-colours");
+    // Partly transparent, the graph lets the surface show through its colours.
+    painter.SetProperty(L"Transparency", L"50");
+    EXPECT_EVENTUALLY(GetPixel(WindowDC(graph), 4, 4) != RGB(200, 100, 50));
+    SaveScreenshot(L"graph-half-transparent");
 
     // A value axis of numbers rounds to a number: its unit is shown so. The axis is chosen in the row above Label,
     // whose label is that of its group too.

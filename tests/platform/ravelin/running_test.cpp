@@ -355,6 +355,20 @@ TEST_F(RavelinRunning, AGraphWithoutABackgroundShowsItsWindowsBehindIt)
     SaveScreenshot(L"ravelin-running-graph-transparent");
 }
 
+// A partly transparent graph lets its window's colour show through its own.
+TEST_F(RavelinRunning, APartlyTransparentGraphBlendsWithItsWindow)
+{
+    m_windowProperties = L"\nlong backcolor = 16711680";
+    m_graphProperties = L"\nlong backcolor = 255\ninteger transparency = 50";
+    const Control& window = Run(L"");
+    const HWND graph = window.OfClass(kRavelinGraphClass);
+    const auto blended = [&] {
+        const COLORREF pixel = GetPixel(WindowDC(graph), 2, 60);
+        return GetRValue(pixel) > 90 && GetRValue(pixel) < 165 && GetBValue(pixel) > 90 && GetBValue(pixel) < 165;
+    };
+    EXPECT_EVENTUALLY(blended());
+}
+
 // A column graph of them, with labels and grid lines.
 constexpr wchar_t kPayGraphEvents[] = L"on gr_1.create\r\n"
                                       L"Category = create grAxis\r\nCategory.DispAttr = create grDispAttr\r\n"
