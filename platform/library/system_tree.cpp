@@ -40,8 +40,6 @@ public:
         // The window's reference.
         AddRef();
         m_tree.Create(m_window, kTree, TVS_INFOTIP, m_images.List());
-        m_marks.reset(MakeMarkImages());
-        TreeView_SetImageList(m_tree, m_marks.get(), TVSIL_STATE);
         StartSourceControlMarks(m_window);
         UpdateFont();
         for (const GUID& id : {service::WorkspaceEvents, service::ShellEvents}) {
@@ -121,7 +119,7 @@ private:
     }
 
     // The marks of every item that is shown, from one look at the working copy.
-    void UpdateMarks() const
+    void UpdateMarks()
     {
         std::vector<HTREEITEM> pending = {TreeView_GetRoot(m_tree)};
         while (!pending.empty()) {
@@ -129,6 +127,11 @@ private:
             pending.pop_back();
             for (; item; item = TreeView_GetNextSibling(m_tree, item)) {
                 const int mark = SourceControlMark(m_root->services, PlaceOf(item));
+                if (mark && !m_marks) {
+                    // Made for the first mark: an item without one takes no room for its picture either way.
+                    m_marks.reset(MakeMarkImages());
+                    TreeView_SetImageList(m_tree, m_marks.get(), TVSIL_STATE);
+                }
                 TreeView_SetItemState(m_tree, item, INDEXTOSTATEIMAGEMASK(mark), TVIS_STATEIMAGEMASK);
                 if (HTREEITEM child = TreeView_GetChild(m_tree, item))
                     pending.push_back(child);
