@@ -79,8 +79,10 @@ std::wstring ForeignKeyColumnsQuery(int32_t id)
 // clustered, second status word (0x800 the primary key's) and status word (2 owned by a constraint).
 bool IndexProcedureRows(tagDBRequest* request, const wchar_t* owner, const wchar_t* name, Rows& rows)
 {
-    return Select(request, L"exec sp_kz170index @objname", rows,
-                  {{L"@objname", std::wstring(OrEmpty(owner)) + L"." + OrEmpty(name)}});
+    ProcedureArgument objname;
+    objname.text = std::wstring(OrEmpty(owner)) + L"." + OrEmpty(name);
+    objname.width = 64;
+    return CallProcedure(request, L"sp_kz170index", {objname}, rows);
 }
 
 bool HasProcedure(const tagDBRequest* request, int32_t bit)
@@ -356,12 +358,12 @@ static void IndexesByStatistics(tagDBRequest* request, tagDBTableInfo* table)
     Rows rows(10);
     {
         const CommittedCatalogRead committed(request);
-        // A table without an owner is the one the name finds.
-        if (table->owner && *table->owner)
-            Select(request, L"exec sp_statistics @table_name, @table_owner", rows,
-                   {{L"@table_name", table->name}, {L"@table_owner", table->owner}});
-        else
-            Select(request, L"exec sp_statistics @table_name, null", rows, {{L"@table_name", table->name}});
+        ProcedureArgument name, owner;
+        name.text = table->name;
+        owner.text = OrEmpty(table->owner);
+        owner.null = owner.text.empty(); // a table without an owner is the one its name finds
+        name.width = owner.width = 180;
+        CallProcedure(request, L"sp_statistics", {name, owner}, rows);
     }
     ItemList* list = nullptr;
     tagDBIndexInfo* index = nullptr;
