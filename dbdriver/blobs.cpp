@@ -6,6 +6,7 @@
 
 #include "kz/database/layer.h"
 #include "kz/shared/memory.h"
+#include "support/encoding.h"
 #include "support/text.h"
 
 #include <cstring>
@@ -42,6 +43,12 @@ std::wstring WhereClause(std::wstring_view rest)
     return {};
 }
 
+bool IsText(int32_t type)
+{
+    return type == cl::type::UniText || type == cl::type::UniChar || type == cl::type::Text || type == cl::type::Char
+           || type == cl::type::VarChar;
+}
+
 void* NewBlock(Heap* heap, const void* bytes, size_t size)
 {
     auto* block = static_cast<uint8_t*>(shr_MemAlloc(heap, size + sizeof(int32_t) + sizeof(wchar_t)));
@@ -55,8 +62,10 @@ void* NewBlock(Heap* heap, const void* bytes, size_t size)
     return block;
 }
 
-// Reads the first column of the select's rows on the reader; the last row's value wins.
-void ReadValue(tagDBRequest* reader, tagDBRequest* request, const std::wstring& text)
+// Reads the first column of the select's rows on the reader; the last row's value wins. totalLength is the value's
+// length as the server keeps it: the bytes of a binary or image value, the characters of a text in the client's
+// character set.
+void ReadValue(tagDBRequest* reader, tagDBRequest* request, const std::wstring& text, uint32_t* totalLength)
 {
     cl::Command* command = nullptr;
     if (C().ct_cmd_alloc(ClientConnection(reader), &command) != Succeed
@@ -99,6 +108,13 @@ void ReadValue(tagDBRequest* reader, tagDBRequest* request, const std::wstring& 
                 if (value.empty() && !binary)
                     continue;
                 request->result = reinterpret_cast<intptr_t>(NewBlock(heap, value.data(), value.size()));
+                *totalLength = static_cast<uint32_t>(value.size());
+                if (IsText(format.type)) {
+                    const std::wstring_view characters(reinterpret_cast<const wchar_t*>(value.data()),
+                                                       value.size() / sizeof(wchar_t));
+                    *totalLength = static_cast<uint32_t>(request->connection->utf8 ? ToUtf8(characters).size()
+                                                                                   : characters.size());
+                }
             }
             if (fetched != cl::rc::EndData)
                 C().ct_cancel(nullptr, command, cl::cancel::Current);
@@ -275,15 +291,15 @@ void ReadBlob(tagDBRequest* request)
     }
     const std::wstring text = std::wstring(L"select ") + request->outputText + L" " + OrEmpty(request->statementText);
     const DWORD reading = GetTickCount();
-    ReadValue(reader, request, text);
+    uint32_t totalLength = 0;
+    ReadValue(reader, request, text, &totalLength);
     const DWORD read = GetTickCount() - reading;
     if (copy)
         shr_DbDisconnectFree(copy);
     if (request->connection->errTrace) {
-        const int32_t size = request->result ? *reinterpret_cast<const int32_t*>(request->result) : 0;
         Trace(request,
               Format(L"ReadBlob %s. Size: %lu   ReadTicks: %lu  Read&Connect: %lu", request->outputText,
-                     static_cast<unsigned long>(size), static_cast<unsigned long>(read),
+                     static_cast<unsigned long>(totalLength), static_cast<unsigned long>(read),
                      static_cast<unsigned long>(GetTickCount() - start)),
               true);
     }
@@ -339,9 +355,7 @@ void WriteBlob(tagDBRequest* request)
         if (request->errorCode)
             return trace();
     }
-    const bool text = found.clientType == cl::type::UniText || found.clientType == cl::type::UniChar
-                      || found.clientType == cl::type::Text || found.clientType == cl::type::Char
-                      || found.clientType == cl::type::VarChar;
+    const bool text = IsText(found.clientType);
     if (text && !request->connection->binTxtBlob && length >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe) {
         // The byte-order mark is not part of the value.
         bytes += 2;

@@ -1236,6 +1236,26 @@ size_t Occurrences(const std::wstring& text, const std::wstring& part)
     return count;
 }
 
+// A blob's read is traced with the value's length as the server keeps it: a text's in the client's character set.
+TEST_F(TracedDriver, ABlobReadIsTracedWithTheLengthTheServerKeeps)
+{
+    Parameters(L"");
+    Connect();
+    ASSERT_EQ(Exec(L"create temp table traced_notes (id int, note text)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into traced_notes values (1, 'Größe')"), 0);
+    shr_DbSetText(m_request, &m_request->outputText, L"note");
+    shr_DbSetText(m_request, &m_request->statementText, L"from traced_notes where id = 1");
+    const std::wstring traced = Traced(req::ReadBlob);
+    ASSERT_NE(m_request->result, 0);
+    EXPECT_EQ(*reinterpret_cast<const int32_t*>(m_request->result), 10); // five characters of UTF-16
+    const int size = m_request->connection->utf8 ? 7 : 5;
+    EXPECT_NE(traced.find(Format(L"ReadBlob note. Size: %d   ReadTicks: ", size)), std::wstring::npos)
+        << ToUtf8(traced);
+    shr_MemFree(m_request->heap, reinterpret_cast<void*>(m_request->result));
+    m_request->result = 0;
+    EXPECT_EQ(Run(req::Disconnect), 0);
+}
+
 TEST_F(TracedDriver, StatementLinesAreWrittenWithErrtraceOnly)
 {
     for (const bool errtrace : {false, true}) {
