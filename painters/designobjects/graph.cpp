@@ -470,8 +470,9 @@ void CDS_Graph::RefreshTextRows()
     LoadFormatChoices();
 }
 
-// The display formats of the connected database for the kind of value that the text object shows; without them
-// the row keeps the choices of its descriptor.
+// The display formats of the connected database for the kind of value that the text object shows. Only a graph that
+// presents the rows of a data object has values to format; without one, or without formats, the row keeps its
+// choices.
 void CDS_Graph::LoadFormatChoices()
 {
     const GraphSettings& settings = Settings();
@@ -494,7 +495,7 @@ void CDS_Graph::LoadFormatChoices()
     const tagThis* context = Surface().context;
     auto* transaction = context ? static_cast<db::tagDBRequest*>(context->transaction) : nullptr;
     const auto choices = QueryAs<IKZ_PropertyChoices>(m_rows.Row(RowName(Row::FormatRow)));
-    if (!transaction || !choices)
+    if (!access.Object() || !transaction || !choices)
         return;
     Heap* heap = shr_HeapCreate(L"graph formats");
     RavelinDisplayFormat* read = nullptr;

@@ -76,7 +76,7 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     SaveScreenshot(L"graph-line-styles");
     Press(VK_ESCAPE);
     Settle(painter.Sheet());
-    // So does the list of a text's alignments.
+    // The list of a text's alignments shows a picture of each, as the line styles' does.
     painter.GoToProperty(L"Alignment");
     painter.GoToProperty(L"Alignment");
     Press(VK_F4);
