@@ -685,6 +685,22 @@ select c.name, c.type::smallint, c.length, c.colid::smallint, c.prec::smallint, 
 from kzcompat.syscolumns c where c.id = $1 and c.number = $2 order by c.colid
 $$;
 
+-- Row timestamps: a new one for each change of a row, eight bytes from a counter of the database; a row compared
+-- with the timestamp it was read with is refused when another change has given it a new one since.
+create sequence if not exists kzcompat.timestamps;
+create or replace function kzcompat.next_timestamp() returns kzcompat."timestamp" language sql volatile as $$
+select int8send(nextval('kzcompat.timestamps'))::kzcompat."timestamp"
+$$;
+create or replace function kzcompat.tsequal(current_value bytea, read_value bytea) returns boolean
+language plpgsql as $$
+begin
+    if current_value is distinct from read_value then
+        raise exception 'The row was changed since it was read: its timestamp is no longer the one given.';
+    end if;
+    return true;
+end $$;
+grant usage on sequence kzcompat.timestamps to public;
+
 -- Every login reads the catalog.
 grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;

@@ -5,6 +5,7 @@
 #include "dbdriver/resource_ids.h"
 
 #include "kz/database/layer.h"
+#include "kz/database/sql_scanner.h"
 #include "kz/database/types.h"
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
@@ -158,6 +159,53 @@ void RefuseResult(tagDBRequest* request, cl::Command* command)
     C().ct_cancel(nullptr, command, cl::cancel::All);
 }
 
+// Whether the statement compares the row's timestamp with the one it read, so that the server hands back the new one.
+bool ComparesTimestamp(tagDBRequest* request)
+{
+    BOOL found = FALSE;
+    int position = 0;
+    const intptr_t data = request->data;
+    shr_SqlFindKeyword(request, L"tsequal(timestamp", OrEmpty(request->statementText), &found, &position, 0);
+    request->data = data;
+    return found != FALSE;
+}
+
+// The new timestamp of the updated row, from the parameter result: "0x" and its eight bytes in hexadecimal digits.
+void ReadNewTimestamp(tagDBRequest* request, cl::Command* command)
+{
+    tagDBConnection* connection = request->connection;
+    connection->newTimestamp = nullptr;
+    int32_t columns = 0;
+    cl::DataFormat format{};
+    uint8_t bytes[8] = {};
+    int32_t copied = 0;
+    if (C().ct_res_info(command, cl::res_info::Columns, &columns, sizeof columns, nullptr) != Succeed
+        || C().ct_describe(command, 1, &format) != Succeed) {
+        C().ct_cancel(nullptr, command, cl::cancel::Current);
+        return;
+    }
+    format.type = cl::type::Binary;
+    format.maxLength = sizeof bytes;
+    if (C().ct_bind(command, 1, &format, bytes, &copied, nullptr) != Succeed) {
+        C().ct_cancel(nullptr, command, cl::cancel::Current);
+        return;
+    }
+    cl::RetCode fetched;
+    bool first = true;
+    while ((fetched = C().ct_fetch(command, cl::kUnused, cl::kUnused, cl::kUnused, nullptr)) == Succeed
+           || fetched == cl::rc::RowFail) {
+        if (fetched != Succeed || !first)
+            continue;
+        first = false;
+        CopyText(connection->newTimestampText, HexText(bytes, sizeof bytes));
+        connection->newTimestamp = connection->newTimestampText;
+    }
+    if (fetched != cl::rc::EndData) {
+        ReportPending(request);
+        C().ct_cancel(nullptr, command, cl::cancel::Current);
+    }
+}
+
 // The results of a statement without rows.
 void ReadResultsWithoutRows(tagDBRequest* request, cl::Command* command)
 {
@@ -165,9 +213,14 @@ void ReadResultsWithoutRows(tagDBRequest* request, cl::Command* command)
     int32_t type = 0;
     while (ResultsStep(request, command, &type) == Succeed) {
         switch (type) {
+        case cl::result_type::Params:
+            if (ComparesTimestamp(request))
+                ReadNewTimestamp(request, command);
+            else
+                C().ct_cancel(nullptr, command, cl::cancel::Current);
+            break;
         case cl::result_type::Rows:
-        case cl::result_type::Describe:
-        case cl::result_type::Params: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
+        case cl::result_type::Describe: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
         case cl::result_type::Status: ReadReturnStatus(request, command); break;
         case cl::result_type::Done: KeepRowCount(connection, command); break;
         case cl::result_type::Succeeded: break;
@@ -950,9 +1003,14 @@ void ExecutePrepared(tagDBRequest* request)
             return;
         }
         switch (type) {
+        case cl::result_type::Params:
+            if (ComparesTimestamp(request))
+                ReadNewTimestamp(request, command);
+            else
+                C().ct_cancel(nullptr, command, cl::cancel::Current);
+            break;
         case cl::result_type::Rows:
-        case cl::result_type::Describe:
-        case cl::result_type::Params: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
+        case cl::result_type::Describe: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
         case cl::result_type::Status: connection->returnStatus = ReadReturnStatus(request, command); break;
         case cl::result_type::Done: KeepRowCount(connection, command); break;
         case cl::result_type::Failed: failed = true; break;
@@ -1300,7 +1358,9 @@ void ShowPlan(tagDBRequest* request)
     const std::wstring statement = request->statementText;
     std::wstring plan = L"COMMAND: " + statement + L"\r\n\r\n";
     int32_t on = 1, off = 0;
+    // The plan is shown and the statement not run.
     C().ct_options(ClientConnection(request), cl::action::Set, cl::option::ShowPlan, &on, sizeof on, nullptr);
+    C().ct_options(ClientConnection(request), cl::action::Set, cl::option::NoExecution, &on, sizeof on, nullptr);
     CollectPlan(&plan);
     cl::Command* command = SendLanguage(request, statement);
     if (command) {
@@ -1310,6 +1370,7 @@ void ShowPlan(tagDBRequest* request)
         DropCommand(request, command);
     }
     CollectPlan(nullptr);
+    C().ct_options(ClientConnection(request), cl::action::Set, cl::option::NoExecution, &off, sizeof off, nullptr);
     C().ct_options(ClientConnection(request), cl::action::Set, cl::option::ShowPlan, &off, sizeof off, nullptr);
     if (!request->errorCode)
         request->result = reinterpret_cast<intptr_t>(shr_StrDup(request->heap, plan.c_str()));

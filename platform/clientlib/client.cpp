@@ -274,6 +274,8 @@ int32_t BeginResult(Command* command)
         command->stage = Stage::Rows;
         if (command->rowsAreParams) {
             command->rowsAreParams = false; // only the call's own row
+            if (command->dialect.timestampResult)
+                SQLRowCount(command->handle, &command->rowCount);
             return result_type::Params;
         }
         return command->rowsAreCursor ? result_type::Cursor : result_type::Rows;
@@ -799,6 +801,8 @@ RetCode SendCommand(Command* command)
         for (const auto& parameter : command->parameters)
             names.emplace_back(parameter.format.name);
         command->dialect = TranslateDialect(command->text, names, connection->quotedIdentifiers);
+        // An update that compares the row's timestamp hands the new one back in a row of its own.
+        command->rowsAreParams = command->dialect.timestampResult;
     }
     if (command->dialect.rowLimit)
         connection->rowLimit = *command->dialect.rowLimit;

@@ -260,6 +260,8 @@ private:
             return *next;
         if (auto next = InsertWithoutInto(at))
             return *next;
+        if (auto next = TimestampUpdate(at))
+            return *next;
         if (auto next = OuterJoins(at))
             return *next;
         return Plain(at);
@@ -1353,6 +1355,38 @@ private:
             }
         }
         return token.text;
+    }
+
+    // "update t set ... where ... tsequal(timestamp, 0x...)": the row's timestamp is compared with the one read, a
+    // new one is written, and the statement hands it back as its parameter result.
+    std::optional<size_t> TimestampUpdate(size_t at)
+    {
+        Cursor cursor(m_tokens, at);
+        if (!cursor.PeekIs(L"update"))
+            return std::nullopt;
+        size_t where = m_tokens.size();
+        bool compared = false;
+        int depth = 0;
+        size_t end = at;
+        for (; end < m_tokens.size() && m_tokens[end].text != L";"; ++end) {
+            const Token& token = m_tokens[end];
+            depth += token.text == L"(" ? 1 : token.text == L")" ? -1 : 0;
+            if (depth == 0 && where == m_tokens.size() && Is(token, L"where"))
+                where = end;
+            if (Is(token, L"tsequal")) {
+                const size_t open = NextSignificant(end + 1);
+                const size_t column = open < m_tokens.size() ? NextSignificant(open + 1) : open;
+                compared =
+                    compared
+                    || (column < m_tokens.size() && m_tokens[open].text == L"(" && Is(m_tokens[column], L"timestamp"));
+            }
+        }
+        if (!compared || where == m_tokens.size())
+            return std::nullopt;
+        m_out.text += Range(at, where) + L", timestamp = kzcompat.next_timestamp() " + Range(where, end)
+                      + L" returning timestamp";
+        m_out.timestampResult = true;
+        return end;
     }
 
     // "0x0a1b": bytes in hexadecimal digits.

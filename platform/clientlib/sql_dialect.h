@@ -15,6 +15,7 @@ namespace kz::cl {
 struct DialectText {
     std::wstring text;                     // what the server runs; empty when nothing is left for it
     bool procedureCall = false;            // a procedure was called: its results end with a return status
+    bool timestampResult = false;          // the row's new timestamp comes back as the parameter result
     std::optional<int> rowLimit;           // "set rowcount n": at most n rows of each result, 0 all
     std::optional<bool> quotedIdentifiers; // "set quoted_identifier on|off"
     std::optional<std::wstring> database;  // "use name": the database to open

@@ -401,6 +401,68 @@ TEST_F(Driver, PreparedStatementsTakeTheirParametersByName)
     EXPECT_EQ(rows[3][2].substr(0, 10), L"1982-12-24");
 }
 
+// An update that compares the row's timestamp with the one it read writes a new one, which request 99 answers once;
+// compared with the old one again, the row is refused.
+TEST_F(Driver, AnUpdateOfTheTimestampReadAnswersTheRowsNewTimestamp)
+{
+    Connect();
+    ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText;
+    Exec(L"drop table if exists stamped");
+    ASSERT_EQ(Exec(L"create table stamped (id int, note text, \"timestamp\" kzcompat.\"timestamp\" default "
+                   L"kzcompat.next_timestamp())"),
+              0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into stamped (id, note) values (1, 'a')"), 0) << m_request->messageText;
+    const auto stamp = [&] { return L"0x" + Query(L"select encode(\"timestamp\", 'hex') from stamped")[0][0]; };
+    const std::wstring read = stamp();
+    ASSERT_EQ(read.size(), 18u) << ToUtf8(read);
+
+    const std::wstring update = L"update stamped set note = 'b' where id = 1 and tsequal(timestamp, " + read + L")";
+    shr_DbSetText(m_request, &m_request->statementText, update.c_str());
+    ASSERT_EQ(Run(req::PrepareWithParameters), 0) << m_request->messageText;
+    ItemList* none = shr_ListCreate(m_request->heap, 0);
+    m_request->data = reinterpret_cast<intptr_t>(none);
+    ASSERT_EQ(Run(req::BindParameters), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::ExecutePrepared), 0) << m_request->messageText;
+    m_request->result = 0;
+    ASSERT_EQ(Run(req::LastTimestamp), 0);
+    ASSERT_NE(m_request->result, 0);
+    const std::wstring answered = reinterpret_cast<const wchar_t*>(m_request->result);
+    EXPECT_NE(answered, read);
+    // Answered once.
+    m_request->result = 0;
+    Run(req::LastTimestamp);
+    EXPECT_EQ(m_request->result, 0);
+
+    // The same update again holds the timestamp it read before: the row has another one now.
+    EXPECT_NE(Run(req::ExecutePrepared), 0);
+    EXPECT_NE(std::wstring(m_request->messageText).find(L"changed since it was read"), std::wstring::npos)
+        << ToUtf8(m_request->messageText);
+    m_request->result = 0;
+    Run(req::LastTimestamp);
+    EXPECT_EQ(m_request->result, 0);
+    Run(req::ClosePrepared);
+    m_request->data = 0;
+    shr_ListDestroy(none);
+    EXPECT_EQ(answered, stamp());
+    EXPECT_EQ(Query(L"select note from stamped"), (std::vector<Row>{{L"b"}}));
+
+    // Run with its parameters in one go, the same.
+    const std::wstring now = stamp();
+    shr_DbSetText(m_request, &m_request->statementText,
+                  (L"update stamped set note = 'c' where id = 1 and tsequal(timestamp, " + now + L")").c_str());
+    none = shr_ListCreate(m_request->heap, 0);
+    m_request->data = reinterpret_cast<intptr_t>(none);
+    ASSERT_EQ(Run(req::StatementByCursor), 0) << m_request->messageText;
+    m_request->result = 0;
+    Run(req::LastTimestamp);
+    ASSERT_NE(m_request->result, 0);
+    const std::wstring again = reinterpret_cast<const wchar_t*>(m_request->result);
+    EXPECT_EQ(again, stamp());
+    EXPECT_NE(again, now);
+    Exec(L"drop table stamped");
+}
+
 TEST_F(Driver, AServerFailureIsTheRequestsError)
 {
     Connect();

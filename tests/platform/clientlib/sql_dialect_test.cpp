@@ -57,6 +57,9 @@ constexpr Rewrite kRewrites[] = {
     {L"select uid from dbo.sysprotects where  action > 197",
      L"select uid from kzcompat.sysprotects where  action > 197"},
     {L"select a from dbo.orders", L"select a from dbo.orders"},
+    {L"update t set a = 1, b = f(2) where k = 3 and tsequal(timestamp, 0x00000000000001a2)",
+     L"update t set a = 1, b = f(2), timestamp = kzcompat.next_timestamp() where k = 3 and tsequal(timestamp, "
+     L"'\\x00000000000001a2'::bytea) returning timestamp"},
     {L"select name from olwsystemprocs.dbo.sysobjects where name like 'sp_kz170%' union select name from "
      L"master.dbo.sysobjects o, master.dbo.syscomments c",
      L"select name from kzcompat.system_sysobjects where name like 'sp_kz170%' union select name from "
