@@ -6,6 +6,7 @@
 
 #include "kz/database/catalog.h"
 #include "kz/database/layer.h"
+#include "kz/database/sql_scanner.h"
 #include "kz/ravelin/control.h"
 #include "kz/shared/item_list.h"
 #include "kz/shell/help.h"
@@ -78,15 +79,37 @@ UpdateTableState* StateOf(HWND dialog)
     return reinterpret_cast<UpdateTableState*>(GetWindowLongPtrW(dialog, DWLP_USER));
 }
 
+// The tables of the control's SELECT; when it cannot be read, those that its columns come from.
+std::vector<std::wstring> TablesOf(HWND control, db::tagDBRequest* transaction)
+{
+    std::vector<std::wstring> tables;
+    const auto add = [&](const std::wstring& table) {
+        if (!table.empty()
+            && std::ranges::none_of(tables, [&](const std::wstring& t) { return EqualsNoCase(t, table); }))
+            tables.push_back(table);
+    };
+    const std::wstring select = RavelinValue(control, L"ravelin.table.select");
+    ItemList* from = nullptr;
+    wchar_t* first = nullptr;
+    if (transaction && !select.empty() && db::shr_SqlParseTables(transaction, select.c_str(), &from, &first) == 0) {
+        for (void* item = shr_ListFirst(from); item; item = shr_ListNext(from))
+            add(static_cast<const db::tagPDVFromItem*>(item)->table);
+        db::shr_SqlTablesFree(transaction, from);
+        shr_MemFree(transaction->heap, first);
+    }
+    if (tables.empty()) {
+        for (const DataColumn& column : DataColumnsOf(control))
+            add(column.table);
+    }
+    return tables;
+}
+
 void Start(HWND dialog, UpdateTableState& state)
 {
     KZ_UtilDlgBoxCenter(nullptr, dialog);
     const HWND control = state.control->ControlWindow();
-    std::vector<std::wstring> tables;
-    for (const DataColumn& column : DataColumnsOf(control)) {
-        if (std::ranges::none_of(tables, [&](const std::wstring& t) { return EqualsNoCase(t, column.table); }))
-            tables.push_back(column.table);
-    }
+    const std::vector<std::wstring> tables =
+        TablesOf(control, static_cast<db::tagDBRequest*>(state.painter->Context()->transaction));
     const HWND list = GetDlgItem(dialog, ctl::UpdateTables);
     for (const std::wstring& table : tables)
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table.c_str()));

@@ -2094,7 +2094,8 @@ TEST_F(FormPainterTest, TheFormsDialogsAndPlacingServeCallersOutsideThePainter)
 TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdate)
 {
     s_session->Exec(L"create table note (body varchar(40), author varchar(20))");
-    s_workspace->Write(L"q_note.srq", L"select note.body, note.author, department.dept_name from note, department\r\n");
+    s_workspace->Write(L"q_note.srq",
+                       L"select note.body, note.author, department.dept_name from note, department, employee\r\n");
     ChooseStyleAndQuery(kGridStyle, L"q_note");
     const std::wstring said = AnswerDialog(L"Data can be displayed but not updated.");
     EXPECT_NE(said.find(L"No table index exists"), std::wstring::npos) << said;
@@ -2103,10 +2104,12 @@ TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdat
         const Control grid = sheet.OfClass(kRavelinControlClass);
         return grid && Describe(grid, L"ravelin.column.count") == L"3";
     });
-    // Neither table can become the update table: one has no key, the other's key is not read.
+    // The tables of the SELECT are offered, the one that shows no column too; none can become the update table: one
+    // has no key, the others' keys are not read.
     const Control grid = sheet.OfClass(kRavelinControlClass);
     const Control updateTable = OpenUpdateTable(grid);
-    EXPECT_EQ(updateTable.Item(form::ctl::UpdateTables).Items(), (std::vector<std::wstring>{L"department", L"note"}));
+    EXPECT_EQ(updateTable.Item(form::ctl::UpdateTables).Items(),
+              (std::vector<std::wstring>{L"department", L"employee", L"note"}));
     for (const wchar_t* table : {L"note", L"department"}) {
         updateTable.Item(form::ctl::UpdateTables).Select(table);
         updateTable.Push(L"OK");
