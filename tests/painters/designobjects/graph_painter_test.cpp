@@ -68,22 +68,17 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     painter.SetProperty(L"DisplayExpression", L"upper(label)");
     EXPECT_BECOMES(painter.Property(L"DisplayExpression"), L"upper(label)");
     Choose(painter, L"MajorGridLine", L"C");
-    // The line styles' list shows a sample of each line beside its name.
-    painter.GoToProperty(L"MajorGridLine");
-    painter.GoToProperty(L"MajorGridLine");
-    Press(VK_F4);
-    Settle(painter.Sheet());
-    SaveScreenshot(L"graph-line-styles");
-    Press(VK_ESCAPE);
-    Settle(painter.Sheet());
-    // The list of a text's alignments shows a picture of each, as the line styles' does.
-    painter.GoToProperty(L"Alignment");
-    painter.GoToProperty(L"Alignment");
-    Press(VK_F4);
-    Settle(painter.Sheet());
-    SaveScreenshot(L"graph-alignments");
-    Press(VK_ESCAPE);
-    Settle(painter.Sheet());
+    // The lists of the line styles and of a text's alignments show a picture of each choice beside its name.
+    for (const auto& [row, screenshot] :
+         {std::pair{L"MajorGridLine", L"graph-line-styles"}, {L"Alignment", L"graph-alignments"}}) {
+        painter.GoToProperty(row);
+        painter.GoToProperty(row);
+        Press(VK_F4);
+        Settle(painter.Sheet());
+        SaveScreenshot(screenshot);
+        Press(VK_ESCAPE);
+        Settle(painter.Sheet());
+    }
     Choose(painter, L"GraphType", L"B");
     SaveScreenshot(L"graph-properties");
 
