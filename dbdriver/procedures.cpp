@@ -115,7 +115,7 @@ bool SendArgument(tagDBRequest* request, cl::Command* command, tagDBProcArg* arg
 {
     cl::DataFormat format{};
     format.count = 1;
-    format.status = argument->isOutput ? cl::status::Return : 0;
+    format.status = argument->isOutput ? cl::status::Return : cl::status::Input;
     const bool null = argument->indicator == -1 || !argument->value;
     const int16_t indicator = null ? -1 : 0;
     std::vector<uint8_t> bytes;

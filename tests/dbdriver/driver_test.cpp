@@ -1849,6 +1849,30 @@ TEST_F(Driver, RemoteProcedureCallsGiveBackOutputValuesAndTheStatus)
     EXPECT_EQ(m_request->mode, 0);
     EXPECT_EQ(status, 0);
 
+    // A procedure that answers a return status (its output parameter return_status): the status in mode and, for a
+    // return value record of text, its digits.
+    ASSERT_EQ(Exec(L"create or replace function rpc_five(amount int, out return_status int) language sql as "
+                   L"$$ select amount + 4 $$"),
+              0)
+        << m_request->messageText;
+    ItemList* one = shr_ListCreate(m_request->heap, 0);
+    amount = 1;
+    shr_ListAppend(one, &arguments[0]);
+    wchar_t statusText[8] = L"";
+    tagDBProcArg asText{};
+    asText.value = statusText;
+    asText.length = sizeof statusText;
+    asText.runtimeType = rt::Char;
+    m_request->data = reinterpret_cast<intptr_t>(one);
+    m_request->data2 = &asText;
+    shr_DbSetText(m_request, &m_request->outputText, L"rpc_five");
+    ASSERT_EQ(Run(req::RemoteProcedureCall), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->mode, 5);
+    EXPECT_STREQ(statusText, L"5");
+    shr_ListDestroy(one);
+    Exec(L"drop function rpc_five");
+    shr_DbSetText(m_request, &m_request->outputText, L"rpc_tax");
+
     // One output argument for two output parameters: refused, the values stay.
     shr_ListDestroy(list);
     list = shr_ListCreate(m_request->heap, 0);
