@@ -2171,8 +2171,9 @@ TEST_F(Driver, ServerTimeTextResultsAndPlans)
     EXPECT_NE(plan.find(L"Scan"), std::wstring::npos) << plan;
 }
 
-TEST_F(Driver, FormatsRulesAndEditStylesAreReadByNameAndStylesSavedOverWhatWasRead)
+TEST_F(TracedDriver, FormatsRulesAndEditStylesAreReadByNameAndStylesSavedOverWhatWasRead)
 {
+    Parameters(L"");
     Connect();
     ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText;
     Exec(L"delete from dbo.kzcatedt where kze_name = 'kz_o''style'");
@@ -2222,7 +2223,9 @@ TEST_F(Driver, FormatsRulesAndEditStylesAreReadByNameAndStylesSavedOverWhatWasRe
     shr_ListAppend(list, &lines[1]);
     m_request->data = reinterpret_cast<intptr_t>(list);
     m_request->editStyles = stored;
-    ASSERT_EQ(Run(217), 0) << m_request->messageText;
+    EXPECT_TRACED(Traced(217), L"update dbo.kzcatedt set kze_edit = 'new 1', kze_type =  90 , kze_cntr = 6 , "
+                               L"kze_flag = 0 , kze_work = 'w' where kze_name = 'kz_o''style' and  kze_cntr =  5  and  "
+                               L"kze_seqn =  1 ");
     EXPECT_EQ(lines[0].counter, 6);
     EXPECT_EQ(Query(L"select kze_edit, kze_cntr from dbo.kzcatedt where kze_name = 'kz_o''style' order by kze_seqn"),
               (std::vector<Row>{{L"new 1", L"6"}, {L"new 2", L"6"}}));
