@@ -183,19 +183,14 @@ bool Run(tagDBRequest* request, const std::wstring& text)
 
 void ReadColumnAttributes(tagDBRequest* request, int32_t tableId, tagDBColumnInfo* column)
 {
-    // A column is named by a parameter: its name is the catalog's or the caller's, never part of the statement.
-    const bool byName = request->byNameFlag;
-    const std::wstring where =
-        byName ? std::wstring(L" and kzc_cnam = @column") : L" and kzc_cid = " + std::to_wstring(column->columnId);
-    TextParameters parameters;
-    if (byName)
-        parameters.push_back({L"@column", OrEmpty(column->name)});
+    const std::wstring where = request->byNameFlag ? L" and kzc_cnam = " + QuoteText(OrEmpty(column->name)) + L" "
+                                                   : L" and kzc_cid = " + std::to_wstring(column->columnId) + L" ";
     Rows rows(14);
     if (!Select(request,
                 L"select kzc_labl, kzc_lpos, kzc_hdr, kzc_hpos, kzc_jtfy, kzc_mask, kzc_case, kzc_hght, kzc_wdth, "
                 L"kzc_ptrn, kzc_bmap, kzc_cmnt, kzc_init, kzc_edit from "
                     + Table(request, L"kzcatcol") + L" where kzc_tid = " + std::to_wstring(tableId) + where,
-                rows, parameters))
+                rows))
         return;
     for (size_t r = 0; r < rows.values.size(); ++r) {
         const auto& row = rows.values[r];
@@ -241,8 +236,8 @@ void ReadTableAttributes(tagDBRequest* request, tagDBTableInfo* table)
             columns += std::wstring(font.prefix) + L"_" + part + L", ";
     Rows rows(22);
     if (!Select(request,
-                L"select " + columns + L"kzt_cmnt from " + Table(request, L"kzcattbl") + L" where kzt_tid = "
-                    + std::to_wstring(table->objectId),
+                L"select " + columns + L"kzt_cmnt  from " + Table(request, L"kzcattbl") + L" where kzt_tid = "
+                    + std::to_wstring(table->objectId) + L" ",
                 rows))
         return;
     for (size_t r = 0; r < rows.values.size(); ++r) {
@@ -267,10 +262,10 @@ void ReadTableAttributes(tagDBRequest* request, tagDBTableInfo* table)
     table->attributesRead = 1;
 }
 
-bool RowExists(tagDBRequest* request, const std::wstring& text, const TextParameters& parameters)
+bool RowExists(tagDBRequest* request, const std::wstring& text)
 {
     Rows rows(1);
-    return Select(request, text, rows, parameters) && !rows.values.empty();
+    return Select(request, text, rows) && !rows.values.empty();
 }
 
 // The seven columns of each font, a line end after each group.
@@ -355,11 +350,20 @@ void EnsureAttributeTables(tagDBRequest* request)
             request->attributeTablesMissing = 1;
         return;
     }
-    // Every login reads and writes the attribute tables, so it must reach their schema.
-    if (anyMissing
-        && (!Run(request, L"create schema if not exists " + Owner(request))
-            || !Run(request, L"grant usage on schema " + Owner(request) + L" to public")))
-        return;
+    // The catalog owner is a schema of this server, which every login must reach to read and write the attribute
+    // tables. Made ready as the driver's own catalog is, it is no statement of the caller's and is not traced.
+    // Only logged, the caller's script makes it.
+    if (anyMissing) {
+        for (const std::wstring& text : {L"create schema if not exists " + Owner(request),
+                                         L"grant usage on schema " + Owner(request) + L" to public"}) {
+            if (request->logOnly)
+                shr_DbLogStatement(request, text.c_str());
+            else
+                ExecuteNonSelect(request, text, false);
+            if (request->errorCode)
+                return;
+        }
+    }
     for (size_t i = 0; i < std::size(kTables); ++i) {
         if (!missing[i])
             continue;
@@ -390,14 +394,10 @@ void WriteAttributes(tagDBRequest* request)
     auto* table = static_cast<tagDBTableInfo*>(shr_ListFirst(list));
     if (!table || table->name[0] == L'#' || !EnsureCatalog(request))
         return;
-    // The lookups take the table's name as a parameter. What is written is logged for the caller to run or show as
-    // text, so those statements carry their values as literals.
     const std::wstring id = ObjectIdOf(request, table);
-    const TextParameters named{{L"@table", ObjectName(request, table)}};
     const bool look = request->clientConnection && request->mode != kInsertOnly;
     const std::wstring tables = Table(request, L"kzcattbl");
-    const bool exists =
-        look && RowExists(request, L"select kzt_tid from " + tables + L" where kzt_tid = object_id(@table)", named);
+    const bool exists = look && RowExists(request, L"select kzt_tid from " + tables + L" where kzt_tid = " + id + L" ");
     if (request->errorCode)
         return;
     if (exists) {
@@ -429,10 +429,8 @@ void WriteAttributes(tagDBRequest* request)
         const auto* column = static_cast<tagDBColumnInfo*>(item);
         const std::wstring cid = Number(column->columnNumber);
         const bool columnExists = look
-                                  && RowExists(request,
-                                               L"select kzc_tid from " + columns
-                                                   + L" where kzc_tid = object_id(@table) and  kzc_cid = " + cid,
-                                               named);
+                                  && RowExists(request, L"select kzc_tid from " + columns + L" where kzc_tid = " + id
+                                                            + L"  and  kzc_cid = " + cid);
         if (request->errorCode)
             return;
         const wchar_t* bitmap = column->bitmap ? L"'Y'" : L"'N'";
@@ -510,8 +508,10 @@ void ColumnAttributes(tagDBRequest* request)
         if (!tableId)
             return;
         Rows rows(1);
-        Select(request, L"select colid from syscolumns where name = @column and id = " + Number(tableId), rows,
-               {{L"@column", OrEmpty(column->name)}});
+        Select(request,
+               L"select colid from syscolumns where name = " + QuoteText(OrEmpty(column->name)) + L" and id = "
+                   + Number(tableId),
+               rows);
         if (rows.values.empty())
             return;
         columnId = ParseInt(rows.values.back()[0]).value_or(0);

@@ -1618,6 +1618,87 @@ TEST_F(TracedDriver, MissingAttributeTablesAreMadeWithTheirIndexesRowsAndRights)
     shr_ListDestroy(notedColumns);
 }
 
+// Asked only to report, a missing attribute table is marked and nothing is made; while the mark stands no attributes
+// are read. Read back, a label of one blank and a mask that begins with a blank are none, and a column is found by
+// its name as it stands.
+TEST_F(TracedDriver, AttributeTablesAreReportedMissingAndTheirRowsReadAsStored)
+{
+    Connect();
+    ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"drop table dbo.kzcatedt"), 0) << m_request->messageText;
+    m_request->attributeCheckOnly = 1;
+    EXPECT_EQ(Traced(req::EnsureAttributeTables).find(L"create"), std::wstring::npos);
+    EXPECT_EQ(m_request->attributeTablesMissing, 1);
+    EXPECT_EQ(Query(L"select coalesce(to_regclass('dbo.kzcatedt')::text, 'none')"), (std::vector<Row>{{L"none"}}));
+    m_request->attributeCheckOnly = 0;
+    m_request->attributeTablesMissing = 0;
+    // Made, the schema of the catalog owner is readied without a statement of the trace's.
+    const std::wstring made = Traced(req::EnsureAttributeTables);
+    EXPECT_TRACED(made, L"create unique clustered index kzcatedt_idx on dbo.kzcatedt (kze_name, kze_seqn) ");
+    EXPECT_EQ(made.find(L"schema"), std::wstring::npos) << ToUtf8(made);
+
+    Exec(L"drop table if exists \"Read Back\"");
+    ASSERT_EQ(Exec(L"create table \"Read Back\" (\"who's\" int, tagged int, dropped int)"), 0)
+        << m_request->messageText;
+    Exec(L"delete from dbo.kzcatcol where kzc_tnam = 'Read Back'");
+    const std::wstring insert = L"insert into dbo.kzcatcol (kzc_tnam, kzc_tid, kzc_ownr, kzc_cnam, kzc_cid, kzc_labl, "
+                                L"kzc_mask, kzc_ptrn, kzc_edit) values ('Read Back', object_id('\"Read Back\"'), "
+                                L"'public', ";
+    ASSERT_EQ(Exec(insert + L"'who''s', 1, ' ', ' ###', ' x', 'kz_style')"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(insert + L"'tagged', 2, 'Tag', '###', 'x', ' none')"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(insert + L"'dropped', 3, 'Gone', null, null, null)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"alter table \"Read Back\" drop column dropped"), 0);
+
+    tagDBTableInfo table{};
+    CopyText(table.name, L"Read Back");
+    table.owner = const_cast<wchar_t*>(L"public");
+    ItemList* columns = shr_ListCreate(m_request->heap, 0);
+    tagDBColumnInfo* who = NewColumn(m_request->heap, L"who's", type::Int, 0, 0, nulls::Allowed);
+    tagDBColumnInfo* tagged = NewColumn(m_request->heap, L"tagged", type::Int, 0, 0, nulls::Allowed);
+    shr_ListAppend(columns, who);
+    shr_ListAppend(columns, tagged);
+    table.columnList = columns;
+    m_request->data = reinterpret_cast<intptr_t>(&table);
+    m_request->byNameFlag = 1;
+    ASSERT_EQ(Run(req::ReadAttributes), 0) << m_request->messageText;
+    EXPECT_EQ(who->label, nullptr);
+    EXPECT_EQ(who->editMask, nullptr);
+    EXPECT_EQ(who->pattern, nullptr);
+    EXPECT_STREQ(who->editStyle, L"kz_style");
+    EXPECT_STREQ(tagged->label, L"Tag");
+    EXPECT_STREQ(tagged->editMask, L"###");
+    EXPECT_STREQ(tagged->pattern, L"x");
+    EXPECT_EQ(tagged->editStyle, nullptr);
+
+    // While the tables are marked missing, a column is numbered in its table but its attributes are not read.
+    tagDBColumnInfo asked{};
+    asked.name = const_cast<wchar_t*>(L"tagged");
+    m_request->data = reinterpret_cast<intptr_t>(&asked);
+    shr_DbSetText(m_request, &m_request->statementText, L"Read Back");
+    shr_DbSetText(m_request, &m_request->ownerName, L"");
+    ASSERT_EQ(Run(req::ColumnAttributes), 0) << m_request->messageText;
+    auto* copy = static_cast<tagDBColumnInfo*>(shr_ListFirst(reinterpret_cast<ItemList*>(m_request->result)));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->columnId, 2);
+    EXPECT_STREQ(copy->label, L"Tag");
+    m_request->attributeTablesMissing = 1;
+    ASSERT_EQ(Run(req::ColumnAttributes), 0) << m_request->messageText;
+    copy = static_cast<tagDBColumnInfo*>(shr_ListFirst(reinterpret_cast<ItemList*>(m_request->result)));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->columnId, 2);
+    EXPECT_EQ(copy->label, nullptr);
+    m_request->attributeTablesMissing = 0;
+    m_request->byNameFlag = 0;
+
+    // The row of a dropped column of a table that is still there stays.
+    ASSERT_EQ(Run(153), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select count(*) from dbo.kzcatcol where kzc_tnam = 'Read Back'"), (std::vector<Row>{{L"3"}}));
+    Exec(L"delete from dbo.kzcatcol where kzc_tnam = 'Read Back'");
+    Exec(L"drop table \"Read Back\"");
+    m_request->data = 0;
+    shr_ListDestroy(columns);
+}
+
 // A foreign key names the referenced table's primary key columns; a unique index does not stand for a key.
 TEST_F(TracedDriver, AForeignKeyNamesTheReferencedPrimaryKeyOnly)
 {
