@@ -157,6 +157,8 @@ void DropLoginObject(tagDBRequest* request);
 void CreateObjectEditor(tagDBRequest* request);
 
 bool IsPublic(std::wstring_view name);
+// A text in double quotes, inner ones doubled, as the server takes a name or a literal argument of a procedure.
+std::wstring DoubleQuoted(std::wstring_view text);
 void CopyName(wchar_t (&target)[kAdminNameLength], std::wstring_view text);
 
 } // namespace kz::qvj::admin

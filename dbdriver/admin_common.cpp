@@ -302,6 +302,11 @@ bool IsPublic(std::wstring_view name)
     return EqualsNoCase(name, L"public");
 }
 
+std::wstring DoubleQuoted(std::wstring_view text)
+{
+    return L"\"" + ReplaceAll(text, L"\"", L"\"\"") + L"\"";
+}
+
 void CopyName(wchar_t (&target)[kAdminNameLength], std::wstring_view text)
 {
     const size_t length = std::min(text.size(), static_cast<size_t>(kAdminNameLength - 1));

@@ -123,12 +123,6 @@ HRESULT Build(std::initializer_list<Property> properties, IKZ_PropPageSink* sink
     return shr_PropPageBuild(pointers.data(), static_cast<int>(pointers.size()), 0, sink);
 }
 
-// A text in double quotes, which the server takes as a literal argument of a procedure.
-std::wstring DoubleQuoted(std::wstring_view text)
-{
-    return L"\"" + ReplaceAll(text, L"\"", L"\"\"") + L"\"";
-}
-
 // Shows the request's failure and leaves the request clean for the next try.
 HRESULT Refused(tagDBRequest* request, UINT caption)
 {

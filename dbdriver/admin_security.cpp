@@ -264,7 +264,7 @@ void ApplyTable(HWND dialog, DialogState* state)
     request->errorCode = 0;
     if (request->userName && std::wstring(request->userName) == L"dbo" && owner != request->userName) {
         actAsOwner = true;
-        Execute(request, L"setuser " + QuoteText(owner));
+        Execute(request, L"setuser " + DoubleQuoted(owner));
     }
     const std::wstring object = QuoteOwnerName(owner, table->name);
     std::vector<std::wstring> statements;

@@ -355,7 +355,7 @@ void ChangeGroup(HWND dialog, DialogState* state)
         return;
     UserEntry& user = state->users[state->selectedUser];
     const std::wstring statement =
-        L"sp_changegroup " + (IsPublic(group) ? QuoteText(group) : QuoteName(group)) + L", " + QuoteName(user.user);
+        L"sp_changegroup " + (IsPublic(group) ? DoubleQuoted(group) : QuoteName(group)) + L", " + QuoteName(user.user);
     bool done;
     {
         WaitCursor wait;

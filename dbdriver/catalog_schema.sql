@@ -350,12 +350,19 @@ select case when lower(name) = 'public' then 0 else (select oid::int from pg_rol
 $$;
 
 -- Acts as the named role when the session may; null acts as the session's own role again.
+-- Acting as another user: a user whose rights the login may take, or the owner of a schema that is no user, whose
+-- objects the login then grants on with its own rights. Any other name fails.
 create or replace function kzcompat.setuser(who text) returns int language plpgsql as $$
 begin
     if who is null then
         execute 'reset role';
-    elsif exists (select 1 from pg_roles where rolname = who) and pg_has_role(session_user, who, 'MEMBER') then
+    elsif exists (select 1 from pg_roles where rolname = who) then
+        if not pg_has_role(session_user, who, 'MEMBER') then
+            raise exception 'The login % may not act as the user %.', session_user, who;
+        end if;
         execute format('set role %I', who);
+    elsif not exists (select 1 from pg_namespace where nspname = who) then
+        raise exception 'There is no user % in this database.', who;
     end if;
     return 0;
 end $$;
@@ -706,4 +713,4 @@ grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '21';
+comment on schema kzcompat is '22';

@@ -394,7 +394,10 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
     EXPECT_TRUE(Has(Names(req::GroupList, kDatabase), L"kz_tellers"));
     EXPECT_TRUE(Has(Names(req::LoginList), L"kz_teller"));
 
-    // Delete on one table, and Select on one of its columns, for the user.
+    // Delete on one table, and Select on one of its columns, for the user; as the database owner, who acts as the
+    // table's owner to change them.
+    const std::wstring ownUser = m_request->userName ? m_request->userName : L"";
+    shr_DbSetText(m_request, &m_request->userName, L"dbo");
     for (int pass = 0; pass < 2; ++pass) {
         m_request->data = 0;
         Modal security([&] { return Run(req::TableSecurity); });
@@ -424,6 +427,7 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
         security.Ended();
         EXPECT_EQ(m_request->errorCode, 0) << m_request->messageText;
     }
+    shr_DbSetText(m_request, &m_request->userName, ownUser.c_str());
     {
         Modal commands([&] { return Run(req::CommandSecurity); });
         const Control box = LookAt(test::WaitForDialog(L"Commands Security"), L"qvj_commands_security");
@@ -519,6 +523,18 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
     std::wstring traced;
     ASSERT_EQ(LoadTextFile(trace, traced, Encoding::Utf8), S_OK);
     EXPECT_NE(traced.find(L"Sys2_NonSelEx: sp_addgroup kz_tellers\r\n"), std::wstring::npos) << ToUtf8(traced);
+    // The table's rights were changed acting as its owner, and then as oneself again.
+    const size_t acted = traced.find(L"Sys2_NonSelEx: setuser \"public\"\r\n");
+    ASSERT_NE(acted, std::wstring::npos) << ToUtf8(traced);
+    EXPECT_NE(traced.find(L"Sys2_NonSelEx: grant delete on public.teller_open to   kz_teller\r\n", acted),
+              std::wstring::npos)
+        << ToUtf8(traced);
+    EXPECT_NE(traced.find(L"Sys2_NonSelEx: setuser\r\n", acted), std::wstring::npos) << ToUtf8(traced);
+    // A user is moved to public with the group in double quotes, to another group with its name as it stands.
+    EXPECT_NE(traced.find(L"Sys2_NonSelEx: sp_changegroup \"public\", kz_teller\r\n"), std::wstring::npos)
+        << ToUtf8(traced);
+    EXPECT_NE(traced.find(L"Sys2_NonSelEx: sp_changegroup kz_tellers, kz_teller\r\n"), std::wstring::npos)
+        << ToUtf8(traced);
     // The group's members were read in its database, which the reading left and the drop used again.
     const std::wstring use = L"Sys2_NonSelEx: use " + std::wstring(kDatabase) + L" \r\n";
     const size_t dropped = traced.find(L"Sys2_NonSelEx: sp_dropgroup kz_tellers\r\n");

@@ -1699,6 +1699,36 @@ TEST_F(TracedDriver, AttributeTablesAreReportedMissingAndTheirRowsReadAsStored)
     shr_ListDestroy(columns);
 }
 
+// Acting as another user takes that user's rights, or fails: a name that is no user, or a user whose rights the login
+// may not take, is refused. The owner of a schema that is no user acts with the login's own rights.
+TEST_F(Driver, ActingAsAnotherUserTakesItsRightsOrFails)
+{
+    Connect();
+    Exec(L"drop role if exists kz_acted");
+    Exec(L"drop role if exists kz_actor");
+    ASSERT_EQ(Exec(L"create role kz_acted nologin"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create role kz_actor nologin"), 0) << m_request->messageText;
+    const std::vector<Row> own = Query(L"select current_user");
+    ASSERT_EQ(Exec(L"setuser \"kz_acted\""), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select current_user"), (std::vector<Row>{{L"kz_acted"}}));
+    ASSERT_EQ(Exec(L"setuser"), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select current_user"), own);
+    EXPECT_EQ(Exec(L"setuser \"public\""), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select current_user"), own);
+
+    EXPECT_NE(Exec(L"setuser \"kz_no_such_user\""), 0);
+    EXPECT_NE(std::wstring(m_request->messageText).find(L"kz_no_such_user"), std::wstring::npos)
+        << ToUtf8(m_request->messageText);
+    ASSERT_EQ(Exec(L"set session authorization kz_actor"), 0) << m_request->messageText;
+    EXPECT_NE(Exec(L"setuser \"kz_acted\""), 0);
+    EXPECT_NE(std::wstring(m_request->messageText).find(L"kz_acted"), std::wstring::npos)
+        << ToUtf8(m_request->messageText);
+    EXPECT_EQ(Query(L"select current_user"), (std::vector<Row>{{L"kz_actor"}}));
+    ASSERT_EQ(Exec(L"reset session authorization"), 0) << m_request->messageText;
+    Exec(L"drop role kz_acted");
+    Exec(L"drop role kz_actor");
+}
+
 // A foreign key names the referenced table's primary key columns; a unique index does not stand for a key.
 TEST_F(TracedDriver, AForeignKeyNamesTheReferencedPrimaryKeyOnly)
 {
