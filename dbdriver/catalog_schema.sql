@@ -337,6 +337,15 @@ where r.rolcanlogin and (r.rolsuper or has_database_privilege(r.oid, current_dat
 order by 1
 $$;
 
+-- The databases of the server, with their size in kilobytes where the login may read it.
+create or replace function kzcompat.sp_databases()
+returns table (database_name text, database_size int, remarks text) language sql stable as $$
+select d.datname::text,
+       case when has_database_privilege(d.oid, 'CONNECT') then (pg_database_size(d.oid) / 1024)::int end,
+       null::text
+from pg_database d where d.datallowconn and not d.datistemplate order by 1
+$$;
+
 create or replace function kzcompat.sp_helpgroup() returns table (group_name text, group_id int)
 language sql stable as $$
 select 'public'::text, 0

@@ -408,7 +408,7 @@ void ViewText(tagDBRequest* request)
 void DatabaseList(tagDBRequest* request)
 {
     Rows rows(1);
-    if (!Select(request, L"select datname from pg_database where datallowconn and not datistemplate order by 1", rows))
+    if (!CallProcedure(request, L"sp_databases", {}, rows))
         return;
     // One block of wide text: each name followed by its zero, the whole by an empty name. It starts at 256
     // characters and grows by 256 whenever the next name and its zero would not fit beside the closing empty name.

@@ -2100,6 +2100,11 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
         inBlock.emplace_back(name);
     EXPECT_EQ(name[0], 0);
     EXPECT_NE(std::find(inBlock.begin(), inBlock.end(), L"kzqvj_tests"), inBlock.end());
+    // Every database of the server, however long the block grew.
+    std::vector<std::wstring> onServer;
+    for (const Row& row : Query(L"select datname from pg_database where datallowconn and not datistemplate order by 1"))
+        onServer.push_back(row[0]);
+    EXPECT_EQ(inBlock, onServer);
     shr_MemFree(m_heap.get(), const_cast<wchar_t*>(block));
     m_request->result = 0;
     // The layer hands its callers the same names as texts ended by an empty text.
