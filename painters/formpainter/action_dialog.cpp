@@ -1,7 +1,6 @@
 // Select Action: what a command button or picture button of a form does when it is clicked, chosen among the
 // built-in actions and the window's public functions, with the arguments that a function takes.
 
-#include "kz/compiler/compiler.h"
 #include "kz/formpainter/dialogs.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/scripts.h"
@@ -15,6 +14,7 @@
 #include "painters/formpainter/exported_dialog.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "painters/formpainter/script_compile.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"
 #include "support/window.h"
@@ -59,11 +59,10 @@ std::vector<Action> ActionsOf(RuntimeSession* session, ClassHandle window)
 // A compile of the clicked script for the button's class; true when it compiles.
 bool Compiles(tagThis* context, ClassHandle button, const std::wstring& script, ScriptIndex* index = nullptr)
 {
-    const bool compiled = cmp_CompileScript(context->compiler, button, script.c_str());
+    const std::optional<ScriptIndex> compiled = CompileGenerated(context, button, script);
     if (index)
-        *index = compiled ? vm_LastCompiledScript(context->session) : kNoScript;
-    cmp_CompileEnd(context->compiler);
-    return compiled;
+        *index = compiled.value_or(kNoScript);
+    return compiled.has_value();
 }
 
 class ParametersDialog : public KZDialog {

@@ -1,6 +1,5 @@
 #include "painters/formpainter/form_painter.h"
 
-#include "kz/compiler/compiler.h"
 #include "kz/database/signon.h"
 #include "kz/devservices/application.h"
 #include "kz/formpainter/controls.h"
@@ -36,6 +35,7 @@
 #include "painters/formpainter/layout_merge.h"
 #include "painters/formpainter/quick_query_callback.h"
 #include "painters/formpainter/relation.h"
+#include "painters/formpainter/script_compile.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
 #include "painters/surface/captions.h"
@@ -1166,10 +1166,8 @@ void CKZWS_FormPainter::ClearRelation()
     CDS_Object* master = FirstFormControl(kind::Master);
     if (master && master->m_hClass && context->compiler) {
         constexpr wchar_t kUnrelatedScript[] = L"on rowfocuschanged;\r\nbeep(1)\r\nend on";
-        const bool compiled = cmp_CompileScript(context->compiler, master->m_hClass, kUnrelatedScript);
-        const ScriptIndex index = vm_LastCompiledScript(context->session);
-        cmp_CompileEnd(context->compiler);
-        if (compiled && index != kNoScript)
+        if (const ScriptIndex index = CompileGenerated(context, master->m_hClass, kUnrelatedScript).value_or(kNoScript);
+            index != kNoScript)
             vm_ScriptSetSource(context->session, master->m_hClass, index, kUnrelatedScript);
     }
     CDS_Object* detail = FirstFormControl(kind::Detail);
@@ -1633,10 +1631,7 @@ void CKZWS_FormPainter::WriteOpenScript()
         return;
     }
     const std::wstring script = L"on open; call super::open;\r\n" + body + L"\r\nend on";
-    const bool compiled = cmp_CompileScript(context->compiler, window, script.c_str());
-    const ScriptIndex index = vm_LastCompiledScript(session);
-    cmp_CompileEnd(context->compiler);
-    if (compiled && index != kNoScript)
+    if (const ScriptIndex index = CompileGenerated(context, window, script).value_or(kNoScript); index != kNoScript)
         vm_ScriptSetSource(session, window, index, script.c_str());
 }
 

@@ -1,7 +1,6 @@
 // The Master/Detail Relationship dialog: the detail's rows follow the master's current row, related either by a
 // foreign key of a detail table to a master table, or by up to four pairs of columns.
 
-#include "kz/compiler/compiler.h"
 #include "kz/database/catalog.h"
 #include "kz/database/layer.h"
 #include "kz/formpainter/dialogs.h"
@@ -17,6 +16,7 @@
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/formpainter/relation.h"
+#include "painters/formpainter/script_compile.h"
 #include "painters/surface/surface_context.h"
 #include "support/handles.h"
 #include "support/ravelin_text.h"
@@ -352,11 +352,8 @@ private:
         if (pairs.empty())
             return Refuse(caption);
         const std::wstring script = RowFocusScript(m_master.m_szName, m_detail.m_szName, pairs);
-        CompilerSession* compiler = context->compiler;
-        const bool compiled = cmp_CompileScript(compiler, m_master.m_hClass, script.c_str());
-        const ScriptIndex index = vm_LastCompiledScript(context->session);
-        cmp_CompileEnd(compiler);
-        if (!compiled || index == kNoScript)
+        const ScriptIndex index = CompileGenerated(context, m_master.m_hClass, script).value_or(kNoScript);
+        if (index == kNoScript)
             return Refuse(caption);
 
         const HWND detail = m_detail.ControlWindow();

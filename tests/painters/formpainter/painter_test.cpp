@@ -8,6 +8,7 @@
 #include "kz/formpainter/controls.h"
 #include "kz/formpainter/data_source.h"
 #include "kz/formpainter/editing.h"
+#include "kz/formpainter/scripts.h"
 #include "kz/painters/commands.h"
 #include "kz/painters/surface.h"
 #include "kz/ravelin/control.h"
@@ -1399,6 +1400,15 @@ TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDel
     WaitFor(L"OK enabled", [&] { return action.Item(IDOK).IsEnabled(); });
     action.Push(L"OK");
     WaitFor(L"the action dialog to end", [&] { return !IsWindow(action); });
+    // The script was compiled from the text that the painter's character source hands out, to its end.
+    std::wstring compiled;
+    Ide().Run([&](tagThis*) {
+        auto* next = Export<decltype(PF_UtilCompileNextChar)>("PF_UtilCompileNextChar");
+        for (wchar_t c = 0; next && (c = static_cast<wchar_t>(next())) != 0 && compiled.size() < 200;)
+            compiled += c;
+        EXPECT_EQ(next ? next() : 1, 0) << "the end stays the end";
+    });
+    EXPECT_EQ(compiled, L"on clicked;Wf_Show( \"abc\", 3 )\r\nend on");
     sheet.Command(kSaveForm);
     WaitFor(L"the saved button", [&] {
         return s_workspace->Read(L"w_act.srw").find(L"on clicked;Wf_Show( \"abc\", 3 )\r\nend on")
