@@ -30,6 +30,7 @@ public:
     IMT_TypeQuery* KZ_CALL GetNonVisual(int index) override;
     HBITMAP KZ_CALL GetArrangingPicture(CommandId command) override;
     void KZ_CALL PlaceNext(CommandId tool, OleObject* chosen) override;
+    CDS_Object* KZ_CALL GetPickedInner() override { return selection.Inner(); }
     // The painted object as a document; the question names it with QuestionCaption.
     BOOL KZ_CALL IsModified() override { return document.Main() && document.Modified(); }
     HRESULT KZ_CALL GetTitle(IKZ_String** title) override;

@@ -18,7 +18,9 @@ class CDS_Object;
 KZ_API void PF_FormRVObjMove(SurfaceContext* surface, CDS_Object* object, int x, int y);
 // To the place and size of the object's record.
 KZ_API void PF_FormRVObjResize(SurfaceContext* surface, CDS_Object* object);
-// The record's colours; on a grid every object of the kind, and the band behind them, take them.
+// The record's colours, as the records of objects inside a control keep them: the text colour in backColor and the
+// background in textColor; a line or a shape takes the first as its pen and the second as its brush. On a grid every
+// object of the kind, and the band behind them, take them.
 KZ_API void PF_FormRVObjSetColor(SurfaceContext* surface, CDS_Object* object, const ControlRecord* record);
 // On a grid every object of the kind takes the border.
 KZ_API void PF_FormRVObjSetBorder(SurfaceContext* surface, CDS_Object* object, int border);

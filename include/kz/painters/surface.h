@@ -123,6 +123,8 @@ struct IKZWS_Surface : IUnknown {
     // What the next click on the surface places: a tool, and for an OLE tool the object chosen for it, which the
     // surface takes over.
     virtual void KZ_CALL PlaceNext(CommandId tool, OleObject* chosen) = 0;
+    // The object picked inside a data presentation control, whose properties are shown; null when none is.
+    virtual CDS_Object* KZ_CALL GetPickedInner() = 0;
 };
 KZ_INTERFACE_ID(IKZWS_Surface, "00E541A1-AF00-11D1-BB3E-000086095DDA")
 

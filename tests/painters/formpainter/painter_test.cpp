@@ -14,6 +14,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
 #include "kz/runtime/commands.h"
+#include "kz/runtime/control_record.h"
 #include "kz/runtime/form_run.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
@@ -1086,6 +1087,57 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     WaitFor(L"the rectangle's properties", [&] { return painter.Property(L"Fill Color") != L"(no such row)"; });
     // It is picked as a click on it picks it: the status names the form control that holds it.
     EXPECT_TRUE(status(1).starts_with(L"Name: ")) << status(1);
+    // The painter's exports work on the picked rectangle: its fill, its pen and its place.
+    SurfaceContext* context = nullptr;
+    CDS_Object* picked = nullptr;
+    Ide().Run([&](tagThis*) {
+        auto& surface = *reinterpret_cast<IKZWS_Surface*>(GetWindowLongPtrW(KZ_GetSheet(sheet)->workWindow, 0));
+        context = surface.GetSurface();
+        picked = surface.GetPickedInner();
+    });
+    ASSERT_TRUE(picked);
+    const HMODULE painters = GetModuleHandleW(L"kzudo170.dll");
+    const auto exported = [&]<class Procedure>(const char* name, Procedure*) {
+        const auto procedure = reinterpret_cast<Procedure*>(reinterpret_cast<void*>(GetProcAddress(painters, name)));
+        EXPECT_TRUE(procedure) << name;
+        return procedure;
+    };
+    using Fill = void(SurfaceContext*, CDS_Object*, const ControlRecord*, int);
+    using LineStyle = void(SurfaceContext*, CDS_Object*, const ControlRecord*, int, int);
+    using Move = void(SurfaceContext*, CDS_Object*, int, int);
+    using GetEdit = int(SurfaceContext*, CDS_Object*, int*, int*);
+    using SetText = void(SurfaceContext*, CDS_Object*, const ControlRecord*);
+    {
+        const ControlRecord record;
+        Ide().Run([&](tagThis*) {
+            exported("PF_FormRVObjSetFill", static_cast<Fill*>(nullptr))(context, picked, &record, 1);
+        });
+        EXPECT_EQ(Describe(form, L"r_1.brush.hatch"), L"0");
+        Ide().Run([&](tagThis*) {
+            exported("PF_FormRVObjSetLineStyle", static_cast<LineStyle*>(nullptr))(context, picked, &record, 2, 3);
+            exported("PF_FormRVObjMove", static_cast<Move*>(nullptr))(context, picked, 20, 30);
+        });
+        EXPECT_EQ(Describe(form, L"r_1.pen.style"), L"2");
+        EXPECT_EQ(Describe(form, L"r_1.pen.width"), L"3");
+        EXPECT_EQ(Describe(form, L"r_1.x"), L"20");
+        EXPECT_EQ(Describe(form, L"r_1.y"), L"30");
+        int overrideEdit = -1;
+        int required = -1;
+        int code = -1;
+        Ide().Run([&](tagThis*) {
+            code = exported("PF_FormRVObjGetEdit", static_cast<GetEdit*>(nullptr))(context, picked, &overrideEdit,
+                                                                                   &required);
+        });
+        EXPECT_EQ(code, 0) << "a rectangle has no edit style";
+        EXPECT_EQ(overrideEdit, 0);
+        // Each is a step of its own.
+        for (int step = 0; step < 3; ++step)
+            Ide().Command(cmd::Undo);
+        WaitFor(L"the rectangle as placed",
+                [&] { return Describe(form, L"r_1.x") == std::to_wstring(client.right * 3 / 4); });
+        EXPECT_NE(Describe(form, L"r_1.pen.style"), L"2");
+        EXPECT_NE(Describe(form, L"r_1.brush.hatch"), L"0");
+    }
     Ide().Command(cmd::ToolStaticText);
     ClickAt(form.ToScreen({client.right * 3 / 4 + 10, client.bottom * 3 / 4 + 10}));
     WaitFor(L"the text", [&] { return Describe(form, L"st_1.text") == L"text"; });
@@ -1109,6 +1161,25 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     Ide().Command(cmd::BringToFront);
     WaitFor(L"the text in front", [&] { return objects().ends_with(L"\tst_1"); });
     EXPECT_EQ(Describe(form, L"st_1.text"), L"text") << "the object is the same";
+    // The export sets the picked text's text as the record gives it, apostrophe and tilde kept.
+    {
+        CDS_Object* text = nullptr;
+        Ide().Run([&](tagThis*) {
+            text = reinterpret_cast<IKZWS_Surface*>(GetWindowLongPtrW(KZ_GetSheet(sheet)->workWindow, 0))
+                       ->GetPickedInner();
+        });
+        ControlRecord record;
+        record.text = L"It's~";
+        Ide().Run(
+            [&](tagThis*) { exported("PF_FormRVObjSetText", static_cast<SetText*>(nullptr))(context, text, &record); });
+        EXPECT_EQ(Describe(form, L"st_1.text"), L"It's~");
+        Ide().Command(cmd::Undo);
+        WaitFor(L"the text's text undone", [&] { return Describe(form, L"st_1.text") == L"text"; });
+        ClickAt(onText);
+        Ide().Settle();
+        ClickAt(onText);
+        WaitFor(L"the text picked", [&] { return painter.Property(L"Text") == L"text"; });
+    }
 
     // The arrow keys move the picked text, with Shift they size it; each is a step of its own.
     const int x = _wtoi(Describe(form, L"st_1.x").c_str());
