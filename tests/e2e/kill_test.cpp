@@ -25,6 +25,7 @@
 #include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/harness/script_session.h"
 #include "tests/harness/window_sources.h"
 
 #include <commctrl.h>
@@ -1041,6 +1042,78 @@ TEST(Soak, TheServerKilledUnderAnUpdateOrACommitLeavesTheOldRowsOrTheNewNeverHal
             EXPECT_NE(answered, Answered::Committed) << "killed before its commit";
         }
     }
+}
+
+// The server stopped and started (in a soak; else the server's end of the script's connection ended) under a running
+// application's script on both drivers, whose SELECT INTO reads the table's count: its next statement fails and says
+// that the connection was lost, the next still does, `disconnect using` and `connect using` on the same transaction
+// connect again once the server is back, and the script reads the count again.
+TEST(Soak, AScriptConnectsAgainOnceTheServerIsBackAfterItsConnectionWasLost)
+{
+    MakeServerDatabase(kServerDatabase);
+    ServerQuery(L"drop table if exists restart_rows");
+    ServerQuery(L"create table restart_rows (id integer)");
+    ServerQuery(L"insert into restart_rows values (1), (2), (3)");
+    const std::wstring source = std::wstring(L"DSN=KZ PostgreSQL;Database=") + kServerDatabase;
+    const std::wstring reading =
+        Format(L" from pg_stat_activity where datname = '%ls' and query like '%%restart_rows%%'", kServerDatabase);
+    for (const bool serverDriver : {false, true}) {
+        SCOPED_TRACE(serverDriver ? "server driver" : "ODBC driver");
+        const std::wstring transaction =
+            serverDriver ? L"sqlca.DBMS = \"QVJ\"\nsqlca.ServerName = \"" + source + L"\"\n"
+                         : L"sqlca.DBMS = \"ODBC\"\nsqlca.DBParm = \"ConnectString='" + source + L"'\"\n";
+        std::jthread restart([&] {
+            std::wstring pid;
+            try {
+                WaitFor(L"the script's first read", [&] {
+                    const std::vector<Row> found = ServerQuery(L"select pid" + reading, L"postgres");
+                    return !found.empty() && !(pid = found[0][0]).empty();
+                });
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << failure.what();
+                return;
+            }
+            if (_wgetenv(L"KZ_SOAK"))
+                EXPECT_EQ(
+                    RunServices(L"postgres_as_owner \"$postgres_bin/pg_ctl\" -D \"$postgres_dir/data\" -m immediate"
+                                L" -w stop >/dev/null; postgres_start"),
+                    0);
+            else
+                ServerQuery(L"select pg_terminate_backend(" + pid + L")", L"postgres");
+        });
+        const ScriptSession session;
+        EXPECT_EQ(session.Evaluate(LR"(long ll_n, ll_i
+string ls_result
+)" + transaction + LR"(sqlca.AutoCommit = false
+connect using sqlca;
+if sqlca.SQLCode <> 0 then return "not connected: " + sqlca.SQLErrText
+ll_n = -1
+select count(*) into :ll_n from restart_rows;
+ls_result = String(ll_n) + "|"
+for ll_i = 1 to 1200
+	select count(*) into :ll_n from restart_rows;
+	if sqlca.SQLCode <> 0 then exit
+	Sleep(25)
+next
+ls_result += String(sqlca.SQLCode) + " " + Left(sqlca.SQLErrText, 45) + "|"
+select count(*) into :ll_n from restart_rows;
+ls_result += String(sqlca.SQLCode) + "|"
+for ll_i = 1 to 600
+	disconnect using sqlca;
+	connect using sqlca;
+	if sqlca.SQLCode = 0 then exit
+	Sleep(100)
+next
+ls_result += String(sqlca.SQLCode) + "|"
+ll_n = -1
+select count(*) into :ll_n from restart_rows;
+ls_result += String(sqlca.SQLCode) + " " + String(ll_n)
+disconnect using sqlca;
+return ls_result)",
+                                   L"", LR"(subroutine Sleep (ulong milliseconds) library "kernel32.dll")"),
+                  L"3|-1 The connection to the database has been lost.|-1|0|0 3");
+    }
+    ServerQuery(L"drop table restart_rows");
 }
 
 // Whether a document is being written: a file beside it that a save writes first, or the document itself shorter

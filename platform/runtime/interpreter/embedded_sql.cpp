@@ -375,6 +375,23 @@ Outcome Start(tagDBRequest* request, const std::wstring& text, std::span<Value> 
     return OutcomeOf(*request);
 }
 
+// Start for a statement that gives rows. A driver that describes its result only when asked (the server driver) is
+// asked, and the description bound, so that its values reach the columns that FetchedRow reads.
+Outcome StartRows(tagDBRequest* request, const std::wstring& text, std::span<Value> inputs)
+{
+    Outcome outcome = Start(request, text, inputs);
+    if (outcome.code != outcome::Success || request->columnList)
+        return outcome;
+    for (const auto& [code, argument] : {std::pair{req::DescribeResult, 1}, {req::BindColumns, 0}}) {
+        request->requestCode = code;
+        request->argument = argument;
+        if (shr_DbRequest(request) != 0)
+            return OutcomeOf(*request);
+    }
+    request->argument = 0;
+    return outcome;
+}
+
 // Every row, or the one row of a SELECT INTO.
 Outcome FetchRows(tagDBRequest* request, std::deque<Row>& rows, size_t most)
 {
@@ -473,7 +490,7 @@ bool Run(Object& transaction, const SqlStatement& statement, std::span<Value> in
     case Kind::Run: outcome = RunStatement(request, statement.text, inputs); break;
     case Kind::Select: {
         std::deque<Row> rows;
-        outcome = Start(request, statement.text, inputs);
+        outcome = StartRows(request, statement.text, inputs);
         if (outcome.code == outcome::Success)
             outcome = FetchRows(request, rows, 1);
         else
@@ -485,7 +502,7 @@ bool Run(Object& transaction, const SqlStatement& statement, std::span<Value> in
     }
     case Kind::Open: {
         state->cursors.erase(statement.cursor);
-        outcome = Start(request, statement.text, inputs);
+        outcome = StartRows(request, statement.text, inputs);
         if (outcome.code == outcome::Success) {
             state->cursors[statement.cursor] = {};
             state->pending = statement.cursor;
