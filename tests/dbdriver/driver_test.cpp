@@ -814,14 +814,21 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     m_request->data = reinterpret_cast<intptr_t>(&others);
     ASSERT_EQ(Run(req::HasPrimaryKey), 0) << m_request->messageText;
     EXPECT_EQ(m_request->result, 0);
-    // The product's check procedure, where the server has it, answers the same by its return status.
-    m_request->connection->catalogProcMask = catalog_proc::PrimaryKeyCheck;
-    for (tagDBTableInfo* table : {&lines, &others}) {
-        m_request->data = reinterpret_cast<intptr_t>(table);
-        ASSERT_EQ(Run(req::HasPrimaryKey), 0) << m_request->messageText;
-        EXPECT_EQ(m_request->result, table == &lines ? 1 : 0) << ToUtf8(table->owner);
-    }
+    // The product's check procedure, where the server has it, answers the same by its return status; both take the
+    // names in quotes while identifiers are delimited.
+    const int32_t wasDelimited = m_request->connection->delimitIdentifier;
+    for (const int32_t mask : {0, catalog_proc::PrimaryKeyCheck})
+        for (const int32_t delimited : {0, 1}) {
+            m_request->connection->catalogProcMask = mask;
+            m_request->connection->delimitIdentifier = delimited;
+            for (tagDBTableInfo* table : {&lines, &others}) {
+                m_request->data = reinterpret_cast<intptr_t>(table);
+                ASSERT_EQ(Run(req::HasPrimaryKey), 0) << m_request->messageText;
+                EXPECT_EQ(m_request->result, table == &lines ? 1 : 0) << ToUtf8(table->owner) << mask << delimited;
+            }
+        }
     m_request->connection->catalogProcMask = 0;
+    m_request->connection->delimitIdentifier = wasDelimited;
 
     // The tables' columns, as the data layer reads them before their keys.
     const auto readColumns = [&](tagDBTableInfo& table) {
