@@ -1148,6 +1148,12 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     WaitFor(L"the text undone", [&] { return objects().find(L"st_1") == std::wstring::npos; });
     Ide().Command(cmd::Redo);
     WaitFor(L"the text redone", [&] { return objects().find(L"st_1") != std::wstring::npos; });
+    // A computed field is named by the prefix of its kind, as the drawings and texts are by theirs.
+    Ide().Command(cmd::ToolComputedField);
+    ClickAt(form.ToScreen({client.right / 4, client.bottom * 3 / 4 + 10}));
+    WaitFor(L"the computed field", [&] { return objects().find(L"cc_1") != std::wstring::npos; });
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the computed field undone", [&] { return objects().find(L"cc_1") == std::wstring::npos; });
 
     // The picked text goes behind every other object, and in front again. The first click selects the control, the
     // second picks the text in it.
