@@ -41,10 +41,18 @@ void StoreTransparency(CDS_Object& object, IMT_VariableQuery& value)
         rve_SetTransparency(object.m_pRecord->window, static_cast<int16_t>(object.m_pRecord->transparency));
 }
 
+// The title bar shows the title as soon as it changes.
+void StoreTitle(CDS_Object& object, IMT_VariableQuery& value)
+{
+    store::Field<&ControlSettings::text>(object, value);
+    if (const HWND window = object.m_pRecord->window)
+        SetWindowTextW(window, object.m_pRecord->text.c_str());
+}
+
 // A new object means a new control: the engine takes its object when the window is made.
 constexpr PropertyRule kRavelinRules[] = {
     {name::DataObject, store::Field<&RavelinBlock::dataObject>},
-    {name::Title, store::Field<&ControlSettings::text>},
+    {name::Title, StoreTitle},
     {name::Transparency, StoreTransparency, Effect::None},
 };
 

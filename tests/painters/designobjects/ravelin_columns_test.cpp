@@ -224,11 +224,13 @@ TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
     SaveScreenshot(L"ravelin-placed-control-column");
 }
 
-// At design time the control scrolls sideways as it does running, and the rows of its object scroll up and down.
-TEST_F(RavelinColumns, TheControlScrollsAtDesignTime)
+// At design time the control scrolls sideways as it does running, the rows of its object scroll up and down, and its
+// title bar follows its Title.
+TEST_F(RavelinColumns, TheControlScrollsAndShowsItsTitleAtDesignTime)
 {
     WriteStaffWindow(L"w_staff_scroll", kStaff, L"d_staff",
-                     L"integer width = 100\ninteger height = 60\nboolean hscrollbar = true\nboolean vscrollbar = true");
+                     L"integer width = 400\ninteger height = 300\nboolean hscrollbar = true\nboolean vscrollbar = true"
+                     L"\nboolean titlebar = true\nstring title = \"Staff\"");
     const PainterDriver painter = OpenWindow(L"w_staff_scroll");
     const Control grid = painter.Sheet().OfClass(kRavelinControlClass);
     ASSERT_TRUE(GetWindowLongW(grid, GWL_STYLE) & WS_HSCROLL);
@@ -241,6 +243,13 @@ TEST_F(RavelinColumns, TheControlScrollsAtDesignTime)
         SendMessageW(grid, message, SB_TOP, 0);
         EXPECT_EQ(GetScrollPos(grid, bar), 0) << bar;
     }
+
+    // Its title bar shows a new title at once.
+    EXPECT_EQ(grid.Text(), L"Staff");
+    ClickAt(grid.ToScreen({20, 20}));
+    EXPECT_BECOMES(painter.Property(L"Title"), L"Staff");
+    painter.SetProperty(L"Title", L"People");
+    EXPECT_BECOMES(grid.Text(), L"People");
 }
 
 // A grid's computed field stands among its columns, where a click picks it; its cells are as tall as the rows.
