@@ -870,6 +870,9 @@ TEST(Soak, TheServerKilledUnderAnUpdateIsReportedAndTheEditsAreKept)
         KillTheServerUnderAWait();
         const Control told = WaitForDialog(L"Database Error");
         SaveScreenshot(L"kill server update");
+        // The control's database error says what happened.
+        EXPECT_NE(told.AllText().find(L"The connection to the database has been lost."), std::wstring::npos)
+            << ToUtf8(told.AllText());
         told.Push(L"OK");
         holder.Exec(L"rollback");
     }
