@@ -13,6 +13,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
+#include "painters/formpainter/exported_dialog.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/formpainter/relation.h"
@@ -455,24 +456,13 @@ std::pair<CDS_Object*, CDS_Object*> CKZWS_FormPainter::MasterAndDetail()
 }
 
 // Run with the form painter's surface context as the parameter; it ends at once when the form has no master and
-// detail with content. The dialog's object lives as long as its window.
+// detail with content.
 INT_PTR CALLBACK PF_StyleJoinProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        const auto* surface = reinterpret_cast<SurfaceContext*>(lParam);
-        auto* painter = surface ? dynamic_cast<CKZWS_FormPainter*>(surface->painter) : nullptr;
-        const auto [master, detail] = painter ? painter->MasterAndDetail() : std::pair<CDS_Object*, CDS_Object*>{};
-        if (!master) {
-            EndDialog(dialog, IDCANCEL);
-            return TRUE;
-        }
-        return KZ_DialogBoxProc(
-            dialog, message, wParam,
-            reinterpret_cast<LPARAM>(static_cast<KZDialog*>(new MasterDetailDialog(*painter, *master, *detail))));
-    }
-    if (message == WM_NCDESTROY)
-        delete reinterpret_cast<KZDialog*>(SetWindowLongPtrW(dialog, DWLP_USER, 0));
-    return KZ_DialogBoxProc(dialog, message, wParam, lParam);
+    return RunExportedDialog(dialog, message, wParam, lParam, [](CKZWS_FormPainter& painter) {
+        const auto [master, detail] = painter.MasterAndDetail();
+        return std::unique_ptr<KZDialog>(master ? new MasterDetailDialog(painter, *master, *detail) : nullptr);
+    });
 }
 
 void CKZWS_FormPainter::RelateMasterAndDetail()

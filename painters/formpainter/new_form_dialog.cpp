@@ -8,6 +8,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "painters/formpainter/draw_button.h"
+#include "painters/formpainter/exported_dialog.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/runtime_owners.h"
@@ -301,22 +302,12 @@ const std::vector<FormStyle>& CKZWS_FormPainter::Styles()
     return styles;
 }
 
-// Run with the form painter's surface as the parameter; the dialog's object lives as long as its window.
+// Run with the form painter's surface as the parameter.
 INT_PTR CALLBACK PF_MainNewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        const auto* surface = reinterpret_cast<SurfaceContext*>(lParam);
-        auto* painter = surface ? dynamic_cast<CKZWS_FormPainter*>(surface->painter) : nullptr;
-        if (!painter) {
-            EndDialog(dialog, IDCANCEL);
-            return TRUE;
-        }
-        return KZ_DialogBoxProc(dialog, message, wParam,
-                                reinterpret_cast<LPARAM>(static_cast<KZDialog*>(new NewFormDialog(*painter))));
-    }
-    if (message == WM_NCDESTROY)
-        delete reinterpret_cast<KZDialog*>(SetWindowLongPtrW(dialog, DWLP_USER, 0));
-    return KZ_DialogBoxProc(dialog, message, wParam, lParam);
+    return RunExportedDialog(dialog, message, wParam, lParam, [](CKZWS_FormPainter& painter) {
+        return std::unique_ptr<KZDialog>(new NewFormDialog(painter));
+    });
 }
 
 INT_PTR RunNewFormDialog(CKZWS_FormPainter& painter)
