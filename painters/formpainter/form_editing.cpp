@@ -3,7 +3,10 @@
 
 #include "kz/formpainter/editing.h"
 
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/painter.h"
 #include "kz/runtime/control_record.h"
+#include "kz/shared/memory.h"
 #include "painters/designobjects/object_flags.h"
 #include "painters/designobjects/ravelin_inner.h"
 #include "painters/formpainter/form_painter.h"
@@ -242,6 +245,62 @@ INT_PTR PF_FormRVSetAction(SurfaceContext* surface)
     if (!button || (button->m_typeId != systype::CommandButton && button->m_typeId != systype::PictureButton))
         return 0;
     return RunActionDialog(*painter, *button);
+}
+
+// The record and its copy of the column's name are on the session heap, as the painter's other records are; a record
+// given again is used again.
+BOOL PF_EditStyleContextInit(SurfaceContext* surface, CDS_Object* column, RavelinEditStyleContext** context)
+{
+    const Inside inside = InsideOf(surface, column);
+    if (!inside || !context || inside.Kind() != object_kind::Column)
+        return FALSE;
+    Heap* heap = surface->context->heap;
+    RavelinEditStyleContext* record = *context;
+    if (record) {
+        shr_MemFree(heap, record->column);
+        rvp_EditStyleFree(record);
+    } else {
+        record = static_cast<RavelinEditStyleContext*>(shr_MemAlloc(heap, sizeof(RavelinEditStyleContext)));
+        if (!record)
+            return FALSE;
+    }
+    *record = {.context = surface->context,
+               .control = column->m_pParent->ControlWindow(),
+               .column = shr_StrDup(heap, inside.Name().c_str()),
+               .owner = surface->windows.painter};
+    *context = record;
+    return rvp_EditStyleBegin(record);
+}
+
+BOOL PF_EditStyleContextCommit(RavelinEditStyleContext* context)
+{
+    return context && rvp_EditStyleEnd(context);
+}
+
+// For column -1, the number of the column of the object's name; 0 for a computed field.
+BOOL PF_FormatContextInit(SurfaceContext* surface, CDS_Object* object, RavelinFormatContext** context, int column)
+{
+    const Inside inside = InsideOf(surface, object);
+    if (context)
+        *context = nullptr;
+    if (!inside || !context)
+        return FALSE;
+    Heap* heap = surface->context->heap;
+    auto* record = static_cast<RavelinFormatContext*>(shr_MemAlloc(heap, sizeof(RavelinFormatContext)));
+    if (!record)
+        return FALSE;
+    const HWND control = object->m_pParent->ControlWindow();
+    *record = {.context = surface->context,
+               .control = control,
+               .object = shr_StrDup(heap, inside.Name().c_str()),
+               .column = column >= 0 ? column : std::max(0, rve_ColumnNumber(control, inside.Name().c_str()))};
+    *context = record;
+    return rvp_FormatBegin(record);
+}
+
+BOOL PF_FormatContextCommit(RavelinFormatContext* context)
+{
+    return context && rvp_FormatEnd(context);
 }
 
 void PF_ToggleCriteriaOverride(SurfaceContext* surface)

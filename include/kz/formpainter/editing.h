@@ -13,6 +13,8 @@ namespace kz {
 struct SurfaceContext;
 struct ControlRecord;
 class CDS_Object;
+struct RavelinEditStyleContext;
+struct RavelinFormatContext;
 
 // To the new place; a line's second end stays where its record has it (x2 in width, y2 in height).
 KZ_API void PF_FormRVObjMove(SurfaceContext* surface, CDS_Object* object, int x, int y);
@@ -57,5 +59,16 @@ KZ_API INT_PTR PF_FormRVSetAction(SurfaceContext* surface);
 // Turn the picked column's criteria settings over.
 KZ_API void PF_ToggleCriteriaOverride(SurfaceContext* surface);
 KZ_API void PF_ToggleCriteriaRequired(SurfaceContext* surface);
+
+// The contexts in which the Ravelin painter edits a column's edit style and a column's or computed field's display
+// format (rvp_EditStyleBegin, rvp_FormatBegin), for the design objects of those columns. An edit-style context given
+// again is used again; a new one, and every format context, is made on the session heap. FALSE when the painter
+// library cannot read the object. The commits write the context back into the object (rvp_EditStyleEnd,
+// rvp_FormatEnd).
+KZ_API BOOL PF_EditStyleContextInit(SurfaceContext* surface, CDS_Object* column, RavelinEditStyleContext** context);
+KZ_API BOOL PF_EditStyleContextCommit(RavelinEditStyleContext* context);
+KZ_API BOOL PF_FormatContextInit(SurfaceContext* surface, CDS_Object* object, RavelinFormatContext** context,
+                                 int column);
+KZ_API BOOL PF_FormatContextCommit(RavelinFormatContext* context);
 
 } // namespace kz

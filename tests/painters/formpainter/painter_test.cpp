@@ -13,6 +13,7 @@
 #include "kz/painters/surface.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
+#include "kz/ravelin/painter.h"
 #include "kz/runtime/commands.h"
 #include "kz/runtime/control_record.h"
 #include "kz/runtime/form_run.h"
@@ -744,6 +745,35 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
             Ide().Run([&](tagThis*) { toggle(context); });
             EXPECT_EQ(Describe(rebuilt, setting), L"no") << name;
         }
+        // The contexts in which the Ravelin painter edits the picked column's edit style and display format.
+        using EditInit = BOOL (*)(SurfaceContext*, CDS_Object*, RavelinEditStyleContext**);
+        using EditCommit = BOOL (*)(RavelinEditStyleContext*);
+        using FormatInit = BOOL (*)(SurfaceContext*, CDS_Object*, RavelinFormatContext**, int);
+        using FormatCommit = BOOL (*)(RavelinFormatContext*);
+        const auto procedure = [&](const char* name) {
+            return reinterpret_cast<void*>(GetProcAddress(painters, name));
+        };
+        const auto editInit = reinterpret_cast<EditInit>(procedure("PF_EditStyleContextInit"));
+        const auto editCommit = reinterpret_cast<EditCommit>(procedure("PF_EditStyleContextCommit"));
+        const auto formatInit = reinterpret_cast<FormatInit>(procedure("PF_FormatContextInit"));
+        const auto formatCommit = reinterpret_cast<FormatCommit>(procedure("PF_FormatContextCommit"));
+        ASSERT_TRUE(editInit && editCommit && formatInit && formatCommit);
+        Ide().Run([&](tagThis*) {
+            auto& painter = *reinterpret_cast<IKZWS_Surface*>(GetWindowLongPtrW(KZ_GetSheet(reopened)->workWindow, 0));
+            CDS_Object* column = painter.GetPickedInner();
+            RavelinEditStyleContext* edit = nullptr;
+            EXPECT_TRUE(editInit(context, column, &edit));
+            ASSERT_TRUE(edit && edit->style);
+            EXPECT_EQ(std::wstring(edit->column), L"employee_first_name");
+            EXPECT_TRUE(editInit(context, column, &edit)) << "used again";
+            EXPECT_TRUE(editCommit(edit));
+            RavelinFormatContext* format = nullptr;
+            EXPECT_TRUE(formatInit(context, column, &format, -1));
+            ASSERT_TRUE(format);
+            EXPECT_EQ(format->column, rve_ColumnNumber(rebuilt, L"employee_first_name"));
+            EXPECT_TRUE(formatCommit(format));
+            EXPECT_FALSE(editInit(context, painter.GetMainObject(), &edit)) << "the window is no column";
+        });
     }
 
     // The heading picked the same way gets a text of its own, quotes and all.
