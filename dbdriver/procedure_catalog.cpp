@@ -76,22 +76,13 @@ std::wstring ProcedureListStatement(const tagDBRequest* request)
     return text + L" order by 2, 4, 5, 6";
 }
 
-// The procedure of the name the layer gives ("owner.name" or "name"): its object id (the first of its group) and
-// its number in the group, 1.
+// The procedure an entry names: its owner and name, its object id and its number in its group.
 struct ProcedureEntry {
     Qualified name;
     int32_t objectId = 0;
     uint32_t number = 1;
     int location = 1;
 };
-
-ProcedureEntry EntryOf(tagDBRequest* request)
-{
-    ProcedureEntry entry;
-    entry.name = NameOf(request);
-    entry.objectId = ObjectId(request, entry.name.name, entry.name.owner.empty() ? nullptr : entry.name.owner.c_str());
-    return entry;
-}
 
 // Switches back to the database of the request after a system database was used.
 void UseRequestDatabase(tagDBRequest* request)
@@ -151,13 +142,6 @@ void ProcedureList(tagDBRequest* request)
     } else if (!Select(request, ProcedureListStatement(request), rows)) {
         return;
     }
-    // Beside the catalog's rows, what the layer's records tell: the schema names are shown against, and which
-    // routines are procedures rather than functions.
-    Rows own(1);
-    Select(request, L"select current_schema()", own);
-    const std::wstring ownSchema = own.values.empty() ? std::wstring() : own.values[0][0];
-    Rows procedures(1);
-    Select(request, L"select oid::int from pg_proc where prokind = 'p'", procedures);
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
     const std::vector<std::wstring>* previous = nullptr;
     for (const auto& row : rows.values) {
@@ -165,27 +149,17 @@ void ProcedureList(tagDBRequest* request)
         if (previous && (*previous)[1] == row[1] && (*previous)[3] == row[3] && (*previous)[4] == row[4])
             continue;
         previous = &row;
-        bool grouped = false;
-        for (const auto& other : rows.values)
-            grouped = grouped || (other[1] == row[1] && other[3] == row[3] && other[4] != row[4]);
-        bool isProcedure = false;
-        for (const auto& id : procedures.values)
-            isProcedure = isProcedure || id[0] == row[0];
-        const int kind = isProcedure ? proc_kind::Procedure : proc_kind::Function;
-        if (request->argument && request->argument != proc_kind::Any && kind != request->argument)
-            continue;
-        auto* procedure = static_cast<tagDBProcedure*>(shr_MemAlloc(request->heap, sizeof(tagDBProcedure)));
-        std::memset(procedure, 0, sizeof *procedure);
-        std::wstring shown = row[3] == ownSchema ? row[1] : row[3] + L"." + row[1];
-        const int number = Number(row[4]);
-        if (grouped)
-            shown += Format(L";%d", number);
-        CopyText(procedure->name, shown.substr(0, 255));
-        procedure->owner = shr_StrDup(request->heap, row[3].c_str());
-        procedure->realName = shr_StrDup(request->heap, row[1].c_str());
-        procedure->overload = number;
-        procedure->kind = kind;
-        shr_ListAppend(list, procedure);
+        auto* entry = static_cast<tagDBProcInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBProcInfo)));
+        std::memset(entry, 0, sizeof *entry);
+        CopyText(entry->name, row[1].substr(0, 255));
+        entry->objectId = Number(row[0]);
+        entry->owner = shr_StrDup(request->heap, row[3].c_str());
+        entry->ownerId = Number(row[2]);
+        entry->number = Number(row[4]);
+        entry->location = Number(row[5]);
+        const bool systemName = row[1].rfind(L"sp_", 0) == 0 || row[1].rfind(L"xp_", 0) == 0;
+        entry->isSystem = (systemName && row[3] == L"dbo") || entry->location == 3;
+        shr_ListAppend(list, entry);
     }
     if (shr_ListCount(list) == 0) {
         shr_ListDestroy(list);
@@ -196,32 +170,44 @@ void ProcedureList(tagDBRequest* request)
 
 void ProcedureText(tagDBRequest* request)
 {
-    if (!EnsureCatalog(request))
+    auto* entry = reinterpret_cast<tagDBProcInfo*>(request->data);
+    if (!entry || !EnsureCatalog(request))
         return;
-    ProcedureEntry entry = EntryOf(request);
-    if (request->errorCode)
-        return;
+    const wchar_t* owner = entry->owner && *entry->owner ? entry->owner : nullptr;
     bool switched = false;
-    if (!entry.objectId && !request->connection->porthold) {
-        ExecuteNonSelect(request, L"use master ");
-        switched = true;
-        if (!request->errorCode) {
-            entry.objectId =
-                ObjectId(request, entry.name.name, entry.name.owner.empty() ? nullptr : entry.name.owner.c_str());
-            entry.location = 3;
+    if (entry->objectId <= 0) {
+        entry->objectId = ObjectId(request, entry->name, owner);
+        if (request->errorCode)
+            return;
+        if (entry->objectId) {
+            if (!entry->location)
+                entry->location = 1;
+        } else if (!request->connection->porthold) {
+            ExecuteNonSelect(request, L"use master ");
+            switched = true;
+            if (!request->errorCode) {
+                entry->objectId = ObjectId(request, entry->name, owner);
+                if (entry->objectId) {
+                    if (!entry->location)
+                        entry->location = 3;
+                    entry->isSystem = 1;
+                }
+            }
         }
     }
     std::wstring text;
-    if (entry.objectId && !request->errorCode) {
-        const unsigned long id = static_cast<unsigned long>(entry.objectId);
+    if (entry->objectId > 0 && !request->errorCode) {
+        const unsigned long id = static_cast<unsigned long>(entry->objectId);
+        const unsigned long number = static_cast<unsigned long>(entry->number);
         static constexpr const wchar_t* kDatabases[] = {L"dbo", L"olwsystemprocs.dbo", L"master.dbo"};
+        const int location = entry->location >= 1 && entry->location <= 3 ? entry->location : 1;
         Rows rows(1);
         const std::wstring statement =
-            (request->connection->catalogProcMask & catalog_proc::Text)
-                ? Format(L"sp_kz170text %lu, %u, %u ", id, entry.number, static_cast<unsigned>(entry.location))
-            : entry.number ? Format(L"select text from %s.syscomments where (id = %lu and number = %lu)",
-                                    kDatabases[entry.location - 1], id, static_cast<unsigned long>(entry.number))
-                           : Format(L"select text from dbo.syscomments where id = %lu", id);
+            (request->connection->catalogProcMask & catalog_proc::Text) ? Format(
+                L"sp_kz170text %lu, %u, %u ", id, static_cast<unsigned>(number), static_cast<unsigned>(entry->location))
+            : number ? Format(L"select text from %s.syscomments where (id = %lu and number = %lu)",
+                              kDatabases[location - 1], id, number)
+                     : Format(L"select text from dbo.syscomments where id = %lu", id);
         if (Select(request, statement, rows))
             for (size_t i = 0; i < rows.values.size(); ++i)
                 if (!rows.nulls[i][0])
@@ -336,20 +322,37 @@ void DescribeResult(tagDBRequest* request, const ProcedureEntry& entry, ItemList
 
 void ProcedureArgumentList(tagDBRequest* request)
 {
-    if (!EnsureCatalog(request))
+    auto* procedure = reinterpret_cast<tagDBProcInfo*>(request->data);
+    if (!procedure || !EnsureCatalog(request))
         return;
-    const ProcedureEntry entry = EntryOf(request);
-    if (request->errorCode)
-        return;
+    if (request->byNameFlag) {
+        if (procedure->objectId <= 0) {
+            const std::wstring owner = OrEmpty(request->ownerName);
+            procedure->objectId =
+                ObjectId(request, procedure->name, procedure->owner && *procedure->owner ? procedure->owner : nullptr);
+            request->result = 0;
+            shr_DbSetText(request, &request->ownerName, owner.empty() ? nullptr : owner.c_str());
+            if (request->errorCode)
+                return;
+        }
+        if (procedure->number == 0)
+            procedure->number = 1;
+    }
+    ProcedureEntry entry;
+    entry.name.name = procedure->name;
+    entry.name.owner = OrEmpty(procedure->owner);
+    entry.objectId = procedure->objectId;
+    entry.number = static_cast<uint32_t>(procedure->number);
+    entry.location = procedure->location;
     ItemList* list = nullptr;
     // Asked to describe the routine's result too, the listing starts with the value it returns.
-    if (request->describeFlag && entry.objectId)
+    if (request->describeFlag && entry.objectId > 0)
         DescribeResult(request, entry, list);
     const size_t before = list ? static_cast<size_t>(shr_ListCount(list)) : 0;
+    const auto found = [&] { return (list ? static_cast<size_t>(shr_ListCount(list)) : 0) > before; };
     bool answered = DescribeArguments(request, entry, list);
-    const bool none = (list ? static_cast<size_t>(shr_ListCount(list)) : 0) == before;
     // A system procedure that the database in use does not have is looked for in the system databases.
-    if (none && !answered && !request->connection->porthold && entry.name.name.rfind(L"sp_", 0) == 0) {
+    if (!found() && !answered && !request->connection->porthold && entry.name.name.rfind(L"sp_", 0) == 0) {
         const std::wstring database = OrEmpty(request->databaseName);
         if (!EqualsNoCase(database, L"olwsystemprocs")) {
             ExecuteNonSelect(request, L"use olwsystemprocs ");
@@ -357,15 +360,14 @@ void ProcedureArgumentList(tagDBRequest* request)
                 return;
             answered = DescribeArguments(request, entry, list);
         }
-        if ((list ? static_cast<size_t>(shr_ListCount(list)) : 0) == before && !answered
-            && !EqualsNoCase(database, L"master")) {
+        if (!found() && !answered && !EqualsNoCase(database, L"master")) {
             ExecuteNonSelect(request, L"use master ");
             if (!request->errorCode)
                 DescribeArguments(request, entry, list);
         }
         UseRequestDatabase(request);
     }
-    request->result = reinterpret_cast<intptr_t>(list);
+    request->columnList = list;
 }
 
 void ViewText(tagDBRequest* request)

@@ -2,6 +2,7 @@
 
 #include "platform/database/layer_state.h"
 
+#include "kz/database/catalog.h"
 #include "kz/database/sql_scanner.h"
 #include "kz/shared/memory.h"
 #include "support/text.h"
@@ -349,11 +350,61 @@ KZ_API int shr_DbProcedureList(tagDBRequest* request, ItemList** procedures, int
     return result;
 }
 
+namespace {
+
+// The driver's catalog entry of a procedure record, for the drivers that take one.
+tagDBProcInfo EntryOf(const tagDBProcedure* procedure)
+{
+    tagDBProcInfo entry{};
+    CopyText(entry.name, OrEmpty(procedure->realName));
+    entry.owner = procedure->owner;
+    entry.objectId = procedure->objectId;
+    entry.number = procedure->overload;
+    entry.location = procedure->location;
+    return entry;
+}
+
+// Request 30 of a driver that takes the procedure's entry and answers in the request's column list: a procedure
+// the driver has no id for is looked for by its name, its arguments then named as the server calls them.
+int ArgumentsOfEntry(tagDBRequest* request, const tagDBProcedure* procedure, ItemList** params)
+{
+    tagDBProcInfo entry = EntryOf(procedure);
+    const intptr_t data = request->data;
+    void* columns = request->columnList;
+    const auto byName = request->byNameFlag;
+    if (entry.objectId <= 0)
+        request->byNameFlag = 1;
+    request->data = reinterpret_cast<intptr_t>(&entry);
+    request->columnList = nullptr;
+    request->requestCode = req::ProcedureArguments;
+    const int result = shr_DbDescribeRequest(request);
+    auto* list = static_cast<ItemList*>(request->columnList);
+    request->columnList = columns;
+    request->data = data;
+    request->byNameFlag = byName;
+    request->describeFlag = 0;
+    if (!byName && procedure->objectId <= 0)
+        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
+            auto* column = static_cast<tagDBColumnInfo*>(item);
+            if (column->name && column->name[0] == L'@')
+                std::memmove(column->name, column->name + 1, std::wcslen(column->name) * sizeof(wchar_t));
+        }
+    if (result != 0)
+        return result;
+    *params = list;
+    Remember(request, list, Handed::ColumnList);
+    return 0;
+}
+
+} // namespace
+
 KZ_API int shr_DbProcedureParams(tagDBRequest* request, const tagDBProcedure* procedure, ItemList** params)
 {
     if (!request || !procedure || !params)
         return error::Failed;
     *params = nullptr;
+    if (AnswersProcedureEntries(request))
+        return ArgumentsOfEntry(request, procedure, params);
     std::wstring name = NameOfProcedure(procedure);
     wchar_t* statementText = request->statementText;
     request->statementText = name.data();
@@ -379,6 +430,17 @@ KZ_API int shr_DbProcedureText(tagDBRequest* request, const tagDBProcedure* proc
     if (!request || !procedure || !text)
         return error::Failed;
     *text = nullptr;
+    if (AnswersProcedureEntries(request)) {
+        tagDBProcInfo entry = EntryOf(procedure);
+        const intptr_t data = request->data;
+        request->data = reinterpret_cast<intptr_t>(&entry);
+        request->requestCode = req::ProcedureText;
+        const int result = shr_DbDescribeRequest(request);
+        request->data = data;
+        if (result == 0)
+            *text = reinterpret_cast<wchar_t*>(request->result);
+        return result;
+    }
     std::wstring name = NameOfProcedure(procedure);
     wchar_t* statementText = request->statementText;
     request->statementText = name.data();

@@ -39,6 +39,9 @@ struct LayerState {
 };
 
 LayerState* StateOf(tagDBRequest* request);
+// The server database's interface answers and takes the procedure requests (73, 30, 74) in its catalog entries
+// (tagDBProcInfo); the layer's callers have its procedure records.
+bool AnswersProcedureEntries(tagDBRequest* request);
 void Remember(tagDBRequest* request, const void* object, Handed kind);
 // Runs one request through the driver, or answers it in the layer.
 int Route(tagDBRequest* request);

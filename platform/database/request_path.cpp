@@ -3,13 +3,16 @@
 
 #include "platform/database/layer_state.h"
 
+#include "kz/database/catalog.h"
 #include "kz/database/profile_pages.h"
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
 #include "support/connect_string.h"
 #include "support/text.h"
 
+#include <cstring>
 #include <cwchar>
+#include <vector>
 
 namespace kz::db {
 namespace {
@@ -155,6 +158,63 @@ void DatabaseBlockAsTexts(tagDBRequest* request, const LayerState* state)
     request->result = reinterpret_cast<intptr_t>(texts);
 }
 
+// The procedure entries of request 73 as the layer's records: the name with its owner in front unless the owner is
+// the login's own or the common one, and ";n" for one of a group of several numbers; each a procedure.
+void ProcedureEntriesAsRecords(tagDBRequest* request)
+{
+    if (request->errorCode || !request->result || !AnswersProcedureEntries(request))
+        return;
+    auto* entries = reinterpret_cast<ItemList*>(request->result);
+    std::vector<tagDBProcInfo*> all;
+    for (void* item = shr_ListFirst(entries); item; item = shr_ListNext(entries))
+        all.push_back(static_cast<tagDBProcInfo*>(item));
+    ItemList* records = shr_ListCreate(request->heap, request->memoryGroup);
+    const std::wstring login = OrEmpty(request->userName);
+    std::vector<bool> inGroups;
+    for (const tagDBProcInfo* entry : all) {
+        bool grouped = false;
+        for (const tagDBProcInfo* other : all)
+            grouped =
+                grouped
+                || (std::wcscmp(other->name, entry->name) == 0
+                    && std::wstring(OrEmpty(entry->owner)) == OrEmpty(other->owner) && other->number != entry->number);
+        inGroups.push_back(grouped);
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        tagDBProcInfo* entry = all[i];
+        const std::wstring owner = OrEmpty(entry->owner);
+        const bool grouped = inGroups[i];
+        const bool wanted =
+            !request->argument || request->argument == proc_kind::Any || request->argument == proc_kind::Procedure;
+        if (wanted) {
+            auto* record = static_cast<tagDBProcedure*>(shr_MemAlloc(request->heap, sizeof(tagDBProcedure)));
+            std::memset(record, 0, sizeof *record);
+            std::wstring shown = owner.empty() || owner == login || owner == L"public" || owner == L"dbo"
+                                     ? std::wstring(entry->name)
+                                     : owner + L"." + entry->name;
+            if (grouped)
+                shown += L";" + std::to_wstring(entry->number);
+            CopyText(record->name, shown);
+            record->owner = entry->owner;
+            entry->owner = nullptr;
+            record->realName = shr_StrDup(request->heap, entry->name);
+            record->overload = entry->number;
+            record->kind = proc_kind::Procedure;
+            record->objectId = entry->objectId;
+            record->location = entry->location;
+            shr_ListAppend(records, record);
+        }
+        FreeText(request->heap, entry->owner);
+        shr_MemFree(request->heap, entry);
+    }
+    shr_ListDestroy(entries);
+    request->result = 0;
+    if (shr_ListCount(records) == 0)
+        shr_ListDestroy(records);
+    else
+        request->result = reinterpret_cast<intptr_t>(records);
+}
+
 void RememberResult(tagDBRequest* request)
 {
     if (!request->result || request->errorCode)
@@ -282,6 +342,11 @@ LayerState* StateOf(tagDBRequest* request)
     return static_cast<LayerState*>(request->layerState);
 }
 
+bool AnswersProcedureEntries(tagDBRequest* request)
+{
+    return EqualsNoCase(StateOf(request)->driverName, L"kzqvj170.dll");
+}
+
 void Remember(tagDBRequest* request, const void* object, Handed kind)
 {
     if (object)
@@ -355,6 +420,8 @@ int Route(tagDBRequest* request)
         state->driver(request);
     if (code == req::DatabaseList)
         DatabaseBlockAsTexts(request, state);
+    if (code == req::ProcedureList)
+        ProcedureEntriesAsRecords(request);
     RememberResult(request);
     if ((code == req::Connect || code == req::ConnectWithPrompt) && request->errorCode == 0 && Connected(request)) {
         const int32_t outcomeCode = request->outcomeCode;

@@ -2033,12 +2033,20 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
         found = found || std::wstring(static_cast<tagDBProcedure*>(item)->name) == L"catalog_sum";
     EXPECT_TRUE(found);
 
-    shr_DbSetText(m_request, &m_request->statementText, L"catalog_sum");
+    // The procedure's entry: its text finds its id, by which its arguments are described.
+    tagDBProcInfo sum{};
+    CopyText(sum.name, L"catalog_sum");
+    sum.owner = const_cast<wchar_t*>(L"public");
+    m_request->data = reinterpret_cast<intptr_t>(&sum);
     ASSERT_EQ(Run(req::ProcedureText), 0) << m_request->messageText;
     EXPECT_NE(std::wstring(reinterpret_cast<const wchar_t*>(m_request->result)).find(L"total := total + a"),
               std::wstring::npos);
+    EXPECT_GT(sum.objectId, 0);
+    EXPECT_EQ(sum.location, 1);
+    sum.number = 1;
     ASSERT_EQ(Run(req::ProcedureArguments), 0) << m_request->messageText;
-    auto* arguments = reinterpret_cast<ItemList*>(m_request->result);
+    auto* arguments = reinterpret_cast<ItemList*>(m_request->columnList);
+    m_request->columnList = nullptr;
     ASSERT_EQ(shr_ListCount(arguments), 2);
     const auto* first = static_cast<tagDBColumnInfo*>(shr_ListFirst(arguments));
     const auto* second = static_cast<tagDBColumnInfo*>(shr_ListNext(arguments));
@@ -2053,17 +2061,22 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
               0)
         << m_request->messageText;
     for (const auto& [routine, returned] : {std::pair{L"catalog_sum", 0}, std::pair{L"catalog_half", rt::Decimal}}) {
-        shr_DbSetText(m_request, &m_request->statementText, routine);
+        tagDBProcedure record{};
+        CopyText(record.name, routine);
+        record.realName = const_cast<wchar_t*>(routine);
+        record.owner = const_cast<wchar_t*>(L"public");
+        record.overload = 1;
         m_request->describeFlag = 1;
-        ASSERT_EQ(Run(req::ProcedureArguments), 0) << m_request->messageText;
-        m_request->describeFlag = 0;
-        auto* described = reinterpret_cast<ItemList*>(m_request->result);
+        ItemList* described = nullptr;
+        ASSERT_EQ(shr_DbProcedureParams(m_request, &record, &described), 0) << m_request->messageText;
         const auto* value = static_cast<tagDBColumnInfo*>(shr_ListFirst(described));
         ASSERT_NE(value, nullptr) << routine;
         EXPECT_EQ(value->columnNumber, 0) << routine;
         EXPECT_EQ(value->runtimeType, returned) << routine;
         EXPECT_EQ(shr_ListCount(described), returned ? 2 : 3) << routine;
+        shr_DbResultFree(m_request, &described);
     }
+    m_request->data = 0;
     Exec(L"drop function catalog_half");
 
     shr_DbSetText(m_request, &m_request->statementText, L"catalog_view");
@@ -2150,32 +2163,66 @@ TEST_F(Driver, ProceduresAreListedDescribedAndReadTheSameFromTheCatalogAndThroug
         m_request->argument = proc_kind::Any;
         EXPECT_EQ(Run(req::ProcedureList), 0) << m_request->messageText;
         auto* list = reinterpret_cast<ItemList*>(m_request->result);
+        const tagDBProcedure* first = nullptr;
         for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
             const auto* procedure = static_cast<const tagDBProcedure*>(item);
             const std::wstring name = procedure->name;
             if (name.rfind(L"catalog_pair", 0) == 0 || name == L"kzcompat.sp_kz170proclist")
-                seen.push_back(Format(L"%s %s %d", procedure->name, procedure->realName, procedure->overload));
+                seen.push_back(Format(L"%s %s %d %d", procedure->name, procedure->realName, procedure->overload,
+                                      procedure->location));
+            if (name == L"catalog_pair;1")
+                first = procedure;
         }
-        shr_DbSetText(m_request, &m_request->statementText, L"public.catalog_pair");
-        EXPECT_EQ(Run(req::ProcedureArguments), 0) << m_request->messageText;
-        auto* arguments = reinterpret_cast<ItemList*>(m_request->result);
+        if (!first) {
+            ADD_FAILURE() << "no first overload";
+            return seen;
+        }
+        EXPECT_GT(first->objectId, 0);
+        ItemList* arguments = nullptr;
+        EXPECT_EQ(shr_DbProcedureParams(m_request, first, &arguments), 0) << m_request->messageText;
         for (void* item = shr_ListFirst(arguments); item; item = shr_ListNext(arguments)) {
             const auto* argument = static_cast<const tagDBColumnInfo*>(item);
             seen.push_back(
                 Format(L"%s %d %d %d", argument->name, argument->runtimeType, argument->length, argument->columnId));
         }
-        EXPECT_EQ(Run(req::ProcedureText), 0) << m_request->messageText;
-        const std::wstring text = reinterpret_cast<const wchar_t*>(m_request->result);
-        EXPECT_NE(text.find(note + L" */"), std::wstring::npos) << ToUtf8(text);
-        seen.push_back(std::to_wstring(text.size()));
+        shr_DbResultFree(m_request, &arguments);
+        wchar_t* text = nullptr;
+        EXPECT_EQ(shr_DbProcedureText(m_request, first, &text), 0) << m_request->messageText;
+        const std::wstring whole = OrEmpty(text);
+        EXPECT_NE(whole.find(note + L" */"), std::wstring::npos) << ToUtf8(whole);
+        seen.push_back(std::to_wstring(whole.size()));
         return seen;
     };
     const auto fromCatalog = answers(0, 1);
     ASSERT_EQ(fromCatalog.size(), 5u);
-    EXPECT_EQ(fromCatalog[0], L"catalog_pair;1 catalog_pair 1");
-    EXPECT_EQ(fromCatalog[1], L"catalog_pair;2 catalog_pair 2");
-    EXPECT_EQ(fromCatalog[2], L"kzcompat.sp_kz170proclist sp_kz170proclist 1");
+    EXPECT_EQ(fromCatalog[0], L"catalog_pair;1 catalog_pair 1 1");
+    EXPECT_EQ(fromCatalog[1], L"catalog_pair;2 catalog_pair 2 1");
+    EXPECT_EQ(fromCatalog[2], L"kzcompat.sp_kz170proclist sp_kz170proclist 1 2");
     EXPECT_EQ(fromCatalog[3], Format(L"a %d 4 1", rt::Long));
+    // The driver's own answer: its catalog entries, each with its id, number in its group, owner and location.
+    const auto driver =
+        reinterpret_cast<DriverEntry>(GetProcAddress(GetModuleHandleW(L"kzqvj170.dll"), kDriverEntryName));
+    ASSERT_NE(driver, nullptr);
+    m_request->connection->catalogProcMask = 0;
+    m_request->requestCode = req::ProcedureList;
+    m_request->result = 0;
+    driver(m_request);
+    ASSERT_EQ(m_request->errorCode, 0) << m_request->messageText;
+    auto* entries = reinterpret_cast<ItemList*>(m_request->result);
+    std::vector<std::wstring> own;
+    for (void* item = shr_ListFirst(entries); item; item = shr_ListNext(entries)) {
+        auto* entry = static_cast<tagDBProcInfo*>(item);
+        const std::wstring name = entry->name;
+        if (name == L"catalog_pair" || name == L"sp_kz170proclist")
+            own.push_back(Format(L"%s %s %d %d %d %d", entry->name, entry->owner, entry->number, entry->location,
+                                 entry->isSystem, entry->objectId > 0));
+        shr_MemFree(m_heap.get(), entry->owner);
+        shr_MemFree(m_heap.get(), entry);
+    }
+    shr_ListDestroy(entries);
+    m_request->result = 0;
+    EXPECT_EQ(own, (std::vector<std::wstring>{L"catalog_pair public 1 1 0 1", L"catalog_pair public 2 1 0 1",
+                                              L"sp_kz170proclist kzcompat 1 2 0 1"}));
     const int32_t all = catalog_proc::ProcedureList | catalog_proc::ProcedureDescribe | catalog_proc::Text;
     EXPECT_EQ(answers(all, 1), fromCatalog);
     // Without the system procedures, those of the database alone.

@@ -104,6 +104,10 @@ struct tagDBProcedure {
     int32_t overload;      // 1 when there is only one
     int32_t kind;          // proc_kind
     tagDBProcedure* alias; // the record this one stands for, or null
+    // Where the driver's catalog entry of the procedure said: its object id (0 when not known) and its location
+    // (1 the database in use, 2 and 3 the system databases; 0 when not known).
+    int32_t objectId;
+    int32_t location;
 };
 namespace proc_kind {
 constexpr int Procedure = 1;
