@@ -166,7 +166,9 @@ bool BindParameters(Command* command, std::vector<BoundParameter>& values)
             return false;
         }
         BoundParameter& value = values[i];
-        const void* data = parameter->value.data();
+        // An empty value has no bytes, and still is a value: an empty text, not a missing one.
+        static const wchar_t kEmpty[1] = {};
+        const void* data = parameter->value.empty() ? static_cast<const void*>(kEmpty) : parameter->value.data();
         int32_t length = static_cast<int32_t>(parameter->value.size());
         bool null = parameter->null;
         if (parameter->deferred) {

@@ -295,7 +295,7 @@ TEST_F(ClientLibrary, ParametersAreBoundByName)
     Command* command = nullptr;
     ASSERT_EQ(m_cl.ct_cmd_alloc(m_connection, &command), rc::Succeed);
     m_command = command;
-    const wchar_t* text = L"select @Parm2 || '/' || @Parm1, @Parm1 is null";
+    const wchar_t* text = L"select @Parm2 || '/' || @Parm1, @Parm1 is null, '[' || @Parm3 || ']'";
     ASSERT_EQ(m_cl.ct_command(command, command_type::Language, text, kNullTerminated, kUnused), rc::Succeed);
     DataFormat format{};
     CopyMemory(format.name, L"@Parm1", 14);
@@ -306,12 +306,15 @@ TEST_F(ClientLibrary, ParametersAreBoundByName)
     format.type = type::UniChar;
     const wchar_t name[] = L"O'Brien";
     ASSERT_EQ(m_cl.ct_param(command, &format, const_cast<wchar_t*>(name), kNullTerminated, 0), rc::Succeed);
+    // An empty text is a value like any other.
+    CopyMemory(format.name, L"@Parm3", 14);
+    ASSERT_EQ(m_cl.ct_param(command, &format, const_cast<wchar_t*>(L""), kNullTerminated, 0), rc::Succeed);
     ASSERT_EQ(m_cl.ct_send(command), rc::Succeed);
     int32_t type = 0;
     ASSERT_EQ(m_cl.ct_results(command, &type), rc::Succeed);
     ASSERT_EQ(type, result_type::Rows) << Messages();
     const auto rows = ReadRows(command);
-    EXPECT_EQ(rows, (std::vector<std::vector<std::wstring>>{{L"O'Brien/7", L"0"}}));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::wstring>>{{L"O'Brien/7", L"0", L"[]"}}));
     while (m_cl.ct_results(command, &type) == rc::Succeed) {}
 }
 
