@@ -361,7 +361,6 @@ static void IndexesByStatistics(tagDBRequest* request, tagDBTableInfo* table)
         ProcedureArgument name, owner;
         name.text = table->name;
         owner.text = OrEmpty(table->owner);
-        owner.null = owner.text.empty(); // a table without an owner is the one its name finds
         name.width = owner.width = 180;
         CallProcedure(request, L"sp_statistics", {name, owner}, rows);
     }
