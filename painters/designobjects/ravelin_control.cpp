@@ -263,10 +263,17 @@ HRESULT CDS_Ravelin::DestroyControl()
     return CDS_DragObject::DestroyControl();
 }
 
-// Another DataObject is another object, which only a new window takes.
+// Another DataObject is another object, which only a new window takes; the same name in another case is the same
+// object, and the control keeps its window and what it shows.
 HRESULT CDS_Ravelin::ApplyStyle(const ControlSettings& previous)
 {
     const HWND before = m_pRecord->window;
+    if (previous.block.Settings() && m_pRecord->block.Settings()) {
+        RavelinBlock& block = m_pRecord->Block<RavelinBlock>();
+        const RavelinBlock& kept = previous.Block<RavelinBlock>();
+        if (!(block == kept) && EqualsNoCase(block.dataObject.c_str(), kept.dataObject.c_str()))
+            block.dataObject = kept.dataObject;
+    }
     if (previous.block == m_pRecord->block) {
         KZ_RETURN_IF_FAILED(CDS_DragObject::ApplyStyle(previous));
     } else {

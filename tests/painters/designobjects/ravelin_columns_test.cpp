@@ -222,6 +222,14 @@ TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
     EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
     EXPECT_EQ(painter.Property(L"X"), L"120");
     SaveScreenshot(L"ravelin-placed-control-column");
+
+    // The same object named in another case is no new object: the control keeps its window.
+    const HWND shown = painter.Sheet().OfClass(kRavelinControlClass);
+    ClickAt(Control(shown).ToScreen({4, 4}));
+    painter.SetProperty(L"DataObject", L"D_STAFF");
+    EXPECT_BECOMES(painter.Property(L"DataObject"), L"D_STAFF");
+    ide.Settle();
+    EXPECT_EQ(static_cast<HWND>(painter.Sheet().OfClass(kRavelinControlClass)), shown);
 }
 
 // At design time the control scrolls sideways as it does running, the rows of its object scroll up and down, and its
