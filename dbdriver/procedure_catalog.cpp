@@ -82,6 +82,9 @@ struct ProcedureEntry {
     int32_t objectId = 0;
     uint32_t number = 1;
     int location = 1;
+    // The upper-cased text, when it was read to find output arguments, and where "CREATE PROC" stands in it.
+    std::wstring upperText;
+    size_t createAt = std::wstring::npos;
 };
 
 // Switches back to the database of the request after a system database was used.
@@ -168,17 +171,17 @@ void ProcedureList(tagDBRequest* request)
     request->result = reinterpret_cast<intptr_t>(list);
 }
 
-void ProcedureText(tagDBRequest* request)
+namespace {
+
+// The text of the procedure entry, its id looked up first when it has none; false after a failure (reported).
+bool TextOfEntry(tagDBRequest* request, tagDBProcInfo* entry, std::wstring& text)
 {
-    auto* entry = reinterpret_cast<tagDBProcInfo*>(request->data);
-    if (!entry || !EnsureCatalog(request))
-        return;
     const wchar_t* owner = entry->owner && *entry->owner ? entry->owner : nullptr;
     bool switched = false;
     if (entry->objectId <= 0) {
         entry->objectId = ObjectId(request, entry->name, owner);
         if (request->errorCode)
-            return;
+            return false;
         if (entry->objectId) {
             if (!entry->location)
                 entry->location = 1;
@@ -195,7 +198,6 @@ void ProcedureText(tagDBRequest* request)
             }
         }
     }
-    std::wstring text;
     if (entry->objectId > 0 && !request->errorCode) {
         const unsigned long id = static_cast<unsigned long>(entry->objectId);
         const unsigned long number = static_cast<unsigned long>(entry->number);
@@ -215,7 +217,60 @@ void ProcedureText(tagDBRequest* request)
     }
     if (switched)
         UseRequestDatabase(request);
-    if (!request->errorCode)
+    return !request->errorCode;
+}
+
+// Whether the declaration after an argument's name (in the upper-cased text) holds the output keyword before the
+// next argument or the body.
+bool DeclaredOutput(const std::wstring& text, size_t at)
+{
+    int depth = 0;
+    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+    while (at < text.size()) {
+        const wchar_t c = text[at];
+        if (blank(c) || c == L'=') {
+            ++at;
+        } else if (c == L'(' || c == L')') {
+            depth += c == L'(' ? 1 : -1;
+            ++at;
+        } else if (c == L',') {
+            if (depth <= 0)
+                return false;
+            ++at;
+        } else if (text.compare(at, 2, L"AS") == 0 && at + 2 < text.size() && blank(text[at + 2])) {
+            return false;
+        } else if (text.compare(at, 2, L"/*") == 0) {
+            const size_t close = text.find(L"*/", at + 2);
+            at = close == std::wstring::npos ? text.size() : close + 2;
+        } else if (c == L'\'' || c == L'"') {
+            // A quoted text is one word; a doubled quote stays inside it.
+            size_t end = at + 1;
+            while (end < text.size() && !(text[end] == c && (end + 1 >= text.size() || text[end + 1] != c)))
+                end += text[end] == c ? 2 : 1;
+            at = end + 1;
+        } else {
+            size_t end = at;
+            while (end < text.size() && !blank(text[end]) && text[end] != L'(' && text[end] != L')' && text[end] != L','
+                   && text[end] != L'=')
+                ++end;
+            const std::wstring word = text.substr(at, end - at);
+            if (word == L"OUT" || word == L"OUTPUT")
+                return true;
+            at = end;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void ProcedureText(tagDBRequest* request)
+{
+    auto* entry = reinterpret_cast<tagDBProcInfo*>(request->data);
+    if (!entry || !EnsureCatalog(request))
+        return;
+    std::wstring text;
+    if (TextOfEntry(request, entry, text))
         request->result = reinterpret_cast<intptr_t>(shr_StrDup(request->heap, text.c_str()));
 }
 
@@ -256,6 +311,12 @@ bool DescribeArguments(tagDBRequest* request, const ProcedureEntry& entry, ItemL
         const int serverType = Number(row[1]);
         const int length = Number(row[2]);
         column->runtimeType = column->boundType = ArgumentRuntimeType(serverType, name, length);
+        // The procedure's text, when it was read, says which arguments are output ones after their names.
+        bool scannedOutput = false;
+        if (entry.createAt != std::wstring::npos) {
+            const size_t at = entry.upperText.find(ToUpper(name), entry.createAt);
+            scannedOutput = at != std::wstring::npos && DeclaredOutput(entry.upperText, at + name.size());
+        }
         if (!request->byNameFlag && !name.empty() && name[0] == L'@')
             name.erase(0, 1);
         column->name = shr_StrDup(request->heap, name.c_str());
@@ -270,6 +331,8 @@ bool DescribeArguments(tagDBRequest* request, const ProcedureEntry& entry, ItemL
                 column->isOutput = argument[1] == L"o" || argument[1] == L"b";
                 column->nativeTypeName = shr_StrDup(request->heap, argument[2].c_str());
             }
+        if (scannedOutput)
+            column->isOutput = 1;
         const DataTypeRow* typed = nullptr;
         for (const auto& entryRow : kDataTypeTable)
             if (entryRow.nativeType == serverType) {
@@ -339,6 +402,18 @@ void ProcedureArgumentList(tagDBRequest* request)
             procedure->number = 1;
     }
     ProcedureEntry entry;
+    if (request->scanOutputParams) {
+        std::wstring text;
+        if (TextOfEntry(request, procedure, text)) {
+            procedure->textRead = 1;
+            procedure->textState = 5;
+            entry.upperText = ToUpper(text);
+            entry.createAt = entry.upperText.find(L"CREATE PROC");
+        } else {
+            request->errorCode = 0;
+            request->messageText[0] = 0;
+        }
+    }
     entry.name.name = procedure->name;
     entry.name.owner = OrEmpty(procedure->owner);
     entry.objectId = procedure->objectId;

@@ -2231,7 +2231,35 @@ TEST_F(Driver, ProceduresAreListedDescribedAndReadTheSameFromTheCatalogAndThroug
         EXPECT_EQ(own.size(), 4u) << mask;
         EXPECT_EQ(std::count(own.begin(), own.end(), fromCatalog[2]), 0) << mask;
     }
+    // Asked to scan the text, the arguments that the text declares output after their names are output ones; a
+    // quoted default holding the letters is one word.
+    ASSERT_EQ(Exec(L"create or replace function catalog_scan(a int, b int, c text) returns int language sql as $$ "
+                   L"select 1 /* create proc catalog_scan @a int = 0, @b int output, @c varchar(5) = 'OUT' as */ $$"),
+              0)
+        << m_request->messageText;
     m_request->connection->catalogProcMask = 0;
+    tagDBProcInfo scanned{};
+    CopyText(scanned.name, L"catalog_scan");
+    scanned.owner = const_cast<wchar_t*>(L"public");
+    m_request->data = reinterpret_cast<intptr_t>(&scanned);
+    m_request->byNameFlag = 1;
+    m_request->scanOutputParams = 1;
+    ASSERT_EQ(Run(req::ProcedureArguments), 0) << m_request->messageText;
+    m_request->scanOutputParams = 0;
+    m_request->byNameFlag = 0;
+    EXPECT_EQ(scanned.textRead, 1);
+    EXPECT_EQ(scanned.textState, 5);
+    EXPECT_EQ(scanned.number, 1);
+    std::vector<std::wstring> outputs;
+    auto* columns = static_cast<ItemList*>(m_request->columnList);
+    for (void* item = shr_ListFirst(columns); item; item = shr_ListNext(columns)) {
+        const auto* column = static_cast<const tagDBColumnInfo*>(item);
+        outputs.push_back(Format(L"%s %d", column->name, column->isOutput));
+    }
+    m_request->columnList = nullptr;
+    m_request->data = 0;
+    EXPECT_EQ(outputs, (std::vector<std::wstring>{L"@a 0", L"@b 1", L"@c 0"}));
+    Exec(L"drop function catalog_scan");
     m_request->connection->systemProcs = 1;
     Exec(L"drop function catalog_pair(int)");
     Exec(L"drop function catalog_pair(text, int)");
