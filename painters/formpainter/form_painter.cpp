@@ -1287,6 +1287,13 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
         RestoreUpdateSettings(control, *kept);
     record->hasContent = true;
     MarkModified(control);
+    // Beside a grid that fills the sheet, a freeform control holds the data that the grid shows and shows nothing of
+    // its own: it stands one pixel square.
+    if (nested && (record->kind & kind::Freeform) && HasPlainGrid()) {
+        const UndoSuspension unrecorded(*undo);
+        control.SetIntProperty(name::Width, vm_PixelsToUnits(1, UnitConversion::XToUnits));
+        control.SetIntProperty(name::Height, vm_PixelsToUnits(1, UnitConversion::YToUnits));
+    }
     if (nested)
         return true;
     if (record->kind & kind::Freeform)

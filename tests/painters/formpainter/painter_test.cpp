@@ -2328,6 +2328,13 @@ TEST_F(FormPainterTest, AUsersStyleWithAGridBesideAFreeformControlGeneratesBothF
     const Control card = isGrid(controls[0]) ? controls[1] : controls[0];
     ASSERT_TRUE(isGrid(grid));
     EXPECT_EQ(Describe(card, L"ravelin.objects"), L"") << "the card's fields are placed by hand";
+    // Beside the grid, which fills the sheet, the freeform control stands one pixel square.
+    {
+        RECT box{};
+        GetWindowRect(card, &box);
+        EXPECT_LE(box.right - box.left, 3);
+        EXPECT_LE(box.bottom - box.top, 3);
+    }
     EXPECT_NE(Describe(card, L"ravelin.table.select").find(L"employee.first_name"), std::wstring::npos);
 
     // A field placed on the card stays when the grid's statement changes; both read the new column.
