@@ -473,17 +473,12 @@ void DeleteAttributes(tagDBRequest* request)
     auto* table = static_cast<tagDBTableInfo*>(shr_ListFirst(list));
     if (!table || !EnsureCatalog(request))
         return;
-    // The rows are the table's by name and owner, so that they go also when the table is gone already; a record
-    // without an owner names its table by id.
-    std::wstring tables, columns;
-    if (table->owner && *table->owner) {
-        tables = L"  where kzt_tnam = (" + Text(table->name) + L")  AND kzt_ownr = (" + Text(table->owner) + L") ";
-        columns = L"  where kzc_tnam = (" + Text(table->name) + L")  AND kzc_ownr = (" + Text(table->owner) + L") ";
-    } else {
-        const std::wstring id = table->objectId ? Number(table->objectId) : ObjectIdOf(request, table);
-        tables = L" where kzt_tid = " + id;
-        columns = L" where kzc_tid = " + id;
-    }
+    // The rows are the table's by name and owner, compared as plain texts, so that they go also when the table is
+    // gone already.
+    const std::wstring tables =
+        L"  where kzt_tnam = (" + Text(table->name) + L")  AND kzt_ownr = (" + Text(table->owner) + L") ";
+    const std::wstring columns =
+        L"  where kzc_tnam = (" + Text(table->name) + L")  AND kzc_ownr = (" + Text(table->owner) + L") ";
     const bool first = Run(request, L"delete from " + Table(request, L"kzcattbl") + tables);
     const int32_t code = request->errorCode;
     const std::wstring message = request->messageText;
