@@ -138,7 +138,6 @@ bool ReadTablePrivileges(HWND dialog, DialogState* state, const std::wstring& na
         for (ColumnPrivilege& column : state->columns) {
             column.userSelect = column.groupSelect = column.publicSelect = column.currentSelect = kGranted;
             column.userUpdate = column.groupUpdate = column.publicUpdate = column.currentUpdate = kGranted;
-            column.loadedSelect = column.loadedUpdate = kGranted;
         }
         return true;
     }
