@@ -385,6 +385,10 @@ void DescribeResult(tagDBRequest* request, const ProcedureEntry& entry, ItemList
 
 void ProcedureArgumentList(tagDBRequest* request)
 {
+    // The statement state goes first: the arguments are the request's columns now.
+    const int32_t code = request->requestCode;
+    shr_DbStatementReset(request);
+    request->requestCode = code;
     auto* procedure = reinterpret_cast<tagDBProcInfo*>(request->data);
     if (!procedure || !EnsureCatalog(request))
         return;
@@ -438,11 +442,14 @@ void ProcedureArgumentList(tagDBRequest* request)
         if (!found() && !answered && !EqualsNoCase(database, L"master")) {
             ExecuteNonSelect(request, L"use master ");
             if (!request->errorCode)
-                DescribeArguments(request, entry, list);
+                answered = DescribeArguments(request, entry, list);
         }
         UseRequestDatabase(request);
     }
     request->columnList = list;
+    // The catalog answered with no argument at all: no more rows.
+    if (!list && answered && !request->errorCode)
+        request->errorCode = error::NoMoreRows;
 }
 
 void ViewText(tagDBRequest* request)

@@ -2144,6 +2144,36 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
 
 // Procedures read the same from the catalog and through the product's procedures: the overloads of a name are one
 // group, numbered in it; the system procedures come with them while they are asked for; a long text comes back whole.
+// A procedure without arguments is described as no more rows, with no columns, on both of the catalog's paths.
+TEST_F(Driver, AProcedureWithoutArgumentsDescribesAsNoMoreRows)
+{
+    Connect();
+    Exec(L"drop function if exists catalog_bare()");
+    ASSERT_EQ(Exec(L"create function catalog_bare() returns int language sql as $$ select 7 $$"), 0)
+        << m_request->messageText;
+    const auto driver =
+        reinterpret_cast<DriverEntry>(GetProcAddress(GetModuleHandleW(L"kzqvj170.dll"), kDriverEntryName));
+    ASSERT_NE(driver, nullptr);
+    tagDBProcInfo bare{};
+    CopyText(bare.name, L"catalog_bare");
+    bare.owner = const_cast<wchar_t*>(L"public");
+    m_request->byNameFlag = 1;
+    for (const int32_t mask : {0, int32_t(catalog_proc::ProcedureDescribe)}) {
+        m_request->connection->catalogProcMask = mask;
+        m_request->data = reinterpret_cast<intptr_t>(&bare);
+        m_request->requestCode = req::ProcedureArguments;
+        driver(m_request);
+        EXPECT_EQ(m_request->errorCode, error::NoMoreRows) << mask << ": " << ToUtf8(m_request->messageText);
+        EXPECT_EQ(m_request->columnList, nullptr) << mask;
+        EXPECT_GT(bare.objectId, 0);
+        EXPECT_EQ(bare.number, 1);
+    }
+    m_request->byNameFlag = 0;
+    m_request->data = 0;
+    m_request->connection->catalogProcMask = 0;
+    Exec(L"drop function catalog_bare()");
+}
+
 TEST_F(Driver, ProceduresAreListedDescribedAndReadTheSameFromTheCatalogAndThroughTheProcedures)
 {
     Connect();
