@@ -331,8 +331,6 @@ void ApplyTable(HWND dialog, DialogState* state)
     }
     if (request->errorCode)
         ShowAdminError(dialog, request);
-    // What the server now holds is what a later change compares with.
-    state->granteeName.clear();
 }
 
 void InitTableSecurity(HWND dialog, tagDBRequest* request)
