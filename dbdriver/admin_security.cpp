@@ -144,25 +144,32 @@ bool ReadTablePrivileges(HWND dialog, DialogState* state, const std::wstring& na
     TableSource source;
     for (ColumnPrivilege& column : state->columns)
         column = ColumnPrivilege{column.column};
-    const std::wstring object = QuoteOwnerName(OrEmpty(table->owner), table->name);
-    const bool read =
-        ListQuery(request, L"exec sp_helprotect " + QuoteText(object), 6, [&](const std::vector<std::wstring>& row) {
+    // The server's system procedure, called with the table as input character data of at most 61 bytes.
+    ProcedureArgument object;
+    object.text = QuoteOwnerName(OrEmpty(table->owner), table->name);
+    object.width = 61;
+    Rows rows(6);
+    request->errorCode = 0;
+    request->messageText[0] = 0;
+    const bool read = EnsureCatalog(request) && CallProcedure(request, L"sp_helprotect", {object}, rows);
+    if (read)
+        for (const std::vector<std::wstring>& row : rows.values) {
             const std::wstring& grantee = row[1];
             const std::wstring& type = row[2];
             const std::wstring& action = row[3];
             const std::wstring& columnName = row[5];
             if (grantee != name && grantee != userName && grantee != group && !IsPublic(grantee))
-                return;
+                continue;
             const int slot = user && EqualsNoCase(grantee, userName) ? 0 : IsPublic(grantee) ? 2 : 1;
             const wchar_t mark = EqualsNoCase(type, L"Grant") ? kGranted : kRevoked;
             States& states = slot == 0 ? source.user : slot == 2 ? source.everyone : source.group;
             if (EqualsNoCase(action, L"Delete") || EqualsNoCase(action, L"Insert")) {
                 states[EqualsNoCase(action, L"Delete") ? Delete : Insert] = mark;
-                return;
+                continue;
             }
             const bool select = EqualsNoCase(action, L"Select");
             if (!select && !EqualsNoCase(action, L"Update"))
-                return;
+                continue;
             for (ColumnPrivilege& column : state->columns) {
                 if (!EqualsNoCase(columnName, L"All") && column.column != columnName)
                     continue;
@@ -174,7 +181,7 @@ bool ReadTablePrivileges(HWND dialog, DialogState* state, const std::wstring& na
                                                         : column.groupUpdate);
                 target = mark;
             }
-        });
+        }
     if (!read) {
         ShowAdminError(dialog, request);
         return false;
