@@ -118,11 +118,13 @@ struct Rows {
 };
 bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows, const TextParameters& parameters = {});
 
-// An argument of a catalog procedure: a text (width: the bytes the server's parameter takes) or a 32-bit integer.
+// An argument of a catalog procedure: a text (width: the bytes the server's parameter takes) or an integer of 32
+// bits, or of 16 when isSmall.
 struct ProcedureArgument {
     std::wstring text;
     bool null = false;
     bool isNumber = false;
+    bool isSmall = false;
     int32_t number = 0;
     int32_t width = 31;
 };

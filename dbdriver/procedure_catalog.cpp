@@ -283,6 +283,7 @@ bool DescribeArguments(tagDBRequest* request, const ProcedureEntry& entry, ItemL
     if (request->connection->catalogProcMask & catalog_proc::ProcedureDescribe) {
         ProcedureArgument id, number;
         id.isNumber = number.isNumber = true;
+        number.isSmall = true;
         id.number = entry.objectId;
         number.number = static_cast<int32_t>(entry.number & 0xffff);
         if (!CallProcedure(request, L"sp_kz170procdesc", {id, number}, rows))

@@ -469,12 +469,14 @@ cl::Command* SendProcedure(tagDBRequest* request, const std::wstring& name, cons
         format.status = cl::status::Input;
         format.count = 1;
         int32_t number = argument.number;
+        int16_t small = static_cast<int16_t>(argument.number);
         if (argument.isNumber) {
-            format.type = cl::type::Int;
-            format.maxLength = sizeof number;
-            bound =
-                C().ct_param(command, &format, argument.null ? nullptr : &number, sizeof number, argument.null ? -1 : 0)
-                == Succeed;
+            void* value = argument.isSmall ? static_cast<void*>(&small) : static_cast<void*>(&number);
+            const int32_t size = argument.isSmall ? sizeof small : sizeof number;
+            format.type = argument.isSmall ? cl::type::SmallInt : cl::type::Int;
+            format.maxLength = size;
+            bound = C().ct_param(command, &format, argument.null ? nullptr : value, size, argument.null ? -1 : 0)
+                    == Succeed;
         } else {
             format.type = cl::type::UniChar;
             format.format = cl::fmt::NullTerminate;
