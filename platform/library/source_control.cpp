@@ -700,13 +700,14 @@ public:
             return Fail(code, 309);
         // Bytes that are not UTF-8 were read as replacement characters: nothing of such a source is stored.
         if (FirstInvalidUtf8InFile(file))
-            return Fail(code, 313);
+            return NoteSourceTakenIn(file, false), Fail(code, 313);
         const std::wstring name = FileNameOf(file);
         {
             Library opened(library, LibMode::Write);
             if (!opened || opened.WriteSource(name, source) != LibStatus::Ok || opened.Commit() != LibStatus::Ok)
-                return Fail(code, 313);
+                return NoteSourceTakenIn(file, false), Fail(code, 313);
         }
+        NoteSourceTakenIn(file, true);
         // The source stays in the library when it does not compile; the import fails all the same.
         RuntimeContext* context = Context();
         if (!context || !CompilesOnThisThread(FindService<IKZ_Workspace>(context->services).Get()))

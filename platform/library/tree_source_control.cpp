@@ -306,6 +306,60 @@ bool IsConflictedFile(const std::wstring& path)
 
 } // namespace
 
+namespace {
+
+// Source files that their library could not take in (it was busy, a write failed, or their bytes are not UTF-8), by
+// what they held then. Times of files and objects are whole seconds: in the second that its object was stored, such
+// a file is the newer, and the library's older source is not written over it, until the file changes or is taken in.
+class UntakenSources {
+public:
+    void Keep(const std::wstring& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto content = ContentOf(path))
+            m_files[path] = *content;
+    }
+    void Forget(const std::wstring& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_files.erase(path);
+    }
+    bool Holds(const std::wstring& path) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_files.find(path);
+        return found != m_files.end() && ContentOf(path) == found->second;
+    }
+
+private:
+    static std::optional<size_t> ContentOf(const std::wstring& path)
+    {
+        std::string bytes;
+        if (FAILED(LoadFile(path, bytes)))
+            return std::nullopt;
+        return std::hash<std::string>()(bytes);
+    }
+
+    mutable std::mutex m_mutex;
+    std::map<std::wstring, size_t, LessNoCase> m_files;
+};
+
+UntakenSources& Untaken()
+{
+    static UntakenSources sources;
+    return sources;
+}
+
+} // namespace
+
+void NoteSourceTakenIn(const std::wstring& path, bool taken)
+{
+    if (taken)
+        Untaken().Forget(path);
+    else
+        Untaken().Keep(path);
+}
+
 bool MirrorSavedObjects(IKZ_ServiceTable* services)
 {
     const auto exportFile = SourceControlExport<long(const wchar_t*, const wchar_t*, uint8_t)>("ExportObjectFile");
@@ -328,14 +382,16 @@ bool MirrorSavedObjects(IKZ_ServiceTable* services)
         for (const auto& entry : opened.Entries())
             if (KindOfEntry(entry.name)) {
                 // A file in conflict holds both sides until it is resolved: it is not written over. Times are whole
-                // seconds, so a file written in the second its object was stored may be the newer; one whose bytes
-                // its library refused (not UTF-8) is, and stays as it was written.
+                // seconds, so a file written in the second its object was stored may be the newer; one that its
+                // library could not take in is, and so is one whose bytes no library writes (not UTF-8), even one
+                // that an earlier run of the IDE found so.
                 const std::wstring path = JoinPath(folder, entry.name);
                 const auto found = written.find(entry.name);
                 if (found == written.end()
                     || (found->second <= entry.time && !IsConflictedFile(path)
-                        && !(found->second == entry.time && FirstInvalidUtf8InFile(path)))) {
+                        && !(found->second == entry.time && (Untaken().Holds(path) || FirstInvalidUtf8InFile(path))))) {
                     exportFile(library.c_str(), entry.name.c_str(), 0);
+                    Untaken().Forget(path);
                     wrote = true;
                 }
             }
@@ -402,10 +458,14 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
     }
     // Closed before the compile step, which writes the library itself.
     std::optional<Library> opened(std::in_place, library, LibMode::Write);
-    if (!*opened)
+    if (!*opened) {
+        for (const auto& name : listed)
+            Untaken().Keep(JoinPath(folder, name));
         return fail(library);
+    }
     bool whole = true;
     bool changed = false;
+    std::vector<std::wstring> takenIn;
     for (const auto& name : listed) {
         const std::wstring path = JoinPath(folder, name);
         std::wstring source, stored;
@@ -420,16 +480,21 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
             continue;
         // Bytes that are not UTF-8 were read as replacement characters: such a source is not taken in at all.
         if (const auto offset = FirstInvalidUtf8InFile(path)) {
+            Untaken().Keep(path);
             whole = tell(true, name, false, SourceNotUtf8Line(name, *offset));
             continue;
         }
-        if (opened->ReadSource(name, stored) == LibStatus::Ok && stored == source)
+        if (opened->ReadSource(name, stored) == LibStatus::Ok && stored == source) {
+            Untaken().Forget(path);
             continue;
+        }
         if (tell(true, name, opened->WriteSource(name, source) == LibStatus::Ok)) {
             changed = true;
+            takenIn.push_back(path);
             if (written)
                 written->push_back(name);
         } else {
+            Untaken().Keep(path);
             whole = false;
         }
     }
@@ -444,10 +509,14 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
                     whole = false;
             }
     if (changed && opened->Commit() != LibStatus::Ok) {
+        for (const std::wstring& path : takenIn)
+            Untaken().Keep(path);
         for (const Line& line : lines)
             say({line.import, line.name, false, line.why});
         return fail(library);
     }
+    for (const std::wstring& path : takenIn)
+        Untaken().Forget(path);
     opened.reset();
     if (!compile)
         return whole;

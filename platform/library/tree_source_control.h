@@ -75,6 +75,10 @@ HIMAGELIST MakeMarkImages();
 // libraries. Nothing happens while the workspace is not under source control. True when a file was written.
 bool MirrorSavedObjects(IKZ_ServiceTable* services);
 
+// Whether a source file was taken into its library. One that was not, until it changes or is taken in, is not
+// written over by MirrorSavedObjects with the library's older source in the second that its object was stored.
+void NoteSourceTakenIn(const std::wstring& path, bool taken);
+
 // Compiles the objects of a library, given those just imported into it; answers those that did not compile.
 using CompileStep = std::function<std::vector<std::wstring>(const std::vector<std::wstring>& imported)>;
 

@@ -270,6 +270,11 @@ TEST_F(GitWorkflow, APullWhoseLibraryCannotBeWrittenSaysSoAndARefreshMendsIt)
     EXPECT_FALSE(OutputHas(L"Git pull success."));
     SaveScreenshot(L"GitWorkflow.PullNotImported");
     EXPECT_NE(Stored(L"w_main.srw"), changed);
+    // The pulled file stays as it came, even when its object was stored in the same second.
+    DateLikeItsObjectAndRefresh(L"w_main.srw");
+    Sleep(kSccStatusSettleMs);
+    ide.Settle();
+    EXPECT_EQ(File(L"w_main.srw"), "\xEF\xBB\xBF" + ToUtf8(changed));
 
     RequestOn(WorkspaceItem(), kz::scc::kCommandRefresh);
     WaitFor(L"the refreshed library", [&] { return Stored(L"w_main.srw") == changed; });
