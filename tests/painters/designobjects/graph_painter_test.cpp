@@ -170,5 +170,26 @@ TEST_F(GraphPainter, AGraphShowsItsNewColoursAtOnce)
     EXPECT_BECOMES(painter.Property(L"RoundToUnit"), L"rndNumber!");
 }
 
+// A pie graph has no axes, whose group the properties view hides, and offers labels of its own, which the graph
+// places itself; another type brings the axes back.
+TEST_F(GraphPainter, APieGraphHidesTheAxesAndOffersItsLabels)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolGraph, {40, 40});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    EXPECT_EQ(painter.Property(L"Axis"), L""); // the group's heading
+    Choose(painter, L"GraphType", L"P");
+    EXPECT_BECOMES(painter.Property(L"GraphType"), L"PieGraph!");
+    EXPECT_BECOMES(painter.Property(L"Axis"), L"(no such row)");
+    Choose(painter, L"Text Object", L"P");
+    EXPECT_BECOMES(painter.Property(L"Text Object"), L"Pie Graph Labels");
+    EXPECT_EQ(painter.Property(L"Alignment"), L"Auto");
+    Choose(painter, L"GraphType", L"C");
+    EXPECT_BECOMES(painter.Property(L"GraphType"), L"ColGraph!");
+    EXPECT_BECOMES(painter.Property(L"Axis"), L"");
+    // Pie labels are no text of a column graph: the title is shown again.
+    EXPECT_EQ(painter.Property(L"Text Object"), L"Title");
+}
+
 } // namespace
 } // namespace kz::test
