@@ -730,7 +730,7 @@ void CurrentUser(tagDBRequest* request)
         request, L"select USER_NAME()", 1,
         [](void* context, const std::wstring* values, const bool* nulls) {
             auto* into = static_cast<Found*>(context);
-            *into->name = nulls[0] ? std::wstring() : values[0].substr(0, 30);
+            *into->name = nulls[0] ? std::wstring() : values[0].substr(0, 31);
             *into->found = true;
         },
         &target);

@@ -2365,6 +2365,18 @@ TEST_F(Driver, AProxyConnectionActsAsTheProxyUserAndIsNeverHandedOn)
     EXPECT_EQ(currentUser(), L"kz");
     ASSERT_EQ(Run(req::Disconnect), 0);
 
+    // The current user's name is kept to its first 31 characters.
+    const std::wstring longName = L"kzqvj_proxy_whose_name_runs_past_thirty_one";
+    Connect();
+    Exec(L"drop role if exists " + longName);
+    ASSERT_EQ(Exec(L"create role " + longName + L" nologin"), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::Disconnect), 0);
+    shr_DbSetText(m_request, &m_request->dbParmText, (L"ProxyUserName='" + longName + L"'").c_str());
+    Connect();
+    ASSERT_EQ(Run(req::CurrentUser), 0) << m_request->messageText;
+    EXPECT_EQ(std::wstring(m_request->userName), longName.substr(0, 31));
+    ASSERT_EQ(Run(req::Disconnect), 0);
+
     // A proxy user that cannot be taken fails the connect, with the server's reason.
     shr_DbSetText(m_request, &m_request->dbParmText, L"ProxyUserName='kzqvj_no_such_user'");
     EXPECT_NE(Run(req::Connect), 0);
