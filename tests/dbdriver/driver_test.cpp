@@ -603,6 +603,66 @@ TEST_F(Driver, PendingRowsLetOnlyFetchAndCancelThrough)
     EXPECT_EQ(Run(req::Commit), 0) << m_request->messageText;
 }
 
+// The entry's own rules, before and after any operation: the pending state lets through only what it allows, the
+// previous outcome stays readable where the request says so, and the error code becomes the runtime's SQL code.
+TEST_F(Driver, TheEntryGuardsThePendingStateAndGivesTheSqlCode)
+{
+    HMODULE driver = LoadLibraryW(L"kzqvj170.dll");
+    ASSERT_NE(driver, nullptr);
+    const auto route = reinterpret_cast<int(WINAPI*)(tagDBRequest*)>(GetProcAddress(driver, "KZ_DB_Rout"));
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route(nullptr), 0);
+    const auto call = [&](int code, int32_t state, int32_t errorBefore) {
+        m_request->requestCode = code;
+        m_request->pendingState = state;
+        m_request->errorCode = errorBefore;
+        m_request->result = 7;
+        m_request->outcomeCode = 100;
+        CopyText(m_request->messageText, L"before");
+        EXPECT_EQ(route(m_request), 0);
+    };
+    struct Case {
+        int code;
+        int32_t state;
+        int32_t errorBefore;
+        int32_t errorCode;
+        const wchar_t* message;
+        intptr_t result;
+        int32_t outcome;
+    };
+    const Case cases[] = {
+        // Rows pending: fetch and cancel pass, the rest is refused and the previous SQL code stays.
+        {req::Commit, pending::Rows, 0, error::Failed, L"Only the cancel command is allowed when the rows are pending.",
+         0, 100},
+        {req::Cancel, pending::Rows, 0, 0, L"", 0, 0},
+        // A response pending: only the cancel passes.
+        {req::FetchSelectBuffer, pending::Response, 0, error::Failed,
+         L"Only the cancel command is allowed when the response from the server is pending.", 0, 100},
+        {req::Cancel, pending::Response, 0, 0, L"", 0, 0},
+        // A cancelled command: nothing is routed, though the outcome of the last request is cleared.
+        {req::Commit, pending::Cancelled, 5, 0, L"", 0, 100},
+        // The trace request and the one that is not routed keep what the last request left.
+        {req::Trace, pending::None, error::NoMoreRows, error::NoMoreRows, L"before", 7, 100},
+        {req::NotRouted, pending::None, error::NoMoreResults, error::NoMoreResults, L"before", 7, 100},
+        {req::NotRouted, pending::None, error::Failed, error::Failed, L"before", 7, -1},
+        // A code that nothing knows does nothing and succeeds.
+        {380, pending::None, 5, 0, L"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "request " << c.code << ", pending " << c.state);
+        call(c.code, c.state, c.errorBefore);
+        EXPECT_EQ(m_request->errorCode, c.errorCode);
+        EXPECT_STREQ(m_request->messageText, c.message);
+        EXPECT_EQ(m_request->result, c.result);
+        EXPECT_EQ(m_request->outcomeCode, c.outcome);
+    }
+    m_request->pendingState = pending::None;
+    // The catalog owner without a connection record.
+    call(req::CatalogOwner, pending::None, 0);
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(m_request->result), L"dbo");
+    FreeLibrary(driver);
+}
+
 TEST_F(Driver, ConstantAnswersAndLiterals)
 {
     Connect();
@@ -1341,6 +1401,47 @@ TEST_F(TracedDriver, StatementLinesAreWrittenWithErrtraceOnly)
         EXPECT_EQ(blank.find(L"Sys2_NonSelEx: \r\n") != std::wstring::npos, errtrace) << ToUtf8(blank);
         ASSERT_EQ(Run(req::Disconnect), 0);
     }
+}
+
+// An immediate statement keeps a select's rows pending whatever blanks lead it, runs any other statement to its end
+// with its row count, and a long statement run for itself is traced by its beginning.
+TEST_F(TracedDriver, ImmediateStatementsLeaveRowsPendingAndRunTheRestToTheirEnd)
+{
+    Connect();
+    shr_DbSetText(m_request, &m_request->statementText, nullptr);
+    EXPECT_EQ(Run(req::ExecuteImmediate), error::Failed);
+    EXPECT_STREQ(m_request->messageText, L"Null string passed to Execute request.");
+
+    const tagDBConnection* record = m_request->connection;
+    ASSERT_EQ(Exec(L" \r\n\t select 1 union all select 2"), 0) << m_request->messageText;
+    EXPECT_NE(record->pendingCommand, nullptr);
+    EXPECT_EQ(record->isSelect, 1);
+    EXPECT_EQ(record->lastResultType, cl::result_type::Rows);
+    ASSERT_EQ(Run(req::Cancel), 0) << m_request->messageText;
+    EXPECT_EQ(record->pendingCommand, nullptr);
+    EXPECT_EQ(record->isSelect, 0);
+    // Nothing pending: the cancel does nothing.
+    EXPECT_EQ(Run(req::Cancel), 0) << m_request->messageText;
+
+    ASSERT_EQ(Exec(L"create temp table immediate_rows (id int, note varchar(10))"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into immediate_rows values (1, 'a'), (2, 'b'), (3, 'c')"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"update immediate_rows set note = 'z' where id > 1"), 0) << m_request->messageText;
+    EXPECT_EQ(record->rowCount, 2);
+    EXPECT_EQ(record->pendingCommand, nullptr);
+    EXPECT_EQ(Query(L"select count(*) from immediate_rows where note = 'z'"), (std::vector<Row>{{L"2"}}));
+
+    // A statement of 200 characters run for itself: its first 180 and "...".
+    std::wstring statement = L"update immediate_rows set note = 'y' where note <> '";
+    statement += std::wstring(200 - statement.size() - 1, L'q') + L"'";
+    ASSERT_EQ(statement.size(), 200u);
+    shr_DbSetText(m_request, &m_request->statementText, statement.c_str());
+    m_request->argument = 0;
+    const std::wstring traced = Traced(req::Prepare);
+    EXPECT_NE(traced.find(L"Sys2_NonSelEx: " + statement.substr(0, 180) + L"..."), std::wstring::npos)
+        << ToUtf8(traced);
+    EXPECT_EQ(traced.find(statement.substr(0, 181)), std::wstring::npos) << ToUtf8(traced);
+    EXPECT_EQ(Query(L"select count(*) from immediate_rows where note = 'y'"), (std::vector<Row>{{L"3"}}));
+    ASSERT_EQ(Run(req::Disconnect), 0);
 }
 
 TEST_F(TracedDriver, EachTableDefinitionRequestWritesItsStatementsAndTheServerHoldsWhatTheyDescribe)
