@@ -22,7 +22,7 @@ using namespace db;
 
 namespace {
 
-constexpr int kSchemaVersion = 22;
+constexpr int kSchemaVersion = 23;
 
 std::mutex g_readyLock;
 std::set<const tagDBConnection*> g_ready;

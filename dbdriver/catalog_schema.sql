@@ -132,8 +132,9 @@ select d.oid::int as id, 1 as colid, 'DEFAULT ' || pg_get_expr(d.adbin, d.adreli
 from pg_attrdef d
 union all
 select c.oid::int, s.n::int, substr(pg_get_viewdef(c.oid), (s.n - 1) * 255 + 1, 255), 0, 0
-from pg_class c, generate_series(1, greatest(1, (length(pg_get_viewdef(c.oid)) + 254) / 255)) as s(n)
-where c.relkind in ('v', 'm')
+from pg_class c join pg_namespace n on n.oid = c.relnamespace,
+     generate_series(1, greatest(1, (length(pg_get_viewdef(c.oid)) + 254) / 255)) as s(n)
+where c.relkind in ('v', 'm') and n.nspname not in ('pg_catalog', 'information_schema')
 union all
 select p.id, s.n::int, substr(p.text, (s.n - 1) * 255 + 1, 255), p.number, 0
 from (select g.oid::int as id, pg_get_functiondef(g.oid) as text, k.number
@@ -722,4 +723,4 @@ grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '22';
+comment on schema kzcompat is '23';
