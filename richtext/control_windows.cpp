@@ -1,13 +1,16 @@
 #include "richtext/control_windows.h"
 
 #include "kz/richtext/rich_text.h"
+#include "kz/shared/printing.h"
 #include "kz/wordproc/word_processor.h"
 #include "richtext/instance.h"
 #include "support/path.h"
 
 #include <ocidl.h>
+#include <winspool.h>
 
 #include <map>
+#include <utility>
 
 namespace kz::rtc {
 
@@ -319,6 +322,49 @@ bool CKZAxTxContainer::CreateControl()
         return false;
     m_control = control;
     Wrapper().Attach(dispatch.Get());
+    return true;
+}
+
+CKZTxTextCtl::CKZTxTextCtl()
+{
+    wchar_t name[256] = L"";
+    if (shr_PrinterGetDefault(name, 256))
+        OpenPreviewPrinter(name, nullptr);
+}
+
+CKZTxTextCtl::~CKZTxTextCtl()
+{
+    Release();
+    ClosePreviewPrinter();
+}
+
+void CKZTxTextCtl::ClosePreviewPrinter()
+{
+    if (m_printer)
+        ClosePrinter(std::exchange(m_printer, nullptr));
+    m_printerMode.clear();
+}
+
+bool CKZTxTextCtl::OpenPreviewPrinter(const wchar_t* name, const DEVMODEW* mode)
+{
+    ClosePreviewPrinter();
+    PRINTER_DEFAULTSW defaults{nullptr, const_cast<DEVMODEW*>(mode), PRINTER_ACCESS_USE};
+    if (!name || !*name || !OpenPrinterW(const_cast<wchar_t*>(name), &m_printer, &defaults)) {
+        m_printer = nullptr;
+        return false;
+    }
+    if (mode) {
+        const auto* bytes = reinterpret_cast<const BYTE*>(mode);
+        m_printerMode.assign(bytes, bytes + mode->dmSize + mode->dmDriverExtra);
+    } else if (const LONG size =
+                   DocumentPropertiesW(nullptr, m_printer, const_cast<wchar_t*>(name), nullptr, nullptr, 0);
+               size > 0) {
+        m_printerMode.resize(static_cast<size_t>(size));
+        if (DocumentPropertiesW(nullptr, m_printer, const_cast<wchar_t*>(name),
+                                reinterpret_cast<DEVMODEW*>(m_printerMode.data()), nullptr, DM_OUT_BUFFER)
+            != IDOK)
+            m_printerMode.clear();
+    }
     return true;
 }
 

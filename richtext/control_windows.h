@@ -34,7 +34,9 @@ private:
 
 class CKZTxTextCtl : public CKZAxTxContainer {
 public:
-    ~CKZTxTextCtl() override { Release(); }
+    // The preview's printer is the default one from the start.
+    CKZTxTextCtl();
+    ~CKZTxTextCtl() override;
     CKZTxText text;
     bool focus = false;
     bool internalFocus = false;
@@ -48,10 +50,24 @@ public:
     // Gives the control's window the subclass procedure.
     void SubclassWindow(HWND window);
 
+    // The printer that the preview shows the pages for: closes the one open, opens this one with the device mode
+    // given (or its own when none is given) and keeps a copy of that mode. Answers whether the printer is open.
+    bool OpenPreviewPrinter(const wchar_t* name, const DEVMODEW* mode);
+    bool PrinterOpened() const { return m_printer != nullptr; }
+    const DEVMODEW* PrinterMode() const
+    {
+        return m_printerMode.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(m_printerMode.data());
+    }
+
 protected:
     const wchar_t* ClassName() const override { return L"KZTxTextControl"; }
     CKZTXBase& Wrapper() override { return text; }
     bool PostCreate() override;
+
+private:
+    void ClosePreviewPrinter();
+    HANDLE m_printer = nullptr;
+    std::vector<BYTE> m_printerMode;
 };
 
 class CKZTxBarCtl : public CKZAxTxContainer {

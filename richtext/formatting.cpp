@@ -1,5 +1,6 @@
 // Character and paragraph formats, the mouse pointer, scrolling, margins and the print preview.
 
+#include "kz/shared/printing.h"
 #include "richtext/exports_internal.h"
 #include "support/text.h"
 
@@ -221,6 +222,10 @@ int RTC_Preview(HWND window, int on)
     if (!instance)
         return -1;
     CKZTxTextCtl& control = *instance->text_ctl;
+    // The pages are previewed for the default printer, as it is set now.
+    wchar_t printer[256] = L"";
+    if (shr_PrinterGetDefault(printer, 256))
+        control.OpenPreviewPrinter(printer, nullptr);
     if ((on != 0) == control.previewOn) {
         // A Ravelin control hears again that its preview is up.
         if (on)
@@ -230,6 +235,9 @@ int RTC_Preview(HWND window, int on)
     // The preview is the page view of the printed pages, with the print margins, and without the bars.
     CKZTxText& text = control.text;
     if (on) {
+        // Without a printer there are no pages to preview: the window stays as it is, bars and margins too.
+        if (!control.PrinterOpened())
+            return 0;
         if (!instance->preview_margins) {
             instance->preview_margins = std::make_unique<tagRTCMargins>();
             RTC_GetMargins(window, instance->preview_margins.get());
