@@ -751,6 +751,13 @@ void AttachConnection(tagDBRequest* request)
         return;
     }
     auto* record = new (memory) tagDBConnection;
+    // An attached record starts from zeros; what it shares with its origin is copied below.
+    record->pwEncrypt = 0;
+    record->systemProcs = 0;
+    record->keepAlive = 0;
+    record->releaseConnectionOption = 0;
+    record->savedClientHandler = nullptr;
+    record->savedServerHandler = nullptr;
     record->cursorMode = 1;
     record->stmtBuffer = static_cast<wchar_t*>(shr_MemAlloc(request->heap, kStatementBufferLength * sizeof(wchar_t)));
     record->context = origin->context;

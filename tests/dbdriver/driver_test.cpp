@@ -2848,6 +2848,26 @@ TEST_F(Driver, ARecordAttachedToAConnectionReadsItsRowsThroughACursorOfItsOwn)
     ASSERT_EQ(run(req::AttachConnection), 0) << attached->messageText;
     ASSERT_NE(attached->connection, nullptr);
     EXPECT_EQ(attached->connection->cursorMode, 1);
+    // The record starts from zeros and takes what it shares from its origin: the system procedures are not listed
+    // for it, while its origin lists them.
+    EXPECT_EQ(attached->connection->systemProcs, 0);
+    EXPECT_EQ(attached->connection->keepAlive, 0);
+    EXPECT_EQ(attached->connection->blockSize, m_request->connection->blockSize);
+    const auto listsCatalogProcedures = [](tagDBRequest* request) {
+        auto* list = reinterpret_cast<ItemList*>(request->result);
+        bool found = false;
+        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
+            found = found || std::wstring(static_cast<tagDBProcInfo*>(item)->name) == L"sp_kz170proclist";
+        return found;
+    };
+    m_request->requestCode = req::ProcedureList;
+    m_request->argument = proc_kind::Any;
+    entry(m_request);
+    ASSERT_EQ(m_request->errorCode, 0) << m_request->messageText;
+    EXPECT_TRUE(listsCatalogProcedures(m_request));
+    m_request->result = 0;
+    ASSERT_EQ(run(req::ProcedureList, proc_kind::Any), 0) << attached->messageText;
+    EXPECT_FALSE(listsCatalogProcedures(attached));
     shr_DbSetText(attached, &attached->statementText, L"select n from generate_series(1, 3) as t(n) order by n");
     ASSERT_EQ(run(req::Prepare), 0) << attached->messageText;
     ASSERT_EQ(run(req::DescribeResult, 1), 0) << attached->messageText;
