@@ -241,7 +241,7 @@ void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* co
                                 column->lengthInType == 1, bytes);
         staging.wholeBlock = block;
         *static_cast<void**>(column->dataBuffer) = block;
-        *indicator = block ? bytes : kNullIndicator;
+        *indicator = block ? 0 : kNullIndicator;
         return;
     }
     if (staging.indicator == -1) {
@@ -265,7 +265,7 @@ void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* co
             return;
         }
         std::memcpy(column->dataBuffer, &decimal, sizeof decimal);
-        *indicator = sizeof decimal;
+        *indicator = 0;
         return;
     }
     case rt::Date:
@@ -273,7 +273,7 @@ void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* co
     case rt::DateTime:
     case rt::Timestamp:
         CrackDate(request, *reinterpret_cast<const cl::DateTimeValue*>(value), staging.clientType, column->dataBuffer);
-        *indicator = sizeof(tagDBDateTime);
+        *indicator = 0;
         return;
     case rt::Char:
     case rt::String: {
@@ -282,16 +282,18 @@ void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* co
         if (connection->trimSpaces)
             while (length && text[length - 1] == L' ')
                 --length;
-        const size_t room = static_cast<size_t>(column->length);
+        // Cut to one character less than the record's length, which counts the terminator.
+        const size_t room = column->length > 1 ? static_cast<size_t>(column->length - 1) : 0;
         const size_t copied = length < room ? length : room;
         std::memcpy(column->dataBuffer, text, copied * sizeof(wchar_t));
         static_cast<wchar_t*>(column->dataBuffer)[copied] = 0;
-        *indicator = staging.indicator > 0 ? column->length : static_cast<int32_t>(copied * sizeof(wchar_t));
+        // A value that was cut is marked by the record's length.
+        *indicator = staging.indicator > 0 || length > room ? column->length : 0;
         return;
     }
     default:
         std::memcpy(column->dataBuffer, value, staging.buffer.size());
-        *indicator = static_cast<int32_t>(staging.buffer.size());
+        *indicator = staging.indicator > 0 ? column->length : 0;
         return;
     }
 }

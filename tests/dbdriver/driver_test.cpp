@@ -341,6 +341,18 @@ TEST_F(Driver, ValuesArriveInTheRuntimesForms)
     for (int i = 0; i < 4; ++i)
         bigint = static_cast<tagDBColumnInfo*>(shr_ListNext(const_cast<ItemList*>(columns)));
     EXPECT_EQ(bigint->runtimeType, rt::LongLong);
+    // A fetched value's indicator is 0 and a null's -1, whatever the value's length.
+    const auto indicators = [this] {
+        std::vector<int32_t> found;
+        auto* list = static_cast<ItemList*>(m_request->columnList);
+        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
+            found.push_back(*static_cast<tagDBColumnInfo*>(item)->indicator);
+        return found;
+    };
+    EXPECT_EQ(indicators(), (std::vector<int32_t>{0, 0, 0, kNullIndicator, 0, 0}));
+    EXPECT_EQ(Query(L"select 'long'::text, '\\x010a'::bytea, null::text, 'ab'::char(4)"),
+              (std::vector<Row>{{L"long", L"0x010a", L"NULL", L"ab"}}));
+    EXPECT_EQ(indicators(), (std::vector<int32_t>{0, 0, kNullIndicator, 0}));
 }
 
 TEST_F(Driver, PreparedStatementsTakeTheirParametersByName)
