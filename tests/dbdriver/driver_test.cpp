@@ -1415,6 +1415,53 @@ TEST_F(TracedDriver, StatementLinesAreWrittenWithErrtraceOnly)
     }
 }
 
+// Parameters read again while connected: a changed DelimitIdentifier is applied to the connection at once, an
+// unchanged one sends nothing, and a changed KeepAlive is set on the connection.
+TEST_F(TracedDriver, ParametersReadAgainApplyAChangedDelimitIdentifierAtOnce)
+{
+    Connect();
+    EXPECT_EQ(m_request->quotedIdentOff, 1);
+    const auto reread = [this](const wchar_t* parameters) {
+        shr_DbSetText(m_request, &m_request->dbParmText, parameters);
+        ItemList* list = nullptr;
+        shr_DbParmParse(m_request, &list);
+        m_request->data = reinterpret_cast<intptr_t>(list);
+        const std::wstring traced = Traced(req::ReapplyParameters);
+        shr_DbParmFree(m_request, &list);
+        m_request->data = 0;
+        return traced;
+    };
+    const auto quoted = [this] {
+        wchar_t buffer[kStatementBufferLength] = L"";
+        shr_DbSetText(m_request, &m_request->statementText, L"dbo.t1");
+        m_request->data = reinterpret_cast<intptr_t>(buffer);
+        Run(req::QuoteQualifiedName);
+        m_request->data = 0;
+        return std::wstring(buffer);
+    };
+    EXPECT_EQ(quoted(), L"dbo.t1");
+
+    std::wstring traced = reread(L"errtrace=1,DelimitIdentifier=1");
+    EXPECT_NE(traced.find(L"Sys2_NonSelEx: set quoted_identifier on "), std::wstring::npos) << ToUtf8(traced);
+    EXPECT_EQ(m_request->quotedIdentOff, 0);
+    EXPECT_EQ(m_request->identQuote, L'"');
+    EXPECT_EQ(quoted(), L"\"dbo\".\"t1\"");
+    EXPECT_EQ(m_request->connection->pendingCommand, nullptr);
+
+    traced = reread(L"errtrace=1,DelimitIdentifier=1");
+    EXPECT_EQ(traced.find(L"quoted_identifier"), std::wstring::npos) << ToUtf8(traced);
+
+    traced = reread(L"errtrace=1,DelimitIdentifier=0,KeepAlive=0");
+    EXPECT_NE(traced.find(L"Sys2_NonSelEx: set quoted_identifier off "), std::wstring::npos) << ToUtf8(traced);
+    EXPECT_EQ(m_request->quotedIdentOff, 1);
+    EXPECT_EQ(m_request->identQuote, 0);
+    EXPECT_EQ(m_request->connection->keepAlive, 0);
+    EXPECT_EQ(quoted(), L"dbo.t1");
+    // The connection answers on.
+    EXPECT_EQ(Query(L"select 1"), (std::vector<Row>{{L"1"}}));
+    ASSERT_EQ(Run(req::Disconnect), 0);
+}
+
 // An immediate statement keeps a select's rows pending whatever blanks lead it, runs any other statement to its end
 // with its row count, and a long statement run for itself is traced by its beginning.
 TEST_F(TracedDriver, ImmediateStatementsLeaveRowsPendingAndRunTheRestToTheirEnd)
