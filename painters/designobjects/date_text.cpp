@@ -1,5 +1,9 @@
 #include "painters/designobjects/date_text.h"
 
+#include <cmath>
+#include <cwchar>
+#include <iterator>
+
 namespace kz {
 namespace {
 
@@ -50,6 +54,33 @@ std::optional<CalendarTime> ParseCalendarTime(std::wstring_view dateText, bool w
     if (time.wYear < kFirstYear || time.wYear > kLastYear || !Exists(time))
         return std::nullopt;
     return time;
+}
+
+std::wstring GraphDateTimeText(const GraphDateTime& value)
+{
+    wchar_t date[16] = L"1900-01-01";
+    if (value.hasDate)
+        swprintf(date, std::size(date), L"%04d-%02d-%02d", value.year, value.month, value.day);
+    wchar_t time[24] = L"00:00:00";
+    if (value.hasTime)
+        swprintf(time, std::size(time), L"%02d:%02d:%02d.%06d", value.hour, value.minute, value.second,
+                 value.microsecond);
+    return std::wstring(L"DateTime(") + date + L"," + time + L")";
+}
+
+std::optional<GraphDateTime> ReadGraphDateTime(std::wstring_view text)
+{
+    GraphDateTime value;
+    double seconds = 0;
+    const std::wstring copy(text);
+    if (swscanf(copy.c_str(), L"DateTime(%d-%d-%d,%d:%d:%lf)", &value.year, &value.month, &value.day, &value.hour,
+                &value.minute, &seconds)
+        != 6)
+        return std::nullopt;
+    value.hasDate = value.hasTime = true;
+    value.second = static_cast<int>(seconds);
+    value.microsecond = static_cast<int>(std::lround((seconds - value.second) * 1e6));
+    return value;
 }
 
 } // namespace kz

@@ -1,9 +1,9 @@
 #include "painters/designobjects/graph_source.h"
 
-#include <cmath>
 #include <cwchar>
 #include <span>
 
+#include "painters/designobjects/date_text.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/object_flags.h"
 #include "painters/designobjects/resources.h"
@@ -151,31 +151,6 @@ std::optional<int> ReadCharSet(std::wstring_view text)
             return row.number;
     }
     return std::nullopt;
-}
-
-std::wstring DateTimeText(const GraphDateTime& value)
-{
-    const std::wstring date =
-        value.hasDate ? Format(L"%04d-%02d-%02d", value.year, value.month, value.day) : L"1900-01-01";
-    const std::wstring time =
-        value.hasTime ? Format(L"%02d:%02d:%02d.%06d", value.hour, value.minute, value.second, value.microsecond)
-                      : L"00:00:00.000000";
-    return Format(L"DateTime(%s,%s)", date.c_str(), time.c_str());
-}
-
-std::optional<GraphDateTime> ReadDateTime(std::wstring_view text)
-{
-    GraphDateTime value;
-    double seconds = 0;
-    const std::wstring copy(text);
-    if (swscanf(copy.c_str(), L"DateTime(%d-%d-%d,%d:%d:%lf)", &value.year, &value.month, &value.day, &value.hour,
-                &value.minute, &seconds)
-        != 6)
-        return std::nullopt;
-    value.hasDate = value.hasTime = true;
-    value.second = static_cast<int>(seconds);
-    value.microsecond = static_cast<int>(std::lround((seconds - value.second) * 1e6));
-    return value;
 }
 
 // One assignment of a display attribute or an axis: how its value is written, compared and read back.
@@ -335,13 +310,13 @@ constexpr Field<GraphAxis> kAxisFields[] = {
 
 // The date-time bounds count only on an axis of dates or times with a fixed scale.
 constexpr Field<GraphAxis> kDateTimeFields[] = {
-    {L"MinValDateTime", [](const GraphAxis& a) { return DateTimeText(a.minimumDateTime); },
+    {L"MinValDateTime", [](const GraphAxis& a) { return GraphDateTimeText(a.minimumDateTime); },
      [](GraphAxis& a, std::wstring_view v) {
-         return Take<GraphDateTime>(v, ReadDateTime, [&](const GraphDateTime& x) { a.minimumDateTime = x; });
+         return Take<GraphDateTime>(v, ReadGraphDateTime, [&](const GraphDateTime& x) { a.minimumDateTime = x; });
      }},
-    {L"MaxValDateTime", [](const GraphAxis& a) { return DateTimeText(a.maximumDateTime); },
+    {L"MaxValDateTime", [](const GraphAxis& a) { return GraphDateTimeText(a.maximumDateTime); },
      [](GraphAxis& a, std::wstring_view v) {
-         return Take<GraphDateTime>(v, ReadDateTime, [&](const GraphDateTime& x) { a.maximumDateTime = x; });
+         return Take<GraphDateTime>(v, ReadGraphDateTime, [&](const GraphDateTime& x) { a.maximumDateTime = x; });
      }},
 };
 

@@ -12,5 +12,26 @@ TEST(CalendarText, RefusesDatesThatDoNotExistOrLieOutOfRange)
         EXPECT_FALSE(ParseCalendarTime(refused, true)) << refused;
 }
 
+TEST(CalendarText, AGraphBoundIsWrittenWithNoneAsTheStartOfTheDayOrCentury)
+{
+    GraphDateTime value;
+    EXPECT_EQ(GraphDateTimeText(value), L"DateTime(1900-01-01,00:00:00)");
+    value.hasDate = true;
+    value.year = 2024;
+    value.month = 3;
+    value.day = 7;
+    EXPECT_EQ(GraphDateTimeText(value), L"DateTime(2024-03-07,00:00:00)");
+    value.hasTime = true;
+    value.hour = 9;
+    value.minute = 5;
+    value.second = 1;
+    value.microsecond = 250;
+    EXPECT_EQ(GraphDateTimeText(value), L"DateTime(2024-03-07,09:05:01.000250)");
+    EXPECT_EQ(ReadGraphDateTime(GraphDateTimeText(value)), value);
+    const auto midnight = ReadGraphDateTime(L"DateTime(2024-03-07,00:00:00)");
+    ASSERT_TRUE(midnight);
+    EXPECT_EQ(midnight->hour + midnight->minute + midnight->second + midnight->microsecond, 0);
+}
+
 } // namespace
 } // namespace kz::test
