@@ -629,10 +629,9 @@ void CKZWS_FormPainter::NewFromStyle()
     if (!document.Main())
         return;
     AttachFormControls();
-    if (!m_current) {
-        AbandonNewForm();
+    // A style without a form control is shown as it stands; there is no data source to ask for.
+    if (!m_current)
         return;
-    }
     FitWindowToPainter();
     PostMessageW(windows.painter, WM_COMMAND, fcmd::NewFormDataSource, 0);
 }
@@ -647,19 +646,21 @@ bool CKZWS_FormPainter::ResolvesDataObject(HWND control) const
 }
 
 // The form controls of the surface get their records; the first grid, or else the first control, is current, and a
-// master makes every new data source a Quick Select.
+// master makes every new data source a Quick Select. Once a master is found it stays current.
 void CKZWS_FormPainter::AttachFormControls()
 {
     m_current = nullptr;
+    bool master = false;
     for (CDS_Object* object : document.Controls()) {
         const FormRecord* record = AttachFormControl(*object);
-        if (!record)
+        if (!record || master)
             continue;
         if (!m_current || record->kind == kind::Grid)
             m_current = object;
         if (record->kind & kind::Master) {
             m_current = object;
             m_chosenDataSource = ctl::QuickSelect;
+            master = true;
         }
     }
     AttachTypes();
@@ -1002,6 +1003,17 @@ CDS_Object* CKZWS_FormPainter::FirstFormControl(int kindBits) const
     return nullptr;
 }
 
+CDS_Object* CKZWS_FormPainter::LastFormControl(int kindBits) const
+{
+    CDS_Object* last = nullptr;
+    for (CDS_Object* object : document.Controls()) {
+        const auto row = m_records.find(object);
+        if (row != m_records.end() && (row->second.kind & kindBits))
+            last = object;
+    }
+    return last;
+}
+
 // The current control, and for a master its detail, are generated; a master and detail are then related.
 bool CKZWS_FormPainter::BuildNewForm(const std::wstring& statement, const std::optional<std::wstring>& detailStatement)
 {
@@ -1163,14 +1175,14 @@ void PF_FormRVResize(SurfaceContext* surface, CDS_Object* object, int flag)
 // script, which retrieved the detail by them, gives way to one that only beeps until the relationship is set again.
 void CKZWS_FormPainter::ClearRelation()
 {
-    CDS_Object* master = FirstFormControl(kind::Master);
+    CDS_Object* master = LastFormControl(kind::Master);
     if (master && master->m_hClass && context->compiler) {
         constexpr wchar_t kUnrelatedScript[] = L"on rowfocuschanged;\r\nbeep(1)\r\nend on";
         if (const ScriptIndex index = CompileGenerated(context, master->m_hClass, kUnrelatedScript).value_or(kNoScript);
             index != kNoScript)
             vm_ScriptSetSource(context->session, master->m_hClass, index, kUnrelatedScript);
     }
-    CDS_Object* detail = FirstFormControl(kind::Detail);
+    CDS_Object* detail = LastFormControl(kind::Detail);
     if (const HWND window = detail ? detail->ControlWindow() : nullptr) {
         const std::wstring select = RavelinDescribe(window, L"ravelin.table.select");
         if (const std::wstring unrelated = WithoutWhere(select); !IsNoValue(select) && unrelated != select)

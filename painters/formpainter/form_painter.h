@@ -209,6 +209,7 @@ private:
     std::optional<std::wstring> StatementFromQuery();
     std::optional<std::wstring> QuickSelect(bool multiTable);
     CDS_Object* FirstFormControl(int kindBits) const;
+    CDS_Object* LastFormControl(int kindBits) const;
     CDS_Object* CriteriaControl() const;
     bool HasPlainGrid() const;
     void BuildBesideGrid(CDS_Object& grid, const std::wstring& select,

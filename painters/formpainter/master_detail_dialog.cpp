@@ -92,6 +92,27 @@ RavelinType RavelinTypeOf(ArgumentType type)
     }
 }
 
+// A column of a detail table, as the "To" lists show it: by its name alone when the detail reads one table, else
+// after its table's name as the detail's columns write it.
+struct DetailColumn {
+    std::wstring table;
+    std::wstring column;
+    std::wstring shown;
+};
+
+// The column after its table, if any.
+std::wstring_view BareName(std::wstring_view name)
+{
+    const size_t dot = name.rfind(L'.');
+    return dot == std::wstring_view::npos ? name : name.substr(dot + 1);
+}
+
+// A kept relation names the detail column as it was shown; earlier forms kept it after its table.
+bool SameDetailColumn(std::wstring_view kept, std::wstring_view column)
+{
+    return EqualsNoCase(kept, column) || EqualsNoCase(BareName(kept), BareName(column));
+}
+
 // A key of the list: the foreign key of a detail table that refers to a master table.
 struct KeyChoice {
     std::wstring master;
@@ -126,12 +147,11 @@ private:
     void OnInit()
     {
         const WaitCursor wait;
-        KZ_UtilDlgBoxCenter(nullptr, Window());
         ShowStatus(m_painter.Context(), micro::Plain, ftext::LoadingTables);
         m_masterColumns = ColumnsOf(m_master.ControlWindow());
+        m_detailTables = TablesOf(ColumnsOf(m_detail.ControlWindow()));
         ShowStatus(m_painter.Context(), micro::Plain, ftext::LoadingColumns);
-        m_detailColumns = ColumnsOf(m_detail.ControlWindow());
-        m_detailTables = TablesOf(m_detailColumns);
+        LoadDetailColumns();
         for (const std::wstring& master : TablesOf(m_masterColumns)) {
             for (const std::wstring& detail : m_detailTables)
                 AddKeys(master, detail);
@@ -148,6 +168,22 @@ private:
             ShowRows();
             ShowKeptRows(kept);
         }
+        KZ_UtilDlgBoxCenter(nullptr, Window());
+    }
+
+    // Every column of the detail's tables, those that the detail does not show too.
+    void LoadDetailColumns()
+    {
+        for (const std::wstring& table : m_detailTables) {
+            const db::tagDBTableInfo* info = db::shr_DbTableFind(Transaction(), table.c_str());
+            if (!info)
+                continue;
+            auto* list = static_cast<ItemList*>(info->columnList);
+            for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
+                const std::wstring column = OrEmpty(static_cast<const db::tagDBColumnInfo*>(item)->name);
+                m_detailColumns.push_back({table, column, m_detailTables.size() > 1 ? table + L"." + column : column});
+            }
+        }
     }
 
     // The relationship that the master has is shown as it was made: its key when every pair of one is kept.
@@ -162,7 +198,7 @@ private:
             const bool all = !pairs.empty() && std::ranges::all_of(pairs, [&](const RelationPair& pair) {
                 return std::ranges::any_of(kept, [&](const RelationPair& k) {
                     return EqualsNoCase(k.masterColumn, pair.masterColumn)
-                           && EqualsNoCase(k.detailColumn, pair.detailColumn);
+                           && SameDetailColumn(k.detailColumn, pair.detailColumn);
                 });
             });
             if (all) {
@@ -181,12 +217,14 @@ private:
             const RelationPair& pair = kept[static_cast<size_t>(row)];
             const auto master = std::ranges::find_if(
                 m_masterColumns, [&](const ObjectColumn& c) { return EqualsNoCase(c.name, pair.masterColumn); });
-            const auto detail = std::ranges::find_if(
-                m_detailColumns, [&](const ObjectColumn& c) { return EqualsNoCase(c.dbName, pair.detailColumn); });
+            const auto detail = std::ranges::find_if(m_detailColumns, [&](const DetailColumn& c) {
+                return EqualsNoCase(c.shown, pair.detailColumn)
+                       || EqualsNoCase(c.table + L"." + c.column, pair.detailColumn);
+            });
             if (master == m_masterColumns.end() || detail == m_detailColumns.end())
                 continue;
             SelectExact(ctl::FirstFrom + row, master->Bare());
-            SelectExact(ctl::FirstTo + row, DetailDisplayName(*detail));
+            SelectExact(ctl::FirstTo + row, detail->shown);
         }
         UpdateOk();
     }
@@ -209,16 +247,13 @@ private:
             if (!EqualsNoCase(key->referencedTable, master))
                 continue;
             const std::wstring text = master + L" -> " + detail;
+            if (SendItem(ctl::Keys, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()))
+                >= 0)
+                continue;
             const LRESULT at = SendItem(ctl::Keys, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
             SendItem(ctl::Keys, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(m_keys.size()));
             m_keys.push_back({master, detail, key, table});
         }
-    }
-
-    // The detail's columns are named by their column alone when it reads one table.
-    std::wstring DetailDisplayName(const ObjectColumn& column) const
-    {
-        return m_detailTables.size() > 1 ? column.dbName : column.Bare();
     }
 
     void ShowRows()
@@ -231,6 +266,7 @@ private:
         GetWindowRect(Item(ctl::FirstTo + kRows - 1), &last);
         SetWindowPos(Window(), nullptr, 0, 0, dialog.right - dialog.left,
                      last.bottom - dialog.top + GetSystemMetrics(SM_CYICON) / 2, SWP_NOMOVE | SWP_NOZORDER);
+        PostMessageW(Item(IDOK), WM_KEYDOWN, VK_TAB, 0);
         const std::wstring none = LoadText(ftext::NoColumn);
         for (int row = 0; row < kRows; ++row) {
             const HWND from = Item(ctl::FirstFrom + row);
@@ -241,8 +277,8 @@ private:
             SendMessageW(to, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(none.c_str()));
             for (const ObjectColumn& column : m_masterColumns)
                 SendMessageW(from, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(column.Bare().c_str()));
-            for (const ObjectColumn& column : m_detailColumns)
-                SendMessageW(to, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DetailDisplayName(column).c_str()));
+            for (const DetailColumn& column : m_detailColumns)
+                SendMessageW(to, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(column.shown.c_str()));
             SendMessageW(from, CB_SETCURSEL, 0, 0);
             SendMessageW(to, CB_SETCURSEL, 0, 0);
         }
@@ -300,8 +336,10 @@ private:
             });
             if (master == m_masterColumns.end() || detailColumn.empty())
                 return {};
-            pairs.push_back({master->name, choice.detail + L"." + detailColumn, ArgumentTypeOf(master->type),
-                             IsDecimalType(master->type)});
+            // Named after its table only where the detail reads more than one, which could share the name.
+            pairs.push_back({master->name,
+                             m_detailTables.size() > 1 ? choice.detail + L"." + detailColumn : detailColumn,
+                             ArgumentTypeOf(master->type), IsDecimalType(master->type)});
         }
         return pairs;
     }
@@ -316,11 +354,10 @@ private:
             const std::wstring to = ComboText(ctl::FirstTo + row);
             const auto master = std::ranges::find_if(
                 m_masterColumns, [&](const ObjectColumn& c) { return EqualsNoCase(c.Bare(), from); });
-            const auto detail = std::ranges::find_if(
-                m_detailColumns, [&](const ObjectColumn& c) { return EqualsNoCase(DetailDisplayName(c), to); });
-            if (master != m_masterColumns.end() && detail != m_detailColumns.end())
-                pairs.push_back(
-                    {master->name, detail->dbName, ArgumentTypeOf(master->type), IsDecimalType(master->type)});
+            const bool listed =
+                std::ranges::any_of(m_detailColumns, [&](const DetailColumn& c) { return EqualsNoCase(c.shown, to); });
+            if (master != m_masterColumns.end() && listed)
+                pairs.push_back({master->name, to, ArgumentTypeOf(master->type), IsDecimalType(master->type)});
         }
         return pairs;
     }
@@ -439,7 +476,7 @@ private:
     CDS_Object& m_master;
     CDS_Object& m_detail;
     std::vector<ObjectColumn> m_masterColumns;
-    std::vector<ObjectColumn> m_detailColumns;
+    std::vector<DetailColumn> m_detailColumns;
     std::vector<std::wstring> m_detailTables;
     std::vector<KeyChoice> m_keys;
 };
@@ -448,8 +485,8 @@ private:
 
 std::pair<CDS_Object*, CDS_Object*> CKZWS_FormPainter::MasterAndDetail()
 {
-    CDS_Object* master = FirstFormControl(kind::Master);
-    CDS_Object* detail = FirstFormControl(kind::Detail);
+    CDS_Object* master = LastFormControl(kind::Master);
+    CDS_Object* detail = LastFormControl(kind::Detail);
     if (!master || !detail || !RecordOf(master)->hasContent || !RecordOf(detail)->hasContent)
         return {};
     return {master, detail};

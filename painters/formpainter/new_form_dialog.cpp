@@ -99,8 +99,8 @@ private:
 
     void OnInit()
     {
-        KZ_UtilDlgBoxCenter(nullptr, Window());
         Layout();
+        KZ_UtilDlgBoxCenter(nullptr, Window());
         Choose(m_painter.DefaultDataSource(), false);
         Choose(ctl::FirstStyle, false);
         SetFocus(Item(m_painter.DefaultDataSource()));
@@ -120,10 +120,15 @@ private:
         Resize(ctl::SourceGroup, widen, 0);
         for (const int id : {IDOK, IDCANCEL, ctl::Help})
             Move(id, widen, grow);
+        // The hidden scroll bar lies below the buttons: the dialog ends at its top.
+        ShowWindow(Item(ctl::StyleScroll), SW_HIDE);
         RECT dialog;
         GetWindowRect(Window(), &dialog);
-        SetWindowPos(Window(), nullptr, 0, 0, dialog.right - dialog.left + widen, dialog.bottom - dialog.top + grow,
-                     SWP_NOMOVE | SWP_NOZORDER);
+        RECT client;
+        GetClientRect(Window(), &client);
+        const int cut = client.bottom - ItemRect(ctl::StyleScroll).top;
+        SetWindowPos(Window(), nullptr, 0, 0, dialog.right - dialog.left + widen,
+                     dialog.bottom - dialog.top - cut + grow, SWP_NOMOVE | SWP_NOZORDER);
 
         const HFONT font = reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0));
         HWND previous = Item(ctl::FirstStyle + 3);

@@ -30,6 +30,7 @@
 #include "kz/shell/toolbars.h"
 #include "kz/shell/workspace.h"
 #include "kz/sqlpainter/exports.h"
+#include "painters/formpainter/draw_button.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "platform/ravelin/painter/painter_resources.h"
 #include "platform/runtime/windowhost/form_prompt_ids.h"
@@ -314,6 +315,24 @@ protected:
         Ide().Settle();
         SaveScreenshot(L"form quick select " + table);
         dialog.Push(L"OK");
+    }
+
+    // The sample's objects compiled with a library of styles after the sample's own, which the IDE then searches too.
+    static void BuildWithStyles(const std::wstring& styles)
+    {
+        {
+            const Unique<RuntimeSession*, vm_SessionEnd> session(vm_BatchSessionCreate(nullptr, nullptr));
+            const Unique<CompilerSession*, cmp_SessionEnd> compiler(cmp_SessionCreate(
+                session.get(), nullptr, nullptr, nullptr, nullptr, compileroption::DashesInIdentifiers));
+            const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};
+            vm_LibListSet(session.get(), libraries, 2);
+            vm_ApplicationSet(session.get(), libraries[0], L"sample");
+            ASSERT_NE(cmp_Rebuild(session.get(), RebuildMode::Full, nullptr), RebuildOutcome::Failed);
+        }
+        Ide().Run([&](tagThis*) {
+            const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};
+            vm_LibListSet(KZ_GetKzThis()->session, libraries, 2);
+        });
     }
 
     // What the style bar tells the painter when a colour or a font is chosen on it.
@@ -907,6 +926,23 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     Ide().Settle();
     EXPECT_FALSE(dialog.Item(kOneToManyStyle).IsEnabled()) << "a master/detail form takes its tables from Quick Select";
     dialog.Item(kQuickSelect).Click();
+    // The keys move among the styles: down to the next one, but neither right nor down past the last.
+    int last = kFreeformStyle;
+    while (GetDlgItem(dialog, last + 1))
+        ++last;
+    const auto key = [&](int id, UINT code) {
+        dialog.Send(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+        Ide().Settle();
+    };
+    const auto checked = [&](int id) { return dialog.Item(id).Send(form::drawbt::GetCheck) != 0; };
+    key(kFreeformStyle, form::drawbt::Down);
+    EXPECT_TRUE(checked(kGridStyle));
+    key(last, form::drawbt::Clicked);
+    for (const UINT code : {form::drawbt::Right, form::drawbt::Down}) {
+        key(last, code);
+        EXPECT_TRUE(checked(last)) << code;
+        EXPECT_FALSE(checked(kGridStyle)) << code;
+    }
     dialog.Item(kOneToManyStyle).Click();
     Ide().Settle();
     EXPECT_FALSE(dialog.Item(kQuery).IsEnabled());
@@ -930,7 +966,7 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     }
     ASSERT_TRUE(detail);
     const std::wstring select = Describe(detail, L"ravelin.table.select");
-    EXPECT_NE(select.find(L"WHERE employee.dept_id = :dept_id"), std::wstring::npos) << select;
+    EXPECT_NE(select.find(L"WHERE dept_id = :dept_id"), std::wstring::npos) << select;
     EXPECT_NE(Describe(detail, L"ravelin.table.arguments").find(L"dept_id"), std::wstring::npos);
     Ide().Settle();
     SaveScreenshot(L"form master detail");
@@ -1019,12 +1055,16 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     const Control byKey = WaitForDialog(L"Select Master/Detail Relationship");
     EXPECT_EQ(byKey.Item(form::ctl::Keys).SelectedItem(), L"department -> employee");
     byKey.Push(L"&More >>");
+    // The detail's table offers its columns that the detail does not show as well.
+    EXPECT_GT(byKey.Item(form::ctl::FirstTo)
+                  .Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"manager_id")),
+              0);
     byKey.Item(form::ctl::FirstFrom).Select(L"dept_id");
     byKey.Item(form::ctl::FirstTo).Select(L"emp_id");
     WaitFor(L"OK for the pair", [&] { return byKey.Item(IDOK).IsEnabled(); });
     byKey.Push(L"OK");
     WaitFor(L"the relationship dialog to end", [&] { return !IsWindow(byKey); });
-    EXPECT_NE(Describe(detail, L"ravelin.table.select").find(L"employee.emp_id = :emp_id"), std::wstring::npos);
+    EXPECT_NE(Describe(detail, L"ravelin.table.select").find(L"WHERE emp_id = :emp_id"), std::wstring::npos);
     sheet.Command(form::fcmd::MasterDetail);
     const Control byPairs = WaitForDialog(L"Select Master/Detail Relationship");
     EXPECT_EQ(byPairs.Item(form::ctl::Keys).SelectedItem(), L"");
@@ -1675,8 +1715,24 @@ TEST_F(FormPainterTest, WithoutTheStandardStylesTheNewFormDialogOffersTheLibrari
     ASSERT_EQ(shr_LibCreate(styles.c_str(), L""), LibStatus::Ok);
     {
         Library library(styles, LibMode::Write);
-        library.WriteSource(L"w_report_style.srw", L"forward\r\nend forward\r\n", L"Style: Report");
-        library.WriteSource(L"w_plain.srw", L"forward\r\nend forward\r\n", L"A window");
+        // A style whose one Ravelin control is no form control.
+        library.WriteSource(L"w_report_style.srw",
+                            L"forward\r\nglobal type w_report_style from window\r\nend type\r\n"
+                            L"type rv_list from ravelin within w_report_style\r\nend type\r\nend forward\r\n\r\n"
+                            L"global type w_report_style from window\r\ninteger Width = 1200\r\n"
+                            L"integer Height = 900\r\nrv_list rv_list\r\nend type\r\n"
+                            L"global w_report_style w_report_style\r\n\r\n"
+                            L"on w_report_style.create\r\nthis.rv_list=create rv_list\r\n"
+                            L"this.Control[]={this.rv_list}\r\nend on\r\n\r\n"
+                            L"on w_report_style.destroy\r\ndestroy(this.rv_list)\r\nend on\r\n\r\n"
+                            L"type rv_list from ravelin within w_report_style\r\ninteger X = 10\r\n"
+                            L"integer Y = 10\r\ninteger Width = 900\r\ninteger Height = 600\r\nend type\r\n",
+                            L"Style: Report");
+        library.WriteSource(L"w_plain.srw",
+                            L"forward\r\nglobal type w_plain from window\r\nend type\r\nend forward\r\n\r\n"
+                            L"global type w_plain from window\r\ninteger Width = 1200\r\ninteger Height = 900\r\n"
+                            L"end type\r\nglobal w_plain w_plain\r\n",
+                            L"A window");
         ASSERT_EQ(library.Commit(), LibStatus::Ok);
     }
     std::vector<std::wstring> before;
@@ -1688,9 +1744,8 @@ TEST_F(FormPainterTest, WithoutTheStandardStylesTheNewFormDialogOffersTheLibrari
                 before.emplace_back(list[index]);
             vm_MemFree(session, list);
         }
-        const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};
-        vm_LibListSet(session, libraries, 2);
     });
+    BuildWithStyles(styles);
     shr_ProfilePutString(L"window", L"ShowStandardStyles", L"0");
     Ide().Command(kNewForm);
     const Control dialog = WaitForDialog(L"New Form");
@@ -1699,8 +1754,36 @@ TEST_F(FormPainterTest, WithoutTheStandardStylesTheNewFormDialogOffersTheLibrari
     EXPECT_EQ(dialog.Item(form::ctl::FirstStyle).Text(), L"Report");
     for (int id = form::ctl::FirstStyle + 1; id <= form::ctl::FirstStyle + 3; ++id)
         EXPECT_FALSE(GetDlgItem(dialog, id)) << id;
+    // The dialog ends below its buttons, where the hidden scroll bar begins.
+    const HWND scroll = GetDlgItem(dialog, form::ctl::StyleScroll);
+    ASSERT_TRUE(scroll);
+    EXPECT_FALSE(IsWindowVisible(scroll));
+    const RECT bar = ScreenRect(scroll);
+    RECT client{};
+    GetClientRect(dialog, &client);
+    MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_LE(ScreenRect(dialog.Item(IDOK)).bottom, bar.top);
+    EXPECT_EQ(client.bottom, bar.top) << "the dialog ends where the scroll bar begins";
     dialog.Push(L"Cancel");
     WaitFor(L"the dialog to end", [&] { return !IsWindow(dialog); });
+    const auto formSheets = [] {
+        return std::ranges::count_if(
+            Ide().Sheets(), [](const Control& sheet) { return sheet.Text().find(L"Form") != std::wstring::npos; });
+    };
+    WaitFor(L"the new form's sheet to close", [&] { return formSheets() == 0; });
+
+    // Without a form control the style is shown as it stands, and no data source is asked for.
+    Ide().Command(kNewForm);
+    WaitForDialog(L"New Form").Push(L"OK");
+    const Control sheet = Ide().Sheet(L"Form");
+    WaitFor(L"the style's window", [&] { return sheet.OfClass(kRavelinControlClass); });
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(sheet));
+    EXPECT_TRUE(std::ranges::none_of(TopLevelWindows(), [](const Control& window) { return window.IsDialog(); }))
+        << "no data source dialog";
+    SaveScreenshot(L"form new form without a form control");
+    sheet.Post(WM_CLOSE);
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
     shr_ProfilePutString(L"window", L"ShowStandardStyles", L"1");
     Ide().Run([&](tagThis*) {
         std::vector<const wchar_t*> libraries;
@@ -2297,19 +2380,7 @@ TEST_F(FormPainterTest, AUsersStyleWithAGridBesideAFreeformControlGeneratesBothF
                             L"  style: Grid and Card");
         ASSERT_EQ(library.Commit(), LibStatus::Ok);
     }
-    {
-        const Unique<RuntimeSession*, vm_SessionEnd> session(vm_BatchSessionCreate(nullptr, nullptr));
-        const Unique<CompilerSession*, cmp_SessionEnd> compiler(
-            cmp_SessionCreate(session.get(), nullptr, nullptr, nullptr, nullptr, compileroption::DashesInIdentifiers));
-        const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};
-        vm_LibListSet(session.get(), libraries, 2);
-        vm_ApplicationSet(session.get(), libraries[0], L"sample");
-        ASSERT_NE(cmp_Rebuild(session.get(), RebuildMode::Full, nullptr), RebuildOutcome::Failed);
-    }
-    Ide().Run([&](tagThis*) {
-        const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};
-        vm_LibListSet(KZ_GetKzThis()->session, libraries, 2);
-    });
+    BuildWithStyles(styles);
     s_workspace->Write(L"q_pair.srq", L"select employee.emp_id, employee.first_name from employee\r\n");
     ChooseStyleAndQuery(kOwnStyle, L"q_pair");
     const Control sheet = Ide().Sheet(L"Form");
