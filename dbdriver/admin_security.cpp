@@ -409,8 +409,6 @@ void TableChanged(HWND dialog, DialogState* state)
     } else if (state->previousSelection > 1) {
         ApplyTable(dialog, state);
         SetBoxes(dialog, kTableBoxes, BST_INDETERMINATE);
-        // Several names load nothing: the new table starts blank.
-        state->tableText.clear();
         LoadTable(dialog, state, false);
     }
 }

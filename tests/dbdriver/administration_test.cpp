@@ -178,6 +178,19 @@ protected:
         return request;
     }
 
+    // The request's statements go to a fresh trace file of that name, which is returned.
+    std::wstring TraceStatements(const wchar_t* name)
+    {
+        wchar_t temporary[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, temporary);
+        const std::wstring trace = std::wstring(temporary) + name;
+        DeleteFileW(trace.c_str());
+        EXPECT_TRUE(shr_ProfilePutString(L"Database", L"TraceFile", trace.c_str()));
+        CopyText(m_request->dbmsName, L"TRA QVJ");
+        shr_DbSetText(m_request, &m_request->dbParmText, L"errtrace=1");
+        return trace;
+    }
+
     int Run(int code, tagDBRequest* request = nullptr)
     {
         request = request ? request : m_request;
@@ -301,13 +314,7 @@ protected:
 TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
 {
     // Administered with the trace on: its statements go to the trace file, the passwords typed never do.
-    wchar_t temporary[MAX_PATH] = L"";
-    GetTempPathW(MAX_PATH, temporary);
-    const std::wstring trace = std::wstring(temporary) + L"kzqvj_admin_trace.log";
-    DeleteFileW(trace.c_str());
-    ASSERT_TRUE(shr_ProfilePutString(L"Database", L"TraceFile", trace.c_str()));
-    CopyText(m_request->dbmsName, L"TRA QVJ");
-    shr_DbSetText(m_request, &m_request->dbParmText, L"errtrace=1");
+    const std::wstring trace = TraceStatements(L"kzqvj_admin_trace.log");
     ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
     DropLeftovers();
     ASSERT_EQ(Exec(L"create table teller_open (id int, note text)"), 0) << m_request->messageText;
@@ -398,15 +405,46 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
     // table's owner to change them.
     const std::wstring ownUser = m_request->userName ? m_request->userName : L"";
     shr_DbSetText(m_request, &m_request->userName, L"dbo");
-    for (int pass = 0; pass < 2; ++pass) {
+    // Then, with the user and its group both selected, Insert granted to both, and Delete checked and cleared
+    // again, which revokes nothing since nothing was loaded for two names.
+    for (int pass = 0; pass < 4; ++pass) {
         m_request->data = 0;
         Modal security([&] { return Run(req::TableSecurity); });
         const Control box = LookAt(test::WaitForDialog(L"Table Security"), L"qvj_table_security");
         EXPECT_EQ(box.Item(IDC_QVJ_DELETE).Send(BM_GETCHECK), BST_INDETERMINATE);
         EXPECT_FALSE(Has(box.Item(IDC_QVJ_TABLES).Items(), L"public.kzcattbl"));
-        box.Item(IDC_QVJ_NAMES).Select(L"  kz_teller");
+        const Control names = box.Item(IDC_QVJ_NAMES);
+        names.Select(pass == 2 ? L"kz_tellers" : L"  kz_teller");
+        if (pass == 2) {
+            const LRESULT user =
+                names.Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"  kz_teller"));
+            names.Send(LB_SETSEL, TRUE, user);
+            box.Post(WM_COMMAND, MAKEWPARAM(IDC_QVJ_NAMES, LBN_SELCHANGE), reinterpret_cast<LPARAM>(HWND(names)));
+            EXPECT_BECOMES(names.Send(LB_GETSELCOUNT), 2);
+        }
         box.Item(IDC_QVJ_TABLES).Select(L"public.teller_open");
-        if (pass == 0) {
+        if (pass == 2) {
+            EXPECT_BECOMES(box.Item(IDC_QVJ_UPDATE_COLUMNS).IsEnabled(), true);
+            box.Item(IDC_QVJ_INSERT).Click();
+            EXPECT_BECOMES(box.Item(IDC_QVJ_INSERT).Send(BM_GETCHECK), BST_CHECKED);
+            box.Item(IDC_QVJ_UPDATE).Click();
+            EXPECT_BECOMES(box.Item(IDC_QVJ_UPDATE).Send(BM_GETCHECK), BST_CHECKED);
+            LookAt(box, L"qvj_table_security_two_names");
+            // Picking the table again applies what is pending and loads nothing; the column states stay, and
+            // the next apply compares them with the blank ones loaded, so Update is granted again.
+            box.Item(IDC_QVJ_TABLES).Select(L"public.teller_open");
+            EXPECT_BECOMES(box.Item(IDC_QVJ_INSERT).Send(BM_GETCHECK), BST_INDETERMINATE);
+            box.Item(IDC_QVJ_DELETE).Click();
+            EXPECT_BECOMES(box.Item(IDC_QVJ_DELETE).Send(BM_GETCHECK), BST_CHECKED);
+            box.Item(IDC_QVJ_DELETE).Click();
+            EXPECT_BECOMES(box.Item(IDC_QVJ_DELETE).Send(BM_GETCHECK), BST_UNCHECKED);
+            box.Push(L"Done");
+        } else if (pass == 3) {
+            // Delete stays granted; Insert is granted now.
+            EXPECT_BECOMES(box.Item(IDC_QVJ_DELETE).IsChecked(), true);
+            EXPECT_TRUE(box.Item(IDC_QVJ_INSERT).IsChecked());
+            box.Push(L"Cancel");
+        } else if (pass == 0) {
             EXPECT_BECOMES(box.Item(IDC_QVJ_DELETE).Send(BM_GETCHECK), BST_UNCHECKED);
             box.Item(IDC_QVJ_DELETE).Click();
             EXPECT_BECOMES(box.Item(IDC_QVJ_DELETE).IsChecked(), true);
@@ -450,6 +488,8 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
     EXPECT_NE(Exec(L"delete from teller_closed", teller), 0);
     EXPECT_EQ(Exec(L"select id from teller_open", teller), 0) << teller->messageText;
     EXPECT_NE(Exec(L"select note from teller_open", teller), 0);
+    EXPECT_EQ(Exec(L"insert into teller_open values (2, 'b')", teller), 0) << teller->messageText;
+    EXPECT_EQ(Exec(L"update teller_open set note = 'c'", teller), 0) << teller->messageText;
     EXPECT_EQ(Exec(L"create table teller_made (a int)", teller), 0) << teller->messageText;
     Exec(L"drop table teller_made", teller);
 
@@ -530,6 +570,19 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
               std::wstring::npos)
         << ToUtf8(traced);
     EXPECT_NE(traced.find(L"Sys2_NonSelEx: setuser\r\n", acted), std::wstring::npos) << ToUtf8(traced);
+    // Select on one of two columns: one revoke naming the other column, one grant naming it; Insert to both names.
+    for (const wchar_t* statement : {L"Sys2_NonSelEx: revoke select on public.teller_open (note)  from   kz_teller\r\n",
+                                     L"Sys2_NonSelEx: grant select on public.teller_open (id)  to   kz_teller\r\n",
+                                     L"Sys2_NonSelEx: grant insert on public.teller_open to kz_tellers\r\n",
+                                     L"Sys2_NonSelEx: grant insert on public.teller_open to   kz_teller\r\n"})
+        EXPECT_NE(traced.find(statement, acted), std::wstring::npos) << ToUtf8(statement);
+    EXPECT_EQ(traced.find(L"revoke delete"), std::wstring::npos) << ToUtf8(traced);
+    for (const wchar_t* statement : {L"Sys2_NonSelEx: grant update on public.teller_open  to kz_tellers\r\n",
+                                     L"Sys2_NonSelEx: grant update on public.teller_open  to   kz_teller\r\n"}) {
+        const size_t first = traced.find(statement, acted);
+        ASSERT_NE(first, std::wstring::npos) << ToUtf8(statement);
+        EXPECT_NE(traced.find(statement, first + 1), std::wstring::npos) << ToUtf8(statement);
+    }
     // A user is moved to public with the group in double quotes, to another group with its name as it stands.
     EXPECT_NE(traced.find(L"Sys2_NonSelEx: sp_changegroup \"public\", kz_teller\r\n"), std::wstring::npos)
         << ToUtf8(traced);
@@ -757,6 +810,7 @@ TEST_F(Administration, EveryButtonOfTheMenusDialogsAnswers)
 
 TEST_F(Administration, UsersGroupsAndLoginsAreEditedInTheHostsPropertyGrid)
 {
+    const std::wstring trace = TraceStatements(L"kzqvj_editor_trace.log");
     ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
     for (const wchar_t* sql : {L"sp_dropuser kz_editee", L"sp_dropgroup kz_editors", L"sp_droplogin kz_editee"})
         Exec(sql);
@@ -911,6 +965,21 @@ TEST_F(Administration, UsersGroupsAndLoginsAreEditedInTheHostsPropertyGrid)
     }
     EXPECT_NE(LogIn(L"kz_editee", L"Editee's \"pw\"")->errorCode, 0);
     EXPECT_EQ(LogIn(L"kz_editee", L"Second pw")->errorCode, 0);
+
+    // The statements as the editors wrote them: the user's group for a new user, "public" in double quotes for an
+    // existing one, in apostrophes when a group lets a member go; the login statements never.
+    std::wstring traced;
+    ASSERT_EQ(LoadTextFile(trace, traced, Encoding::Utf8), S_OK);
+    shr_ProfilePutString(L"Database", L"TraceFile", nullptr);
+    size_t at = 0;
+    for (const wchar_t* statement : {L"sp_addgroup kz_editors", L"sp_adduser kz_editee, kz_editee, kz_editors",
+                                     L"sp_changegroup 'public', kz_editee", L"sp_changegroup kz_editors, kz_editee",
+                                     L"sp_changegroup \"public\", kz_editee"}) {
+        at = traced.find(L"Sys2_NonSelEx: " + std::wstring(statement) + L"\r\n", at);
+        ASSERT_NE(at, std::wstring::npos) << ToUtf8(statement) << " in:\n" << ToUtf8(traced);
+    }
+    for (const wchar_t* secret : {L"sp_addlogin", L"sp_password", L"Editee", L"Second pw"})
+        EXPECT_EQ(traced.find(secret), std::wstring::npos) << ToUtf8(secret) << " in:\n" << ToUtf8(traced);
     DisconnectOthers();
     Exec(L"sp_dropuser kz_editee");
     Exec(L"sp_dropgroup kz_editors");
