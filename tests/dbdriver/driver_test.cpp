@@ -1779,6 +1779,19 @@ TEST_F(TracedDriver, MissingAttributeTablesAreMadeWithTheirIndexesRowsAndRights)
     EXPECT_EQ(Query(L"select rtrim(kzt_cmnt), rtrim(kzc_labl) from dbo.kzcattbl, dbo.kzcatcol where kzt_tnam = "
                     L"'Noted' and kzc_tid = kzt_tid"),
               (std::vector<Row>{{L"noted again", L"Number"}}));
+    // With a font weight the update writes all three fonts, a line each.
+    noted.headingFont.lfWeight = 700;
+    noted.headingFont.lfItalic = 1;
+    noted.headingFont.lfHeight = -12;
+    CopyText(noted.headingFont.lfFaceName, L"Arial");
+    EXPECT_TRACED(Traced(req::WriteAttributes),
+                  L"update \"dbo\".kzcattbl set \r\nkzd_fhgt = 0, kzd_fwgt = 0, kzd_fitl = 'N', kzd_funl = 'N', "
+                  L"kzd_fchr = 0, kzd_fptc = 0, kzd_ffce = '', \r\nkzh_fhgt = -12, kzh_fwgt = 700 , kzh_fitl = 'Y', "
+                  L"kzh_funl = 'N', kzh_fchr = 0, kzh_fptc = 0, kzh_ffce = 'Arial', \r\nkzl_fhgt = 0, kzl_fwgt = 0 , "
+                  L"kzl_fitl = 'N', kzl_funl = 'N', kzl_fchr = 0, kzl_fptc = 0, kzl_ffce = '', \r\nkzt_cmnt = 'noted "
+                  L"again' where kzt_tid = object_id('\"public\".\"Noted\"') ");
+    EXPECT_EQ(Query(L"select kzh_fhgt, kzh_fwgt, kzh_fitl, rtrim(kzh_ffce) from dbo.kzcattbl where kzt_tnam = 'Noted'"),
+              (std::vector<Row>{{L"-12", L"700", L"Y", L"Arial"}}));
     Exec(L"drop table \"Noted\"");
     m_request->data = 0;
     shr_ListDestroy(list);
