@@ -350,14 +350,12 @@ int clone(KZGitRepository** repository, const char* url, const char* folder, KZG
     return 0;
 }
 
-int add(KZGitRepository* repository, char** paths, int count, KZGitFileCallback callback, void* context)
+namespace {
+
+// The files into the index as they stand in the working copy, each reported.
+int StageFiles(KZGitRepository* repository, const std::vector<std::string>& relative, KZGitFileCallback callback,
+               void* context)
 {
-    if (!Valid(repository))
-        return -1;
-    const auto listed = RelativePaths(*repository, paths, count);
-    if (!listed)
-        return kNotFound;
-    const auto relative = FilesOnly(*repository, *listed);
     if (relative.empty())
         return 0;
     const auto result =
@@ -367,6 +365,18 @@ int add(KZGitRepository* repository, char** paths, int count, KZGitFileCallback 
         return GitErrorCode(result);
     ReportFiles(*repository, relative, callback, context);
     return 0;
+}
+
+} // namespace
+
+int add(KZGitRepository* repository, char** paths, int count, KZGitFileCallback callback, void* context)
+{
+    if (!Valid(repository))
+        return -1;
+    const auto listed = RelativePaths(*repository, paths, count);
+    if (!listed)
+        return kNotFound;
+    return StageFiles(repository, FilesOnly(*repository, *listed), callback, context);
 }
 
 int commit(KZGitRepository* repository, char** paths, int count, const char* message, KZGitFileCallback callback,
@@ -595,9 +605,19 @@ int revert(KZGitRepository* repository, char** paths, int count, KZGitPullCallba
 
 int resolve(KZGitRepository* repository, char** paths, int count, KZGitFileCallback callback, void* context)
 {
-    if (!Valid(repository) || count != 1)
+    if (!Valid(repository) || count != 1 || !paths)
         return -1;
-    return add(repository, paths, count, callback, context);
+    const auto folder = repository->Relative(paths[0]);
+    if (!folder)
+        return kNotFound;
+    if (*folder != "." && !folder->empty() && !FolderExists(repository->Absolute(*folder)))
+        return add(repository, paths, count, callback, context);
+    // A folder is resolved as a whole: every file below it that is in conflict, and nothing else.
+    std::vector<std::string> conflicted;
+    for (const auto& [path, flags] : repository->Status())
+        if ((flags & KZGIT_CONFLICTED) && IsBelow(path, *folder))
+            conflicted.push_back(path);
+    return StageFiles(repository, conflicted, callback, context);
 }
 
 int git_remove(KZGitRepository* repository, char** paths, int count, int keepFiles, KZGitFileCallback callback,

@@ -193,6 +193,30 @@ TEST_F(GitWorkflow, TwoSavedWindowsAreCommittedOneOfThemAndTheOtherIsReverted)
     ide.Run([&](tagThis*) { EXPECT_EQ(GetStatus(Source(L"w_help.srw").c_str()), 4); });
 }
 
+// A library's source folder that is ticked is reverted as a whole, its files with it, though they are not ticked.
+TEST_F(GitWorkflow, ATickedFolderIsRevertedAsAWhole)
+{
+    const std::wstring helpSource = Stored(L"w_help.srw");
+    Save(L"w_help.srw", helpSource + L"// to be thrown away\r\n");
+    ide.Run([&](tagThis*) { EXPECT_EQ(GetStatus(Source(L"w_help.srw").c_str()), 1); });
+    RequestOnItem(L"sample.kzl", kz::scc::kCommandGitRevert);
+    const Control revert = WaitForDialog(L"Tick the files to include.");
+    const Control tree = revert.Item(IDC_SCC_TREE);
+    WaitFor(L"the file and its folder", [&] {
+        return std::ranges::count(tree.Items(), L"w_help.srw") == 1
+               && std::ranges::count(tree.Items(), L"sample.kzl.src") == 1;
+    });
+    ClickAt(tree.ItemPoint(L"w_help.srw"));
+    Press(VK_SPACE);
+    revert.Item(kOk).Click();
+    WaitForOutput(L"Git revert completed.");
+    EXPECT_TRUE(OutputHas(L"Git revert success."));
+    EXPECT_EQ(Git(Path(L"."), {"status", "--porcelain", "--", "ws_objects/sample.kzl.src/w_help.srw"}), "")
+        << "the repository holds no change";
+    EXPECT_EQ(File(L"w_help.srw").find("to be thrown away"), std::string::npos);
+    WaitFor(L"the library's own object again", [&] { return Stored(L"w_help.srw") == helpSource; });
+}
+
 TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
 {
     const std::wstring server = Path(L"server.git");
@@ -342,16 +366,21 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
     // The pull may still be reading the file into the library.
     WaitFor(L"the mended file", [&] { return SUCCEEDED(SaveTextFile(Source(L"w_help.srw"), both, Encoding::Utf8)); });
     ide.Settle();
+    // The workspace's library folder holds the conflict: the folder itself is offered and resolved whole.
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitResolve);
     const Control resolve = WaitForDialog(L"Tick the files to include.");
-    WaitFor(L"the conflicted file",
-            [&] { return std::ranges::count(resolve.Item(IDC_SCC_TREE).Items(), L"w_help.srw") == 1; });
+    WaitForOutput(L"Git client has finished finding files. 1 file(s) found.");
+    WaitFor(L"the conflicted folder",
+            [&] { return std::ranges::count(resolve.Item(IDC_SCC_TREE).Items(), L"sample.kzl.src") == 1; });
+    EXPECT_EQ(std::ranges::count(resolve.Item(IDC_SCC_TREE).Items(), L"w_help.srw"), 0)
+        << "the folder is not taken apart into its files";
     resolve.Item(kOk).Click();
     WaitFor(L"the resolved file", [&] {
         bool resolved = false;
         ide.Run([&](tagThis*) { resolved = GetStatus(Source(L"w_help.srw").c_str()) != 15; });
         return resolved;
     });
+    EXPECT_EQ(Git(Path(L"."), {"ls-files", "-u"}), "") << "nothing is left unmerged in the index";
     WaitFor(L"the mended object in the library", [&] { return Stored(L"w_help.srw") == both; });
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
     const Control merge = WaitForDialog(L"Tick the files to include.");

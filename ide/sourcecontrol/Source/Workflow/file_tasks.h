@@ -166,9 +166,11 @@ protected:
     std::vector<std::wstring> Collect() override
     {
         WriteSourceControlOutput(LoadSourceControlString(FindingId()), kLine);
-        std::vector<std::wstring> folders, candidates;
+        // The selection's files and its library source folders as they are: a folder in conflict is offered, and
+        // resolved, as a whole.
+        std::vector<std::wstring> files, folders, candidates;
         int kind = 0;
-        const std::vector<std::wstring> files = SelectionWithChanges(folders, kind);
+        SplitSelection(m_item, m_object, files, folders, kind);
         // Objects chosen inside a library: the first of them alone, when it is in conflict.
         if (kind && !files.empty() && !IsKzlFile(files.front())) {
             if (GetStatus(files.front().c_str()) == 15)
@@ -296,8 +298,9 @@ protected:
         WriteSourceControlOutput(LoadSourceControlString(m_texts.reverting), kLine);
         bool result = true;
         for (const auto& path : m_chosen) {
-            // A library file is never reverted: it follows its object sources.
-            if (IsKzlFile(path) || FolderExists(path))
+            // A library file is never reverted: it follows its object sources. A ticked folder goes to the client
+            // itself.
+            if (IsKzlFile(path))
                 continue;
             if (!RevertFile(path)) {
                 WriteClientError();

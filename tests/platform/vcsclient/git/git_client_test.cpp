@@ -276,6 +276,49 @@ TEST_F(GitClient, AConflictingPullIsReportedResolvedAndCommittedWhole)
     EXPECT_EQ(first.Read(L"other.srw"), "changed\n");
 }
 
+// A folder is resolved as a whole: the files in conflict below it, and no other change of it.
+TEST_F(GitClient, AResolvedFolderMarksEveryConflictBelowItAndStagesNothingElse)
+{
+    const std::wstring server = MakeServer();
+    WorkingCopy first(m_scratch.Path(L"first"));
+    first.Create();
+    ASSERT_EQ(setserverinfo(first.Handle(), ToUtf8(server).c_str(), "", ""), 0);
+    for (const wchar_t* name : {L"src\\a.srw", L"src\\b.srw", L"src\\c.srw", L"top.srw"})
+        first.Write(name, "base\n");
+    ASSERT_EQ(first.AddAndCommit({L"src\\a.srw", L"src\\b.srw", L"src\\c.srw", L"top.srw"}, "base"), 0);
+    ASSERT_EQ(push(first.Handle(), nullptr, nullptr, nullptr), 0);
+    WorkingCopy second(m_scratch.Path(L"second"));
+    second.Clone(ToUtf8(server));
+    for (const wchar_t* name : {L"src\\a.srw", L"src\\b.srw", L"top.srw"})
+        second.Write(name, "theirs\n");
+    ASSERT_EQ(second.Commit({L"src\\a.srw", L"src\\b.srw", L"top.srw"}, "theirs"), 0);
+    ASSERT_EQ(push(second.Handle(), nullptr, nullptr, nullptr), 0);
+    for (const wchar_t* name : {L"src\\a.srw", L"src\\b.srw", L"top.srw"})
+        first.Write(name, "ours\n");
+    ASSERT_EQ(first.Commit({L"src\\a.srw", L"src\\b.srw", L"top.srw"}, "ours"), 0);
+    std::map<std::wstring, int> pulled;
+    ASSERT_EQ(first.Pull(L"", pulled), 0);
+    ASSERT_EQ(first.StatusOf(L"src\\a.srw"), KZGIT_CONFLICTED);
+
+    first.Write(L"src\\a.srw", "both\n");
+    first.Write(L"src\\b.srw", "both\n");
+    first.Write(L"src\\c.srw", "edited, not part of the merge\n");
+    first.Write(L"src\\new.srw", "new\n");
+    std::vector<std::string> reported;
+    const KZGitFileCallback note = [](const char* path, void* list) {
+        static_cast<std::vector<std::string>*>(list)->emplace_back(path);
+        return 0;
+    };
+    PathArray folder({first.Path(L"src")});
+    ASSERT_EQ(resolve(first.Handle(), folder.Get(), 1, note, &reported), 0);
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{ToUtf8(first.Path(L"src\\a.srw")), ToUtf8(first.Path(L"src\\b.srw"))}));
+    EXPECT_EQ(Git(first.Folder(), {"ls-files", "-u"}).find("src/"), std::string::npos) << "no conflict left in src";
+    EXPECT_EQ(Git(first.Folder(), {"status", "--porcelain", "--", "src/c.srw", "src/new.srw", "top.srw"}),
+              " M src/c.srw\nUU top.srw\n?? src/new.srw\n")
+        << "the folder's other changes and the conflict outside it stay as they were";
+}
+
 TEST_F(GitClient, RevertRestoresChangedFilesAndLeavesNewOnesUntracked)
 {
     WorkingCopy copy(m_scratch.Path(L"work"));
