@@ -139,6 +139,15 @@ TEST_F(Driver, ConnectsOnlyInsideTheApplicationServer)
     m_request->argument = 135;
     Run(req::TypeFromNative);
     EXPECT_EQ(m_request->result, type::UniChar);
+
+    // A cache that the server does not know by its name: no connection is asked for and the record goes.
+    shr_DbSetText(m_request, &m_request->dbParmText, L"CacheName='kzqvj_no_such_cache'");
+    EXPECT_EQ(Run(req::Connect), error::Failed);
+    EXPECT_STREQ(m_request->messageText, L"Corvex Error on OczCmGetCachebyName.\nCheck the Corvex server file for the "
+                                         L"reason for the failure.");
+    EXPECT_EQ(m_request->connection, nullptr);
+    EXPECT_EQ(m_request->clientConnection, nullptr);
+    shr_DbSetText(m_request, &m_request->dbParmText, nullptr);
 }
 
 // The database parameters as the connection record keeps them; a connect refused outside the application server
