@@ -179,7 +179,10 @@ bool CKZWS_FormPainter::SetUpdateTable(CDS_Object& formControl, const std::wstri
         }
         const bool key =
             std::ranges::any_of(*keys, [&](const std::wstring& k) { return EqualsNoCase(k, column.column); });
-        statement += Format(L"%s.key=%s %s.update=yes ", name, key ? L"yes" : L"no", name);
+        // A column of the update table keeps a key that was given it by hand.
+        if (key)
+            statement += Format(L"%s.key=yes ", name);
+        statement += Format(L"%s.update=yes ", name);
         if (isShown(column.name) && _wtoi(RavelinDescribe(control, column.name + L".tabsequence").c_str()) == 0)
             statement += Format(L"%s.tabsequence=%i ", name, 10 * rve_ColumnNumber(control, name));
     }

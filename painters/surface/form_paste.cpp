@@ -102,8 +102,7 @@ void KZWS_FormReadFont(SurfaceContext& surface, CDS_Object& object, ControlRecor
     byte(L"Font.Charset", font.lfCharSet);
     byte(L"Font.Underline", font.lfUnderline);
     byte(L"Font.Strikethrough", font.lfStrikeOut);
-    if (describe.Text(L"Font.Pitch"))
-        font.lfPitchAndFamily = static_cast<BYTE>(describe.Number(L"Font.Pitch") | describe.Number(L"Font.Family"));
+    font.lfPitchAndFamily = static_cast<BYTE>(describe.Number(L"Font.Pitch") | describe.Number(L"Font.Family"));
     CopyText(font.lfFaceName, describe.Text(L"Font.Face").value_or(L"").substr(0, LF_FACESIZE - 1));
 }
 

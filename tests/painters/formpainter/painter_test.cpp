@@ -442,7 +442,8 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
 
     // Select Update Table offers the tables of the data source, the update table chosen, and sets it again.
     Ide().Run([&](tagThis*) {
-        wchar_t* error = rve_Modify(grid, L"#1.key=no employee_emp_id.tabsequence=0 ravelin.table.updatetable=\"\"");
+        wchar_t* error =
+            rve_Modify(grid, L"#1.key=no #2.key=yes employee_emp_id.tabsequence=0 ravelin.table.updatetable=\"\"");
         rve_FreeString(error);
     });
     const Control updateTable = OpenUpdateTable(grid);
@@ -454,6 +455,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     EXPECT_EQ(Describe(grid, L"ravelin.table.updatetable"), L"employee");
     EXPECT_EQ(Describe(grid, L"#1.key"), L"yes");
     EXPECT_EQ(Describe(grid, L"#2.update"), L"yes");
+    EXPECT_EQ(Describe(grid, L"#2.key"), L"yes") << "a key given by hand stays";
     EXPECT_EQ(Describe(grid, L"employee_emp_id.tabsequence"), L"10") << "a shown column out of the tab order comes in";
 
     sheet.Command(form::fcmd::PromptForCriteria);
