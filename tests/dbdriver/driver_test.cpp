@@ -2585,6 +2585,10 @@ TEST_F(Driver, ServerTimeTextResultsAndPlans)
     ASSERT_EQ(Run(req::TextResult), 0) << m_request->messageText;
     ASSERT_NE(m_request->result, 0);
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(m_request->result)), std::wstring(16293, L'x'));
+    // No row: no text.
+    m_request->data = reinterpret_cast<intptr_t>(L"select name from (values ('a')) v(name) where name = 'b'");
+    ASSERT_EQ(Run(req::TextResult), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->result, 0);
 
     shr_DbSetText(m_request, &m_request->statementText, L"select * from pg_class where relname = 'x'");
     ASSERT_EQ(Run(req::ShowPlan), 0) << m_request->messageText;
