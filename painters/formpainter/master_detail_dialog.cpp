@@ -305,23 +305,28 @@ private:
         bool anyRow = false;
         for (int row = 0; row < kRows; ++row)
             anyRow = anyRow || RowIsSet(row);
-        if (anyRow)
+        if (anyRow) {
             SendItem(ctl::Keys, LB_SETCURSEL, static_cast<WPARAM>(-1));
-        EnableItem(IDOK, anyRow || SendItem(ctl::Keys, LB_GETCURSEL) >= 0);
+            EnableItem(IDOK, true);
+            return;
+        }
+        // Without pairs the relationship is a key's: the first one unless another is chosen.
+        if (SendItem(ctl::Keys, LB_GETCURSEL) < 0)
+            SendItem(ctl::Keys, LB_SETCURSEL, 0);
+        EnableItem(IDOK, SendItem(ctl::Keys, LB_GETCOUNT) > 0);
     }
 
-    // A "From" column picks the "To" column of the same name, or else the first one.
-    void FollowFrom(int row)
+    // A column chosen on one side of a row picks the column of the same name on the other side, or else the first
+    // one; "(None)" on one side clears the other.
+    void Follow(int changed, int other)
     {
-        const int to = ctl::FirstTo + row;
-        if (!RowIsSet(row)) {
-            SendItem(to, CB_SETCURSEL, 0);
-        } else if (SendItem(to, CB_GETCURSEL) <= 0) {
+        if (SendItem(changed, CB_GETCURSEL) <= 0) {
+            SendItem(other, CB_SETCURSEL, 0);
+        } else if (SendItem(other, CB_GETCURSEL) <= 0) {
             const LRESULT same =
-                SendItem(to, CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(ComboText(ctl::FirstFrom + row).c_str()));
-            SendItem(to, CB_SETCURSEL, static_cast<WPARAM>(same > 0 ? same : 1));
+                SendItem(other, CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(ComboText(changed).c_str()));
+            SendItem(other, CB_SETCURSEL, static_cast<WPARAM>(same > 0 ? same : 1));
         }
-        UpdateOk();
     }
 
     std::vector<RelationPair> PairsOfKey(const KeyChoice& choice) const
@@ -461,11 +466,10 @@ private:
         } else if (id == ctl::Keys && code == LBN_DBLCLK) {
             PostMessageW(Window(), WM_COMMAND, IDOK, 0);
         } else if (id >= ctl::FirstFrom && id < ctl::FirstFrom + kRows && code == CBN_SELCHANGE) {
-            FollowFrom(id - ctl::FirstFrom);
+            Follow(id, ctl::FirstTo + (id - ctl::FirstFrom));
+            UpdateOk();
         } else if (id >= ctl::FirstTo && id < ctl::FirstTo + kRows && code == CBN_SELCHANGE) {
-            const int row = id - ctl::FirstTo;
-            if (SendItem(id, CB_GETCURSEL) <= 0)
-                SendItem(ctl::FirstFrom + row, CB_SETCURSEL, 0);
+            Follow(id, ctl::FirstFrom + (id - ctl::FirstTo));
         } else {
             return FALSE;
         }

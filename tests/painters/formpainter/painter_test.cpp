@@ -1061,6 +1061,14 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     EXPECT_GT(byKey.Item(form::ctl::FirstTo)
                   .Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"manager_id")),
               0);
+    EXPECT_EQ(byKey.Item(form::ctl::Keys).SelectedItem(), L"department -> employee") << "no pair yet: the key";
+    EXPECT_TRUE(byKey.Item(IDOK).IsEnabled());
+    // A "To" column picks the "From" column of its name, and "(None)" clears the row again.
+    byKey.Item(form::ctl::FirstTo + 1).Select(L"dept_id");
+    WaitFor(L"the row's master column",
+            [&] { return byKey.Item(form::ctl::FirstFrom + 1).SelectedItem() == L"dept_id"; });
+    byKey.Item(form::ctl::FirstTo + 1).Select(L"(None)");
+    WaitFor(L"the row cleared", [&] { return byKey.Item(form::ctl::FirstFrom + 1).SelectedItem() == L"(None)"; });
     byKey.Item(form::ctl::FirstFrom).Select(L"dept_id");
     byKey.Item(form::ctl::FirstTo).Select(L"emp_id");
     WaitFor(L"OK for the pair", [&] { return byKey.Item(IDOK).IsEnabled(); });
