@@ -6,6 +6,7 @@
 #include "kz/shell/message_boxes.h"
 #include "painters/designobjects/ravelin_inner.h"
 #include "painters/designobjects/resources.h"
+#include "painters/framework/shared_painter.h"
 #include "painters/surface/form_paste.h"
 #include "painters/surface/ravelin_commands.h"
 #include "painters/surface/selection.h"
@@ -109,9 +110,10 @@ void CDS_Ravelin::ForgetInnerObjects()
 
 // A click that does not select the control picks the object inside it, as long as nothing is being placed. The
 // control never activates itself, takes no focus and runs no timer at design time; it scrolls, and repaints once
-// after a sideways scroll.
+// after a sideways scroll. A grid form's control lets the engine have the mouse and the cursor over its header.
 LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    SurfaceContext& surface = Surface();
     switch (message) {
     case WM_MOUSEACTIVATE: return DefWindowProcW(Window(), message, wParam, lParam);
     case WM_ACTIVATE:
@@ -125,31 +127,69 @@ LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_VSCROLL: return KZWnd::WindowProc(message, wParam, lParam);
-    default: break;
+    case WM_SETCURSOR:
+        if (FormHit() && KZWS_SurfaceOverEngineHeader(surface, *this))
+            return KZWnd::WindowProc(message, wParam, lParam);
+        SetCursor(surface.mouseDrag.cursor);
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+        KZWS_SurfaceMouseMove(surface, Window(), lParam, message);
+        return PassesMouseOn() ? KZWnd::WindowProc(message, wParam, lParam) : 0;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
+        KZWS_SurfaceButtonUp(surface, Window());
+        return PassesMouseOn() ? KZWnd::WindowProc(message, wParam, lParam) : 0;
+    case WM_NCLBUTTONDOWN:
+        if (FormHit())
+            return KZWnd::WindowProc(message, wParam, lParam);
+        KZWS_SurfaceButtonDown(surface, Window(), message, lParam);
+        return 0;
+    case WM_LBUTTONDOWN: return OnLeftButtonDown(wParam, lParam);
+    default: return CDS_DragObject::WindowProc(message, wParam, lParam);
     }
-    const SurfaceContext& surface = Surface();
-    const bool picking =
-        message == WM_LBUTTONDOWN && surface.selection.Single() == this && surface.tools.current == cmd::ToolSelect;
+}
+
+LRESULT CDS_Ravelin::OnLeftButtonDown(WPARAM wParam, LPARAM lParam)
+{
+    SurfaceContext& surface = Surface();
+    const bool placing = surface.mouseDrag.mode == DragMode::Placing;
+    const bool picking = surface.selection.Single() == this && surface.tools.current == cmd::ToolSelect;
     // A painter that moves the objects inside its controls drags the one under the pointer rather than the control.
     if (picking && !surface.tabOrder.on) {
         if (CDS_RVObject* inner = InnerObjectAtPointer()) {
             const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             ShowInnerObject(*inner);
-            if (KZWS_SurfacePressInside(Surface(), *inner, point))
+            if (KZWS_SurfacePressInside(surface, *inner, point))
                 return 0;
         }
     }
-    const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
-    if (!picking)
-        return result;
-    // Where the click finds no object, it picks the control itself.
-    if (CDS_RVObject* inner = InnerObjectAtPointer())
-        ShowInnerObject(*inner);
-    else if (Surface().selection.Inner() && Surface().selection.Single() == this) {
-        Surface().selection.ShowInner(nullptr);
-        KZWS_PainterSelectedObjects(Surface());
+    const CDS_Object* hit = KZWS_SurfaceButtonDown(surface, Window(), WM_LBUTTONDOWN, lParam);
+    if (surface.painter)
+        surface.painter->ControlPressed(*this);
+    if (picking) {
+        // Where the click finds no object, it picks the control itself.
+        if (CDS_RVObject* inner = InnerObjectAtPointer())
+            ShowInnerObject(*inner);
+        else if (surface.selection.Inner() && surface.selection.Single() == this) {
+            surface.selection.ShowInner(nullptr);
+            KZWS_PainterSelectedObjects(surface);
+        }
     }
-    return result;
+    return hit && !placing && FormHit() ? KZWnd::WindowProc(WM_LBUTTONDOWN, wParam, lParam) : 0;
+}
+
+bool CDS_Ravelin::PassesMouseOn() const
+{
+    const SurfaceContext& surface = Surface();
+    return surface.painter && surface.painter->PassesMouseOn(*this);
+}
+
+// The engine has the mouse only while the surface shows its own cursor: not over a sizing handle, nor while a
+// control is being placed.
+bool CDS_Ravelin::FormHit() const
+{
+    return PassesMouseOn() && Surface().mouseDrag.cursor == LoadCursorW(nullptr, IDC_CROSS);
 }
 
 CDS_RVObject* CDS_Ravelin::InnerObjectAtPointer()

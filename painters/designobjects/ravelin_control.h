@@ -38,6 +38,9 @@ public:
 
 private:
     CDS_RVObject* InnerObjectAtPointer();
+    LRESULT OnLeftButtonDown(WPARAM wParam, LPARAM lParam);
+    bool PassesMouseOn() const;
+    bool FormHit() const;
     void ShowInnerObject(CDS_RVObject& inner);
     void ForgetInnerObjects();
 

@@ -203,6 +203,17 @@ void PF_FormRVSetTabOrder(SurfaceContext* surface)
         painter->WriteColumnTabOrder();
 }
 
+bool CKZWS_FormPainter::PassesMouseOn(const CDS_Object& control) const
+{
+    const auto row = m_records.find(&control);
+    return row != m_records.end() && (row->second.kind & form::kind::Grid);
+}
+
+void CKZWS_FormPainter::ControlPressed(CDS_Object& control)
+{
+    PF_FormRVSetCurrent(this, &control);
+}
+
 void PF_FormRVSetCurrent(SurfaceContext* surface, CDS_Object* object)
 {
     CKZWS_FormPainter* painter = FormPainterOf(surface);

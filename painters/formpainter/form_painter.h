@@ -58,6 +58,9 @@ public:
     void PaintedWindowResized() override;
     // A form control's menu offers its data source, update and criteria settings.
     UINT ControlMenu(const CDS_Object& control) const override;
+    // A grid form's control lets the engine take the mouse over its header; a press makes a form control current.
+    bool PassesMouseOn(const CDS_Object& control) const override;
+    void ControlPressed(CDS_Object& control) override;
 
     // For the New Form dialog: the styles, collected once. While they are collected, a style of the library being
     // scanned is added (not beyond 25, nor a second of a name).

@@ -70,6 +70,11 @@ public:
     virtual void PaintedWindowResized() {}
     // The right-button menu of a control, when the painter has one of its own for it; else 0.
     virtual UINT ControlMenu(const CDS_Object& /*control*/) const { return 0; }
+    // True when the mouse and cursor messages of a control go on to the engine that shows its content (a grid form's
+    // control: the engine answers for its header).
+    virtual bool PassesMouseOn(const CDS_Object& /*control*/) const { return false; }
+    // The left button went down on a control.
+    virtual void ControlPressed(CDS_Object& /*control*/) {}
 
     // The painted object's library entry; empty while it is untitled.
     std::wstring ObjectName() const;

@@ -1,6 +1,9 @@
 #include "painters/surface/tracking.h"
 
+#include "kz/ravelin/control.h"
 #include "kz/shell/toolbars.h"
+#include "painters/framework/shared_painter.h"
+#include "painters/surface/control_list.h"
 #include "painters/surface/drags.h"
 #include "painters/surface/hit_test.h"
 #include "painters/surface/object_facts.h"
@@ -145,9 +148,21 @@ CDS_Object* KZWS_SurfaceButtonDown(SurfaceContext& surface, HWND window, UINT me
     }
     if (!object || !SelectByClick(surface, *object, rightButton))
         return nullptr;
-    if (!rightButton)
+    if (!rightButton && !KZWS_SurfaceOverEngineHeader(surface, *object))
         BeginMove(surface, point);
     return object;
+}
+
+bool KZWS_SurfaceOverEngineHeader(const SurfaceContext& surface, const CDS_Object& control)
+{
+    const HWND window = control.ControlWindow();
+    if (!window || !surface.painter || !surface.painter->PassesMouseOn(control))
+        return false;
+    wchar_t hit[400] = L"";
+    if (rve_GetObjectAtPointer(window, hit, static_cast<int>(std::size(hit))) <= 0)
+        return false;
+    hit[wcscspn(hit, L"\t")] = L'\0';
+    return _wcsicmp(hit, L"header") == 0;
 }
 
 void KZWS_SurfaceMouseMove(SurfaceContext& surface, HWND window, LPARAM lParam, UINT message)
@@ -156,7 +171,11 @@ void KZWS_SurfaceMouseMove(SurfaceContext& surface, HWND window, LPARAM lParam, 
     if (!IsDragging(surface)) {
         if (surface.mouseDrag.mode != DragMode::Placing)
             Hover(surface, point);
-        SetCursor(surface.mouseDrag.cursor);
+        // Over a grid form's header band the cursor is the engine's.
+        const CDS_Object* over =
+            surface.mouseDrag.mode == DragMode::None ? KZWS_ObjectFromWindow(surface, window).object : nullptr;
+        if (!over || !KZWS_SurfaceOverEngineHeader(surface, *over))
+            SetCursor(surface.mouseDrag.cursor);
     } else if (surface.mouseDrag.mode == DragMode::Move) {
         TrackMove(surface, point);
     } else if (surface.mouseDrag.mode == DragMode::RubberBand) {

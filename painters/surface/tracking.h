@@ -19,6 +19,10 @@ void KZWS_SurfaceKeyNudge(SurfaceContext& surface, UINT key);
 // painter dragged it itself, so that the control is not moved.
 bool KZWS_SurfacePressInside(SurfaceContext& surface, CDS_Object& inner, POINT point);
 
+// True when the painter lets the control's engine take the mouse (a grid form's control) and the pointer is over
+// the control's header band: the cursor there is the engine's, and a press there moves nothing.
+bool KZWS_SurfaceOverEngineHeader(const SurfaceContext& surface, const CDS_Object& control);
+
 // Take the wParam of the layout view's scroll messages.
 void KZWS_SurfaceHScroll(SurfaceContext& surface, WPARAM request);
 void KZWS_SurfaceVScroll(SurfaceContext& surface, WPARAM request);

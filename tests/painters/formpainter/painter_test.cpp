@@ -2301,6 +2301,76 @@ TEST_F(FormPainterTest, TheFormsDialogsAndPlacingServeCallersOutsideThePainter)
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
+// Over a grid form's header band the engine has the mouse: its cursor shows and a press there moves nothing; over
+// the rows the painter's cross stays and the grid moves. A column is still placed with a click on the header.
+TEST_F(FormPainterTest, AGridFormsHeaderBandGoesToTheEngine)
+{
+    const Control sheet =
+        NewFormFromQuery(kGridStyle, L"q_header", L"select employee.emp_id, employee.last_name from employee", L"2");
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+    const int header = _wtoi(Describe(grid, L"ravelin.header.height").c_str());
+    const int rows = _wtoi(Describe(grid, L"ravelin.detail.height").c_str());
+    ASSERT_GT(header, 4);
+    // The pointer comes to the point as a user's does, in more than one step.
+    const auto objectAt = [&](POINT point) {
+        MoveMouseTo({point.x - 2, point.y});
+        MoveMouseTo(point);
+        Ide().Settle();
+        std::wstring name;
+        HCURSOR shown = nullptr;
+        Ide().Run([&](tagThis*) {
+            wchar_t hit[200] = L"";
+            rve_GetObjectAtPointer(grid, hit, 200);
+            name.assign(hit, wcscspn(hit, L"\t"));
+            shown = GetCursor();
+        });
+        return std::pair{name, shown};
+    };
+    RECT client{};
+    GetClientRect(grid, &client);
+    const POINT band = grid.ToScreen({client.right - 24, header / 2});
+    const POINT row = grid.ToScreen({_wtoi(Describe(grid, L"employee_emp_id.x").c_str()) + 4, header + rows / 2});
+    HCURSOR arrow = nullptr, cross = nullptr;
+    Ide().Run([&](tagThis*) {
+        arrow = LoadCursorW(nullptr, IDC_ARROW);
+        cross = LoadCursorW(nullptr, IDC_CROSS);
+    });
+    const auto [overBand, bandCursor] = objectAt(band);
+    ASSERT_EQ(overBand, L"header");
+    EXPECT_EQ(bandCursor, arrow) << "the engine's pointer over the header; cross " << cross;
+    const auto [overRow, rowCursor] = objectAt(row);
+    EXPECT_NE(overRow, L"header");
+    EXPECT_EQ(rowCursor, cross) << "the painter's cursor over the rows";
+
+    // A drag from a row moves the grid; one from the header band selects it and leaves it where it is.
+    const RECT before = ScreenRect(grid);
+    Drag(row, {row.x + 16, row.y + 16});
+    WaitFor(L"the grid moved", [&] { return ScreenRect(grid).left != before.left; });
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the move undone", [&] { return ScreenRect(grid).left == before.left; });
+    Drag(band, {band.x - 40, band.y + 30});
+    Ide().Settle();
+    EXPECT_EQ(ScreenRect(grid).left, before.left);
+    EXPECT_EQ(ScreenRect(grid).top, before.top);
+
+    // Placing a column with a click on the header band.
+    Ide().Run([&](tagThis*) {
+        wchar_t* error = rve_Modify(grid, L"destroy employee_last_name destroy employee_last_name_t");
+        EXPECT_EQ(error, nullptr);
+        rve_FreeString(error);
+    });
+    Ide().Command(cmd::ToolColumn);
+    Ide().Settle();
+    ClickAt(band);
+    WaitForDialog(L"Select Column").Push(L"OK");
+    WaitFor(L"the placed column", [&] { return Describe(grid, L"employee_last_name.band") == L"detail"; });
+    EXPECT_EQ(Describe(grid, L"employee_last_name.x"), L"0");
+
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdate)
 {
     s_session->Exec(L"create table note (body varchar(40), author varchar(20))");
