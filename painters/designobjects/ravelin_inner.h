@@ -42,6 +42,8 @@ public:
     virtual void OnObjectRestored() {}
 
     InnerKind m_innerKind = InnerKind::Picture;
+    // A column's second form value; a pasted column keeps the one it was copied with.
+    int m_formValue = 0;
 
 protected:
     // The control whose object holds this one; null before the object has a parent.

@@ -117,6 +117,8 @@ CDS_RVObject* KZWS_FormRecreateObject(SurfaceContext& surface, const InnerObject
     if (source.objects)
         source.objects->push_back(object);
     object->m_pParent = source.owner;
+    if (kind == InnerKind::Column)
+        object->m_formValue = source.formValue;
     object->m_hClass = kNoClass;
     object->m_style |= style_bit::Visible;
     if (traits->drawing)

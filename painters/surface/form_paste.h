@@ -16,6 +16,7 @@ struct InnerObjectSource {
     std::vector<CDS_RVObject*>* objects; // receives the new object with its one reference
     std::wstring name;
     std::wstring editStyle; // of a column: "edit", "ddlb", "editmask" ...; empty reads none
+    int formValue = 0;      // of a column: the second form value it was copied with
 };
 
 // The new design object, or null when it cannot be made. `select` selects it on the surface.
