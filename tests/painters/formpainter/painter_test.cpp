@@ -335,6 +335,18 @@ protected:
         });
     }
 
+    // The Select Column dialog that a placing click opened places the column it offers at x 0 of the detail band;
+    // then the form closes unsaved.
+    static void PlaceOfferedColumnAndClose(const Control& sheet, const Control& grid, const std::wstring& column)
+    {
+        WaitForDialog(L"Select Column").Push(L"OK");
+        WaitFor(L"the placed column", [&] { return Describe(grid, (column + L".band").c_str()) == L"detail"; });
+        EXPECT_EQ(Describe(grid, (column + L".x").c_str()), L"0");
+        sheet.Post(WM_CLOSE);
+        AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+        WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+    }
+
     // What the style bar tells the painter when a colour or a font is chosen on it.
     static void ChooseColor(const Control& sheet, CommandId button, COLORREF color)
     {
@@ -2292,13 +2304,7 @@ TEST_F(FormPainterTest, TheFormsDialogsAndPlacingServeCallersOutsideThePainter)
     Ide().Begin([surface](tagThis*) {
         Export<decltype(PF_FormRVControlCreate)>("PF_FormRVControlCreate")(surface, 0, MAKELONG(60, 40));
     });
-    WaitForDialog(L"Select Column").Push(L"OK");
-    WaitFor(L"the placed column", [&] { return Describe(grid, L"employee_first_name.band") == L"detail"; });
-    EXPECT_EQ(Describe(grid, L"employee_first_name.x"), L"0");
-
-    sheet.Post(WM_CLOSE);
-    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
-    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+    PlaceOfferedColumnAndClose(sheet, grid, L"employee_first_name");
 }
 
 // Over a grid form's header band the engine has the mouse: its cursor shows and a press there moves nothing; over
@@ -2362,13 +2368,7 @@ TEST_F(FormPainterTest, AGridFormsHeaderBandGoesToTheEngine)
     Ide().Command(cmd::ToolColumn);
     Ide().Settle();
     ClickAt(band);
-    WaitForDialog(L"Select Column").Push(L"OK");
-    WaitFor(L"the placed column", [&] { return Describe(grid, L"employee_last_name.band") == L"detail"; });
-    EXPECT_EQ(Describe(grid, L"employee_last_name.x"), L"0");
-
-    sheet.Post(WM_CLOSE);
-    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
-    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+    PlaceOfferedColumnAndClose(sheet, grid, L"employee_last_name");
 }
 
 TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdate)
