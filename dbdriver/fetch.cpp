@@ -13,6 +13,7 @@
 #include "support/text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -40,7 +41,8 @@ struct Staging {
     std::vector<uint8_t> buffer;
     int16_t indicator = 0;
     int32_t copied = 0;
-    void* wholeBlock = nullptr; // the heap block of a text or blob value of the current row
+    void* wholeBlock = nullptr;        // the heap block of a text or blob value of the current row
+    tagDBSelectInfo* select = nullptr; // the caller's select information record the value goes to
 };
 
 struct FetchState {
@@ -48,6 +50,8 @@ struct FetchState {
     std::vector<tagDBColumnInfo*> records; // the column records bound, in order
     // The described columns behind the caller's select information records.
     std::vector<tagDBColumnInfo*> selectColumns;
+    bool selectStatus = false; // the first select information record is the return status
+    bool selectBound = false;  // the records bound are select information records
 };
 
 std::mutex g_fetchLock;
@@ -231,10 +235,49 @@ void* ReadWhole(tagDBRequest* request, cl::Command* command, int item, bool text
     return block;
 }
 
+// A text of a select information record: copied into the record's buffer when it has room (fewer characters than
+// half its length), else the buffer is given up for a copy of the text on the heap.
+void PutSelectText(tagDBRequest* request, tagDBConnection* connection, tagDBColumnInfo* column, Staging& staging,
+                   const wchar_t* text, size_t length)
+{
+    if (connection->trimSpaces)
+        while (length && text[length - 1] == L' ')
+            --length;
+    tagDBSelectInfo* record = staging.select;
+    *record->indicator = 0;
+    if (record->buffer && length < static_cast<size_t>(record->bufferLength) / sizeof(wchar_t)) {
+        std::memcpy(record->buffer, text, length * sizeof(wchar_t));
+        static_cast<wchar_t*>(record->buffer)[length] = 0;
+        return;
+    }
+    const std::wstring copy(text, length);
+    shr_MemFree(request->heap, record->buffer);
+    record->buffer = shr_StrDup(request->heap, copy.c_str());
+    column->dataBuffer = record->buffer;
+}
+
+void DeliverSelectText(tagDBRequest* request, tagDBConnection* connection, cl::Command* command, size_t index,
+                       tagDBColumnInfo* column, Staging& staging)
+{
+    int32_t bytes = 0;
+    void* block = ReadWhole(request, command, static_cast<int>(index + 1), true, false, bytes);
+    if (!block) {
+        *column->indicator = kNullIndicator;
+        return;
+    }
+    PutSelectText(request, connection, column, staging, static_cast<const wchar_t*>(block),
+                  static_cast<size_t>(bytes) / sizeof(wchar_t));
+    shr_MemFree(request->heap, block);
+}
+
 void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* command, size_t index,
              tagDBColumnInfo* column, Staging& staging)
 {
     int32_t* indicator = column->indicator;
+    if (staging.way == Way::Whole && staging.select && column->runtimeType != rt::Blob) {
+        DeliverSelectText(request, connection, command, index, column, staging);
+        return;
+    }
     if (staging.way == Way::Whole) {
         int32_t bytes = 0;
         void* block = ReadWhole(request, command, static_cast<int>(index + 1), column->runtimeType == rt::Text,
@@ -279,6 +322,10 @@ void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* co
     case rt::String: {
         auto* text = reinterpret_cast<wchar_t*>(staging.buffer.data());
         size_t length = static_cast<size_t>(staging.copied) / sizeof(wchar_t);
+        if (staging.select) {
+            PutSelectText(request, connection, column, staging, text, length);
+            return;
+        }
         if (connection->trimSpaces)
             while (length && text[length - 1] == L' ')
                 --length;
@@ -304,10 +351,15 @@ void ConvertRow(tagDBRequest* request, tagDBConnection* connection, cl::Command*
         state.records = ColumnsOf(request);
     const std::vector<tagDBColumnInfo*>& columns = state.records;
     size_t first = 0;
-    if (connection->hasReturnStatus && !columns.empty()) {
+    // The select information records have their status record by the description's rule; the status goes into it
+    // only while it is there to deliver.
+    const bool statusRecord = state.selectBound ? state.selectStatus : connection->hasReturnStatus != 0;
+    if (state.selectBound && statusRecord)
+        first = 1;
+    if (statusRecord && connection->hasReturnStatus && !columns.empty()) {
         tagDBColumnInfo* status = columns[0];
         *status->indicator = 0;
-        if (status->runtimeType == rt::Double)
+        if (status->runtimeType == rt::Double && !state.selectBound)
             *static_cast<double*>(status->dataBuffer) = connection->returnStatus;
         else
             *static_cast<int32_t*>(status->dataBuffer) = connection->returnStatus;
@@ -442,6 +494,7 @@ void DescribeResult(tagDBRequest* request)
     FreeWholeBlocks(request, state);
     state.columns.clear();
     state.records.clear();
+    state.selectBound = false;
     if (connection->rowCountSet) {
         int32_t off = 0;
         C().ct_options(ClientConnection(request), cl::action::Set, cl::option::FormatsOnly, &off, sizeof off, nullptr);
@@ -466,13 +519,15 @@ void DescribeResult(tagDBRequest* request)
 namespace {
 
 // Binds the records' values, which the fetch then writes into their buffers.
-void BindRecords(tagDBRequest* request, cl::Command* command, const std::vector<tagDBColumnInfo*>& columns)
+// The first record is skipped when it is the return status; a select information record's value goes to it.
+void BindRecords(tagDBRequest* request, cl::Command* command, const std::vector<tagDBColumnInfo*>& columns,
+                 size_t first, tagDBSelectInfo* selectRecords = nullptr)
 {
     tagDBConnection* connection = request->connection;
     FetchState& state = StateOf(connection);
     FreeWholeBlocks(request, state);
     state.records = columns;
-    const size_t first = connection->hasReturnStatus ? 1 : 0;
+    state.selectBound = selectRecords != nullptr;
     state.columns.assign(columns.size() > first ? columns.size() - first : 0, {});
     for (size_t i = 0; i < columns.size(); ++i) {
         tagDBColumnInfo* column = columns[i];
@@ -491,6 +546,8 @@ void BindRecords(tagDBRequest* request, cl::Command* command, const std::vector<
             continue;
         Staging& staging = state.columns[i - first];
         PlanStaging(column, staging);
+        if (selectRecords)
+            staging.select = &selectRecords[i];
         if (staging.way == Way::Whole)
             continue;
         cl::DataFormat format{};
@@ -514,16 +571,84 @@ void BindRecords(tagDBRequest* request, cl::Command* command, const std::vector<
 void BindColumns(tagDBRequest* request)
 {
     if (auto* command = PendingCommand(request))
-        BindRecords(request, command, ColumnsOf(request));
+        BindRecords(request, command, ColumnsOf(request), request->connection->hasReturnStatus ? 1 : 0);
 }
 
-// Request 54: the current result described into the caller's select information records.
+namespace {
+
+bool OldRelease(const tagDBConnection* connection)
+{
+    return connection->release < release::R12_5_1 || connection->serverRelease < release::R12_5_1;
+}
+
+// A select information record's buffer length, runtime type, type code, scale and display length by the client type
+// of its column. Texts arrive as UTF-16 whatever their column's type, the server's character types are no national
+// ones: each is a text column of as many characters as its UTF-16 units.
+void SelectFields(tagDBSelectInfo& record, const cl::DataFormat& format, const tagDBConnection* connection)
+{
+    const auto set = [&record](int32_t length, int32_t runtimeType, int32_t typeCode = -1, int32_t scale = -1) {
+        record.bufferLength = length;
+        record.runtimeType = runtimeType;
+        if (typeCode != -1)
+            record.typeCode = typeCode;
+        if (scale != -1)
+            record.scale = scale;
+    };
+    const int32_t len = format.maxLength;
+    const int32_t characters = len / 2;
+    switch (format.type) {
+    case cl::type::Binary:
+    case cl::type::VarBinary: set(len + 4, rt::Blob); break;
+    case cl::type::Image: set(len > INT32_MAX - 4 ? INT32_MAX : len + 4, rt::Blob); break;
+    case cl::type::Text:
+    case cl::type::UniText: set(characters >= 32769 ? 65536 : characters * 2 + 2, rt::Text, type::Text); break;
+    case cl::type::TinyInt: set(1, rt::Byte); break;
+    case cl::type::SmallInt: set(2, rt::Integer); break;
+    case cl::type::Int: set(4, rt::Long); break;
+    case cl::type::BigInt: set(8, rt::LongLong); break;
+    case cl::type::Real: set(80, rt::Real); break;
+    case cl::type::Float: set(80, rt::Double); break;
+    case cl::type::Bit: set(len, rt::Boolean); break;
+    case cl::type::DateTime: set(20, rt::DateTime, type::DateTime); break;
+    case cl::type::Money: set(80, rt::Money, type::Money, 4); break;
+    case cl::type::Numeric:
+    case cl::type::Decimal:
+        set(format.precision > 78 ? format.precision + 2 : 80, rt::Decimal, type::Decimal, format.scale);
+        break;
+    case cl::type::Date:
+    case cl::type::Time: {
+        // Before release 12.5.1 a date or a time is a date-time.
+        const bool date = format.type == cl::type::Date;
+        if (OldRelease(connection))
+            set(20, rt::DateTime, type::DateTime);
+        else
+            set(20, date ? rt::Date : rt::Time, date ? type::Date : type::Time);
+        break;
+    }
+    default:
+        set(characters * 2 + 2, rt::Char);
+        record.displayLength = characters;
+        break;
+    }
+}
+
+} // namespace
+
+// Request 54: the current result described into the caller's select information records. The first record is the
+// return status when the status is wanted and the last result was parameters, the status or the end of the results.
 void SelectInfo(tagDBRequest* request)
 {
-    if (!PendingCommand(request)) {
+    auto* command = PendingCommand(request);
+    if (!command) {
         NoCommand(request, L"GETSELINFO", error::Failed);
         return;
     }
+    tagDBConnection* connection = request->connection;
+    const int32_t last = connection->lastResultType;
+    const bool statusFirst =
+        connection->wantReturnStatus
+        && (last == cl::result_type::Params || last == cl::rc::EndResults || last == cl::result_type::Status);
+    const bool statusDescribed = connection->hasReturnStatus != 0;
     void* own = request->columnList;
     const intptr_t argument = request->argument;
     request->argument = 1;
@@ -532,30 +657,50 @@ void SelectInfo(tagDBRequest* request)
     request->columnList = own;
     request->argument = argument;
     request->result = 0;
-    FetchState& state = StateOf(request->connection);
+    FetchState& state = StateOf(connection);
     state.selectColumns.clear();
     for (void* item = shr_ListFirst(described); item; item = shr_ListNext(described))
         state.selectColumns.push_back(static_cast<tagDBColumnInfo*>(item));
     shr_ListDestroy(described);
+    std::vector<tagDBColumnInfo*> resultColumns = state.selectColumns;
+    if (statusDescribed && !resultColumns.empty())
+        resultColumns.erase(resultColumns.begin());
+    if (statusFirst) {
+        auto* status = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
+        std::memset(status, 0, sizeof *status);
+        status->runtimeType = status->boundType = rt::Long;
+        status->typeCode = type::Int;
+        status->length = 4;
+        state.selectColumns = {status};
+    } else {
+        state.selectColumns.clear();
+    }
+    state.selectColumns.insert(state.selectColumns.end(), resultColumns.begin(), resultColumns.end());
+    state.selectStatus = statusFirst;
     if (request->errorCode)
         return;
     auto* records = static_cast<tagDBSelectInfo*>(request->selectInfo);
     const size_t count =
         std::min(static_cast<size_t>(std::max(request->selectInfoCount, 0)), state.selectColumns.size());
-    for (size_t i = 0; records && i < count; ++i) {
-        const tagDBColumnInfo* column = state.selectColumns[i];
-        tagDBSelectInfo& record = records[i];
-        record.bufferLength = shr_DbValueBytes(column);
-        record.runtimeType = column->runtimeType;
-        record.typeCode = column->typeCode;
-        record.scale = column->scale;
-        record.displayLength = column->length;
-        record.boundType = 0;
+    size_t at = 0;
+    if (statusFirst && records && count) {
+        records[0].bufferLength = 4;
+        records[0].runtimeType = rt::Long;
+        at = 1;
+    }
+    for (; records && at < count; ++at) {
+        cl::DataFormat format{};
+        if (C().ct_describe(command, static_cast<int32_t>(at - (statusFirst ? 1 : 0) + 1), &format) != Succeed) {
+            ReportPending(request);
+            continue;
+        }
+        SelectFields(records[at], format, connection);
     }
     request->result = static_cast<intptr_t>(count);
 }
 
-// Request 55: the records' buffers bound to the result; a record without a buffer gets one.
+// Request 55: the records' buffers bound to the result, each by the runtime type the caller left in it; a record
+// without a buffer gets one.
 void BindSelectBuffer(tagDBRequest* request)
 {
     auto* command = PendingCommand(request);
@@ -571,16 +716,26 @@ void BindSelectBuffer(tagDBRequest* request)
     for (size_t i = 0; records && i < count; ++i) {
         tagDBSelectInfo& record = records[i];
         tagDBColumnInfo* column = state.selectColumns[i];
-        if (!record.buffer)
-            record.buffer = shr_MemAlloc(request->heap, static_cast<size_t>(record.bufferLength) + sizeof(wchar_t));
+        if (!record.buffer) {
+            // A long binary value's buffer holds the pointer to its block.
+            const size_t bytes =
+                record.runtimeType == rt::Blob ? sizeof(void*) : static_cast<size_t>(record.bufferLength);
+            record.buffer = shr_MemAlloc(request->heap, bytes + sizeof(wchar_t));
+        }
         if (!record.indicator)
             record.indicator = static_cast<int32_t*>(shr_MemAlloc(request->heap, sizeof(int32_t)));
+        if (!(i == 0 && state.selectStatus)) {
+            column->runtimeType = record.runtimeType;
+            column->typeCode = record.typeCode;
+            if (record.runtimeType == rt::Blob)
+                column->lengthInType = 0; // the bytes themselves
+        }
         column->dataBuffer = record.buffer;
         column->indicator = record.indicator;
         record.boundType = record.runtimeType;
         columns.push_back(column);
     }
-    BindRecords(request, command, columns);
+    BindRecords(request, command, columns, state.selectStatus ? 1 : 0, records);
     request->connection->morePending = 0;
 }
 

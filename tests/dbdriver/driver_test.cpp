@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kz::db {
@@ -2890,7 +2892,7 @@ TEST_F(Driver, RowsArriveInTheCallersSelectBuffers)
     ASSERT_EQ(Run(req::SelectInfo), 0) << m_request->messageText;
     EXPECT_EQ(m_request->result, 3);
     EXPECT_EQ(records[0].runtimeType, rt::Long);
-    EXPECT_EQ(records[1].runtimeType, rt::String);
+    EXPECT_EQ(records[1].runtimeType, rt::Char);
     EXPECT_EQ(records[2].runtimeType, rt::Decimal);
     // The first buffer is the caller's own; the driver gives the others theirs.
     int32_t number = 0, numberIndicator = 0;
@@ -2912,6 +2914,87 @@ TEST_F(Driver, RowsArriveInTheCallersSelectBuffers)
 
     // Without a statement there is nothing to fetch.
     EXPECT_EQ(Run(req::FetchSelectBuffer), error::NoMoreRows);
+}
+
+TEST_F(Driver, SelectInformationGivesEachTypesBufferAndAnOverlongTextMovesToTheHeap)
+{
+    struct Expected {
+        const wchar_t* select;
+        int bufferLength; // 0: not compared
+        int runtimeType;
+        int typeCode; // -99: not compared
+        const wchar_t* value;
+    };
+    const Expected cases[] = {
+        {L"7::int2", 2, rt::Integer, -99, L"7"},
+        {L"7::int4", 4, rt::Long, -99, L"7"},
+        {L"9000000000::int8", 8, rt::LongLong, -99, L"9000000000"},
+        {L"1.5::float4", 80, rt::Real, -99, L"1.5"},
+        {L"2.25::float8", 80, rt::Double, -99, L"2.25"},
+        {L"12.5::numeric(10,2)", 80, rt::Decimal, type::Decimal, L"12.50"},
+        {L"'2024-03-05 07:08:09'::timestamp", 20, rt::DateTime, type::DateTime, nullptr},
+        // Before release 12.5.1 (the connection's default release is 11) dates and times are date-times.
+        {L"'2024-03-05'::date", 20, rt::DateTime, type::DateTime, nullptr},
+        {L"'07:08:09'::time", 20, rt::DateTime, type::DateTime, nullptr},
+        {L"'ab'::varchar(10)", 0, rt::Char, -99, L"ab"},
+        {L"'\\x010a'::bytea", 0, rt::Blob, -99, L"0x010a"},
+        {L"repeat('x', 70000)::text", 0, rt::Text, type::Text, nullptr},
+        {L"null::int4", 4, rt::Long, -99, nullptr},
+    };
+    Connect();
+    std::wstring sql = L"select ";
+    for (const Expected& c : cases)
+        sql += std::wstring(&c == cases ? L"" : L", ") + c.select;
+    shr_DbSetText(m_request, &m_request->statementText, sql.c_str());
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::Prepare), 0) << m_request->messageText;
+    constexpr size_t kCount = std::size(cases);
+    tagDBSelectInfo records[kCount] = {};
+    m_request->selectInfo = records;
+    m_request->selectInfoCount = static_cast<int32_t>(kCount);
+    ASSERT_EQ(Run(req::SelectInfo), 0) << m_request->messageText;
+    for (size_t i = 0; i < kCount; ++i) {
+        if (cases[i].bufferLength) {
+            EXPECT_EQ(records[i].bufferLength, cases[i].bufferLength) << cases[i].select;
+        }
+        EXPECT_EQ(records[i].runtimeType, cases[i].runtimeType) << cases[i].select;
+        if (cases[i].typeCode != -99) {
+            EXPECT_EQ(records[i].typeCode, cases[i].typeCode) << cases[i].select;
+        }
+    }
+    EXPECT_EQ(std::make_pair(records[9].bufferLength, records[9].displayLength), std::make_pair(22, 10));
+    EXPECT_EQ(records[5].scale, 2);
+    EXPECT_TRUE(records[11].bufferLength == 65536 || records[11].bufferLength < 70000) << records[11].bufferLength;
+    m_request->connection->release = release::R15;
+    ASSERT_EQ(Run(req::SelectInfo), 0) << m_request->messageText;
+    EXPECT_EQ(std::make_tuple(records[7].runtimeType, records[7].typeCode, records[8].runtimeType, records[8].typeCode),
+              std::make_tuple(rt::Date, type::Date, rt::Time, type::Time));
+    ASSERT_EQ(Run(req::BindSelectBuffer), 0) << m_request->messageText;
+    EXPECT_EQ(records[0].boundType, rt::Integer);
+    const void* textBuffer = records[11].buffer;
+    ASSERT_EQ(Run(req::FetchSelectBuffer), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->connection->rowCount, 1);
+    for (size_t i = 0; i < kCount; ++i) {
+        EXPECT_EQ(*records[i].indicator, cases[i].value || i != kCount - 1 ? 0 : kNullIndicator) << cases[i].select;
+        if (!cases[i].value)
+            continue;
+        wchar_t* text = nullptr;
+        shr_DbValueToText(m_request, records[i].buffer, records[i].runtimeType, &text);
+        EXPECT_EQ(OrEmpty(text), std::wstring(cases[i].value)) << cases[i].select;
+        shr_MemFree(m_request->heap, text);
+    }
+    const auto* moment = static_cast<const tagDBDateTime*>(records[6].buffer);
+    EXPECT_EQ(std::make_tuple(moment->year + 1900, moment->month + 1, moment->day + 0, moment->hour + 0),
+              std::make_tuple(2024, 3, 5, 7));
+    const auto* time = static_cast<const tagDBDateTime*>(records[8].buffer);
+    EXPECT_EQ(std::make_tuple(time->year + 0, time->day + 0, time->hour + 0, time->minute + 0, time->second + 0),
+              std::make_tuple(0, 1, 7, 8, 9));
+    // The text longer than its buffer is a new block of the heap, whole.
+    EXPECT_NE(records[11].buffer, textBuffer);
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(records[11].buffer)), std::wstring(70000, L'x'));
+    EXPECT_EQ(Run(req::FetchSelectBuffer), error::NoMoreRows);
+    m_request->selectInfo = nullptr;
+    m_request->selectInfoCount = 0;
 }
 
 TEST_F(Driver, ARecordAttachedToAConnectionReadsItsRowsThroughACursorOfItsOwn)
