@@ -238,8 +238,10 @@ private:
 
     void AddKeys(const std::wstring& master, const std::wstring& detail)
     {
+        // A key refers to the master table's primary key, which the master must have.
+        const db::tagDBTableInfo* masterTable = db::shr_DbTableFind(Transaction(), master.c_str());
         const db::tagDBTableInfo* table = db::shr_DbTableFind(Transaction(), detail.c_str());
-        if (!table)
+        if (!masterTable || !masterTable->primaryKey || !table)
             return;
         auto* keys = static_cast<ItemList*>(table->foreignKeys);
         for (void* item = shr_ListFirst(keys); item; item = shr_ListNext(keys)) {
