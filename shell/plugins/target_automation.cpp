@@ -100,7 +100,7 @@ public:
         *clone = new (std::nothrow) CGS_EnumTargets(copy.Get());
         return *clone ? S_OK : E_OUTOFMEMORY;
     }
-    HRESULT KZ_CALL NextMany(ULONG count, ITarget** targets, ULONG* fetched) override
+    HRESULT KZ_CALL NextArray(ULONG count, ITarget** targets, ULONG* fetched) override
     {
         if (count == 0 || !targets)
             return E_INVALIDARG;

@@ -158,7 +158,14 @@ struct ITarget : IDispatch {
 };
 KZ_INTERFACE_ID(ITarget, "{6F579584-0A31-11D3-BF67-00C04F7947D7}")
 
-struct IEnumTargets : EnumeratorOf<IEnumTargets, ITarget> {};
+// S_FALSE and a null target at the end.
+struct IEnumTargets : IDispatch {
+    virtual HRESULT KZ_CALL Next(ITarget** target) = 0;
+    virtual HRESULT KZ_CALL Skip(ULONG count) = 0;
+    virtual HRESULT KZ_CALL Reset() = 0;
+    virtual HRESULT KZ_CALL Clone(IEnumTargets** clone) = 0;
+    virtual HRESULT KZ_CALL NextArray(ULONG count, ITarget** targets, ULONG* fetched) = 0;
+};
 KZ_INTERFACE_ID(IEnumTargets, "{2404D930-0C79-11D3-BF67-00C04F7947D7}")
 
 // The open workspace, as the workspace itself answers it.

@@ -768,7 +768,7 @@ TEST_F(PluginServices, TheWorkspaceShowsItsTargetsToToolsComponents)
         ASSERT_EQ(workspace->GetTargets(0, &targets), S_OK);
         ITarget* all[3] = {};
         ULONG fetched = 0;
-        EXPECT_EQ(targets->NextMany(3, all, &fetched), S_FALSE);
+        EXPECT_EQ(targets->NextArray(3, all, &fetched), S_FALSE);
         EXPECT_EQ(fetched, 1u);
         for (ITarget* item : all) {
             if (item)
