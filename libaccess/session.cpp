@@ -150,6 +150,19 @@ Outcome Session::SetDefaultApplication()
     return {};
 }
 
+void Session::MarkTargetSet()
+{
+    m_libraryListSet = true;
+    m_applicationSet = true;
+}
+
+Outcome Session::RequireTargetUnset() const
+{
+    if (m_libraryListSet)
+        return failure::ListAlreadySet();
+    return m_applicationSet ? failure::ApplicationAlreadySet() : Outcome();
+}
+
 Outcome Session::RequireApplicationUnset() const
 {
     return m_applicationSet ? failure::ApplicationAlreadySet() : RequireLibraryList();

@@ -49,6 +49,10 @@ public:
     // rebuilt, as in a fresh copy of the workspace.
     Outcome SetTargetApplication(const std::wstring& library, const std::wstring& name);
     Outcome SetDefaultApplication();
+    // A target set through source control supplies both the library list and the application: neither can be set
+    // again in this session.
+    void MarkTargetSet();
+    Outcome RequireTargetUnset() const;
     Outcome RequireLibraryList() const;
     Outcome RequireApplication() const;
     Outcome RequireInLibraryList(const std::wstring& library) const;

@@ -212,9 +212,10 @@ int WINAPI KZKELP_SccSetTarget(KZKELP_Session* session, KZKELP_Text target, long
         return KZKELP_INVALID_ARGUMENT;
     const std::wstring path = FullPath(session->Convertor().In(target));
     const Outcome outcome = [&]() -> Outcome {
-        KZ_RETURN_FAILURE(Connected(*session));
+        KZ_RETURN_FAILURE(session->RequireTargetUnset());
         if ((flags & KZKELP_SCC_REFRESH_ALL) && (flags & KZKELP_SCC_OUTOFDATE))
             return {KZKELP_INVALID_ARGUMENT, libaccess_text::RefreshOptionsExclusive, {}};
+        KZ_RETURN_FAILURE(Connected(*session));
         ComPtr<IEnumUnknown> results;
         const HRESULT result = session->scc.object->SetTarget(KZStringPtr(path), flags, results.GetAddressOf());
         if (FAILED(result)) {
@@ -230,7 +231,7 @@ int WINAPI KZKELP_SccSetTarget(KZKELP_Session* session, KZKELP_Text target, long
             default: return {KZKELP_SCC_FAILED, libaccess_text::SccFailed, path};
             }
         }
-        // The target gives the session its library list and application.
+        // The target gives the session its library list and application; either way both count as set now.
         Key store;
         if (SUCCEEDED(shr_KeyFileOpen(path.c_str(), KEY_READ, store.Out()))) {
             const std::wstring folder = FolderOf(path);
@@ -238,10 +239,11 @@ int WINAPI KZKELP_SccSetTarget(KZKELP_Session* session, KZKELP_Text target, long
             for (const auto& library : Split(MakeAbsolute(store.Text(L"liblist").value_or(L""), folder), L';'))
                 if (!library.empty())
                     libraries.push_back(library);
-            KZ_RETURN_FAILURE(session->SetLibraryList(libraries));
-            KZ_RETURN_FAILURE(session->SetTargetApplication(MakeAbsolute(store.Text(L"applib").value_or(L""), folder),
-                                                            store.Text(L"appname").value_or(L"")));
+            if (!session->SetLibraryList(libraries).Failed())
+                static_cast<void>(session->SetTargetApplication(
+                    MakeAbsolute(store.Text(L"applib").value_or(L""), folder), store.Text(L"appname").value_or(L"")));
         }
+        session->MarkTargetSet();
         KZKELP_String_Convertor convertor = session->Convertor();
         ComPtr<IUnknown> item;
         while (callback && results && results->Next(1, item.ReleaseAndGetAddressOf(), nullptr) == S_OK) {

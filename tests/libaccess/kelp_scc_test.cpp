@@ -124,6 +124,25 @@ TEST_F(KelpSourceControl, AnOfflineTargetRefreshesItsLibrariesFromTheObjectSourc
     EXPECT_EQ(KELP(SccRefreshTarget)(m_session, KZKELP_SCC_IMPORTONLY), KZKELP_SCC_FAILED) << "no connection";
 }
 
+// A session whose library list is already set cannot take a target: the refresh is not even asked for.
+TEST_F(KelpSourceControl, ATargetIsRefusedOnceTheLibraryListIsSet)
+{
+    const std::wstring library = m_folder.Path(L"sample.kzl");
+    const wchar_t* libraries[] = {library.c_str()};
+    ASSERT_EQ(KELP(SessionSetLibraryList)(m_session, libraries, 1), 0) << Error();
+    KZKELP_SccConnectProperties properties{};
+    ASSERT_EQ(KELP(SccGetConnectProperties)(m_session, m_folder.Path(L"sample.kzw").c_str(), &properties), 0);
+    ASSERT_EQ(KELP(SccConnectOffline)(m_session, &properties), 0) << Error();
+    EXPECT_EQ(KELP(SccSetTarget)(m_session, m_folder.Path(L"sample.kzt").c_str(),
+                                 KZKELP_SCC_REFRESH_ALL | KZKELP_SCC_IMPORTONLY, nullptr, nullptr),
+              KZKELP_ALREADY_DONE);
+    EXPECT_EQ(Error(), L"Library list has already been set");
+    std::wstring source;
+    EXPECT_EQ(kz::Library(library, LibMode::Read).ReadSource(L"w_main.srw", source), LibStatus::Ok);
+    EXPECT_NE(source, m_changed) << "the library was not refreshed";
+    EXPECT_EQ(KELP(SccClose)(m_session), 0);
+}
+
 TEST_F(KelpSourceControl, AWorkspaceWithoutSettingsSaysSo)
 {
     KZKELP_SccConnectProperties properties{};
