@@ -85,8 +85,6 @@ public:
                 Browse();
                 return TRUE;
             }
-            if (LOWORD(wParam) == library_list_page::ListEdit && HIWORD(wParam) == EN_CHANGE)
-                PropSheet_Changed(GetParent(m_window), m_window);
             return KZDialog::DialogProc(message, wParam, lParam);
         default: return KZDialog::DialogProc(message, wParam, lParam);
         }
@@ -336,7 +334,7 @@ INT_PTR KZ_LibPropertySheet(tagThis* context)
         record.lParam = reinterpret_cast<LPARAM>(context);
         records.push_back(record);
     }
-    return ShowPropertySheet(context->hwndFrame, LoadText(text::LibraryListTitle), records, PSH_NOAPPLYNOW);
+    return ShowPropertySheet(context->hwndFrame, LoadText(text::LibraryListTitle), records, 0);
 }
 
 } // namespace kz

@@ -149,6 +149,10 @@ TEST(LibraryList, TheReportingStylePageKeepsTheFirstAndLastLibraryAroundTheEdit)
     sheet.OfClass(WC_TABCONTROLW).Select(L"Query");
     EXPECT_EQ(sheet.OfClass(L"Edit").Text(), sample.LibraryPath() + L";" + third + L";" + second + L";");
     SaveScreenshot(L"LibraryList.QueryPage");
+    // The sheet has its Apply button beside OK and Cancel; nothing is changed yet.
+    const Control apply = sheet.Item(0x3021);
+    EXPECT_TRUE(IsWindowVisible(apply));
+    EXPECT_FALSE(IsWindowEnabled(apply));
     // An emptied list is refused with a word, and the sheet stays open on its page.
     sheet.OfClass(L"Edit").SetText(L"");
     sheet.Push(L"OK");
