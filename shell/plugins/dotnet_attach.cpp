@@ -139,7 +139,7 @@ private:
         }
         if (!processes.empty()) {
             ListView_SetItemState(List(), 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            EnableItem(IDOK, ListView_GetSelectedCount(List()) > 0);
+            EnableItem(IDOK, true);
             ListView_SetColumnWidth(List(), 3, LVSCW_AUTOSIZE);
         }
     }
