@@ -308,14 +308,20 @@ void IsAttributeTableRequest(tagDBRequest* request)
     request->result = IsAttributeTable(reinterpret_cast<const wchar_t*>(request->data), request->ownerName);
 }
 
+bool IsAttributeColumn(const wchar_t* column, const wchar_t* table, const wchar_t* owner)
+{
+    if (!column || !table || !owner || std::wcscmp(owner, L"dbo") != 0)
+        return false;
+    for (const auto& entry : kAttributeColumns)
+        if (std::wcscmp(entry.column, column) == 0 && std::wcscmp(entry.table, table) == 0)
+            return true;
+    return false;
+}
+
 void IsAttributeColumnRequest(tagDBRequest* request)
 {
-    const auto* column = reinterpret_cast<const wchar_t*>(request->data);
-    if (!column || !request->statementText || !request->ownerName || std::wcscmp(request->ownerName, L"dbo") != 0)
-        return;
-    for (const auto& entry : kAttributeColumns)
-        if (std::wcscmp(entry.column, column) == 0 && std::wcscmp(entry.table, request->statementText) == 0)
-            request->result = 1;
+    request->result = IsAttributeColumn(reinterpret_cast<const wchar_t*>(request->data), request->statementText,
+                                        request->ownerName);
 }
 
 namespace {
@@ -532,7 +538,8 @@ ItemList* ColumnList(tagDBRequest* request, tagDBTableInfo* table, const Rows& r
         column->columnNumber = ++number;
         column->columnId = Number(row[0]);
         column->table = table;
-        if (table->isSystem && (!StartsWithNoCase(table->name, L"kz") || IsAttributeTable(table->name, table->owner)))
+        if (table->isSystem
+            && (!StartsWithNoCase(table->name, L"kz") || IsAttributeColumn(column->name, table->name, table->owner)))
             column->isSystem = 1;
         if (!rows.nulls[r][8]) {
             std::wstring value = row[8].substr(0, 256);

@@ -170,6 +170,7 @@ void ObjectIdRequest(tagDBRequest* request);
 void CheckIdentifier(tagDBRequest* request);
 bool IsAttributeTable(const wchar_t* table, const wchar_t* owner);
 void IsAttributeTableRequest(tagDBRequest* request);
+bool IsAttributeColumn(const wchar_t* column, const wchar_t* table, const wchar_t* owner);
 void IsAttributeColumnRequest(tagDBRequest* request);
 void ListTables(tagDBRequest* request);
 void ReadColumns(tagDBRequest* request);

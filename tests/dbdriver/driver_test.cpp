@@ -805,6 +805,45 @@ TEST_F(Driver, IdentifiersAndAttributeTablesAreKnownWithoutTheServer)
     EXPECT_EQ(m_request->result, 0);
 }
 
+TEST_F(Driver, AnAttributeTablesColumnsAreSystemColumnsOnlyWhenTheyAreItsOwn)
+{
+    Connect();
+    ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText;
+    Exec(L"alter table dbo.kzcatfmt drop column if exists kzf_note");
+    ASSERT_EQ(Exec(L"alter table dbo.kzcatfmt add kzf_note int"), 0) << m_request->messageText;
+    struct Case {
+        const wchar_t* column;
+        const wchar_t* table;
+        const wchar_t* owner;
+        intptr_t answer;
+    };
+    for (const Case& check : {Case{L"kzf_frmt", L"kzcatfmt", L"dbo", 1}, Case{L"kzf_note", L"kzcatfmt", L"dbo", 0},
+                              Case{L"kzf_frmt", L"kzcatvld", L"dbo", 0}, Case{L"kzf_frmt", L"kzcatfmt", L"DBO", 0}}) {
+        m_request->data = reinterpret_cast<intptr_t>(check.column);
+        shr_DbSetText(m_request, &m_request->statementText, check.table);
+        shr_DbSetText(m_request, &m_request->ownerName, check.owner);
+        Run(req::IsAttributeColumn);
+        EXPECT_EQ(m_request->result, check.answer) << check.column << L" " << check.table << L" " << check.owner;
+    }
+    shr_DbSetText(m_request, &m_request->ownerName, nullptr);
+    shr_DbSetText(m_request, &m_request->statementText, L"dbo.kzcatfmt");
+    ASSERT_EQ(Run(req::ListTablesByName), 0) << m_request->messageText;
+    const auto tables = Tables(m_request->result);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_TRUE(tables[0]->isSystem);
+    m_request->data = reinterpret_cast<intptr_t>(tables[0]);
+    ASSERT_EQ(Run(req::Columns), 0) << m_request->messageText;
+    auto* list = reinterpret_cast<ItemList*>(m_request->result);
+    int columns = 0;
+    // A column that the product's attribute table does not define is the caller's own.
+    for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list), ++columns) {
+        const auto* column = static_cast<tagDBColumnInfo*>(item);
+        EXPECT_EQ(column->isSystem, std::wstring(column->name) != L"kzf_note" ? 1 : 0) << column->name;
+    }
+    EXPECT_EQ(columns, 5);
+    Exec(L"alter table dbo.kzcatfmt drop column kzf_note");
+}
+
 TEST_F(Driver, TheTypeTableAnswersForTheServersRelease)
 {
     struct Declaration {
