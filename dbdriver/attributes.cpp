@@ -170,15 +170,9 @@ constexpr AttributeTable kTables[] = {
      L"create unique clustered index kzcatedt_idx on %s.kzcatedt (kze_name, kze_seqn) "},
 };
 
-// Data definition that the caller only logs is kept for it, never run.
 bool Run(tagDBRequest* request, const std::wstring& text)
 {
-    if (request->logOnly) {
-        shr_DbLogStatement(request, text.c_str());
-        return true;
-    }
-    ExecuteNonSelect(request, text);
-    return request->errorCode == 0;
+    return RunDefinition(request, text);
 }
 
 void ReadColumnAttributes(tagDBRequest* request, int32_t tableId, tagDBColumnInfo* column)

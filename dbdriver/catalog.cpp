@@ -320,8 +320,8 @@ bool IsAttributeColumn(const wchar_t* column, const wchar_t* table, const wchar_
 
 void IsAttributeColumnRequest(tagDBRequest* request)
 {
-    request->result = IsAttributeColumn(reinterpret_cast<const wchar_t*>(request->data), request->statementText,
-                                        request->ownerName);
+    request->result =
+        IsAttributeColumn(reinterpret_cast<const wchar_t*>(request->data), request->statementText, request->ownerName);
 }
 
 namespace {

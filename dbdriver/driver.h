@@ -76,6 +76,8 @@ void ExecuteImmediate(tagDBRequest* request);
 // Runs a statement that returns no rows the caller wants; errorCode says how it went. withTrace false for
 // statements that carry a password.
 void ExecuteNonSelect(tagDBRequest* request, const std::wstring& text, bool withTrace = true);
+// Data definition: run, or kept for the caller when the request only logs it; false after a failure (reported).
+bool RunDefinition(tagDBRequest* request, const std::wstring& text);
 cl::RetCode ResultsStep(tagDBRequest* request, cl::Command* command, int32_t* resultType);
 int32_t ReadReturnStatus(tagDBRequest* request, cl::Command* command);
 // Keeps the number of rows that the command's last statement touched in the connection, on the end of that statement.

@@ -475,7 +475,10 @@ void ReferencingTables(tagDBRequest* request)
         const std::wstring name = request->ownerName && *request->ownerName
                                       ? std::wstring(request->ownerName) + L"." + request->statementText
                                       : std::wstring(request->statementText);
-        if (!Select(request, L"exec sp_kz170fktable @objname", rows, {{L"@objname", name}}))
+        ProcedureArgument table;
+        table.text = name;
+        table.width = 62;
+        if (!CallProcedure(request, L"sp_kz170fktable", {table}, rows))
             return;
     } else {
         const int32_t id = ObjectId(request, request->statementText, request->ownerName);

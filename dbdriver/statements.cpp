@@ -407,6 +407,16 @@ int32_t ReadReturnStatus(tagDBRequest* request, cl::Command* command)
     return status;
 }
 
+bool RunDefinition(tagDBRequest* request, const std::wstring& text)
+{
+    if (request->logOnly) {
+        shr_DbLogStatement(request, text.c_str());
+        return true;
+    }
+    ExecuteNonSelect(request, text);
+    return request->errorCode == 0;
+}
+
 void ExecuteNonSelect(tagDBRequest* request, const std::wstring& text, bool withTrace)
 {
     request->errorCode = 0;

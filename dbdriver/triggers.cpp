@@ -31,14 +31,19 @@ void TriggerList(tagDBRequest* request)
     // The insert, delete and update triggers of each row; a trigger that fires for several events is one entry.
     Rows rows(6);
     const unsigned long id = static_cast<unsigned long>(table->objectId);
-    const bool procedure = request->connection && (request->connection->catalogProcMask & catalog_proc::TriggerList);
-    if (!Select(request,
-                procedure ? Format(L"exec sp_kz170triggerlist %lu", id)
-                          : L"select instrig, object_name(instrig), deltrig, object_name(deltrig), "
-                            L"updtrig, object_name(updtrig) from sysobjects where id = "
-                                + std::to_wstring(id),
-                rows))
+    if (request->connection && (request->connection->catalogProcMask & catalog_proc::TriggerList)) {
+        ProcedureArgument table;
+        table.isNumber = true;
+        table.number = static_cast<int32_t>(id);
+        if (!CallProcedure(request, L"sp_kz170triggerlist", {table}, rows))
+            return;
+    } else if (!Select(request,
+                       L"select instrig, object_name(instrig), deltrig, object_name(deltrig), "
+                       L"updtrig, object_name(updtrig) from sysobjects where id = "
+                           + std::to_wstring(id),
+                       rows)) {
         return;
+    }
     ItemList* list = nullptr;
     for (const auto& row : rows.values) {
         const int insert = _wtoi(row[0].c_str()), remove = _wtoi(row[2].c_str()), update = _wtoi(row[4].c_str());
@@ -104,9 +109,9 @@ void DropTrigger(tagDBRequest* request)
         return delimited ? L"\"" + ReplaceAll(text, L"\"", L"\"\"") + L"\"" : std::wstring(text);
     };
     const tagDBTableInfo* table = entry->table;
-    ExecuteNonSelect(request, L"drop trigger "
-                                  + (table->owner && *table->owner ? name(table->owner) + L"." + name(entry->name)
-                                                                   : name(entry->name)));
+    RunDefinition(request, L"drop trigger "
+                               + (table->owner && *table->owner ? name(table->owner) + L"." + name(entry->name)
+                                                                : name(entry->name)));
 }
 
 } // namespace kz::qvj

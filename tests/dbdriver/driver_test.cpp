@@ -2897,6 +2897,17 @@ TEST_F(Driver, TriggersAreListedReadAndDroppedWithTheirTable)
     EXPECT_NE(std::wstring(trigger->text).find(L"BEFORE INSERT OR UPDATE ON"), std::wstring::npos) << trigger->text;
     EXPECT_NE(std::wstring(trigger->text).find(L"return new"), std::wstring::npos) << trigger->text;
 
+    // Only logged, the drop is kept for the caller and the trigger stays.
+    m_request->logOnly = 1;
+    ASSERT_EQ(Run(req::DropTrigger), 0) << m_request->messageText;
+    m_request->logOnly = 0;
+    auto* logged = static_cast<ItemList*>(m_request->loggedStatements);
+    ASSERT_EQ(shr_ListCount(logged), 1);
+    EXPECT_STREQ(static_cast<const wchar_t*>(shr_ListFirst(logged)), L"drop trigger public.watched_changes");
+    shr_DbLogClear(m_request);
+    EXPECT_EQ(Query(L"select count(*) from pg_trigger where tgname = 'watched_changes'"), (std::vector<Row>{{L"1"}}));
+
+    m_request->data = reinterpret_cast<intptr_t>(trigger);
     ASSERT_EQ(Run(req::DropTrigger), 0) << m_request->messageText;
     m_request->data = reinterpret_cast<intptr_t>(&table);
     ASSERT_EQ(Run(req::ProcedureTriggers), 0) << m_request->messageText;
