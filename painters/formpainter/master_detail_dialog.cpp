@@ -422,12 +422,13 @@ private:
         }
         const std::wstring table = StatementOf(source, L"table");
         rve_FreeSyntax(context->heap, source);
-        wchar_t* failure = rve_Modify(detail, table.c_str());
-        if (failure) {
-            MessageBoxW(GetActiveWindow(), failure, LoadText(ftext::SetDetailError).c_str(), MB_OK);
-            rve_FreeString(failure);
+        // The detail is drawn again once its new table stands.
+        SendMessageW(detail, WM_SETREDRAW, FALSE, 0);
+        const bool applied = ApplyModify(detail, table, Window());
+        SendMessageW(detail, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(detail, nullptr, TRUE);
+        if (!applied)
             return false;
-        }
         vm_ScriptSetSource(context->session, m_master.m_hClass, index, script.c_str());
         m_master.SetStringProperty(name::Tag, RelationText(pairs));
         m_painter.MarkModified(m_master);
