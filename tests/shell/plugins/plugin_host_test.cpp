@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+#include <vector>
+
 namespace kz {
 namespace {
 
@@ -364,6 +367,24 @@ TEST_F(PluginHost, SavingAWindowTellsThePluginItsSourceType)
 namespace kz {
 namespace {
 
+// Runs the Attach to .NET Process dialog, hands it to the look once it shows, and cancels it.
+void WithAttachDialog(void (*look)(HWND dialog))
+{
+    static void (*s_look)(HWND) = nullptr;
+    s_look = look;
+    const auto inspect = [](HWND, UINT, UINT_PTR timer, DWORD) {
+        const HWND dialog = FindWindowW(nullptr, L"Attach to .NET Process");
+        if (!dialog)
+            return;
+        KillTimer(nullptr, timer);
+        s_look(dialog);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    SetTimer(nullptr, 0, 100, inspect);
+    Context context;
+    EXPECT_EQ(KZ_AttachDotNETProcessDlg(&context), 0);
+}
+
 // Without the .NET debugger library the dialog lists nothing, says why, and offers no attach.
 TEST(AttachDotNetProcess, WithoutTheDebuggerLibraryListsNothingAndSaysWhy)
 {
@@ -372,24 +393,56 @@ TEST(AttachDotNetProcess, WithoutTheDebuggerLibraryListsNothingAndSaysWhy)
     static int s_items = -1;
     static BOOL s_attachEnabled = TRUE;
     static std::wstring s_reason;
-    const auto inspect = [](HWND, UINT, UINT_PTR timer, DWORD) {
-        const HWND dialog = FindWindowW(nullptr, L"Attach to .NET Process");
-        if (!dialog)
-            return;
-        KillTimer(nullptr, timer);
+    WithAttachDialog([](HWND dialog) {
         s_items = static_cast<int>(SendDlgItemMessageW(dialog, IDC_DOTNET_PROCESSES, LVM_GETITEMCOUNT, 0, 0));
         s_attachEnabled = IsWindowEnabled(GetDlgItem(dialog, IDOK));
         wchar_t reason[256] = L"";
         GetDlgItemTextW(dialog, IDC_DOTNET_ABSENT, reason, static_cast<int>(std::size(reason)));
         s_reason = reason;
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    };
-    SetTimer(nullptr, 0, 100, inspect);
-    Context context;
-    EXPECT_EQ(KZ_AttachDotNETProcessDlg(&context), 0);
+    });
     EXPECT_EQ(s_items, 0);
     EXPECT_FALSE(s_attachEnabled);
     EXPECT_NE(s_reason.find(L"kzndbg170.dll"), std::wstring::npos) << s_reason;
+}
+
+// With the library, the web server's workers (in any letter case) are what KZ_GetAspNetProcessID finds and what the
+// dialog leaves out; the first process is selected and may be attached to, after a refresh as well.
+TEST(AttachDotNetProcess, TheListLeavesOutTheWebWorkersThatTheDebuggerFinds)
+{
+    ASSERT_TRUE(SetDllDirectoryW(BuildFile(L"fixtures", L"dotnet").c_str()));
+    EXPECT_EQ(KZ_GetAspNetProcessID(), 303u) << "the first worker, W3WP.EXE in capitals";
+
+    static std::vector<std::vector<std::wstring>> s_rows;
+    static int s_selected = -1;
+    static BOOL s_attachEnabled = FALSE;
+    static std::wstring s_label;
+    WithAttachDialog([](HWND dialog) {
+        // After a refresh the list is filled anew, with the first process selected again.
+        SendMessageW(dialog, WM_COMMAND, IDC_DOTNET_REFRESH, 0);
+        const HWND list = GetDlgItem(dialog, IDC_DOTNET_PROCESSES);
+        const int count = ListView_GetItemCount(list);
+        for (int row = 0; row < count; ++row) {
+            std::vector<std::wstring> cells;
+            for (int column = 0; column < 4; ++column) {
+                wchar_t text[MAX_PATH] = L"";
+                ListView_GetItemText(list, row, column, text, MAX_PATH);
+                cells.emplace_back(text);
+            }
+            s_rows.push_back(cells);
+        }
+        s_selected = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+        s_attachEnabled = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+        wchar_t label[64] = L"";
+        GetWindowTextW(FindWindowExW(dialog, nullptr, nullptr, L"Available .NET processes:"), label, 64);
+        s_label = label;
+    });
+    SetDllDirectoryW(nullptr);
+    using Row = std::vector<std::wstring>;
+    EXPECT_EQ(s_rows, (std::vector<Row>{{L"orders.exe", L"101", L"Orders", L"C:\\apps\\orders.exe"},
+                                        {L"plain.exe", L"404", L"Plain", L"plain.exe"}}));
+    EXPECT_EQ(s_selected, 0);
+    EXPECT_TRUE(s_attachEnabled);
+    EXPECT_EQ(s_label, L"Available .NET processes:");
 }
 
 } // namespace
