@@ -522,6 +522,11 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         for (const EditorCommand& edit : kEditorCommands) {
             if (context->syntaxEditor && edit.command == command) {
                 (context->syntaxEditor->*edit.action)();
+                // The toolbar shows what the command left; the text keeps the caret, but beside the find dialogs.
+                if (command != PDV_CMD_GO_TO && context->shellContext)
+                    KZ_ToolBarReset(context->shellContext, nullptr);
+                if (command != PDV_CMD_FIND && command != PDV_CMD_REPLACE)
+                    context->syntaxEditor->SetFocus();
                 return 0;
             }
         }
@@ -784,6 +789,8 @@ void PDV_UpdateEditMenu(HMENU menu, tagPDVContext* context)
         {PDV_CMD_REPLACE, text && !finding},
         {PDV_CMD_FIND_NEXT, text && searchText && !finding},
         {PDV_CMD_GO_TO, text},
+        {cmd::CommentSelection, text},
+        {cmd::UncommentSelection, text},
     };
     for (const auto& [command, on] : states)
         EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));

@@ -853,10 +853,9 @@ bool PDV_Reconnect(tagPDVContext* context)
         KZ_Signoff(shell->transaction);
     if (!shell->transaction) {
         const std::wstring title = PDV_GetPainterTitle(context);
-        // After a failed sign-on, or a lost connection, the user says whether to try again; a connection that was
-        // ended on purpose is signed on again at once.
-        const UINT question = context->signOnFailed ? PDV_TEXT_SIGN_ON_AGAIN : lost ? PDV_TEXT_CONNECTION_LOST : 0;
-        if (!question || AsksToSignOn(shell, context->painterWindow, title.c_str(), question)) {
+        // The user says whether to sign on again; a connection the server ended is named as such.
+        const UINT question = lost ? PDV_TEXT_CONNECTION_LOST : PDV_TEXT_SIGN_ON_AGAIN;
+        if (AsksToSignOn(shell, context->painterWindow, title.c_str(), question)) {
             context->signOnFailed = SignOn(shell) == nullptr;
             // The new connection brings its own site, options and title.
             if (!context->signOnFailed && context->painterWindow)

@@ -32,6 +32,7 @@ CPDV_XMLView::CPDV_XMLView(IKZ_ServiceTable* services, IVS_ViewPane* pane) : Com
 HRESULT CPDV_XMLView::Create(HWND parent)
 {
     KZ_RETURN_IF_FAILED(CPDV_View::Create(parent));
+    Activate();
     SetViewState(nullptr);
     return Refresh();
 }

@@ -321,6 +321,13 @@ TEST_F(PainterTest, TheTextsEditCommandsFollowTheTextAndItsChangesShow)
     WaitFor(L"the menu to close", [&] { return !menuShown(); });
     Ide().Settle();
     expect("the whole text selected", {{cmd::Cut, true}, {cmd::Copy, true}, {cmd::Delete, true}});
+    // An edit command, from the menu as from the keys, leaves the text with the focus.
+    Ide().Run([&](tagThis*) { SetFocus(nullptr); });
+    work.Command(kSelectAll);
+    Ide().Settle();
+    HWND focus = nullptr;
+    Ide().Run([&](tagThis*) { focus = GetFocus(); });
+    EXPECT_TRUE(focus == editor || IsChild(editor, focus)) << "the focus is elsewhere";
 
     Press(VK_END, {VK_CONTROL});
     Type(L" ");
@@ -929,8 +936,8 @@ TEST_F(PainterTest, UndoAllLeavesNoDistinctTheCallersSelectLacks)
     Close(sheet);
 }
 
-// A design that needs the database signs on again when the connection has gone: at once when it was ended on
-// purpose, and after a sign-on that failed only when the user says so, in those words; No opens nothing.
+// A design that needs the database signs on again when the connection has gone, only when the user says so, in
+// those words; No opens nothing.
 TEST_F(PainterTest, SelectTablesWithoutAConnectionAsksToSignOnAgain)
 {
     Workspace().Write(L"q_again.srq", L"select emp.name from emp");
@@ -945,6 +952,7 @@ TEST_F(PainterTest, SelectTablesWithoutAConnectionAsksToSignOnAgain)
         KZ_GetKzThis()->transaction = nullptr;
     });
     Ide().Command(kSelectTables);
+    AnswerDialog(L"Cannot continue due to the previous sign-on failure. Do you want to sign on again?", L"&Yes");
     AnswerDialog(L"The database profile \"q_again_missing\" does not exist.");
     Ide().Settle();
     EXPECT_EQ(FindWindowW(nullptr, L"Select Tables"), nullptr);
