@@ -110,7 +110,9 @@ void Describe(tagDBColumnInfo* column, const cl::DataFormat& format)
     case cl::type::VarChar: set({rt::String, rt::String, type::VarChar}, format.maxLength + 1); break;
     case cl::type::UniText:
     case cl::type::Text: set({rt::Text, rt::Text, type::Text}, 32768); break;
-    case cl::type::Image: set({rt::Blob, 34, type::Image}, format.maxLength + 4); break;
+    case cl::type::Image:
+        set({rt::Blob, 34, type::Image}, format.maxLength > INT32_MAX - 4 ? INT32_MAX : format.maxLength + 4);
+        break;
     case cl::type::Binary:
     case cl::type::VarBinary:
         set({rt::Text, 33, type::VarBinary}, format.maxLength * 2 + 3, format.maxLength);
@@ -126,7 +128,7 @@ void Describe(tagDBColumnInfo* column, const cl::DataFormat& format)
         break;
     case cl::type::Real: set({rt::Real, rt::Real, type::Real}, 80); break;
     case cl::type::Float: set({rt::Double, rt::Double, type::DoublePrecision}, 80); break;
-    case cl::type::Bit: set({rt::Boolean, rt::Boolean, type::Bit}, 1); break;
+    case cl::type::Bit: set({rt::Boolean, rt::Boolean, type::Bit}, format.maxLength); break;
     case cl::type::DateTime: set({rt::DateTime, rt::DateTime, type::DateTime}, 80); break;
     case cl::type::Date: set({rt::Date, rt::Date, type::Date}, 80); break;
     case cl::type::Time: set({rt::Time, rt::Time, type::Time}, 80); break;
@@ -340,7 +342,7 @@ void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* co
     }
     default:
         std::memcpy(column->dataBuffer, value, staging.buffer.size());
-        *indicator = staging.indicator > 0 ? column->length : 0;
+        *indicator = staging.indicator > 0 ? (staging.select ? staging.select->bufferLength : column->length) : 0;
         return;
     }
 }
@@ -495,6 +497,8 @@ void DescribeResult(tagDBRequest* request)
     state.columns.clear();
     state.records.clear();
     state.selectBound = false;
+    // The client library's option describes without running: it goes off once the result is described, also when
+    // the command stays for its rows, which it then runs.
     if (connection->rowCountSet) {
         int32_t off = 0;
         C().ct_options(ClientConnection(request), cl::action::Set, cl::option::FormatsOnly, &off, sizeof off, nullptr);
@@ -739,6 +743,10 @@ void BindSelectBuffer(tagDBRequest* request)
     request->connection->morePending = 0;
 }
 
+namespace {
+void FetchRow(tagDBRequest* request, bool intoSelectRecords);
+} // namespace
+
 // Request 56: the next row into the records' buffers.
 void FetchSelectBuffer(tagDBRequest* request)
 {
@@ -746,19 +754,28 @@ void FetchSelectBuffer(tagDBRequest* request)
         NoCommand(request, L"RTFETCHNEXT", error::NoMoreRows);
         return;
     }
-    FetchNext(request);
+    FetchRow(request, true);
     if (request->errorCode == 0 || request->errorCode == error::ConversionFailed)
         request->connection->rowCount = 1;
 }
 
 void FetchNext(tagDBRequest* request)
 {
-    tagDBConnection* connection = request->connection;
-    auto* command = PendingCommand(request);
-    if (!command) {
+    if (!PendingCommand(request)) {
         NoCommand(request, L"FETCHNEXT", error::NoMoreRows);
         return;
     }
+    FetchRow(request, false);
+}
+
+namespace {
+
+// Request 23, or 56 into the select information records: after the end of the data a pass-through statement's
+// cursor or parameter result is cancelled there, and a prepared select stays open at the end of its results.
+void FetchRow(tagDBRequest* request, bool intoSelectRecords)
+{
+    tagDBConnection* connection = request->connection;
+    auto* command = PendingCommand(request);
     FetchState& state = StateOf(connection);
     FreeWholeBlocks(request, state);
     const int32_t type = connection->lastResultType;
@@ -787,6 +804,11 @@ void FetchNext(tagDBRequest* request)
         cl::RetCode got;
         bool more = false;
         while ((got = ResultsStep(request, command, &next)) == Succeed) {
+            if (intoSelectRecords && connection->passThrough
+                && (next == cl::result_type::Cursor || next == cl::result_type::Params)) {
+                C().ct_cancel(nullptr, command, cl::cancel::Current);
+                continue;
+            }
             if (next == cl::result_type::Rows || next == cl::result_type::Cursor || next == cl::result_type::Params
                 || next == cl::result_type::Describe) {
                 connection->lastResultType = next;
@@ -818,7 +840,8 @@ void FetchNext(tagDBRequest* request)
                 if (!request->errorCode)
                     request->errorCode = code;
             }
-            if (!connection->wantReturnStatus || connection->statusDelivered) {
+            const bool statusToCome = connection->wantReturnStatus && !connection->statusDelivered;
+            if (!statusToCome && !(intoSelectRecords && connection->preparedSelect)) {
                 const int32_t code = request->errorCode;
                 const std::wstring message = request->messageText;
                 ClosePending(request);
@@ -839,6 +862,8 @@ void FetchNext(tagDBRequest* request)
     }
     Fail(request, Format(LoadText(IDS_QVJ_UNEXPECTED_RESULT, Module()).c_str(), static_cast<int>(type)));
 }
+
+} // namespace
 
 void DateTimeLiteral(tagDBRequest* request)
 {

@@ -3043,6 +3043,21 @@ TEST_F(Driver, SelectInformationGivesEachTypesBufferAndAnOverlongTextMovesToTheH
     EXPECT_NE(records[11].buffer, textBuffer);
     EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(records[11].buffer)), std::wstring(70000, L'x'));
     EXPECT_EQ(Run(req::FetchSelectBuffer), error::NoMoreRows);
+    // A plain select is closed at the end of its results; a prepared select stays for its next execution.
+    EXPECT_EQ(m_request->connection->pendingCommand, nullptr);
+    shr_DbSetText(m_request, &m_request->statementText, L"select n from generate_series(1, 2) as t(n)");
+    ASSERT_EQ(Run(req::PrepareWithParameters), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::ExecutePrepared), 0) << m_request->messageText;
+    m_request->selectInfoCount = 1;
+    records[0] = {};
+    ASSERT_EQ(Run(req::SelectInfo), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::BindSelectBuffer), 0) << m_request->messageText;
+    int fetched = 0;
+    while (Run(req::FetchSelectBuffer) == 0)
+        ++fetched;
+    EXPECT_EQ(fetched, 2);
+    EXPECT_EQ(m_request->errorCode, error::NoMoreRows) << m_request->messageText;
+    EXPECT_NE(m_request->connection->pendingCommand, nullptr);
     m_request->selectInfo = nullptr;
     m_request->selectInfoCount = 0;
 }
