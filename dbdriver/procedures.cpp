@@ -125,17 +125,21 @@ bool SendArgument(tagDBRequest* request, cl::Command* command, tagDBProcArg* arg
     int32_t number32 = 0;
     int16_t number16 = 0;
     double real = 0;
+    float single = 0;
     const void* data = nullptr;
     int32_t length = 0;
     switch (argument->runtimeType) {
     case rt::Double:
-    case rt::Real:
         format.type = cl::type::Float;
-        if (!null)
-            real = argument->runtimeType == rt::Real ? *static_cast<const float*>(argument->value)
-                                                     : *static_cast<const double*>(argument->value);
+        real = null ? 0 : *static_cast<const double*>(argument->value);
         data = &real;
         length = sizeof real;
+        break;
+    case rt::Real:
+        format.type = cl::type::Real;
+        single = null ? 0 : *static_cast<const float*>(argument->value);
+        data = &single;
+        length = sizeof single;
         break;
     case rt::Long:
         // The server takes a call's arguments at their own widths.

@@ -3240,6 +3240,33 @@ TEST_F(Driver, ProcedureArgumentsTravelInTheirOwnTypesAndTheStatusFitsItsRecord)
     shr_ListDestroy(list);
     Exec(L"drop function rpc_typed");
 
+    // A real goes as a real, a double as a float; a real output comes back as a real.
+    ASSERT_EQ(Exec(L"create or replace function rpc_real(amount real, factor double precision, inout doubled real) "
+                   L"language plpgsql as $$ begin doubled := amount * factor; end $$"),
+              0)
+        << m_request->messageText;
+    float single = 1.25f, doubled = 0;
+    double factor = 2;
+    tagDBProcArg reals[3] = {};
+    reals[0].value = &single;
+    reals[0].runtimeType = rt::Real;
+    reals[1].value = &factor;
+    reals[1].runtimeType = rt::Double;
+    reals[2].value = &doubled;
+    reals[2].runtimeType = rt::Real;
+    reals[2].isOutput = 1;
+    list = shr_ListCreate(m_request->heap, 0);
+    for (auto& argument : reals)
+        shr_ListAppend(list, &argument);
+    m_request->data = reinterpret_cast<intptr_t>(list);
+    shr_DbSetText(m_request, &m_request->outputText, L"rpc_real");
+    ASSERT_EQ(Run(req::RemoteProcedureCall), 0) << m_request->messageText;
+    EXPECT_EQ(doubled, 2.5f);
+    EXPECT_EQ(reals[0].clientType, cl::type::Real);
+    EXPECT_EQ(reals[1].clientType, cl::type::Float);
+    shr_ListDestroy(list);
+    Exec(L"drop function rpc_real");
+
     // The status goes into the return value record as its own type, never past its buffer.
     ASSERT_EQ(Exec(L"create or replace function rpc_five() returns void language sql as $$ select $$"), 0)
         << m_request->messageText;
