@@ -3,6 +3,7 @@
 
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
+#include "libaccess/entry_names.h"
 #include "libaccess/session.h"
 #include "libaccess/texts.h"
 #include "support/encoding.h"
@@ -323,7 +324,7 @@ int WINAPI KZKELP_SccSetPassword(KZKELP_Session* session, KZKELP_Text password)
     return session->Finish({});
 }
 
-int WINAPI KZKELP_SccResetRevisionNumber(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text entry, int,
+int WINAPI KZKELP_SccResetRevisionNumber(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text entry, int type,
                                          KZKELP_Text revision)
 {
     if (!session)
@@ -333,10 +334,12 @@ int WINAPI KZKELP_SccResetRevisionNumber(KZKELP_Session* session, KZKELP_Text li
     const std::wstring path = LongPath(FullPath(session->Convertor().In(library)));
     if (path.empty())
         return session->Finish(failure::NotFound(FullPath(session->Convertor().In(library))));
-    const kz::Library opened(path, LibMode::Read);
-    // Libraries keep no source-control revision of their entries: clearing one finds none recorded, which is what
-    // a clear asks; a revision to set has no place to go.
-    if (!opened || !session->Convertor().In(revision).empty())
+    const std::wstring name = SourceEntry(session->Convertor().In(entry).substr(0, MAX_PATH - 1), type);
+    const std::wstring text = session->Convertor().In(revision);
+    const LibStatus status = text.empty() ? shr_LibEntryClearRevision(path.c_str(), name.c_str())
+                                          : shr_LibEntrySetRevision(path.c_str(), name.c_str(), text.c_str());
+    // An entry that has no revision recorded is already cleared.
+    if (status != LibStatus::Ok && !(text.empty() && status == LibStatus::NoEntry))
         return session->Finish(failure::IoError(path));
     return session->Finish({});
 }

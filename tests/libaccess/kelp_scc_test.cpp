@@ -113,12 +113,15 @@ TEST_F(KelpSourceControl, AnOfflineTargetRefreshesItsLibrariesFromTheObjectSourc
     EXPECT_EQ(KELP(SessionSetLibraryList)(m_session, libraries, 1), KZKELP_ALREADY_DONE)
         << "the target set the library list";
 
-    // Offline nothing can be fetched, and libraries keep no revisions: only a clear, which finds none, succeeds.
+    // Offline nothing can be fetched. A revision is recorded with the entry's source, and clearing one that is not
+    // recorded is no failure; an entry that is not there has no revision to take.
     const wchar_t* names[] = {L"w_main"};
     EXPECT_EQ(KELP(SccGetLatestVer)(m_session, 1, names), KZKELP_SCC_FAILED);
     const std::wstring path = m_folder.Path(L"sample.kzl");
     EXPECT_EQ(KELP(SccResetRevisionNumber)(m_session, path.c_str(), L"w_main", KZKELP_WINDOW, nullptr), 0);
-    EXPECT_EQ(KELP(SccResetRevisionNumber)(m_session, path.c_str(), L"w_main", KZKELP_WINDOW, L"7"), KZKELP_IO_ERROR);
+    EXPECT_EQ(KELP(SccResetRevisionNumber)(m_session, path.c_str(), L"w_main", KZKELP_WINDOW, L"7"), 0) << Error();
+    EXPECT_EQ(shr_LibEntryClearRevision(path.c_str(), L"w_main.srw"), LibStatus::Ok) << "kept with the source";
+    EXPECT_EQ(KELP(SccResetRevisionNumber)(m_session, path.c_str(), L"w_none", KZKELP_WINDOW, L"7"), KZKELP_IO_ERROR);
     EXPECT_NE(Error().find(path), std::wstring::npos) << Error();
     EXPECT_EQ(KELP(SccClose)(m_session), 0);
     EXPECT_EQ(KELP(SccRefreshTarget)(m_session, KZKELP_SCC_IMPORTONLY), KZKELP_SCC_FAILED) << "no connection";

@@ -68,6 +68,11 @@ KZ_API LibStatus shr_LibEntryWrite(LibraryFile* library, const wchar_t* name, co
                                    const wchar_t* comment);
 KZ_API LibStatus shr_LibEntryDelete(LibraryFile* library, const wchar_t* name);
 
+// The revision that source control recorded for an entry, kept with it in the library and across new writes of it.
+// An empty revision clears it; clearing answers NoEntry when the entry is absent or has no revision.
+KZ_API LibStatus shr_LibEntrySetRevision(const wchar_t* path, const wchar_t* name, const wchar_t* revision);
+KZ_API LibStatus shr_LibEntryClearRevision(const wchar_t* path, const wchar_t* name);
+
 // With its comment and time, between two open libraries.
 KZ_API LibStatus shr_LibEntryCopy(LibraryFile* from, const wchar_t* name, LibraryFile* to);
 

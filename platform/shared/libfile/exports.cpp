@@ -142,4 +142,27 @@ KZ_API LibStatus shr_LibEntryCopy(LibraryFile* from, const wchar_t* name, Librar
     return status == LibStatus::Ok ? to->Write(name, bytes, entry.comment, entry.time) : status;
 }
 
+namespace {
+
+LibStatus ChangeRevision(const wchar_t* path, const wchar_t* name, const wchar_t* revision)
+{
+    LibraryFile library;
+    LibStatus status = library.Open(OrEmpty(path), LibMode::Write);
+    if (status == LibStatus::Ok)
+        status = library.SetRevision(OrEmpty(name), OrEmpty(revision));
+    return status == LibStatus::Ok ? library.Commit() : status;
+}
+
+} // namespace
+
+KZ_API LibStatus shr_LibEntrySetRevision(const wchar_t* path, const wchar_t* name, const wchar_t* revision)
+{
+    return ChangeRevision(path, name, revision);
+}
+
+KZ_API LibStatus shr_LibEntryClearRevision(const wchar_t* path, const wchar_t* name)
+{
+    return ChangeRevision(path, name, nullptr);
+}
+
 } // namespace kz

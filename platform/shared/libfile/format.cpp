@@ -5,6 +5,10 @@
 namespace kz::libfile {
 namespace {
 
+// What follows an entry's name: nothing (deleted), the entry, or the entry and its recorded revision. Entries without
+// a revision are written as before revisions were kept.
+enum EntryTag : uint8_t { kDeleted = 0, kPlain = 1, kWithRevision = 2 };
+
 // CRC-32, four bytes at a time.
 constexpr auto kCrcTables = [] {
     std::array<std::array<uint32_t, 256>, 4> tables{};
@@ -22,7 +26,8 @@ constexpr auto kCrcTables = [] {
 uint64_t Footprint(const std::wstring& name, const Entry& entry)
 {
     constexpr size_t kFixedFields = 29;
-    return entry.data.size + (name.size() + entry.comment.size()) * sizeof(wchar_t) + kFixedFields;
+    return entry.data.size + (name.size() + entry.comment.size() + entry.revision.size()) * sizeof(wchar_t)
+           + kFixedFields;
 }
 
 } // namespace
@@ -63,11 +68,13 @@ std::string DirectoryRecord::Write() const
     writer.PutText(comment);
     for (const auto& [name, entry] : changes) {
         writer.PutText(name);
-        writer.Put<uint8_t>(entry.has_value());
+        writer.Put<uint8_t>(!entry ? kDeleted : entry->revision.empty() ? kPlain : kWithRevision);
         if (entry) {
             writer.PutText(entry->comment);
             writer.Put(entry->time);
             writer.Put(entry->data);
+            if (!entry->revision.empty())
+                writer.PutText(entry->revision);
         }
     }
     return writer.Bytes();
@@ -79,8 +86,13 @@ std::optional<DirectoryRecord> DirectoryRecord::Read(std::string_view bytes)
     DirectoryRecord record{reader.Get<Extent>(), reader.GetText(), {}};
     while (reader.Remaining() > 0) {
         auto& change = record.changes.emplace_hint(record.changes.end(), reader.GetText(), std::nullopt)->second;
-        if (reader.Get<uint8_t>())
-            change = Entry{reader.GetText(), reader.Get<uint32_t>(), reader.Get<Extent>()};
+        const auto tag = reader.Get<uint8_t>();
+        if (tag > kWithRevision)
+            return std::nullopt;
+        if (tag != kDeleted)
+            change = Entry{reader.GetText(), reader.Get<uint32_t>(), reader.Get<Extent>(), {}};
+        if (tag == kWithRevision)
+            change->revision = reader.GetText();
     }
     return reader.Failed() ? std::nullopt : std::optional(std::move(record));
 }

@@ -49,6 +49,8 @@ struct Entry {
     std::wstring comment;
     uint32_t time = 0;
     Extent data;
+    // The revision that source control recorded for the entry; empty when none is.
+    std::wstring revision;
 };
 
 // Entries to add or replace; one without a value is deleted.

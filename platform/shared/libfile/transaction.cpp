@@ -110,7 +110,10 @@ LibStatus LibraryFile::Write(const std::wstring& name, std::string_view bytes, s
         m_writeFailed = true;
         return LibStatus::IoError;
     }
-    m_pending.changes[name] = Entry{std::move(comment), time, *data};
+    // The entry's new data keeps the revision that source control recorded for it.
+    std::wstring revision;
+    Find(name, [&](auto&, const Entry& entry) { revision = entry.revision; });
+    m_pending.changes[name] = Entry{std::move(comment), time, *data, std::move(revision)};
     return LibStatus::Ok;
 }
 
@@ -121,6 +124,19 @@ LibStatus LibraryFile::Delete(const std::wstring& name)
     if (!Find(name, [](auto&, auto&) {}))
         return LibStatus::NoEntry;
     m_pending.changes[name].reset();
+    return LibStatus::Ok;
+}
+
+LibStatus LibraryFile::SetRevision(const std::wstring& name, std::wstring revision)
+{
+    if (!m_writable)
+        return LibStatus::ReadOnly;
+    std::optional<Entry> found;
+    Find(name, [&](auto&, const Entry& entry) { found = entry; });
+    if (!found || (revision.empty() && found->revision.empty()))
+        return LibStatus::NoEntry;
+    found->revision = std::move(revision);
+    m_pending.changes[name] = std::move(*found);
     return LibStatus::Ok;
 }
 

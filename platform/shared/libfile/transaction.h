@@ -24,6 +24,8 @@ public:
 
     LibStatus Write(const std::wstring& name, std::string_view bytes, std::wstring comment, uint32_t time);
     LibStatus Delete(const std::wstring& name);
+    // An empty revision clears the one recorded; NoEntry when the entry is absent or, for a clear, has none.
+    LibStatus SetRevision(const std::wstring& name, std::wstring revision);
     LibStatus Commit();
 
 private:

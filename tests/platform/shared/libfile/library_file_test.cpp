@@ -94,6 +94,28 @@ TEST_F(LibraryFiles, SecondWriterAndReadOnlyFileAreRefused)
     EXPECT_EQ(Library(m_path, LibMode::Write).Status(), LibStatus::ReadOnly);
 }
 
+// A recorded revision is read back only through a clear: Ok while one is kept, NoEntry once it is gone.
+TEST_F(LibraryFiles, RevisionsAreKeptWithTheirEntries)
+{
+    Store(L"w_a.srw", "a");
+    Store(L"w_b.srw", "b");
+    const wchar_t* path = m_path.c_str();
+    EXPECT_EQ(shr_LibEntryClearRevision(path, L"w_a.srw"), LibStatus::NoEntry) << "none recorded yet";
+    EXPECT_EQ(shr_LibEntrySetRevision(path, L"w_none.srw", L"7"), LibStatus::NoEntry);
+    ASSERT_EQ(shr_LibEntrySetRevision(path, L"w_a.srw", L"7"), LibStatus::Ok);
+    // Through a new write of the entry and a directory made into one record again.
+    Store(L"W_A.SRW", "a2");
+    for (int round = 0; round < 40; ++round)
+        Store(L"w_b.srw", std::string(round, 'b'));
+    shr_Shutdown();
+    EXPECT_EQ(Load(L"w_a.srw"), "a2");
+    EXPECT_EQ(shr_LibEntryClearRevision(path, L"w_b.srw"), LibStatus::NoEntry) << "only its own entry has one";
+    EXPECT_EQ(shr_LibEntryClearRevision(path, L"w_a.srw"), LibStatus::Ok);
+    shr_Shutdown();
+    EXPECT_EQ(shr_LibEntryClearRevision(path, L"w_a.srw"), LibStatus::NoEntry);
+    EXPECT_EQ(Load(L"w_b.srw"), std::string(39, 'b'));
+}
+
 TEST_F(LibraryFiles, DeadSpaceIsReclaimed)
 {
     Store(L"kept.srw", "kept");
