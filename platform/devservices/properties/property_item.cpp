@@ -152,22 +152,48 @@ HRESULT PropertyItem::GetName(IKZ_String** name)
     return ReturnText(m_name, name);
 }
 
+namespace {
+
+// An entry is a choice shown as it is stored, a shown text and its value joined by a tab ("Series\t0"), or a list
+// of choices in the keys of a descriptor ("Items=a|b\tValues=1|2").
+bool IsChoiceList(std::wstring_view text)
+{
+    const size_t tab = text.find(L'\t');
+    return tab != text.npos && text.substr(0, tab).find(L'=') != text.npos;
+}
+
+Choice SingleChoice(std::wstring_view text)
+{
+    const size_t tab = text.find(L'\t');
+    if (tab == text.npos)
+        return {std::wstring(text), std::wstring(text)};
+    return {std::wstring(text.substr(0, tab)), std::wstring(text.substr(tab + 1))};
+}
+
+} // namespace
+
 HRESULT PropertyItem::AddEntry(const wchar_t* text, BOOL current)
 {
     if (!text)
         return E_POINTER;
     Descriptor list;
-    if (wcschr(text, L'\t'))
+    const bool several = IsChoiceList(text);
+    if (several)
         list.Apply(text);
     else
-        list.choices = {{text, text}};
+        list.choices = {SingleChoice(text)};
     m_descriptor.choices.insert(m_descriptor.choices.end(), list.choices.begin(), list.choices.end());
-    return current && !wcschr(text, L'\t') ? SetText(text) : Changed();
+    return current && !several ? SetText(list.choices.front().text.c_str()) : Changed();
 }
 
 HRESULT PropertyItem::RemoveEntry(const wchar_t* text)
 {
-    const auto named = [&](const Choice& choice) { return choice.text == OrEmpty(text); };
+    const std::wstring_view entry = OrEmpty(text);
+    const Choice removed = SingleChoice(entry);
+    const bool withValue = entry.find(L'\t') != entry.npos;
+    const auto named = [&](const Choice& choice) {
+        return choice.text == removed.text && (!withValue || choice.value == removed.value);
+    };
     return std::erase_if(m_descriptor.choices, named) ? Changed() : E_FAIL;
 }
 

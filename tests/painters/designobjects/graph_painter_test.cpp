@@ -17,6 +17,13 @@ std::wstring CreateEventOf(const std::wstring& source)
     return end == source.npos ? L"" : source.substr(start, end - start);
 }
 
+GraphSettings SettingsOf(const Control& graph)
+{
+    GraphSettings read;
+    EXPECT_TRUE(rve_GraphGetSettings(graph, &read));
+    return read;
+}
+
 // A choice is found by its first letter in the list that typing opens, and taken with Enter.
 void Choose(const PainterDriver& painter, const std::wstring& label, const wchar_t* letter)
 {
@@ -127,11 +134,7 @@ TEST_F(GraphPainter, AGraphShowsItsNewColoursAtOnce)
     painter.Place(cmd::ToolGraph, {40, 40});
     EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
     const Control graph = painter.Sheet().OfClass(kRavelinGraphClass);
-    const auto settings = [&] {
-        GraphSettings read;
-        EXPECT_TRUE(rve_GraphGetSettings(graph, &read));
-        return read;
-    };
+    const auto settings = [&] { return SettingsOf(graph); };
     const struct {
         const wchar_t* row;
         const wchar_t* typed;
@@ -168,6 +171,89 @@ TEST_F(GraphPainter, AGraphShowsItsNewColoursAtOnce)
     Settle(painter.Sheet());
     EXPECT_BECOMES(painter.Property(L"DataType"), L"adtDouble!");
     EXPECT_BECOMES(painter.Property(L"RoundToUnit"), L"rndNumber!");
+}
+
+// What the graph cannot take is refused with the reason, and the row shows the value it kept: a round-to that is
+// no number, and fixed bounds out of order. The bounds show only once the axis no longer scales itself. Bold is
+// weight 700, and its undo step gives the text back the weight it had.
+TEST_F(GraphPainter, RefusedEntriesKeepTheirValuesAndBoldIsUndoneToItsWeight)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolGraph, {40, 40});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    const Control graph = painter.Sheet().OfClass(kRavelinGraphClass);
+    const auto settings = [&] { return SettingsOf(graph); };
+    // A graph in two dimensions has no series axis; the value axis takes no texts (nullptr takes the first choice,
+    // an empty text only looks).
+    const Control view = painter.Sheet().OfClass(L"KZPropertiesView");
+    const auto choices = [&](const wchar_t* row, const wchar_t* typed) {
+        // The axis is chosen in the row above Label, whose label is that of its group too.
+        painter.GoToProperty(row);
+        painter.GoToProperty(row);
+        if (std::wstring_view(row) == L"Label")
+            Press(VK_UP);
+        Press(VK_F4);
+        Settle(painter.Sheet());
+        const std::vector<std::wstring> offered = view.OfClass(WC_COMBOBOXW).Items();
+        if (!typed)
+            Press(VK_HOME);
+        else if (*typed)
+            Type(typed);
+        Press(!typed || *typed ? VK_RETURN : VK_ESCAPE);
+        Settle(painter.Sheet());
+        return offered;
+    };
+    // The category axis takes texts: its list gets that choice back.
+    EXPECT_EQ(choices(L"DataType", L"").back(), L"adtText!");
+    EXPECT_EQ(choices(L"Label", L"V"), (std::vector<std::wstring>{L"Category", L"Value"}));
+    EXPECT_EQ(choices(L"DataType", nullptr),
+              (std::vector<std::wstring>{L"adtDouble!", L"adtDateTime!", L"adtDate!", L"adtTime!"}));
+    EXPECT_BECOMES(painter.Property(L"DataType"), L"adtDouble!");
+    const std::wstring roundTo = painter.Property(L"RoundTo");
+    painter.GoToProperty(L"RoundTo");
+    painter.SetProperty(L"RoundTo", L"12x");
+    EXPECT_CONTAINS(AnswerDialog(L"Entry '12x' not valid!"), L"Entry '12x' not valid!");
+    EXPECT_BECOMES(painter.Property(L"RoundTo"), roundTo);
+
+    ASSERT_EQ(painter.Property(L"AutoScale"), L"true");
+    EXPECT_EQ(painter.Property(L"MinimumValue"), L"");
+    EXPECT_EQ(painter.Property(L"MaximumValue"), L"");
+    painter.GoToProperty(L"AutoScale");
+    painter.GoToProperty(L"AutoScale");
+    Type(L" ");
+    EXPECT_BECOMES(painter.Property(L"AutoScale"), L"false");
+    const std::wstring minimum = painter.Property(L"MinimumValue"), maximum = painter.Property(L"MaximumValue");
+    EXPECT_NE(minimum, L"");
+    EXPECT_NE(maximum, L"");
+    const struct {
+        const wchar_t* row;
+        const wchar_t* typed;
+        const wchar_t* reason;
+        const std::wstring& kept;
+    } refusals[] = {
+        {L"MinimumValue", L"99999", L"Minimum Value must be a valid value less than Maximum Value.", minimum},
+        {L"MaximumValue", L"-99999", L"Maximum Value must be a valid value greater than Minimum Value.", maximum},
+    };
+    for (const auto& [row, typed, reason, kept] : refusals) {
+        painter.SetProperty(row, typed);
+        const std::wstring said = AnswerDialog(reason);
+        EXPECT_CONTAINS(said, Format(L"Entry '%s' not valid!", typed));
+        EXPECT_CONTAINS(said, reason);
+        EXPECT_BECOMES(painter.Property(row), kept) << row;
+    }
+    SaveScreenshot(L"graph-fixed-bounds");
+
+    const LONG weight = settings().titleText.font.lfWeight;
+    ASSERT_NE(weight, FW_BOLD);
+    painter.GoToProperty(L"Bold");
+    painter.GoToProperty(L"Bold");
+    Type(L" ");
+    EXPECT_BECOMES(painter.Property(L"Bold"), L"true");
+    EXPECT_EVENTUALLY(settings().titleText.font.lfWeight == FW_BOLD);
+    EXPECT_EQ(UndoText(), L"&Undo Property Change");
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"Bold"), L"false");
+    EXPECT_EQ(settings().titleText.font.lfWeight, weight);
 }
 
 // A pie graph has no axes, whose group the properties view hides, and offers labels of its own, which the graph
