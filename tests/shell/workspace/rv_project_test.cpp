@@ -98,6 +98,31 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
         ide.Command(cmd::CloseProject);
         EXPECT_BECOMES(empty.Items(), Texts{L"No Project"});
     }
+
+    // A second project takes the place of the open one; a file that is not a project leaves the open one as it is.
+    const std::wstring second =
+        ide.Folder().Write(L"second.rvp", "Korvane keys 1\nappname = \"sample\"\napplib = \"sample.kzl\"\nend\n");
+    const auto ask = [&](const std::wstring& file, const wchar_t* answer, const wchar_t* then = nullptr) {
+        std::wstring request = file + L"\t\t";
+        const COPYDATASTRUCT copy = {msg::OpenEntry, static_cast<DWORD>((request.size() + 1) * sizeof(wchar_t)),
+                                     request.data()};
+        std::thread requester([&] { ide.Frame().Send(WM_COPYDATA, 0, AsParam(&copy)); });
+        std::wstring shown;
+        if (answer)
+            shown = AnswerDialog(answer);
+        if (then)
+            AnswerDialog(then);
+        requester.join();
+        return shown;
+    };
+    ask(project, nullptr);
+    EXPECT_BECOMES(empty.Items(), (Texts{L"orders (" + folder + L")", L"sample.kzl", L"sample", L"d_staff"}));
+    ask(second, nullptr);
+    EXPECT_BECOMES(empty.Items(), (Texts{L"second (" + folder + L")", L"sample.kzl", L"sample", L"d_staff"}));
+    EXPECT_NE(ask(other, L"is not a Ravelin project.", L"The specified project cannot be opened.")
+                  .find(L"\"" + other + L"\" is not a Ravelin project."),
+              std::wstring::npos);
+    EXPECT_BECOMES(empty.Items(), (Texts{L"second (" + folder + L")", L"sample.kzl", L"sample", L"d_staff"}));
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
