@@ -379,6 +379,7 @@ TEST_F(PluginServices, OutputLinesLoseTheirBreaksAndProfilesKeepTheirPasswords)
         ComPtr<IKZPProfile> profile;
         EXPECT_EQ(profiles->GetProfile(Bstr(L""), &profile), E_INVALIDARG);
         EXPECT_TRUE(FAILED(profiles->GetProfile(Bstr(L"No Such Profile"), &profile)));
+        EXPECT_FALSE(profile) << "an unknown name writes no object";
         ASSERT_EQ(profiles->GetProfile(Bstr(L"Plugin Test"), &profile), S_OK);
         Bstr text;
         EXPECT_EQ(profile->GetValue(Bstr(L"DBMS"), nullptr, text.Out()), S_OK);
@@ -390,6 +391,7 @@ TEST_F(PluginServices, OutputLinesLoseTheirBreaksAndProfilesKeepTheirPasswords)
         EXPECT_EQ(profile->SaveAs(Bstr(L"Plugin Copy")), S_OK);
         long count = 0;
         BSTR* names = nullptr;
+        EXPECT_EQ(profiles->GetProfileNames(&count, nullptr), E_INVALIDARG);
         ASSERT_EQ(profiles->GetProfileNames(&count, &names), S_OK);
         std::vector<std::wstring> listed;
         for (long index = 0; index < count; ++index) {
