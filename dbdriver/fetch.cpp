@@ -109,7 +109,12 @@ void Describe(tagDBColumnInfo* column, const cl::DataFormat& format)
     case cl::type::Char:
     case cl::type::VarChar: set({rt::String, rt::String, type::VarChar}, format.maxLength + 1); break;
     case cl::type::UniText:
-    case cl::type::Text: set({rt::Text, rt::Text, type::Text}, 32768); break;
+    case cl::type::Text: {
+        // As many characters as the text's UTF-16 units and a terminator; a longer column's length is 32,768.
+        const int32_t characters = format.maxLength / 2;
+        set({rt::Text, rt::Text, type::Text}, characters >= 32769 ? 32768 : characters + 1);
+        break;
+    }
     case cl::type::Image:
         set({rt::Blob, 34, type::Image}, format.maxLength > INT32_MAX - 4 ? INT32_MAX : format.maxLength + 4);
         break;

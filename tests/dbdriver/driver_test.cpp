@@ -364,6 +364,10 @@ TEST_F(Driver, ValuesArriveInTheRuntimesForms)
     EXPECT_EQ(Query(L"select 'long'::text, '\\x010a'::bytea, null::text, 'ab'::char(4)"),
               (std::vector<Row>{{L"long", L"0x010a", L"NULL", L"ab"}}));
     EXPECT_EQ(indicators(), (std::vector<int32_t>{0, 0, kNullIndicator, 0}));
+    // A long text's length is its characters and a terminator (the client library gives it 16,384 characters).
+    const auto* text = static_cast<tagDBColumnInfo*>(shr_ListFirst(static_cast<ItemList*>(m_request->columnList)));
+    EXPECT_EQ(std::make_tuple(text->runtimeType, text->typeCode, text->length),
+              std::make_tuple(rt::Text, type::Text, 16385));
 }
 
 TEST_F(Driver, PreparedStatementsTakeTheirParametersByName)
@@ -3014,7 +3018,7 @@ TEST_F(Driver, SelectInformationGivesEachTypesBufferAndAnOverlongTextMovesToTheH
     }
     EXPECT_EQ(std::make_pair(records[9].bufferLength, records[9].displayLength), std::make_pair(22, 10));
     EXPECT_EQ(records[5].scale, 2);
-    EXPECT_TRUE(records[11].bufferLength == 65536 || records[11].bufferLength < 70000) << records[11].bufferLength;
+    EXPECT_EQ(records[11].bufferLength, 32770); // the client library gives a text column 16,384 characters
     m_request->connection->release = release::R15;
     ASSERT_EQ(Run(req::SelectInfo), 0) << m_request->messageText;
     EXPECT_EQ(std::make_tuple(records[7].runtimeType, records[7].typeCode, records[8].runtimeType, records[8].typeCode),
