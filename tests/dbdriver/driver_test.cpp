@@ -706,6 +706,76 @@ TEST_F(Driver, ConstantAnswersAndLiterals)
     EXPECT_EQ(std::memcmp(capabilities, expected, sizeof expected), 0);
 }
 
+// The fetch requests without a statement, a description that keeps no command, the end of one of two result sets,
+// and the literal and text copies that the fetch offers.
+TEST_F(Driver, FetchingAnswersEachRequestsMissingStatementAndTheEndOfEachResultSet)
+{
+    Connect();
+    const std::wstring missing = L"No CS_Command pointer passed to function: ";
+    for (const auto& [code, errorCode, name] :
+         {std::tuple{req::DescribeResult, 999, L"DESCRIBE"}, std::tuple{req::FetchNext, 1, L"FETCHNEXT"},
+          std::tuple{req::SelectInfo, 999, L"GETSELINFO"}, std::tuple{req::BindSelectBuffer, 999, L"BINDSELBUFFER"},
+          std::tuple{req::FetchSelectBuffer, 1, L"RTFETCHNEXT"}}) {
+        EXPECT_EQ(Run(code), errorCode) << name;
+        EXPECT_EQ(m_request->messageText, missing + name);
+    }
+    // Described only: one integer column, the command dropped and the describing option off.
+    shr_DbSetText(m_request, &m_request->statementText, L"select 1");
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::Prepare), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::DescribeResult), 0) << m_request->messageText;
+    auto* columns = static_cast<ItemList*>(m_request->columnList);
+    ASSERT_EQ(shr_ListCount(columns), 1);
+    const auto* column = static_cast<tagDBColumnInfo*>(shr_ListFirst(columns));
+    EXPECT_EQ(std::make_tuple(column->runtimeType, column->typeCode, column->columnNumber), std::make_tuple(5, 9, 1));
+    EXPECT_EQ(m_request->connection->pendingCommand, nullptr);
+    EXPECT_EQ(m_request->connection->rowCountSet, 0);
+    // The end of the first of two result sets leaves the second current, with more pending.
+    shr_DbSetText(m_request, &m_request->statementText, L"select 1 union all select 2; select 'x'::varchar(3)");
+    ASSERT_EQ(Run(req::Prepare), 0) << m_request->messageText;
+    m_request->argument = 1;
+    ASSERT_EQ(Run(req::DescribeResult), 0) << m_request->messageText;
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::BindColumns), 0) << m_request->messageText;
+    EXPECT_EQ(Run(req::FetchNext), 0);
+    EXPECT_EQ(Fetched(), Row{L"1"});
+    EXPECT_EQ(Run(req::FetchNext), 0);
+    EXPECT_EQ(Run(req::FetchNext), error::NoMoreRows);
+    EXPECT_EQ(m_request->connection->morePending, 1);
+    EXPECT_NE(m_request->connection->pendingCommand, nullptr);
+    m_request->argument = 1;
+    ASSERT_EQ(Run(req::DescribeResult), 0) << m_request->messageText;
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::BindColumns), 0) << m_request->messageText;
+    EXPECT_EQ(Run(req::FetchNext), 0) << m_request->messageText;
+    EXPECT_EQ(Fetched(), Row{L"x"});
+    EXPECT_EQ(Run(req::FetchNext), error::NoMoreRows);
+    // Date and time literals: a year before 1000 has four digits, and a missing date or time part is left out.
+    for (const auto& [when, text] :
+         {std::pair{tagDBDateTime{0, static_cast<int16_t>(999 - 1900), 0, 31, 23, 0, 5, 0}, L"'1-31-0999 23:0:5.000'"},
+          std::pair{tagDBDateTime{0, 124, 11, 24, 255, 0, 0, 0}, L"'12-24-2024'"},
+          std::pair{tagDBDateTime{45000, -32767, 0, 0, 1, 2, 3, 0}, L"'1:2:3.045'"}}) {
+        tagDBDateTime value = when;
+        m_request->data = reinterpret_cast<intptr_t>(&value);
+        ASSERT_EQ(Run(req::DateTimeLiteral), 0);
+        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(m_request->result), text);
+    }
+    // A binary value's text is copied into the caller's buffer, an empty one as "0x00".
+    wchar_t buffer[16] = L"?";
+    m_request->data = reinterpret_cast<intptr_t>(buffer);
+    for (const auto& [given, copied] : {std::pair{L"0x0a0b", L"0x0a0b"}, std::pair{L"", L"0x00"}}) {
+        shr_DbSetText(m_request, &m_request->statementText, given);
+        ASSERT_EQ(Run(req::BinaryText), 0);
+        EXPECT_STREQ(buffer, copied);
+        EXPECT_EQ(m_request->result, m_request->data);
+    }
+    m_request->argument = 1;
+    EXPECT_EQ(Run(req::BinaryText), 999);
+    m_request->argument = 0;
+    m_request->data = 0;
+    EXPECT_EQ(Run(req::BinaryText), 999);
+}
+
 std::vector<tagDBTableInfo*> Tables(intptr_t result)
 {
     std::vector<tagDBTableInfo*> tables;
