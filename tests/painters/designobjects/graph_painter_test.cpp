@@ -126,6 +126,33 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     reopened.Close();
 }
 
+// A new graph is a column graph with the usual title, legend, sorts and view of depth; its window is made with the
+// spacing of -1, which draws the usual gap, while the Spacing property shows 100.
+TEST_F(GraphPainter, ANewGraphStartsWithItsDefaults)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolGraph, {40, 40});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    for (const auto& [row, shown] : {std::pair{L"GraphType", L"ColGraph!"},
+                                     {L"Title", L"(None)"},
+                                     {L"Legend", L"AtBottom!"},
+                                     {L"SeriesSort", L"Ascending!"},
+                                     {L"CategorySort", L"Ascending!"},
+                                     {L"OverlapPercent", L"0"},
+                                     {L"Spacing", L"100"},
+                                     {L"Elevation", L"20"},
+                                     {L"Rotation", L"-20"},
+                                     {L"Perspective", L"2"},
+                                     {L"Depth", L"100"},
+                                     {L"Render3D", L"false"},
+                                     {L"PlotNullData", L"false"},
+                                     {L"FocusRectangle", L"false"}})
+        EXPECT_EQ(painter.Property(row), shown) << row;
+    const GraphSettings settings = SettingsOf(painter.Sheet().OfClass(kRavelinGraphClass));
+    EXPECT_EQ(settings.type, GraphType::ColGraph);
+    EXPECT_EQ(settings.spacing, -1);
+}
+
 // A graph's text and background colours, typed in the properties view, are the graph's at once; its value axis
 // of numbers shows that it rounds to a number.
 TEST_F(GraphPainter, AGraphShowsItsNewColoursAtOnce)
@@ -203,7 +230,7 @@ TEST_F(GraphPainter, RefusedEntriesKeepTheirValuesAndBoldIsUndoneToItsWeight)
         Settle(painter.Sheet());
         return offered;
     };
-    // The category axis takes texts: its list gets that choice back.
+    // The category axis takes texts: its choice is taken out and put back as the axis is shown.
     EXPECT_EQ(choices(L"DataType", L"").back(), L"adtText!");
     EXPECT_EQ(choices(L"Label", L"V"), (std::vector<std::wstring>{L"Category", L"Value"}));
     EXPECT_EQ(choices(L"DataType", nullptr),
