@@ -8,6 +8,7 @@
 #include "painters/designobjects/resources.h"
 #include "painters/framework/shared_painter.h"
 #include "painters/surface/form_paste.h"
+#include "painters/surface/handles.h"
 #include "painters/surface/ravelin_commands.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/surface_context.h"
@@ -110,7 +111,8 @@ void CDS_Ravelin::ForgetInnerObjects()
 
 // A click that does not select the control picks the object inside it, as long as nothing is being placed. The
 // control never activates itself, takes no focus and runs no timer at design time; it scrolls, and repaints once
-// after a sideways scroll. A grid form's control lets the engine have the mouse and the cursor over its header.
+// after a sideways scroll; a repainted frame keeps the selection handles. A grid form's control lets the engine have
+// the mouse and the cursor over its header.
 LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     SurfaceContext& surface = Surface();
@@ -127,6 +129,12 @@ LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_VSCROLL: return KZWnd::WindowProc(message, wParam, lParam);
+    case WM_NCPAINT: {
+        // The selection handles lie on the frame, which this paints over.
+        const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
+        KZWS_SurfacePaintHandles(surface, Window());
+        return result;
+    }
     case WM_SETCURSOR:
         if (FormHit() && KZWS_SurfaceOverEngineHeader(surface, *this))
             return KZWnd::WindowProc(message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include "kz/ravelin/object.h"
 #include "kz/shell/entry.h"
 #include "support/collections.h"
+#include "support/handles.h"
 #include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -233,7 +234,7 @@ TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
 }
 
 // At design time the control scrolls sideways as it does running, the rows of its object scroll up and down, and its
-// title bar follows its Title.
+// title bar follows its Title and keeps the selection handles.
 TEST_F(RavelinColumns, TheControlScrollsAndShowsItsTitleAtDesignTime)
 {
     WriteStaffWindow(L"w_staff_scroll", kStaff, L"d_staff",
@@ -258,6 +259,16 @@ TEST_F(RavelinColumns, TheControlScrollsAndShowsItsTitleAtDesignTime)
     EXPECT_BECOMES(painter.Property(L"Title"), L"Staff");
     painter.SetProperty(L"Title", L"People");
     EXPECT_BECOMES(grid.Text(), L"People");
+
+    // The selected control's handles lie on its title bar, and stay when only its frame is painted again.
+    const auto onHandle = [&] {
+        RECT frame{};
+        GetWindowRect(grid, &frame);
+        return GetPixel(WindowDC(nullptr), frame.left + 1, frame.top + 1) == RGB(0, 0, 0);
+    };
+    EXPECT_EVENTUALLY(onHandle());
+    SendMessageW(grid, WM_NCPAINT, 1, 0);
+    EXPECT_TRUE(onHandle());
 }
 
 // A grid's computed field stands among its columns, where a click picks it; its cells are as tall as the rows.
