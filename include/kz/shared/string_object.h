@@ -22,7 +22,7 @@ struct IKZ_String : IUnknown {
     // The text as an item for a collection; the item answers IKZ_String.
     virtual HRESULT KZ_CALL GetValue(IUnknown** value) = 0;
 };
-KZ_INTERFACE_ID(IKZ_String, "{7C1B5A10-52E4-4B7D-9A31-6E0F4D2C8B01}")
+KZ_INTERFACE_ID(IKZ_String, "{5CEEEEB0-6118-11D1-9E97-0000F8778DC6}")
 
 KZ_API HRESULT shr_StrObjCreate(const wchar_t* text, IKZ_String** string);
 KZ_API HRESULT shr_StrObjCreateCounted(const wchar_t* text, size_t length, IKZ_String** string);

@@ -43,6 +43,16 @@ TEST(StringHolder, EmptyHolderAnswersWithoutTouchingItsArguments)
     EXPECT_EQ(part.View(), L"pt t");
 }
 
+TEST(StringHolder, AStringObjectAnswersItsPublishedInterfaceId)
+{
+    // Plug-ins and services ask for a text item by this id, written out here rather than taken from the header.
+    constexpr GUID published{0x5CEEEEB0, 0x6118, 0x11D1, {0x9E, 0x97, 0x00, 0x00, 0xF8, 0x77, 0x8D, 0xC6}};
+    const KZStringPtr text(L"item");
+    ComPtr<IUnknown> answered;
+    ASSERT_EQ(text.Get()->QueryInterface(published, reinterpret_cast<void**>(answered.GetAddressOf())), S_OK);
+    EXPECT_EQ(static_cast<IUnknown*>(text.Get()), answered.Get());
+}
+
 TEST(Heap, KeepsContentWhenGrownAndCountsItsBlocks)
 {
     const UniqueHeap heap(shr_HeapCreate(L"test"));
