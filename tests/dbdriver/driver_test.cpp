@@ -776,6 +776,37 @@ TEST_F(Driver, FetchingAnswersEachRequestsMissingStatementAndTheEndOfEachResultS
     EXPECT_EQ(Run(req::BinaryText), 999);
 }
 
+// A call whose status is wanted describes the status as its first column once the call's rows are read, and
+// delivers it as that column's one row.
+TEST_F(Driver, AWantedReturnStatusIsDescribedAndFetchedAsTheFirstColumnAfterTheRows)
+{
+    Connect();
+    ASSERT_EQ(Exec(L"create or replace function fetch_status(inout total int) language plpgsql "
+                   L"as $$ begin total := total + 1; end $$"),
+              0)
+        << m_request->messageText;
+    EXPECT_EQ(Query(L"exec @s = fetch_status @total = 1 output"), std::vector<Row>{Row{L"2"}});
+    EXPECT_EQ(m_request->connection->hasReturnStatus, 1);
+    m_request->argument = 1;
+    ASSERT_EQ(Run(req::DescribeResult), 0) << m_request->messageText;
+    auto* columns = static_cast<ItemList*>(m_request->columnList);
+    ASSERT_EQ(shr_ListCount(columns), 1);
+    const auto* status = static_cast<tagDBColumnInfo*>(shr_ListFirst(columns));
+    EXPECT_STREQ(status->name, L"@ReturnValue");
+    EXPECT_EQ(std::make_tuple(status->runtimeType, status->typeCode, status->length, status->columnNumber),
+              std::make_tuple(5, 9, 4, 1));
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::BindColumns), 0) << m_request->messageText;
+    *static_cast<int32_t*>(status->dataBuffer) = 99; // the status the call answered (0) is written over it
+    *status->indicator = -1;
+    ASSERT_EQ(Run(req::FetchNext), 0) << m_request->messageText;
+    EXPECT_EQ(Fetched(), Row{L"0"});
+    EXPECT_EQ(m_request->connection->statusDelivered, 1);
+    EXPECT_EQ(Run(req::FetchNext), error::NoMoreRows);
+    EXPECT_EQ(m_request->connection->pendingCommand, nullptr);
+    Exec(L"drop function fetch_status");
+}
+
 std::vector<tagDBTableInfo*> Tables(intptr_t result)
 {
     std::vector<tagDBTableInfo*> tables;
