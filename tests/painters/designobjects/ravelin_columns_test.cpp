@@ -234,7 +234,7 @@ TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
 }
 
 // At design time the control scrolls sideways as it does running, the rows of its object scroll up and down, and its
-// title bar follows its Title and keeps the selection handles.
+// title bar follows its Title and keeps the selection handles; another object makes a new window in its place.
 TEST_F(RavelinColumns, TheControlScrollsAndShowsItsTitleAtDesignTime)
 {
     WriteStaffWindow(L"w_staff_scroll", kStaff, L"d_staff",
@@ -269,6 +269,23 @@ TEST_F(RavelinColumns, TheControlScrollsAndShowsItsTitleAtDesignTime)
     EXPECT_EVENTUALLY(onHandle());
     SendMessageW(grid, WM_NCPAINT, 1, 0);
     EXPECT_TRUE(onHandle());
+
+    // Another object is a new window, in the old one's place among its siblings, with the same title.
+    painter.Place(cmd::ToolSingleLineEdit, {16, 16});
+    painter.Place(cmd::ToolSingleLineEdit, {16, 60});
+    ClickAt(grid.ToScreen({20, 20}));
+    EXPECT_BECOMES(painter.Property(L"Title"), L"People");
+    const HWND above = GetWindow(grid, GW_HWNDPREV);
+    const HWND below = GetWindow(grid, GW_HWNDNEXT);
+    ASSERT_TRUE(above || below);
+    painter.SetProperty(L"DataObject", L"d_other");
+    EXPECT_BECOMES(painter.Property(L"DataObject"), L"d_other");
+    ide.Settle();
+    const Control remade = painter.Sheet().OfClass(kRavelinControlClass);
+    EXPECT_NE(static_cast<HWND>(remade), static_cast<HWND>(grid));
+    EXPECT_EQ(remade.Text(), L"People");
+    EXPECT_EQ(GetWindow(remade, GW_HWNDPREV), above);
+    EXPECT_EQ(GetWindow(remade, GW_HWNDNEXT), below);
 }
 
 // A grid's computed field stands among its columns, where a click picks it; its cells are as tall as the rows.
