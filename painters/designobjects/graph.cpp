@@ -742,7 +742,8 @@ void CDS_Graph::OnExtraPropertyChanged(IKZ_PropertyList& list, IKZ_PropertyItem&
         const TextId reason = row == Row::MinimumValueRow   ? text::GraphMinimumRefused
                               : row == Row::MaximumValueRow ? text::GraphMaximumRefused
                                                             : 0;
-        Refused(typed.value_or(L""), reason ? LoadText(reason) : L"");
+        // The message quotes what was typed, also where it could not be read at all.
+        Refused(typed ? *typed : m_rows.Text(RowName(row)).value_or(L""), reason ? LoadText(reason) : L"");
         ShowRow(row);
         item.Commit();
         return;

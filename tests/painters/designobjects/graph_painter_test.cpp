@@ -270,6 +270,17 @@ TEST_F(GraphPainter, RefusedEntriesKeepTheirValuesAndBoldIsUndoneToItsWeight)
     }
     SaveScreenshot(L"graph-fixed-bounds");
 
+    // A size is a number of points: what is none is refused, quoted as it was typed.
+    painter.GoToProperty(L"AutoSize");
+    painter.GoToProperty(L"AutoSize");
+    Type(L" ");
+    EXPECT_BECOMES(painter.Property(L"AutoSize"), L"false");
+    const std::wstring size = painter.Property(L"TextSize");
+    painter.GoToProperty(L"TextSize");
+    painter.SetProperty(L"TextSize", L"big");
+    EXPECT_CONTAINS(AnswerDialog(L"Entry 'big' not valid!"), L"Entry 'big' not valid!");
+    EXPECT_BECOMES(painter.Property(L"TextSize"), size);
+
     const LONG weight = settings().titleText.font.lfWeight;
     ASSERT_NE(weight, FW_BOLD);
     painter.GoToProperty(L"Bold");
