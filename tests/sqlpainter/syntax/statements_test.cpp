@@ -2,6 +2,7 @@
 // the refusals, the joins, and SQL -> model -> KZSELECT -> model -> SQL with the same rows.
 
 #include "kz/database/site.h"
+#include "kz/shared/profile.h"
 #include "kz/sqlpainter/exports.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/returns/resources.h"
@@ -680,6 +681,14 @@ TEST_P(StatementsTest, ANewViewTakesItsColumnsCommentsFromTheirTables)
     EXPECT_EQ(log, logged);
     if (comments) {
         EXPECT_EQ(Rows(readBack), (std::vector<Row>{{L""}, {L""}}));
+        // A terminator setting of several characters ends each logged statement with its first one alone.
+        wchar_t terminator[8] = {};
+        shr_ProfileGetString(L"Database", L"TerminatorCharacter", L";", terminator, 7);
+        shr_ProfilePutString(L"Database", L"TerminatorCharacter", L"$;!");
+        log.clear();
+        EXPECT_TRUE(PDV_CreateView(PDV_VIEW_LOG_ONLY, &painter, log)) << m_session.Message();
+        EXPECT_EQ(log, L"comment on column \"public\".\"staff\".\"name\" is 'Who''s on staff'$\n");
+        shr_ProfilePutString(L"Database", L"TerminatorCharacter", terminator);
     }
     log.clear();
     EXPECT_TRUE(PDV_CreateView(1, &painter, log)) << m_session.Message();

@@ -1583,6 +1583,21 @@ TEST_F(DesignTest, ArrangeTablesPutsTheTableWindowsInOneRowInTheirOrder)
     const RECT second = ScreenRect(emp);
     EXPECT_EQ(first.top, second.top);
     EXPECT_GT(second.left, first.right);
+    // From half a character in, below the tables' top, twice a caption button's width apart; the area scrolled home.
+    int charUnit = 0;
+    int tableTop = 0;
+    Ide().Run([&](tagThis*) {
+        charUnit = PainterOf(sheet)->charUnit;
+        tableTop = PainterOf(sheet)->tableTop;
+    });
+    const Control workspace = sheet.OfClass(L"kzsqlwk40");
+    POINT origin{};
+    ClientToScreen(workspace, &origin);
+    EXPECT_EQ(first.left - origin.x, charUnit / 2);
+    EXPECT_EQ(first.top - origin.y, charUnit / 2 + tableTop);
+    EXPECT_EQ(second.left, first.right + 2 * GetSystemMetrics(SM_CXSIZE));
+    EXPECT_EQ(GetScrollPos(workspace, SB_HORZ), 0);
+    EXPECT_EQ(GetScrollPos(workspace, SB_VERT), 0);
     Ide().Command(kSave);
     Ide().Settle();
     Close(sheet);
