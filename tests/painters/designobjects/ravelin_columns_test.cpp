@@ -354,6 +354,19 @@ TEST_F(RavelinColumns, AStoredObjectIsShownAnewByTheOtherWindowsAndSaysWhereItIs
     Pick(painter, kActiveCell);
     EXPECT_BECOMES(painter.Property(L"Width"), L"60");
     ChooseStyleType(painter, L"D", L"DropDownRV");
+    // With no object named the column rows are hidden; the dialog button of the object's row offers the library's
+    // objects, and the one chosen brings the column rows back.
+    EXPECT_EQ(painter.Property(L"Display Column"), L"(no such row)");
+    painter.GoToProperty(L"Ravelin");
+    Press(VK_RETURN, {VK_CONTROL});
+    const Control select = WaitForDialog(L"Select");
+    SaveScreenshot(L"ravelin-column-dropdown-object-dialog");
+    select.OfClass(L"SysListView32").Select(L"d_staff");
+    select.Push(L"OK");
+    EXPECT_BECOMES(painter.Property(L"Ravelin"), L"d_staff");
+    EXPECT_BECOMES(painter.Property(L"Display Column"), L"none");
+    EXPECT_EQ(painter.Property(L"Data Column"), L"none");
+    SaveScreenshot(L"ravelin-column-dropdown-object-chosen");
     // The columns of the object that drops down are offered for the one shown and the one stored.
     painter.SetProperty(L"Ravelin", L"d_staff");
     EXPECT_BECOMES(painter.Property(L"Ravelin"), L"d_staff");
