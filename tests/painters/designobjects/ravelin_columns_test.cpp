@@ -344,6 +344,8 @@ TEST_F(RavelinColumns, AStoredObjectIsShownAnewByTheOtherWindowsAndSaysWhereItIs
 {
     WriteStaffWindow(L"w_staff_a");
     WriteStaffWindow(L"w_staff_b");
+    // The library holds the object's source too, as a saved object has it: the library's dialogs list sources.
+    s_workspace->Write(L"d_staff.srd", kStaff);
     const PainterDriver other = OpenWindow(L"w_staff_b");
     const PainterDriver painter = OpenWindow(L"w_staff_a");
     Pick(painter, kActiveCell);
