@@ -206,6 +206,15 @@ void ReadNewTimestamp(tagDBRequest* request, cl::Command* command)
     }
 }
 
+// A statement's parameter results: the new timestamp of an update that compared the row's, else nothing to keep.
+void TakeParameters(tagDBRequest* request, cl::Command* command)
+{
+    if (ComparesTimestamp(request))
+        ReadNewTimestamp(request, command);
+    else
+        C().ct_cancel(nullptr, command, cl::cancel::Current);
+}
+
 // The results of a statement without rows.
 void ReadResultsWithoutRows(tagDBRequest* request, cl::Command* command)
 {
@@ -213,12 +222,7 @@ void ReadResultsWithoutRows(tagDBRequest* request, cl::Command* command)
     int32_t type = 0;
     while (ResultsStep(request, command, &type) == Succeed) {
         switch (type) {
-        case cl::result_type::Params:
-            if (ComparesTimestamp(request))
-                ReadNewTimestamp(request, command);
-            else
-                C().ct_cancel(nullptr, command, cl::cancel::Current);
-            break;
+        case cl::result_type::Params: TakeParameters(request, command); break;
         case cl::result_type::Rows:
         case cl::result_type::Describe: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
         case cl::result_type::Status: ReadReturnStatus(request, command); break;
@@ -1015,12 +1019,7 @@ void ExecutePrepared(tagDBRequest* request)
             return;
         }
         switch (type) {
-        case cl::result_type::Params:
-            if (ComparesTimestamp(request))
-                ReadNewTimestamp(request, command);
-            else
-                C().ct_cancel(nullptr, command, cl::cancel::Current);
-            break;
+        case cl::result_type::Params: TakeParameters(request, command); break;
         case cl::result_type::Rows:
         case cl::result_type::Describe: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
         case cl::result_type::Status: connection->returnStatus = ReadReturnStatus(request, command); break;
