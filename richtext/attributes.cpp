@@ -99,6 +99,12 @@ int Bar(HWND window, int* value, int write, bool tagRTCInstance::*visible,
     return 0;
 }
 
+// A page at least as wide as it is high lies on its side.
+bool Landscape(CKZTxText& text)
+{
+    return text.GetInt(L"PageWidth", 0) >= text.GetInt(L"PageHeight", 0);
+}
+
 void Orient(CKZTxText& text, bool landscape)
 {
     const int width = text.GetInt(L"PageWidth", -1);
@@ -154,7 +160,7 @@ int PaperSide(HWND window, int* value, int write, const wchar_t* side, int Print
             if (length >= margins + 1440) {
                 text.PutInt(side, length, VT_I4);
                 i.print.paperSize = -1;
-                i.print.orientation = text.GetInt(L"PageWidth", 0) > text.GetInt(L"PageHeight", 0) ? 1 : 2;
+                i.print.orientation = Landscape(text) ? 1 : 2;
             }
         });
 }
@@ -189,13 +195,10 @@ void ReadDefaultPrinter(tagRTCInstance& instance)
 
 } // namespace kz::rtc
 
-int RTC_Attr_UndoDepth(HWND window, int* value, int write)
+// The control keeps an undo list of its own, fifty steps deep: the depth is answered, never read or written.
+int RTC_Attr_UndoDepth(HWND window, int*, int)
 {
-    if (!InstanceOf(window))
-        return -1;
-    if (value && !write)
-        *value = 50;
-    return 0;
+    return InstanceOf(window) ? 50 : -1;
 }
 
 int RTC_Attr_SelectLength(HWND window, int* value, int write)
@@ -273,8 +276,11 @@ int RTC_Attr_PictureFrame(HWND window, int* value, int write)
 
 int RTC_Attr_Pointer(HWND window, wchar_t* value, int write)
 {
+    // The name is the window's own; only showing a new pointer needs the text control.
+    if (write && !WithText(window))
+        return -1;
     return Access(
-        WithText(window), value, write, [](tagRTCInstance& i, wchar_t* v) { wcscpy(v, i.pointer_name.c_str()); },
+        InstanceOf(window), value, write, [](tagRTCInstance& i, wchar_t* v) { wcscpy(v, i.pointer_name.c_str()); },
         [&](tagRTCInstance&, wchar_t* v) { RTC_SetCursor(window, v); });
 }
 
@@ -384,13 +390,10 @@ int RTC_Attr_PaperHeight(HWND window, int* value, int write)
 int RTC_Attr_PaperOrientation(HWND window, int* value, int write)
 {
     return Access(
-        WithText(window), value, write,
-        [](tagRTCInstance& i, int* v) {
-            *v = TextOf(i).GetInt(L"PageWidth", 0) > TextOf(i).GetInt(L"PageHeight", 0) ? 1 : 0;
-        },
+        WithText(window), value, write, [](tagRTCInstance& i, int* v) { *v = Landscape(TextOf(i)) ? 1 : 0; },
         [](tagRTCInstance& i, int* v) {
             Orient(TextOf(i), *v != 0);
-            i.print.orientation = *v ? 1 : 2;
+            i.print.orientation = Landscape(TextOf(i)) ? 1 : 2;
         });
 }
 

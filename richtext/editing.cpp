@@ -36,21 +36,6 @@ bool IsWordCharacter(wchar_t c)
     return std::iswalnum(c) || c == L'\'' || c == L'_';
 }
 
-// The document line, from 0, of the caret as the control reports page, line and column.
-int AbsoluteLine(CKZTxText& text, const int position[3])
-{
-    if (position[0] <= 1)
-        return position[1] - 1;
-    const int start = text.SelStart();
-    const int length = text.SelLength();
-    const int first[3] = {position[0], 1, 0};
-    text.WriteInputPosition(first);
-    const int line = text.GetLineFromChar(text.SelStart()) + position[1] - 1;
-    text.SetSelStart(start);
-    text.SetSelLength(length);
-    return line;
-}
-
 int LineLength(CKZTxText& text, int line, int total)
 {
     const int a = text.GetCharFromLine(line);
@@ -128,6 +113,24 @@ bool PasteBitmap(tagRTCInstance& instance, HWND window)
 
 } // namespace
 
+namespace kz::rtc {
+
+int AbsoluteLine(CKZTxText& text, const int position[3])
+{
+    if (position[0] <= 1)
+        return position[1] - 1;
+    const int start = text.SelStart();
+    const int length = text.SelLength();
+    const int first[3] = {position[0], 1, 0};
+    text.WriteInputPosition(first);
+    const int line = text.GetLineFromChar(text.SelStart()) + position[1] - 1;
+    text.SetSelStart(start);
+    text.SetSelLength(length);
+    return line;
+}
+
+} // namespace kz::rtc
+
 int RTC_Cut(HWND window)
 {
     const int result = ClipSelection(window, 1);
@@ -173,8 +176,7 @@ int RTC_Paste(HWND window)
     WithHeldFocus(*instance, [&] {
         if (textPaste)
             TextOf(*instance).Clip(3);
-        else if (dropped.ends_with(L".JPG") || dropped.ends_with(L".JPEG") || dropped.ends_with(L".PNG")
-                 || dropped.ends_with(L".BMP"))
+        else if (dropped.ends_with(L".JPG") || dropped.ends_with(L".JPEG"))
             RTC_InsertPicture(window, dropped.c_str(), 0);
         else if (!bitmapOnly || !PasteImageAsCharacter() || !PasteBitmap(*instance, window))
             SendMessageW(instance->hwnd_text, WM_PASTE, 0, 0);

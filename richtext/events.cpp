@@ -5,6 +5,7 @@
 #include "support/text.h"
 
 #include <cwctype>
+#include <utility>
 
 namespace kz::rtc {
 
@@ -68,11 +69,15 @@ LRESULT OnKey(HWND window, tagRTCInstance& instance, LPARAM value)
         instance.text_ctl->pages = text.GetInt(L"CurrentPages", 0);
     if (RefuseKey(instance, key, modifiers))
         return 1;
-    instance.event_data[0] = key;
-    instance.event_data[1] = modifiers;
-    if (instance.rv_bound ? FireRavelinEvent(window, instance, ravelin_event::Key) != 0
-                          : Notify(window, instance, rtnotify::Key) != 0)
-        return 1;
+    if (instance.rv_bound) {
+        if (FireRavelinEvent(window, instance, ravelin_event::Key, {key, modifiers}) != 0)
+            return 1;
+    } else {
+        instance.event_data[0] = key;
+        instance.event_data[1] = modifiers;
+        if (Notify(window, instance, rtnotify::Key) != 0)
+            return 1;
+    }
     if (key == VK_BACK && !(modifiers & 3) && !instance.painter_context && text.fieldNamesVisible
         && text.SelLength() > 0 && DeleteSelectedField(window, instance))
         return 1;
@@ -164,22 +169,39 @@ void OnFormatChanged(HWND window, tagRTCInstance& instance)
         Notify(window, instance, rtnotify::FormatChanged);
 }
 
-// A click in a presentation: into a field of another column, the control's current column changes; elsewhere the
-// click is on the row.
-void RavelinClick(HWND window, tagRTCInstance& instance)
+// The column of the named field at the caret in the given part, or 0.
+int ColumnAtCaret(tagRTCInstance& instance, int part)
 {
     CKZTxText& text = instance.text_ctl->text;
     const int field = text.GetShort(L"FieldAtInputPos", -1);
-    const int id = field > 0 ? instance.fields.AtPosition(field, text.PartAtInput()) : -1;
+    const int id = field > 0 ? instance.fields.AtPosition(field, part) : -1;
     const FieldEntry* entry = id >= 10 ? instance.fields.Find(id) : nullptr;
-    const int column = entry ? entry->column : 0;
-    if (column > 0) {
-        if (column != instance.current_column)
-            FireRavelinEvent(window, instance, ravelin_event::CellChanged);
-        instance.current_column = column;
+    return entry ? entry->column : 0;
+}
+
+// The caret as the control reports it: the column in its line and the line in its page.
+std::pair<LPARAM, LPARAM> CaretColumnAndLine(CKZTxText& text)
+{
+    int position[3] = {};
+    if (!text.ReadInputPosition(position))
+        return {0, 0};
+    return {position[2], position[1]};
+}
+
+// A click in a presentation: into a field of another column the control's current column changes; outside the
+// fields, or in a field of no column the control has, the click is on the row.
+void RavelinClick(HWND window, tagRTCInstance& instance)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    const int column = ColumnAtCaret(instance, text.PartAtInput());
+    const bool known = column > 0 && column <= instance.rv_column_count;
+    if (known && column != instance.current_column)
+        FireRavelinEvent(window, instance, ravelin_event::CellChanged, {instance.current_row, column});
+    instance.current_column = column;
+    if (known)
         return;
-    }
-    FireRavelinEvent(window, instance, ravelin_event::RowClicked);
+    const auto [at, line] = CaretColumnAndLine(text);
+    FireRavelinEvent(window, instance, ravelin_event::RowClicked, {at, line, instance.current_row, column});
 }
 
 constexpr wchar_t kClickProperty[] = L"RTC_CLICK";
@@ -201,7 +223,7 @@ void PainterClick(HWND window, tagRTCInstance& instance)
     int position[3] = {};
     if (text.ReadInputPosition(position)) {
         click->column = static_cast<int16_t>(position[2]);
-        click->line = position[1] - 1;
+        click->line = AbsoluteLine(text, position);
     }
     click->font.lfHeight = text.GetShort(L"FontSize", 10);
     click->font.lfWeight = text.GetShort(L"FontBold", 0) ? FW_BOLD : FW_NORMAL;
@@ -331,7 +353,9 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
         }
         ReleaseCapture();
         if (instance.rv_bound)
-            FireRavelinEvent(window, instance, ravelin_event::RightClicked);
+            FireRavelinEvent(window, instance, ravelin_event::RightClicked,
+                             {static_cast<short>(LOWORD(value)), static_cast<short>(HIWORD(value)),
+                              instance.current_row, ColumnAtCaret(instance, part::Main)});
         else
             Notify(window, instance, rtnotify::RightButtonDown);
         return 0;
@@ -341,9 +365,10 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
             Notify(window, instance, rtnotify::ButtonDown);
         return 0;
     case event::DoubleClick:
-        if (instance.rv_bound)
-            FireRavelinEvent(window, instance, ravelin_event::DoubleClicked);
-        else
+        if (instance.rv_bound) {
+            const auto [at, line] = CaretColumnAndLine(text);
+            FireRavelinEvent(window, instance, ravelin_event::DoubleClicked, {at, line, instance.current_row, 0});
+        } else
             Notify(window, instance, rtnotify::DoubleClicked);
         return 0;
     case event::MouseMove:
@@ -396,7 +421,7 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
         } else if (entry && instance.rv_bound && entry->column != instance.current_column) {
             // Into the field of another column: the control's current column changes.
             instance.current_column = entry->column;
-            FireRavelinEvent(window, instance, ravelin_event::CellChanged);
+            FireRavelinEvent(window, instance, ravelin_event::CellChanged, {instance.current_row, entry->column});
         }
         return 0;
     }
@@ -410,7 +435,7 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
         return 0;
     case event::ObjectChanged:
         if (instance.rv_bound)
-            FireRavelinEvent(window, instance, ravelin_event::ObjectChanged);
+            FireRavelinEvent(window, instance, ravelin_event::ObjectChanged, {1});
         else
             Notify(window, instance, rtnotify::ObjectChanged);
         return 0;

@@ -29,6 +29,10 @@ bool FillCurrentRow(tagRTCInstance& instance);
 int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object, bool announce = true);
 // The fields named after the bound control's columns take those columns.
 void TieFieldsToColumns(tagRTCInstance& instance);
+// The text of a cell of the bound control, rows and columns from 1; empty when there is none.
+std::wstring RavelinCell(const tagRTCInstance& instance, int row, int column);
+// The same for the control's computed fields too; the rows shown stay as they are.
+void ScanRavelinFields(tagRTCInstance& instance);
 // The painter's entry points, by their place in the order in which they are bound.
 namespace painter_entry {
 inline constexpr int SetNeedSave = 0;
@@ -57,6 +61,9 @@ inline constexpr int IFBackColorUpdate = 22;
 inline constexpr int RedoView = 23;
 inline constexpr int UpdateHeaderFooter = 24;
 } // namespace painter_entry
+// The document line, from 0, of a place that the control gives as page, line in the page and column; the
+// selection is kept.
+int AbsoluteLine(CKZTxText& text, const int position[3]);
 // Binds them when the window is the painter's; a missing painter or shell library leaves them all null.
 void BindPainter(tagRTCInstance& instance);
 // Calls an entry that takes only the painter's object, when the entry is bound.

@@ -11,17 +11,38 @@ namespace {
 constexpr int kParts[] = {part::Header, part::Footer, part::Main};
 constexpr size_t kDataLimit = 16000;
 
-// What a field shows for its entry: its data, its name while names are shown, nothing while fields are hidden.
-std::wstring Shown(const tagRTCInstance& instance, const FieldEntry& entry, const std::wstring& data)
+// What a field shows for its entry: its data, or its name while names are shown. A hidden field shows nothing when
+// its data is written, and a blank when the way fields show changes. Where it would show nothing, the environment
+// may ask for a blank.
+std::wstring Shown(const tagRTCInstance& instance, const FieldEntry& entry, const std::wstring& data, bool hiddenBlank)
 {
     const CKZTxText& text = instance.text_ctl->text;
-    std::wstring shown = text.fieldsVisible ? (text.fieldNamesVisible ? entry.name : data) : std::wstring(L" ");
+    std::wstring shown =
+        text.fieldsVisible ? (text.fieldNamesVisible ? entry.name : data) : std::wstring(hiddenBlank ? L" " : L"");
     if (shown.empty()) {
         const char* blank = getenv("RTE_REPLACE_NULL_WT_SPACE");
         if (blank && (blank[0] == 't' || blank[0] == 'T'))
             shown = L" ";
     }
     return shown;
+}
+
+// Every place of a field shows the text, the last first; the part and field current before are current again.
+void ShowEverywhere(CKZTxText& text, const FieldEntry& entry, const std::wstring& shown)
+{
+    const int part = text.PartAtInput();
+    const int field = text.FieldCurrent();
+    for (auto position = entry.positions.rbegin(); position != entry.positions.rend(); ++position) {
+        text.HeaderFooterSelect(0);
+        text.HeaderFooterSelect(static_cast<int>(*position >> 16));
+        text.SetFieldCurrent(static_cast<int>(*position & 0xFFFF));
+        const wchar_t* current = text.GetText(L"FieldText");
+        if (!current || shown != current)
+            text.PutText(L"FieldText", shown.c_str());
+    }
+    text.HeaderFooterSelect(0);
+    text.HeaderFooterSelect(part);
+    text.SetFieldCurrent(field);
 }
 
 // The name a control field carries: the merge field name for types 7 and 8, else its data.
@@ -51,21 +72,7 @@ bool WriteFieldData(tagRTCInstance& instance, int id, const wchar_t* data)
     if (!entry)
         return false;
     entry->data = OrEmpty(data);
-    CKZTxText& text = instance.text_ctl->text;
-    const std::wstring shown = Shown(instance, *entry, entry->data);
-    const int part = text.PartAtInput();
-    const int field = text.FieldCurrent();
-    for (auto position = entry->positions.rbegin(); position != entry->positions.rend(); ++position) {
-        text.HeaderFooterSelect(0);
-        text.HeaderFooterSelect(static_cast<int>(*position >> 16));
-        text.SetFieldCurrent(static_cast<int>(*position & 0xFFFF));
-        const wchar_t* current = text.GetText(L"FieldText");
-        if (!current || shown != current)
-            text.PutText(L"FieldText", shown.c_str());
-    }
-    text.HeaderFooterSelect(0);
-    text.HeaderFooterSelect(part);
-    text.SetFieldCurrent(field);
+    ShowEverywhere(instance.text_ctl->text, *entry, Shown(instance, *entry, entry->data, false));
     return true;
 }
 
@@ -135,10 +142,15 @@ void ScanDocumentFields(tagRTCInstance& instance, bool reset)
 
 void ApplyFieldNames(HWND, tagRTCInstance& instance)
 {
+    CKZTxText& text = instance.text_ctl->text;
+    const int start = text.SelStart();
+    const int length = text.SelLength();
     for (const auto& entry : instance.fields.entries)
         if (entry.id >= 10)
-            WriteFieldData(instance, entry.id, entry.data.c_str());
-    instance.text_ctl->text.FieldSetInputPos(2);
+            ShowEverywhere(text, entry, Shown(instance, entry, entry.data, true));
+    text.SetSelStart(start);
+    text.SetSelLength(length);
+    text.FieldSetInputPos(2);
 }
 
 void DeleteKey(HWND window, tagRTCInstance& instance)
@@ -189,7 +201,7 @@ int RTC_IFInsert(HWND window, int flags, const wchar_t* name)
     if (id == 0)
         return -1;
     FieldEntry* entry = instance->fields.Find(id);
-    if (!text.FieldInsert(Shown(*instance, *entry, entry->data).c_str()))
+    if (!text.FieldInsert((text.fieldNamesVisible ? key : entry->data).c_str()))
         return -1;
     const int field = text.FieldCurrent();
     text.PutIndexedShort(L"FieldEditAttr", field, 17);
@@ -201,6 +213,13 @@ int RTC_IFInsert(HWND window, int flags, const wchar_t* name)
         text.PutIndexedText(L"FieldData", field, key.c_str());
     }
     instance->fields.AddPosition(id, field, text.PartAtInput());
+    if (!text.fieldsVisible)
+        text.PutText(L"FieldText", L" ");
+    // A field of a column of shared data shows the column of the first row.
+    if (instance->shared_data && entry->column > 0) {
+        WriteFieldData(*instance, id, RavelinCell(*instance, 1, entry->column).c_str());
+        text.FieldSetInputPos(2);
+    }
     // The caret goes on after the field, so that what is typed next is not part of it.
     text.SetSelStart(text.FieldEnd());
     text.SetSelLength(0);
@@ -255,14 +274,17 @@ int RTC_IFLocate(HWND window, int mode, const wchar_t* name)
                 }
         }
     }
-    if (!found) {
+    if (found) {
+        text.SetFieldCurrent(found);
+        text.SetSelStart(text.FieldStart() - 1);
+    } else {
         text.SetFieldCurrent(current);
-        return -1;
     }
-    text.SetFieldCurrent(found);
-    text.SetSelStart(text.FieldStart() - 1);
-    WithHeldFocus(*instance, [] {});
-    return 1;
+    // The user goes on typing where the caret now is: the text takes the focus.
+    instance->text_ctl->internalFocus = true;
+    SetFocus(instance->hwnd_text);
+    instance->text_ctl->internalFocus = false;
+    return found ? 1 : -1;
 }
 
 int RTC_IFDeleteAll(HWND window, const wchar_t* name)

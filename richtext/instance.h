@@ -24,7 +24,7 @@ struct PrintSettings {
     int marginBottom = 0;
     short copies = 1;
     short paperSize = 0;
-    short orientation = 2;
+    short orientation = 0; // 1 landscape, 2 portrait; 0 until a printer says
     short paperSource = 0; // the printer's bin code; 0 its default
     bool prompt = false;   // the print dialog comes first
     int collate = 1;

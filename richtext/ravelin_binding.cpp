@@ -152,6 +152,21 @@ void TieFieldsToColumns(tagRTCInstance& instance)
     }
 }
 
+std::wstring RavelinCell(const tagRTCInstance& instance, int row, int column)
+{
+    const HWND control = RavelinOf(instance);
+    return control ? Cell(control, row, column) : std::wstring();
+}
+
+void ScanRavelinFields(tagRTCInstance& instance)
+{
+    const HWND control = RavelinOf(instance);
+    if (!control)
+        return;
+    TieFieldsToColumns(instance);
+    TakeComputes(instance, control);
+}
+
 int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object, bool announce)
 {
     const HWND control = reinterpret_cast<HWND>(object);
@@ -184,39 +199,52 @@ int RTC_RVShareData(HWND window, intptr_t object)
     return BindRavelin(window, *instance, object);
 }
 
+namespace {
+
+// Shows a row of the control, from the top of its document when page numbers were laid out again.
+void ShowRow(HWND window, tagRTCInstance& instance, int row)
+{
+    instance.current_row = row;
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    if (FillCurrentRow(instance))
+        ScrollTop(instance);
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+}
+
+// The next or prior row; the control's parent hears of it only when the row changed.
+int StepRow(HWND window, int step)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance || !Shares(*instance))
+        return -1;
+    const int before = instance->current_row;
+    ShowRow(window, *instance, std::max(before + step, 1));
+    if (instance->current_row != before)
+        FireRavelinEvent(window, *instance, ravelin_event::RowChanged, {instance->current_row});
+    return instance->current_row;
+}
+
+} // namespace
+
 int RTC_ScrollToRow(HWND window, int row)
 {
     tagRTCInstance* instance = WithText(window);
     if (!instance || row < 0 || !Shares(*instance))
         return -1;
-    const int before = instance->current_row;
-    instance->current_row = std::max(row, 1);
     ScrollTop(*instance);
-    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    if (FillCurrentRow(*instance))
-        ScrollTop(*instance);
-    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-    if (instance->current_row != before)
-        FireRavelinEvent(window, *instance, ravelin_event::RowChanged, {instance->current_row});
+    ShowRow(window, *instance, std::max(row, 1));
+    FireRavelinEvent(window, *instance, ravelin_event::RowChanged, {instance->current_row});
     return 1;
 }
 
 int RTC_ScrollNextRow(HWND window)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !Shares(*instance))
-        return -1;
-    RTC_ScrollToRow(window, std::min(instance->current_row + 1, std::max(RowCount(*instance), 1)));
-    return instance->current_row;
+    return StepRow(window, 1);
 }
 
 int RTC_ScrollPriorRow(HWND window)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !Shares(*instance))
-        return -1;
-    RTC_ScrollToRow(window, std::max(instance->current_row - 1, 1));
-    return instance->current_row;
+    return StepRow(window, -1);
 }
 
 int RTC_ScrollNextPage(HWND window)
@@ -422,8 +450,7 @@ bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM 
         return true;
     case 1330:
         Forward(instance, message, wParam, lParam);
-        if (RavelinOf(instance))
-            BindRavelin(window, instance, instance.rv_object);
+        ScanRavelinFields(instance);
         result = 0;
         return true;
     case rvm::IsSelected: result = lParam == instance.current_row; return true;
@@ -449,11 +476,9 @@ bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM 
     }
     case 3106:
         TakeObjectFromWindow(window, instance);
-        if (RavelinOf(instance)) {
-            BindRavelin(window, instance, instance.rv_object);
-            if (instance.rv_bound && instance.current_row > 0)
-                RTC_ScrollToRow(window, instance.current_row);
-        }
+        ScanRavelinFields(instance);
+        if (instance.rv_bound && instance.current_row > 0)
+            RTC_ScrollToRow(window, instance.current_row);
         result = 0;
         return true;
     case rtcmsg::RowsBeyondData: result = std::max<LRESULT>(1, instance.current_row - RowCount(instance)); return true;

@@ -720,9 +720,16 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SETREDRAW:
+        // A floating window's text control is a window of its own to the screen: it is told first when drawing
+        // stops and last when it starts again.
+        if (instance->floating_toolbar && !wParam)
+            SendMessageW(instance->hwnd_text, message, wParam, lParam);
         text.PutInt(L"LockWindowUpdate", wParam ? 0 : 1, VT_I4);
-        if (wParam)
+        if (wParam) {
             text.CallMethod(L"Refresh", nullptr, 0, nullptr);
+            if (instance->floating_toolbar)
+                SendMessageW(instance->hwnd_text, message, wParam, lParam);
+        }
         return 0;
     case WM_GETTEXT:
     case rtcmsg::GetText: {
@@ -737,6 +744,8 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return all ? static_cast<LRESULT>(wcslen(all)) : 0;
     }
     case WM_ERASEBKGND: return 1;
+    case WM_ENDSESSION:
+    case WM_WININICHANGE:
     case WM_GETDLGCODE:
     case WM_KEYDOWN:
     case WM_KEYUP:

@@ -230,7 +230,7 @@ private:
     ravelin::QueryCriteria m_criteria; // for the next retrieval
     Cell m_current;
     Cell m_clicked;
-    std::array<LPARAM, 3> m_eventArguments{};
+    std::array<LPARAM, 4> m_eventArguments{};
     std::wstring m_clickedObject;
     CellEditor m_editor;
     bool m_fillingEditor = false;

@@ -24,6 +24,8 @@ TEST(RichTextPreviewWithoutPrinter, ThePreviewStaysOffAndTheWindowAsItWas)
     wchar_t name[256] = L"";
     ASSERT_FALSE(shr_PrinterGetDefault(name, 256)) << ToUtf8(name);
     RichTextWindow rich;
+    EXPECT_EQ(rich.Record().paperSize, 0) << "no printer gives a paper size to write back";
+    EXPECT_EQ(rich.Record().orientation, 0) << "nor an orientation";
     RTC_ReplaceText(rich.window, L"No pages");
     const tagRTCMargins print{1000, 1000, 1000, 1000};
     RTC_SetMargins(rich.window, &print);

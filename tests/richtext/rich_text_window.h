@@ -84,6 +84,9 @@ public:
         RTC_Attr_SelectLength(window, &length, 1);
     }
 
+    // The creation record as the window left it: some defaults are written back.
+    const tagRTCCreate& Record() const { return m_record; }
+
     int Count(int code) const { return static_cast<int>(std::count(notices.begin(), notices.end(), code)); }
 
     void Focus() const

@@ -145,6 +145,40 @@ TEST(RichTextWindow, InputFieldsShareTheirDataAndKeepItThroughSaveAndLoad)
     EXPECT_EQ(RTC_IFGetDataLength(other.window, L"total"), 1);
 }
 
+// How a field shows where it would show nothing: the environment may ask for a blank.
+TEST(RichTextWindow, HiddenFieldsShowABlankOnlyWhenTheyAreHiddenOrTheEnvironmentAsks)
+{
+    struct Case {
+        const char* environment;
+        const wchar_t* hiddenWritten; // a value written while the fields are hidden
+        const wchar_t* emptyShown;    // an empty value shown
+    };
+    const Case cases[] = {{"", L"ab", L"ab"}, {"TRUE", L"a b", L"a b"}, {"true", L"a b", L"a b"}, {"no", L"ab", L"ab"}};
+    for (const Case& c : cases) {
+        _putenv_s("RTE_REPLACE_NULL_WT_SPACE", c.environment);
+        RichTextWindow rich;
+        RTC_ReplaceText(rich.window, L"a");
+        RTC_IFInsert(rich.window, 0, L"total");
+        RTC_ReplaceText(rich.window, L"b");
+        RTC_IFChangeData(rich.window, L"total", L"42");
+        ASSERT_EQ(rich.Text(), L"a42b") << c.environment;
+        int shown = 0;
+        RTC_Attr_InputFieldsVisible(rich.window, &shown, 1);
+        EXPECT_EQ(rich.Text(), L"a b") << "hiding the fields leaves a blank in each";
+        RTC_IFChangeData(rich.window, L"total", L"43");
+        EXPECT_EQ(rich.Text(), c.hiddenWritten) << c.environment;
+        int end = -1;
+        RTC_Attr_SelectStart(rich.window, &end, 1);
+        RTC_IFInsert(rich.window, 0, L"other");
+        EXPECT_EQ(rich.Text(), std::wstring(c.hiddenWritten) + L" ") << "a field put in while hidden shows a blank";
+        shown = 1;
+        RTC_Attr_InputFieldsVisible(rich.window, &shown, 1);
+        RTC_IFChangeData(rich.window, L"total", L"");
+        EXPECT_EQ(rich.Text(), std::wstring(c.emptyShown) + L"??") << c.environment;
+    }
+    _putenv_s("RTE_REPLACE_NULL_WT_SPACE", "");
+}
+
 TEST(RichTextWindow, ReplaceAllCutPasteAndUndo)
 {
     RichTextWindow rich;
@@ -1038,6 +1072,19 @@ TEST(RichTextWindow, AttributesReadBackWhatTheyWrite)
         EXPECT_EQ(value, c.read) << c.name << " written as " << c.written;
         EXPECT_EQ(c.attribute(rich.window, nullptr, 0), -1) << c.name;
     }
+    // The undo list is the control's own: its depth is answered, and the value is left as it was.
+    for (const int write : {0, 1}) {
+        int depth = -7;
+        EXPECT_EQ(RTC_Attr_UndoDepth(rich.window, &depth, write), 50);
+        EXPECT_EQ(depth, -7);
+    }
+    // A square page lies on its side.
+    int side = 9000;
+    RTC_Attr_PaperWidth(rich.window, &side, 1);
+    RTC_Attr_PaperHeight(rich.window, &side, 1);
+    int landscape = -1;
+    RTC_Attr_PaperOrientation(rich.window, &landscape, 0);
+    EXPECT_EQ(landscape, 1);
     wchar_t name[64] = L"Letters";
     ASSERT_EQ(RTC_Attr_DocumentName(rich.window, name, 1), 0);
     name[0] = 0;
@@ -1192,6 +1239,19 @@ TEST(RichTextWindow, InThePainterAClickTellsTheParentWhereItWasAndWhatIsSelected
     EXPECT_EQ(kept->inField, 0);
     EXPECT_EQ(PainterFrame::statuses, (std::vector<std::wstring>{L"Column: total", L"Text Selected "}));
     EXPECT_EQ(PainterFrame::clicks, 2);
+
+    // The line is counted over every page before the click's.
+    std::wstring lines;
+    for (int line = 1; line <= 150; ++line)
+        lines += L"line " + std::to_wstring(line) + L"\r\n";
+    RTC_SetCursorPosition(rich.window, 1, 1);
+    RTC_ReplaceText(rich.window, lines.c_str());
+    ASSERT_EQ(RTC_SetCursorPosition(rich.window, 3, 140), 1);
+    ASSERT_GT(RTC_SelectedPage(rich.window), 1) << "the click is on a later page";
+    SendMessageW(rich.window, WM_COMMAND, click, 0);
+    EXPECT_EQ(kept->line, 139);
+    EXPECT_EQ(kept->column, 2);
+    EXPECT_EQ(RTC_SelectedLine(rich.window), 140) << "the caret stays where it was";
     SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PainterFrame::old));
 }
 

@@ -15,6 +15,7 @@
 
 #include <commctrl.h>
 
+#include <array>
 #include <map>
 
 namespace kz::test {
@@ -120,6 +121,124 @@ struct ControlParent {
     static inline std::vector<int> heard;
     static inline std::map<int, std::vector<LRESULT>> said;
 };
+
+// What a window hears from its Ravelin control, with the four arguments that each event carries.
+class HeardEvents {
+public:
+    using Arguments = std::array<LRESULT, 4>;
+    explicit HeardEvents(HWND parent) : m_parent(parent)
+    {
+        s_heard = this;
+        m_old = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HeardEvents::Procedure)));
+    }
+    ~HeardEvents()
+    {
+        SetWindowLongPtrW(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_old));
+        s_heard = nullptr;
+    }
+    int Count(int code) const
+    {
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.first == code; }));
+    }
+    // The arguments of the last event of the code; all -1 when it was not heard.
+    Arguments Last(int code) const
+    {
+        for (auto each = events.rbegin(); each != events.rend(); ++each)
+            if (each->first == code)
+                return each->second;
+        return {-1, -1, -1, -1};
+    }
+    std::vector<std::pair<int, Arguments>> events;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_COMMAND && lParam) {
+            Arguments arguments{};
+            for (WPARAM index = 0; index < arguments.size(); ++index)
+                arguments[index] = SendMessageW(reinterpret_cast<HWND>(lParam), rvm::GetEventArgument, index, 0);
+            s_heard->events.emplace_back(HIWORD(wParam), arguments);
+        }
+        return CallWindowProcW(s_heard->m_old, window, message, wParam, lParam);
+    }
+    static inline HeardEvents* s_heard = nullptr;
+    HWND m_parent;
+    WNDPROC m_old = nullptr;
+};
+
+TEST(RichTextRows, APresentationsEventsTellItsControlWhereTheyHappened)
+{
+    Presentation shown;
+    const HWND window = shown.rich.window;
+    shown.Text(L"To ");
+    shown.Field(L"name");
+    shown.Text(L" in ");
+    shown.Field(L"city");
+    ASSERT_EQ(shown.Send(rtcmsg::DataAttached), 3);
+    ASSERT_EQ(RTC_ScrollToRow(window, 2), 1);
+    ASSERT_EQ(shown.rich.Text(), L"To Bram in Utrecht");
+    HeardEvents heard(GetParent(window));
+    auto fire = [&](int code, LPARAM value = 0) {
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(kTextControlId, code), value);
+    };
+    using Arguments = HeardEvents::Arguments;
+    auto firstTwo = [](const Arguments& a) { return std::pair{a[0], a[1]}; };
+
+    // A click into the city field makes the city the control's current column: the row, then the column.
+    RTC_IFLocate(window, 3, L"city");
+    fire(event::LeftUp);
+    EXPECT_EQ(firstTwo(heard.Last(ravelin_event::CellChanged)), (std::pair<LRESULT, LRESULT>{2, 2}));
+    heard.events.clear();
+    fire(event::LeftUp);
+    EXPECT_EQ(heard.Count(ravelin_event::CellChanged) + heard.Count(ravelin_event::RowClicked), 0)
+        << "the same column again is no news";
+    // Outside the fields a click and a double click are on the row: the caret's column and line, the row, no column.
+    RTC_SetCursorPosition(window, 2, 1);
+    fire(event::LeftUp);
+    EXPECT_EQ(heard.Last(ravelin_event::RowClicked), (Arguments{1, 1, 2, 0}));
+    fire(event::DoubleClick);
+    EXPECT_EQ(heard.Last(ravelin_event::DoubleClicked), (Arguments{1, 1, 2, 0}));
+    fire(event::ObjectChanged);
+    EXPECT_EQ(heard.Last(ravelin_event::ObjectChanged)[0], 1);
+    fire(event::Key, MAKELPARAM(VK_F5, 1));
+    EXPECT_EQ(firstTwo(heard.Last(ravelin_event::Key)), (std::pair<LRESULT, LRESULT>{VK_F5, 1})) << "key and Shift";
+    // Without its menu a right click tells where it was, the row and the column of the field at the caret.
+    int menu = 0;
+    RTC_Attr_PopMenu(window, &menu, 1);
+    RTC_IFLocate(window, 3, L"city");
+    fire(event::RightDown, MAKELPARAM(30, 40));
+    EXPECT_EQ(heard.Last(ravelin_event::RightClicked), (Arguments{30, 40, 2, 2}));
+
+    // Going to a row tells the control even when it is the row shown; stepping past the last row does not.
+    heard.events.clear();
+    EXPECT_EQ(RTC_ScrollToRow(window, 2), 1);
+    EXPECT_EQ(heard.Last(ravelin_event::RowChanged)[0], 2);
+    EXPECT_EQ(RTC_ScrollNextRow(window), 3);
+    heard.events.clear();
+    EXPECT_EQ(RTC_ScrollNextRow(window), 3);
+    EXPECT_EQ(heard.Count(ravelin_event::RowChanged), 0);
+    // Tying the fields to the columns again keeps the row that is shown.
+    shown.Send(3106);
+    EXPECT_EQ(shown.rich.Text(), L"To Cleo in Tarragona");
+    EXPECT_EQ(shown.Send(rvm::GetRow), 3);
+}
+
+TEST(RichTextRows, AFieldPutInAfterTheDataIsSharedShowsItsColumnOfTheFirstRow)
+{
+    RichTextWindow rich;
+    const HWND grid = Customers(GetParent(rich.window));
+    ASSERT_EQ(RTC_RVShareData(rich.window, reinterpret_cast<intptr_t>(grid)), 1);
+    ASSERT_EQ(RTC_ScrollToRow(rich.window, 2), 1);
+    RTC_ReplaceText(rich.window, L"From ");
+    EXPECT_EQ(RTC_IFInsert(rich.window, 0, L"city"), 1);
+    EXPECT_EQ(rich.Text(), L"From Lisbon");
+    RTC_ReplaceText(rich.window, L"!");
+    EXPECT_EQ(rich.Text(), L"From Lisbon!") << "the caret has left the field";
+    EXPECT_EQ(RTC_ScrollToRow(rich.window, 3), 1);
+    EXPECT_EQ(rich.Text(), L"From Tarragona!");
+}
 
 TEST(RichTextRows, AnObjectOfTheRichTextStyleShowsItsRowsAsADocument)
 {

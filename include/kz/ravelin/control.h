@@ -38,7 +38,7 @@ constexpr UINT HasChanges = 1339; // 1 when rows were changed or deleted since t
 constexpr UINT GetEditWindow = 1353;
 constexpr UINT DesignTime = 1372; // from now on the control shows its object without data and edits nothing
 // What a presentation of the control's object hands along with an event that it fires as the control's own: set
-// before the event, read by whoever hears it. wParam: the argument, 0 to 2.
+// before the event, read by whoever hears it. wParam: the argument, 0 to 3.
 constexpr UINT SetEventArgument = 1373; // lParam: the value; answers 1, or 0 for another argument
 constexpr UINT GetEventArgument = 1374; // the value last set, 0 before any
 } // namespace rvm
