@@ -10,6 +10,9 @@
 namespace kz::rtc {
 
 void ReadDefaultPrinter(tagRTCInstance& instance);
+// Prints as the runtime asks with its print record (pages, copies, collation, silence, the print dialog first),
+// which the window keeps as its own settings; without a record, with the window's own.
+int PrintWithRuntimeRecord(HWND window, tagRTCInstance& instance, const tagRTCPrintSettings* record);
 // The sheet of what is at the caret: a field's, the selected text's, with pictures the current picture's, else the
 // whole object's. Each answers whether it was confirmed or applied.
 bool ShowPropertySheet(HWND window, tagRTCInstance& instance, bool pictures);

@@ -361,3 +361,46 @@ int RTC_Print(HWND window, HDC given, tagRTCPrintSettings* block, int silent)
         instance->printing = false;
     return result;
 }
+
+namespace kz::rtc {
+
+int PrintWithRuntimeRecord(HWND window, tagRTCInstance& instance, const tagRTCPrintSettings* record)
+{
+    if (!record)
+        return RTC_Print(window, nullptr, nullptr, instance.print.options[1]);
+    // The runtime's pages, copies, collation and two options become the window's own; the rest stays the window's,
+    // on the default printer as it is now.
+    PrintSettings& own = instance.print;
+    own.range = record->range ? record->range : L"";
+    own.copies = record->copies;
+    own.collate = record->collate;
+    own.options[0] = 0;
+    own.options[1] = record->options[1];
+    own.options[3] = 0;
+    own.options[4] = record->options[4];
+    const short paper = own.paperSize;
+    const short orientation = own.orientation;
+    ReadDefaultPrinter(instance);
+    own.paperSize = paper;
+    own.orientation = orientation;
+    tagRTCPrintSettings block{};
+    block.range = own.range.c_str();
+    block.documentName = own.documentName.c_str();
+    block.device = own.device.c_str();
+    block.port = own.port.c_str();
+    block.marginLeft = own.marginLeft;
+    block.marginRight = own.marginRight;
+    block.marginTop = own.marginTop;
+    block.marginBottom = own.marginBottom;
+    block.copies = own.copies;
+    block.paperSize = own.paperSize;
+    block.orientation = own.orientation;
+    block.collate = own.collate;
+    std::copy(std::begin(own.options), std::end(own.options), std::begin(block.options));
+    const int printed = RTC_Print(window, nullptr, &block, own.options[1]);
+    if (WithText(window) == &instance)
+        own.copies = block.copies;
+    return printed;
+}
+
+} // namespace kz::rtc

@@ -814,8 +814,7 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case rtcmsg::Paste: SendMessageW(window, WM_PASTE, 0, 0); return 0;
     case rtcmsg::Preview: return RTC_Preview(window, static_cast<int>(wParam));
     case rtcmsg::Print:
-        // The runtime's settings, or the window's own without them; the print is silent when they say so.
-        return RTC_Print(window, nullptr, reinterpret_cast<tagRTCPrintSettings*>(lParam), 0);
+        return PrintWithRuntimeRecord(window, *instance, reinterpret_cast<const tagRTCPrintSettings*>(lParam));
     case rtcmsg::SaveDocument:
         return RTC_SaveDocument(window, reinterpret_cast<const wchar_t*>(lParam),
                                 wParam ? static_cast<int>(wParam) : 3);
@@ -1124,6 +1123,9 @@ void LayOut(HWND window, tagRTCInstance& instance)
     if (instance.text_ctl) {
         MoveWindow(instance.text_ctl->Host(), text.left, text.top, text.right - text.left, text.bottom - text.top,
                    TRUE);
+        // Laid out again, the window is there to be typed into.
+        if (!instance.floating_toolbar && !instance.bare && instance.hwnd_text)
+            SetFocus(instance.hwnd_text);
         const short bars = instance.text_ctl->text.GetShort(L"ScrollBars", -1);
         if (bars != 1 && bars != 3)
             instance.text_ctl->text.PutInt(L"ScrollPosX", 0, VT_I4);

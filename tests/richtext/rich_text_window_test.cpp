@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <prsht.h>
 
 #include <atomic>
@@ -177,6 +179,23 @@ TEST(RichTextWindow, HiddenFieldsShowABlankOnlyWhenTheyAreHiddenOrTheEnvironment
         EXPECT_EQ(rich.Text(), std::wstring(c.emptyShown) + L"??") << c.environment;
     }
     _putenv_s("RTE_REPLACE_NULL_WT_SPACE", "");
+}
+
+// A window laid out again is there to be typed into; a bare one leaves the focus where it is.
+TEST(RichTextWindow, AResizedWindowTakesTheFocusUnlessItIsBare)
+{
+    for (const bool bare : {false, true}) {
+        tagRTCCreate record = RichTextWindow::Defaults();
+        record.bare = bare;
+        RichTextWindow rich(record);
+        rich.Focus();
+        const HWND frame = GetParent(rich.window);
+        SetFocus(frame);
+        ASSERT_EQ(GetFocus(), frame);
+        MoveWindow(rich.window, 0, 0, 500, 300, TRUE);
+        RichTextWindow::Pump();
+        EXPECT_EQ(IsChild(rich.window, GetFocus()) != FALSE, !bare) << (bare ? "bare" : "with its bars");
+    }
 }
 
 TEST(RichTextWindow, ReplaceAllCutPasteAndUndo)
@@ -367,6 +386,11 @@ TEST(RichTextWindow, PrintsThePagesTheScreenShowsWithTheirFields)
     const std::vector<std::string> only = PrintedPages::PageTexts(second);
     ASSERT_EQ(only.size(), 1u);
     EXPECT_NE(only[0].find("Second page"), std::string::npos) << only[0];
+    // What the runtime asked for is the window's own from then on.
+    ASSERT_EQ(SendMessageW(rich.window, rtcmsg::Print, 0, 0), 1);
+    const std::wstring again = printed.WaitForJob();
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(PrintedPages::PageTexts(again).size(), 1u);
 }
 
 // What the cancel dialog of a print says, in turn; the first page it reports is cancelled.
@@ -609,6 +633,13 @@ TEST(RichTextWindow, AnInputFieldTakesItsWholeValueFromTheSheetAndOnlyOnOk)
     }
 }
 
+// A red square of 16 by 16 pixels.
+constexpr unsigned char kSquare[] = {137, 80,  78,  71,  13, 10,  26, 10,  0,   0,   0,   13,  73, 72,  68,  82,
+                                     0,   0,   0,   16,  0,  0,   0,  16,  8,   2,   0,   0,   0,  144, 145, 104,
+                                     54,  0,   0,   0,   22, 73,  68, 65,  84,  120, 156, 99,  56, 161, 161, 65,
+                                     18,  98,  24,  213, 48, 170, 97, 248, 106, 0,   0,   124, 51, 24,  16,  248,
+                                     248, 235, 210, 0,   0,  0,   0,  73,  69,  78,  68,  174, 66, 96,  130};
+
 // A window made without margins has none: its text starts at its top left, not an inch into a page it does not show.
 TEST(RichTextWindow, AWindowMadeWithoutMarginsHasNone)
 {
@@ -625,12 +656,6 @@ TEST(RichTextWindow, AWindowMadeWithoutMarginsHasNone)
 TEST(RichTextWindow, PagesShowTheirHeaderFooterTableAndPicture)
 {
     const ScratchFolder scratch;
-    // A red square of 16 by 16 pixels.
-    constexpr unsigned char kSquare[] = {137, 80,  78,  71,  13, 10,  26, 10,  0,   0,   0,   13,  73, 72,  68,  82,
-                                         0,   0,   0,   16,  0,  0,   0,  16,  8,   2,   0,   0,   0,  144, 145, 104,
-                                         54,  0,   0,   0,   22, 73,  68, 65,  84,  120, 156, 99,  56, 161, 161, 65,
-                                         18,  98,  24,  213, 48, 170, 97, 248, 106, 0,   0,   124, 51, 24,  16,  248,
-                                         248, 235, 210, 0,   0,  0,   0,  73,  69,  78,  68,  174, 66, 96,  130};
     const std::wstring picture =
         scratch.Write(L"square.png", std::string(reinterpret_cast<const char*>(kSquare), sizeof kSquare));
     tagRTCCreate record = RichTextWindow::Defaults();
@@ -823,6 +848,36 @@ TEST(RichTextWindow, ABitmapAloneOnTheClipboardGoesInAsAPicture)
     CloseClipboard();
     EXPECT_EQ(RTC_Paste(rich.window), -1) << "a picture answers -1, as it always has";
     EXPECT_EQ(rich.Text(), L"before \uFFFC");
+}
+
+// A file on the clipboard goes in as a picture when its name says it is a photograph.
+TEST(RichTextWindow, ADroppedPhotographGoesInAsAPicture)
+{
+    const ScratchFolder scratch;
+    const std::string square(reinterpret_cast<const char*>(kSquare), sizeof kSquare);
+    struct Case {
+        const wchar_t* file;
+        bool picture;
+    };
+    for (const Case& c : {Case{L"photo.jpg", true}, Case{L"Photo.JPEG", true}, Case{L"photo.jpg.txt", false},
+                          Case{L"photo.png", false}}) {
+        const std::wstring path = scratch.Write(c.file, square);
+        RichTextWindow rich;
+        RTC_ReplaceText(rich.window, L"before ");
+        const size_t size = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+        auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+        drop->pFiles = sizeof(DROPFILES);
+        drop->fWide = TRUE;
+        std::memcpy(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
+        GlobalUnlock(block);
+        ASSERT_TRUE(OpenClipboard(rich.window));
+        EmptyClipboard();
+        SetClipboardData(CF_HDROP, block);
+        CloseClipboard();
+        RTC_Paste(rich.window);
+        EXPECT_EQ(rich.Text(), c.picture ? L"before \uFFFC" : L"before ") << c.file;
+    }
 }
 
 TEST(RichTextWindow, ThePreviewShowsWholePagesAndGivesTheWindowBack)
