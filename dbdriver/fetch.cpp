@@ -41,7 +41,6 @@ struct Staging {
     std::vector<uint8_t> buffer;
     int16_t indicator = 0;
     int32_t copied = 0;
-    void* wholeBlock = nullptr;        // the heap block of a text or blob value of the current row
     tagDBSelectInfo* select = nullptr; // the caller's select information record the value goes to
 };
 
@@ -61,15 +60,6 @@ FetchState& StateOf(const tagDBConnection* connection)
 {
     std::lock_guard lock(g_fetchLock);
     return g_fetch[connection];
-}
-
-void FreeWholeBlocks(tagDBRequest* request, FetchState& state)
-{
-    for (Staging& staging : state.columns) {
-        if (staging.wholeBlock)
-            shr_MemFree(request->heap, staging.wholeBlock);
-        staging.wholeBlock = nullptr;
-    }
 }
 
 std::vector<tagDBColumnInfo*> ColumnsOf(tagDBRequest* request)
@@ -215,31 +205,71 @@ void PlanStaging(const tagDBColumnInfo* column, Staging& staging)
 
 namespace {
 
-// Reads a long value of the current row whole into a heap block with a terminator.
-void* ReadWhole(tagDBRequest* request, cl::Command* command, int item, bool text, bool hex, int32_t& bytes)
+// Reads a long value of the current row whole; false for a null or a failed read.
+bool ReadWhole(cl::Command* command, int item, std::vector<uint8_t>& value)
 {
-    std::vector<uint8_t> value;
+    value.clear();
     uint8_t piece[32768];
     int32_t length = 0;
     cl::RetCode got;
     while ((got = C().ct_get_data(command, item, piece, sizeof piece, &length)) == Succeed)
         value.insert(value.end(), piece, piece + length);
     if ((got != cl::rc::EndItem && got != cl::rc::EndData) || length == cl::kNullLength)
-        return nullptr;
+        return false;
     value.insert(value.end(), piece, piece + length);
-    if (hex) {
-        const std::wstring textValue = HexText(value.data(), value.size());
-        bytes = static_cast<int32_t>(textValue.size() * sizeof(wchar_t));
-        return shr_StrDup(request->heap, textValue.c_str());
+    return true;
+}
+
+std::wstring_view WideOf(const std::vector<uint8_t>& value)
+{
+    if (value.size() < sizeof(wchar_t))
+        return L"";
+    return {reinterpret_cast<const wchar_t*>(value.data()), value.size() / sizeof(wchar_t)};
+}
+
+// A long text, or a binary value as hexadecimal text, into the column's buffer of as many characters as its length:
+// cut to one less than that, with the terminator; a cut value's indicator is the length.
+void PutLongText(tagDBColumnInfo* column, std::wstring_view text, bool trim)
+{
+    if (trim)
+        while (!text.empty() && text.back() == L' ')
+            text.remove_suffix(1);
+    const size_t room = column->length > 1 ? static_cast<size_t>(column->length - 1) : 0;
+    const size_t copied = std::min(text.size(), room);
+    auto* buffer = static_cast<wchar_t*>(column->dataBuffer);
+    std::memcpy(buffer, text.data(), copied * sizeof(wchar_t));
+    buffer[copied] = 0;
+    *column->indicator = copied < text.size() ? column->length : 0;
+}
+
+// A binary value bound as character: two lower-case hexadecimal digits a byte, terminated, in a buffer of twice the
+// column's length in bytes.
+void PutBinaryCharacters(tagDBColumnInfo* column, const std::vector<uint8_t>& bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const size_t capacity = column->length > 0 ? static_cast<size_t>(column->length) * 2 : 0;
+    const size_t fitting = capacity ? std::min(bytes.size(), (capacity - 1) / 2) : 0;
+    auto* buffer = static_cast<char*>(column->dataBuffer);
+    for (size_t i = 0; i < fitting; ++i) {
+        buffer[2 * i] = kDigits[bytes[i] >> 4];
+        buffer[2 * i + 1] = kDigits[bytes[i] & 15];
     }
-    bytes = static_cast<int32_t>(value.size());
-    auto* block = static_cast<uint8_t*>(shr_MemAlloc(request->heap, value.size() + sizeof(wchar_t)));
-    if (!block)
-        return nullptr;
-    std::memcpy(block, value.data(), value.size());
-    std::memset(block + value.size(), 0, sizeof(wchar_t));
-    (void)text;
-    return block;
+    if (capacity)
+        buffer[2 * fitting] = 0;
+    *column->indicator = fitting < bytes.size() ? column->length : 0;
+}
+
+// A variable binary value in a select information record's buffer: its 16-bit length, then the bytes; as many as
+// the buffer holds after the length, a cut value's indicator being the buffer's length.
+void PutVariableBinary(tagDBSelectInfo* record, const std::vector<uint8_t>& bytes)
+{
+    const size_t room = record->bufferLength > 2 ? static_cast<size_t>(record->bufferLength) - 2 : 0;
+    const size_t copied = std::min({bytes.size(), room, size_t{UINT16_MAX}});
+    const auto length = static_cast<uint16_t>(copied);
+    auto* buffer = static_cast<uint8_t*>(record->buffer);
+    std::memcpy(buffer, &length, sizeof length);
+    std::memcpy(buffer + sizeof length, bytes.data(), copied);
+    *record->indicator = copied < bytes.size() ? record->bufferLength : 0;
 }
 
 // A text of a select information record: copied into the record's buffer when it has room (fewer characters than
@@ -263,35 +293,37 @@ void PutSelectText(tagDBRequest* request, tagDBConnection* connection, tagDBColu
     column->dataBuffer = record->buffer;
 }
 
-void DeliverSelectText(tagDBRequest* request, tagDBConnection* connection, cl::Command* command, size_t index,
-                       tagDBColumnInfo* column, Staging& staging)
+// A long value read whole: a text or binary value of a select information record, or of a column record by its
+// runtime type.
+void DeliverLong(tagDBRequest* request, tagDBConnection* connection, cl::Command* command, size_t index,
+                 tagDBColumnInfo* column, Staging& staging)
 {
-    int32_t bytes = 0;
-    void* block = ReadWhole(request, command, static_cast<int>(index + 1), true, false, bytes);
-    if (!block) {
+    std::vector<uint8_t> value;
+    if (!ReadWhole(command, static_cast<int>(index + 1), value)) {
         *column->indicator = kNullIndicator;
         return;
     }
-    PutSelectText(request, connection, column, staging, static_cast<const wchar_t*>(block),
-                  static_cast<size_t>(bytes) / sizeof(wchar_t));
-    shr_MemFree(request->heap, block);
+    if (staging.select) {
+        if (column->runtimeType == rt::Blob)
+            PutVariableBinary(staging.select, value);
+        else
+            PutSelectText(request, connection, column, staging, WideOf(value).data(), WideOf(value).size());
+        return;
+    }
+    if (column->runtimeType == rt::Blob)
+        PutBinaryCharacters(column, value);
+    else if (column->lengthInType == 1)
+        PutLongText(column, HexText(value.data(), value.size()), false);
+    else
+        PutLongText(column, WideOf(value), connection->trimSpaces != 0);
 }
 
 void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* command, size_t index,
              tagDBColumnInfo* column, Staging& staging)
 {
     int32_t* indicator = column->indicator;
-    if (staging.way == Way::Whole && staging.select && column->runtimeType != rt::Blob) {
-        DeliverSelectText(request, connection, command, index, column, staging);
-        return;
-    }
     if (staging.way == Way::Whole) {
-        int32_t bytes = 0;
-        void* block = ReadWhole(request, command, static_cast<int>(index + 1), column->runtimeType == rt::Text,
-                                column->lengthInType == 1, bytes);
-        staging.wholeBlock = block;
-        *static_cast<void**>(column->dataBuffer) = block;
-        *indicator = block ? 0 : kNullIndicator;
+        DeliverLong(request, connection, command, index, column, staging);
         return;
     }
     if (staging.indicator == -1) {
@@ -498,7 +530,6 @@ void DescribeResult(tagDBRequest* request)
     request->result = reinterpret_cast<intptr_t>(list);
     // A new description needs its own binding.
     FetchState& state = StateOf(connection);
-    FreeWholeBlocks(request, state);
     state.columns.clear();
     state.records.clear();
     state.selectBound = false;
@@ -527,6 +558,18 @@ void DescribeResult(tagDBRequest* request)
 
 namespace {
 
+// The room of a column that the caller left without a buffer: a long text as many characters as its length, a binary
+// value as twice that many bytes of hexadecimal characters, any other value as the layer sizes it. At least a
+// pointer's room, which the layer's form of a long value takes.
+size_t ValueRoom(const tagDBColumnInfo* column)
+{
+    const size_t length = column->length > 0 ? static_cast<size_t>(column->length) : 0;
+    const size_t room = column->runtimeType == rt::Text   ? length * sizeof(wchar_t)
+                        : column->runtimeType == rt::Blob ? length * 2
+                                                          : static_cast<size_t>(shr_DbValueBytes(column));
+    return std::max(room, sizeof(void*)) + sizeof(wchar_t);
+}
+
 // Binds the records' values, which the fetch then writes into their buffers.
 // The first record is skipped when it is the return status; a select information record's value goes to it.
 void BindRecords(tagDBRequest* request, cl::Command* command, const std::vector<tagDBColumnInfo*>& columns,
@@ -534,15 +577,13 @@ void BindRecords(tagDBRequest* request, cl::Command* command, const std::vector<
 {
     tagDBConnection* connection = request->connection;
     FetchState& state = StateOf(connection);
-    FreeWholeBlocks(request, state);
     state.records = columns;
     state.selectBound = selectRecords != nullptr;
     state.columns.assign(columns.size() > first ? columns.size() - first : 0, {});
     for (size_t i = 0; i < columns.size(); ++i) {
         tagDBColumnInfo* column = columns[i];
         if (!column->dataBuffer) {
-            column->dataBuffer =
-                shr_MemAlloc(request->heap, static_cast<size_t>(shr_DbValueBytes(column)) + sizeof(wchar_t));
+            column->dataBuffer = shr_MemAlloc(request->heap, ValueRoom(column));
             column->scratch = column->dataBuffer;
         }
         if (!column->indicator)
@@ -725,12 +766,8 @@ void BindSelectBuffer(tagDBRequest* request)
     for (size_t i = 0; records && i < count; ++i) {
         tagDBSelectInfo& record = records[i];
         tagDBColumnInfo* column = state.selectColumns[i];
-        if (!record.buffer) {
-            // A long binary value's buffer holds the pointer to its block.
-            const size_t bytes =
-                record.runtimeType == rt::Blob ? sizeof(void*) : static_cast<size_t>(record.bufferLength);
-            record.buffer = shr_MemAlloc(request->heap, bytes + sizeof(wchar_t));
-        }
+        if (!record.buffer)
+            record.buffer = shr_MemAlloc(request->heap, static_cast<size_t>(std::max(record.bufferLength, 0)) + 2);
         if (!record.indicator)
             record.indicator = static_cast<int32_t*>(shr_MemAlloc(request->heap, sizeof(int32_t)));
         if (!(i == 0 && state.selectStatus)) {
@@ -782,7 +819,6 @@ void FetchRow(tagDBRequest* request, bool intoSelectRecords)
     tagDBConnection* connection = request->connection;
     auto* command = PendingCommand(request);
     FetchState& state = StateOf(connection);
-    FreeWholeBlocks(request, state);
     const int32_t type = connection->lastResultType;
     if (type == cl::result_type::Rows || type == cl::result_type::Cursor || type == cl::result_type::Describe
         || type == cl::result_type::Params) {

@@ -36,6 +36,7 @@ struct LayerState {
     ItemList* foundTables = nullptr; // tables of shr_DbTableFind, freed with the record
     wchar_t* loginText = nullptr;
     wchar_t* aliasText = nullptr;
+    std::vector<void*> rowBlocks; // the long values of the row last fetched from the server database's interface
 };
 
 LayerState* StateOf(tagDBRequest* request);
@@ -43,6 +44,11 @@ LayerState* StateOf(tagDBRequest* request);
 // (tagDBProcInfo); the layer's callers have its procedure records.
 bool AnswersProcedureEntries(tagDBRequest* request);
 void Remember(tagDBRequest* request, const void* object, Handed kind);
+// The server database's interface writes a fetched row's long texts and binary values into the columns' own buffers;
+// the layer's callers have each as a block on the request's heap, its pointer in the buffer (long_values.cpp).
+bool WritesLongValuesInPlace(const LayerState* state);
+void LongValuesAsBlocks(tagDBRequest* request, LayerState* state);
+void FreeRowBlocks(tagDBRequest* request, LayerState* state);
 // Runs one request through the driver, or answers it in the layer.
 int Route(tagDBRequest* request);
 void SetFailure(tagDBRequest* request, const std::wstring& message);

@@ -305,6 +305,7 @@ void AfterConnect(tagDBRequest* request, LayerState* state)
 
 void AfterDisconnect(tagDBRequest* request, LayerState* state)
 {
+    FreeRowBlocks(request, state);
     if (request->siteObject) {
         request->siteObject->Release();
         request->siteObject = nullptr;
@@ -414,10 +415,15 @@ int Route(tagDBRequest* request)
         break;
     }
 
+    const bool longValues = WritesLongValuesInPlace(state);
+    if (longValues && (code == req::DescribeResult || code == req::BindColumns || code == req::FetchNext))
+        FreeRowBlocks(request, state);
     if (code == req::Disconnect && CommitsOnDisconnect(request, state))
         CommitBeforeDisconnect(request, state);
     else
         state->driver(request);
+    if (longValues && code == req::FetchNext)
+        LongValuesAsBlocks(request, state);
     if (code == req::DatabaseList)
         DatabaseBlockAsTexts(request, state);
     if (code == req::ProcedureList)

@@ -370,6 +370,98 @@ TEST_F(Driver, ValuesArriveInTheRuntimesForms)
               std::make_tuple(rt::Text, type::Text, 16385));
 }
 
+// A long text is written into its column's buffer, as many characters as the column's length less one, and a
+// binary value (this server's bytea reads as an image) as two hexadecimal digits a byte into twice that many bytes;
+// a cut value's indicator is the length. The layer's callers have each value as a block of the heap.
+TEST_F(Driver, LongTextsAndBinaryValuesFillTheirColumnsBuffersAndReachTheLayersCallersAsBlocks)
+{
+    shr_DbSetText(m_request, &m_request->dbParmText, L"TrimSpaces=1");
+    Connect();
+    ASSERT_EQ(Exec(L"create temp table longs (id int, t text, b bytea)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into longs values (1, 'abc  ', '\\x010aff'), "
+                   L"(2, repeat('x', 20000), decode(repeat('ab', 40000), 'hex')), (3, null, null)"),
+              0)
+        << m_request->messageText;
+    const wchar_t* select = L"select t, b from longs order by id";
+    const auto entry =
+        reinterpret_cast<DriverEntry>(GetProcAddress(GetModuleHandleW(L"kzqvj170.dll"), kDriverEntryName));
+    ASSERT_NE(entry, nullptr);
+    const auto driver = [&](int code, intptr_t argument = 0) {
+        m_request->requestCode = code;
+        m_request->argument = argument;
+        entry(m_request);
+        return m_request->errorCode;
+    };
+    shr_DbSetText(m_request, &m_request->statementText, select);
+    ASSERT_EQ(driver(req::Prepare), 0) << m_request->messageText;
+    ASSERT_EQ(driver(req::DescribeResult, 1), 0) << m_request->messageText;
+    auto* list = static_cast<ItemList*>(m_request->columnList);
+    ASSERT_EQ(shr_ListCount(list), 2);
+    auto* text = static_cast<tagDBColumnInfo*>(shr_ListFirst(list));
+    auto* binary = static_cast<tagDBColumnInfo*>(shr_ListNext(list));
+    EXPECT_EQ(std::make_tuple(text->runtimeType, text->typeCode, text->length),
+              std::make_tuple(rt::Text, type::Text, 16385));
+    EXPECT_EQ(std::make_tuple(binary->runtimeType, binary->boundType, binary->typeCode, binary->length),
+              std::make_tuple(rt::Blob, 34, type::Image, 32772));
+    // The runtime's own buffers, sized by the lengths described.
+    std::vector<wchar_t> textRoom(static_cast<size_t>(text->length), L'#');
+    std::vector<char> binaryRoom(static_cast<size_t>(binary->length) * 2, '#');
+    int32_t indicators[2] = {};
+    text->dataBuffer = textRoom.data();
+    text->indicator = &indicators[0];
+    binary->dataBuffer = binaryRoom.data();
+    binary->indicator = &indicators[1];
+    ASSERT_EQ(driver(req::BindColumns), 0) << m_request->messageText;
+    ASSERT_EQ(driver(req::FetchNext), 0) << m_request->messageText;
+    EXPECT_EQ(std::wstring(textRoom.data()), L"abc"); // trailing blanks cut
+    EXPECT_EQ(std::string(binaryRoom.data()), "010aff");
+    EXPECT_EQ(std::make_pair(indicators[0], indicators[1]), std::make_pair(0, 0));
+    ASSERT_EQ(driver(req::FetchNext), 0) << m_request->messageText;
+    EXPECT_EQ(std::wstring(textRoom.data()), std::wstring(16384, L'x'));
+    EXPECT_EQ(std::string(binaryRoom.data()).size(), 2u * 32771);
+    EXPECT_EQ(std::string(binaryRoom.data(), 4), "abab");
+    EXPECT_EQ(std::make_pair(indicators[0], indicators[1]), std::make_pair(16385, 32772));
+    textRoom[0] = L'#';
+    ASSERT_EQ(driver(req::FetchNext), 0) << m_request->messageText;
+    EXPECT_EQ(std::make_pair(indicators[0], indicators[1]), std::make_pair(kNullIndicator, kNullIndicator));
+    EXPECT_EQ(textRoom[0], L'#'); // a null writes no value
+    EXPECT_EQ(driver(req::FetchNext), error::NoMoreRows);
+    text->dataBuffer = binary->dataBuffer = nullptr;
+    text->indicator = binary->indicator = nullptr;
+
+    // Through the layer: the values in blocks of the heap, the cut ones as far as their columns' lengths.
+    shr_DbSetText(m_request, &m_request->statementText, select);
+    ASSERT_EQ(Run(req::Prepare), 0) << m_request->messageText;
+    m_request->argument = 1;
+    ASSERT_EQ(Run(req::DescribeResult), 0) << m_request->messageText;
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::BindColumns), 0) << m_request->messageText;
+    list = static_cast<ItemList*>(m_request->columnList);
+    text = static_cast<tagDBColumnInfo*>(shr_ListFirst(list));
+    binary = static_cast<tagDBColumnInfo*>(shr_ListNext(list));
+    const auto blocks = [&] {
+        return std::make_pair(*static_cast<const wchar_t* const*>(text->dataBuffer),
+                              *static_cast<const uint8_t* const*>(binary->dataBuffer));
+    };
+    ASSERT_EQ(Run(req::FetchNext), 0) << m_request->messageText;
+    auto [textBlock, binaryBlock] = blocks();
+    ASSERT_NE(textBlock, nullptr);
+    ASSERT_NE(binaryBlock, nullptr);
+    EXPECT_EQ(std::wstring(textBlock), L"abc");
+    EXPECT_EQ(shr_MemSize(binaryBlock), 3 + sizeof(wchar_t));
+    EXPECT_EQ(Fetched(), (Row{L"abc", L"0x010aff"}));
+    ASSERT_EQ(Run(req::FetchNext), 0) << m_request->messageText;
+    std::tie(textBlock, binaryBlock) = blocks();
+    EXPECT_EQ(std::wstring(textBlock), std::wstring(16384, L'x'));
+    ASSERT_EQ(shr_MemSize(binaryBlock), 32771 + sizeof(wchar_t));
+    EXPECT_EQ(std::count(binaryBlock, binaryBlock + 32771, uint8_t{0xab}), 32771);
+    EXPECT_EQ(std::make_pair(*text->indicator, *binary->indicator), std::make_pair(16385, 32772));
+    ASSERT_EQ(Run(req::FetchNext), 0) << m_request->messageText;
+    EXPECT_EQ(blocks(), std::make_pair(static_cast<const wchar_t*>(nullptr), static_cast<const uint8_t*>(nullptr)));
+    EXPECT_EQ(Fetched(), (Row{L"NULL", L"NULL"}));
+    EXPECT_EQ(Run(req::FetchNext), error::NoMoreRows);
+}
+
 TEST_F(Driver, PreparedStatementsTakeTheirParametersByName)
 {
     Connect();
@@ -3079,6 +3171,7 @@ TEST_F(Driver, SelectInformationGivesEachTypesBufferAndAnOverlongTextMovesToTheH
         int runtimeType;
         int typeCode; // -99: not compared
         const wchar_t* value;
+        int32_t indicator = 0;
     };
     const Expected cases[] = {
         {L"7::int2", 2, rt::Integer, -99, L"7"},
@@ -3092,9 +3185,11 @@ TEST_F(Driver, SelectInformationGivesEachTypesBufferAndAnOverlongTextMovesToTheH
         {L"'2024-03-05'::date", 20, rt::DateTime, type::DateTime, nullptr},
         {L"'07:08:09'::time", 20, rt::DateTime, type::DateTime, nullptr},
         {L"'ab'::varchar(10)", 0, rt::Char, -99, L"ab"},
-        {L"'\\x010a'::bytea", 0, rt::Blob, -99, L"0x010a"},
+        // A binary value's buffer: its 16-bit length, then the bytes (the client library gives a bytea 32,768 bytes).
+        {L"'\\x010a'::bytea", 32772, rt::Blob, -99, nullptr},
         {L"repeat('x', 70000)::text", 0, rt::Text, type::Text, nullptr},
-        {L"null::int4", 4, rt::Long, -99, nullptr},
+        {L"decode(repeat('ab', 40000), 'hex')", 32772, rt::Blob, -99, nullptr, 32772},
+        {L"null::int4", 4, rt::Long, -99, nullptr, kNullIndicator},
     };
     Connect();
     std::wstring sql = L"select ";
@@ -3130,7 +3225,7 @@ TEST_F(Driver, SelectInformationGivesEachTypesBufferAndAnOverlongTextMovesToTheH
     ASSERT_EQ(Run(req::FetchSelectBuffer), 0) << m_request->messageText;
     EXPECT_EQ(m_request->connection->rowCount, 1);
     for (size_t i = 0; i < kCount; ++i) {
-        EXPECT_EQ(*records[i].indicator, cases[i].value || i != kCount - 1 ? 0 : kNullIndicator) << cases[i].select;
+        EXPECT_EQ(*records[i].indicator, cases[i].indicator) << cases[i].select;
         if (!cases[i].value)
             continue;
         wchar_t* text = nullptr;
@@ -3147,6 +3242,14 @@ TEST_F(Driver, SelectInformationGivesEachTypesBufferAndAnOverlongTextMovesToTheH
     // The text longer than its buffer is a new block of the heap, whole.
     EXPECT_NE(records[11].buffer, textBuffer);
     EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(records[11].buffer)), std::wstring(70000, L'x'));
+    // A binary value longer than its buffer fills it after the length.
+    const auto* bytes = static_cast<const uint8_t*>(records[10].buffer);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4), (std::vector<uint8_t>{2, 0, 0x01, 0x0a}));
+    const auto* cut = static_cast<const uint8_t*>(records[12].buffer);
+    uint16_t cutLength = 0;
+    std::memcpy(&cutLength, cut, sizeof cutLength);
+    EXPECT_EQ(cutLength, 32770);
+    EXPECT_EQ(std::count(cut + 2, cut + 2 + 32770, uint8_t{0xab}), 32770);
     EXPECT_EQ(Run(req::FetchSelectBuffer), error::NoMoreRows);
     // A plain select is closed at the end of its results; a prepared select stays for its next execution.
     EXPECT_EQ(m_request->connection->pendingCommand, nullptr);

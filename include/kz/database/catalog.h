@@ -70,7 +70,9 @@ struct tagDBTableInfo {
 // terminated UTF-16 text (Char, String), int16 (Integer), int32 (Long), int64 (LongLong), uint8 (Byte, Boolean),
 // the unsigned kinds by their width, float (Real), double (Double), tagDBDecimal (Decimal, Money), tagDBDateTime
 // (Date, Time, DateTime, Timestamp), or for Text and Blob a pointer to a block on the request's heap that holds the
-// whole value (text terminated), valid until the next fetch.
+// value (text terminated), valid until the next fetch. The server database's interface writes those two into the
+// buffer itself, as much as the column's length holds (a binary value as hexadecimal characters); the layer turns
+// them into the blocks.
 struct tagDBColumnInfo {
     wchar_t* name;
     int32_t columnId;

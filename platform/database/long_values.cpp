@@ -1,0 +1,81 @@
+// A fetched row's long values from the server database's interface, in the form that the layer's callers read: the
+// interface writes a long text (as the text, or a binary value as hexadecimal text) and a binary value bound as
+// characters (two hexadecimal digits a byte) into each column's own buffer, cut to its length; the layer puts a
+// block on the request's heap in its place, the text terminated and the bytes followed by a terminator, and its
+// pointer into the buffer. The blocks live until the next fetch, description or binding.
+
+#include "platform/database/layer_state.h"
+
+#include "kz/database/catalog.h"
+#include "kz/database/types.h"
+#include "kz/shared/item_list.h"
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+#include <cstring>
+#include <cwchar>
+
+namespace kz::db {
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+void* BytesBlock(Heap* heap, const char* digits)
+{
+    const size_t count = std::strlen(digits) / 2;
+    auto* block = static_cast<uint8_t*>(shr_MemAlloc(heap, count + sizeof(wchar_t)));
+    if (!block)
+        return nullptr;
+    size_t written = 0;
+    for (; written < count; ++written) {
+        const int high = HexDigit(digits[2 * written]), low = HexDigit(digits[2 * written + 1]);
+        if (high < 0 || low < 0)
+            break;
+        block[written] = static_cast<uint8_t>(high * 16 + low);
+    }
+    std::memset(block + written, 0, count + sizeof(wchar_t) - written);
+    return block;
+}
+
+} // namespace
+
+bool WritesLongValuesInPlace(const LayerState* state)
+{
+    return EqualsNoCase(state->driverName, L"kzqvj170.dll");
+}
+
+void FreeRowBlocks(tagDBRequest* request, LayerState* state)
+{
+    for (void* block : state->rowBlocks)
+        shr_MemFree(request->heap, block);
+    state->rowBlocks.clear();
+}
+
+void LongValuesAsBlocks(tagDBRequest* request, LayerState* state)
+{
+    if (request->errorCode != 0 && request->errorCode != error::ConversionFailed)
+        return;
+    auto* columns = static_cast<ItemList*>(request->columnList);
+    for (void* item = shr_ListFirst(columns); item; item = shr_ListNext(columns)) {
+        auto* column = static_cast<tagDBColumnInfo*>(item);
+        if ((column->runtimeType != rt::Text && column->runtimeType != rt::Blob) || !column->dataBuffer
+            || !column->indicator)
+            continue;
+        void* block = nullptr;
+        if (*column->indicator != kNullIndicator)
+            block = column->runtimeType == rt::Text
+                        ? shr_StrDup(request->heap, static_cast<const wchar_t*>(column->dataBuffer))
+                        : BytesBlock(request->heap, static_cast<const char*>(column->dataBuffer));
+        if (block)
+            state->rowBlocks.push_back(block);
+        std::memcpy(column->dataBuffer, &block, sizeof block);
+    }
+}
+
+} // namespace kz::db
