@@ -260,7 +260,7 @@ void CloseConnection(void* handle)
     client->ct_con_props(connection, cl::action::Get, cl::prop::Context, &context, sizeof context, nullptr);
     client->ct_close(connection, cl::close_option::Force);
     client->ct_con_drop(connection);
-    ForgetLost(connection);
+    ForgetConnection(connection);
     if (context) {
         client->ct_exit(context, cl::close_option::Force);
         client->cs_ctx_drop(context);
@@ -638,7 +638,7 @@ void Disconnect(tagDBRequest* request)
                 client->ct_close(connection, cl::close_option::Force);
             if (client->ct_con_drop(connection) != cl::rc::Succeed)
                 ReportPending(request);
-            ForgetLost(connection);
+            ForgetConnection(connection);
         }
     } else if (record && record->cursorMode && request->data) {
         // An attached record gives its share back; the connection stays with its owner.

@@ -55,7 +55,9 @@ void Trace(tagDBRequest* request, const std::wstring& text, bool statementLine =
 // Whether a message of the connection said that its server end is gone (the client library's lost connection, or
 // the server ending the session); such a connection is never given back to the cache for another user.
 bool IsLost(const cl::Connection* connection);
-void ForgetLost(const cl::Connection* connection);
+// A dropped connection's lost mark and queued messages go with it: the client library may place the next connection
+// where it was, which must not inherit them.
+void ForgetConnection(const cl::Connection* connection);
 
 // The request's own failure: errorCode 999 and the text.
 void Fail(tagDBRequest* request, const std::wstring& text);

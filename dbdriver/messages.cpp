@@ -74,8 +74,9 @@ bool Qualifies(const Node& node, cl::Connection* connection)
     return node.kind == Kind::Client && node.number == kClientWithoutConnection && !node.connection;
 }
 
-// Takes the qualifying nodes out of the queue, in order; the caller puts back what stays.
-std::vector<Node*> TakeQualifying(cl::Connection* connection)
+// Takes the nodes that the test picks out of the queue, in order.
+template <typename Picked>
+std::vector<Node*> Take(Picked picked)
 {
     std::vector<Node*> taken;
     EnterCriticalSection(&g_queueLock);
@@ -83,7 +84,7 @@ std::vector<Node*> TakeQualifying(cl::Connection* connection)
     Node* previous = nullptr;
     while (*link) {
         Node* node = *link;
-        if (Qualifies(*node, connection)) {
+        if (picked(*node)) {
             *link = node->next;
             if (g_tail == node)
                 g_tail = previous;
@@ -97,6 +98,12 @@ std::vector<Node*> TakeQualifying(cl::Connection* connection)
     }
     LeaveCriticalSection(&g_queueLock);
     return taken;
+}
+
+// Takes the qualifying nodes out of the queue, in order; the caller puts back what stays.
+std::vector<Node*> TakeQualifying(cl::Connection* connection)
+{
+    return Take([connection](const Node& node) { return Qualifies(node, connection); });
 }
 
 // Puts nodes back at the head, in their order, so that a later report sees them first.
@@ -255,10 +262,17 @@ bool IsLost(const cl::Connection* connection)
     return connection && g_lost.contains(connection);
 }
 
-void ForgetLost(const cl::Connection* connection)
+void ForgetConnection(const cl::Connection* connection)
 {
-    const std::lock_guard guard(g_lostLock);
-    g_lost.erase(connection);
+    {
+        const std::lock_guard guard(g_lostLock);
+        g_lost.erase(connection);
+    }
+    if (!connection)
+        return;
+    const std::vector<Node*> gone = Take([connection](const Node& node) { return node.connection == connection; });
+    for (Node* node : gone)
+        delete node;
 }
 
 void DropPending(tagDBRequest* request)

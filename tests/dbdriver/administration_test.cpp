@@ -511,7 +511,8 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
         logins.Ended();
     }
     EXPECT_NE(LogIn(L"kz_teller", L"Teller's pass")->errorCode, 0);
-    EXPECT_EQ(LogIn(L"kz_teller", L"New pass")->errorCode, 0);
+    const tagDBRequest* renewed = LogIn(L"kz_teller", L"New pass");
+    EXPECT_EQ(renewed->errorCode, 0) << renewed->messageText;
 
     // Dropped through the painter's requests, each after a question that defaults to No.
     tagUserRec user{};

@@ -152,6 +152,26 @@ TEST_F(Driver, ConnectsOnlyInsideTheApplicationServer)
     shr_DbSetText(m_request, &m_request->dbParmText, nullptr);
 }
 
+// A refused login leaves no message behind for the connection made after it, which the client library may well
+// place where the refused one was.
+TEST_F(Driver, ARefusedLoginLeavesNothingForTheNextConnect)
+{
+    // Each connection is closed at the disconnect, so that each connect makes a new one.
+    shr_DbSetText(m_request, &m_request->dbParmText, L"ReleaseConnectionOption='OCZ_CM_DROP'");
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        tagDBRequest* refused = shr_DbRequestCreate(m_heap.get());
+        CopyText(refused->dbmsName, L"QVJ");
+        shr_DbSetText(refused, &refused->serverName, kServer);
+        shr_DbSetText(refused, &refused->logId, L"kz");
+        shr_DbSetText(refused, &refused->logPass, L"not the password");
+        refused->requestCode = req::Connect;
+        EXPECT_NE(shr_DbRequest(refused), 0);
+        shr_DbRequestFree(refused);
+        ASSERT_EQ(Run(req::Connect), 0) << "attempt " << attempt << ": " << m_request->messageText;
+        ASSERT_EQ(Run(req::Disconnect), 0) << m_request->messageText;
+    }
+}
+
 // The database parameters as the connection record keeps them; a connect refused outside the application server
 // reads them without connecting.
 TEST_F(Driver, TheDatabaseParametersFillTheConnectionRecord)
