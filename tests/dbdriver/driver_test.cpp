@@ -1828,6 +1828,9 @@ TEST_F(TracedDriver, EachTableDefinitionRequestWritesItsStatementsAndTheServerHo
         EXPECT_TRACED(Traced(205), L"alter table " + name(L"public") + L"." + parts + L" \r\nadd constraint "
                                        + name(L"def_parts_key") + L" primary key  clustered \r\n(" + name(L"id")
                                        + L") ");
+        EXPECT_EQ(Query(L"select constraint_name from information_schema.table_constraints where table_name = '"
+                        + server + L"' and constraint_type = 'PRIMARY KEY'"),
+                  (std::vector<Row>{{L"def_parts_key"}}));
 
         // A unique clustered index of two columns.
         tagDBIndexInfo index{};
@@ -1851,6 +1854,21 @@ TEST_F(TracedDriver, EachTableDefinitionRequestWritesItsStatementsAndTheServerHo
         index.constraintOwned = 1;
         EXPECT_EQ(Traced(140).find(L"Sys2_NonSelEx"), std::wstring::npos);
         index.constraintOwned = 0;
+        // A plain nonclustered index of one column.
+        tagDBIndexInfo plainIndex{};
+        CopyText(plainIndex.name, L"def_parts_made");
+        plainIndex.keyCount = 1;
+        ItemList* plainIndexes = shr_ListCreate(heap, 0);
+        shr_ListAppend(plainIndexes, &plainIndex);
+        ItemList* plainColumns = shr_ListCreate(heap, 0);
+        shr_ListAppend(plainColumns, NewColumn(heap, L"made", type::DateTime, 0, 0, nulls::NotNull));
+        table.columnList = plainColumns;
+        table.indexList = plainIndexes;
+        EXPECT_TRACED(Traced(140), L"create nonclustered index def_parts_made\r\n on " + name(L"public") + L"." + parts
+                                       + L" \r\n(" + name(L"made") + L" )");
+        EXPECT_EQ(Query(L"select indexdef like '%UNIQUE%' from pg_indexes where indexname = 'def_parts_made'"),
+                  (std::vector<Row>{{L"0"}}));
+        table.indexList = indexes;
 
         // Two columns added after one "add".
         ItemList* added = shr_ListCreate(heap, 0);
@@ -1963,6 +1981,22 @@ TEST_F(TracedDriver, EachTableDefinitionRequestWritesItsStatementsAndTheServerHo
                   (std::vector<Row>{{L"def_parts_key2"}}));
         m_request->data3 = 0;
 
+        // A view over it, dropped as a view.
+        const wchar_t* viewName = names.delimited ? L"Def View" : L"def_view";
+        ASSERT_EQ(Exec(L"create view " + name(viewName) + L" as select id from " + pieces), 0)
+            << m_request->messageText;
+        tagDBTableInfo view{};
+        CopyText(view.name, viewName);
+        view.owner = const_cast<wchar_t*>(L"public");
+        view.isView = 1;
+        ItemList* views = shr_ListCreate(heap, 0);
+        shr_ListAppend(views, &view);
+        m_request->data = reinterpret_cast<intptr_t>(views);
+        EXPECT_TRACED(Traced(148), L"drop view " + name(L"public") + L"." + name(viewName));
+        EXPECT_EQ(Query(L"select count(*) from information_schema.views where table_name = '"
+                        + std::wstring(names.delimited ? viewName : ToLower(viewName)) + L"'"),
+                  (std::vector<Row>{{L"0"}}));
+
         // Both tables dropped.
         m_request->data = reinterpret_cast<intptr_t>(makerTables);
         EXPECT_TRACED(Traced(148), L"drop table " + name(L"public") + L"." + makers);
@@ -1971,8 +2005,8 @@ TEST_F(TracedDriver, EachTableDefinitionRequestWritesItsStatementsAndTheServerHo
         EXPECT_EQ(Query(L"select count(*) from information_schema.tables where table_name in ('" + serverRenamed
                         + L"', '" + (names.delimited ? names.makers : ToLower(names.makers)) + L"')"),
                   (std::vector<Row>{{L"0"}}));
-        for (ItemList* list : {columns, tables, indexes, indexColumns, added, defaults, renamed, makerColumns,
-                               makerTables, foreignKeys, oldKeys})
+        for (ItemList* list : {columns, tables, indexes, indexColumns, plainIndexes, plainColumns, added, defaults,
+                               renamed, makerColumns, makerTables, foreignKeys, oldKeys, views})
             shr_ListDestroy(list);
         m_request->data = 0;
         EXPECT_EQ(Run(req::Disconnect), 0);
