@@ -64,6 +64,18 @@ protected:
 
     void Connect() { ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText; }
 
+    // A second record of the server, with a login of its own; not connected yet.
+    tagDBRequest* WithLogin(const wchar_t* login, const wchar_t* password)
+    {
+        tagDBRequest* request = shr_DbRequestCreate(m_heap.get());
+        CopyText(request->dbmsName, L"QVJ");
+        shr_DbSetText(request, &request->serverName, kServer);
+        shr_DbSetText(request, &request->logId, login);
+        shr_DbSetText(request, &request->logPass, password);
+        request->requestCode = req::Connect;
+        return request;
+    }
+
     int Exec(const std::wstring& sql)
     {
         shr_DbSetText(m_request, &m_request->statementText, sql.c_str());
@@ -159,12 +171,7 @@ TEST_F(Driver, ARefusedLoginLeavesNothingForTheNextConnect)
     // Each connection is closed at the disconnect, so that each connect makes a new one.
     shr_DbSetText(m_request, &m_request->dbParmText, L"ReleaseConnectionOption='OCZ_CM_DROP'");
     for (int attempt = 0; attempt < 8; ++attempt) {
-        tagDBRequest* refused = shr_DbRequestCreate(m_heap.get());
-        CopyText(refused->dbmsName, L"QVJ");
-        shr_DbSetText(refused, &refused->serverName, kServer);
-        shr_DbSetText(refused, &refused->logId, L"kz");
-        shr_DbSetText(refused, &refused->logPass, L"not the password");
-        refused->requestCode = req::Connect;
+        tagDBRequest* refused = WithLogin(L"kz", L"not the password");
         EXPECT_NE(shr_DbRequest(refused), 0);
         shr_DbRequestFree(refused);
         ASSERT_EQ(Run(req::Connect), 0) << "attempt " << attempt << ": " << m_request->messageText;
@@ -2793,12 +2800,7 @@ TEST_F(Driver, LoginsAreRolesAndGrantsDecideWhatTheyMayDo)
     EXPECT_EQ(users, (std::vector<Row>{{L"kz_clerk", L"kz_clerks"}}));
 
     // A second connection logs in as the new login.
-    tagDBRequest* clerk = shr_DbRequestCreate(m_heap.get());
-    CopyText(clerk->dbmsName, L"QVJ");
-    shr_DbSetText(clerk, &clerk->serverName, kServer);
-    shr_DbSetText(clerk, &clerk->logId, L"kz_clerk");
-    shr_DbSetText(clerk, &clerk->logPass, L"It's a secret");
-    clerk->requestCode = req::Connect;
+    tagDBRequest* clerk = WithLogin(L"kz_clerk", L"It's a secret");
     ASSERT_EQ(shr_DbRequest(clerk), 0) << clerk->messageText;
     shr_DbSetText(clerk, &clerk->statementText, L"delete from clerk_open");
     clerk->requestCode = req::ExecuteImmediate;
