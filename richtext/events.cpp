@@ -42,6 +42,23 @@ bool RefuseKey(tagRTCInstance& instance, int key, int modifiers)
     return false;
 }
 
+// With names shown, a field that takes no typing is entered first by the keys that would type: it takes typing just
+// long enough for the caret to go into it.
+void EnterClosedField(CKZTxText& text, int key)
+{
+    const bool typing = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || key == VK_SPACE || key == VK_RETURN;
+    const int field = text.fieldNamesVisible && typing ? text.GetShort(L"FieldAtInputPos", -1) : -1;
+    if (field <= 0)
+        return;
+    const short attribute = text.GetIndexedShort(L"FieldEditAttr", field, 1);
+    if (attribute & 1)
+        return;
+    text.PutIndexedShort(L"FieldEditAttr", field, static_cast<short>(attribute | 1));
+    text.SetFieldCurrent(field);
+    text.FieldSetInputPos(2);
+    text.PutIndexedShort(L"FieldEditAttr", field, attribute);
+}
+
 // Backspace over exactly one whole field, while names are shown, takes the field away.
 bool DeleteSelectedField(HWND window, tagRTCInstance& instance)
 {
@@ -69,6 +86,7 @@ LRESULT OnKey(HWND window, tagRTCInstance& instance, LPARAM value)
         instance.text_ctl->pages = text.GetInt(L"CurrentPages", 0);
     if (RefuseKey(instance, key, modifiers))
         return 1;
+    EnterClosedField(text, key);
     if (instance.rv_bound) {
         if (FireRavelinEvent(window, instance, ravelin_event::Key, {key, modifiers}) != 0)
             return 1;

@@ -2,6 +2,7 @@
 // runtime sends it.
 
 #include "kz/ravelin/control.h"
+#include "kz/shared/dialogs.h"
 #include "kz/wordproc/word_processor.h"
 #include "richtext/exports_internal.h"
 #include "richtext/instance.h"
@@ -339,6 +340,14 @@ void OnSize(HWND window, tagRTCInstance& instance, WPARAM kind, int width, int h
     instance.print.orientation = text.GetInt(L"PageWidth", 0) >= text.GetInt(L"PageHeight", 0) ? 1 : 2;
 }
 
+// The file dialog comes up over the window it is for.
+UINT_PTR CALLBACK CentreOnOwner(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE)
+        shr_DlgCenter(GetParent(dialog));
+    return 0;
+}
+
 void InsertFile(HWND window, tagRTCInstance& instance)
 {
     wchar_t file[MAX_PATH] = L"*.rtf";
@@ -354,7 +363,8 @@ void InsertFile(HWND window, tagRTCInstance& instance)
     open.nMaxFile = MAX_PATH;
     open.lpstrTitle = title.c_str();
     open.lpstrDefExt = L"rtf";
-    open.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    open.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLEHOOK;
+    open.lpfnHook = CentreOnOwner;
     if (!GetOpenFileNameW(&open))
         return;
     wchar_t extension[8] = {};

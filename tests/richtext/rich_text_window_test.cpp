@@ -807,6 +807,43 @@ TEST(RichTextWindow, EachItemOfItsRightButtonMenuDoesSomething)
     EXPECT_EQ(RTC_SelectedStart(rich.window), 1);
 }
 
+// With names shown, a key that would type takes the caret to the start of a field that takes no typing; a field
+// that takes typing keeps the caret where it is.
+TEST(RichTextWindow, AKeyThatWouldTypeEntersAFieldThatTakesNoTyping)
+{
+    for (const int editable : {0, 1}) {
+        RichTextWindow rich;
+        const std::wstring rtf = L"{\\rtf1 To {\\field{\\*\\fldinst{\\kzfldtype0\\kzfldedit" + std::to_wstring(editable)
+                                 + L" {NAME}}}{\\fldrslt{{NAME}}}} end}";
+        ASSERT_GT(RTC_PasteRTF(rich.window, rtf.c_str(), 16, 1), 0);
+        int on = 1;
+        RTC_Attr_InputFieldNamesVisible(rich.window, &on, 1);
+        ASSERT_EQ(rich.Text(), L"To {NAME} end");
+        rich.Select(5, 0);
+        SendMessageW(rich.window, WM_COMMAND, MAKEWPARAM(kTextControlId, event::Key), MAKELPARAM('A', 1));
+        int start = -1;
+        RTC_Attr_SelectStart(rich.window, &start, 0);
+        EXPECT_EQ(start, editable ? 5 : 3) << (editable ? "a field that takes typing" : "a closed field");
+    }
+}
+
+TEST(RichTextWindow, TheInsertFileDialogComesUpOverTheWindowItIsFor)
+{
+    RichTextWindow rich;
+    const HWND frame = GetParent(rich.window);
+    RECT dialogBounds{}, frameBounds{};
+    GetWindowRect(frame, &frameBounds);
+    DialogHand hand(L"Select a File Name", [&](HWND dialog) {
+        GetWindowRect(dialog, &dialogBounds);
+        SaveScreenshot(L"RichTextWindow.InsertFileDialog");
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageW(rich.window, WM_COMMAND, IDC_RTC_INSERT_FILE, 0);
+    ASSERT_TRUE(hand.done);
+    EXPECT_NEAR((dialogBounds.left + dialogBounds.right) / 2, (frameBounds.left + frameBounds.right) / 2, 2);
+    EXPECT_NEAR((dialogBounds.top + dialogBounds.bottom) / 2, (frameBounds.top + frameBounds.bottom) / 2, 2);
+}
+
 TEST(RichTextWindow, KeysThatTheWindowRefusesChangeNothing)
 {
     RichTextWindow rich;
