@@ -260,6 +260,16 @@
 #define PDV_MSG_COMMIT_EDIT 1227
 // Reload the pages from the model.
 #define PDV_MSG_RELOAD 1130
+// To the active page: tables or columns left the statement, tables came in, a column was selected or deselected in
+// its table window.
+#define PDV_MSG_COLUMNS_REMOVED 1127
+#define PDV_MSG_TABLES_ADDED 1128
+#define PDV_MSG_COLUMN_SELECTED 1131
+#define PDV_MSG_COLUMN_DESELECTED 1132
+// A page's expression menu, posted by the page to itself after a click on an expression cell.
+#define PDV_MSG_EXPRESSION_MENU 1135
+// Answered 1 by the Sort page.
+#define PDV_MSG_PAGE_QUERY 1136
 // A nested select painter handed its statement back (lParam) to the page that opened it.
 #define PDV_MSG_NESTED_RETURNED 1133
 // The workspace posts itself this to repaint its join lines once after many moves and scrolls of table windows.

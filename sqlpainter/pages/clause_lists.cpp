@@ -7,6 +7,7 @@
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/tables/tables.h"
+#include "support/handles.h"
 #include "support/label.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -19,12 +20,18 @@
 namespace kz {
 namespace {
 
-constexpr int kRowHeight = 18;
-constexpr int kDirectionWidth = 56;
-constexpr int kMargin = 4;
+// The lists' objects count in thousandths of an inch; a row is 166 of them.
+constexpr int kRowUnits = 166;
+constexpr int kHalfRowUnits = 83;
+constexpr int kMarkMargin = 52;   // the end marks reach this far above the row boundary
+constexpr int kMarkEndRight = 41; // and the right one sits this far from the list's right edge
+constexpr int kDirectionUnits = 600;
+constexpr int kNameUnits = 2400; // the Group page sets no widths: its names take this
 constexpr wchar_t kAscending[] = L"ASC";
 constexpr wchar_t kDescending[] = L"DESC";
 constexpr wchar_t kMarkerHidden[] = L"r1.visible=0 r2.visible=0 r3.visible=0";
+constexpr wchar_t kMarkerAndDirectionHidden[] = L"r1.visible=0 r2.visible=0 r3.visible=0 #2.visible=0";
+constexpr wchar_t kMarkerShown[] = L"r1.visible=1 r2.visible=1 r3.visible=1 r1.y=%ld r2.y=%ld r3.y=%ld";
 
 struct ListIds {
     int source;
@@ -38,24 +45,23 @@ ListIds IdsOf(bool sort)
                 : ListIds{PDV_GROUP_SOURCE, PDV_GROUP_CLAUSE, PDV_GROUP_LABEL};
 }
 
-// Both lists show the same object: a column's name and, in the Sort page's clause list, its direction. Three lines
-// across a row boundary mark where a dragged column would go.
-std::wstring ListSource(bool clause, bool sort)
+// The lists' objects: the Sort page's source list has the column's name alone; the order list, and both lists of the
+// Group page, the name and its direction. The insertion marker is a bar across the row boundary (r1) with a mark at
+// each end (r2, r3), placed by the page; the header band has no height, so the rows start at the top.
+std::wstring ListSource(bool withDirection)
 {
-    std::wstring source = Format(L"ravelin(style=grid)\nheader(height=%d)\ndetail(height=%d)\n"
-                                 L"table(column=(type=char(4000) name=name) column=(type=char(4) name=direction))\n",
-                                 kRowHeight, kRowHeight);
-    const std::wstring heading = LoadText(clause ? PDV_TEXT_HEADING_COLUMN : PDV_TEXT_HEADING_COLUMNS);
-    source += Format(L"text(band=header name=name_t text=%s)\n", PDV_SourceText(heading));
-    source += L"column(band=detail id=1 name=name x=0 width=200 edit.displayonly=yes)\n";
-    if (clause && sort) {
-        source +=
-            Format(L"text(band=header name=direction_t text=%s)\n", PDV_SourceText(LoadText(PDV_TEXT_HEADING_ORDER)));
-        source +=
-            Format(L"column(band=detail id=2 name=direction x=200 width=%d edit.displayonly=yes)\n", kDirectionWidth);
-    }
-    for (const wchar_t* name : {L"r1", L"r2", L"r3"})
-        source += Format(L"line(band=header name=%s x1=0 y1=0 x2=0 y2=0 visible=0)\n", name);
+    std::wstring source = Format(L"ravelin(style=grid units=2)\nheader(height=0)\ndetail(height=%d)\n"
+                                 L"table(column=(type=char(4000) name=name)%s)\n",
+                                 kRowUnits, withDirection ? L" column=(type=char(4) name=direction)" : L"");
+    source += Format(L"column(band=detail id=1 name=name x=0 width=%d edit.displayonly=yes)\n", kNameUnits);
+    if (withDirection)
+        source += Format(L"column(band=detail id=2 name=direction x=%d width=%d alignment=2 edit.displayonly=yes)\n",
+                         kNameUnits, kDirectionUnits);
+    source += L"rectangle(band=header name=r1 x=0 y=0 width=1000 height=21 pen.width=1 brush.color=0 visible=0)\n";
+    for (const wchar_t* name : {L"r2", L"r3"})
+        source += Format(L"rectangle(band=header name=%s x=0 y=0 width=%d height=%d pen.width=1 brush.color=0 "
+                         L"visible=0)\n",
+                         name, kMarkEndRight, 2 * kMarkMargin);
     return source;
 }
 
@@ -88,72 +94,83 @@ void LayRows(HWND list)
     rve_SetColumnRows(list, 1, 1, PDV_GridRows(list), 0, L" ");
 }
 
-// The column that a row's text names: a column of the statement's tables, or a selected computed column.
-tagPDVColumn* ColumnOfText(const std::wstring& text, bool computed, tagPDVContext* context)
+int PixelsPerInch(HWND control, int axis)
 {
-    if (text.empty())
-        return nullptr;
-    if (tagPDVColumn* column = PDV_FindTableColumn(text.c_str(), context))
-        return column;
-    tagPDVColumn* selected = computed ? PDV_FindSelectedColumn(text.c_str(), context) : nullptr;
-    return selected && (selected->flags & column_flag::Computed) ? selected : nullptr;
+    const WindowDC dc(control);
+    const int perInch = dc ? GetDeviceCaps(dc, axis) : 0;
+    return perInch > 0 ? perInch : 96;
 }
 
-void FillSource(HWND page, bool sort, tagPDVContext* context)
+long Thousandths(int pixels, int perInch)
 {
-    HWND list = Source(page, sort);
-    SendMessageW(list, rvm::Reset, 0, 0);
-    // A union is sorted by the places of its selected columns: one that is not selected has none to sort on.
-    const bool selectedOnly = sort && context->statement->unions;
-    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
-        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
-            if (!selectedOnly || PDV_ListFind(context->statement->selection, column))
-                AppendRow(list, PDV_ColumnRefName(column, context), nullptr);
-        }
-    }
-    // A computed column is sorted on by its place in the selection; it is not grouped on.
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {
-        if (sort && (column->flags & column_flag::Computed))
-            AppendRow(list, column->name, nullptr);
-    }
-    LayRows(list);
+    return MulDiv(pixels, 1000, perInch);
 }
 
-void Changed(HWND page, bool sort, tagPDVContext* context)
+// A width that the object does not give counts as 1.
+long ColumnWidth(HWND list, const wchar_t* property)
 {
-    PDV_CommitClauseList(page, sort, context);
+    const long width = PDV_GridNumber(list, property, 1);
+    return width > 0 ? width : 1;
+}
+
+// The marker spans the clause list; its right end mark stands a little inside the right edge.
+void SizeMarker(HWND clause)
+{
+    const long width = Thousandths(Width(ClientRect(clause)), PixelsPerInch(clause, LOGPIXELSY));
+    PDV_GridModify(clause, Format(L"r1.width=%ld r3.x=%ld", width,
+                                  1000 / PixelsPerInch(clause, LOGPIXELSY) + width - kMarkEndRight));
+}
+
+void SetRedraw(HWND page, bool sort, bool on)
+{
+    for (HWND list : {Source(page, sort), Clause(page, sort)}) {
+        SendMessageW(list, WM_SETREDRAW, on ? TRUE : FALSE, 0);
+        if (on)
+            InvalidateRect(list, nullptr, TRUE);
+    }
+}
+
+void Commit(HWND page, bool sort, tagPDVContext* context)
+{
+    if (sort)
+        PDV_SortPageCommit(page, context);
+    else
+        PDV_GroupPageCommit(page, context);
+}
+
+void MarkChanged(HWND page, bool sort, tagPDVContext* context)
+{
+    Commit(page, sort, context);
     context->structureModified = 1;
     context->syntaxModified = 1;
     PDV_DesignChanged(context);
 }
 
 // Where a drag would drop: the list under the pointer (the source first), the row its column would go before and
-// the boundary's place among the rows in sight. No list when the pointer is beside both.
+// the marker's boundary among the rows in sight. No list when the pointer is beside both.
 struct DropPlace {
     HWND list = nullptr;
     int row = 0;
-    int markerY = 0; // in the object's rows, from the top of the header band
+    long offset = 0; // rows from the first row in sight to the boundary
 };
 
 DropPlace HitTest(HWND page, bool sort, POINT screen)
 {
     for (HWND list : {Source(page, sort), Clause(page, sort)}) {
-        const RECT bounds = ScreenRect(list);
-        if (!PtInRect(&bounds, screen))
-            continue;
         POINT point = screen;
         ScreenToClient(list, &point);
-        const int header = PDV_GridNumber(list, L"ravelin.header.height", kRowHeight);
-        const int height = std::max(PDV_GridNumber(list, L"ravelin.detail.height", kRowHeight), 1);
-        const int first = PDV_GridNumber(list, L"ravelin.firstrowonpage", 0);
-        const int last = PDV_GridNumber(list, L"ravelin.lastrowonpage", 0);
+        const RECT client = ClientRect(list);
+        if (!PtInRect(&client, point))
+            continue;
+        const int first = PDV_GridNumber(list, L"RAVELIN.FIRSTROWONPAGE", 0);
+        const int last = PDV_GridNumber(list, L"RAVELIN.LASTROWONPAGE", 0);
         if (first == 0)
-            return {list, 1, header};
+            return {list, 1, 0};
         // A half row rounds to the nearer boundary; below the last row, after it.
-        int rows = (std::max<int>(point.y - header, 0) + height / 2) / height;
+        long rows = (Thousandths(point.y, PixelsPerInch(list, LOGPIXELSY)) + kHalfRowUnits) / kRowUnits;
         if (last + 1 < first + rows)
             rows = last - first + 1;
-        return {list, first + rows, header + (first - 1 + rows) * height};
+        return {list, first + static_cast<int>(rows), rows};
     }
     return {};
 }
@@ -164,30 +181,29 @@ void ShowMarker(HWND list, const DropPlace* place)
         PDV_GridModify(list, kMarkerHidden);
         return;
     }
-    const int y = place->markerY;
-    PDV_GridModify(list, Format(L"r1.visible=1 r2.visible=1 r3.visible=1 r1.y1=%d r1.y2=%d r2.y1=%d r2.y2=%d "
-                                L"r3.y1=%d r3.y2=%d",
-                                y, y, y - 1, y - 1, y + 1, y + 1));
+    const long y = place->offset * kRowUnits;
+    PDV_GridModify(list, Format(kMarkerShown, y, y - kMarkMargin, y - kMarkMargin));
 }
 
 // The Sort page marks the place in whichever list is under the pointer, the Group page only in its clause list.
-void TrackDrag(HWND page, bool sort, POINT screen)
+DropPlace TrackDrag(HWND page, bool sort, POINT screen)
 {
     const DropPlace place = HitTest(page, sort, screen);
     for (HWND list : {Source(page, sort), Clause(page, sort)}) {
         const bool marked = place.list == list && (sort || list == Clause(page, sort));
         ShowMarker(list, marked ? &place : nullptr);
     }
+    return place;
 }
 
 void StartDrag(HWND page, bool sort, int id, tagPDVContext* context)
 {
     HWND list = GetDlgItem(page, id);
+    context->dragSourceId = id;
     const int row = static_cast<int>(SendMessageW(list, rvm::GetClickedRow, 0, 0));
+    context->dragData = reinterpret_cast<void*>(static_cast<INT_PTR>(row));
     if (row <= 0)
         return;
-    context->dragSourceId = id;
-    context->dragData = reinterpret_cast<void*>(static_cast<INT_PTR>(row));
     SendMessageW(list, rvm::SelectRow, 1, row);
     rve_SetCursorForHitTest(list, HTCLIENT, 0);
     SetCapture(page);
@@ -214,7 +230,8 @@ void PutInClause(HWND page, bool sort, const std::wstring& name, int before)
     if (found >= row)
         ++found;
     rve_SetItem(clause, row, 1, name.c_str());
-    rve_SetItem(clause, row, 2, kAscending);
+    if (sort)
+        rve_SetItem(clause, row, 2, kAscending);
     if (found)
         SendMessageW(clause, rvm::DeleteRow, 0, found);
 }
@@ -232,7 +249,7 @@ void Drop(HWND page, bool sort, tagPDVContext* context)
     const DropPlace place = HitTest(page, sort, PointFrom(GetMessagePos()));
     bool changed = false;
     if (place.list == clause && fromClause) {
-        if (place.row != dragged && place.row != dragged + 1)
+        if (place.row != dragged)
             changed = rve_RowsMove(clause, dragged, dragged, place.row);
     } else if (place.list == clause) {
         const std::wstring name = PDV_GridText(Source(page, sort), dragged, 1);
@@ -244,10 +261,17 @@ void Drop(HWND page, bool sort, tagPDVContext* context)
         SendMessageW(clause, rvm::DeleteRow, 0, dragged);
         changed = true;
     }
-    if (!changed)
+    PDV_GridModify(clause, kMarkerHidden);
+    // The Sort page stores and lays itself out again only after a change; the Group page always stores.
+    if (sort && !changed)
         return;
     LayRows(clause);
-    Changed(page, sort, context);
+    if (changed)
+        MarkChanged(page, sort, context);
+    else
+        Commit(page, sort, context);
+    if (sort)
+        PDV_SortPageLayout(page, context);
 }
 
 // A double click moves a column across: from the source to the end of the clause, out of the clause.
@@ -268,10 +292,10 @@ void MoveAcross(HWND page, bool sort, int id, tagPDVContext* context)
     else
         PutInClause(page, sort, PDV_GridText(list, row, 1), PDV_GridRows(clause) + 1);
     LayRows(clause);
-    Changed(page, sort, context);
+    MarkChanged(page, sort, context);
 }
 
-// A click on a sort row's direction switches it, and the statement's sort with it, at once.
+// A click on an order row's direction: the model follows the value the click switches to, at once.
 void ToggleDirection(HWND page, tagPDVContext* context)
 {
     HWND clause = Clause(page, true);
@@ -289,6 +313,29 @@ void ToggleDirection(HWND page, tagPDVContext* context)
     PDV_DesignChanged(context);
 }
 
+// The Group page's source never offers a name with an apostrophe: its own find expression could not quote it.
+bool Groupable(const std::wstring& name)
+{
+    return name.find(L'\'') == std::wstring::npos;
+}
+
+void PDV_SortButtonDown(HWND page, int id, tagPDVContext* context)
+{
+    const int column = static_cast<int>(SendMessageW(GetDlgItem(page, id), rvm::GetClickedColumn, 0, 0));
+    if (id == PDV_SORT_CLAUSE && column > 1)
+        ToggleDirection(page, context);
+    else
+        StartDrag(page, true, id, context);
+}
+
+void PDV_GroupDragStart(int id, tagPDVContext* context, HWND page)
+{
+    const int column = static_cast<int>(SendMessageW(GetDlgItem(page, id), rvm::GetClickedColumn, 0, 0));
+    if (id == PDV_GROUP_CLAUSE && column > 1)
+        return;
+    StartDrag(page, false, id, context);
+}
+
 void OnListNotification(HWND page, bool sort, int id, UINT code, tagPDVContext* context)
 {
     const ListIds ids = IdsOf(sort);
@@ -298,86 +345,224 @@ void OnListNotification(HWND page, bool sort, int id, UINT code, tagPDVContext* 
         MoveAcross(page, sort, id, context);
         return;
     }
-    if (code != rvn::RowPressed || context->dragActive)
+    if (context->dragActive)
         return;
-    const int column = static_cast<int>(SendMessageW(GetDlgItem(page, id), rvm::GetClickedColumn, 0, 0));
-    if (sort && id == ids.clause && column > 1)
-        ToggleDirection(page, context);
+    if (code != rvn::RowPressed)
+        return;
+    if (sort)
+        PDV_SortButtonDown(page, id, context);
     else
-        StartDrag(page, sort, id, context);
+        PDV_GroupDragStart(id, context, page);
 }
 
 } // namespace
 
-void PDV_CreateClauseLists(HWND page, bool sort, tagPDVContext* context)
+// Sort page: every column of the tables, then the selected computed columns.
+void PDV_SortFillSource(HWND page, tagPDVContext* context)
+{
+    HWND list = Source(page, true);
+    SendMessageW(list, rvm::Reset, 0, 0);
+    // A union is sorted by the places of its selected columns: one that is not selected has none to sort on.
+    const bool selectedOnly = context->statement->unions != nullptr;
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+            if (!selectedOnly || PDV_ListFind(context->statement->selection, column))
+                AppendRow(list, PDV_QualifiedColumnName(column, context), nullptr);
+        }
+    }
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {
+        if (column->flags & column_flag::Computed)
+            AppendRow(list, column->name, nullptr);
+    }
+    LayRows(list);
+}
+
+// Order rows whose text is no longer a source row go, from the last to the first.
+void PDV_SortDropMissing(HWND page, tagPDVContext* context)
+{
+    HWND source = Source(page, true);
+    HWND clause = Clause(page, true);
+    bool dropped = false;
+    for (int row = PDV_GridRows(clause); row >= 1; --row) {
+        if (!PDV_GridFindText(source, 1, PDV_GridText(clause, row, 1))) {
+            SendMessageW(clause, rvm::DeleteRow, 0, row);
+            dropped = true;
+        }
+    }
+    if (dropped)
+        PDV_SortPageLayout(page, context);
+}
+
+// Group page: the tables' columns that the list does not hold yet are appended; computed columns are not grouped on.
+void PDV_GroupFillSource(HWND page, tagPDVContext* context)
+{
+    HWND list = Source(page, false);
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+            const std::wstring name = PDV_QualifiedColumnName(column, context);
+            if (Groupable(name) && !PDV_GridFindText(list, 1, name))
+                AppendRow(list, name, nullptr);
+        }
+    }
+    LayRows(list);
+}
+
+// Source rows that name no column of the tables go, with the group row of the same text.
+void PDV_GroupDropMissing(HWND page, tagPDVContext* context)
+{
+    HWND source = Source(page, false);
+    HWND clause = Clause(page, false);
+    bool dropped = false;
+    for (int row = PDV_GridRows(source); row >= 1; --row) {
+        const std::wstring text = PDV_GridText(source, row, 1);
+        if (PDV_FindTableColumn(text.c_str(), context))
+            continue;
+        if (const int grouped = PDV_GridFindText(clause, 1, text))
+            SendMessageW(clause, rvm::DeleteRow, 0, grouped);
+        SendMessageW(source, rvm::DeleteRow, 0, row);
+        dropped = true;
+    }
+    if (dropped) {
+        LayRows(source);
+        LayRows(clause);
+    }
+}
+
+void PDV_CreateClauseLists(HWND page, bool sort, tagPDVContext*)
 {
     const ListIds ids = IdsOf(sort);
-    HFONT font = context->tableFont ? context->tableFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     HWND label = CreateWindowExW(0, LabelClass(), LoadText(sort ? PDV_TEXT_SORT_LABEL : PDV_TEXT_GROUP_LABEL).c_str(),
                                  WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, page,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids.label)), ThisModule(), nullptr);
-    SendMessageW(label, WM_SETFONT, AsParam(font), FALSE);
-    PDV_CreatePageGrid(page, ids.source, ListSource(false, sort));
-    PDV_CreatePageGrid(page, ids.clause, ListSource(true, sort));
+    SendMessageW(label, WM_SETFONT, AsParam(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    PDV_CreatePageGrid(page, ids.source, ListSource(!sort));
+    PDV_CreatePageGrid(page, ids.clause, ListSource(true));
 }
 
-void PDV_FillClauseLists(HWND page, bool sort, tagPDVContext* context)
+void PDV_SortPageLoad(HWND page, tagPDVContext* context)
 {
-    HWND clause = Clause(page, sort);
-    SendMessageW(clause, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(Source(page, sort), WM_SETREDRAW, FALSE, 0);
-    FillSource(page, sort, context);
+    context->activePage = page;
+    SetRedraw(page, true, false);
+    PDV_GridModify(Clause(page, true), kMarkerHidden);
+    if (context->tableFont)
+        SendDlgItemMessageW(page, PDV_SORT_LABEL, WM_SETFONT, AsParam(context->tableFont), FALSE);
+    PDV_SortFillSource(page, context);
+    PDV_SortFillList(page, context);
+    PDV_SortPageLayout(page, context);
+    SetRedraw(page, true, true);
+}
+
+void PDV_GroupPageLoad(HWND page, tagPDVContext* context)
+{
+    context->activePage = page;
+    if (context->tableFont)
+        SendDlgItemMessageW(page, PDV_GROUP_LABEL, WM_SETFONT, AsParam(context->tableFont), FALSE);
+    for (HWND list : {Source(page, false), Clause(page, false)})
+        PDV_GridModify(list, kMarkerAndDirectionHidden);
+    PDV_GroupFillList(page, context);
+    PDV_GroupPageLayout(page, context);
+}
+
+void PDV_SortFillList(HWND page, tagPDVContext* context)
+{
+    HWND clause = Clause(page, true);
+    SetRedraw(page, true, false);
+    PDV_SortFillSource(page, context);
     SendMessageW(clause, rvm::Reset, 0, 0);
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(ClauseItems(sort, context))) {
-        const std::wstring name = PDV_ColumnRefName(column, context);
-        if (sort)
-            AppendRow(clause, name, column->sortOrder == sort_order::Ascending ? kAscending : kDescending);
-        else if (!PDV_GridFindText(clause, 1, name))
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->orderBy)) {
+        AppendRow(clause, PDV_QualifiedColumnName(column, context),
+                  column->sortOrder == sort_order::Ascending ? kAscending : kDescending);
+    }
+    LayRows(clause);
+    if (context->statement->orderBy)
+        PDV_SortPageLayout(page, context);
+    SetRedraw(page, true, true);
+}
+
+void PDV_GroupFillList(HWND page, tagPDVContext* context)
+{
+    HWND clause = Clause(page, false);
+    SendMessageW(clause, rvm::Reset, 0, 0);
+    PDV_GroupFillSource(page, context);
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->groupBy)) {
+        const std::wstring name = PDV_QualifiedColumnName(column, context);
+        if (!PDV_GridFindText(clause, 1, name))
             AppendRow(clause, name, nullptr);
     }
     LayRows(clause);
-    for (HWND list : {Source(page, sort), clause}) {
-        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, nullptr, TRUE);
-    }
 }
 
-void PDV_LayoutClauseLists(HWND page, bool sort, const RECT& inside, tagPDVContext* context)
+void PDV_SortPageLayout(HWND page, tagPDVContext* context)
 {
-    const ListIds ids = IdsOf(sort);
-    const int width = std::max(0, static_cast<int>(inside.right - inside.left));
-    const int height = std::max(0, static_cast<int>(inside.bottom - inside.top));
-    const int half = std::max(1, (width - kMargin) / 2);
-    const int label = PDV_CharUnit(context) + kMargin;
-    const int below = std::max(1, height - label);
-    MoveWindow(GetDlgItem(page, ids.label), inside.left, inside.top, width, label, TRUE);
-    MoveWindow(Source(page, sort), inside.left, inside.top + label, half, below, TRUE);
-    MoveWindow(Clause(page, sort), inside.left + half + kMargin, inside.top + label, half, below, TRUE);
-    // The names take the width that the direction leaves, less the scroll bar's.
-    const int room = std::max(1, half - 2 * GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXVSCROLL));
-    PDV_GridModify(Source(page, sort), Format(L"#1.width=%d", room));
-    PDV_GridModify(Clause(page, sort), Format(L"#1.width=%d", std::max(1, room - (sort ? kDirectionWidth : 0))));
-    if (sort)
-        PDV_GridModify(Clause(page, sort), Format(L"#2.x=%d", std::max(1, room - kDirectionWidth)));
+    const RECT client = ClientRect(page);
+    const int width = Width(client);
+    const int label = PDV_CharUnit(context) + 4;
+    const int below = std::max(1, Height(client) - label);
+    MoveWindow(GetDlgItem(page, PDV_SORT_LABEL), 0, 0, width, label, TRUE);
+    HWND source = Source(page, true);
+    HWND clause = Clause(page, true);
+    MoveWindow(source, 0, label, std::max(1, width / 2 - 1), below, TRUE);
+    MoveWindow(clause, width / 2, label, std::max(1, width - width / 2), below, TRUE);
+    SizeMarker(clause);
+    const int scroll = GetSystemMetrics(SM_CXVSCROLL);
+    // The order list's names widen to what the direction leaves, and never narrow.
+    const int perInchClause = PixelsPerInch(clause, LOGPIXELSX);
+    const long names =
+        Thousandths(Width(ClientRect(clause)) - scroll, perInchClause) - ColumnWidth(clause, L"#2.WIDTH");
+    if (names > ColumnWidth(clause, L"#1.WIDTH"))
+        PDV_GridModify(clause, Format(L"#1.width = '%lu'", static_cast<unsigned long>(names)));
+    const int perInchSource = PixelsPerInch(source, LOGPIXELSX);
+    const long sourceNames = Thousandths(Width(ClientRect(source)), perInchSource)
+                             - Thousandths(2 * GetSystemMetrics(SM_CXBORDER) + scroll, perInchSource);
+    PDV_GridModify(source, Format(L"#1.width = '%lu'", static_cast<unsigned long>(std::max(sourceNames, 1L))));
 }
 
-void PDV_CommitClauseList(HWND page, bool sort, tagPDVContext* context)
+void PDV_GroupPageLayout(HWND page, tagPDVContext*)
 {
-    HWND clause = Clause(page, sort);
+    const RECT client = ClientRect(page);
+    const int width = Width(client);
+    const int unit = HIWORD(GetDialogBaseUnits());
+    const int top = unit * 7 / 8;
+    const int sourceWidth = std::max(1, width / 2 - 6);
+    const int height = std::max(1, Height(client) - top);
+    MoveWindow(GetDlgItem(page, PDV_GROUP_LABEL), 3, 0, std::max(1, width - 6), top, TRUE);
+    MoveWindow(Source(page, false), 3, top, sourceWidth, height, TRUE);
+    MoveWindow(Clause(page, false), sourceWidth + 6, top, std::max(1, width - width / 2 - 6), height, TRUE);
+    SizeMarker(Clause(page, false));
+    LayRows(Clause(page, false));
+}
+
+void PDV_SortPageCommit(HWND page, tagPDVContext* context)
+{
+    HWND clause = Clause(page, true);
     SendMessageW(clause, rvm::AcceptText, 0, 0);
-    ItemList*& items = ClauseItems(sort, context);
+    ItemList*& items = ClauseItems(true, context);
     PDV_ListDestroy(&items);
     for (int row = 1; row <= PDV_GridRows(clause); ++row) {
+        const std::wstring text = PDV_GridText(clause, row, 1);
+        tagPDVColumn* column = text.empty() ? nullptr : PDV_FindTableColumn(text.c_str(), context);
+        if (!column && !text.empty())
+            column = PDV_FindSelectedColumn(text.c_str(), context);
         // Rows that name nothing any more are left out.
-        tagPDVColumn* column = ColumnOfText(PDV_GridText(clause, row, 1), sort, context);
         if (!column || PDV_ListFind(items, column))
             continue;
         PDV_ListAppend(&items, column, context->heap);
-        if (sort) {
-            const std::wstring direction = PDV_GridText(clause, row, 2);
-            const bool descending = !direction.empty() && (direction.front() == L'D' || direction.front() == L'd');
-            column->sortOrder = descending ? sort_order::Descending : sort_order::Ascending;
-        }
+        const std::wstring direction = PDV_GridText(clause, row, 2);
+        const bool descending = !direction.empty() && (direction.front() == L'D' || direction.front() == L'd');
+        column->sortOrder = descending ? sort_order::Descending : sort_order::Ascending;
+    }
+}
+
+void PDV_GroupPageCommit(HWND page, tagPDVContext* context)
+{
+    HWND clause = Clause(page, false);
+    ItemList*& items = ClauseItems(false, context);
+    PDV_ListDestroy(&items);
+    for (int row = 1; row <= PDV_GridRows(clause); ++row) {
+        const std::wstring text = PDV_GridText(clause, row, 1);
+        tagPDVColumn* column = text.empty() ? nullptr : PDV_FindTableColumn(text.c_str(), context);
+        if (column && !(column->flags & column_flag::Computed) && !PDV_ListFind(items, column))
+            PDV_ListAppend(&items, column, context->heap);
     }
 }
 
@@ -401,6 +586,26 @@ bool PDV_ClauseListsMessage(HWND page, bool sort, UINT message, WPARAM wParam, L
         if (context->dragActive && reinterpret_cast<HWND>(lParam) != page)
             EndDrag(page, sort, context);
         return false;
+    case PDV_MSG_COLUMNS_REMOVED:
+    case PDV_MSG_COLUMN_DESELECTED:
+        if (sort) {
+            PDV_SortFillSource(page, context);
+            PDV_SortDropMissing(page, context);
+        } else if (message == PDV_MSG_COLUMNS_REMOVED) {
+            PDV_GroupFillSource(page, context);
+            PDV_GroupDropMissing(page, context);
+        }
+        return true;
+    case PDV_MSG_TABLES_ADDED:
+    case PDV_MSG_COLUMN_SELECTED:
+        if (sort) {
+            PDV_SortFillSource(page, context);
+        } else if (message == PDV_MSG_TABLES_ADDED) {
+            PDV_GroupFillSource(page, context);
+            PDV_GroupDropMissing(page, context);
+        }
+        return true;
+    case PDV_MSG_PAGE_QUERY: *result = sort ? 1 : 0; return true;
     default: return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "sqlpainter/pages/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/tables/tables.h"
+#include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -20,20 +21,21 @@ namespace {
 constexpr int kGridId = PDV_COMPUTE_GRID;
 constexpr int kExpression = 1;
 constexpr int kName = 2;
-constexpr int kNameWidth = 160;
+constexpr int kNameWidth = 1700;
 constexpr UINT kClearCommand = PDV_CMD_CLEAR_ROWS;
 constexpr UINT kInsertRowCommand = PDV_CMD_INSERT_ROW;
 constexpr UINT kDeleteRowCommand = PDV_CMD_DELETE_ROW;
 
+// The object counts in thousandths of an inch, a row 166 high: the expression, and the output name beside it.
 std::wstring GridSource()
 {
-    std::wstring source = L"ravelin(style=grid)\nheader(height=18)\ndetail(height=20)\n"
+    std::wstring source = L"ravelin(style=grid units=2)\nheader(height=166)\ndetail(height=166)\n"
                           L"table(column=(type=char(32000) name=expression) column=(type=char(256) name=alias))\n";
     source +=
         Format(L"text(band=header name=expression_t text=%s)\n", PDV_SourceText(LoadText(PDV_TEXT_HEADING_COMPUTED)));
     source += Format(L"text(band=header name=alias_t text=%s)\n", PDV_SourceText(LoadText(PDV_TEXT_HEADING_NAME)));
-    source += L"column(band=detail id=1 name=expression x=0 width=400)\n";
-    source += Format(L"column(band=detail id=2 name=alias x=400 width=%d)\n", kNameWidth);
+    source += L"column(band=detail id=1 name=expression x=0 width=4000)\n";
+    source += Format(L"column(band=detail id=2 name=alias x=4000 width=%d)\n", kNameWidth);
     return source;
 }
 
@@ -154,16 +156,33 @@ void PDV_FillComputeGrid(HWND page, tagPDVContext* context)
     InvalidateRect(grid, nullptr, TRUE);
 }
 
+void PDV_ComputePageLoad(HWND page, tagPDVContext* context)
+{
+    context->activePage = page;
+    HWND grid = Grid(page);
+    SendMessageW(grid, WM_SETREDRAW, FALSE, 0);
+    // An output name is typed only for a view's computed columns.
+    const std::wstring names = context->clauseEditFlag ? L"#2.visible=1" : L"#2.visible=0";
+    const std::wstring error = PDV_GridModify(grid, names);
+    if (!error.empty())
+        MessageBoxW(page, names.c_str(), error.c_str(), MB_OK | MB_SYSTEMMODAL);
+    PDV_FillComputeGrid(page, context);
+    SendMessageW(grid, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(grid, nullptr, TRUE);
+}
+
 void PDV_LayoutComputeGrid(HWND page, const RECT& inside, tagPDVContext* context)
 {
     HWND grid = Grid(page);
     MoveWindow(grid, inside.left, inside.top, std::max(1, static_cast<int>(inside.right - inside.left)),
                std::max(1, static_cast<int>(inside.bottom - inside.top)), TRUE);
-    // An output name is typed only for a view's computed columns.
-    const bool names = context->clauseEditFlag != 0;
-    const int client = std::max(1, Width(ClientRect(grid)) - GetSystemMetrics(SM_CXVSCROLL));
-    const int expression = names && client > kNameWidth ? client - kNameWidth : client;
-    PDV_GridModify(grid, Format(L"#1.width=%d #2.x=%d #2.visible=%d", expression, expression, names ? 1 : 0));
+    // The expression takes the width that the output name leaves.
+    const long name = context->clauseEditFlag ? std::max(PDV_GridNumber(grid, L"#2.WIDTH", 1), 1) : 1;
+    const WindowDC dc(grid);
+    const int perInch = dc && GetDeviceCaps(dc, LOGPIXELSX) > 0 ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
+    const long client = MulDiv(Width(ClientRect(grid)), 1000, perInch);
+    if (client > name)
+        PDV_GridModify(grid, Format(L"#1.width = '%lu'", static_cast<unsigned long>(client - name)));
 }
 
 bool PDV_ComputePending(tagPDVContext* context)

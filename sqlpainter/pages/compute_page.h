@@ -10,6 +10,8 @@ namespace kz {
 
 // The page's grid.
 HWND PDV_CreateComputeGrid(HWND page, tagPDVContext* context);
+// The page shown first: the output name column shown for a view alone, the rows filled.
+void PDV_ComputePageLoad(HWND page, tagPDVContext* context);
 // The rows and their states from the statement.
 void PDV_FillComputeGrid(HWND page, tagPDVContext* context);
 void PDV_LayoutComputeGrid(HWND page, const RECT& inside, tagPDVContext* context);

@@ -71,8 +71,10 @@ void Layout(HWND pages)
     const int height = std::max(0, static_cast<int>(inside.bottom - inside.top));
     if (page == kSyntaxPage)
         MoveWindow(GetDlgItem(pages, kSyntaxId), inside.left, inside.top, width, height, TRUE);
-    if (page == kSortPage || page == kGroupPage)
-        PDV_LayoutClauseLists(pages, page == kSortPage, inside, state->context);
+    if (page == kSortPage)
+        PDV_SortPageLayout(pages, state->context);
+    if (page == kGroupPage)
+        PDV_GroupPageLayout(pages, state->context);
     if (state->criteria)
         PDV_LayoutCriteria(state->criteria, inside);
     if (page == kComputePage)
@@ -113,6 +115,22 @@ void CommitRows(HWND pages)
         PDV_CommitComputeGrid(pages, state->context);
 }
 
+// The Sort and Group lists store every change as it is made; they are stored again on the painter's word unless the
+// statement has changed since they were filled (a reload is on its way, and they would put back what it took out).
+bool ReloadWaiting(HWND page)
+{
+    MSG waiting{};
+    return PeekMessageW(&waiting, page, PDV_MSG_RELOAD, PDV_MSG_RELOAD, PM_NOREMOVE) != 0;
+}
+
+void CommitClauseList(HWND page, const PagesState* state)
+{
+    if (state->page == kSortPage)
+        PDV_SortPageCommit(page, state->context);
+    else
+        PDV_GroupPageCommit(page, state->context);
+}
+
 void FillPage(HWND pages)
 {
     PagesState* state = StateOf(pages);
@@ -121,8 +139,12 @@ void FillPage(HWND pages)
     state->stale = false;
     switch (state->page) {
     case kSyntaxPage: FillSyntax(pages); break;
-    case kSortPage:
-    case kGroupPage: PDV_FillClauseLists(pages, state->page == kSortPage, state->context); break;
+    case kSortPage: PDV_SortFillList(pages, state->context); break;
+    // The painter tells every change of its tables by a reload: columns that left them go from the source too.
+    case kGroupPage:
+        PDV_GroupFillList(pages, state->context);
+        PDV_GroupDropMissing(pages, state->context);
+        break;
     case kComputePage: PDV_FillComputeGrid(pages, state->context); break;
     default: PDV_FillCriteria(state->criteria); break;
     }
@@ -177,6 +199,8 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     case PDV_MSG_COMMIT_EDIT:
         if (state)
             CommitRows(window);
+        if (HasClauseLists(state) && !state->stale && !ReloadWaiting(window))
+            CommitClauseList(window, state);
         return 0;
     case PDV_MSG_NESTED_RETURNED:
         if (state && state->criteria)
@@ -262,12 +286,23 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
     if (index == kSyntaxPage)
         MakeControl(pages, WS_EX_CLIENTEDGE, WC_EDITW, WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, kSyntaxId,
                     context->tableFont ? context->tableFont : font);
-    if (index == kSortPage || index == kGroupPage)
-        PDV_CreateClauseLists(pages, index == kSortPage, context);
     if (index == kComputePage)
         PDV_CreateComputeGrid(pages, context);
     *PDV_PageField(context, index) = pages;
     context->activePage = pages;
+    if (index == kComputePage) {
+        PDV_ComputePageLoad(pages, context);
+        Layout(pages);
+        return pages;
+    }
+    if (index == kSortPage || index == kGroupPage) {
+        PDV_CreateClauseLists(pages, index == kSortPage, context);
+        if (index == kSortPage)
+            PDV_SortPageLoad(pages, context);
+        else
+            PDV_GroupPageLoad(pages, context);
+        return pages;
+    }
     FillPage(pages);
     return pages;
 }

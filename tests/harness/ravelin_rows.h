@@ -39,6 +39,14 @@ inline int RavelinNumber(HWND grid, const std::wstring& property)
     return value;
 }
 
+inline bool RavelinCellShown(HWND grid, const std::wstring& cell)
+{
+    wchar_t* answer = rve_Describe(grid, (cell + L".visible").c_str());
+    const std::wstring visible = OrEmpty(answer);
+    rve_FreeString(answer);
+    return visible != L"0";
+}
+
 // The middle of a cell of a row in sight; the row is scrolled into sight first.
 inline POINT RavelinCellPoint(const Control& grid, int row, int column)
 {
@@ -47,10 +55,32 @@ inline POINT RavelinCellPoint(const Control& grid, int row, int column)
     while (RavelinNumber(grid, L"ravelin.lastrowonpage") < row)
         grid.Send(WM_VSCROLL, SB_LINEDOWN);
     const int first = std::max(RavelinNumber(grid, L"ravelin.firstrowonpage"), 1);
-    const int header = RavelinNumber(grid, L"ravelin.header.height");
-    const int height = RavelinNumber(grid, L"ravelin.detail.height");
+    // An object in thousandths of an inch (units 2) or of a centimetre (units 3) is placed in the screen's pixels.
+    const int units = RavelinNumber(grid, L"ravelin.units");
+    const int perInch = units == 2 ? 1000 : units == 3 ? 2540 : 0;
+    const HDC screen = GetDC(nullptr);
+    const int across = GetDeviceCaps(screen, LOGPIXELSX);
+    const int down = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const auto pixels = [&](const std::wstring& property, int perPixel) {
+        const int value = RavelinNumber(grid, property);
+        return perInch ? MulDiv(value, perPixel, perInch) : value;
+    };
+    const int header = pixels(L"ravelin.header.height", down);
+    const int height = pixels(L"ravelin.detail.height", down);
     const std::wstring cell = L"#" + std::to_wstring(column);
-    const int x = RavelinNumber(grid, cell + L".x") + RavelinNumber(grid, cell + L".width") / 2;
+    int x = RavelinNumber(grid, cell + L".x") + RavelinNumber(grid, cell + L".width") / 2;
+    if (perInch) {
+        // A grid's cells stand side by side in the order of their x, the hidden ones left out.
+        const int count = RavelinNumber(grid, L"ravelin.column.count");
+        const int cellX = RavelinNumber(grid, cell + L".x");
+        x = pixels(cell + L".width", across) / 2;
+        for (int other = 1; other <= count; ++other) {
+            const std::wstring name = L"#" + std::to_wstring(other);
+            if (other != column && RavelinNumber(grid, name + L".x") < cellX && RavelinCellShown(grid, name))
+                x += pixels(name + L".width", across);
+        }
+    }
     return grid.ToScreen({x, header + (row - first) * height + height / 2});
 }
 

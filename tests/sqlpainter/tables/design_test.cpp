@@ -881,10 +881,16 @@ TEST_F(DesignTest, TheSortPageSortsOnAnyColumnOfItsTables)
     button(MOUSEEVENTF_LEFTDOWN);
     MoveMouseTo(upperHalf(RavelinRowPoint(sort, L"emp.name")));
     Ide().Settle();
-    const int header = RavelinNumber(sort, L"ravelin.header.height");
-    const int row = RavelinNumber(sort, L"ravelin.detail.height");
+    // The lists count in thousandths of an inch, a row 166 high: the marker stands on the boundary above the second
+    // row, its end marks 52 above it, and spans the list.
+    EXPECT_EQ(RavelinNumber(sort, L"ravelin.units"), 2);
+    EXPECT_EQ(RavelinNumber(sort, L"ravelin.detail.height"), 166);
     EXPECT_EQ(RavelinNumber(sort, L"r1.visible"), 1);
-    EXPECT_EQ(RavelinNumber(sort, L"r1.y1"), header + row);
+    EXPECT_EQ(RavelinNumber(sort, L"r1.y"), 166);
+    EXPECT_EQ(RavelinNumber(sort, L"r2.y"), 166 - 52);
+    EXPECT_EQ(RavelinNumber(sort, L"r3.y"), 166 - 52);
+    EXPECT_EQ(RavelinNumber(sort, L"r1.width"), MulDiv(Width(ClientRect(sort)), 1000, 96));
+    EXPECT_EQ(RavelinNumber(columns, L"r1.visible"), 0) << "only the list under the pointer is marked";
     SaveScreenshot(L"sql painter sort drag");
     MoveMouseTo(columns.Center());
     button(MOUSEEVENTF_LEFTUP);
@@ -936,6 +942,9 @@ TEST_F(DesignTest, TheGroupPageGroupsOnTheColumnsDraggedIntoItsList)
     WaitFor(L"the table's columns", [&] {
         return RavelinRows(columns) == std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"};
     });
+    // Both lists hide the direction; the marker shows in the group list alone.
+    EXPECT_EQ(RavelinNumber(group, L"#2.visible"), 0);
+    EXPECT_EQ(RavelinNumber(columns, L"#2.visible"), 0);
     Drag(RavelinRowPoint(columns, L"emp.dept_id"), group.Center());
     Ide().Settle();
     EXPECT_EQ(RavelinRows(group), std::vector<std::wstring>{L"emp.dept_id"});
@@ -2309,8 +2318,10 @@ TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
         });
         return names;
     };
-    // The output name is typed only for a view.
+    // The output name is typed only for a view; the expression takes the grid's width, in thousandths of an inch.
     EXPECT_EQ(RavelinNumber(compute, L"#2.visible"), 0);
+    EXPECT_EQ(RavelinNumber(compute, L"ravelin.detail.height"), 166);
+    EXPECT_EQ(RavelinNumber(compute, L"#1.width"), MulDiv(Width(ClientRect(compute)), 1000, 96) - 1);
     TypeInRavelinCell(compute, 1, 1, L"count(*)");
     rowMenu(1, L'I');
     EXPECT_EQ(RavelinRows(compute), (std::vector<std::wstring>{L"count(*)", L""}));
