@@ -3,6 +3,7 @@
 // where the dialog put it.
 
 #include "sqlpainter/values/plain_table.h"
+#include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -160,11 +161,18 @@ tagPDVColumn* ColumnAt(HWND window, int y, tagPDVContext* context)
     return nullptr;
 }
 
-// A click on a column's line flips its mark; the values dialog then takes the column into its rows or undoes the
-// click.
+// A click on a column's line flips its mark, which the active page hears of; the values dialog then takes the column
+// into its rows or undoes the click. A column of a type that only an embedded statement can take is refused.
 void ColumnClick(tagPDVColumn* column, tagPDVContext* context)
 {
+    if (!PDV_FilterPasteItem(column->dataType, context)) {
+        PDV_MessageBox(context->painterWindow, PDV_TEXT_EMBEDDED_TYPE, nullptr, MB_OK | MB_ICONWARNING, context);
+        return;
+    }
     PDV_ToggleColumnMark(column, context);
+    if (context->activePage)
+        PostMessageW(context->activePage,
+                     (column->flags & column_flag::Marked) ? PDV_MSG_COLUMN_SELECTED : PDV_MSG_COLUMN_DESELECTED, 0, 0);
     if (!context->valuesList)
         return;
     if (context->statementKind == stmt::Insert)
