@@ -278,3 +278,6 @@
 // painter finishes (lParam: a text on the context heap, which the painter frees).
 #define PDV_MSG_HOST_READY 1108
 #define PDV_MSG_HOST_ERROR 1137
+// Settings that the options pages changed: the table windows' colours, and how many rows a new table window shows.
+#define PDV_MSG_LOAD_TABLE_COLORS 1069
+#define PDV_MSG_LOAD_COLUMNS 1070

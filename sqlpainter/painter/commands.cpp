@@ -701,6 +701,9 @@ void PDV_AdaptKindMenu(tagPDVContext* context)
     // A stored query opens into a SELECT of its own kind only.
     if (kind != stmt::Select && kind != stmt::NestedSelect && kind != stmt::UnionMember)
         drop(PDV_CMD_OPEN_QUERY);
+    // A data source's rows are shown by its caller; a host that shows them itself executes it instead.
+    if (PDV_IsDataSource(context) && !context->shellContext->InMode(mode::EclipseHosted | mode::PlugOut))
+        drop(PDV_CMD_PREVIEW);
     // The plug-out host saves what it holds itself; only a SELECT started there without a painter of its own to go
     // back to is saved as a query object of its own.
     if (context->shellContext->InMode(mode::PlugOut)
@@ -714,7 +717,7 @@ void PDV_AdaptKindMenu(tagPDVContext* context)
         drop(PDV_CMD_RETURN);
         return;
     }
-    const WORD command = PDV_ReturnCommand(context);
+    const WORD command = PDV_MenuReturnCommand(context);
     std::wstring text = LoadText(command);
     if (text.empty())
         return;
@@ -804,7 +807,7 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
         KZ_ToolBarReset(context->shellContext, nullptr);
     HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
     if (menu)
-        EnableMenuItem(menu, PDV_ReturnCommand(context),
+        EnableMenuItem(menu, PDV_MenuReturnCommand(context),
                        MF_BYCOMMAND | (context->callerPainter ? MF_ENABLED : MF_GRAYED));
     // Only a data source has a SELECT of its caller's to start again from; only a view takes a check option.
     if (menu && !PDV_IsDataSource(context) && context->statementKind != stmt::SecondFrom)

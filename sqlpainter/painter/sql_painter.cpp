@@ -164,9 +164,16 @@ CPDV_SqlPainter::~CPDV_SqlPainter()
 
 HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
 {
+    const auto* start = static_cast<const tagPDVStartRequest*>(startRequest);
+    // The database administration names the query to open in its request.
+    const tagLibEntry* requestedQuery = start && statementKind == stmt::Query && callerKind == caller_kind::Script
+                                                && start->kind != start_request::Child
+                                            ? start->query
+                                            : nullptr;
     // The entry's texts are taken now: the sheet's creation runs the message loop, and the entry is not ours to keep.
-    const std::wstring library = entry ? entry->library : L"";
-    const std::wstring name = entry ? entry->name : L"";
+    const tagLibEntry* stored = requestedQuery ? requestedQuery : entry;
+    const std::wstring library = stored ? stored->library : L"";
+    const std::wstring name = stored ? stored->name : L"";
     callerPainter = caller;
     // A host, or a URL that says so, names the statement and what it starts from in the entry's URL text.
     if (entry && entry->argument && (shellContext->InMode(kHostedSqlModes) || entry->action == EntryAction::FromUrl))
@@ -189,8 +196,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         && ((statementKind >= stmt::Insert && statementKind <= stmt::View) || statementKind == stmt::Query
             || callerKind == caller_kind::Script))
         PDV_ReadMultiDatabase(this);
-    const bool open = entry && entry->action != EntryAction::New && !name.empty();
-    const auto* start = static_cast<const tagPDVStartRequest*>(startRequest);
+    const bool open = requestedQuery ? !name.empty() : entry && entry->action != EntryAction::New && !name.empty();
     const bool child = start && start->kind == start_request::Child && start->parent;
     if (child && start->nestedRow) {
         const tagPDVCriterion* row = start->nestedRow;
@@ -239,7 +245,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         .backgroundIndex = COLOR_WINDOW,
         .procedure = KZ_WndProc,
         .instance = ThisModule(),
-        .kind = syntaxMode ? SheetKind::SqlSyntax : SheetKind::SqlDesign,
+        .kind = PDV_SheetKindOf(this),
         .iconId = IconOfKind(statementKind),
     };
     graphicsAccelerators = PDV_ACCEL_GRAPHICS;
@@ -251,11 +257,16 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     PDV_AdaptKindMenu(this);
     PDV_AdaptHostMenu(this, true);
     PDV_AdaptODataMenu(this);
+    // A designer's host names the new query's entry already: it is saved there.
+    if (newQuery && shellContext->InMode(mode::DesignerPlugin) && !name.empty()) {
+        shr_MemFree(heap, std::exchange(objectEntry.library, PDV_HeapText(this, library)));
+        shr_MemFree(heap, std::exchange(objectEntry.name, PDV_HeapText(this, name)));
+    }
     if (open) {
         if (!PDV_LoadQuery(library.c_str(), name.c_str(), this))
             // What could not be read is not shown, so that nothing overwrites it by mistake.
             PostMessageW(Sheet(), WM_CLOSE, 1, 0);
-        else if (statementKind == stmt::Query && graphicsMode
+        else if (statementKind == stmt::Query && graphicsMode && !requestedQuery
                  && (entry->action == EntryAction::Run || entry->action == EntryAction::RunOnly))
             // A query opened to be run shows its rows at once; one kept as text has no Preview.
             PostMessageW(m_window, WM_COMMAND, PDV_CMD_PREVIEW, 0);
@@ -269,6 +280,8 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         chooseTables = !PDV_StartAsChild(start, this);
         if (!chooseTables)
             PDV_RefreshWorkspace(this);
+    } else if (requestedQuery) {
+        chooseTables = false;
     } else if (start) {
         chooseTables = StartFromRequest(start, sourceText, sourceIsSql);
     } else if (fromUrl) {
@@ -570,6 +583,17 @@ void CPDV_SqlPainter::OnConnectionChanged()
     PDV_AskViews(this, pdv_event::ConnectionChanged, &connected);
 }
 
+void CPDV_SqlPainter::LoadTableColors()
+{
+    PDV_ReadTableColors(this);
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(statement ? statement->tables : nullptr)) {
+        if (table->tableWindow)
+            PDV_ColorTableWindow(this, table->tableWindow);
+    }
+    if (workspaceWindow)
+        RedrawWindow(workspaceWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 // The views' panes follow the window through the view service; the editor fills it.
 void CPDV_SqlPainter::Layout()
 {
@@ -726,15 +750,11 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // Settings may have changed under the painter: the options, the table colours and how many rows a new table
         // window shows.
         PDV_ReadDatabaseOptions(this, 0);
-        PDV_ReadTableColors(this);
+        LoadTableColors();
         PDV_ReadColumnsSetting(this);
-        for (tagPDVTable* table : PDV_Items<tagPDVTable>(statement ? statement->tables : nullptr)) {
-            if (table->tableWindow)
-                PDV_ColorTableWindow(this, table->tableWindow);
-        }
-        if (workspaceWindow)
-            RedrawWindow(workspaceWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         return 0;
+    case PDV_MSG_LOAD_TABLE_COLORS: LoadTableColors(); return 0;
+    case PDV_MSG_LOAD_COLUMNS: PDV_ReadColumnsSetting(this); return 0;
     case msg::DatabaseChanged:
         // A host that names the connection hands its data source; without one its painter keeps the connection.
         if (shellContext->InMode(mode::EclipseHosted)) {
@@ -744,7 +764,10 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         OnConnectionChanged();
         return 0;
-    case msg::TransactionChanged: OnConnectionChanged(); return 0;
+    case msg::TransactionChanged:
+        // Answered with what it carries, so that a query of the sheets goes on past this painter.
+        OnConnectionChanged();
+        return static_cast<LRESULT>(wParam);
     case msg::MicroBarLayout:
         if (shellContext && shellContext->InMode(mode::EclipseHosted) && wParam > 8)
             LayOutMicroBar(static_cast<int>(wParam));

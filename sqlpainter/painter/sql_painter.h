@@ -5,6 +5,7 @@
 
 #include "kz/devservices/view.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/sheets.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 #include "sqlpainter/painter/painter_events.h"
@@ -45,6 +46,8 @@ private:
     void Unsubscribe();
     void Layout();
     void OnConnectionChanged();
+    // Reads the table windows' colours and shows them on the windows of the statement's tables.
+    void LoadTableColors();
     void LayOutMicroBar(int width);
     bool OfferToViews(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Whether the painter may close, after the close question; finishing is clear when the question only asks.
@@ -72,10 +75,15 @@ std::wstring PDV_GetPainterTitle(tagPDVContext* context);
 int PDV_MessageBox(HWND owner, UINT textId, const wchar_t* text, UINT type, tagPDVContext* context);
 std::wstring PDV_TitleForKind(tagPDVContext* context);
 
+// The sheet of the statement's kind (its toolbar set): the text's in syntax mode, else one for each statement
+// painter, a SELECT's for the kinds without one of their own.
+SheetKind PDV_SheetKindOf(const tagPDVContext* context);
 // The sheet toolbar's commands (msg::ToolbarCommands), the command of its Return button, and whether a command is
 // one of the Return buttons.
 LRESULT PDV_ToolbarCommands(WPARAM kind, LPARAM buffer, const tagPDVContext* context);
 WORD PDV_ReturnCommand(const tagPDVContext* context);
+// The command and text of the File menu's Return item, which names the painter returned to.
+WORD PDV_MenuReturnCommand(const tagPDVContext* context);
 // The Return command of a SELECT painted for a caller of that kind.
 WORD PDV_SelectReturnCommand(int callerKind);
 bool PDV_IsReturnCommand(UINT command);

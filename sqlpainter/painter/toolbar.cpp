@@ -18,7 +18,9 @@ namespace {
 constexpr CommandId kSep = cmd::Separator;
 constexpr CommandId kBack = cmd::Placeholder;
 
-SheetKind SheetKindOf(const tagPDVContext* context)
+} // namespace
+
+SheetKind PDV_SheetKindOf(const tagPDVContext* context)
 {
     if (context->syntaxMode)
         return SheetKind::SqlSyntax;
@@ -42,6 +44,8 @@ SheetKind SheetKindOf(const tagPDVContext* context)
     }
 }
 
+namespace {
+
 std::span<const CommandId> Commands(const tagPDVContext* context)
 {
     static constexpr CommandId kFetch[] = {PDV_CMD_SELECT_TABLES, PDV_CMD_CURSORS, PDV_CMD_INTO_VARIABLES, kSep, kBack};
@@ -64,7 +68,7 @@ std::span<const CommandId> Commands(const tagPDVContext* context)
     static constexpr CommandId kOther[] = {
         cmd::NewObject, PDV_CMD_OPEN_QUERY, cmd::Save, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS,
         kSep,           PDV_CMD_PREVIEW,    kSep,      kBack};
-    switch (SheetKindOf(context)) {
+    switch (PDV_SheetKindOf(context)) {
     case SheetKind::SqlFetchCursor: return kFetch;
     case SheetKind::SqlUpdateCursor: return kUpdateCursor;
     case SheetKind::SqlDeleteCursor: return kDeleteCursor;
@@ -117,7 +121,7 @@ WORD PDV_SelectReturnCommand(int callerKind)
 
 WORD PDV_ReturnCommand(const tagPDVContext* context)
 {
-    const SheetKind sheet = SheetKindOf(context);
+    const SheetKind sheet = PDV_SheetKindOf(context);
     const int caller = context->callerKind;
     if (sheet >= SheetKind::SqlSingletonSelect && sheet <= SheetKind::SqlDelete)
         return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
@@ -132,6 +136,34 @@ WORD PDV_ReturnCommand(const tagPDVContext* context)
                    ? ReturnFor(caller)
                    : PDV_CMD_RETURN_TO_SELECT;
     return sheet == SheetKind::SqlScript ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
+}
+
+WORD PDV_MenuReturnCommand(const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    const int caller = context->callerKind;
+    switch (kind) {
+    case stmt::View: return PDV_CMD_RETURN_CREATE_VIEW;
+    case stmt::Select: return PDV_SelectReturnCommand(caller);
+    case stmt::NestedSelect:
+    case stmt::UnionMember: {
+        // A union goes back into a cursor, a singleton select, a select, a nested select or a query; a nested
+        // select into an UPDATE, a DELETE or a union too. A view's own name stands for the view painter.
+        const bool nested = kind == stmt::NestedSelect;
+        switch (caller) {
+        case stmt::DeclareCursor: return PDV_CMD_RETURN_TO_CURSOR;
+        case stmt::SingletonSelect: return PDV_CMD_RETURN_TO_SINGLETON;
+        case stmt::Select: return PDV_CMD_RETURN_TO_SELECT;
+        case stmt::NestedSelect: return PDV_CMD_RETURN_TO_NESTED_SELECT;
+        case stmt::View: return PDV_CMD_RETURN_TO_VIEW;
+        case stmt::Update: return nested ? PDV_CMD_RETURN_TO_UPDATE : PDV_CMD_RETURN_TO_QUERY;
+        case stmt::Delete: return nested ? PDV_CMD_RETURN_TO_DELETE : PDV_CMD_RETURN_TO_QUERY;
+        case stmt::UnionMember: return nested ? PDV_CMD_RETURN_TO_UNION : PDV_CMD_RETURN_TO_QUERY;
+        default: return PDV_CMD_RETURN_TO_QUERY;
+        }
+    }
+    default: return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
+    }
 }
 
 bool PDV_IsReturnCommand(UINT command)

@@ -295,6 +295,13 @@ void PDV_TakeDataSource(tagPDVContext* context, IUnknown* source)
     void* connection = taken->GetConnection();
     if (connection && context->shellContext && FindService<IKZ_DataSourceService>(context->shellContext->services))
         context->shellContext->transaction = connection;
+    // The results view shows the rows of the data source now in force.
+    if (tagPDVResultsInfo* results = context->resultsInfo) {
+        if (results->dataSource)
+            results->dataSource->Release();
+        results->dataSource = taken.Get();
+        results->dataSource->AddRef();
+    }
     if (context->dataSource)
         context->dataSource->Release();
     context->dataSource = taken.Detach();

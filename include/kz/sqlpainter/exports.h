@@ -29,6 +29,7 @@ struct tagPDVStartRequest {
     int number;                 // the union's or nested select's number, from 1
     tagPDVCriterion* nestedRow; // the criteria row a nested select was opened from
     const wchar_t* script;      // the calling script's text as it stands: the cursors and procedures it declares
+    const tagLibEntry* query;   // a query object to open, for a query painter that the database administration starts
 };
 
 namespace start_request {

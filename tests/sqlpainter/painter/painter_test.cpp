@@ -822,7 +822,7 @@ TEST_F(PainterTest, TheMenuHoldsWhatTheKindTakesAndNamesThePainterReturnedTo)
     Ide().Settle();
     EXPECT_EQ(returnItem(), std::pair(UINT{cmd::ReturnToFormPainter}, std::wstring(L"R&eturn to Form Painter")));
     for (const UINT command : {PDV_CMD_INTO_VARIABLES, PDV_CMD_COLUMN_VALUES, PDV_CMD_CURSORS, PDV_CMD_ALIASES,
-                               PDV_CMD_PARAMETERS, PDV_CMD_PROCEDURES})
+                               PDV_CMD_PARAMETERS, PDV_CMD_PROCEDURES, PDV_CMD_PREVIEW})
         EXPECT_EQ(state(command), kAbsent) << "a data source: " << command;
     EXPECT_NE(state(PDV_CMD_OPEN_QUERY), kAbsent);
     Press('F', {VK_MENU});
