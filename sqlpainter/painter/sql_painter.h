@@ -84,6 +84,9 @@ LRESULT PDV_ToolbarCommands(WPARAM kind, LPARAM buffer, const tagPDVContext* con
 WORD PDV_ReturnCommand(const tagPDVContext* context);
 // The command and text of the File menu's Return item, which names the painter returned to.
 WORD PDV_MenuReturnCommand(const tagPDVContext* context);
+// The Return of a nested select or a union (kind) to the painter of its parent's kind; `otherwise` for a parent
+// that has no Return of its own.
+WORD PDV_ParentReturnCommand(int kind, int parentKind, WORD otherwise);
 // The Return command of a SELECT painted for a caller of that kind.
 WORD PDV_SelectReturnCommand(int callerKind);
 bool PDV_IsReturnCommand(UINT command);

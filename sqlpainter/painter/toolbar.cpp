@@ -138,6 +138,25 @@ WORD PDV_ReturnCommand(const tagPDVContext* context)
     return sheet == SheetKind::SqlScript ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
 }
 
+WORD PDV_ParentReturnCommand(int kind, int parentKind, WORD otherwise)
+{
+    // A union goes back into a cursor, a singleton select, a select, a nested select, a query or a view; a nested
+    // select into an UPDATE, a DELETE or a union too.
+    const bool nested = kind == stmt::NestedSelect;
+    switch (parentKind) {
+    case stmt::DeclareCursor: return PDV_CMD_RETURN_TO_CURSOR;
+    case stmt::SingletonSelect: return PDV_CMD_RETURN_TO_SINGLETON;
+    case stmt::Select: return PDV_CMD_RETURN_TO_SELECT;
+    case stmt::NestedSelect: return PDV_CMD_RETURN_TO_NESTED_SELECT;
+    case stmt::Query: return PDV_CMD_RETURN_TO_QUERY;
+    case stmt::View: return PDV_CMD_RETURN_TO_VIEW;
+    case stmt::Update: return nested ? PDV_CMD_RETURN_TO_UPDATE : otherwise;
+    case stmt::Delete: return nested ? PDV_CMD_RETURN_TO_DELETE : otherwise;
+    case stmt::UnionMember: return nested ? PDV_CMD_RETURN_TO_UNION : otherwise;
+    default: return otherwise;
+    }
+}
+
 WORD PDV_MenuReturnCommand(const tagPDVContext* context)
 {
     const int kind = context->statementKind;
@@ -146,22 +165,7 @@ WORD PDV_MenuReturnCommand(const tagPDVContext* context)
     case stmt::View: return PDV_CMD_RETURN_CREATE_VIEW;
     case stmt::Select: return PDV_SelectReturnCommand(caller);
     case stmt::NestedSelect:
-    case stmt::UnionMember: {
-        // A union goes back into a cursor, a singleton select, a select, a nested select or a query; a nested
-        // select into an UPDATE, a DELETE or a union too. A view's own name stands for the view painter.
-        const bool nested = kind == stmt::NestedSelect;
-        switch (caller) {
-        case stmt::DeclareCursor: return PDV_CMD_RETURN_TO_CURSOR;
-        case stmt::SingletonSelect: return PDV_CMD_RETURN_TO_SINGLETON;
-        case stmt::Select: return PDV_CMD_RETURN_TO_SELECT;
-        case stmt::NestedSelect: return PDV_CMD_RETURN_TO_NESTED_SELECT;
-        case stmt::View: return PDV_CMD_RETURN_TO_VIEW;
-        case stmt::Update: return nested ? PDV_CMD_RETURN_TO_UPDATE : PDV_CMD_RETURN_TO_QUERY;
-        case stmt::Delete: return nested ? PDV_CMD_RETURN_TO_DELETE : PDV_CMD_RETURN_TO_QUERY;
-        case stmt::UnionMember: return nested ? PDV_CMD_RETURN_TO_UNION : PDV_CMD_RETURN_TO_QUERY;
-        default: return PDV_CMD_RETURN_TO_QUERY;
-        }
-    }
+    case stmt::UnionMember: return PDV_ParentReturnCommand(kind, caller, PDV_CMD_RETURN_TO_QUERY);
     default: return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
     }
 }

@@ -44,6 +44,9 @@ namespace kz {
 namespace {
 
 constexpr UINT kReady = 150;
+// Posted to the thread before an OData service runs a data source's statement.
+constexpr UINT kODataWait = 1375;
+constexpr WPARAM kODataWaitTime = 5000;
 
 // A designer's host that offers this service has the sheet that opened the painter hidden while it works; without
 // it the host keeps that sheet as it is.
@@ -295,9 +298,17 @@ int PDV_CheckDataSource(tagPDVContext* context)
         if (PDV_MessageBox(context->painterWindow, 0, question.c_str(), MB_YESNO | MB_ICONQUESTION, context) != IDYES)
             return 0;
     }
-    // The database reads the statement as the caller will retrieve it: it is prepared, and never run.
+    // The database reads the statement as the caller will retrieve it: it is prepared, and never run. An OData
+    // service checks a request only by answering it, so its statement is run as well.
     request->errorCode = 0;
-    const bool refused = db::shr_DbExecSqlEx(request, bound.c_str(), 0) != 0 || request->errorCode != 0;
+    bool refused = db::shr_DbExecSqlEx(request, bound.c_str(), 0) != 0 || request->errorCode != 0;
+    if (!refused && context->odataSource) {
+        refused = db::shr_DbDescribeResult(request, 1, nullptr) != 0 || request->errorCode != 0;
+        PostThreadMessageW(GetCurrentThreadId(), kODataWait, kODataWaitTime, 0);
+        request->executeFlag = 1;
+        refused = refused || db::shr_DbExecute(request) != 0 || request->errorCode != 0;
+        request->executeFlag = 0;
+    }
     const std::wstring error = refused ? std::wstring(request->messageText) : std::wstring();
     db::shr_DbCloseStatement(request);
     if (!refused)

@@ -130,21 +130,8 @@ UINT ReturnTitle(const tagPDVContext* context)
     const int caller = context->callerKind;
     if (kind == stmt::Select)
         return PDV_SelectReturnCommand(caller);
-    if (kind == stmt::NestedSelect || kind == stmt::UnionMember) {
-        // The parent painter's kind; only a nested select goes back into an UPDATE, a DELETE or a union.
-        const bool nested = kind == stmt::NestedSelect;
-        switch (caller) {
-        case stmt::DeclareCursor: return PDV_CMD_RETURN_TO_CURSOR;
-        case stmt::SingletonSelect: return PDV_CMD_RETURN_TO_SINGLETON;
-        case stmt::Select: return PDV_CMD_RETURN_TO_SELECT;
-        case stmt::NestedSelect: return PDV_CMD_RETURN_TO_NESTED_SELECT;
-        case stmt::Query: return PDV_CMD_RETURN_TO_QUERY;
-        case stmt::Update: return nested ? PDV_CMD_RETURN_TO_UPDATE : PDV_CMD_RETURN_TO_VIEW;
-        case stmt::Delete: return nested ? PDV_CMD_RETURN_TO_DELETE : PDV_CMD_RETURN_TO_VIEW;
-        case stmt::UnionMember: return nested ? PDV_CMD_RETURN_TO_UNION : PDV_CMD_RETURN_TO_VIEW;
-        default: return PDV_CMD_RETURN_TO_VIEW;
-        }
-    }
+    if (kind == stmt::NestedSelect || kind == stmt::UnionMember)
+        return PDV_ParentReturnCommand(kind, caller, PDV_CMD_RETURN_TO_VIEW);
     return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
 }
 

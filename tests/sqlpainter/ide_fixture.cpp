@@ -81,6 +81,21 @@ void CancelFirstTables()
     WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
 }
 
+std::pair<UINT, std::wstring> FileMenuReturnItem()
+{
+    std::pair<UINT, std::wstring> item;
+    PainterIde().Run([&](tagThis*) {
+        HMENU file = GetSubMenu(GetMenu(KZ_GetKzThis()->hwndFrame), 0);
+        for (int i = 0; i < GetMenuItemCount(file); ++i) {
+            wchar_t text[64] = {};
+            GetMenuStringW(file, i, text, 64, MF_BYPOSITION);
+            if (std::wstring_view(text).starts_with(L"R&eturn"))
+                item = {GetMenuItemID(file, i), text};
+        }
+    });
+    return item;
+}
+
 void CloseSheet(const Control& sheet)
 {
     PainterIde().Command(kClose);

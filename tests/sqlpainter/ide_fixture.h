@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kz::test {
@@ -34,6 +35,9 @@ Control OpenQuery(const std::wstring& name);
 void CloseSheet(const Control& sheet);
 // A new statement's painter opens Select Tables (or Select Table) by itself: cancelled, it leaves an empty design.
 void CancelFirstTables();
+
+// The File menu's Return item of the active sheet: its command and its text (empty without one).
+std::pair<UINT, std::wstring> FileMenuReturnItem();
 
 // The table windows of a painter's design: the Ravelin controls on its workspace (its clause pages hold some too).
 std::vector<Control> TableWindows(const Control& sheet);

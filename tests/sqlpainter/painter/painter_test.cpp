@@ -789,19 +789,7 @@ TEST_F(PainterTest, AQueryPainterStartsFromTheQueryItIsGiven)
 // back to, with its mnemonic on the second letter, and carries the command of the toolbar's Return button.
 TEST_F(PainterTest, TheMenuHoldsWhatTheKindTakesAndNamesThePainterReturnedTo)
 {
-    const auto returnItem = [] {
-        std::pair<UINT, std::wstring> item;
-        Ide().Run([&](tagThis*) {
-            HMENU file = GetSubMenu(GetMenu(KZ_GetKzThis()->hwndFrame), 0);
-            for (int i = 0; i < GetMenuItemCount(file); ++i) {
-                wchar_t text[64] = {};
-                GetMenuStringW(file, i, text, 64, MF_BYPOSITION);
-                if (std::wstring_view(text).starts_with(L"R&eturn"))
-                    item = {GetMenuItemID(file, i), text};
-            }
-        });
-        return item;
-    };
+    const auto returnItem = FileMenuReturnItem;
     // -1 for a command the menu does not hold.
     const auto state = [](UINT command) {
         UINT shown = 0;

@@ -2,6 +2,8 @@
 // names the painter returned to, the query that the database administration names in its request, the settings that
 // the options pages announce, and the data source that a host hands over.
 
+#include "kz/database/request.h"
+#include "kz/database/site.h"
 #include "kz/devservices/data_sources.h"
 #include "kz/devservices/selection.h"
 #include "kz/runtime/commands.h"
@@ -9,9 +11,15 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/util.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/tables/resources.h"
+#include "sqlpainter/unions/resources.h"
+#include "sqlpainter/views/resources.h"
+#include "sqlpainter/views/views.h"
+#include "support/com_object.h"
 #include "support/services.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
@@ -20,24 +28,7 @@
 namespace kz::test {
 namespace {
 
-class StartTest : public PainterIdeTest {
-protected:
-    // The File menu's Return item of the active sheet: its command and text.
-    static std::pair<UINT, std::wstring> ReturnItem()
-    {
-        std::pair<UINT, std::wstring> item;
-        Ide().Run([&](tagThis*) {
-            HMENU file = GetSubMenu(GetMenu(KZ_GetKzThis()->hwndFrame), 0);
-            for (int i = 0; i < GetMenuItemCount(file); ++i) {
-                wchar_t text[64] = {};
-                GetMenuStringW(file, i, text, 64, MF_BYPOSITION);
-                if (std::wstring_view(text).starts_with(L"R&eturn"))
-                    item = {GetMenuItemID(file, i), text};
-            }
-        });
-        return item;
-    }
-};
+using StartTest = PainterIdeTest;
 
 // Each statement painter has a sheet of its own kind, which names its toolbars; the Return item names the painter
 // the statement goes back to, by the statement's kind and its caller's.
@@ -80,7 +71,7 @@ TEST_F(StartTest, EachStatementHasASheetOfItsKindAndAReturnToItsCaller)
             EXPECT_EQ(record->kind, c.sheet) << c.title;
             EXPECT_EQ(record->toolbarSet, Number(c.sheet)) << c.title;
         });
-        EXPECT_EQ(ReturnItem(), std::pair(c.command, std::wstring(c.text))) << c.title << " for " << c.caller;
+        EXPECT_EQ(FileMenuReturnItem(), std::pair(c.command, std::wstring(c.text))) << c.title << " for " << c.caller;
         sheet.Post(WM_CLOSE, 1);
         WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
     }
@@ -178,6 +169,189 @@ TEST_F(StartTest, AHostsNewDataSourceReachesTheResultsView)
         sources->RemoveConnection(connection);
     });
     CloseSheet(sheet);
+}
+
+// The connection's site as an OData service's: the real site answers everything but what says it is one.
+class ODataSite : public ComObject<IKZ_DBSite> {
+public:
+    explicit ODataSite(IKZ_DBSite* site) : m_site(site) {}
+    HRESULT KZ_CALL GetName(int which, IKZ_String** name) override { return m_site->GetName(which, name); }
+    HRESULT KZ_CALL QuoteName(const wchar_t* name, IKZ_String** quoted) override
+    {
+        return m_site->QuoteName(name, quoted);
+    }
+    HRESULT KZ_CALL QuoteQualifiedName(const wchar_t* owner, const wchar_t* table, const wchar_t* column,
+                                       IKZ_String** quoted) override
+    {
+        return m_site->QuoteQualifiedName(owner, table, column, quoted);
+    }
+    HRESULT KZ_CALL CheckName(const wchar_t* name, BOOL plainOnly, BOOL* valid) override
+    {
+        return m_site->CheckName(name, plainOnly, valid);
+    }
+    HRESULT KZ_CALL QuoteText(const wchar_t* text, IKZ_String** literal) override
+    {
+        return m_site->QuoteText(text, literal);
+    }
+    HRESULT KZ_CALL GetFunctions(ItemList** functions) override { return m_site->GetFunctions(functions); }
+    HRESULT KZ_CALL GetTables(ItemList** tables) override { return m_site->GetTables(tables); }
+    HRESULT KZ_CALL FindTable(const wchar_t* owner, const wchar_t* name, db::tagDBTableInfo** table) override
+    {
+        return m_site->FindTable(owner, name, table);
+    }
+    HRESULT KZ_CALL Refresh() override { return m_site->Refresh(); }
+    HRESULT KZ_CALL IsKeyword(const wchar_t* word, BOOL* keyword) override { return m_site->IsKeyword(word, keyword); }
+    HRESULT KZ_CALL FormatDateLiteral(const db::tagDBDateTime* value, int runtimeType, IKZ_String** literal) override
+    {
+        return m_site->FormatDateLiteral(value, runtimeType, literal);
+    }
+    HRESULT KZ_CALL FormatNumberLiteral(const wchar_t* number, IKZ_String** literal) override
+    {
+        return m_site->FormatNumberLiteral(number, literal);
+    }
+    HRESULT KZ_CALL GetRequest(db::tagDBRequest** request) override { return m_site->GetRequest(request); }
+    HRESULT KZ_CALL GetDbms(IKZ_String** dbms) override { return m_site->GetDbms(dbms); }
+    HRESULT KZ_CALL GetTypes(ItemList** types) override { return m_site->GetTypes(types); }
+    HRESULT KZ_CALL GetLastErrorNumber(int* number) override { return m_site->GetLastErrorNumber(number); }
+    HRESULT KZ_CALL GetLastErrorText(IKZ_String** text) override { return m_site->GetLastErrorText(text); }
+    HRESULT KZ_CALL SetLastError(int number, const wchar_t* text) override
+    {
+        return m_site->SetLastError(number, text);
+    }
+    HRESULT KZ_CALL ClearLastError() override { return m_site->ClearLastError(); }
+    HRESULT KZ_CALL GetCatalogs(ItemList** catalogs) override { return m_site->GetCatalogs(catalogs); }
+    HRESULT KZ_CALL GetQuoteChar(wchar_t* quote) override { return m_site->GetQuoteChar(quote); }
+    HRESULT KZ_CALL CheckStatement(const wchar_t* text) override { return m_site->CheckStatement(text); }
+    HRESULT KZ_CALL GetProperty(int reserved, int number, int* value) override
+    {
+        if (number != db::site_property::OData)
+            return m_site->GetProperty(reserved, number, value);
+        *value = 1;
+        return S_OK;
+    }
+
+private:
+    ComPtr<IKZ_DBSite> m_site;
+};
+
+// While it lives, the IDE's connection is an OData service's.
+class ODataConnection {
+public:
+    explicit ODataConnection(const HostedIde& ide) : m_ide(ide)
+    {
+        m_ide.Run([this](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            auto* request = static_cast<db::tagDBRequest*>(context->transaction);
+            ComPtr<IKZ_DBSite> site;
+            ASSERT_EQ(
+                request->siteObject->QueryInterface(IID_IKZ_DBSite, reinterpret_cast<void**>(site.GetAddressOf())),
+                S_OK);
+            m_kept = request->siteObject;
+            request->siteObject = MakeCom<ODataSite>(site.Get()).Detach();
+        });
+    }
+    ~ODataConnection()
+    {
+        m_ide.Run([this](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            auto* request = static_cast<db::tagDBRequest*>(context->transaction);
+            std::exchange(request->siteObject, m_kept)->Release();
+        });
+    }
+    ODataConnection(const ODataConnection&) = delete;
+    ODataConnection& operator=(const ODataConnection&) = delete;
+
+private:
+    const HostedIde& m_ide;
+    IUnknown* m_kept = nullptr;
+};
+
+// An OData service is neither sorted nor grouped, and takes no distinct rows, text, unions or computed columns: its
+// painter has no Sort, Group or Having page even where its saved layout names them, its menu lacks those commands,
+// and its layout is kept under a name of its own.
+TEST_F(StartTest, AnODataSourceHasItsOwnPagesMenuAndLayout)
+{
+    Workspace().Write(L"q_odata.srq",
+                      L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\") COLUMN(NAME=\"emp.name\"))");
+    constexpr wchar_t kEveryPage[] = L"KZTR{0 TBL{1 }65 KZTB{0 DLG{0 0}DLG{0 1}DLG{0 2}DLG{0 3}DLG{0 4}DLG{0 5}0 }35 }";
+    std::wstring plainLayout;
+    Ide().Run([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        plainLayout = RegistryText(context, kSheetLayoutKey, L"SQL", L"");
+        KZ_UtilPutRegStr(context, kSheetLayoutKey, L"SQLODATA", kEveryPage);
+    });
+    const ODataConnection odata(Ide());
+    const Control sheet = OpenQuery(L"q_odata");
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(sheet);
+        EXPECT_EQ(context->odataSource, 1);
+        struct Page {
+            EventCode presence;
+            bool shown;
+        };
+        for (const Page& page : {Page{pdv_event::HasSortPage, false}, Page{pdv_event::HasWherePage, true},
+                                 Page{pdv_event::HasGroupPage, false}, Page{pdv_event::HasHavingPage, false},
+                                 Page{pdv_event::HasComputePage, true}, Page{pdv_event::HasSyntaxPage, true}})
+            EXPECT_EQ(Publish(*context->selectionService, nullptr, page.presence, nullptr) != 0, page.shown)
+                << page.presence;
+        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
+        for (const UINT command :
+             {PDV_CMD_OPEN_QUERY, PDV_CMD_ARRANGE_TABLES, PDV_CMD_DISTINCT, PDV_CMD_CONVERT, PDV_CMD_UNIONS,
+              PDV_CMD_CHECK_OPTION, PDV_CMD_VIEW_SORT, PDV_CMD_VIEW_GROUP, PDV_CMD_VIEW_HAVING, PDV_CMD_VIEW_COMPUTE})
+            EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
+        EXPECT_NE(GetMenuState(menu, PDV_CMD_VIEW_WHERE, MF_BYCOMMAND), static_cast<UINT>(-1));
+        KZ_UtilPutRegStr(KZ_GetKzThis(), kSheetLayoutKey, L"SQLODATA", L"");
+    });
+    CloseSheet(sheet);
+    Ide().Run([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        EXPECT_NE(RegistryText(context, kSheetLayoutKey, L"SQLODATA", L""), L"") << "kept under its own name";
+        EXPECT_EQ(RegistryText(context, kSheetLayoutKey, L"SQL", L""), plainLayout);
+    });
+}
+
+// A data source goes back only once the database has read it; an OData service's is also run, so that a statement
+// that fails only when it runs is refused there and offered for correction, where another database takes it.
+TEST_F(StartTest, AnODataSourcesSelectIsRunBeforeItGoesBack)
+{
+    constexpr wchar_t kFailsWhenRun[] = L"select abs(-9223372036854775807 - 1) from emp";
+    static HWND caller = nullptr;
+    const auto open = [&] {
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            caller = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            tagPDVStartRequest request{};
+            request.flags = start_request::Flag;
+            request.text = L"select emp.name from emp";
+            PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
+        });
+        const Control sheet = Ide().Sheet(L"Select");
+        const Control editor = sheet.OfClass(L"wedit");
+        WaitFor(L"the text", [&] { return editor.Text().find(L"emp") != std::wstring::npos; });
+        editor.SetText(kFailsWhenRun);
+        return sheet;
+    };
+    const auto done = [&](const Control& sheet) {
+        if (IsWindow(sheet))
+            sheet.Post(WM_CLOSE, 1);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+        Ide().Run([](tagThis*) { DestroyWindow(caller); });
+    };
+    {
+        const Control sheet = open();
+        Ide().Command(PDV_CMD_RETURN);
+        WaitFor(L"the painter to hand the statement back", [&] { return !IsWindow(sheet); });
+        done(sheet);
+    }
+    const ODataConnection odata(Ide());
+    const Control sheet = open();
+    Ide().Command(PDV_CMD_RETURN);
+    AnswerDialog(L"Do you want to correct errors?", L"&Yes");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(sheet)) << "kept for the correction";
+    Ide().Run(
+        [&](tagThis*) { EXPECT_EQ(static_cast<db::tagDBRequest*>(KZ_GetKzThis()->transaction)->executeFlag, 0); });
+    done(sheet);
 }
 
 } // namespace
