@@ -161,6 +161,20 @@ Control PainterIdeTest::OpenDataSource(const wchar_t* select)
     return Ide().Sheet(L"Select");
 }
 
+Control PainterIdeTest::OpenDataSourceText(HWND caller, const wchar_t* select)
+{
+    Ide().Begin([caller, select](tagThis*) {
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = select;
+        PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Select");
+    const Control editor = sheet.OfClass(L"wedit");
+    WaitFor(L"the text", [&] { return !editor.Text().empty(); });
+    return sheet;
+}
+
 void PainterIdeTest::ChooseFromMenuOf(HWND control, wchar_t key)
 {
     RECT frame{};

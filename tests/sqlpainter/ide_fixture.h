@@ -57,6 +57,9 @@ protected:
     static tagPDVContext* PainterOf(const Control& sheet);
     // Starts the painter as a form painter starts its data source, from that SELECT, and returns its sheet.
     static Control OpenDataSource(const wchar_t* select);
+    // The same for a caller window that hears the statement come back, from a SELECT text, which the painter shows
+    // in its editor; its sheet.
+    static Control OpenDataSourceText(HWND caller, const wchar_t* select);
     // Right-clicks the middle of a control of a clause page and chooses the item of that access key from its menu.
     static void ChooseFromMenuOf(HWND control, wchar_t key);
 };

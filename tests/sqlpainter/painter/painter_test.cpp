@@ -1906,18 +1906,11 @@ TEST_F(PainterTest, ADesignersHostIsToldToShowTheSelectTheDatabaseRefused)
     static HWND caller = nullptr;
     DesignerHost designer(Ide());
     HeardHostEvents* heard = designer.Heard();
-    Ide().Begin([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
+    Ide().Run([](tagThis*) {
         caller = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        tagPDVStartRequest request{};
-        request.flags = start_request::Flag;
-        request.text = L"select emp.name from emp";
-        PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
     });
-    const Control sheet = Ide().Sheet(L"Select");
-    const Control editor = sheet.OfClass(L"wedit");
-    WaitFor(L"the text", [&] { return editor.Text().find(L"emp") != std::wstring::npos; });
-    editor.SetText(L"select emp.nosuch from emp");
+    const Control sheet = OpenDataSourceText(caller, L"select emp.name from emp");
+    sheet.OfClass(L"wedit").SetText(L"select emp.nosuch from emp");
     Ide().Command(kReturn);
     AnswerDialog(L"Do you want to correct errors?", L"&Yes");
     Ide().Settle();

@@ -317,18 +317,11 @@ TEST_F(StartTest, AnODataSourcesSelectIsRunBeforeItGoesBack)
     constexpr wchar_t kFailsWhenRun[] = L"select abs(-9223372036854775807 - 1) from emp";
     static HWND caller = nullptr;
     const auto open = [&] {
-        Ide().Begin([](tagThis*) {
-            tagThis* context = KZ_GetKzThis();
+        Ide().Run([](tagThis*) {
             caller = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-            tagPDVStartRequest request{};
-            request.flags = start_request::Flag;
-            request.text = L"select emp.name from emp";
-            PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
         });
-        const Control sheet = Ide().Sheet(L"Select");
-        const Control editor = sheet.OfClass(L"wedit");
-        WaitFor(L"the text", [&] { return editor.Text().find(L"emp") != std::wstring::npos; });
-        editor.SetText(kFailsWhenRun);
+        const Control sheet = OpenDataSourceText(caller, L"select emp.name from emp");
+        sheet.OfClass(L"wedit").SetText(kFailsWhenRun);
         return sheet;
     };
     const auto done = [&](const Control& sheet) {
