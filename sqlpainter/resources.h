@@ -171,8 +171,10 @@
 #define PDV_TEXT_SELECT_TABLES_COLUMNS 4801
 #define PDV_TEXT_SELECT_COLUMNS 4802
 
-// The retrieval argument dialog; its value column shows for parameters and when values are asked for.
+// The retrieval argument dialogs: the arguments alone, and with a value column for parameters and when values are
+// asked for.
 #define PDV_DIALOG_ARGUMENTS 4117
+#define PDV_DIALOG_ARGUMENT_VALUES 4121
 #define PDV_ARG_ROW_FIRST 4376 // four controls a row: position box, number, name, type
 #define PDV_ARG_ROW_STEP 4
 #define PDV_ARG_VALUE_FIRST 4770
@@ -203,6 +205,8 @@
 #define PDV_ALIASES_SCROLL PDV_CTL_SCROLL
 #define PDV_TEXT_ALIAS_EXISTS 4413
 #define PDV_TEXT_TOO_MANY_ALIASES 4416
+// Posted by an alias edit whose name was refused: the text id in the high word, the edit as lParam.
+#define PDV_MSG_ALIAS_REFUSED 4031
 #define PDV_CMD_ALIASES 4021
 #define PDV_CMD_CHECK_OPTION 4025
 #define PDV_CMD_ARRANGE_TABLES 4022

@@ -24,6 +24,7 @@ constexpr int kRows = 4;
 constexpr UINT kViewHelp = 175;
 constexpr UINT kAliasHelp = 176;
 constexpr UINT kAliasesHelp = 177;
+constexpr wchar_t kDialogProperty[] = L"KZ.AliasesDialog";
 
 // A name proposed for an expression: its letters and digits, everything else an underscore, trimmed.
 std::wstring Proposal(const wchar_t* expression)
@@ -136,6 +137,9 @@ public:
         switch (message) {
         case WM_CTLCOLORSTATIC: return RowColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_INITDIALOG:
+            m_painter->aliasCancelDown = 0;
+            m_painter->aliasValidating = 0;
+            WatchCancel();
             for (int row = 0; row < kRows; ++row) {
                 if (m_painter->dbMaxNameLength > 0)
                     SendItem(Edit(row), EM_LIMITTEXT, static_cast<WPARAM>(m_painter->dbMaxNameLength));
@@ -146,6 +150,17 @@ public:
             return FALSE;
         case WM_VSCROLL: OnScroll(LOWORD(wParam), HIWORD(wParam)); return TRUE;
         case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
+        case PDV_MSG_ALIAS_REFUSED: OnRefused(HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return TRUE;
+        case WM_SYSCOMMAND:
+            // Closing from the system menu leaves a bad alias without a word, as Cancel does.
+            if ((wParam & 0xFFF0) == SC_CLOSE)
+                m_painter->aliasCancelDown = 1;
+            return FALSE;
+        case WM_DESTROY:
+            if (m_cancelProc)
+                SetWindowLongPtrW(Item(IDCANCEL), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_cancelProc));
+            RemovePropW(Item(IDCANCEL), kDialogProperty);
+            return FALSE;
         default: return FALSE;
         }
     }
@@ -176,31 +191,81 @@ private:
         }
     }
 
-    // The visible edits go back into the rows; false, after saying why, when one holds a name that cannot be.
+    // A mouse press on Cancel comes before the edit it leaves hears of it: a bad alias then goes without a word.
+    static LRESULT CALLBACK CancelProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* dialog = static_cast<AliasesDialog*>(GetPropW(button, kDialogProperty));
+        if (!dialog)
+            return DefWindowProcW(button, message, wParam, lParam);
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+            dialog->m_painter->aliasCancelDown = 1;
+        return CallWindowProcW(dialog->m_cancelProc, button, message, wParam, lParam);
+    }
+
+    void WatchCancel()
+    {
+        HWND cancel = Item(IDCANCEL);
+        SetPropW(cancel, kDialogProperty, this);
+        m_cancelProc =
+            reinterpret_cast<WNDPROC>(SetWindowLongPtrW(cancel, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CancelProc)));
+    }
+
+    // A row's edit into its working alias; false when the name is refused, whose message then comes posted, with
+    // the focus back in the edit.
+    bool StoreRow(int row)
+    {
+        if (row < 0 || m_top + row >= Count())
+            return true;
+        std::wstring alias = ItemText(Edit(row));
+        while (!alias.empty() && alias.back() == L' ')
+            alias.pop_back();
+        Row& entry = m_rows[static_cast<size_t>(m_top + row)];
+        if (alias == entry.alias)
+            return true;
+        UINT refusal = 0;
+        if (!PDV_CheckName(m_window, alias.c_str(), false, m_painter)) {
+            refusal = PDV_TEXT_INVALID_NAME;
+        } else {
+            for (const Row& other : m_rows) {
+                if (&other != &entry && other.alias == alias)
+                    refusal = PDV_TEXT_ALIAS_EXISTS;
+            }
+        }
+        if (refusal) {
+            m_painter->aliasValidating = 1;
+            PostMessageW(m_window, PDV_MSG_ALIAS_REFUSED, MAKEWPARAM(0, refusal), AsParam(Item(Edit(row))));
+            return false;
+        }
+        entry.alias = alias;
+        return true;
+    }
+
+    // The visible edits go back into the rows; false when one holds a name that cannot be.
     bool StoreRows()
     {
-        for (int row = 0; row < kRows && m_top + row < Count(); ++row) {
-            std::wstring alias = ItemText(Edit(row));
-            while (!alias.empty() && alias.back() == L' ')
-                alias.pop_back();
-            Row& entry = m_rows[static_cast<size_t>(m_top + row)];
-            if (alias == entry.alias)
-                continue;
-            if (!PDV_CheckName(m_window, alias.c_str(), false, m_painter)) {
-                Warn(m_window, PDV_TEXT_INVALID_NAME, m_painter);
-                FocusItem(Edit(row));
+        if (m_painter->aliasValidating)
+            return false;
+        for (int row = 0; row < kRows; ++row) {
+            if (!StoreRow(row))
                 return false;
-            }
-            for (const Row& other : m_rows) {
-                if (&other != &entry && other.alias == alias) {
-                    Warn(m_window, PDV_TEXT_ALIAS_EXISTS, m_painter);
-                    FocusItem(Edit(row));
-                    return false;
-                }
-            }
-            entry.alias = alias;
         }
         return true;
+    }
+
+    // An edit left for another control stores itself, unless the way out is Cancel or a refusal is pending.
+    void OnEditLeft(int row)
+    {
+        if (m_painter->aliasCancelDown || m_painter->aliasValidating || GetFocus() == Item(IDCANCEL))
+            return;
+        StoreRow(row);
+    }
+
+    void OnRefused(UINT text, HWND edit)
+    {
+        SetFocus(edit);
+        Warn(m_window, text, m_painter);
+        m_painter->aliasCancelDown = 0;
+        m_painter->aliasValidating = 0;
     }
 
     void ScrollTo(int top)
@@ -257,6 +322,8 @@ private:
             }
             if (id == Edit(row) && (notification == EN_SETFOCUS || notification == EN_KILLFOCUS)) {
                 HighlightRow(notification == EN_SETFOCUS ? row : (m_focusRow == row ? -1 : m_focusRow));
+                if (notification == EN_KILLFOCUS)
+                    OnEditLeft(row);
                 return TRUE;
             }
         }
@@ -264,6 +331,7 @@ private:
         case IDOK:
             if (!StoreRows())
                 return TRUE;
+            m_painter->aliasCancelDown = 1;
             Apply();
             EndDialog(m_window, IDOK);
             return TRUE;
@@ -295,6 +363,7 @@ private:
     std::vector<Row> m_rows;
     int m_top = 0;
     int m_focusRow = -1;
+    WNDPROC m_cancelProc = nullptr;
 };
 
 } // namespace

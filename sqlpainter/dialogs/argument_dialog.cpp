@@ -20,7 +20,8 @@ namespace kz {
 namespace {
 
 constexpr int kRows = 4;
-constexpr int kNameRoom = kPDVArgNameLength - 1;
+// The dialog takes shorter names than an argument record holds.
+constexpr int kNameRoom = 32;
 constexpr int kValueRoom = kPDVArgValueLength - 1;
 constexpr int kNameRuleLength = 41;
 // A global block holding the dialog's state, attached to the dialog while it runs.
@@ -73,7 +74,7 @@ int ValueEdit(int row)
 class ArgumentDialog : public KZDialog {
 public:
     ArgumentDialog(tagPDVContext* context, bool valueMode)
-        : KZDialog(context->shellContext, ThisModule(), PDV_DIALOG_ARGUMENTS),
+        : KZDialog(context->shellContext, ThisModule(), DialogFor(context, valueMode)),
           m_painter(context),
           m_valueMode(valueMode)
     {
@@ -92,6 +93,12 @@ public:
 
     ArgumentDialog(const ArgumentDialog&) = delete;
     ArgumentDialog& operator=(const ArgumentDialog&) = delete;
+
+    static UINT DialogFor(const tagPDVContext* context, bool valueMode)
+    {
+        return valueMode || context->sourceKind == source_kind::Parameters ? PDV_DIALOG_ARGUMENT_VALUES
+                                                                           : PDV_DIALOG_ARGUMENTS;
+    }
 
     tagPDVArgList* Result() const
     {
@@ -168,13 +175,10 @@ private:
             EnableItem(NameEdit(row), !m_valueMode);
             EnableItem(TypeList(row), !m_valueMode);
         }
-        ShowItem(PDV_ARG_VALUE_HEADING, ShowsValues());
         if (m_valueMode) {
             SetItemText(PDV_ARG_VALUE_HEADING, LoadText(PDV_TEXT_VALUE));
             for (int id : {PDV_ARG_ADD, PDV_ARG_INSERT, PDV_ARG_DELETE})
                 ShowItem(id, false);
-        } else if (m_painter->sourceKind == source_kind::Parameters) {
-            SetItemText(PDV_ARG_GROUP, LoadText(PDV_TEXT_PARAMETERS));
         }
         if (m_painter->conversionOnly && m_painter->sourceKind != source_kind::Normal)
             SetWindowTextW(m_window, LoadText(m_painter->sourceKind == source_kind::Arguments ? PDV_TEXT_ARGUMENTS
@@ -469,9 +473,6 @@ private:
         case PDV_ARG_HELP: KZ_HelpForDialogEx(m_context, kHelpTopic); return TRUE;
         case IDOK:
             StoreRows();
-            // A row left with no name at all at the end is no argument.
-            while (!m_args.empty() && !m_args.back().name[0] && !m_valueMode)
-                m_args.pop_back();
             if (!m_valueMode && !Validate())
                 return TRUE;
             if (!m_valueMode) {
@@ -498,7 +499,7 @@ private:
 tagPDVArgList* Run(HWND owner, tagPDVContext* context, bool valueMode)
 {
     ArgumentDialog dialog(context, valueMode);
-    if (PDV_RunDialogObject(dialog, owner, PDV_DIALOG_ARGUMENTS, context) != IDOK)
+    if (PDV_RunDialogObject(dialog, owner, ArgumentDialog::DialogFor(context, valueMode), context) != IDOK)
         return nullptr;
     return dialog.Result();
 }

@@ -40,6 +40,11 @@ tagPDVCriterion* PDV_NewCriterion(tagPDVContext* context)
     return static_cast<tagPDVCriterion*>(shr_MemAlloc(context->heap, sizeof(tagPDVCriterion)));
 }
 
+tagPDVValue* PDV_NewPair(tagPDVContext* context)
+{
+    return static_cast<tagPDVValue*>(shr_MemAlloc(context->heap, sizeof(tagPDVValue)));
+}
+
 void PDV_FreeList(ItemList** list, PDV_ItemFree free, tagPDVContext* context)
 {
     if (!*list)
@@ -114,9 +119,8 @@ void PDV_FreeComputeRow(void* item, tagPDVContext* context)
     shr_MemFree(context->heap, item);
 }
 
-void PDV_FreeValue(void* item, tagPDVContext* context)
+void PDV_FreePair(void* item, tagPDVContext* context)
 {
-    // A value pair and a procedure parameter are both two words; only a parameter's first word is a text.
     auto* value = static_cast<tagPDVValue*>(item);
     shr_MemFree(context->heap, value->value);
     shr_MemFree(context->heap, value);
@@ -152,12 +156,12 @@ void PDV_FreeQueryModel(tagPDVStatement* statement, tagPDVContext* context)
     PDV_FreeList(&statement->selection, nullptr, context);
     PDV_FreeList(&statement->groupBy, nullptr, context);
     PDV_FreeList(&statement->having, PDV_FreeCriterion, context);
-    PDV_FreeList(&statement->insertValues, PDV_FreeValue, context);
+    PDV_FreeList(&statement->insertValues, PDV_FreePair, context);
     PDV_FreeList(&statement->joins, PDV_FreeJoin, context);
     PDV_FreeList(&statement->orderBy, nullptr, context);
     PDV_FreeList(&statement->procCalls, PDV_FreeProcCall, context);
     PDV_FreeList(&statement->tables, PDV_FreeTable, context);
-    PDV_FreeList(&statement->updateValues, PDV_FreeValue, context);
+    PDV_FreeList(&statement->updateValues, PDV_FreePair, context);
     PDV_FreeList(&statement->where, PDV_FreeCriterion, context);
     if (statement->kind == stmt::Select && statement->linked) {
         if (context->insertSelect == statement->linked)

@@ -311,7 +311,7 @@ private:
 
     tagPDVValue* AddPair(tagPDVColumn* column)
     {
-        auto* pair = static_cast<tagPDVValue*>(shr_MemAlloc(m_context->heap, sizeof(tagPDVValue)));
+        auto* pair = PDV_NewPair(m_context);
         pair->column = column;
         PDV_ListAppend(&m_context->editList, pair, m_context->heap);
         return pair;
@@ -560,7 +560,7 @@ void PDV_ReleaseCurrentTable(tagPDVContext* context)
 void PDV_ResetStatement(int freePairs, tagPDVContext* context)
 {
     if (freePairs) {
-        PDV_FreeList(&context->editList, PDV_FreeValue, context);
+        PDV_FreeList(&context->editList, PDV_FreePair, context);
         if (context->insertSelect) {
             if (context->statement && context->statement->linked == context->insertSelect)
                 context->statement->linked = nullptr;
@@ -579,7 +579,7 @@ void PDV_StoreEditList(tagPDVContext* context)
     if (!statement)
         return;
     ItemList** target = statement->kind == stmt::Insert ? &statement->insertValues : &statement->updateValues;
-    PDV_FreeList(target, PDV_FreeValue, context);
+    PDV_FreeList(target, PDV_FreePair, context);
     *target = std::exchange(context->editList, nullptr);
 }
 

@@ -156,6 +156,16 @@ private:
     std::wstring m_value;
 };
 
+// The tokens an attribute's value may be.
+constexpr unsigned kText = 1;   // a quoted text
+constexpr unsigned kWord = 2;   // yes, no or a type word
+constexpr unsigned kNumber = 4; // a number
+
+struct AttributeKind {
+    const wchar_t* name;
+    unsigned tokens;
+};
+
 struct Attributes {
     std::vector<std::pair<std::wstring, std::wstring>> values;
     const std::wstring* Find(std::wstring_view name) const
@@ -280,29 +290,34 @@ private:
             m_scan.MoveTo(at + 15);
     }
 
-    // name = value pairs up to the first token that is not a word; NEST is read by the caller's hook.
+    // name = value pairs up to the first token that is not a word, each value of the kind its name takes; NEST is
+    // read by the caller's hook.
     template <typename Nest>
-    bool ReadAttributes(Attributes& out, std::initializer_list<const wchar_t*> names, Nest nest)
+    bool ReadAttributes(Attributes& out, std::initializer_list<AttributeKind> names, Nest nest)
     {
         for (;;) {
             std::wstring key;
             if (m_scan.Peek() != Token::Word)
                 return true;
             m_scan.TakeWord(key);
-            bool known = false;
-            for (const wchar_t* name : names)
-                known = known || PDV_EqualNoCase(key, name);
-            if (!known || !m_scan.Take(Token::Equals))
+            const AttributeKind* kind = nullptr;
+            for (const AttributeKind& name : names) {
+                if (PDV_EqualNoCase(key, name.name))
+                    kind = &name;
+            }
+            if (!kind || !m_scan.Take(Token::Equals))
                 return false;
             if (PDV_EqualNoCase(key, L"NEST")) {
                 if (!nest())
                     return false;
                 continue;
             }
-            std::optional<std::wstring> value = m_scan.Take(Token::String);
-            if (!value)
+            std::optional<std::wstring> value;
+            if (kind->tokens & kText)
+                value = m_scan.Take(Token::String);
+            if (!value && (kind->tokens & kWord))
                 value = m_scan.Take(Token::Word);
-            if (!value)
+            if (!value && (kind->tokens & kNumber))
                 value = m_scan.Take(Token::Number);
             if (!value)
                 return false;
@@ -310,7 +325,7 @@ private:
         }
     }
 
-    bool ReadAttributes(Attributes& out, std::initializer_list<const wchar_t*> names)
+    bool ReadAttributes(Attributes& out, std::initializer_list<AttributeKind> names)
     {
         return ReadAttributes(out, names, [] { return false; });
     }
@@ -318,7 +333,7 @@ private:
     bool Table()
     {
         Attributes a;
-        if (!ReadAttributes(a, {L"NAME", L"ALIAS", L"HOLDLOCK"}))
+        if (!ReadAttributes(a, {{L"NAME", kText}, {L"ALIAS", kText}, {L"HOLDLOCK", kWord}}))
             return false;
         const std::wstring* name = a.Find(L"NAME");
         if (!name)
@@ -397,7 +412,7 @@ private:
     bool Column(bool computed)
     {
         Attributes a;
-        if (!ReadAttributes(a, {L"NAME"}))
+        if (!ReadAttributes(a, {{L"NAME", kText}}))
             return false;
         const std::wstring* name = a.Find(L"NAME");
         if (!name)
@@ -422,7 +437,8 @@ private:
     bool Join()
     {
         Attributes a;
-        if (!ReadAttributes(a, {L"LEFT", L"RIGHT", L"OP", L"OUTER1", L"OUTER2"}))
+        if (!ReadAttributes(
+                a, {{L"LEFT", kText}, {L"RIGHT", kText}, {L"OP", kText}, {L"OUTER1", kText}, {L"OUTER2", kText}}))
             return false;
         const std::wstring* left = a.Find(L"LEFT");
         const std::wstring* right = a.Find(L"RIGHT");
@@ -472,7 +488,8 @@ private:
             nested = PDV_NewStatement(m_context->statementKind, m_context);
             return Select(nested, false);
         };
-        const bool ok = ReadAttributes(a, {L"EXP1", L"EXP2", L"OP", L"LOGIC", L"NEST"}, readNest);
+        const bool ok = ReadAttributes(
+            a, {{L"EXP1", kText}, {L"EXP2", kText}, {L"OP", kText}, {L"LOGIC", kText}, {L"NEST", 0}}, readNest);
         if (!ok || !a.Find(L"OP")) {
             PDV_ReleaseStatement(nested, m_context);
             return false;
@@ -498,7 +515,7 @@ private:
     bool Having()
     {
         Attributes a;
-        if (!ReadAttributes(a, {L"EXP1", L"EXP2", L"LOGIC", L"OP"}))
+        if (!ReadAttributes(a, {{L"EXP1", kText}, {L"EXP2", kText}, {L"LOGIC", kText}, {L"OP", kText}}))
             return false;
         if (!a.Find(L"EXP1") || !a.Find(L"EXP2") || !a.Find(L"OP"))
             return false;
@@ -509,7 +526,7 @@ private:
     bool Group()
     {
         Attributes a;
-        if (!ReadAttributes(a, {L"ALL", L"NAME"}))
+        if (!ReadAttributes(a, {{L"ALL", kWord}, {L"NAME", kText}}))
             return false;
         tagPDVStatement* statement = m_context->statement;
         if (const std::wstring* all = a.Find(L"ALL")) {
@@ -531,7 +548,7 @@ private:
     bool Order()
     {
         Attributes a;
-        if (!ReadAttributes(a, {L"NAME", L"ASC"}))
+        if (!ReadAttributes(a, {{L"NAME", kText}, {L"ASC", kWord}}))
             return false;
         const std::wstring* name = a.Find(L"NAME");
         if (!name)
@@ -555,7 +572,7 @@ private:
     bool Argument()
     {
         Attributes a;
-        if (!ReadAttributes(a, {L"NAME", L"TYPE", L"VALUE"}))
+        if (!ReadAttributes(a, {{L"NAME", kText}, {L"TYPE", kWord}, {L"VALUE", kText | kWord | kNumber}}))
             return false;
         const std::wstring* name = a.Find(L"NAME");
         if (!name)

@@ -9,6 +9,7 @@
 #include "sqlpainter/syntax/texts.h"
 #include "support/text.h"
 
+#include <cwchar>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -36,6 +37,15 @@ bool IsDateType(int type)
 bool IsComputed(const tagPDVColumn* column)
 {
     return (column->flags & column_flag::Computed) != 0;
+}
+
+// A value of the model loses its trailing blanks where it is written, so that the next text finds it so too.
+const wchar_t* TrimmedValue(wchar_t* value)
+{
+    size_t length = std::wcslen(value);
+    while (length > 0 && value[length - 1] == L' ')
+        value[--length] = L'\0';
+    return value;
 }
 
 class SqlWriter {
@@ -712,9 +722,9 @@ private:
             for (tagPDVValue* value : PDV_Items<tagPDVValue>(s->insertValues)) {
                 if (!value->column)
                     continue;
-                pairs.emplace_back(value->column, value->value
-                                                      ? PDV_SqlValue(m_context, value->column, value->value, false)
-                                                      : L"null");
+                pairs.emplace_back(
+                    value->column,
+                    value->value ? PDV_SqlValue(m_context, value->column, TrimmedValue(value->value), false) : L"null");
             }
         } else if (auto* table = static_cast<tagPDVTable*>(PDV_ListFirst(s->tables))) {
             for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
@@ -798,7 +808,7 @@ private:
                 // A SET column is never qualified: the target is the only table it can name.
                 Put(IsComputed(value->column) ? std::wstring(value->column->name) : Quote(value->column->name));
                 Put(L" = ");
-                Put(value->value ? PDV_SqlValue(m_context, value->column, value->value, true) : L"null");
+                Put(value->value ? PDV_SqlValue(m_context, value->column, TrimmedValue(value->value), true) : L"null");
             }
         } else if (auto* table = static_cast<tagPDVTable*>(PDV_ListFirst(s->tables))) {
             for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {

@@ -801,12 +801,12 @@ void PDV_RemoveTable(tagPDVTable* table, tagPDVContext* context)
              auto* v = static_cast<tagPDVValue*>(item);
              return v->column && v->column->table == table;
          }))
-        PDV_FreeValue(value, context);
+        PDV_FreePair(value, context);
     for (void* value : drop(statement->updateValues, [table](void* item) {
              auto* v = static_cast<tagPDVValue*>(item);
              return v->column && v->column->table == table;
          }))
-        PDV_FreeValue(value, context);
+        PDV_FreePair(value, context);
     PDV_FreeList(
         &statement->unions,
         [](void* member, tagPDVContext* c) { PDV_ReleaseStatement(static_cast<tagPDVStatement*>(member), c); },

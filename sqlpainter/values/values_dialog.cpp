@@ -249,7 +249,7 @@ void Store(ValuesState* state)
     }
     state->rows.clear();
     ItemList** target = state->insert ? &statement->insertValues : &statement->updateValues;
-    PDV_FreeList(target, PDV_FreeValue, context);
+    PDV_FreeList(target, PDV_FreePair, context);
     PDV_ResetStatement(1, context);
     // A source SELECT cleared in the dialog: the rows' typed values stand instead.
     if (state->insert && !state->source && statement->linked) {
@@ -258,7 +258,7 @@ void Store(ValuesState* state)
         PDV_ReleaseStatement(std::exchange(statement->linked, nullptr), context);
     }
     for (const auto& [column, typed] : pairs) {
-        auto* pair = static_cast<tagPDVValue*>(shr_MemAlloc(context->heap, sizeof(tagPDVValue)));
+        auto* pair = PDV_NewPair(context);
         pair->column = column;
         const std::wstring value(PDV_Trim(typed));
         pair->value = PDV_HeapText(context, value.empty() ? LoadText(PDV_TEXT_NULL) : value);
@@ -378,11 +378,14 @@ void InitValues(HWND dialog, ValuesState* state)
     ShowTable(dialog, state);
     ItemList* stored = state->insert ? statement->insertValues : statement->updateValues;
     // The statement's pairs, else those a parsed text left, else for an INSERT every column of its table.
-    ItemList* source = PDV_ListCount(stored) > 0 ? stored : context->editList;
+    const bool fromStatement = PDV_ListCount(stored) > 0;
+    ItemList* source = fromStatement ? stored : context->editList;
     for (tagPDVValue* pair : PDV_Items<tagPDVValue>(source)) {
         tagPDVColumn* column = pair->column ? PDV_ListFindByName(state->table->columns, pair->column->name) : nullptr;
+        // A stored value is edited with a blank after it, which storing trims again.
         if (column)
-            state->rows.push_back({column, pair->value ? pair->value : L""});
+            state->rows.push_back(
+                {column, std::wstring(pair->value ? pair->value : L"") + (fromStatement ? L" " : L"")});
     }
     if (state->rows.empty() && state->insert) {
         for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
@@ -505,10 +508,8 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             // The rows' columns stay; a SELECT painted next gives them their values.
             SaveRows(dialog, state);
             std::erase_if(state->rows, [](const ValueRow& row) { return !row.column; });
-            const std::wstring null = LoadText(PDV_TEXT_NULL);
-            const bool valued = std::ranges::any_of(state->rows, [&](const ValueRow& row) {
-                const std::wstring_view value = PDV_Trim(row.value);
-                return !value.empty() && !PDV_EqualNoCase(value, null);
+            const bool valued = !state->source && std::ranges::any_of(state->rows, [&](const ValueRow& row) {
+                return !PDV_Trim(row.value).empty();
             });
             if (valued
                 && PDV_MessageBox(dialog, PDV_TEXT_CLEAR_VALUES, nullptr, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
@@ -725,7 +726,9 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             for (size_t i = 0; i < state->columns.size(); ++i) {
                 tagPDVColumn* column = state->columns[i];
                 shr_MemFree(context->heap, column->intoVariable);
-                const std::wstring variable(PDV_Trim(state->variables[i]));
+                std::wstring variable = state->variables[i];
+                while (!variable.empty() && variable.back() == L' ')
+                    variable.pop_back();
                 column->intoVariable = variable.empty() ? nullptr : PDV_HeapText(context, variable);
             }
             context->syntaxModified = 1;

@@ -258,6 +258,8 @@ tagPDVColumn* PDV_NewColumnEntry(tagPDVTable* table, const wchar_t* name, int le
                                  int attribute2, int computed, tagPDVContext* context);
 tagPDVStatement* PDV_NewStatement(int kind, tagPDVContext* context);
 tagPDVCriterion* PDV_NewCriterion(tagPDVContext* context);
+// Two null words: a value pair.
+tagPDVValue* PDV_NewPair(tagPDVContext* context);
 
 using PDV_ItemFree = void (*)(void* item, tagPDVContext* context);
 void PDV_FreeList(ItemList** list, PDV_ItemFree free, tagPDVContext* context);
@@ -265,7 +267,7 @@ void PDV_FreeColumn(void* column, tagPDVContext* context);
 void PDV_FreeTable(void* table, tagPDVContext* context);
 void PDV_FreeJoin(void* join, tagPDVContext* context);
 void PDV_FreeCriterion(void* criterion, tagPDVContext* context);
-void PDV_FreeValue(void* value, tagPDVContext* context);
+void PDV_FreePair(void* value, tagPDVContext* context);
 void PDV_FreeComputeRow(void* row, tagPDVContext* context); // the row state only: its column is the statement's
 void PDV_FreeProcCall(void* call, tagPDVContext* context);
 void PDV_FreeProcParam(void* param, tagPDVContext* context);

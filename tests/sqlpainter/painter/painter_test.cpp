@@ -375,6 +375,36 @@ TEST_F(PainterTest, RetrievalArgumentsAreStoredAfterTheText)
     Close(sheet);
 }
 
+// The arguments alone show no value column; names take at most 32 characters, and OK tests every row: an empty or
+// reserved name and a name used twice are said, and the dialog stays.
+TEST_F(PainterTest, TheArgumentDialogTestsEveryName)
+{
+    Workspace().Write(L"q_arg_rules.srq", L"select emp.name from emp where emp.id > :low");
+    const Control sheet = Open(L"q_arg_rules");
+    Ide().Command(kArguments);
+    const Control dialog = WaitForDialog(L"Specify Retrieval Arguments");
+    EXPECT_EQ(dialog.Item(PDV_ARG_GROUP).Text(), L"Argument");
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, PDV_ARG_VALUE_FIRST)));
+    EXPECT_EQ(dialog.Item(kFirstName).Send(EM_GETLIMITTEXT), 32);
+    dialog.Push(L"OK");
+    AnswerDialog(L"Column 1 has an invalid name and/or length.");
+    dialog.Item(kFirstName).SetText(L"low");
+    dialog.Push(L"&Add");
+    Ide().Settle();
+    const Control second = dialog.Item(kFirstName + PDV_ARG_ROW_STEP);
+    for (const auto& [name, said] : {std::pair{L"LOW", L"Column 2 is the same as Column 1."},
+                                     std::pair{L"Ravelin", L"Column 2 has an invalid name and/or length."},
+                                     std::pair{L"2nd", L"Column 2 has an invalid name and/or length."}}) {
+        second.SetText(name);
+        dialog.Push(L"OK");
+        AnswerDialog(said);
+        EXPECT_TRUE(IsWindow(dialog)) << said;
+    }
+    dialog.Push(L"Cancel");
+    WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
+    Close(sheet);
+}
+
 // The rows take their own keys: Ctrl+Insert makes a row before the current one, Tab goes through name and type to
 // the next row, Enter ends the dialog.
 TEST_F(PainterTest, TheArgumentRowsTakeTheirOwnKeys)
@@ -1385,6 +1415,9 @@ TEST_F(PainterTest, AnEclipseHostsRowsComeForTheArgumentValuesGiven)
     const auto give = [&](const wchar_t* value, const wchar_t* button) {
         Ide().Command(kExecute);
         const Control values = WaitForDialog(L"Specify Retrieval Arguments");
+        EXPECT_EQ(values.Item(PDV_ARG_GROUP).Text(), L"Parameter");
+        EXPECT_EQ(values.Item(PDV_ARG_VALUE_HEADING).Text(), L"Value");
+        SaveScreenshot(L"sql painter argument values");
         values.Item(PDV_ARG_VALUE_FIRST).SetText(value);
         values.Push(button);
         WaitFor(L"the values to close", [&] { return !IsWindow(values); });

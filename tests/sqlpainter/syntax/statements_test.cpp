@@ -276,6 +276,45 @@ TEST_P(StatementsTest, RefusalsNameWhatTheDesignCannotHold)
     }
 }
 
+// A KZSELECT text is read item by item: keywords in any case, each attribute with a value of its own kind, a
+// position for an ORDER name that names no column, a nested select's own text for its row; what breaks a rule gives
+// no statement at all.
+TEST_P(StatementsTest, KZSelectTextsAreReadByTheirItemsRules)
+{
+    constexpr wchar_t kTable[] = L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\" ) COLUMN(NAME=\"emp.name\")";
+    const struct {
+        std::wstring text;
+        const wchar_t* sql; // a piece of the SQL written, or null for a text that is refused
+    } cases[] = {
+        {std::wstring(kTable) + L") ", L"  SELECT emp.name  \r\n    FROM emp "},
+        {L"kzselect( version(400) table(name=\"emp\" holdlock=YES ) column(name=\"emp.name\")) "
+         L"order(name=\"1\" asc=yes) ",
+         L"ORDER BY emp.name ASC"},
+        {std::wstring(kTable) + L") ORDER(NAME=\"emp.id\") ", L"ORDER BY emp.id DESC"},
+        {std::wstring(kTable)
+             + L"WHERE(    EXP1 =\"emp.dept_id\"   OP =\"in\" NEST = KZSELECT( VERSION(400) "
+               L"TABLE(NAME=\"dept\" ) COLUMN(NAME=\"dept.id\")) EXP2 =\"anything\" ) ) ",
+         L"emp.dept_id in (  SELECT dept.id"},
+        {std::wstring(kTable) + L") ARG(NAME = \"low\" VALUE = 5) ", L"  SELECT emp.name"},
+        // Values of the wrong kind: a bare name, a quoted yes, a word for a text.
+        {L"KZSELECT( VERSION(400) TABLE(NAME=emp ) COLUMN(NAME=\"emp.name\")) ", nullptr},
+        {L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\" HOLDLOCK=\"yes\" ) COLUMN(NAME=\"emp.name\")) ", nullptr},
+        {std::wstring(kTable) + L") ORDER(NAME=\"emp.name\" ASC=\"yes\") ", nullptr},
+        {std::wstring(kTable) + L"WHERE(   OP =in    EXP2 =\"1\" ) ) ", nullptr},
+        // A join without its right side, an ORDER name that is neither a column nor a short number, an unknown type.
+        {std::wstring(kTable) + L"   JOIN (LEFT=\"emp.id\"    OP =\"=\") ) ", nullptr},
+        {std::wstring(kTable) + L") ORDER(NAME=\"12345\" ASC=yes) ", nullptr},
+        {std::wstring(kTable) + L") ARG(NAME = \"low\" TYPE = money) ", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::wstring sql = Take(PDV_KZSelectToSelect(&m_shell, c.text.c_str()));
+        if (!c.sql)
+            EXPECT_EQ(sql, L"") << Narrow(c.text);
+        else
+            EXPECT_NE(sql.find(c.sql), std::wstring::npos) << Narrow(c.text) << " gave " << Narrow(sql);
+    }
+}
+
 TEST_P(StatementsTest, HostedNestedSelectsBecomeStatementsOfTheirOwn)
 {
     m_shell.modeFlags = 0x8000;

@@ -184,6 +184,24 @@ TEST_F(TextsTest, SqlValuesAreQuotedWhole)
         EXPECT_EQ(PDV_SqlValue(&m_context, c.column, c.value, false), c.sql) << c.value;
 }
 
+// An UPDATE's and an INSERT's values lose their trailing blanks in the model too, where the text is written.
+TEST_F(TextsTest, SqlValuesLoseTheirTrailingBlanksInTheModel)
+{
+    tagPDVTable* emp = AddTable(L"emp", {L"id", L"name"});
+    for (const int kind : {stmt::Update, stmt::Insert}) {
+        m_context.statement->kind = kind;
+        auto* pair = PDV_NewPair(&m_context);
+        pair->column = Column(emp, L"name");
+        pair->value = shr_StrDup(m_heap, L"Ann   ");
+        ItemList** list =
+            kind == stmt::Update ? &m_context.statement->updateValues : &m_context.statement->insertValues;
+        PDV_ListAppend(list, pair, m_heap);
+        const std::wstring text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+        EXPECT_NE(text.find(L"'Ann'"), std::wstring::npos) << text;
+        EXPECT_STREQ(pair->value, L"Ann");
+    }
+}
+
 TEST_F(TextsTest, SqlRowLimitKeepsTheWholeNumber)
 {
     tagPDVTable* emp = AddTable(L"emp", {L"id"});

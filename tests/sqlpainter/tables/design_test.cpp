@@ -171,6 +171,9 @@ protected:
         Ide().Settle();
     }
 
+    // A view painter on emp with two columns selected, and its Modify Column Aliases dialog.
+    static std::pair<Control, Control> OpenColumnAliases();
+
     static Control TableWindow(const Control& sheet, const std::wstring& name)
     {
         return sheet.Find(L"the table window of " + name, [&](const Control& window) {
@@ -1241,6 +1244,13 @@ TEST_F(DesignTest, TheUpdateValuesTableGivesARowItsColumnOrItsExpressionAName)
     dialog.Push(L"OK");
     WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
     EXPECT_EQ(StoredPairs(painter), (std::vector<std::pair<std::wstring, std::wstring>>{{L"name", L"id + 1"}}));
+    // A stored value comes back with a blank after it for editing, and is stored without it again.
+    Ide().Command(kColumnValues);
+    const Control again = WaitForDialog(L"Update Column Values");
+    EXPECT_EQ(again.Item(kFirstValueEdit).Text(), L"id + 1 ");
+    again.Push(L"OK");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(again); });
+    EXPECT_EQ(StoredPairs(painter), (std::vector<std::pair<std::wstring, std::wstring>>{{L"name", L"id + 1"}}));
     painter.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
 }
@@ -1437,11 +1447,8 @@ TEST_F(DesignTest, TabInTheLastIntoVariableScrollsOn)
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
 }
 
-// In Modify Column Aliases the row whose alias has the focus stands out in the highlight colour.
-TEST_F(DesignTest, TheAliasRowWithTheFocusIsHighlighted)
+std::pair<Control, Control> DesignTest::OpenColumnAliases()
 {
-    constexpr UINT kAliases = PDV_CMD_ALIASES;
-    constexpr int kFirstFrame = PDV_ALIASES_ROW_FIRST, kStep = 3;
     Ide().Begin([](tagThis*) {
         tagThis* context = KZ_GetKzThis();
         PDV_Create(context->hwndFrame, 0, 0, nullptr, context, nullptr, 0);
@@ -1450,8 +1457,15 @@ TEST_F(DesignTest, TheAliasRowWithTheFocusIsHighlighted)
     PickTable(L"emp");
     ClickColumn(TableWindow(sheet, L"emp"), 1);
     ClickColumn(TableWindow(sheet, L"emp"), 2);
-    Ide().Command(kAliases);
-    const Control dialog = WaitForDialog(L"Modify Column Aliases");
+    Ide().Command(PDV_CMD_ALIASES);
+    return {sheet, WaitForDialog(L"Modify Column Aliases")};
+}
+
+// In Modify Column Aliases the row whose alias has the focus stands out in the highlight colour.
+TEST_F(DesignTest, TheAliasRowWithTheFocusIsHighlighted)
+{
+    constexpr int kFirstFrame = PDV_ALIASES_ROW_FIRST, kStep = 3;
+    const auto [sheet, dialog] = OpenColumnAliases();
     // The colour inside a row's frame, left of its label.
     const auto colour = [&](int row) {
         COLORREF pixel = 0;
@@ -1475,6 +1489,35 @@ TEST_F(DesignTest, TheAliasRowWithTheFocusIsHighlighted)
     EXPECT_EQ(colour(1), highlight);
     dialog.Push(L"Cancel");
     WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// In Modify Column Aliases an alias is tested as its edit is left: a name another row has is said at once with the
+// focus back in its row, OK stays; Cancel from the bad edit closes without a word.
+TEST_F(DesignTest, AnAliasIsTestedAsItsEditIsLeft)
+{
+    constexpr int kFirstEdit = PDV_ALIASES_ROW_FIRST + 2, kStep = 3;
+    const auto [sheet, dialog] = OpenColumnAliases();
+    const Control first = dialog.Item(kFirstEdit), second = dialog.Item(kFirstEdit + kStep);
+    const std::wstring taken = second.Text();
+    ASSERT_FALSE(taken.empty());
+    first.SetText(taken);
+    dialog.Push(L"OK");
+    AnswerDialog(L"This alias already exists. Try again.");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(static_cast<HWND>(FocusedControl()), static_cast<HWND>(first));
+    // Tabbing on from the bad name says it again.
+    Press(VK_TAB);
+    AnswerDialog(L"This alias already exists. Try again.");
+    Ide().Settle();
+    EXPECT_EQ(static_cast<HWND>(FocusedControl()), static_cast<HWND>(first));
+    dialog.Push(L"Cancel");
+    WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
+    Ide().Settle();
+    for (const Control& window : TopLevelWindows())
+        EXPECT_EQ(window.AllText().find(L"already exists"), std::wstring::npos);
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
 }
