@@ -369,6 +369,7 @@ int RTC_Attr_Unit(HWND window, int* value, int write)
             i.unit = *v == 1000 ? 1000 : 2540;
             if (i.ruler_ctl)
                 i.ruler_ctl->bar.PutInt(L"ScaleUnits", i.text_ctl->unitCode, VT_I2);
+            SetPresentationUnit(i, i.unit);
         });
 }
 

@@ -88,6 +88,8 @@ bool ReadPresentationSpec(const tagRTCInstance& instance, tagRTEPrintSpec& spec)
 void WritePresentationSpec(const tagRTCInstance& instance, const tagRTEPrintSpec& spec, bool marginsOnly);
 std::wstring PresentationPointer(const tagRTCInstance& instance);
 void SetPresentationPointer(const tagRTCInstance& instance, const std::wstring& pointer);
+// A presentation's object hears of the window's new unit (1000 or 2540).
+void SetPresentationUnit(const tagRTCInstance& instance, int unit);
 // A presentation tells its control's parent what happened, as the control itself would; the parent's answer.
 // The arguments go to the control first, in order, as far as it takes them.
 LRESULT FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code,

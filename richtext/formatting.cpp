@@ -301,13 +301,40 @@ int RTC_ScrollPage(HWND window, int direction)
         return -1;
     CKZTxText& text = instance->text_ctl->text;
     const int pages = text.GetInt(L"CurrentPages", 1);
-    int position[3];
-    if (!text.ReadInputPosition(position))
-        return -1;
-    const int page = position[0] + direction;
-    if (page >= 1 && page <= pages) {
+    auto goTo = [&](int page) {
         const int target[3] = {page, 1, 0};
         text.WriteInputPosition(target);
+    };
+    int position[3] = {};
+    // The preview turns its pages and stops at either end; the focus stays where it is.
+    if (RTC_IsPreview(window) == 1) {
+        if (!text.ReadInputPosition(position))
+            return -1;
+        const int page = position[0] + direction;
+        if (page < 1 || page > pages)
+            return 0;
+        goTo(page);
+        return 1;
     }
-    return 1;
+    // Past the last page of a row's document comes the next row's first, before the first the prior row's last.
+    const bool rows = instance->rv_bound || instance->shared_data;
+    int result = -1;
+    WithHeldFocus(*instance, [&] {
+        if (!text.ReadInputPosition(position))
+            return;
+        const int page = position[0] + direction;
+        if (page >= 1 && page <= pages) {
+            goTo(page);
+        } else {
+            const int before = instance->current_row;
+            if (direction > 0)
+                RTC_ScrollNextRow(window);
+            else
+                RTC_ScrollPriorRow(window);
+            if (instance->current_row != before)
+                goTo(direction > 0 ? 1 : pages);
+        }
+        result = rows ? instance->current_row : 1;
+    });
+    return result;
 }

@@ -528,6 +528,12 @@ std::wstring PresentationPointer(const tagRTCInstance& instance)
     return pointer;
 }
 
+void SetPresentationUnit(const tagRTCInstance& instance, int unit)
+{
+    if (const HWND control = instance.rv_bound ? RavelinOf(instance) : nullptr)
+        rve_FreeString(rve_Modify(control, (L"ravelin.richtext.unit=" + std::to_wstring(unit)).c_str()));
+}
+
 void SetPresentationPointer(const tagRTCInstance& instance, const std::wstring& pointer)
 {
     if (const HWND control = instance.rv_bound ? RavelinOf(instance) : nullptr)

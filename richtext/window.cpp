@@ -689,6 +689,9 @@ LRESULT Attribute(HWND window, tagRTCInstance& instance, bool set, WPARAM attrib
 
 LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Selecting answers as its export does, also for a window that has lost its record or its text control.
+    if (message == rtcmsg::SelectText)
+        return RTC_SelectText(window, static_cast<int>(wParam), static_cast<int>(lParam));
     tagRTCInstance* instance = InstanceOf(window);
     if (!instance)
         return DefWindowProcW(window, message, wParam, lParam);
@@ -802,7 +805,10 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLEAR: return RTC_Clear(window, 0);
     case rtcmsg::InsertDocument:
         return RTC_InsertDocument(window, reinterpret_cast<const wchar_t*>(lParam), 0, static_cast<int>(wParam));
-    case rtcmsg::DeleteKey: DeleteKey(window, *instance); return 0;
+    case rtcmsg::DeleteKey:
+        DeleteKey(window, *instance);
+        CallPainter(*instance, painter_entry::RedoView);
+        return 0;
     case rtcmsg::Copy:
     case rtcmsg::Cut: {
         FocusHold hold(*instance);
@@ -828,7 +834,6 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case rtcmsg::SaveDocument:
         return RTC_SaveDocument(window, reinterpret_cast<const wchar_t*>(lParam),
                                 wParam ? static_cast<int>(wParam) : 3);
-    case rtcmsg::SelectText: return RTC_SelectText(window, static_cast<int>(wParam), static_cast<int>(lParam));
     case rtcmsg::ShowHeaderFooter: return RTC_ShowHeadFoot(window, static_cast<int>(wParam), static_cast<int>(lParam));
     case rtcmsg::UndoState:
     case 3040:
@@ -910,7 +915,8 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         for (HWND own : {instance->hwnd_text, instance->hwnd_ruler, instance->hwnd_toolbar, instance->hwnd_statusbar})
             if (own && (other == own || IsChild(own, other)))
                 return 1;
-        return 0;
+        // A floating button bar's host is a window of its own, not under the rich text window.
+        return instance->toolbar_ctl && other == instance->toolbar_ctl->Host();
     }
     case 3138: return instance->focus_info;
     case rtcmsg::RenderAnsi:

@@ -1288,6 +1288,26 @@ TEST(RichTextWindow, TheFloatingBarComesUpBesideTheTextAndGoesAgain)
     SaveScreenshot(L"RichTextWindow.FloatingBar");
     SendMessageW(rich.window, rtcmsg::HideFloatingBar, 0, 0);
     EXPECT_FALSE(IsWindowVisible(bar));
+    EXPECT_EQ(SendMessageW(rich.window, 3136, reinterpret_cast<WPARAM>(bar), 0), 1) << "the bar is the window's own";
+    EXPECT_EQ(SendMessageW(rich.window, 3136, reinterpret_cast<WPARAM>(GetParent(rich.window)), 0), 0);
+}
+
+TEST(RichTextWindow, PageMovesStopAtTheEndsOfTheDocument)
+{
+    RichTextWindow rich;
+    ASSERT_GT(RTC_PasteRTF(rich.window, L"{\\rtf1\\ansi First\\page Second}", 16, 1), 0);
+    ASSERT_EQ(RTC_PageCount(rich.window), 2);
+    RTC_SetCursorPosition(rich.window, 1, 1);
+    EXPECT_EQ(RTC_ScrollNextPage(rich.window), 1);
+    EXPECT_EQ(RTC_SelectedPage(rich.window), 2);
+    EXPECT_EQ(RTC_ScrollNextPage(rich.window), 1) << "no row to go on to";
+    EXPECT_EQ(RTC_SelectedPage(rich.window), 2);
+    // In the preview the answer says whether the page turned.
+    ASSERT_EQ(RTC_Preview(rich.window, 1), 1);
+    EXPECT_EQ(RTC_ScrollNextPage(rich.window), 0);
+    EXPECT_EQ(RTC_ScrollPriorPage(rich.window), 1);
+    EXPECT_EQ(RTC_ScrollPriorPage(rich.window), 0);
+    RTC_Preview(rich.window, 0);
 }
 
 // A frame that keeps what a rich text window in the painter tells it.
@@ -1355,6 +1375,7 @@ TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
     EXPECT_EQ(RTC_SelectTextAll(plain), -1);
     EXPECT_EQ(RTC_IFInsert(plain, 0, L"x"), -1);
     EXPECT_EQ(RTC_PageCount(plain), -1);
+    EXPECT_EQ(RTC_WndProc(plain, rtcmsg::SelectText, 1, 0), -1) << "the message answers as its export";
     DestroyWindow(plain);
     wchar_t extension[8];
     RTC_GetExtension(L"a.docx", extension);

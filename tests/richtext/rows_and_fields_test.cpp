@@ -219,6 +219,12 @@ TEST(RichTextRows, APresentationsEventsTellItsControlWhereTheyHappened)
     heard.events.clear();
     EXPECT_EQ(RTC_ScrollNextRow(window), 3);
     EXPECT_EQ(heard.Count(ravelin_event::RowChanged), 0);
+    // The window's unit is its object's too.
+    int unit = 2540;
+    RTC_Attr_Unit(window, &unit, 1);
+    wchar_t* kept = rve_Describe(shown.grid, L"ravelin.richtext.unit");
+    EXPECT_EQ(std::wstring(kept ? kept : L"").substr(0, 4), L"2540");
+    rve_FreeString(kept);
     // Tying the fields to the columns again keeps the row that is shown.
     shown.Send(3106);
     EXPECT_EQ(shown.rich.Text(), L"To Cleo in Tarragona");
@@ -238,6 +244,12 @@ TEST(RichTextRows, AFieldPutInAfterTheDataIsSharedShowsItsColumnOfTheFirstRow)
     EXPECT_EQ(rich.Text(), L"From Lisbon!") << "the caret has left the field";
     EXPECT_EQ(RTC_ScrollToRow(rich.window, 3), 1);
     EXPECT_EQ(rich.Text(), L"From Tarragona!");
+    // Before a row's first page comes the prior row, after its last the next; the answer is the row.
+    EXPECT_EQ(RTC_ScrollPriorPage(rich.window), 2);
+    EXPECT_EQ(rich.Text(), L"From Utrecht!");
+    EXPECT_EQ(RTC_ScrollNextPage(rich.window), 3);
+    EXPECT_EQ(rich.Text(), L"From Tarragona!");
+    EXPECT_EQ(RTC_ScrollNextPage(rich.window), 3) << "the last row stays";
 }
 
 TEST(RichTextRows, AnObjectOfTheRichTextStyleShowsItsRowsAsADocument)
