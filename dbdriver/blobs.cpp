@@ -178,9 +178,10 @@ FoundValue FindValue(tagDBRequest* request, const std::wstring& text)
     return found;
 }
 
-// The dialect's own form of a short binary value, written into its row by an update.
+// The dialect's own form of a short binary value, written into its row by an update; rows is the number the
+// clause selects, none or one, which the update counts.
 void WriteLiteral(tagDBRequest* request, const std::wstring& target, const uint8_t* bytes, int32_t length,
-                  const std::wstring& where)
+                  const std::wstring& where, int rows)
 {
     if (length >= 256) {
         request->errorCode = error::Failed;
@@ -195,7 +196,7 @@ void WriteLiteral(tagDBRequest* request, const std::wstring& target, const uint8
     }
     ExecuteNonSelect(request, target + L" = " + hex + L"  " + where);
     if (!request->errorCode)
-        request->connection->rowCount = 1;
+        request->connection->rowCount = rows;
 }
 
 // "FROM " and the first "WHERE " of the caller's text in lower case, in place, as the write's statements take them.
@@ -322,11 +323,12 @@ void WriteBlob(tagDBRequest* request)
     std::memcpy(&length, block, sizeof length);
     const uint8_t* bytes = block + sizeof length;
     const std::wstring column = request->outputText;
-    const auto trace = [&] {
+    // The trace gives the value block's length, a byte-order mark that is not sent included.
+    const auto trace = [&, blockLength = length] {
         if (request->connection->errTrace)
             Trace(request,
-                  Format(L"WriteBlob %s. Length: %lu  Ticks: %lu ", column.c_str(), static_cast<unsigned long>(length),
-                         static_cast<unsigned long>(GetTickCount() - start)),
+                  Format(L"WriteBlob %s. Length: %lu  Ticks: %lu ", column.c_str(),
+                         static_cast<unsigned long>(blockLength), static_cast<unsigned long>(GetTickCount() - start)),
                   true);
     };
     LowerClauses(request->statementText);
@@ -343,8 +345,7 @@ void WriteBlob(tagDBRequest* request)
     }
     const std::wstring target = L"update " + std::wstring(table) + L" set " + column;
     if (found.clientType == cl::type::Binary || found.clientType == cl::type::VarBinary) {
-        if (found.rows == 1)
-            WriteLiteral(request, target, bytes, length, where);
+        WriteLiteral(request, target, bytes, length, where, found.rows);
         return trace();
     }
     if (found.rows == 0)

@@ -109,10 +109,13 @@ void Describe(tagDBColumnInfo* column, const cl::DataFormat& format)
         set({rt::Blob, 34, type::Image}, format.maxLength > INT32_MAX - 4 ? INT32_MAX : format.maxLength + 4);
         break;
     case cl::type::Binary:
-    case cl::type::VarBinary:
-        set({rt::Text, 33, type::VarBinary}, format.maxLength * 2 + 3, format.maxLength);
+    case cl::type::VarBinary: {
+        const bool fixed = format.type == cl::type::Binary;
+        set({rt::Text, fixed ? 32 : 33, fixed ? type::Binary : type::VarBinary}, format.maxLength * 2 + 3,
+            format.maxLength);
         column->lengthInType = 1; // delivered as hexadecimal text
         break;
+    }
     case cl::type::TinyInt: set({rt::Byte, rt::Byte, identity ? type::TinyIntIdentity : type::TinyInt}, 8, 3); break;
     case cl::type::SmallInt:
         set({rt::Integer, rt::Integer, identity ? type::SmallIntIdentity : type::SmallInt}, 12, 5);
@@ -484,6 +487,7 @@ void DescribeResult(tagDBRequest* request)
         status->byteLength = 10;
         status->nulls = nulls::Allowed;
         status->computedName = 1;
+        status->constant128 = 0; // the status record has the first constant only
     }
     bool failed = false;
     int32_t type = connection->lastResultType;

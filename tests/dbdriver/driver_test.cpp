@@ -489,6 +489,51 @@ TEST_F(Driver, LongTextsAndBinaryValuesFillTheirColumnsBuffersAndReachTheLayersC
     EXPECT_EQ(Run(req::FetchNext), error::NoMoreRows);
 }
 
+// Where the data source describes the server's bytes as a variable binary type, the value is hexadecimal text in the
+// column's buffer, cut to the length that the type's size gives.
+TEST_F(Driver, AVariableBinaryValueIsHexadecimalTextInItsColumnsBuffer)
+{
+    shr_DbSetText(m_request, &m_request->serverName, (std::wstring(kServer) + L";ByteaAsLongVarBinary=0").c_str());
+    Connect();
+    const auto entry =
+        reinterpret_cast<DriverEntry>(GetProcAddress(GetModuleHandleW(L"kzqvj170.dll"), kDriverEntryName));
+    ASSERT_NE(entry, nullptr);
+    const auto driver = [&](int code, intptr_t argument = 0) {
+        m_request->requestCode = code;
+        m_request->argument = argument;
+        entry(m_request);
+        return m_request->errorCode;
+    };
+    shr_DbSetText(m_request, &m_request->statementText,
+                  L"select '\\x010a'::bytea union all select decode(repeat('ab', 300), 'hex')");
+    ASSERT_EQ(driver(req::Prepare), 0) << m_request->messageText;
+    ASSERT_EQ(driver(req::DescribeResult, 1), 0) << m_request->messageText;
+    auto* column = static_cast<tagDBColumnInfo*>(shr_ListFirst(static_cast<ItemList*>(m_request->columnList)));
+    ASSERT_NE(column, nullptr);
+    const int32_t size = column->byteLength; // the data source's size of the type
+    EXPECT_EQ(
+        std::make_tuple(column->runtimeType, column->boundType, column->typeCode, column->length, column->lengthInType),
+        std::make_tuple(rt::Text, 33, type::VarBinary, size * 2 + 3, 1));
+    std::vector<wchar_t> room(static_cast<size_t>(column->length));
+    int32_t indicator = 99;
+    column->dataBuffer = room.data();
+    column->indicator = &indicator;
+    ASSERT_EQ(driver(req::BindColumns), 0) << m_request->messageText;
+    ASSERT_EQ(driver(req::FetchNext), 0) << m_request->messageText;
+    EXPECT_EQ(std::wstring(room.data()), L"0x010a");
+    EXPECT_EQ(indicator, 0);
+    ASSERT_EQ(driver(req::FetchNext), 0) << m_request->messageText;
+    ASSERT_LT(size, 300);
+    std::wstring cut = L"0x";
+    for (int32_t i = 0; i < size; ++i)
+        cut += L"ab";
+    EXPECT_EQ(std::wstring(room.data()), cut);
+    EXPECT_EQ(indicator, size * 2 + 3);
+    EXPECT_EQ(driver(req::FetchNext), error::NoMoreRows);
+    column->dataBuffer = nullptr;
+    column->indicator = nullptr;
+}
+
 TEST_F(Driver, PreparedStatementsTakeTheirParametersByName)
 {
     Connect();
@@ -721,6 +766,12 @@ TEST_F(Driver, ShortBinaryValuesAreWrittenAsLiterals)
     m_request->data3 = 0;
     shr_HeapDestroy(blobs);
 
+    // A clause without a row runs the update all the same, which changes nothing and counts no row.
+    shr_DbSetText(m_request, &m_request->statementText, L"from marks where id = 3");
+    m_request->data = reinterpret_cast<intptr_t>(small.data());
+    EXPECT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->connection->rowCount, 0);
+
     std::vector<uint8_t> large = block(300);
     m_request->data = reinterpret_cast<intptr_t>(large.data());
     shr_DbSetText(m_request, &m_request->statementText, L"from marks where id = 2");
@@ -912,8 +963,10 @@ TEST_F(Driver, AWantedReturnStatusIsDescribedAndFetchedAsTheFirstColumnAfterTheR
     ASSERT_EQ(shr_ListCount(columns), 1);
     const auto* status = static_cast<tagDBColumnInfo*>(shr_ListFirst(columns));
     EXPECT_STREQ(status->name, L"@ReturnValue");
-    EXPECT_EQ(std::make_tuple(status->runtimeType, status->typeCode, status->length, status->columnNumber),
-              std::make_tuple(5, 9, 4, 1));
+    EXPECT_EQ(std::make_tuple(status->runtimeType, status->typeCode, status->length, status->columnNumber,
+                              status->byteLength, status->nulls, status->computedName, status->constant124,
+                              status->constant128),
+              std::make_tuple(5, 9, 4, 1, 10, nulls::Allowed, 1, 4, 0));
     m_request->argument = 0;
     ASSERT_EQ(Run(req::BindColumns), 0) << m_request->messageText;
     *static_cast<int32_t*>(status->dataBuffer) = 99; // the status the call answered (0) is written over it
@@ -1651,7 +1704,8 @@ size_t Occurrences(const std::wstring& text, const std::wstring& part)
     return count;
 }
 
-// A blob's read is traced with the value's length as the server keeps it: a text's in the client's character set.
+// A blob's read is traced with the value's length as the server keeps it (a text's in the client's character set),
+// its write with the value block's length.
 TEST_F(TracedDriver, ABlobReadIsTracedWithTheLengthTheServerKeeps)
 {
     Parameters(L"");
@@ -1668,6 +1722,19 @@ TEST_F(TracedDriver, ABlobReadIsTracedWithTheLengthTheServerKeeps)
         << ToUtf8(traced);
     shr_MemFree(m_request->heap, reinterpret_cast<void*>(m_request->result));
     m_request->result = 0;
+    // Written with a byte-order mark, which is not sent but counts in the block's length.
+    const std::wstring note = L"\xfeffNote";
+    std::vector<uint8_t> block(sizeof(int32_t) + note.size() * 2);
+    const auto bytes = static_cast<int32_t>(note.size() * 2);
+    std::memcpy(block.data(), &bytes, sizeof bytes);
+    std::memcpy(block.data() + sizeof bytes, note.data(), note.size() * 2);
+    m_request->data = reinterpret_cast<intptr_t>(block.data());
+    m_request->data2 = const_cast<wchar_t*>(L"traced_notes");
+    const std::wstring written = Traced(req::WriteBlob);
+    EXPECT_NE(written.find(L"WriteBlob note. Length: 10  Ticks: "), std::wstring::npos) << ToUtf8(written);
+    EXPECT_EQ(Query(L"select note from traced_notes"), (std::vector<Row>{{L"Note"}}));
+    m_request->data = 0;
+    m_request->data2 = nullptr;
     EXPECT_EQ(Run(req::Disconnect), 0);
 }
 
