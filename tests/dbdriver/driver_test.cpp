@@ -38,6 +38,16 @@ struct HeapDeleter {
 
 using Row = std::vector<std::wstring>;
 
+// A blob's value block of a text: its length in bytes, then its UTF-16.
+std::vector<uint8_t> TextBlock(const std::wstring& text)
+{
+    std::vector<uint8_t> block(sizeof(int32_t) + text.size() * 2);
+    const auto bytes = static_cast<int32_t>(text.size() * 2);
+    std::memcpy(block.data(), &bytes, sizeof bytes);
+    std::memcpy(block.data() + sizeof bytes, text.data(), text.size() * 2);
+    return block;
+}
+
 class Driver : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::MakeDatabase(L"kzqvj_tests"); }
@@ -63,6 +73,20 @@ protected:
     }
 
     void Connect() { ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText; }
+
+    // The request straight to the driver's entry, past the layer: what the driver itself writes.
+    int Direct(int code, intptr_t argument = 0)
+    {
+        const auto entry =
+            reinterpret_cast<DriverEntry>(GetProcAddress(GetModuleHandleW(L"kzqvj170.dll"), kDriverEntryName));
+        EXPECT_NE(entry, nullptr);
+        if (!entry)
+            return error::Failed;
+        m_request->requestCode = code;
+        m_request->argument = argument;
+        entry(m_request);
+        return m_request->errorCode;
+    }
 
     // A second record of the server, with a login of its own; not connected yet.
     tagDBRequest* WithLogin(const wchar_t* login, const wchar_t* password)
@@ -410,18 +434,9 @@ TEST_F(Driver, LongTextsAndBinaryValuesFillTheirColumnsBuffersAndReachTheLayersC
               0)
         << m_request->messageText;
     const wchar_t* select = L"select t, b from longs order by id";
-    const auto entry =
-        reinterpret_cast<DriverEntry>(GetProcAddress(GetModuleHandleW(L"kzqvj170.dll"), kDriverEntryName));
-    ASSERT_NE(entry, nullptr);
-    const auto driver = [&](int code, intptr_t argument = 0) {
-        m_request->requestCode = code;
-        m_request->argument = argument;
-        entry(m_request);
-        return m_request->errorCode;
-    };
     shr_DbSetText(m_request, &m_request->statementText, select);
-    ASSERT_EQ(driver(req::Prepare), 0) << m_request->messageText;
-    ASSERT_EQ(driver(req::DescribeResult, 1), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::Prepare), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::DescribeResult, 1), 0) << m_request->messageText;
     auto* list = static_cast<ItemList*>(m_request->columnList);
     ASSERT_EQ(shr_ListCount(list), 2);
     auto* text = static_cast<tagDBColumnInfo*>(shr_ListFirst(list));
@@ -438,21 +453,21 @@ TEST_F(Driver, LongTextsAndBinaryValuesFillTheirColumnsBuffersAndReachTheLayersC
     text->indicator = &indicators[0];
     binary->dataBuffer = binaryRoom.data();
     binary->indicator = &indicators[1];
-    ASSERT_EQ(driver(req::BindColumns), 0) << m_request->messageText;
-    ASSERT_EQ(driver(req::FetchNext), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::BindColumns), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::FetchNext), 0) << m_request->messageText;
     EXPECT_EQ(std::wstring(textRoom.data()), L"abc"); // trailing blanks cut
     EXPECT_EQ(std::string(binaryRoom.data()), "010aff");
     EXPECT_EQ(std::make_pair(indicators[0], indicators[1]), std::make_pair(0, 0));
-    ASSERT_EQ(driver(req::FetchNext), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::FetchNext), 0) << m_request->messageText;
     EXPECT_EQ(std::wstring(textRoom.data()), std::wstring(16384, L'x'));
     EXPECT_EQ(std::string(binaryRoom.data()).size(), 2u * 32771);
     EXPECT_EQ(std::string(binaryRoom.data(), 4), "abab");
     EXPECT_EQ(std::make_pair(indicators[0], indicators[1]), std::make_pair(16385, 32772));
     textRoom[0] = L'#';
-    ASSERT_EQ(driver(req::FetchNext), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::FetchNext), 0) << m_request->messageText;
     EXPECT_EQ(std::make_pair(indicators[0], indicators[1]), std::make_pair(kNullIndicator, kNullIndicator));
     EXPECT_EQ(textRoom[0], L'#'); // a null writes no value
-    EXPECT_EQ(driver(req::FetchNext), error::NoMoreRows);
+    EXPECT_EQ(Direct(req::FetchNext), error::NoMoreRows);
     text->dataBuffer = binary->dataBuffer = nullptr;
     text->indicator = binary->indicator = nullptr;
 
@@ -495,19 +510,10 @@ TEST_F(Driver, AVariableBinaryValueIsHexadecimalTextInItsColumnsBuffer)
 {
     shr_DbSetText(m_request, &m_request->serverName, (std::wstring(kServer) + L";ByteaAsLongVarBinary=0").c_str());
     Connect();
-    const auto entry =
-        reinterpret_cast<DriverEntry>(GetProcAddress(GetModuleHandleW(L"kzqvj170.dll"), kDriverEntryName));
-    ASSERT_NE(entry, nullptr);
-    const auto driver = [&](int code, intptr_t argument = 0) {
-        m_request->requestCode = code;
-        m_request->argument = argument;
-        entry(m_request);
-        return m_request->errorCode;
-    };
     shr_DbSetText(m_request, &m_request->statementText,
                   L"select '\\x010a'::bytea union all select decode(repeat('ab', 300), 'hex')");
-    ASSERT_EQ(driver(req::Prepare), 0) << m_request->messageText;
-    ASSERT_EQ(driver(req::DescribeResult, 1), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::Prepare), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::DescribeResult, 1), 0) << m_request->messageText;
     auto* column = static_cast<tagDBColumnInfo*>(shr_ListFirst(static_cast<ItemList*>(m_request->columnList)));
     ASSERT_NE(column, nullptr);
     const int32_t size = column->byteLength; // the data source's size of the type
@@ -518,18 +524,18 @@ TEST_F(Driver, AVariableBinaryValueIsHexadecimalTextInItsColumnsBuffer)
     int32_t indicator = 99;
     column->dataBuffer = room.data();
     column->indicator = &indicator;
-    ASSERT_EQ(driver(req::BindColumns), 0) << m_request->messageText;
-    ASSERT_EQ(driver(req::FetchNext), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::BindColumns), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::FetchNext), 0) << m_request->messageText;
     EXPECT_EQ(std::wstring(room.data()), L"0x010a");
     EXPECT_EQ(indicator, 0);
-    ASSERT_EQ(driver(req::FetchNext), 0) << m_request->messageText;
+    ASSERT_EQ(Direct(req::FetchNext), 0) << m_request->messageText;
     ASSERT_LT(size, 300);
     std::wstring cut = L"0x";
     for (int32_t i = 0; i < size; ++i)
         cut += L"ab";
     EXPECT_EQ(std::wstring(room.data()), cut);
     EXPECT_EQ(indicator, size * 2 + 3);
-    EXPECT_EQ(driver(req::FetchNext), error::NoMoreRows);
+    EXPECT_EQ(Direct(req::FetchNext), error::NoMoreRows);
     column->dataBuffer = nullptr;
     column->indicator = nullptr;
 }
@@ -702,11 +708,7 @@ TEST_F(Driver, BlobsRoundTripWhole)
     EXPECT_EQ(m_request->result, 0);
 
     // Texts travel as UTF-16, without a byte-order mark.
-    const std::wstring note = L"\xfeffNotiz: Größe";
-    std::vector<uint8_t> text(sizeof(int32_t) + note.size() * 2);
-    const auto bytes = static_cast<int32_t>(note.size() * 2);
-    std::memcpy(text.data(), &bytes, sizeof bytes);
-    std::memcpy(text.data() + sizeof bytes, note.data(), note.size() * 2);
+    std::vector<uint8_t> text = TextBlock(L"\xfeffNotiz: Größe");
     m_request->data = reinterpret_cast<intptr_t>(text.data());
     shr_DbSetText(m_request, &m_request->outputText, L"note");
     ASSERT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
@@ -1723,11 +1725,7 @@ TEST_F(TracedDriver, ABlobReadIsTracedWithTheLengthTheServerKeeps)
     shr_MemFree(m_request->heap, reinterpret_cast<void*>(m_request->result));
     m_request->result = 0;
     // Written with a byte-order mark, which is not sent but counts in the block's length.
-    const std::wstring note = L"\xfeffNote";
-    std::vector<uint8_t> block(sizeof(int32_t) + note.size() * 2);
-    const auto bytes = static_cast<int32_t>(note.size() * 2);
-    std::memcpy(block.data(), &bytes, sizeof bytes);
-    std::memcpy(block.data() + sizeof bytes, note.data(), note.size() * 2);
+    std::vector<uint8_t> block = TextBlock(L"\xfeffNote");
     m_request->data = reinterpret_cast<intptr_t>(block.data());
     m_request->data2 = const_cast<wchar_t*>(L"traced_notes");
     const std::wstring written = Traced(req::WriteBlob);
