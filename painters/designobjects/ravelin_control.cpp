@@ -1,5 +1,6 @@
 #include "painters/designobjects/ravelin_control.h"
 
+#include "kz/formpainter/data_source.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
 #include "kz/runtime/session.h"
@@ -291,6 +292,9 @@ HRESULT CDS_Ravelin::CreateControl(HWND parent)
                 inner->OnObjectRestored();
         }
     }
+    // A form's control is loaded by its painter first, which sets it up as a part of the form.
+    if (Surface().painterKind == PainterKind::Form)
+        PF_FormRVLoad(&Surface(), this, 0);
     PrepareForDesign(control);
     return S_OK;
 }
@@ -344,12 +348,13 @@ bool CDS_Ravelin::RestoreObjectSource(const std::wstring& source)
     const HWND control = ControlWindow();
     if (!control || source.empty())
         return false;
+    const LRESULT rows = SendMessageW(control, rvm::GetRowCount, 0, 0);
     wchar_t* error = rve_Modify(control, (L"ravelin.syntax=" + TildeQuoted(source, L'"')).c_str());
     const bool restored = !error;
     rve_FreeString(error);
     if (!restored)
         return false;
-    PrepareForDesign(control);
+    KZWS_KeepDesignRows(control, rows);
     for (CDS_RVObject* inner : m_innerObjects)
         inner->OnObjectRestored();
     MarkObjectChanged();

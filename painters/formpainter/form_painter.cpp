@@ -121,6 +121,9 @@ std::vector<SelectArgument> ArgumentsOf(const tagPDVArgList* list)
     return arguments;
 }
 
+// The design rows of a grid form control: a page of its detail band.
+constexpr int kGridDesignRows = 15;
+
 bool Modify(HWND control, const std::wstring& statement)
 {
     return ApplyModify(control, statement);
@@ -645,14 +648,15 @@ bool CKZWS_FormPainter::ResolvesDataObject(HWND control) const
     return SessionLibraries() == 0 || (!count.empty() && count != L"0");
 }
 
-// The form controls of the surface get their records; the first grid, or else the first control, is current, and a
-// master makes every new data source a Quick Select. Once a master is found it stays current.
+// The form controls of the surface have their records from the time their windows were made; of them the first grid,
+// or else the first control, is current, and a master makes every new data source a Quick Select. Once a master is
+// found it stays current.
 void CKZWS_FormPainter::AttachFormControls()
 {
     m_current = nullptr;
     bool master = false;
     for (CDS_Object* object : document.Controls()) {
-        const FormRecord* record = AttachFormControl(*object);
+        const FormRecord* record = RecordOf(object);
         if (!record || master)
             continue;
         if (!m_current || record->kind == kind::Grid)
@@ -666,22 +670,48 @@ void CKZWS_FormPainter::AttachFormControls()
     AttachTypes();
 }
 
-FormRecord* CKZWS_FormPainter::AttachFormControl(CDS_Object& object)
+// A Ravelin control named as a part of a form is set up as one each time it is loaded; the first load gives it its
+// record. A control that names a data object it could not load has nothing to show or to save, and gets none.
+FormRecord* CKZWS_FormPainter::LoadFormControl(CDS_Object& object)
 {
-    const int formKind = object.m_typeId == systype::Ravelin ? FormKindOf(object.m_szName) : 0;
+    const HWND window = object.ControlWindow();
+    const int formKind = object.m_typeId == systype::Ravelin && window ? FormKindOf(object.m_szName) : 0;
     if (!formKind)
         return nullptr;
-    const std::wstring entry = object.StringProperty(name::DataObject);
-    // A control that names a data object it could not load has nothing to show or to save.
-    if (!entry.empty() && object.ControlWindow() && !ResolvesDataObject(object.ControlWindow())) {
-        Message(MB_OK | MB_ICONEXCLAMATION, ftext::ComponentUnresolved);
-        return nullptr;
+    SetupControl(window, formKind);
+    FormRecord* record = RecordOf(&object);
+    if (!record) {
+        const std::wstring entry = object.StringProperty(name::DataObject);
+        if (!entry.empty() && !ResolvesDataObject(window)) {
+            Message(MB_OK | MB_ICONEXCLAMATION, ftext::ComponentUnresolved);
+            return nullptr;
+        }
+        record = &m_records[&object];
+        record->kind = formKind;
+        record->entry = entry;
+        record->hasContent = !entry.empty();
     }
-    FormRecord& record = m_records[&object];
-    record.kind = formKind;
-    record.entry = entry;
-    record.hasContent = !record.entry.empty();
-    return &record;
+    m_current = &object;
+    return record;
+}
+
+// The engine shows the control's definition and leaves the mouse's selection to the painter; its dialogs show the
+// product's help, where it is installed. A grid has a page of empty rows to show its detail band on, any other
+// control one.
+void CKZWS_FormPainter::SetupControl(HWND window, int formKind)
+{
+    Modify(window, L"ravelin.showdefinition=yes\travelin.selected.mouse=no");
+    if (const wchar_t* help = KZ_HelpFile(context); help && FileExists(help))
+        Modify(window, L"ravelin.help.file=\"" + QuoteForModify(help)
+                           + L"\" ravelin.help.command=1 ravelin.help.typeid.setsortexpr=\"120\"");
+    // A mark that the engine made is the form's change, which the painter keeps from here on.
+    SyncModified();
+    Modify(window, L"ravelin.syntax.modified=no");
+    const int rows = (formKind & kind::Grid) ? kGridDesignRows : 1;
+    for (int row = 1; row <= rows; ++row)
+        SendMessageW(window, rvm::InsertRow, 0, row);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        EnableWindow(child, FALSE);
 }
 
 void CKZWS_FormPainter::FreeRecord(const FormRecord& record)
@@ -1142,11 +1172,8 @@ void PF_FormDDEPoke(SurfaceContext* surface, const tagPDVReply* reply)
 int PF_FormRVLoad(SurfaceContext* surface, CDS_Object* object, int /*force*/)
 {
     CKZWS_FormPainter* painter = FormPainterOf(surface);
-    if (!painter || !object || !object->ControlWindow())
+    if (!painter || !object || !painter->LoadFormControl(*object))
         return 0;
-    if (!painter->RecordOf(object) && !painter->AttachFormControl(*object))
-        return 0;
-    painter->SetCurrentFormControl(*object);
     painter->AttachTypes();
     return 1;
 }
@@ -1293,7 +1320,7 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
 
     const std::optional<UpdateSettings> kept =
         record->hasContent ? std::optional(KeepUpdateSettings(control)) : std::nullopt;
-    if (!PutSource(window, generated))
+    if (!PutSource(control, generated, !record->hasContent))
         return false;
     if (kept)
         RestoreUpdateSettings(control, *kept);
@@ -1332,7 +1359,7 @@ void CKZWS_FormPainter::BuildBesideGrid(CDS_Object& grid, const std::wstring& se
             continue;
         }
         const UpdateSettings kept = KeepUpdateSettings(*other);
-        if (table.empty() || !PutSource(other->ControlWindow(), MergeLayout(SourceOf(other->ControlWindow()), table)))
+        if (table.empty() || !PutSource(*other, MergeLayout(SourceOf(other->ControlWindow()), table), false))
             continue;
         RestoreUpdateSettings(*other, kept);
         MarkModified(*other);
@@ -1340,8 +1367,6 @@ void CKZWS_FormPainter::BuildBesideGrid(CDS_Object& grid, const std::wstring& se
     m_current = &grid;
 }
 
-// The whole source is replaced at once, so that a failure leaves the control as it was; the control is then shown
-// as the painter shows every form control: its definition on one empty row, its own windows disabled.
 CKZWS_FormPainter::UpdateSettings CKZWS_FormPainter::KeepUpdateSettings(CDS_Object& control)
 {
     const HWND window = control.ControlWindow();
@@ -1384,20 +1409,18 @@ void CKZWS_FormPainter::RestoreUpdateSettings(CDS_Object& control, const UpdateS
         SetUpdateTable(control, *kept.table, nullptr);
 }
 
-bool CKZWS_FormPainter::PutSource(HWND window, const std::wstring& source)
+// The whole source is replaced at once, so that a failure leaves the control as it was. A generated control is a new
+// one, which has no rows until it is set up; one generated again keeps the rows that the engine keeps through its new
+// source, and is set up again.
+bool CKZWS_FormPainter::PutSource(CDS_Object& control, const std::wstring& source, bool generated)
 {
-    const std::wstring statement = L"ravelin.syntax=\"" + QuoteForModify(source) + L"\"";
-    if (!Modify(window, statement))
+    const HWND window = control.ControlWindow();
+    const FormRecord* record = RecordOf(&control);
+    if (!window || !record || !Modify(window, L"ravelin.syntax=\"" + QuoteForModify(source) + L"\""))
         return false;
-    Modify(window, L"ravelin.showdefinition=yes ravelin.selected.mouse=no");
-    // The engine's own dialogs show the product's help, where it is installed.
-    if (const wchar_t* help = KZ_HelpFile(context); help && FileExists(help))
-        Modify(window, L"ravelin.help.file=\"" + QuoteForModify(help)
-                           + L"\" ravelin.help.command=1 ravelin.help.typeid.setsortexpr=\"120\"");
-    SendMessageW(window, rvm::InsertRow, 0, 0);
-    SendMessageW(window, rvm::DesignTime, 0, 0);
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        EnableWindow(child, FALSE);
+    if (generated)
+        SendMessageW(window, rvm::Reset, 0, 0);
+    SetupControl(window, record->kind);
     InvalidateRect(window, nullptr, TRUE);
     return true;
 }

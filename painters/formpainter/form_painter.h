@@ -78,9 +78,12 @@ public:
 
     // The form record of a design object, or null when it is no form control.
     FormRecord* RecordOf(const CDS_Object* object);
-    // A Ravelin control named as a part of a form gets its record; null for another object, and, after a message,
-    // for one whose data object could not be loaded.
-    FormRecord* AttachFormControl(CDS_Object& object);
+    // A Ravelin control named as a part of a form is set up for design, gets its record when it has none and becomes
+    // current; null for another object, and, after a message, for one whose data object could not be loaded.
+    FormRecord* LoadFormControl(CDS_Object& object);
+    // What the engine is told of every form control that is loaded or given a new table: its definition shown, the
+    // painter's help, its own mark of a change taken over, and the empty rows of a design.
+    void SetupControl(HWND window, int formKind);
     // The record goes, with the control's temporary entry.
     void FreeRecord(const FormRecord& record);
     CDS_Object* CurrentFormControl() const { return m_current; }
@@ -238,7 +241,7 @@ private:
     UpdateSettings KeepUpdateSettings(CDS_Object& control);
     void RestoreUpdateSettings(CDS_Object& control, const UpdateSettings& kept);
     static std::vector<std::wstring> InnerObjectNames(HWND control);
-    bool PutSource(HWND window, const std::wstring& source);
+    bool PutSource(CDS_Object& control, const std::wstring& source, bool generated);
     std::wstring NewObjectFont(const std::wstring& object) const;
     void WarnUnlessUpdatable(HWND control);
     std::wstring StyleSpecFor(const CDS_Object& control, int kind) const;

@@ -5,6 +5,7 @@
 #include "kz/ravelin/control.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/formpainter/form_painter.h"
+#include "painters/surface/ravelin_commands.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/undo_base.h"
 #include "support/ravelin_text.h"
@@ -69,12 +70,16 @@ bool CKZWS_FormPainter::ApplyEdit(CDS_Object& control, const std::wstring& state
 // A control that has left the painter since cannot be given its source; the step fails and the history is dropped.
 bool CKZWS_FormPainter::RestoreSource(CDS_Object& control, const std::wstring& source)
 {
-    if (!RecordOf(&control) || !control.ControlWindow())
+    const HWND window = control.ControlWindow();
+    if (!RecordOf(&control) || !window)
         return false;
     // What was picked inside the control may be gone with the source it belonged to.
     selection.ShowInner(nullptr);
-    if (!PutSource(control.ControlWindow(), source))
+    const LRESULT rows = SendMessageW(window, rvm::GetRowCount, 0, 0);
+    if (!ApplyModify(window, L"ravelin.syntax=\"" + form::QuoteForModify(source) + L"\""))
         return false;
+    KZWS_KeepDesignRows(window, rows);
+    InvalidateRect(window, nullptr, TRUE);
     MarkModified(control);
     KZWS_PainterSelectedObjects(*this);
     return true;

@@ -422,9 +422,11 @@ private:
         }
         const std::wstring table = StatementOf(source, L"table");
         rve_FreeSyntax(context->heap, source);
-        // The detail is drawn again once its new table stands.
+        // The detail is drawn again once its new table stands and it is set up for it.
         SendMessageW(detail, WM_SETREDRAW, FALSE, 0);
         const bool applied = ApplyModify(detail, table, Window());
+        if (applied)
+            m_painter.SetupControl(detail, m_painter.RecordOf(&m_detail)->kind);
         SendMessageW(detail, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(detail, nullptr, TRUE);
         if (!applied)

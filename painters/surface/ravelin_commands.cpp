@@ -1,6 +1,7 @@
 #include "painters/surface/ravelin_commands.h"
 
 #include "kz/painters/commands.h"
+#include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
 #include "kz/runtime/session.h"
 #include "kz/runtime/system_types.h"
@@ -89,6 +90,16 @@ void KZWS_AnnounceRVObjectSaved(tagThis* context, const std::wstring& library, c
     CopyText(entry.library, library);
     const ScopedValue last(context->lastEntry, &entry);
     KZ_SheetQuery(context, msg::RecentChanged, recent::Saved);
+}
+
+void KZWS_KeepDesignRows(HWND control, LRESULT rows)
+{
+    for (LRESULT shown = SendMessageW(control, rvm::GetRowCount, 0, 0); shown < rows; ++shown) {
+        if (SendMessageW(control, rvm::InsertRow, 0, 0) <= 0)
+            break;
+    }
+    for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        EnableWindow(child, FALSE);
 }
 
 } // namespace kz

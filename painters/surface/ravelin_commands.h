@@ -22,4 +22,8 @@ void KZWS_SurfaceReloadRVControls(SurfaceContext& surface);
 // that show it load it again.
 void KZWS_AnnounceRVObjectSaved(tagThis* context, const std::wstring& library, const std::wstring& name);
 
+// A design given back an earlier source shows the rows it showed before (`rows`), which the engine drops for a
+// source of other columns, and nothing inside the control takes input.
+void KZWS_KeepDesignRows(HWND control, LRESULT rows);
+
 } // namespace kz

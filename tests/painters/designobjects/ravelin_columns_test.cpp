@@ -158,6 +158,8 @@ TEST_F(RavelinColumns, AColumnsValidationRuleAndMessageAreUndoneAndRedoneEachAsO
 
     ExpectUndoneAndRedone(
         painter, {{L"Validation Expression", L"", L"salary > 0"}, {L"Validation Message", L"", L"Say ~\"why\""}});
+    // The object given back its source shows the rows it showed.
+    EXPECT_EQ(painter.Sheet().OfClass(kRavelinControlClass).Send(rvm::GetRowCount), 2);
     painter.Command(cmd::Save);
     const std::wstring stored = Source(L"d_staff", L".srd");
     EXPECT_CONTAINS(stored, L"validation=\"salary > 0\"");
@@ -216,8 +218,11 @@ TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
     EXPECT_BECOMES(painter.Property(L"Name"), L"rv_1");
     EXPECT_EQ(painter.Property(L"Border"), L"true");
     EXPECT_EQ(painter.Property(L"BorderStyle"), L"Box!");
+    EXPECT_EQ(painter.Sheet().OfClass(kRavelinControlClass).Send(rvm::GetRowCount), 2);
     painter.SetProperty(L"DataObject", L"d_staff");
     ide.Settle();
+    // The window made for the object is set up as the first was: two empty rows show its detail band.
+    EXPECT_EQ(painter.Sheet().OfClass(kRavelinControlClass).Send(rvm::GetRowCount), 2);
     // A new control is 150 pixels wide: the salary column begins at 120.
     Pick(painter, {130, 30});
     EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");

@@ -430,6 +430,8 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     Ide().Settle();
     SaveScreenshot(L"form grid generated");
     const Control grid = sheet.OfClass(kRavelinControlClass);
+    // A generated grid shows its detail band on a page of empty rows.
+    EXPECT_EQ(grid.Send(kGetRowCount), 15);
     // A grid form fills the layout, less room for its scroll bars.
     {
         const HWND window = GetParent(grid);
@@ -566,6 +568,9 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         return grid && Describe(grid, L"ravelin.column.count") == L"3";
     });
     SaveScreenshot(L"form reopened");
+    // Opened, the form control has the page of rows that the painter sets up, and the page that every Ravelin
+    // control of a form painter has.
+    EXPECT_EQ(reopened.OfClass(kRavelinControlClass).Send(kGetRowCount), 30);
 
     // A new SELECT for the form asks first; Cancel keeps the form as it is, OK rebuilds it, and the code table
     // given to a column stays with it.
@@ -583,6 +588,8 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
                       answer);
         const Control rebuilt = reopened.OfClass(kRavelinControlClass);
         EXPECT_EQ(Describe(rebuilt, L"ravelin.column.count"), std::wstring(answer) == L"OK" ? L"4" : L"3") << answer;
+        // The engine has no rows for other columns: the rebuilt form has the page that its set-up gives.
+        EXPECT_EQ(rebuilt.Send(kGetRowCount), std::wstring(answer) == L"OK" ? 15 : 30) << answer;
     }
     SaveScreenshot(L"form rebuilt");
     EXPECT_EQ(Describe(reopened.OfClass(kRavelinControlClass), L"employee_first_name.values"), codes);
@@ -979,6 +986,8 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
             detail = control;
     }
     ASSERT_TRUE(detail);
+    // The grid detail had its page of rows as it was generated, and gets another as it is set up for its new table.
+    EXPECT_EQ(detail.Send(kGetRowCount), 30);
     const std::wstring select = Describe(detail, L"ravelin.table.select");
     EXPECT_NE(select.find(L"WHERE dept_id = :dept_id"), std::wstring::npos) << select;
     EXPECT_NE(Describe(detail, L"ravelin.table.arguments").find(L"dept_id"), std::wstring::npos);
@@ -1158,6 +1167,8 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     const Control sheet = NewDepartmentsForm(kFreeformStyle, L"q_dept");
     const Control form = sheet.OfClass(kRavelinControlClass);
     const PainterDriver painter(Ide(), L"Form");
+    // A freeform control shows its fields on one empty row.
+    EXPECT_EQ(form.Send(kGetRowCount), 1);
     RECT client{};
     GetClientRect(form, &client);
     const auto objects = [&] { return Describe(form, L"ravelin.objects"); };
@@ -2707,6 +2718,8 @@ TEST_F(FormPainterTest, APlainRavelinControlOfAFormRetrievesWhenTheFormOpens)
     s_workspace->Build();
     const Control sheet = OpenForm(L"w_list");
     WaitFor(L"the Ravelin control", [&] { return !!sheet.OfClass(kRavelinControlClass); });
+    // No form control, it has the page of rows of every Ravelin control in a form painter.
+    EXPECT_EQ(sheet.OfClass(kRavelinControlClass).Send(kGetRowCount), 15);
     sheet.Command(kSaveForm);
     WaitFor(L"the saved open event", [&] {
         return s_workspace->Read(L"w_list.srw")
