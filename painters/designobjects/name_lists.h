@@ -103,9 +103,10 @@
     NAMED(EditmaskDDCalTitleTextColor, L"Editmask.DDCal_TitleTextColor") \
     NAMED(EditmaskDDCalTrailingTextColor, L"Editmask.DDCal_TrailingTextColor") \
     NAMED(EditmaskSpinIncr, L"Editmask.SpinIncr") NAMED(EditmaskSpinRange, L"Editmask.SpinRange") \
-    NAMED(EditmaskReadOnly, L"Editmask.ReadOnly") NAMED(DateMaskChoices, kMaskDate) \
-    NAMED(DateTimeMaskChoices, kMaskDateTime) NAMED(OtherMaskChoices, kMaskOther) \
-    NAMED(NumberMaskChoices, kMaskNumber) NAMED(StringMaskChoices, kMaskString) NAMED(TimeMaskChoices, kMaskTime) \
+    NAMED(EditmaskReadOnly, L"Editmask.ReadOnly") NAMED(DateMaskChoices, rvrules::kDateMasks) \
+    NAMED(DateTimeMaskChoices, rvrules::kDateTimeMasks) NAMED(OtherMaskChoices, rvrules::kOtherMasks) \
+    NAMED(NumberMaskChoices, rvrules::kNumberMasks) NAMED(StringMaskChoices, rvrules::kTextMasks) \
+    NAMED(TimeMaskChoices, rvrules::kTimeMasks) \
     NAMED(ColumnFormat, L"Format") SAME(SampleFormat) SAME(Validation) SAME(ValidationMsg) SAME(Expression) SAME(X1) \
     SAME(X2) SAME(Y1) SAME(Y2) SAME(AnimationName) SAME(Autoplay) SAME(Transparent) SAME(TitleTextColor) \
     SAME(TrailingTextColor) SAME(MonthBackColor) SAME(TitleBackColor) SAME(FirstDayOfWeek) SAME(MaxSelectCount) \

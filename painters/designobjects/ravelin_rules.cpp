@@ -16,35 +16,14 @@ constexpr wchar_t kSpinDate[] = L"DataType=Long\tGroup=Edit\tOrder=0\tStyle=Date
 constexpr wchar_t kSpinTime[] = L"DataType=Long\tGroup=Edit\tOrder=0\tStyle=DateTime\tUI=Time\tLabel=Spin "
                                 L"Min\tHelp=911\tExtra=Min=1\tMax=2147483647";
 
-constexpr MaskChoices kText{L"Style=EditMenu\tItems=! - Upper case|^ - Lower case|# - Number|a - Alphanumeric|x - Any "
-                            L"character|###-##-####|#####|None\tValues=!|^|#|a|x|###-##-####|#####|None",
-                            L"XXXXXXXXXXXXXXXXXXXX", L""};
+constexpr MaskChoices kText{kTextMasks, L"XXXXXXXXXXXXXXXXXXXX", L""};
 constexpr MaskChoices kNumber{
-    L"Style=EditMenu\tItems=# - Number|[currency(7)] - International|###,###.00|#####\tValues=#|[currency(7)]|###,"
-    L"###.00|#####",
-    L"###,###.00",
+    kNumberMasks, L"###,###.00",
     L"DataType=Long\tGroup=Edit\tOrder=0\tStyle=Number\tLabel=Spin Min\tHelp=911\tExtra=Min=1\tMax=2147483647"};
-constexpr MaskChoices kDateTime{
-    L"Style=EditMenu\tItems=dd - Day of Month|mm - Month Number|yy - Year|jjj - Julian day|mmm - Month "
-    L"Abbreviation|yyyy - Century and Year|hh:mm:ss:fff - Hour:Minute:Second:Fraction|[date] [time] - "
-    L"International|mm/dd/yy hh:mm:ss|mm/dd/yyyy hh:mm:ss|dd/mm/yyyy hh:mm:ss|jjj/yy hh:mm:ss|jjj/yyyy "
-    L"hh:mm:ss|mm/dd/yy hh:mm:ss:ffffff\tValues=dd|mm|yy|jjj|mmm|yyyy|hh:mm:ss:fff|[date] [time]|mm/dd/yy "
-    L"hh:mm:ss|mm/dd/yyyy hh:mm:ss|dd/mm/yyyy hh:mm:ss|jjj/yy hh:mm:ss|jjj/yyyy hh:mm:ss|mm/dd/yy hh:mm:ss:ffffff",
-    L"mm/dd/yy hh:mm:ss:fff", kSpinDateTime};
-constexpr MaskChoices kDate{
-    L"Style=EditMenu\tItems=dd - Day of Month|mm - Month Number|yy - Year|jjj - Julian Day|mmm - Month "
-    L"Abbreviation|yyyy - Century and Year|[date] - "
-    L"International|mm/dd/yy|dd/mm/yy|mm/dd/yyyy|dd/mm/yyyy|dd/mmm/yy|jjj/yy|jjj/"
-    L"yyyy\tValues=dd|mm|yy|jjj|mmm|yyyy|[date]|mm/dd/yy|dd/mm/yy|mm/dd/yyyy|dd/mm/yyyy|dd/mmm/yy|jjj/yy|jjj/yyyy",
-    L"mm/dd/yy", kSpinDate};
-constexpr MaskChoices kTime{L"Style=EditMenu\tItems=hh:mm:ss:fff - Hour:Minute:Second:Fraction|[time] - "
-                            L"International|hh:mm:ss|hh:mm:ss:fff|hh:mm:ss:ffffff\tValues=hh:mm:ss:fff|[time]|hh:mm:"
-                            L"ss|hh:mm:ss:fff|hh:mm:ss:ffffff",
-                            L"hh:mm:ss:fff", kSpinTime};
-constexpr MaskChoices kOther{L"Style=EditMenu\tItems=XXXXXXXXXXXXXXXXXXXX|###,###.00|mm/dd/yy|hh:mm:ss:fff|mm/dd/yy "
-                             L"hh:mm:ss:fff\tValues=XXXXXXXXXXXXXXXXXXXX|###,###.00|mm/dd/yy|hh:mm:ss:fff|mm/dd/yy "
-                             L"hh:mm:ss:fff",
-                             L"", L""};
+constexpr MaskChoices kDateTime{kDateTimeMasks, L"mm/dd/yy hh:mm:ss:fff", kSpinDateTime};
+constexpr MaskChoices kDate{kDateMasks, L"mm/dd/yy", kSpinDate};
+constexpr MaskChoices kTime{kTimeMasks, L"hh:mm:ss:fff", kSpinTime};
+constexpr MaskChoices kOther{kOtherMasks, L"", L""};
 
 struct Factoid {
     const wchar_t* label;

@@ -11,6 +11,32 @@
 
 namespace kz::rvrules {
 
+// The edit masks that a column offers, by its data type: text, numbers, date and time, date, time, any other.
+inline constexpr wchar_t kTextMasks[] =
+    L"Style=EditMenu\tItems=! - Upper case|^ - Lower case|# - Number|a - Alphanumeric|x - Any character|"
+    L"###-##-####|#####|None\tValues=!|^|#|a|x|###-##-####|#####|None";
+inline constexpr wchar_t kNumberMasks[] =
+    L"Style=EditMenu\tItems=# - Number|[currency(7)] - International|###,###.00|#####\tValues=#|[currency(7)]|"
+    L"###,###.00|#####";
+inline constexpr wchar_t kDateTimeMasks[] =
+    L"Style=EditMenu\tItems=dd - Day of Month|mm - Month Number|yy - Year|jjj - Julian day|"
+    L"mmm - Month Abbreviation|yyyy - Century and Year|hh:mm:ss:fff - Hour:Minute:Second:Fraction|"
+    L"[date] [time] - International|mm/dd/yy hh:mm:ss|mm/dd/yyyy hh:mm:ss|dd/mm/yyyy hh:mm:ss|jjj/yy hh:mm:ss|"
+    L"jjj/yyyy hh:mm:ss|mm/dd/yy hh:mm:ss:ffffff\tValues=dd|mm|yy|jjj|mmm|yyyy|hh:mm:ss:fff|[date] [time]|"
+    L"mm/dd/yy hh:mm:ss|mm/dd/yyyy hh:mm:ss|dd/mm/yyyy hh:mm:ss|jjj/yy hh:mm:ss|jjj/yyyy hh:mm:ss|"
+    L"mm/dd/yy hh:mm:ss:ffffff";
+inline constexpr wchar_t kDateMasks[] =
+    L"Style=EditMenu\tItems=dd - Day of Month|mm - Month Number|yy - Year|jjj - Julian Day|"
+    L"mmm - Month Abbreviation|yyyy - Century and Year|[date] - International|mm/dd/yy|dd/mm/yy|mm/dd/yyyy|"
+    L"dd/mm/yyyy|dd/mmm/yy|jjj/yy|jjj/yyyy\tValues=dd|mm|yy|jjj|mmm|yyyy|[date]|mm/dd/yy|dd/mm/yy|mm/dd/yyyy|"
+    L"dd/mm/yyyy|dd/mmm/yy|jjj/yy|jjj/yyyy";
+inline constexpr wchar_t kTimeMasks[] =
+    L"Style=EditMenu\tItems=hh:mm:ss:fff - Hour:Minute:Second:Fraction|[time] - International|hh:mm:ss|"
+    L"hh:mm:ss:fff|hh:mm:ss:ffffff\tValues=hh:mm:ss:fff|[time]|hh:mm:ss|hh:mm:ss:fff|hh:mm:ss:ffffff";
+inline constexpr wchar_t kOtherMasks[] =
+    L"Style=EditMenu\tItems=XXXXXXXXXXXXXXXXXXXX|###,###.00|mm/dd/yy|hh:mm:ss:fff|"
+    L"mm/dd/yy hh:mm:ss:fff\tValues=XXXXXXXXXXXXXXXXXXXX|###,###.00|mm/dd/yy|hh:mm:ss:fff|mm/dd/yy hh:mm:ss:fff";
+
 // The "EditStyle" value of a set of style flags: the first style bit in the order the choice list gives them.
 std::wstring StyleTypeValue(DWORD flags);
 

@@ -688,6 +688,63 @@ TEST_F(Design, AnEditMaskShowsMinMaxAsTwoRows)
     EXPECT_EQ(painter.Property(L"Max"), L"9");
 }
 
+// The Mask row offers the masks of the data type that the edit mask takes, each with what it stands for.
+TEST_F(Design, AnEditMaskOffersTheMasksOfItsDataType)
+{
+    const std::vector<std::wstring> dateParts{
+        L"dd - Day of Month", L"mm - Month Number",        L"yy - Year",
+        L"jjj - Julian Day",  L"mmm - Month Abbreviation", L"yyyy - Century and Year"};
+    const std::vector<std::wstring> numbers{L"# - Number", L"[currency(7)] - International", L"###,###.00", L"#####"};
+    const auto joined = [](std::vector<std::wstring> first, const std::vector<std::wstring>& then) {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
+    };
+    const struct {
+        const wchar_t* dataType;
+        std::vector<std::wstring> masks;
+    } cases[] = {
+        {L"StringMask!",
+         {L"! - Upper Case", L"^ - Lower Case", L"# - Number", L"a - Alphanumeric", L"x - Any Character",
+          L"###-##-####", L"#####"}},
+        {L"NumericMask!", numbers},
+        {L"DecimalMask!", numbers},
+        {L"DateMask!", joined(dateParts, {L"[date] - International", L"mm/dd/yy", L"dd/mm/yy", L"mm/dd/yyyy",
+                                          L"dd/mm/yyyy", L"dd/mmm/yy", L"jjj/yy", L"jjj/yyyy"})},
+        {L"TimeMask!",
+         {L"hh:mm:ss:fff - Hour:Min:Sec:Frctn", L"[time] - International", L"hh:mm:ss", L"hh:mm:ss:fffff"}},
+        {L"DateTimeMask!",
+         joined(dateParts, {L"[date][time] - International", L"hh:mm:ss:fff - Hour:Min:Sec:Frctn", L"mm/dd/yy hh:mm:ss",
+                            L"dd/mm/yy hh:mm:ss", L"mm/dd/yyyy hh:mm:ss", L"dd/mm/yyyy hh:mm:ss", L"dd/mmm/yy hh:mm:ss",
+                            L"jjj/yy hh:mm:ss", L"jjj/yyyy hh:mm:ss", L"mm/dd/yy hh:mm:ss:fff"})},
+    };
+    const PainterDriver painter = WindowWith(cmd::ToolEditMask);
+    const Control view = painter.Sheet().OfClass(L"KZPropertiesView");
+    // The group opens, and its Mask row follows its MaskDataType row.
+    painter.GoToProperty(L"Mask");
+    painter.GoToProperty(L"Mask");
+    for (const auto& [dataType, masks] : cases) {
+        // Chosen in the row's list, which holds the data types in their order.
+        painter.GoToProperty(L"MaskDataType");
+        Press(VK_F4);
+        ide.Settle();
+        const std::vector<std::wstring> types = view.OfClass(WC_COMBOBOXW).Items();
+        Press(VK_HOME);
+        for (auto at = types.begin(); at != types.end() && *at != dataType; ++at)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+        EXPECT_BECOMES(painter.Property(L"MaskDataType"), dataType);
+        painter.GoToProperty(L"MaskDataType");
+        Press(VK_DOWN);
+        Press(VK_F4);
+        ide.Settle();
+        EXPECT_EQ(view.OfClass(WC_COMBOBOXW).Items(), masks) << dataType;
+        if (std::wstring_view(dataType) == L"TimeMask!")
+            SaveScreenshot(L"edit_mask_time_masks");
+        Press(VK_ESCAPE);
+        ide.Settle();
+    }
+}
+
 TEST_F(Design, APictureListTakesTextsAndPictureIndexesFromOneTable)
 {
     const PainterDriver painter = WindowWith(cmd::ToolPictureListBox);

@@ -139,6 +139,16 @@ TEST_F(RavelinColumns, AColumnMadeAnEditMaskInTheIdeTakesNoCalendarColours)
     // From Edit, the next style type of the list that begins with E.
     ChooseStyleType(painter, L"E", L"EditMask");
     EXPECT_BECOMES(painter.Property(L"Calendar Background"), L"Black");
+    // A text column offers the masks of a column, in a column's words, and none.
+    painter.GoToProperty(L"Mask");
+    Press(VK_F4);
+    ide.Settle();
+    EXPECT_EQ(painter.Sheet().OfClass(L"KZPropertiesView").OfClass(WC_COMBOBOXW).Items(),
+              (std::vector<std::wstring>{L"! - Upper case", L"^ - Lower case", L"# - Number", L"a - Alphanumeric",
+                                         L"x - Any character", L"###-##-####", L"#####", L"None"}));
+    SaveScreenshot(L"ravelin-column-text-masks");
+    Press(VK_ESCAPE);
+    ide.Settle();
     painter.Command(cmd::Save);
     const std::wstring stored = Source(L"d_staff", L".srd");
     EXPECT_CONTAINS(stored, L"edit.style=\"editmask\"");
