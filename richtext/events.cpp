@@ -148,7 +148,10 @@ void OnTextChanged(HWND window, tagRTCInstance& instance)
             text.PutInt(L"AllowUndo", 1, VT_I2);
             return;
         }
+        // What is undone next must not be a change counted before this one.
         instance.text_length = length;
+        text.PutInt(L"AllowUndo", 0, VT_I2);
+        text.PutInt(L"AllowUndo", 1, VT_I2);
     }
     if (!text.modified) {
         CallPainter(instance, painter_entry::SetNeedSave);

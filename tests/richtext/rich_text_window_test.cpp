@@ -865,7 +865,10 @@ TEST(RichTextWindow, KeysThatTheWindowRefusesChangeNothing)
     RichTextWindow limited;
     limited.Focus();
     SendMessageW(limited.window, rtcmsg::SetAttribute, rtcattr::MaxLength, 5);
-    Type(L"abcdef");
+    Type(L"abc");
+    EXPECT_BECOMES(limited.Text(), L"abc");
+    EXPECT_EQ(RTC_UNDOCanUndo(limited.window), 0) << "each counted change clears what could be undone";
+    Type(L"def");
     EXPECT_BECOMES(limited.Text(), L"abcde");
 }
 
