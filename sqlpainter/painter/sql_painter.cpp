@@ -238,14 +238,16 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     graphicsMode = syntaxMode ? 0 : 1;
     startedWithText = sourceIsSql ? 1 : 0;
     const std::wstring title = PDV_TitleForKind(this);
+    PDV_ReadBackgroundColor(this);
     const tagSheetCreate request{
         .title = title.c_str(),
         .menuId = static_cast<UINT>(syntaxMode ? PDV_MENU_SYNTAX : PDV_MENU_GRAPHICS),
         .acceleratorId = static_cast<UINT>(syntaxMode ? PDV_ACCEL_SYNTAX : PDV_ACCEL_GRAPHICS),
-        .backgroundIndex = COLOR_WINDOW,
+        .backgroundIndex = COLOR_APPWORKSPACE,
         .procedure = KZ_WndProc,
         .instance = ThisModule(),
         .kind = PDV_SheetKindOf(this),
+        .backgroundColor = backgroundColor,
         .iconId = IconOfKind(statementKind),
     };
     graphicsAccelerators = PDV_ACCEL_GRAPHICS;

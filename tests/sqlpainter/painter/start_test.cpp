@@ -6,6 +6,7 @@
 #include "kz/database/site.h"
 #include "kz/devservices/data_sources.h"
 #include "kz/devservices/selection.h"
+#include "kz/devservices/view.h"
 #include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/entry.h"
@@ -70,6 +71,9 @@ TEST_F(StartTest, EachStatementHasASheetOfItsKindAndAReturnToItsCaller)
             ASSERT_NE(record, nullptr);
             EXPECT_EQ(record->kind, c.sheet) << c.title;
             EXPECT_EQ(record->toolbarSet, Number(c.sheet)) << c.title;
+            LOGBRUSH background{};
+            GetObjectW(record->background, sizeof(background), &background);
+            EXPECT_EQ(background.lbColor, GetSysColor(COLOR_APPWORKSPACE)) << c.title;
         });
         EXPECT_EQ(FileMenuReturnItem(), std::pair(c.command, std::wstring(c.text))) << c.title << " for " << c.caller;
         sheet.Post(WM_CLOSE, 1);
@@ -169,6 +173,131 @@ TEST_F(StartTest, AHostsNewDataSourceReachesTheResultsView)
         sources->RemoveConnection(connection);
     });
     CloseSheet(sheet);
+}
+
+// What the shell and a host ask a painter's window, and its answers: the query it shows (only as a query painter's
+// entry), whether it may close, its context, and the modified state that the host shows.
+TEST_F(StartTest, TheWindowAnswersTheShellAndTheHost)
+{
+    Workspace().Write(L"q_asked.srq", L"select emp.name from emp");
+    const Control sheet = OpenQuery(L"q_asked");
+    Ide().Run([&](tagThis*) {
+        HWND work = WorkWindow(sheet);
+        const tagPDVContext* context = PainterOf(sheet);
+        tagLibEntry entry{};
+        EXPECT_EQ(SendMessageW(work, msg::GetEntry, 0, reinterpret_cast<LPARAM>(&entry)), 1);
+        EXPECT_STREQ(entry.name, L"q_asked");
+        EXPECT_EQ(_wcsicmp(entry.library, Workspace().LibraryPath().c_str()), 0);
+        EXPECT_EQ(entry.painterCommand, cmd::QueryPainter);
+        struct Asked {
+            CommandId painterCommand;
+            const wchar_t* name;
+            LRESULT answer;
+        };
+        for (const Asked& asked : {Asked{cmd::QueryPainter, L"Q_ASKED", reinterpret_cast<LRESULT>(HWND(sheet))},
+                                   Asked{cmd::QueryPainter, L"q_other", 0}, Asked{cmd::WindowPainter, L"q_asked", 0}}) {
+            tagLibEntry other = entry;
+            other.painterCommand = asked.painterCommand;
+            wcsncpy_s(other.name, asked.name, _TRUNCATE);
+            EXPECT_EQ(SendMessageW(work, msg::ShowsEntry, 0, reinterpret_cast<LPARAM>(&other)), asked.answer)
+                << asked.name << " of " << asked.painterCommand;
+        }
+        for (const UINT message : {msg::MayCloseWorkspace, msg::GetContext, msg::HostGetContext}) {
+            tagThis* told = nullptr;
+            SendMessageW(work, message, 0, reinterpret_cast<LPARAM>(&told));
+            EXPECT_EQ(told, context->shellContext) << message;
+        }
+        tagThis* told = nullptr;
+        EXPECT_EQ(SendMessageW(work, msg::MayCloseWorkspace, 0, reinterpret_cast<LPARAM>(&told)), 1)
+            << "nothing changed, so nothing to ask";
+        for (const UINT message : {msg::IsPainterOpen, msg::IsObjectPainterOpen})
+            EXPECT_EQ(SendMessageW(work, message, 0, 0), 1) << message;
+        EXPECT_EQ(SendMessageW(work, msg::HostIsModified, 0, 0), 0);
+        SendMessageW(work, msg::HostSetModified, 1, 0);
+        EXPECT_EQ(SendMessageW(work, msg::HostIsModified, 0, 0), 1);
+        EXPECT_NE(Control(sheet).Text().find(L"q_asked *"), std::wstring::npos);
+        SendMessageW(work, msg::HostSetModified, 0, 0);
+        EXPECT_EQ(SendMessageW(work, msg::HostIsModified, 0, 0), 0);
+    });
+    CloseSheet(sheet);
+}
+
+// The view service gets the painter's views by their codes, written exactly; the results and XML views are a host's.
+// Each clause page answers the question for its own page only.
+TEST_F(StartTest, ViewsAreMadeByTheirExactCodesAndAnswerForThemselves)
+{
+    Workspace().Write(L"q_views.srq",
+                      L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\") COLUMN(NAME=\"emp.name\"))");
+    std::wstring kept;
+    Ide().Run([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = RegistryText(context, kSheetLayoutKey, L"SQL", L"");
+        KZ_UtilPutRegStr(context, kSheetLayoutKey, L"SQL",
+                         L"KZTR{0 TBL{1 }65 KZTB{0 DLG{0 0}DLG{0 1}DLG{0 2}DLG{0 3}DLG{0 4}DLG{0 5}0 }35 }");
+    });
+    const Control sheet = OpenQuery(L"q_views");
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(sheet);
+        const auto views = FindService<IViewService>(context->services);
+        ASSERT_TRUE(views);
+        for (const wchar_t* code : {L"tbl", L"dlg", L"RVPR", L"XML", L"GRID"}) {
+            ComPtr<IVS_ViewWindow> view;
+            EXPECT_TRUE(FAILED(views->ShowView(code, ViewPlacement::Main, view.GetAddressOf())) || !view) << code;
+        }
+        ComPtr<IVS_ViewWindow> table;
+        EXPECT_EQ(views->FindView(L"TBL", table.GetAddressOf()), S_OK);
+        // Each page's view answers for its page, and for no other.
+        const EventCode pages[] = {pdv_event::HasSortPage,   pdv_event::HasWherePage,   pdv_event::HasGroupPage,
+                                   pdv_event::HasHavingPage, pdv_event::HasComputePage, pdv_event::HasSyntaxPage};
+        for (const EventCode page : pages)
+            EXPECT_EQ(Publish(*context->selectionService, nullptr, page, nullptr), 1) << page;
+        EXPECT_EQ(Publish(*context->selectionService, nullptr, pdv_event::HasXmlView, nullptr), 0);
+        ComPtr<IVS_ViewWindow> where;
+        ASSERT_EQ(views->FindView(L"DLG", where.GetAddressOf()), S_OK);
+        ComPtr<IKZ_Subscriber> listener;
+        ASSERT_EQ(where.As(&listener), S_OK);
+        int answered = 0;
+        for (const EventCode page : pages) {
+            LONG answer = 0;
+            listener->Notify(page, nullptr, &answer);
+            answered += answer ? 1 : 0;
+        }
+        EXPECT_EQ(answered, 1) << "a page answers for itself alone";
+    });
+    CloseSheet(sheet);
+    Ide().Run([&](tagThis*) { KZ_UtilPutRegStr(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", kept.c_str()); });
+}
+
+// The layout is kept by the last painter to close, not by one that others outlive.
+TEST_F(StartTest, TheLastPainterToCloseKeepsTheLayout)
+{
+    constexpr wchar_t kMarker[] = L"left by the test";
+    std::wstring kept;
+    Ide().Run([&](tagThis*) { kept = RegistryText(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", L""); });
+    const auto openInsert = [] {
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
+        });
+        const Control sheet = Ide().Sheet(L"Insert");
+        CancelFirstTables();
+        return sheet;
+    };
+    const Control first = openInsert();
+    const Control second = openInsert();
+    const auto stored = [] {
+        std::wstring layout;
+        Ide().Run([&](tagThis*) { layout = RegistryText(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", L""); });
+        return layout;
+    };
+    Ide().Run([&](tagThis*) { KZ_UtilPutRegStr(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", kMarker); });
+    first.Post(WM_CLOSE, 1);
+    WaitFor(L"the first painter to close", [&] { return !IsWindow(first); });
+    EXPECT_EQ(stored(), kMarker);
+    second.Post(WM_CLOSE, 1);
+    WaitFor(L"the second painter to close", [&] { return !IsWindow(second); });
+    EXPECT_NE(stored().find(L"TBL{"), std::wstring::npos);
+    Ide().Run([&](tagThis*) { KZ_UtilPutRegStr(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", kept.c_str()); });
 }
 
 // The connection's site as an OData service's: the real site answers everything but what says it is one.
