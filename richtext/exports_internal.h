@@ -22,6 +22,8 @@ void OpenFind(HWND window, tagRTCInstance& instance, bool replace);
 void DeleteKey(HWND window, tagRTCInstance& instance);
 // Writes a named field's data into every place it shows.
 bool WriteFieldData(tagRTCInstance& instance, int id, const wchar_t* data);
+// The same for data that a caller gives, which is refused from 16,000 characters on.
+bool ChangeFieldData(tagRTCInstance& instance, int id, const wchar_t* data);
 // Builds the field table again from the fields of the document.
 void ScanDocumentFields(tagRTCInstance& instance, bool reset);
 void ApplyFieldNames(HWND window, tagRTCInstance& instance);

@@ -140,6 +140,11 @@ void ScanDocumentFields(tagRTCInstance& instance, bool reset)
     text.SetFieldCurrent(current);
 }
 
+bool ChangeFieldData(tagRTCInstance& instance, int id, const wchar_t* data)
+{
+    return id && wcslen(OrEmpty(data)) < kDataLimit && WriteFieldData(instance, id, data);
+}
+
 void ApplyFieldNames(HWND, tagRTCInstance& instance)
 {
     CKZTxText& text = instance.text_ctl->text;
@@ -380,8 +385,5 @@ int RTC_IFChangeData(HWND window, const wchar_t* name, const wchar_t* data)
     tagRTCInstance* instance = WithText(window);
     if (!instance || !name)
         return -1;
-    const int id = instance->fields.Add(FieldKeyName(name), true);
-    if (!id || wcslen(OrEmpty(data)) >= kDataLimit)
-        return -1;
-    return WriteFieldData(*instance, id, data) ? 1 : -1;
+    return ChangeFieldData(*instance, instance->fields.Add(FieldKeyName(name), true), data) ? 1 : -1;
 }

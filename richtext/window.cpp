@@ -820,7 +820,8 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         const int id = field > 0 ? instance->fields.AtPosition(field, text.PartAtInput()) : -1;
         if (id < 10)
             return 0;
-        WriteFieldData(*instance, id, reinterpret_cast<const wchar_t*>(lParam));
+        ChangeFieldData(*instance, id, reinterpret_cast<const wchar_t*>(lParam));
+        SendMessageW(window, WM_SETREDRAW, TRUE, 0);
         return 1;
     }
     case rtcmsg::InsertField:

@@ -143,8 +143,15 @@ TEST(RichTextWindow, InputFieldsShareTheirDataAndKeepItThroughSaveAndLoad)
     EXPECT_STREQ(data, L"42");
     EXPECT_EQ(RTC_IFChangeData(other.window, L"TOTAL", L"7"), 1);
     EXPECT_EQ(other.Text(), L"Sum: 7 again 7a") << "the page number field is there too";
-    EXPECT_EQ(RTC_IFChangeData(other.window, L"total", std::wstring(16000, L'x').c_str()), -1);
+    const std::wstring tooLong(16000, L'x');
+    EXPECT_EQ(RTC_IFChangeData(other.window, L"total", tooLong.c_str()), -1);
     EXPECT_EQ(RTC_IFGetDataLength(other.window, L"total"), 1);
+    // The runtime's message for the field at the caret keeps to the same limit.
+    ASSERT_EQ(RTC_IFLocate(other.window, 3, L"total"), 1);
+    EXPECT_EQ(SendMessageW(other.window, rtcmsg::SetFieldData, 0, reinterpret_cast<LPARAM>(tooLong.c_str())), 1);
+    EXPECT_EQ(RTC_IFGetDataLength(other.window, L"total"), 1);
+    EXPECT_EQ(SendMessageW(other.window, rtcmsg::SetFieldData, 0, reinterpret_cast<LPARAM>(L"8")), 1);
+    EXPECT_EQ(other.Text(), L"Sum: 8 again 8a");
 }
 
 // How a field shows where it would show nothing: the environment may ask for a blank.
