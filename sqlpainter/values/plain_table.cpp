@@ -55,28 +55,27 @@ int TextWidth(HDC dc, const wchar_t* text)
     return static_cast<int>(size.cx);
 }
 
-// The width the lines take: the client less the table's own scroll bar.
+// The width the lines take: the window's, less the table's own scroll bar (but for one pixel).
 int LinesRight(HWND window, const tagPDVTable* table)
 {
-    RECT client{};
-    GetClientRect(window, &client);
-    return static_cast<int>(client.right) - (table->scrollBar ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    return Width(ScreenRect(window)) - (table->scrollBar ? GetSystemMetrics(SM_CXVSCROLL) - 1 : 0);
 }
 
-void DrawColumnLine(HDC dc, const tagPDVColumn* column, int right, const Pitch& pitch)
+// A marked column's line is black with its name in white, any other white with its name in black. A line scrolled
+// above the first line's place, or below the window's bottom, is not drawn.
+void DrawColumnLine(HWND window, HDC dc, const tagPDVColumn* column, int right, tagPDVContext* context)
 {
+    const int unit = PDV_CharUnit(context);
     const int y = column->lineTop;
+    const int caption = Height(ScreenRect(window)) - Height(ClientRect(window));
+    if (y < unit / 5 || Height(ScreenRect(window)) - caption < y + 1)
+        return;
     const bool marked = (column->flags & column_flag::Marked) != 0;
-    RECT line{0, y, right, y + pitch.line};
-    FillRect(dc, &line, GetSysColorBrush(marked ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    const int box = std::max(6, pitch.character - 4);
-    RECT mark{pitch.character / 3, y + (pitch.line - box) / 2, pitch.character / 3 + box,
-              y + (pitch.line - box) / 2 + box};
-    DrawFrameControl(dc, &mark, DFC_BUTTON, DFCS_BUTTONCHECK | (marked ? DFCS_CHECKED : 0));
-    SetTextColor(dc, GetSysColor(marked ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    RECT text = line;
-    text.left = mark.right + pitch.character / 3;
-    DrawTextW(dc, column->name, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    RECT line{0, y, right, y + unit + 3};
+    FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(marked ? BLACK_BRUSH : WHITE_BRUSH)));
+    SetTextColor(dc, marked ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    TextOutW(dc, unit / 4, y, column->name, static_cast<int>(std::wcslen(column->name)));
+    SetTextColor(dc, RGB(0, 0, 0));
 }
 
 void Paint(HWND window)
@@ -85,7 +84,6 @@ void Paint(HWND window)
     HDC dc = BeginPaint(window, &paint);
     tagPDVContext* context = ContextOf(window);
     if (tagPDVTable* table = TableOf(window, context)) {
-        const Pitch pitch = PitchOf(context);
         if (GetWindowTextLengthW(window) == 0 || WindowText(window) != table->name)
             SetWindowTextW(window, table->name);
         RECT client{};
@@ -95,12 +93,8 @@ void Paint(HWND window)
         FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
         HGDIOBJ font = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
-        // Lines scrolled above the first line's place are not drawn.
-        IntersectClipRect(dc, 0, pitch.first, right, client.bottom);
-        for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
-            if (column->lineTop + pitch.line > pitch.first && column->lineTop < client.bottom)
-                DrawColumnLine(dc, column, right, pitch);
-        }
+        for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
+            DrawColumnLine(window, dc, column, right, context);
         SelectObject(dc, font);
     }
     EndPaint(window, &paint);
@@ -154,8 +148,10 @@ tagPDVColumn* ColumnAt(HWND window, int y, tagPDVContext* context)
     const Pitch pitch = PitchOf(context);
     if (y < pitch.first)
         return nullptr;
+    // A line takes the pixel above it too (16-bit places, as the window reports them).
     for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
-        if (y >= column->lineTop && y < column->lineTop + pitch.line)
+        const auto top = static_cast<short>(column->lineTop);
+        if (static_cast<short>(y) >= top - 1 && static_cast<short>(y) < top + pitch.character + 1)
             return column;
     }
     return nullptr;

@@ -1186,6 +1186,23 @@ TEST_F(DesignTest, TheInsertValuesTableChoosesTheRowsColumnsByItsLines)
     dialog.Push(L"&Delete");
     EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"dept_id", L"", L""}));
     EXPECT_EQ(MarkedColumns(painter), (std::vector<std::wstring>{L"id", L"dept_id"}));
+    // A marked column's line is black, an unmarked one's white, each from the window's left edge.
+    const auto lineColour = [&](const wchar_t* name) {
+        COLORREF colour = CLR_INVALID;
+        Ide().Run([&](tagThis*) {
+            tagPDVContext* context = PainterOf(painter);
+            for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->currentTable->columns)) {
+                if (std::wstring_view(column->name) == name) {
+                    UpdateWindow(table);
+                    colour = GetPixel(WindowDC(table), 1, column->lineTop + 1);
+                }
+            }
+        });
+        return colour;
+    };
+    EXPECT_EQ(lineColour(L"dept_id"), RGB(0, 0, 0));
+    EXPECT_EQ(lineColour(L"name"), RGB(255, 255, 255));
+    SaveScreenshot(L"sql painter insert values lines");
     ClickTableLine(painter, L"name");
     EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"dept_id", L"name", L""}));
     EXPECT_EQ(MarkedColumns(painter), (std::vector<std::wstring>{L"id", L"name", L"dept_id"}));
