@@ -900,6 +900,7 @@ TEST_F(DesignTest, TheSortPageSortsOnAnyColumnOfItsTables)
     EXPECT_EQ(RavelinNumber(sort, L"r1.visible"), 0);
     EXPECT_EQ(RavelinRows(sort), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
     SaveScreenshot(L"sql painter sort page");
+    EXPECT_EQ(SendMessageW(GetParent(sort), PDV_MSG_PAGE_QUERY, 0, 0), 1) << "the Sort page answers 1136";
     Drag(RavelinRowPoint(sort, L"emp.name"), columns.Center());
     Ide().Settle();
     EXPECT_EQ(RavelinRows(sort), (std::vector<std::wstring>{L"emp.id", L"emp.dept_id"}));
@@ -959,6 +960,7 @@ TEST_F(DesignTest, TheGroupPageGroupsOnTheColumnsDraggedIntoItsList)
     Ide().Settle();
     EXPECT_EQ(RavelinRows(group), (std::vector<std::wstring>{L"emp.name", L"emp.dept_id"}));
     SaveScreenshot(L"sql painter group page");
+    EXPECT_EQ(SendMessageW(GetParent(group), PDV_MSG_PAGE_QUERY, 0, 0), 0) << "only the Sort page answers";
     Drag(RavelinRowPoint(group, L"emp.name"), columns.Center());
     Ide().Settle();
     EXPECT_EQ(RavelinRows(group), std::vector<std::wstring>{L"emp.dept_id"});
