@@ -834,6 +834,58 @@ TEST(RichTextWindow, AKeyThatWouldTypeEntersAFieldThatTakesNoTyping)
     }
 }
 
+// Ctrl+I is taken by the window; the other shortcuts go on to the text control as well.
+TEST(RichTextWindow, OnlyCtrlIIsTakenOfTheShortcuts)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"word");
+    rich.Select(0, 4);
+    struct Case {
+        int key;
+        int (*style)(HWND);
+        LRESULT answer;
+    };
+    for (const Case& c : {Case{'I', RTC_GetTextItalic, 1}, Case{'B', RTC_GetTextBold, 0}}) {
+        const int before = c.style(rich.window);
+        EXPECT_EQ(SendMessageW(rich.window, WM_COMMAND, MAKEWPARAM(kTextControlId, event::Key), MAKELPARAM(c.key, 2)),
+                  c.answer)
+            << static_cast<char>(c.key);
+        EXPECT_NE(c.style(rich.window), before) << static_cast<char>(c.key);
+    }
+}
+
+// The format at the selection is told only by a window with a floating bar that tracks it, and only when it changed.
+TEST(RichTextWindow, FormatChangesAreToldOnlyWhileAFloatingBarTracksThem)
+{
+    static std::vector<int> heard;
+    struct Parent {
+        static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            if (message == WM_COMMAND && lParam)
+                heard.push_back(HIWORD(wParam));
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+    };
+    for (const bool floating : {false, true}) {
+        tagRTCCreate record = RichTextWindow::Defaults();
+        record.floatingToolBar = floating;
+        RichTextWindow rich(record);
+        const HWND frame = GetParent(rich.window);
+        const auto old = SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Parent::Procedure));
+        heard.clear();
+        rich.notices.clear();
+        SendMessageW(rich.window, 3143, 0, 0);
+        for (int twice = 0; twice < 2; ++twice)
+            SendMessageW(rich.window, WM_COMMAND, MAKEWPARAM(kTextControlId, event::FormatChanged), 0);
+        SendMessageW(rich.window, 3144, 0, 0);
+        SendMessageW(rich.window, WM_COMMAND, MAKEWPARAM(kTextControlId, event::FormatChanged), 0);
+        SetWindowLongPtrW(frame, GWLP_WNDPROC, old);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), rtnotify::FormatChanged), floating ? 1 : 0)
+            << (floating ? "floating" : "with its bars");
+        EXPECT_EQ(rich.Count(rtnotify::FormatChanged), 0) << "a floating window tells its parent";
+    }
+}
+
 TEST(RichTextWindow, TheInsertFileDialogComesUpOverTheWindowItIsFor)
 {
     RichTextWindow rich;
