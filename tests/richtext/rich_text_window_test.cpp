@@ -648,6 +648,24 @@ constexpr unsigned char kSquare[] = {137, 80,  78,  71,  13, 10,  26, 10,  0,   
                                      248, 235, 210, 0,   0,  0,   0,  73,  69,  78,  68,  174, 66, 96,  130};
 
 // A window made without margins has none: its text starts at its top left, not an inch into a page it does not show.
+// The unit of the creation record: one of the three is kept, any other becomes the user's measuring system's and is
+// written back for the creator.
+TEST(RichTextWindow, TheCreationRecordsUnitIsKeptOrReplacedByTheUsersMeasure)
+{
+    wchar_t measure[4] = L"";
+    GetProfileStringW(L"intl", L"iMeasure", L"1", measure, 4);
+    const int users = measure[0] == L'1' ? 1000 : 2540;
+    for (const auto& [given, kept] : {std::pair{1000, 1000}, {2540, 2540}, {2541, 2541}, {5, users}}) {
+        tagRTCCreate record = RichTextWindow::Defaults();
+        record.unit = given;
+        RichTextWindow rich(record);
+        EXPECT_EQ(rich.Record().unit, kept) << given;
+        int unit = 0;
+        RTC_Attr_Unit(rich.window, &unit, 0);
+        EXPECT_EQ(unit, kept == 1000 ? 1000 : 2540) << given;
+    }
+}
+
 TEST(RichTextWindow, AWindowMadeWithoutMarginsHasNone)
 {
     RichTextWindow rich;
