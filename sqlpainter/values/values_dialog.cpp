@@ -643,6 +643,25 @@ LRESULT CALLBACK IntoEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     return CallWindowProcW(previous, edit, message, wParam, lParam);
 }
 
+// The cursor's or procedure's source is there to be read: Tab and the arrows do nothing in it.
+LRESULT CALLBACK SourceTextProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kStateProperty));
+    if (!previous)
+        return DefWindowProcW(edit, message, wParam, lParam);
+    const bool still =
+        wParam == VK_TAB || wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP || wParam == VK_DOWN;
+    if ((message == WM_KEYDOWN || message == WM_KEYUP) && still)
+        return 0;
+    if (message == WM_CHAR && wParam == L'\t')
+        return 0;
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropW(edit, kStateProperty);
+    }
+    return CallWindowProcW(previous, edit, message, wParam, lParam);
+}
+
 // Every selected column of a FETCH needs a variable once a cursor or procedure is chosen.
 INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -661,6 +680,8 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         if (context->statementKind == stmt::FetchProcedure)
             SetDlgItemTextW(dialog, PDV_INTO_SOURCE_LABEL, LoadText(PDV_TEXT_PROCEDURE_SOURCE).c_str());
         SetDlgItemTextW(dialog, PDV_INTO_SOURCE, context->procedureName ? context->procedureName : L"");
+        HWND source = GetDlgItem(dialog, PDV_INTO_SOURCE);
+        SetPropW(source, kStateProperty, reinterpret_cast<HANDLE>(Subclass(source, SourceTextProc)));
         ShowInto(dialog, state);
         // With more columns than rows, the first and last edits scroll on at Tab.
         if (state->columns.size() > static_cast<size_t>(kRows)) {

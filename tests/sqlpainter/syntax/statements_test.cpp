@@ -207,6 +207,9 @@ const wchar_t* const kConversionTrips[] = {
     L"select d.name, e.name, b.name from dept d left outer join emp e on e.dept_id = d.id "
     L"left outer join dept b on b.id = e.dept_id",
     L"select e.name, d.name from emp e right outer join dept d on d.id = e.dept_id",
+    // Two outer joins from the first table, the second naming the kept table's column second.
+    L"select e.name, d.name, s.name from emp e left outer join dept d on e.dept_id = d.id "
+    L"left outer join emp s on s.dept_id = e.id",
     // The texts that the painter writes end in blanks and line breaks.
     L"select distinct emp.dept_id from emp  ",
     L"select distinct emp.dept_id from emp\r\n",
@@ -296,6 +299,9 @@ TEST_P(StatementsTest, KZSelectTextsAreReadByTheirItemsRules)
                L"TABLE(NAME=\"dept\" ) COLUMN(NAME=\"dept.id\")) EXP2 =\"anything\" ) ) ",
          L"emp.dept_id in (  SELECT dept.id"},
         {std::wstring(kTable) + L") ARG(NAME = \"low\" VALUE = 5) ", L"  SELECT emp.name"},
+        // A statement without tables keeps its expressions, and one without columns its tables.
+        {L"SELECT 1 + 2, 'a, b' ", L"  SELECT 1 + 2,   \r\n         'a, b' "},
+        {L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\" ) <not specified>) ", L"<not specified>  \r\n    FROM emp "},
         // Values of the wrong kind: a bare name, a quoted yes, a word for a text.
         {L"KZSELECT( VERSION(400) TABLE(NAME=emp ) COLUMN(NAME=\"emp.name\")) ", nullptr},
         {L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\" HOLDLOCK=\"yes\" ) COLUMN(NAME=\"emp.name\")) ", nullptr},

@@ -1901,6 +1901,22 @@ TEST_F(DesignTest, TheDatabaseAdministrationsFetchOffersNoProgramVariables)
     const Control into = WaitForDialog(L"Into Variables");
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(into, PDV_HOST_LIST)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(into, PDV_HOST_LABEL)));
+    // The cursor's source is there to be read: Tab and the arrows leave the caret where it is.
+    const Control source = into.Item(PDV_INTO_SOURCE);
+    ASSERT_NE(source.Text().find(L"select emp.id"), std::wstring::npos);
+    source.Click();
+    Ide().Settle();
+    const auto caret = [&] {
+        DWORD at = 0;
+        Ide().Run([&](tagThis*) { at = static_cast<DWORD>(SendMessageW(source, EM_GETSEL, 0, 0)); });
+        return at;
+    };
+    const DWORD before = caret();
+    for (WORD key : {VK_RIGHT, VK_DOWN, VK_TAB})
+        Press(key);
+    Ide().Settle();
+    EXPECT_EQ(caret(), before);
+    EXPECT_EQ(static_cast<HWND>(FocusedControl()), static_cast<HWND>(source));
     into.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":il_count");
     into.Item(PDV_INTO_ROW_FIRST + 5).SetText(L":il_count");
     into.Push(L"OK");
