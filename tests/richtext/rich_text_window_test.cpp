@@ -666,6 +666,34 @@ TEST(RichTextWindow, TheCreationRecordsUnitIsKeptOrReplacedByTheUsersMeasure)
     }
 }
 
+// The runtime's colours: four flags for system colours, tested in order, an index form, else the RGB value itself.
+TEST(RichTextWindow, TheRuntimesColoursResolveAsItCodesThem)
+{
+    RichTextWindow rich;
+    const struct {
+        uint32_t given;
+        COLORREF resolved;
+    } cases[] = {
+        {0x40000000 | 0x02000000, GetSysColor(COLOR_WINDOW)},
+        {0x02000000, GetSysColor(COLOR_WINDOWTEXT)},
+        {0x10000000 | 0x04000000, GetSysColor(COLOR_APPWORKSPACE)},
+        {0x04000000, GetSysColor(COLOR_BTNFACE)},
+        {0x08000000 | 5, GetSysColor(5)},
+        {0x08000000 | 128, 0xFF0000},
+        {0x08000000 | 129, 0x0000FF},
+        {0x08000000 | 130, 0x800080},
+        {0x08000000 | 131, 0x800080},
+        {0x08000000 | 132, 0xFFFFFF},
+        {0x123456, 0x123456},
+    };
+    for (const auto& c : cases) {
+        SendMessageW(rich.window, rtcmsg::SetAttribute, rtcattr::FieldBackColor, static_cast<LPARAM>(c.given));
+        EXPECT_EQ(static_cast<COLORREF>(SendMessageW(rich.window, rtcmsg::GetAttribute, rtcattr::FieldBackColor, 0)),
+                  c.resolved)
+            << std::hex << c.given;
+    }
+}
+
 TEST(RichTextWindow, AWindowMadeWithoutMarginsHasNone)
 {
     RichTextWindow rich;
