@@ -694,6 +694,27 @@ TEST(RichTextWindow, TheRuntimesColoursResolveAsItCodesThem)
     }
 }
 
+// EM_SETSEL selects only in a window with a floating bar, elsewhere it only collapses the selection; the status
+// bar's shown flag can be read through the attribute message, not set.
+TEST(RichTextWindow, EditSelectionAndTheStatusBarFlagAnswerAsTheRuntimeExpects)
+{
+    for (const bool floating : {false, true}) {
+        tagRTCCreate record = RichTextWindow::Defaults();
+        record.floatingToolBar = floating;
+        RichTextWindow rich(record);
+        RTC_ReplaceText(rich.window, L"abcdef");
+        rich.Select(4, 2);
+        SendMessageW(rich.window, EM_SETSEL, 1, 3);
+        const LRESULT selection = SendMessageW(rich.window, EM_GETSEL, 0, 0);
+        const std::pair<WORD, WORD> expected = floating ? std::pair<WORD, WORD>{1, 3} : std::pair<WORD, WORD>{4, 4};
+        EXPECT_EQ(std::pair(LOWORD(selection), HIWORD(selection)), expected) << (floating ? "floating" : "with bars");
+    }
+    RichTextWindow rich;
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, rtcattr::StatusBarShown, 0), 1);
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::SetAttribute, rtcattr::StatusBarShown, 0), 0);
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, rtcattr::StatusBarShown, 0), 1) << "not set";
+}
+
 TEST(RichTextWindow, AWindowMadeWithoutMarginsHasNone)
 {
     RichTextWindow rich;
