@@ -81,6 +81,44 @@ TEST_F(StartTest, EachStatementHasASheetOfItsKindAndAReturnToItsCaller)
     }
 }
 
+// A data source's SQL starts the painter as text when, past blanks and comments, it begins with SELECT; a comment
+// that never ends hides the SELECT, and the text is then read as a KZSELECT description, which it is not.
+TEST_F(StartTest, ADataSourcesSelectStartsAsTextPastBlanksAndComments)
+{
+    struct Case {
+        const wchar_t* text;
+        bool syntax;
+    };
+    const Case cases[] = {
+        {L"  \t\r\n-- the staff\r\n  select emp.name from emp", true},
+        {L"/* the staff */select emp.name from emp", true},
+        {L"/* never ends select emp.name from emp", false},
+    };
+    for (const Case& c : cases) {
+        static const wchar_t* text = nullptr;
+        text = c.text;
+        Ide().Begin([](tagThis*) {
+            tagPDVStartRequest request{};
+            request.flags = start_request::Flag;
+            request.text = text;
+            PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
+        });
+        if (!c.syntax)
+            AnswerDialog(L"Do you want to continue in graphic mode?", L"&Yes");
+        const Control sheet = Ide().Sheet(L"Select");
+        Ide().Run([&](tagThis*) {
+            const tagPDVContext* context = PainterOf(sheet);
+            EXPECT_EQ(context->syntaxMode != 0, c.syntax) << c.text;
+            EXPECT_EQ(KZ_GetSheet(sheet)->toolbarSet, Number(c.syntax ? SheetKind::SqlSyntax : SheetKind::SqlDesign));
+        });
+        if (c.syntax) {
+            EXPECT_NE(sheet.OfClass(L"wedit").Text().find(L"select emp.name"), std::wstring::npos);
+        }
+        sheet.Post(WM_CLOSE, 1);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+}
+
 // The database administration starts a query painter on the query its request names: it opens with that query, as
 // the system tree opens it, and chooses no tables.
 TEST_F(StartTest, TheQueryARequestNamesIsOpened)
