@@ -691,13 +691,11 @@ void PDV_AdaptKindMenu(tagPDVContext* context)
         drop(PDV_CMD_PARAMETERS);
     if (kind != stmt::DeclareProcedure && kind != stmt::FetchProcedure)
         drop(PDV_CMD_PROCEDURES);
-    // A data source, a nested select and a union name no output columns, variables, values or cursors.
-    if (PDV_IsDataSource(context) || kind == stmt::NestedSelect || kind == stmt::UnionMember) {
+    // A data source, a nested select, a union and a query name no output columns, variables, values or cursors.
+    if (PDV_IsDataSource(context) || kind == stmt::NestedSelect || kind == stmt::UnionMember || kind == stmt::Query) {
         for (const UINT command : {PDV_CMD_ALIASES, PDV_CMD_INTO_VARIABLES, PDV_CMD_COLUMN_VALUES, PDV_CMD_CURSORS})
             drop(command);
     }
-    if (kind == stmt::Query)
-        drop(PDV_CMD_ALIASES);
     // A stored query opens into a SELECT of its own kind only.
     if (kind != stmt::Select && kind != stmt::NestedSelect && kind != stmt::UnionMember)
         drop(PDV_CMD_OPEN_QUERY);

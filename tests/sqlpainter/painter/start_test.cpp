@@ -15,13 +15,17 @@
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/tables/resources.h"
 #include "sqlpainter/unions/resources.h"
+#include "sqlpainter/values/resources.h"
 #include "sqlpainter/views/resources.h"
 #include "sqlpainter/views/views.h"
 #include "support/com_object.h"
 #include "support/services.h"
+#include "tests/harness/input.h"
+#include "tests/harness/screenshot.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +150,31 @@ TEST_F(StartTest, TheQueryARequestNamesIsOpened)
         EXPECT_EQ(_wcsicmp(context->objectEntry.library, library.c_str()), 0);
     });
     EXPECT_EQ(FindWindowW(L"#32770", L"Select Tables"), nullptr);
+    CloseSheet(sheet);
+}
+
+// A query object's menu has no cursor, variable, value or procedure items, no Undo All, no Open Query and no
+// Return; its text is still a command away.
+TEST_F(StartTest, AQuerysMenuHoldsWhatAQueryTakes)
+{
+    Workspace().Write(L"q_menu.srq",
+                      L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\") COLUMN(NAME=\"emp.name\"))");
+    const Control sheet = OpenQuery(L"q_menu");
+    Ide().Run([&](tagThis*) {
+        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
+        for (const UINT command :
+             {PDV_CMD_INTO_VARIABLES, PDV_CMD_COLUMN_VALUES, PDV_CMD_CURSORS, PDV_CMD_PROCEDURES, PDV_CMD_PARAMETERS,
+              PDV_CMD_UNDO_ALL, PDV_CMD_OPEN_QUERY, PDV_CMD_ALIASES, PDV_CMD_CHECK_OPTION, PDV_CMD_RETURN})
+            EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
+        for (const UINT command : {PDV_CMD_CONVERT, PDV_CMD_PREVIEW, PDV_CMD_SELECT_TABLES})
+            EXPECT_NE(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
+    });
+    EXPECT_EQ(FileMenuReturnItem().first, 0u);
+    Press('D', {VK_MENU});
+    WaitFor(L"the Design menu", [] { return ShownMenus() > 0; });
+    SaveScreenshot(L"sql painter query design menu");
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
     CloseSheet(sheet);
 }
 
