@@ -83,6 +83,20 @@ TEST(RichTextEditing, LinesWordsAndTheCaretAreCountedFromOne)
     EXPECT_EQ((std::vector<int>{line2, column2}), (std::vector<int>{0, 0})) << "mode 2 gives the caret alone";
 }
 
+// What the clipboard exports answer: a paste the characters it took without their carriage returns, a copy of
+// nothing 0 with the clipboard left alone; header and footer are shown only in page view.
+TEST(RichTextEditing, ClipboardAndHeaderFooterExportsAnswerAsTheRuntimeExpects)
+{
+    RichTextWindow rich;
+    ASSERT_TRUE(PutTextOnTheClipboard(L"a\r\nb"));
+    EXPECT_EQ(RTC_Paste(rich.window), 3);
+    rich.Select(0, 0);
+    const DWORD sequence = GetClipboardSequenceNumber();
+    EXPECT_EQ(RTC_Copy(rich.window), 0);
+    EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
+    EXPECT_EQ(RTC_ShowHeadFoot(rich.window, 1, 1), -1) << "not in page view";
+}
+
 TEST(RichTextEditing, TheSelectedStartIsTheColumnAwayFromTheCaret)
 {
     RichTextWindow rich;
