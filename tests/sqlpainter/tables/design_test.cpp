@@ -1541,6 +1541,42 @@ TEST_F(DesignTest, AnAliasIsTestedAsItsEditIsLeft)
     WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
 }
 
+// A newly selected column whose name and first variant are taken asks for its alias: the column is named, OK waits
+// for a name, a name in use is refused and the dialog stays, a free one becomes the output name.
+TEST_F(DesignTest, AColumnWhoseNamesAreTakenAsksForItsAlias)
+{
+    constexpr int kFirstEdit = PDV_ALIASES_ROW_FIRST + 2, kStep = 3;
+    const auto [sheet, aliases] = OpenColumnAliases();
+    aliases.Item(kFirstEdit + kStep).SetText(L"id_a");
+    aliases.Push(L"OK");
+    WaitFor(L"the aliases to close", [&] { return !IsWindow(aliases); });
+    AddTable(L"dept");
+    ClickColumn(TableWindow(sheet, L"dept"), 1);
+    const Control dialog = WaitForDialog(L"Alias Name For");
+    SaveScreenshot(L"sql painter alias");
+    EXPECT_EQ(dialog.Item(PDV_ALIAS_COLUMN).Text(), L"dept.id");
+    EXPECT_EQ(dialog.Item(PDV_ALIAS_EDIT).Text(), L"");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+    dialog.Item(PDV_ALIAS_EDIT).SetText(L"id  ");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+    dialog.Push(L"OK");
+    AnswerDialog(L"This alias already exists. Try again.");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(dialog));
+    dialog.Item(PDV_ALIAS_EDIT).SetText(L"dept_key  ");
+    dialog.Push(L"OK");
+    WaitFor(L"the alias to close", [&] { return !IsWindow(dialog); });
+    std::vector<std::wstring> names;
+    Ide().Run([&](tagThis*) {
+        for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(PainterOf(sheet)->statement->selection))
+            names.emplace_back(column->alias ? column->alias : L"");
+    });
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"id", L"id_a", L"dept_key"}));
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
+}
+
 // A view painter ends by naming its view, whether it is closed or returns to its caller: Create makes it in the
 // database, Log Only runs nothing.
 TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
