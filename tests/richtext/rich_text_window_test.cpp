@@ -205,6 +205,25 @@ TEST(RichTextWindow, AResizedWindowTakesTheFocusUnlessItIsBare)
     }
 }
 
+// The limits of the field exports: a lower-case "pageno" is a field of that name, data up to 15,999 characters is
+// taken, and looking for a next field from inside the last one finds none and keeps the current field.
+TEST(RichTextWindow, FieldExportsKeepToTheirLimits)
+{
+    RichTextWindow rich;
+    EXPECT_EQ(RTC_IFInsert(rich.window, 0, L"pageno"), 1);
+    wchar_t name[16] = {};
+    RTC_IFGetCurrentName(rich.window, name);
+    EXPECT_STREQ(name, L"pageno");
+    EXPECT_EQ(RTC_IFGetCurrentNameLength(rich.window), 8) << "{PAGENO}";
+    EXPECT_EQ(RTC_IFChangeData(rich.window, L"pageno", std::wstring(15999, L'x').c_str()), 1);
+    EXPECT_EQ(RTC_IFGetDataLength(rich.window, L"pageno"), 15999);
+    RTC_IFChangeData(rich.window, L"pageno", L"7");
+    ASSERT_EQ(RTC_IFLocate(rich.window, 4, nullptr), 1);
+    rich.Select(1, 0); // inside the field's "7"
+    EXPECT_EQ(RTC_IFLocate(rich.window, 1, nullptr), -1);
+    EXPECT_EQ(RTC_IFGetCurrentNameLength(rich.window), 8) << "the field stays current";
+}
+
 TEST(RichTextWindow, ReplaceAllCutPasteAndUndo)
 {
     RichTextWindow rich;
