@@ -278,10 +278,9 @@ void ReadBlob(tagDBRequest* request)
                 shr_DbDisconnectFree(copy);
                 return;
             }
-            if (request->databaseName && *request->databaseName
-                && shr_DbUseDatabase(copy, request->databaseName, request->userName, request->blobWord,
-                                     request->lockText)
-                       != 0) {
+            // The second connection takes the database and the isolation level of this one.
+            if (shr_DbUseDatabase(copy, request->databaseName, request->userName, request->blobWord, request->lockText)
+                != 0) {
                 request->errorCode = copy->errorCode;
                 SetMessage(request, copy->messageText);
                 shr_DbDisconnectFree(copy);

@@ -97,7 +97,7 @@ void FreeHanded(tagDBRequest* request, void* object, Handed kind)
     case Handed::Block: shr_MemFree(heap, object); break;
     case Handed::TextList: FreeTextList(heap, list); break;
     case Handed::TableList: shr_DbTableListFree(heap, list); break;
-    case Handed::ColumnList: FreeColumnList(heap, list); break;
+    case Handed::ColumnList: FreeResultColumns(request, list); break;
     case Handed::IndexList: FreeIndexes(heap, list); break;
     case Handed::PrimaryKey: shr_MemFree(heap, object); break;
     case Handed::ForeignKeyList: FreeForeignKeys(heap, list); break;

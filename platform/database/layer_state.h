@@ -37,6 +37,8 @@ struct LayerState {
     wchar_t* loginText = nullptr;
     wchar_t* aliasText = nullptr;
     std::vector<void*> rowBlocks; // the long values of the row last fetched from the server database's interface
+    // The buffers and indicators the layer gave that interface's result columns, by their column list.
+    std::map<const void*, std::vector<void*>> valueRooms;
 };
 
 LayerState* StateOf(tagDBRequest* request);
@@ -46,9 +48,15 @@ bool AnswersProcedureEntries(tagDBRequest* request);
 void Remember(tagDBRequest* request, const void* object, Handed kind);
 // The server database's interface writes a fetched row's long texts and binary values into the columns' own buffers;
 // the layer's callers have each as a block on the request's heap, its pointer in the buffer (long_values.cpp).
+// The layer gives that interface's result columns their buffers and indicators before they are bound, as large as
+// the lengths the description wrote; they go with their column list, or at the disconnect.
 bool WritesLongValuesInPlace(const LayerState* state);
+void GiveValueRooms(tagDBRequest* request, LayerState* state);
 void LongValuesAsBlocks(tagDBRequest* request, LayerState* state);
 void FreeRowBlocks(tagDBRequest* request, LayerState* state);
+void FreeValueRooms(tagDBRequest* request, LayerState* state);
+// A result column list with what the layer gave its columns.
+void FreeResultColumns(tagDBRequest* request, ItemList* columns);
 // Runs one request through the driver, or answers it in the layer.
 int Route(tagDBRequest* request);
 void SetFailure(tagDBRequest* request, const std::wstring& message);

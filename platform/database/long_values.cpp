@@ -12,6 +12,7 @@
 #include "kz/shared/memory.h"
 #include "support/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -55,6 +56,49 @@ void FreeRowBlocks(tagDBRequest* request, LayerState* state)
     for (void* block : state->rowBlocks)
         shr_MemFree(request->heap, block);
     state->rowBlocks.clear();
+}
+
+void FreeValueRooms(tagDBRequest* request, LayerState* state)
+{
+    for (const auto& [list, rooms] : state->valueRooms)
+        for (void* room : rooms)
+            shr_MemFree(request->heap, room);
+    state->valueRooms.clear();
+}
+
+void FreeResultColumns(tagDBRequest* request, ItemList* columns)
+{
+    if (auto* state = static_cast<LayerState*>(request->layerState)) {
+        if (const auto found = state->valueRooms.find(columns); found != state->valueRooms.end()) {
+            for (void* room : found->second)
+                shr_MemFree(request->heap, room);
+            state->valueRooms.erase(found);
+        }
+    }
+    FreeColumnList(request->heap, columns);
+}
+
+// A long text takes as many characters as its length, a binary value twice that many bytes of hexadecimal digits;
+// each at least a pointer's room, which its block takes after the fetch.
+void GiveValueRooms(tagDBRequest* request, LayerState* state)
+{
+    auto* columns = static_cast<ItemList*>(request->columnList);
+    std::vector<void*>& rooms = state->valueRooms[columns];
+    for (void* item = shr_ListFirst(columns); item; item = shr_ListNext(columns)) {
+        auto* column = static_cast<tagDBColumnInfo*>(item);
+        const size_t length = column->length > 0 ? static_cast<size_t>(column->length) : 0;
+        const size_t bytes = column->runtimeType == rt::Text   ? length * sizeof(wchar_t)
+                             : column->runtimeType == rt::Blob ? length * 2
+                                                               : static_cast<size_t>(shr_DbValueBytes(column));
+        if (!column->dataBuffer) {
+            column->dataBuffer = shr_MemAlloc(request->heap, std::max(bytes, sizeof(void*)) + sizeof(wchar_t));
+            rooms.push_back(column->dataBuffer);
+        }
+        if (!column->indicator) {
+            column->indicator = static_cast<int32_t*>(shr_MemAlloc(request->heap, sizeof(int32_t)));
+            rooms.push_back(column->indicator);
+        }
+    }
 }
 
 void LongValuesAsBlocks(tagDBRequest* request, LayerState* state)

@@ -306,6 +306,7 @@ void AfterConnect(tagDBRequest* request, LayerState* state)
 void AfterDisconnect(tagDBRequest* request, LayerState* state)
 {
     FreeRowBlocks(request, state);
+    FreeValueRooms(request, state);
     if (request->siteObject) {
         request->siteObject->Release();
         request->siteObject = nullptr;
@@ -418,6 +419,8 @@ int Route(tagDBRequest* request)
     const bool longValues = WritesLongValuesInPlace(state);
     if (longValues && (code == req::DescribeResult || code == req::BindColumns || code == req::FetchNext))
         FreeRowBlocks(request, state);
+    if (longValues && code == req::BindColumns)
+        GiveValueRooms(request, state);
     if (code == req::Disconnect && CommitsOnDisconnect(request, state))
         CommitBeforeDisconnect(request, state);
     else

@@ -138,7 +138,7 @@ KZ_API int shr_DbDescribeResult(tagDBRequest* request, int, ItemList** columns)
 {
     if (request->columnList) {
         StateOf(request)->handed.erase(request->columnList);
-        FreeColumnList(request->heap, static_cast<ItemList*>(request->columnList));
+        FreeResultColumns(request, static_cast<ItemList*>(request->columnList));
         request->columnList = nullptr;
     }
     request->requestCode = req::DescribeResult;
@@ -182,7 +182,7 @@ KZ_API void shr_DbStatementReset(tagDBRequest* request)
     if (request->columnList) {
         if (request->layerState)
             StateOf(request)->handed.erase(request->columnList);
-        FreeColumnList(request->heap, static_cast<ItemList*>(request->columnList));
+        FreeResultColumns(request, static_cast<ItemList*>(request->columnList));
         request->columnList = nullptr;
     }
     request->pendingState = pending::None;

@@ -481,6 +481,9 @@ TEST_F(Driver, LongTextsAndBinaryValuesFillTheirColumnsBuffersAndReachTheLayersC
     list = static_cast<ItemList*>(m_request->columnList);
     text = static_cast<tagDBColumnInfo*>(shr_ListFirst(list));
     binary = static_cast<tagDBColumnInfo*>(shr_ListNext(list));
+    // The layer gave the columns their buffers: the driver's scratch pointers stay clear.
+    EXPECT_EQ(std::make_pair(text->scratch, binary->scratch),
+              std::make_pair(static_cast<void*>(nullptr), static_cast<void*>(nullptr)));
     const auto blocks = [&] {
         return std::make_pair(*static_cast<const wchar_t* const*>(text->dataBuffer),
                               *static_cast<const uint8_t* const*>(binary->dataBuffer));
@@ -1734,6 +1737,65 @@ TEST_F(TracedDriver, ABlobReadIsTracedWithTheLengthTheServerKeeps)
     m_request->data = 0;
     m_request->data2 = nullptr;
     EXPECT_EQ(Run(req::Disconnect), 0);
+}
+
+// A blob read on a connection that another record shares goes through a second connection, which takes this one's
+// isolation level, or through the record given for blob reads, which stays connected.
+TEST_F(TracedDriver, ABlobReadOnASharedConnectionTakesASecondConnection)
+{
+    Connect();
+    ASSERT_EQ(Exec(L"drop table if exists shared_notes"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create table shared_notes (id int, note text)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into shared_notes values (1, 'beside')"), 0);
+    const auto entry =
+        reinterpret_cast<DriverEntry>(GetProcAddress(GetModuleHandleW(L"kzqvj170.dll"), kDriverEntryName));
+    ASSERT_NE(entry, nullptr);
+    tagDBRequest* attached = shr_DbRequestCreate(m_heap.get());
+    CopyText(attached->dbmsName, L"QVJ");
+    attached->data = reinterpret_cast<intptr_t>(m_request);
+    attached->requestCode = req::AttachConnection;
+    entry(attached);
+    ASSERT_EQ(attached->errorCode, 0) << attached->messageText;
+    ASSERT_EQ(m_request->connection->shareCount, 1);
+    shr_DbSetText(m_request, &m_request->lockText, L"1");
+    const auto readNote = [&] {
+        shr_DbSetText(m_request, &m_request->outputText, L"note");
+        shr_DbSetText(m_request, &m_request->statementText, L"from shared_notes where id = 1");
+        m_request->result = 0;
+        const std::wstring traced = Traced(req::ReadBlob);
+        const auto* block = reinterpret_cast<const uint8_t*>(m_request->result);
+        EXPECT_NE(block, nullptr);
+        std::wstring note;
+        if (block) {
+            int32_t bytes = 0;
+            std::memcpy(&bytes, block, sizeof bytes);
+            note.assign(reinterpret_cast<const wchar_t*>(block + sizeof bytes), static_cast<size_t>(bytes) / 2);
+            shr_MemFree(m_request->heap, const_cast<uint8_t*>(block));
+        }
+        m_request->result = 0;
+        return std::make_pair(note, traced);
+    };
+    const auto [viaCopy, copyTrace] = readNote();
+    EXPECT_EQ(viaCopy, L"beside");
+    EXPECT_TRUE(HasStatement(copyTrace, L"set transaction isolation level 1"));
+
+    tagDBRequest* reader = WithLogin(nullptr, nullptr);
+    ASSERT_EQ(shr_DbRequest(reader), 0) << reader->messageText;
+    m_request->blobRequest = reader;
+    const auto [viaReader, readerTrace] = readNote();
+    EXPECT_EQ(viaReader, L"beside");
+    EXPECT_FALSE(HasStatement(readerTrace, L"set transaction isolation level 1"));
+    EXPECT_NE(reader->clientConnection, nullptr);
+    m_request->blobRequest = nullptr;
+    reader->requestCode = req::Disconnect;
+    shr_DbRequest(reader);
+    shr_DbRequestFree(reader);
+
+    attached->requestCode = req::Disconnect;
+    entry(attached);
+    shr_DbRequestFree(attached);
+    shr_DbSetText(m_request, &m_request->lockText, nullptr);
+    Exec(L"drop table shared_notes");
 }
 
 TEST_F(TracedDriver, StatementLinesAreWrittenWithErrtraceOnly)
