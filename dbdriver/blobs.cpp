@@ -49,6 +49,18 @@ bool IsText(int32_t type)
            || type == cl::type::VarChar;
 }
 
+// A text as the bytes of the client's character set, as a text blob travels with BinTxtBlob on; the client library
+// itself takes and gives texts as UTF-16.
+std::string ClientBytes(const tagDBConnection* connection, std::wstring_view text)
+{
+    return connection->utf8 ? ToUtf8(text) : ToAnsi(text);
+}
+
+std::wstring FromClientBytes(const tagDBConnection* connection, std::string_view bytes)
+{
+    return connection->utf8 ? FromUtf8(bytes) : FromAnsi(bytes);
+}
+
 void* NewBlock(Heap* heap, const void* bytes, size_t size)
 {
     auto* block = static_cast<uint8_t*>(shr_MemAlloc(heap, size + sizeof(int32_t) + sizeof(wchar_t)));
@@ -107,9 +119,15 @@ void ReadValue(tagDBRequest* reader, tagDBRequest* request, const std::wstring& 
                 value.insert(value.end(), piece, piece + length);
                 if (value.empty() && !binary)
                     continue;
+                if (IsText(format.type) && request->connection->binTxtBlob) {
+                    const std::string bytes = ClientBytes(
+                        request->connection, std::wstring_view(reinterpret_cast<const wchar_t*>(value.data()),
+                                                               value.size() / sizeof(wchar_t)));
+                    value.assign(bytes.begin(), bytes.end());
+                }
                 request->result = reinterpret_cast<intptr_t>(NewBlock(heap, value.data(), value.size()));
                 *totalLength = static_cast<uint32_t>(value.size());
-                if (IsText(format.type)) {
+                if (IsText(format.type) && !request->connection->binTxtBlob) {
                     const std::wstring_view characters(reinterpret_cast<const wchar_t*>(value.data()),
                                                        value.size() / sizeof(wchar_t));
                     *totalLength = static_cast<uint32_t>(request->connection->utf8 ? ToUtf8(characters).size()
@@ -226,7 +244,7 @@ void SendValue(tagDBRequest* request, const wchar_t* table, const std::wstring& 
     }
     cl::IoDescriptor io{};
     io.nameLength = static_cast<int32_t>(CopyText(io.name, std::wstring(table) + L"." + column));
-    io.type = text && !request->connection->binTxtBlob ? cl::type::UniText : cl::type::Image;
+    io.type = text ? cl::type::UniText : cl::type::Image;
     io.totalLength = length;
     io.logOnUpdate = request->connection->logMode;
     CopyText(io.where, Trim(std::wstring_view(where).substr(5)));
@@ -356,7 +374,15 @@ void WriteBlob(tagDBRequest* request)
             return trace();
     }
     const bool text = IsText(found.clientType);
-    if (text && !request->connection->binTxtBlob && length >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe) {
+    if (text && request->connection->binTxtBlob) {
+        // The bytes are the text in the client's character set.
+        const std::wstring wide = FromClientBytes(
+            request->connection, std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)));
+        SendValue(request, table, column, where, text, reinterpret_cast<const uint8_t*>(wide.data()),
+                  static_cast<int32_t>(wide.size() * sizeof(wchar_t)));
+        return trace();
+    }
+    if (text && length >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe) {
         // The byte-order mark is not part of the value.
         bytes += 2;
         length -= 2;

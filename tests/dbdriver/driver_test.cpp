@@ -735,6 +735,42 @@ TEST_F(Driver, BlobsRoundTripWhole)
     EXPECT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
 }
 
+// With BinTxtBlob on a text travels as the bytes of the client's character set, both ways.
+TEST_F(Driver, WithBinaryTextBlobsATextIsReadAndWrittenAsItsBytes)
+{
+    shr_DbSetText(m_request, &m_request->dbParmText, L"BinTxtBlob=1");
+    Connect();
+    ASSERT_EQ(m_request->connection->binTxtBlob, 1);
+    ASSERT_EQ(Exec(L"create temp table byte_notes (id int, note text)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into byte_notes values (1, null), (2, 'Größe')"), 0);
+    const std::string narrow = m_request->connection->utf8 ? ToUtf8(L"Maß") : std::string("Ma\xdf");
+    std::vector<uint8_t> block(sizeof(int32_t) + narrow.size());
+    const auto length = static_cast<int32_t>(narrow.size());
+    std::memcpy(block.data(), &length, sizeof length);
+    std::memcpy(block.data() + sizeof length, narrow.data(), narrow.size());
+    m_request->data = reinterpret_cast<intptr_t>(block.data());
+    m_request->data2 = const_cast<wchar_t*>(L"byte_notes");
+    shr_DbSetText(m_request, &m_request->outputText, L"note");
+    shr_DbSetText(m_request, &m_request->statementText, L"from byte_notes where id = 1");
+    ASSERT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select note from byte_notes where id = 1"), (std::vector<Row>{{L"Maß"}}));
+    shr_DbSetText(m_request, &m_request->statementText, L"from byte_notes where id = 2");
+    ASSERT_EQ(Run(req::ReadBlob), 0) << m_request->messageText;
+    const auto* read = reinterpret_cast<const uint8_t*>(m_request->result);
+    ASSERT_NE(read, nullptr);
+    int32_t readLength = 0;
+    std::memcpy(&readLength, read, sizeof readLength);
+    const std::string expected = m_request->connection->utf8 ? ToUtf8(L"Größe")
+                                                             : std::string("Gr\xf6\xdf"
+                                                                           "e");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(read + sizeof readLength), static_cast<size_t>(readLength)),
+              expected);
+    shr_MemFree(m_request->heap, const_cast<uint8_t*>(read));
+    m_request->result = 0;
+    m_request->data = 0;
+    m_request->data2 = nullptr;
+}
+
 TEST_F(Driver, ShortBinaryValuesAreWrittenAsLiterals)
 {
     // A data source that describes the server's bytes as binary values, not as long ones.
