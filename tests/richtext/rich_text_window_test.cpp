@@ -205,6 +205,29 @@ TEST(RichTextWindow, AResizedWindowTakesTheFocusUnlessItIsBare)
     }
 }
 
+// A field of one name in the header and in the main text is one field: its data shows in both.
+TEST(RichTextWindow, AFieldInTheHeaderAndTheTextIsOneField)
+{
+    tagRTCCreate record = RichTextWindow::Defaults();
+    record.headerFooter = 1;
+    constexpr wchar_t kTotal[] =
+        LR"({\rtf1 Total {\field{\*\fldinst{\kzfldtype0\kzfldedit1 {TOTAL}}}{\fldrslt{{TOTAL}}}}})";
+    record.header = kTotal;
+    record.text = kTotal;
+    RichTextWindow rich(record);
+    ASSERT_EQ(RTC_IFChangeData(rich.window, L"total", L"42"), 1);
+    EXPECT_EQ(rich.Text(), L"Total 42");
+    wchar_t* rtf = RTC_SaveToMemory(rich.window, 3);
+    ASSERT_TRUE(rtf);
+    const std::wstring saved = rtf;
+    shr_Delete(rtf);
+    ASSERT_NE(saved.find(L"\\header"), std::wstring::npos) << ToUtf8(saved);
+    size_t shown = 0;
+    for (size_t at = saved.find(L"42"); at != std::wstring::npos; at = saved.find(L"42", at + 2))
+        ++shown;
+    EXPECT_EQ(shown, 2u) << "the header's field shows the data too: " << ToUtf8(saved);
+}
+
 // The limits of the field exports: a lower-case "pageno" is a field of that name, data up to 15,999 characters is
 // taken, and looking for a next field from inside the last one finds none and keeps the current field.
 TEST(RichTextWindow, FieldExportsKeepToTheirLimits)
