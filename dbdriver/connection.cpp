@@ -447,6 +447,7 @@ void FreeConnectionRecord(tagDBRequest* request)
     tagDBConnection* connection = request->connection;
     if (!connection)
         return;
+    ForgetFetch(connection);
     wchar_t* texts[] = {connection->appName,          connection->hostName,     connection->language,
                         connection->charSet,          connection->locale,       connection->printText,
                         connection->callText,         connection->declareText,  connection->assignText,

@@ -144,6 +144,8 @@ bool CallProcedure(tagDBRequest* request, const std::wstring& name, const Proced
 void DescribeResult(tagDBRequest* request);
 void BindColumns(tagDBRequest* request);
 void FetchNext(tagDBRequest* request);
+// What the fetch keeps for a connection record goes with the record.
+void ForgetFetch(const tagDBConnection* connection);
 void SelectInfo(tagDBRequest* request);
 void BindSelectBuffer(tagDBRequest* request);
 void FetchSelectBuffer(tagDBRequest* request);

@@ -49,8 +49,9 @@ struct FetchState {
     std::vector<tagDBColumnInfo*> records; // the column records bound, in order
     // The described columns behind the caller's select information records.
     std::vector<tagDBColumnInfo*> selectColumns;
-    bool selectStatus = false; // the first select information record is the return status
-    bool selectBound = false;  // the records bound are select information records
+    bool selectStatus = false;  // the first select information record is the return status
+    bool selectBound = false;   // the records bound are select information records
+    void* ownColumns = nullptr; // the column list the last description made, while the request holds it
 };
 
 std::mutex g_fetchLock;
@@ -61,6 +62,16 @@ FetchState& StateOf(const tagDBConnection* connection)
     std::lock_guard lock(g_fetchLock);
     return g_fetch[connection];
 }
+
+} // namespace
+
+void ForgetFetch(const tagDBConnection* connection)
+{
+    std::lock_guard lock(g_fetchLock);
+    g_fetch.erase(connection);
+}
+
+namespace {
 
 std::vector<tagDBColumnInfo*> ColumnsOf(tagDBRequest* request)
 {
@@ -466,6 +477,12 @@ void DescribeResult(tagDBRequest* request)
         NoCommand(request, L"DESCRIBE", error::Failed);
         return;
     }
+    // The statement state goes: a description made before is replaced, one that the caller brought stays the
+    // caller's. The command stays, for this description.
+    FetchState& state = StateOf(connection);
+    if (request->columnList && request->columnList == state.ownColumns)
+        shr_DbObjectFree(request, request->columnList);
+    request->columnList = state.ownColumns = nullptr;
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
     int number = 1;
     const auto newColumn = [&]() {
@@ -530,10 +547,9 @@ void DescribeResult(tagDBRequest* request)
                 type = cl::rc::EndResults;
         }
     }
-    request->columnList = list;
+    request->columnList = state.ownColumns = list;
     request->result = reinterpret_cast<intptr_t>(list);
     // A new description needs its own binding.
-    FetchState& state = StateOf(connection);
     state.columns.clear();
     state.records.clear();
     state.selectBound = false;
@@ -703,15 +719,19 @@ void SelectInfo(tagDBRequest* request)
         connection->wantReturnStatus
         && (last == cl::result_type::Params || last == cl::rc::EndResults || last == cl::result_type::Status);
     const bool statusDescribed = connection->hasReturnStatus != 0;
+    // Described on the side: the request's own column list stays as it is.
+    FetchState& state = StateOf(connection);
     void* own = request->columnList;
+    void* ownColumns = state.ownColumns;
+    request->columnList = state.ownColumns = nullptr;
     const intptr_t argument = request->argument;
     request->argument = 1;
     DescribeResult(request);
     auto* described = static_cast<ItemList*>(request->columnList);
     request->columnList = own;
+    state.ownColumns = ownColumns;
     request->argument = argument;
     request->result = 0;
-    FetchState& state = StateOf(connection);
     state.selectColumns.clear();
     for (void* item = shr_ListFirst(described); item; item = shr_ListNext(described))
         state.selectColumns.push_back(static_cast<tagDBColumnInfo*>(item));

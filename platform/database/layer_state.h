@@ -30,6 +30,7 @@ struct LayerState {
     HMODULE driverModule = nullptr;
     DriverEntry driver = nullptr;
     std::wstring driverName;
+    bool writesLongValuesInPlace = false; // the driver is the server database's interface
     tagDBDialect dialect{};
     bool dialectRead = false;
     std::map<const void*, Handed> handed;
@@ -50,7 +51,6 @@ void Remember(tagDBRequest* request, const void* object, Handed kind);
 // the layer's callers have each as a block on the request's heap, its pointer in the buffer (long_values.cpp).
 // The layer gives that interface's result columns their buffers and indicators before they are bound, as large as
 // the lengths the description wrote; they go with their column list, or at the disconnect.
-bool WritesLongValuesInPlace(const LayerState* state);
 void GiveValueRooms(tagDBRequest* request, LayerState* state);
 void LongValuesAsBlocks(tagDBRequest* request, LayerState* state);
 void FreeRowBlocks(tagDBRequest* request, LayerState* state);

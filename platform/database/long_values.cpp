@@ -46,11 +46,6 @@ void* BytesBlock(Heap* heap, const char* digits)
 
 } // namespace
 
-bool WritesLongValuesInPlace(const LayerState* state)
-{
-    return EqualsNoCase(state->driverName, L"kzqvj170.dll");
-}
-
 void FreeRowBlocks(tagDBRequest* request, LayerState* state)
 {
     for (void* block : state->rowBlocks)

@@ -74,6 +74,7 @@ bool LoadDriver(tagDBRequest* request, LayerState* state)
     state->driverModule = module;
     state->driver = entry;
     state->driverName = file;
+    state->writesLongValuesInPlace = EqualsNoCase(file, L"kzqvj170.dll");
     return true;
 }
 
@@ -416,7 +417,7 @@ int Route(tagDBRequest* request)
         break;
     }
 
-    const bool longValues = WritesLongValuesInPlace(state);
+    const bool longValues = state->writesLongValuesInPlace;
     if (longValues && (code == req::DescribeResult || code == req::BindColumns || code == req::FetchNext))
         FreeRowBlocks(request, state);
     if (longValues && code == req::BindColumns)

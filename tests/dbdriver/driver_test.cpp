@@ -543,6 +543,20 @@ TEST_F(Driver, AVariableBinaryValueIsHexadecimalTextInItsColumnsBuffer)
     column->indicator = nullptr;
 }
 
+// A description replaces the one the driver made before, with what was given to its columns: rows read again and
+// again on one transaction leave the heap as it was.
+TEST_F(Driver, ADescriptionReplacesTheOneBefore)
+{
+    Connect();
+    const std::wstring select = L"select 1, 'a'::text, '\\x01'::bytea, 'b'::varchar(4)";
+    const std::vector<Row> rows{{L"1", L"a", L"0x01", L"b"}};
+    EXPECT_EQ(Query(select), rows);
+    const size_t settled = shr_HeapBlockCount(m_heap.get());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Query(select), rows);
+    EXPECT_EQ(shr_HeapBlockCount(m_heap.get()), settled);
+}
+
 TEST_F(Driver, PreparedStatementsTakeTheirParametersByName)
 {
     Connect();
