@@ -1,4 +1,9 @@
+#include "kz/database/layer.h"
+#include "kz/database/request.h"
+#include "kz/database/request_codes.h"
 #include "kz/devservices/data_sources.h"
+#include "kz/shared/item_list.h"
+#include "kz/shared/memory.h"
 #include "support/com_object.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -23,6 +28,41 @@ public:
     HRESULT KZ_CALL GetConnectionName(IKZ_String** name) override { return m_connectionName.CopyTo(name); }
     HRESULT KZ_CALL GetDatabaseName(IKZ_String** name) override { return m_database.CopyTo(name); }
     void* KZ_CALL GetConnection() override { return m_connection; }
+
+    // The databases are those the connection's request lists.
+    HRESULT KZ_CALL GetTextList(int, int list, Heap* heap, wchar_t** texts) override
+    {
+        if (!texts || !heap)
+            return E_POINTER;
+        *texts = nullptr;
+        if (list != data_source_list::Databases)
+            return S_FALSE;
+        auto* request = static_cast<db::tagDBRequest*>(m_connection);
+        if (!request)
+            return E_FAIL;
+        request->requestCode = db::req::DatabaseList;
+        request->result = 0;
+        if (db::shr_DbRequest(request) != 0 || !request->result) {
+            request->result = 0;
+            request->errorCode = 0;
+            return E_FAIL;
+        }
+        auto* names = reinterpret_cast<ItemList*>(request->result);
+        request->result = 0;
+        std::wstring block;
+        for (auto* name = static_cast<const wchar_t*>(shr_ListFirst(names)); name;
+             name = static_cast<const wchar_t*>(shr_ListNext(names))) {
+            if (*name)
+                block.append(name).push_back(L'\0');
+        }
+        db::shr_DbTextListFree(request, names);
+        block.push_back(L'\0');
+        *texts = static_cast<wchar_t*>(shr_MemAlloc(heap, block.size() * sizeof(wchar_t)));
+        if (!*texts)
+            return E_OUTOFMEMORY;
+        std::copy(block.begin(), block.end(), *texts);
+        return S_OK;
+    }
 
     std::wstring Key() const { return m_profile.ToString() + L":" + m_database.ToString(); }
 

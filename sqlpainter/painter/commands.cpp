@@ -30,6 +30,7 @@
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/resources.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/resources.h"
 #include "sqlpainter/unions/unions.h"
@@ -96,8 +97,9 @@ void MarkModified(tagPDVContext* context)
 void NewStatement(tagPDVContext* context)
 {
     if (context->statementKind == stmt::Query) {
-        // A save that the user asked for and that did not happen keeps the statement.
-        if (!PDV_PromptSaveChanges(MB_YESNOCANCEL, context))
+        // The question only decides whether to save; a save that the user asked for and that did not happen keeps
+        // the statement.
+        if (!PDV_PromptSaveChanges(MB_YESNO, context))
             return;
         shr_MemFree(context->heap, context->retrievalArgs);
         context->retrievalArgs = nullptr;
@@ -281,6 +283,25 @@ void PreviewCommand(tagPDVContext* context)
         Preview(context);
 }
 
+// An OData retrieval reads one entity: choosing another replaces the one there, once the user agrees.
+bool ReplacesEntity(tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    const bool oneTable =
+        kind == stmt::Insert || ((kind == stmt::Update || kind == stmt::Delete) && !context->dbMultiTableDml);
+    if (!context->odataSource || oneTable || context->multiDatabase || PDV_ListCount(context->statement->tables) == 0)
+        return true;
+    const std::wstring caption = LoadText(PDV_TEXT_ODATA_CAPTION);
+    if (_KZ_UtilMsgBox(context->shellContext, context->painterWindow, caption.c_str(), MB_YESNO | MB_ICONQUESTION,
+                       ThisModule(), PDV_TEXT_ODATA_REPLACE_ENTITY)
+        != IDYES)
+        return false;
+    context->joinTable = static_cast<tagPDVTable*>(PDV_ListFirst(context->statement->tables));
+    if (context->workspaceWindow)
+        SendMessageW(context->workspaceWindow, WM_COMMAND, PDV_CMD_CLOSE_TABLE, 0);
+    return true;
+}
+
 void EditArguments(tagPDVContext* context)
 {
     tagPDVArgList* edited = PDV_EditArguments(context->painterWindow, context);
@@ -445,6 +466,7 @@ void PDV_ToSyntaxMode(tagPDVContext* context)
     context->structureModified = 1;
     MarkModified(context);
     Ready(context);
+    PDV_TellHostState(context);
 }
 
 bool PDV_ToGraphicsMode(tagPDVContext* context)
@@ -455,6 +477,7 @@ bool PDV_ToGraphicsMode(tagPDVContext* context)
         if (length > 0 && context->syntaxEditor)
             context->syntaxEditor->SetSelection(start, start + length);
         Ready(context);
+        PDV_TellHostState(context);
         return false;
     };
     const std::wstring text = PDV_SyntaxText(context);
@@ -468,7 +491,11 @@ bool PDV_ToGraphicsMode(tagPDVContext* context)
     }
     if (context->convertedText) {
         // The text was not edited since the design was turned into it: the design comes back as it was.
+        // The reader's message is the connection's last; without the connection's site there is nothing to go on
+        // with.
         if (PDV_ReadKZSelect(context->convertedText, context, 0) != 0) {
+            if (!context->dbSite)
+                return back(0, 0);
             db::tagDBRequest* request = PDV_Request(context);
             const std::wstring why = request ? request->messageText : LoadText(PDV_TEXT_COULD_NOT_RECONSTRUCT);
             if (PDV_MessageBox(context->painterWindow, 0, why.c_str(), MB_YESNO | MB_ICONWARNING, context) != IDYES)
@@ -501,6 +528,7 @@ bool PDV_ToGraphicsMode(tagPDVContext* context)
     MarkModified(context);
     PDV_UpdateCommandState(1, context);
     Ready(context);
+    PDV_TellHostState(context);
     return true;
 }
 
@@ -583,9 +611,8 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     case PDV_CMD_EXECUTE:
     case PDV_CMD_PREVIEW: PreviewCommand(context); return 0;
     case PDV_CMD_SELECT_TABLES:
-        if (!context->syntaxMode && PDV_Reconnect(context)) {
+        if (!context->syntaxMode && PDV_Reconnect(context) && ReplacesEntity(context))
             PDV_SelectTables(context);
-        }
         return 0;
     case PDV_CMD_OPTIONS: PDV_ShowOptions(context); return 0;
     case PDV_CMD_CUSTOM_COLORS: CustomColors(context); return 0;

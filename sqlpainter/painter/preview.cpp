@@ -1,7 +1,9 @@
 // The data preview of a SELECT: the Ravelin engine makes an object for the statement, its painter library shows it
 // with its rows. Both libraries are found when the preview is asked for; without them the preview says so.
 
+#include "kz/database/layer.h"
 #include "kz/database/request.h"
+#include "kz/database/request_codes.h"
 #include "kz/database/signon.h"
 #include "kz/devservices/view.h"
 #include "kz/ravelin/object.h"
@@ -10,6 +12,7 @@
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "kz/sqlpainter/host_services.h"
 #include "sqlpainter/dialogs/argument_dialog.h"
 #include "sqlpainter/painter/painter_events.h"
 #include "sqlpainter/painter/sql_painter.h"
@@ -19,6 +22,7 @@
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/views/views.h"
 #include "support/services.h"
+#include "support/string_ptr.h"
 #include "support/text.h"
 
 #include <cwchar>
@@ -143,6 +147,52 @@ bool GivenValuesInText(HWND owner, tagPDVContext* painter, std::wstring& text)
     return substituted != nullptr;
 }
 
+// The text that names the connection: its profile object's.
+std::wstring ConnectionText(db::tagDBRequest* request)
+{
+    ComPtr<IUnknown> profile;
+    ComPtr<IUnknown> catalog;
+    ComPtr<IKZ_String> text;
+    if (FAILED(db::dts_GetConnectionObjects(request, profile.GetAddressOf(), catalog.GetAddressOf())) || !profile
+        || FAILED(profile.As(&text)))
+        return {};
+    return std::wstring(TextOf(text.Get()));
+}
+
+// An OData service's statement is run by the database into its result text, which the Eclipse host's status service
+// shows, with the root element unless the options leave it out.
+void ShowHostResult(HWND owner, tagPDVContext* painter, const std::wstring& select, db::tagDBRequest* request)
+{
+    const wchar_t* root =
+        painter->sourceOptions && wcsstr(painter->sourceOptions, L"root=no") ? L"NoRoot" : L"IncludeRoot";
+    std::wstring sql = select;
+    wchar_t* kept = request->statementText;
+    request->statementText = sql.data();
+    request->requestCode = db::req::XmlResult;
+    request->errorCode = 0;
+    request->result = 0;
+    const bool failed = db::shr_DbRequest(request) != 0 || request->errorCode != 0;
+    request->statementText = kept;
+    if (failed) {
+        PDV_MessageBox(owner, 0, request->messageText, MB_OK | MB_ICONWARNING, painter);
+        return;
+    }
+    const std::wstring result = request->result ? reinterpret_cast<const wchar_t*>(request->result) : L"";
+    if (request->result)
+        db::shr_DbTableFilter(request, reinterpret_cast<void*>(request->result));
+    request->result = 0;
+    ComPtr<IUnknown> service;
+    ComPtr<IKZ_HostStatus> status;
+    if (painter->shellContext
+        && SUCCEEDED(painter->shellContext->services->Query(HostStatusService, service.GetAddressOf())) && service)
+        service.As(&status);
+    if (!status) {
+        PDV_MessageBox(owner, PDV_TEXT_NO_RESULT_HOST, nullptr, MB_OK | MB_ICONINFORMATION, painter);
+        return;
+    }
+    status->RunCommand(host_command::ShowODataResult, result.c_str(), ConnectionText(request).c_str(), root);
+}
+
 } // namespace
 
 KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* sql, db::tagDBRequest* request,
@@ -153,7 +203,7 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
     auto* makeObject = Find<decltype(rve_ObjectCreate)>(L"kzrve170.dll", "rve_ObjectCreate");
     auto* styleSpec = Find<decltype(rvp_GetStyleSpec)>(L"kzrvp170.dll", "rvp_GetStyleSpec");
     auto* preview = Find<decltype(rvp_OpenPreview)>(L"kzrvp170.dll", "rvp_OpenPreview");
-    if (!makeSource || !freeSource || !makeObject || !styleSpec || !preview || !context || !request) {
+    if (!context || !request) {
         Show(owner, context, painter, LoadText(PDV_TEXT_PREVIEW_ABSENT), title);
         return nullptr;
     }
@@ -179,6 +229,14 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
         if (!GivenValuesInText(owner, painter, select))
             return nullptr;
         arguments = nullptr;
+    }
+    if (painter && painter->odataSource) {
+        ShowHostResult(owner, painter, select, request);
+        return nullptr;
+    }
+    if (!makeSource || !freeSource || !makeObject || !styleSpec || !preview) {
+        Show(owner, context, painter, LoadText(PDV_TEXT_PREVIEW_ABSENT), title);
+        return nullptr;
     }
     std::vector<RavelinArgument> engineArguments;
     for (int i = 0; arguments && i < arguments->count; ++i)

@@ -74,6 +74,9 @@ void PDV_SetStatementTitle(const wchar_t* name, tagPDVContext* context);
 std::wstring PDV_GetPainterTitle(tagPDVContext* context);
 int PDV_MessageBox(HWND owner, UINT textId, const wchar_t* text, UINT type, tagPDVContext* context);
 std::wstring PDV_TitleForKind(tagPDVContext* context);
+// Tells the Eclipse host's status service that the painter's state changed (its mode); nothing in other modes or
+// without the service.
+void PDV_TellHostState(tagPDVContext* context);
 
 // The sheet of the statement's kind (its toolbar set): the text's in syntax mode, else one for each statement
 // painter, a SELECT's for the kinds without one of their own.

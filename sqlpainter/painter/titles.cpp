@@ -4,6 +4,7 @@
 #include "kz/shell/service_ids.h"
 #include "kz/shell/target.h"
 #include "kz/shell/workspace.h"
+#include "kz/sqlpainter/host_services.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -57,9 +58,40 @@ bool InEclipseHost(const tagPDVContext* context)
     return context->shellContext && context->shellContext->InMode(mode::EclipseHosted);
 }
 
+// A host's service of the shell context, when the host offers it under that id with that interface.
+template <typename Interface>
+ComPtr<Interface> HostService(const tagPDVContext* context, REFGUID id)
+{
+    ComPtr<IUnknown> service;
+    ComPtr<Interface> typed;
+    if (context->shellContext && context->shellContext->services
+        && SUCCEEDED(context->shellContext->services->Query(id, service.GetAddressOf())) && service)
+        service.As(&typed);
+    return typed;
+}
+
+// What the host that names painters calls one of this kind; empty without such a host.
+std::wstring HostTitle(const tagPDVContext* context)
+{
+    const auto host = HostService<IKZ_HostTitle>(context, HostTitleService);
+    KZStringPtr title;
+    if (!host || FAILED(host->GetTitle(context->statementKind, title.Out())) || !title)
+        return {};
+    return title.ToString();
+}
+
+// The statement's own name as a title shows it.
+constexpr size_t kTitledNameLength = 40;
+
+std::wstring TitledName(const tagPDVContext* context)
+{
+    return std::wstring(context->untitledName ? context->untitledName : L"").substr(0, kTitledNameLength);
+}
+
 // The connection's names as a title shows them, joined by "."; the catalog comes first only where the site names
-// catalogs (a file database's catalog is its file's path, which says nothing of the data). The Eclipse host names
-// the schema of a view it has painted, which stands last in place of the user.
+// catalogs (a file database's catalog is its file's path, which says nothing of the data). An OData service's owner
+// is followed by what its host calls it. The Eclipse host names the schema of a view it has painted, which stands
+// last in place of the user.
 std::wstring SiteNames(tagPDVContext* context, bool withCatalog)
 {
     std::wstring names;
@@ -71,29 +103,44 @@ std::wstring SiteNames(tagPDVContext* context, bool withCatalog)
             continue;
         const bool schema =
             which == db::site_name::User && context->statementKind == stmt::View && InEclipseHost(context);
-        const std::wstring name =
+        std::wstring name =
             schema ? std::wstring(context->viewText ? context->viewText : L"") : SiteName(context, which);
+        if (which == db::site_name::Owner && context->dbSite && PDV_SiteCapability(context, db::site_property::OData))
+            name += L" " + HostTitle(context);
         if (!name.empty())
             names += (names.empty() ? L"" : L".") + name;
     }
     return names;
 }
 
-// The plug-out host's document window marks its document as changed when told so. The other hosts' modified-state
-// services are not part of this system, so they are not told.
+// A host that shows the query as its own document marks it as changed: the plug-out's document window and the
+// Eclipse host's status service when the mark is set, a designer's document whatever it is.
 void TellHostModified(tagPDVContext* context)
 {
-    if (!context->titleModified || !context->shellContext || !context->shellContext->InMode(mode::PlugOut))
+    if (!context->shellContext)
         return;
-    ComPtr<IUnknown> document;
-    if (SUCCEEDED(context->shellContext->services->Query(service::HostDocumentWindow, document.GetAddressOf())))
-        CallByName(document.Get(), L"SetDirty", {LongArgument(1)});
+    const HWND sheet = context->painterWindow ? GetParent(context->painterWindow) : nullptr;
+    if (context->shellContext->InMode(mode::EclipseHosted) && context->titleModified) {
+        if (const auto status = HostService<IKZ_HostStatus>(context, HostStatusService))
+            status->StateChanged(sheet, TRUE);
+    }
+    if (context->shellContext->InMode(mode::PlugOut) && context->titleModified) {
+        ComPtr<IUnknown> document;
+        if (SUCCEEDED(context->shellContext->services->Query(service::HostDocumentWindow, document.GetAddressOf())))
+            CallByName(document.Get(), L"SetDirty", {LongArgument(1)});
+    }
+    if (context->shellContext->InMode(mode::DesignerPlugin)) {
+        if (const auto document = HostService<IKZ_DesignerDocument>(context, DesignerDocumentService))
+            document->SetModified(sheet, context->titleModified ? TRUE : FALSE);
+    }
 }
 
 } // namespace
 
 std::wstring PDV_TitleForKind(tagPDVContext* context)
 {
+    if (context->statementKind == stmt::Query)
+        TellHostModified(context);
     // In the Eclipse host a query object is the host's SELECT, and titled as one.
     const int kind =
         context->statementKind == stmt::Query && InEclipseHost(context) ? stmt::Select : context->statementKind;
@@ -102,7 +149,6 @@ std::wstring PDV_TitleForKind(tagPDVContext* context)
                                                                                      : LoadText(PDV_TEXT_UNTITLED);
         if (context->titleModified)
             title += L" *";
-        TellHostModified(context);
         // The active target by name, and the library the query is in.
         std::wstring target;
         bool active = false;
@@ -127,12 +173,17 @@ std::wstring PDV_TitleForKind(tagPDVContext* context)
         }
         return title + LoadText(PDV_TEXT_QUERY_TITLE);
     }
-    // A kind of no painter of its own is titled as a view still to be named.
+    // A kind of no painter of its own takes the title its host gives it, else it is titled as a view still to be
+    // named.
     constexpr KindTitle kOtherKind{0, L"View - ", true, true};
     const KindTitle* entry = &kOtherKind;
     for (const KindTitle& t : kTitles) {
         if (t.kind == kind)
             entry = &t;
+    }
+    if (entry == &kOtherKind) {
+        if (std::wstring hosted = HostTitle(context); !hosted.empty())
+            return hosted;
     }
     std::wstring title =
         kind == stmt::Select && context->callerKind == caller_kind::Insert ? L"Insert From Select" : entry->prefix;
@@ -149,14 +200,24 @@ std::wstring PDV_TitleForKind(tagPDVContext* context)
         appended = !names.empty();
     }
     if (entry->untitled)
-        title += (appended ? L"." : L"") + LoadText(PDV_TEXT_OPEN_PARENTHESIS) + context->untitledName
+        title += (appended ? L"." : L"") + LoadText(PDV_TEXT_OPEN_PARENTHESIS) + TitledName(context)
                  + LoadText(PDV_TEXT_CLOSE_PARENTHESIS);
     return title;
 }
 
+void PDV_TellHostState(tagPDVContext* context)
+{
+    if (!context->shellContext || !context->shellContext->InMode(mode::EclipseHosted))
+        return;
+    if (const auto status = HostService<IKZ_HostStatus>(context, HostStatusService))
+        status->StateChanged(context->painterWindow ? GetParent(context->painterWindow) : nullptr,
+                             context->titleModified ? TRUE : FALSE);
+}
+
 void PDV_SetStatementTitle(const wchar_t* name, tagPDVContext* context)
 {
-    // The name is kept whole: a cut one would name another cursor, view or procedure.
+    // The name is kept whole, as the statement names it (a cut one would name another cursor, view or procedure);
+    // the title shows its first 40 characters.
     shr_MemFree(context->heap, context->untitledName);
     context->untitledName = shr_StrDup(context->heap, name ? name : L"");
     const KindTitle* entry = &kTitles[8];
@@ -167,7 +228,7 @@ void PDV_SetStatementTitle(const wchar_t* name, tagPDVContext* context)
     std::wstring title = entry->prefix;
     if (const std::wstring names = SiteNames(context, false); !names.empty())
         title += names + L".";
-    title += context->untitledName;
+    title += TitledName(context);
     if (context->painterWindow)
         SetWindowTextW(GetParent(context->painterWindow), title.c_str());
 }

@@ -307,25 +307,35 @@ void PDV_TakeDataSource(tagPDVContext* context, IUnknown* source)
     context->dataSource = taken.Detach();
 }
 
+IUnknown* PDV_GetDataSource(tagPDVContext* context)
+{
+    if (context->dataSource || !context->shellContext || !context->shellContext->transaction)
+        return context->dataSource;
+    const auto sources = FindService<IKZ_DataSourceService>(context->shellContext->services);
+    ComPtr<IKZ_DataSource> source;
+    if (sources && sources->GetDataSource(context->shellContext->transaction, source.GetAddressOf()) == S_OK)
+        context->dataSource = source.Detach();
+    return context->dataSource;
+}
+
+std::vector<std::wstring> PDV_DataSourceDatabases(tagPDVContext* context)
+{
+    std::vector<std::wstring> names;
+    ComPtr<IKZ_DataSource> source;
+    IUnknown* known = PDV_GetDataSource(context);
+    wchar_t* list = nullptr;
+    if (!known || FAILED(known->QueryInterface(IID_IKZ_DataSource, reinterpret_cast<void**>(source.GetAddressOf())))
+        || source->GetTextList(1, data_source_list::Databases, context->heap, &list) != S_OK || !list)
+        return names;
+    for (const wchar_t* name = list; *name; name += wcslen(name) + 1)
+        names.emplace_back(name);
+    shr_MemFree(context->heap, list);
+    return names;
+}
+
 void PDV_ReadMultiDatabase(tagPDVContext* context)
 {
-    context->multiDatabase = 0;
-    db::tagDBRequest* request = PDV_Request(context);
-    if (!request)
-        return;
-    request->requestCode = db::req::DatabaseList;
-    request->result = 0;
-    if (db::shr_DbRequest(request) == 0 && request->result) {
-        // Texts ended by an empty one.
-        auto* names = reinterpret_cast<ItemList*>(request->result);
-        int count = 0;
-        for (const wchar_t* name : PDV_Items<const wchar_t>(names))
-            count += name && *name ? 1 : 0;
-        context->multiDatabase = count > 1 ? 1 : 0;
-        db::shr_DbObjectFree(request, names);
-    }
-    request->result = 0;
-    request->errorCode = 0;
+    context->multiDatabase = PDV_DataSourceDatabases(context).size() > 1 ? 1 : 0;
 }
 
 } // namespace kz

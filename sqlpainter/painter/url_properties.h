@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include <string>
+#include <vector>
+
 namespace kz {
 
 // Reads the URL text into the painter's properties; answers the statement kind it names, or `kind` when it names
@@ -34,7 +37,12 @@ bool PDV_HostSignOn(tagPDVContext* context, const wchar_t* caption);
 // The host's connection changed to the data source's (null: the connection in force stays).
 void PDV_TakeDataSource(tagPDVContext* context, IUnknown* source);
 
-// Whether the connection offers more than one database (multiDatabase).
+// The data source of the context's connection (dataSource), asked of the data source service once; null when the
+// service does not know the connection.
+IUnknown* PDV_GetDataSource(tagPDVContext* context);
+// The databases that the data source offers (its list of databases); empty without a data source or a list.
+std::vector<std::wstring> PDV_DataSourceDatabases(tagPDVContext* context);
+// Whether the data source offers more than one database (multiDatabase).
 void PDV_ReadMultiDatabase(tagPDVContext* context);
 
 // Tells the host that holds the painter that it is ready (PDV_MSG_HOST_READY).

@@ -12,6 +12,7 @@
 #include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/painter/url_properties.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
@@ -176,7 +177,7 @@ int AddPicture(HIMAGELIST images, UINT id)
 void FillDatabases(TreeState* state)
 {
     tagPDVContext* context = state->context;
-    const std::vector<std::wstring> names = DatabaseNames(PDV_Request(context));
+    const std::vector<std::wstring> names = PDV_DataSourceDatabases(context);
     const std::wstring empty = LoadText(PDV_TEXT_TREE_EMPTY);
     HTREEITEM own = nullptr;
     state->databases.reserve(names.size());
@@ -499,8 +500,15 @@ void PDV_SelectTablesMultiDb(tagPDVContext* context)
         return;
     if ((kind == stmt::Insert || kind == stmt::Update) && PDV_ListCount(context->statement->tables) > 0) {
         context->syntaxModified = 1;
+        // The values come next, announced in the micro-help as the menu would.
+        if (context->shellContext)
+            PostMessageW(context->shellContext->hwndFrame, WM_MENUSELECT, PDV_CMD_COLUMN_VALUES, 0);
         if (context->painterWindow)
             PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_COLUMN_VALUES, 0);
+    }
+    if (kind == stmt::Query && context->titleModified != 1) {
+        context->titleModified = 1;
+        PDV_Retitle(context);
     }
 }
 

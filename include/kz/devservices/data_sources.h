@@ -7,6 +7,8 @@
 
 namespace kz {
 
+struct Heap;
+
 // One connection. It does not own the transaction record; sign-off ends both.
 struct IKZ_DataSource : IUnknown {
     virtual HRESULT KZ_CALL GetProfileName(IKZ_String** name) = 0;
@@ -16,7 +18,15 @@ struct IKZ_DataSource : IUnknown {
     virtual HRESULT KZ_CALL GetDatabaseName(IKZ_String** name) = 0;
     // The transaction record.
     virtual void* KZ_CALL GetConnection() = 0;
+    // One of the data source's lists of texts by its number (data_source_list): the texts each ended by a zero and
+    // the list by an empty text, one block on the heap that the caller frees there. S_FALSE and null for a list it
+    // does not have, a failure when its connection cannot give it. `flags` is 1.
+    virtual HRESULT KZ_CALL GetTextList(int flags, int list, Heap* heap, wchar_t** texts) = 0;
 };
+namespace data_source_list {
+constexpr int Databases = 20; // the databases the connection offers
+} // namespace data_source_list
+
 KZ_INTERFACE_ID(IKZ_DataSource, "{23871940-A1EB-44AC-AC18-ADE4CB2013F7}")
 
 struct IKZ_DataSourceService : IUnknown {

@@ -22,6 +22,7 @@
 #include "kz/shell/workspace.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "kz/sqlpainter/host_services.h"
 #include "platform/library/dialog_ids.h"
 #include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
@@ -1279,6 +1280,79 @@ TEST_F(PainterTest, AHostsUrlNamesTheProfileItsPainterSignsOnWith)
         KZ_GetKzThis()->modeFlags = kept;
         KZ_GetKzThis()->transaction = development;
     });
+}
+
+// The Eclipse host's status service, and what it heard.
+class HeardStatus : public ComObject<IKZ_HostStatus> {
+public:
+    HRESULT KZ_CALL StateChanged(HWND sheet, BOOL modified) override
+    {
+        told.emplace_back(sheet, modified);
+        return S_OK;
+    }
+    HRESULT KZ_CALL RunCommand(UINT command, const wchar_t* text, const wchar_t* connection,
+                               const wchar_t* option) override
+    {
+        commands.push_back({command, OrEmpty(text), OrEmpty(connection), OrEmpty(option)});
+        return S_OK;
+    }
+    struct Command {
+        UINT command;
+        std::wstring text;
+        std::wstring connection;
+        std::wstring option;
+    };
+    std::vector<std::pair<HWND, BOOL>> told;
+    std::vector<Command> commands;
+};
+
+// The Eclipse host's status service hears of every change of mode of its painter's sheet, and that it changed.
+TEST_F(PainterTest, AnEclipseHostHearsEachChangeOfMode)
+{
+    static UINT kept = 0;
+    static HWND caller = nullptr;
+    static ComPtr<HeardStatus> heard;
+    // The host's painter leaves its layout as it closes; the next painters get theirs back.
+    static wchar_t layout[2048] = {};
+    heard = MakeCom<HeardStatus>();
+    Ide().Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        KZ_UtilGetRegStr(context, kSheetLayoutKey, L"SQL", L"", layout, 2048);
+        kept = context->modeFlags;
+        context->modeFlags |= mode::EclipseHosted;
+        context->services->Register(HostStatusService, heard.Get());
+    });
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        caller = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Select");
+    CancelFirstTables();
+    heard->told.clear();
+    // The host's own frame sends the commands to the painter's window.
+    const auto convert = [&] {
+        Ide().Run([&](tagThis*) { PostMessageW(WorkWindow(sheet), WM_COMMAND, kConvert, 0); });
+    };
+    convert();
+    const Control editor = sheet.OfClass(L"wedit");
+    WaitFor(L"the text", [&] { return IsWindowVisible(editor); });
+    ASSERT_EQ(heard->told.size(), 1u);
+    EXPECT_EQ(heard->told.back().first, static_cast<HWND>(sheet));
+    convert();
+    WaitFor(L"the design again", [&] { return !IsWindowVisible(editor); });
+    EXPECT_EQ(heard->told.size(), 2u) << "the way back is told too";
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis*) {
+        KZ_GetKzThis()->services->Revoke(HostStatusService);
+        KZ_GetKzThis()->modeFlags = kept;
+        KZ_UtilPutRegStr(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", layout);
+        DestroyWindow(caller);
+    });
+    heard.Reset();
 }
 
 // The painters that a host starts on one profile share the connection they sign on with. Each gives its sign-on back

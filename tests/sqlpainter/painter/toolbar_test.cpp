@@ -1,15 +1,24 @@
 // The sheet toolbar: its commands by what the painter shows, and the Return button by who started it; the sheet's
 // title by the statement it paints.
 
+#include "kz/database/site.h"
 #include "kz/runtime/commands.h"
+#include "kz/shared/service_table.h"
+#include "kz/shell/context.h"
 #include "kz/shell/toolbars.h"
+#include "kz/sqlpainter/host_services.h"
 #include "kz/sqlpainter/query_model.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/values/resources.h"
+#include "support/com_object.h"
+#include "support/string_ptr.h"
+#include "tests/sqlpainter/connected_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <vector>
 
@@ -127,6 +136,160 @@ TEST(ToolbarTest, TheTitleFollowsTheStatementKind)
         context.objectEntry.library = library;
         context.titleModified = c.modified;
         EXPECT_EQ(PDV_TitleForKind(&context), c.title) << c.kind;
+    }
+}
+
+// A database site that knows its names and some numbered properties, and nothing else.
+class NamedSite : public ComObject<IKZ_DBSite> {
+public:
+    NamedSite(std::map<int, std::wstring> names, std::map<int, int> properties)
+        : m_names(std::move(names)), m_properties(std::move(properties))
+    {
+    }
+    HRESULT KZ_CALL GetName(int which, IKZ_String** name) override { return ReturnText(m_names[which], name); }
+    HRESULT KZ_CALL QuoteName(const wchar_t*, IKZ_String**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL QuoteQualifiedName(const wchar_t*, const wchar_t*, const wchar_t*, IKZ_String**) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT KZ_CALL CheckName(const wchar_t*, BOOL, BOOL*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL QuoteText(const wchar_t*, IKZ_String**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetFunctions(ItemList**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetTables(ItemList**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL FindTable(const wchar_t*, const wchar_t*, db::tagDBTableInfo**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL Refresh() override { return E_NOTIMPL; }
+    HRESULT KZ_CALL IsKeyword(const wchar_t*, BOOL*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL FormatDateLiteral(const db::tagDBDateTime*, int, IKZ_String**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL FormatNumberLiteral(const wchar_t*, IKZ_String**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetRequest(db::tagDBRequest**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetDbms(IKZ_String**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetTypes(ItemList**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetLastErrorNumber(int*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetLastErrorText(IKZ_String**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL SetLastError(int, const wchar_t*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL ClearLastError() override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetCatalogs(ItemList**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetQuoteChar(wchar_t*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL CheckStatement(const wchar_t*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetProperty(int, int number, int* value) override
+    {
+        const auto found = m_properties.find(number);
+        *value = found == m_properties.end() ? 0 : found->second;
+        return found == m_properties.end() ? S_FALSE : S_OK;
+    }
+
+private:
+    std::map<int, std::wstring> m_names;
+    std::map<int, int> m_properties;
+};
+
+// A host that names painters, and hears which of its documents changed.
+class TitlingHost : public ComObject<IKZ_HostTitle, IKZ_HostStatus, IKZ_DesignerDocument> {
+public:
+    explicit TitlingHost(std::wstring title) : m_title(std::move(title)) {}
+    HRESULT KZ_CALL GetTitle(int, IKZ_String** title) override { return ReturnText(m_title, title); }
+    HRESULT KZ_CALL StateChanged(HWND, BOOL modified) override
+    {
+        statusTold.push_back(modified);
+        return S_OK;
+    }
+    HRESULT KZ_CALL RunCommand(UINT, const wchar_t*, const wchar_t*, const wchar_t*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL SetModified(HWND, BOOL modified) override
+    {
+        documentTold.push_back(modified);
+        return S_OK;
+    }
+    std::vector<BOOL> statusTold;
+    std::vector<BOOL> documentTold;
+
+private:
+    std::wstring m_title;
+};
+
+// A kind of no painter of its own takes its host's title; an OData service's owner is followed by the host's text;
+// a statement's name shows in the title by its first 40 characters; without the host the painter's own titles stand.
+TEST(ToolbarTest, AHostTitlesWhatThePainterHasNoTitleFor)
+{
+    struct Case {
+        int kind;
+        const wchar_t* hostTitle; // null: no host
+        bool odata;
+        const wchar_t* title;
+    };
+    const Case cases[] = {
+        {stmt::SecondFrom, L"Customer Orders", false, L"Customer Orders"},
+        {stmt::SecondFrom, L"", false, L"View - sales.demo.ann.(c1)"},
+        {stmt::SecondFrom, nullptr, false, L"View - sales.demo.ann.(c1)"},
+        {stmt::Select, L"Northwind feed", true, L"Select - sales Northwind feed.demo.ann"},
+        {stmt::Select, L"Northwind feed", false, L"Select - sales.demo.ann"},
+        {stmt::DeclareCursor, nullptr, false, L"Declare Cursor - sales.demo.ann.(c1)"},
+    };
+    for (const Case& c : cases) {
+        BorrowedContext shell{};
+        ASSERT_EQ(shr_ServiceTableCreate(&shell.services), S_OK);
+        const auto host = c.hostTitle ? MakeCom<TitlingHost>(c.hostTitle) : ComPtr<TitlingHost>();
+        if (host)
+            shell.services->Register(HostTitleService, static_cast<IKZ_HostTitle*>(host.Get()));
+        std::map<int, int> properties;
+        if (c.odata)
+            properties[db::site_property::OData] = 1;
+        const auto site = MakeCom<NamedSite>(std::map<int, std::wstring>{{db::site_name::Owner, L"sales"},
+                                                                         {db::site_name::DataSource, L"demo"},
+                                                                         {db::site_name::User, L"ann"}},
+                                             properties);
+        wchar_t name[] = L"c1";
+        tagPDVContext context{};
+        context.shellContext = &shell;
+        context.dbSite = site.Get();
+        context.statementKind = c.kind;
+        context.untitledName = name;
+        EXPECT_EQ(PDV_TitleForKind(&context), c.title) << c.kind;
+        shell.services->RevokeAll();
+        shell.services->Release();
+    }
+    // The name of a cursor is titled by its first 40 characters.
+    std::wstring longName(45, L'n');
+    tagPDVContext context{};
+    context.statementKind = stmt::DeclareCursor;
+    context.untitledName = longName.data();
+    EXPECT_EQ(PDV_TitleForKind(&context), L"Declare Cursor - (" + std::wstring(40, L'n') + L")");
+}
+
+// The hosts that hold a query as their document hear its modified mark when it is retitled: the Eclipse host's
+// status service only of a change, a designer's document of either state; no other mode tells them.
+TEST(ToolbarTest, AHostHearsWhetherItsQueryIsModified)
+{
+    struct Case {
+        UINT mode;
+        int modified;
+        std::vector<BOOL> status;
+        std::vector<BOOL> document;
+    };
+    const Case cases[] = {
+        {mode::EclipseHosted, 1, {TRUE}, {}},
+        {mode::EclipseHosted, 0, {}, {}},
+        {mode::DesignerPlugin, 1, {}, {TRUE}},
+        {mode::DesignerPlugin, 0, {}, {FALSE}},
+        {0, 1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        BorrowedContext shell{};
+        ASSERT_EQ(shr_ServiceTableCreate(&shell.services), S_OK);
+        shell.modeFlags = c.mode;
+        const auto host = MakeCom<TitlingHost>(L"");
+        shell.services->Register(HostStatusService, static_cast<IKZ_HostStatus*>(host.Get()));
+        shell.services->Register(DesignerDocumentService, static_cast<IKZ_DesignerDocument*>(host.Get()));
+        wchar_t name[] = L"q_sales";
+        tagPDVContext context{};
+        context.shellContext = &shell;
+        context.statementKind = stmt::Query;
+        context.objectEntry.name = name;
+        context.titleModified = c.modified;
+        PDV_TitleForKind(&context);
+        EXPECT_EQ(host->statusTold, c.status) << c.mode << " " << c.modified;
+        EXPECT_EQ(host->documentTold, c.document) << c.mode << " " << c.modified;
+        shell.services->RevokeAll();
+        shell.services->Release();
     }
 }
 
