@@ -668,6 +668,8 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             PDV_UnionsDialog(context);
         }
         return 0;
+    // Select mode is the one the command states set; the command itself needs nothing more.
+    case PDV_CMD_SELECT_MODE: return 0;
     case PDV_CMD_JOINS: PDV_SetJoinMode(context, context->workspaceMode != workspace_mode::Join); return 0;
     case PDV_CMD_ARGUMENTS: EditArguments(context); return 0;
     case PDV_CMD_ALIASES:
@@ -887,9 +889,7 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
         enable(PDV_CMD_SELECT_TABLES, tables == 0);
     // Without a connection the command signs on first.
     enable(PDV_CMD_PROCEDURES, TakesProcedure(context));
-    enable(PDV_CMD_PARAMETERS,
-           kind == stmt::DeclareProcedure && PDV_ListCount(statement->procCalls) > 0
-               && PDV_ListCount(static_cast<tagPDVProcCall*>(PDV_ListFirst(statement->procCalls))->params) > 0);
+    enable(PDV_CMD_PARAMETERS, kind == stmt::DeclareProcedure && PDV_ListCount(statement->procCalls) > 0);
     enable(PDV_CMD_CREATE_UNION, TakesUnions(context) && tables > 0 && !context->childPainter);
     enable(PDV_CMD_UNIONS, TakesUnions(context) && !context->childPainter);
     CheckMenuItem(menu, PDV_CMD_SHOW_COMMENTS, MF_BYCOMMAND | (context->hideComments ? MF_UNCHECKED : MF_CHECKED));
