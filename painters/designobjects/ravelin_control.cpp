@@ -99,6 +99,8 @@ CDS_Ravelin::CDS_Ravelin(IKZ_ServiceTable* services) : CDS_DragObject(services, 
 CDS_Ravelin::~CDS_Ravelin()
 {
     ForgetInnerObjects();
+    if (FormRecord* record = std::exchange(m_formRecord, nullptr))
+        PF_FormRVFree(&Surface(), record);
 }
 
 void CDS_Ravelin::ForgetInnerObjects()

@@ -10,6 +10,7 @@
 namespace kz {
 
 class CDS_RVObject;
+struct FormRecord;
 
 // A second click on a selected control shows the properties of the column, computed field or text under the
 // pointer; what is changed there goes into the control's object, which the painter stores with the window.
@@ -35,6 +36,9 @@ public:
     // The control's object as source, and the object made again from such a source (an edit undone or redone).
     std::wstring ObjectSource() const;
     bool RestoreObjectSource(const std::wstring& source);
+    // In a form painter, what the painter keeps of the control as a part of the form. It lives as long as the
+    // control does, through a deletion that undo may take back, and goes with it.
+    void SetFormRecord(FormRecord* record) { m_formRecord = record; }
 
 private:
     CDS_RVObject* InnerObjectAtPointer();
@@ -49,6 +53,7 @@ private:
     std::wstring m_keptSource;
     bool m_keptMarked = false;
     std::vector<CDS_RVObject*> m_innerObjects; // one reference each
+    FormRecord* m_formRecord = nullptr;        // the form painter's; freed by it when the control goes
 
     // The engine's design-time set-up of a new window.
     void PrepareForDesign(HWND control) const;

@@ -237,8 +237,7 @@ void CKZWS_FormPainter::Terminate()
     m_styleIcons.clear();
     m_sourceIcons.clear();
     DeleteTempObjects();
-    m_records.clear();
-    m_current = nullptr;
+    ForgetRecords();
     CKZWS_SharedPainter::Terminate();
 }
 
@@ -549,7 +548,7 @@ void CKZWS_FormPainter::FitDetailBand(const CDS_Object& control, FormRecord& rec
 // The right-button menu of the form control worked on, from the keyboard, at the centre of the painter.
 void CKZWS_FormPainter::ShowFormControlMenu()
 {
-    if ((!m_current || !RecordOf(m_current)) && !ChooseCurrent())
+    if ((!m_current || !RecordOf(m_current) || !m_current->ControlWindow()) && !ChooseCurrent())
         return;
     RECT client{};
     GetClientRect(windows.painter, &client);
@@ -563,7 +562,7 @@ void CKZWS_FormPainter::UpdateMenus()
     CKZWS_SharedPainter::UpdateMenus();
     if (!m_menu || tabOrder.on)
         return;
-    const bool hasForm = !m_records.empty();
+    const bool hasForm = HasFormControl();
     for (const CommandId command : {fcmd::EditDataSource, fcmd::UpdateProperties, fcmd::PromptForCriteria, cmd::RunForm,
                                     cmd::ToolColumn, fcmd::DetailHeight, fcmd::HeaderHeight, fcmd::GridLines})
         EnableCommand(m_menu, command, hasForm);
@@ -690,6 +689,8 @@ FormRecord* CKZWS_FormPainter::LoadFormControl(CDS_Object& object)
         record->kind = formKind;
         record->entry = entry;
         record->hasContent = !entry.empty();
+        if (auto* ravelin = dynamic_cast<CDS_Ravelin*>(&object))
+            ravelin->SetFormRecord(record);
     }
     m_current = &object;
     return record;
@@ -720,11 +721,34 @@ void CKZWS_FormPainter::FreeRecord(const FormRecord& record)
         if (&at->second != &record)
             continue;
         DeleteTempObject(at->second);
+        DetachRecord(*at->first);
         if (m_current == at->first)
             m_current = nullptr;
         m_records.erase(at);
         return;
     }
+}
+
+// The records go while their controls stay, as the painter closes or abandons a new form: the controls no longer
+// hold them.
+void CKZWS_FormPainter::ForgetRecords()
+{
+    for (const auto& [object, record] : m_records)
+        DetachRecord(*object);
+    m_records.clear();
+    m_current = nullptr;
+}
+
+void CKZWS_FormPainter::DetachRecord(const CDS_Object& object)
+{
+    if (auto* ravelin = dynamic_cast<CDS_Ravelin*>(const_cast<CDS_Object*>(&object)))
+        ravelin->SetFormRecord(nullptr);
+}
+
+// A form control that was deleted keeps its record while undo can bring it back; it is no part of the form meanwhile.
+bool CKZWS_FormPainter::HasFormControl() const
+{
+    return std::ranges::any_of(m_records, [](const auto& row) { return row.first->ControlWindow() != nullptr; });
 }
 
 void CKZWS_FormPainter::FitWindowToPainter()
@@ -907,10 +931,12 @@ FormRecord* CKZWS_FormPainter::RecordOf(const CDS_Object* object)
 // the form control that the user is on, or the one worked on last.
 bool CKZWS_FormPainter::ChooseCurrent(bool askMasterOrDetail)
 {
-    if (m_records.empty()) {
+    if (!HasFormControl()) {
         m_current = nullptr;
         return false;
     }
+    if (m_current && !m_current->ControlWindow())
+        m_current = nullptr;
     CDS_Object* master = FirstFormControl(kind::Master);
     CDS_Object* detail = FirstFormControl(kind::Detail);
     if (askMasterOrDetail && master && detail) {
@@ -940,8 +966,7 @@ void CKZWS_FormPainter::AbandonNewForm()
 {
     document.MarkModified(false);
     DeleteTempObjects();
-    m_records.clear();
-    m_current = nullptr;
+    ForgetRecords();
     windows.CloseSheet(1);
 }
 

@@ -84,7 +84,7 @@ public:
     // What the engine is told of every form control that is loaded or given a new table: its definition shown, the
     // painter's help, its own mark of a change taken over, and the empty rows of a design.
     void SetupControl(HWND window, int formKind);
-    // The record goes, with the control's temporary entry.
+    // The record goes, with the control's temporary entry, as the control's design object goes.
     void FreeRecord(const FormRecord& record);
     CDS_Object* CurrentFormControl() const { return m_current; }
     // A form control becomes the one that the form's commands work on.
@@ -204,6 +204,9 @@ private:
     void ClearRelation();
     bool ResolvesDataObject(HWND control) const;
     void AttachFormControls();
+    void ForgetRecords();
+    static void DetachRecord(const CDS_Object& object);
+    bool HasFormControl() const;
     // A form of a plain grid fills the painter, less room for the scroll bars.
     void FitWindowToPainter();
     // A freeform control's record is as high as the control, and never lower than what it shows.

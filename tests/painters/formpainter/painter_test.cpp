@@ -2700,6 +2700,67 @@ TEST_F(FormPainterTest, LayingOutThePanesAgainKeepsWhatAFormControlShows)
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
+// A deleted form control is no part of the form while undo can bring it back, and undo brings it back as one; once a
+// save has dropped the history, the form has none, and resizing its window, placing on it and closing it work on
+// what is left.
+TEST_F(FormPainterTest, AFormControlThatWasDeletedAndSavedIsGoneFromThePainter)
+{
+    const Control sheet = NewDepartmentsForm(kFreeformStyle, L"q_dept");
+    const PainterDriver painter(Ide(), L"Form");
+    const auto formCommands = [&] {
+        std::vector<bool> enabled;
+        Ide().Run([&](tagThis*) {
+            const HMENU menu = GetMenu(Ide().Frame());
+            SendMessageW(Ide().Frame(), WM_INITMENU, AsParam(menu), 0);
+            for (const UINT command : {form::fcmd::EditDataSource, form::fcmd::UpdateProperties, kRunForm})
+                enabled.push_back((GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) == 0);
+        });
+        return enabled;
+    };
+    const std::vector<bool> all(3, true);
+    const std::vector<bool> none(3, false);
+    EXPECT_EQ(formCommands(), all);
+
+    const auto deleteFormControl = [&] {
+        const Control form = sheet.OfClass(kRavelinControlClass);
+        RECT client{};
+        GetClientRect(form, &client);
+        ClickAt(form.ToScreen({client.right * 3 / 4, client.bottom * 3 / 4}));
+        WaitFor(L"the form control's properties", [&] { return painter.Property(L"Pointer") != L"(no such row)"; });
+        Ide().Command(cmd::Delete);
+        WaitFor(L"the form control deleted", [&] { return !IsWindow(form); });
+    };
+    deleteFormControl();
+    EXPECT_EQ(formCommands(), none);
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the form control back", [&] { return !sheet.AllOfClass(kRavelinControlClass).empty(); });
+    EXPECT_EQ(Describe(sheet.OfClass(kRavelinControlClass), L"ravelin.column.count"), L"2");
+    EXPECT_EQ(formCommands(), all);
+
+    deleteFormControl();
+    sheet.Command(kSaveForm);
+    PainterDriver::AnswerSaveDialog(L"w_gone");
+    WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_gone") != std::wstring::npos; });
+    EXPECT_EQ(formCommands(), none);
+
+    // The painted window is sized, and a rectangle placed on it finds no form control to go into.
+    const Control surface = painter.Surface();
+    RECT box{};
+    GetWindowRect(surface, &box);
+    Ide().Run([&](tagThis*) {
+        SetWindowPos(surface, nullptr, 0, 0, (box.right - box.left) * 3 / 4, (box.bottom - box.top) * 3 / 4,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+    Ide().Settle();
+    Ide().Command(cmd::ToolRectangle);
+    painter.ClickSurface({40, 40});
+    Ide().Settle();
+    SaveScreenshot(L"form control deleted and saved");
+    EXPECT_TRUE(sheet.AllOfClass(kRavelinControlClass).empty());
+    EXPECT_EQ(sheet.Text().find(L"*"), std::wstring::npos) << sheet.Text();
+    painter.Close();
+}
+
 // A Ravelin control placed on a form, beside its form controls, retrieves through the application's transaction
 // when the form opens, as the form controls do.
 TEST_F(FormPainterTest, APlainRavelinControlOfAFormRetrievesWhenTheFormOpens)
