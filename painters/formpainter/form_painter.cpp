@@ -677,6 +677,8 @@ FormRecord* CKZWS_FormPainter::LoadFormControl(CDS_Object& object)
     const int formKind = object.m_typeId == systype::Ravelin && window ? FormKindOf(object.m_szName) : 0;
     if (!formKind)
         return nullptr;
+    // A control that holds a form is not duplicated: its copy would be no part of the form.
+    object.m_style |= style_bit::HasInnerObjects;
     SetupControl(window, formKind);
     FormRecord* record = RecordOf(&object);
     if (!record) {

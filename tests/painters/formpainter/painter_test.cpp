@@ -2700,22 +2700,25 @@ TEST_F(FormPainterTest, LayingOutThePanesAgainKeepsWhatAFormControlShows)
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
-// A deleted form control is no part of the form while undo can bring it back, and undo brings it back as one; once a
-// save has dropped the history, the form has none, and resizing its window, placing on it and closing it work on
-// what is left.
+// A form control is not duplicated. Deleted, it is no part of the form while undo can bring it back, and undo brings
+// it back as one; once a save has dropped the history, the form has none, and resizing its window, placing on it and
+// closing it work on what is left.
 TEST_F(FormPainterTest, AFormControlThatWasDeletedAndSavedIsGoneFromThePainter)
 {
     const Control sheet = NewDepartmentsForm(kFreeformStyle, L"q_dept");
     const PainterDriver painter(Ide(), L"Form");
-    const auto formCommands = [&] {
-        std::vector<bool> enabled;
+    const auto enabled = [&](std::initializer_list<UINT> commands) {
+        std::vector<bool> states;
         Ide().Run([&](tagThis*) {
             const HMENU menu = GetMenu(Ide().Frame());
             SendMessageW(Ide().Frame(), WM_INITMENU, AsParam(menu), 0);
-            for (const UINT command : {form::fcmd::EditDataSource, form::fcmd::UpdateProperties, kRunForm})
-                enabled.push_back((GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) == 0);
+            for (const UINT command : commands)
+                states.push_back((GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) == 0);
         });
-        return enabled;
+        return states;
+    };
+    const auto formCommands = [&] {
+        return enabled({form::fcmd::EditDataSource, form::fcmd::UpdateProperties, kRunForm});
     };
     const std::vector<bool> all(3, true);
     const std::vector<bool> none(3, false);
@@ -2727,6 +2730,8 @@ TEST_F(FormPainterTest, AFormControlThatWasDeletedAndSavedIsGoneFromThePainter)
         GetClientRect(form, &client);
         ClickAt(form.ToScreen({client.right * 3 / 4, client.bottom * 3 / 4}));
         WaitFor(L"the form control's properties", [&] { return painter.Property(L"Pointer") != L"(no such row)"; });
+        // A control that holds the form can be deleted, not duplicated.
+        EXPECT_EQ(enabled({cmd::Delete, cmd::Duplicate}), (std::vector<bool>{true, false}));
         Ide().Command(cmd::Delete);
         WaitFor(L"the form control deleted", [&] { return !IsWindow(form); });
     };
