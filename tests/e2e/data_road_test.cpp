@@ -278,12 +278,16 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     const auto lastName = std::ranges::find_if(employeeColumns, [](const Row& row) { return row[0] == L"last_name"; });
     ASSERT_NE(lastName, employeeColumns.end());
     const int row = static_cast<int>(departmentColumns.size() + (lastName - employeeColumns.begin()) + 1);
-    // Scrolled with the scroll bar's arrow just far enough for the row to be the last one wholly in sight.
-    const int inSight = std::max((Height(ClientRect(sortColumns)) - 18) / 18, 1);
+    // The list has no header and its rows are a sixth of an inch high (166 thousandths). Scrolled with the scroll
+    // bar's arrow just far enough for the row to be the last one wholly in sight.
+    const HDC screen = GetDC(nullptr);
+    const int rowHeight = MulDiv(166, GetDeviceCaps(screen, LOGPIXELSY), 1000);
+    ReleaseDC(nullptr, screen);
+    const int inSight = std::max(Height(ClientRect(sortColumns)) / rowHeight, 1);
     for (int line = inSight; line < row; ++line)
         ScrollALineDown(sortColumns);
     const int first = std::max(row - inSight + 1, 1);
-    DoubleClickAt(sortColumns.ToScreen({40, 18 + (row - first) * 18 + 9}));
+    DoubleClickAt(sortColumns.ToScreen({40, (row - first) * rowHeight + rowHeight / 2}));
     WaitFor(L"the sort column", [&] { return sheet.Item(kSortList).Send(rvm::GetRowCount) == 1; });
     SaveScreenshot(L"data_road_query_design");
 
