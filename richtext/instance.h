@@ -29,6 +29,9 @@ struct PrintSettings {
     bool prompt = false;   // the print dialog comes first
     int collate = 1;
     int options[5] = {};
+    // The printer and port that the print dialog last chose, which a caller's block is given to read.
+    std::wstring chosenDevice;
+    std::wstring chosenPort;
 };
 
 struct FindState {

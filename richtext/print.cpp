@@ -80,7 +80,7 @@ INT_PTR __stdcall RTC_PrtAbortDlg(HWND dialog, UINT message, WPARAM wParam, LPAR
 {
     if (message == WM_INITDIALOG) {
         if (lParam)
-            SetDlgItemTextW(dialog, IDC_RTC_PRINT_STATUS, reinterpret_cast<const wchar_t*>(lParam));
+            SetWindowTextW(dialog, reinterpret_cast<const wchar_t*>(lParam));
         EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
         shr_DlgCenter(dialog);
         return TRUE;
@@ -106,10 +106,9 @@ bool Wanted(const std::vector<std::pair<int, int>>& pages, int parity, int page)
            });
 }
 
-// Prints one page onto a device context that is inside a page already.
+// Prints one page of the current row's document onto a device context that is inside a page already.
 void PrintPageOn(tagRTCInstance& instance, HDC dc, int page)
 {
-    instance.print_page = page;
     CKZTxText& text = instance.text_ctl->text;
     text.PutInt(L"PrintDevice", static_cast<int>(reinterpret_cast<INT_PTR>(dc)), VT_I4);
     text.CallInt(L"PrintPage", {page}, 0, VT_I2);
@@ -148,7 +147,7 @@ void WalkPages(HWND window, tagRTCInstance& instance, const PageWalk& walk, Stop
             }
             const int total = instance.text_ctl->text.GetInt(L"CurrentPages", 0);
             for (int page = 1; page <= total && !stop(); ++page) {
-                ++number;
+                instance.print_page = ++number;
                 for (int copy = 0; Wanted(walk.pages, walk.parity, number) && copy < walk.pageRepeats && !stop();
                      ++copy) {
                     // A presentation's control may pass over a page.
@@ -257,7 +256,6 @@ int PrintOnto(HWND window, tagRTCInstance& instance, HDC dc, bool inJob, const P
     WalkPages(
         window, instance, walk, [&] { return g_cancel || !alive(); },
         [&](int page, int number, int total) {
-            instance.print_page = page;
             if (StartPage(dc) <= 0) {
                 g_cancel = true;
                 result = -1;
@@ -323,6 +321,7 @@ int RTC_Print(HWND window, HDC given, tagRTCPrintSettings* block, int silent)
         PrintChoice choice{};
         choice.copies = block->copies;
         choice.collate = block->collate;
+        choice.landscape = block->orientation == 1;
         if (!shr_PrintDialog(window, &choice) || !choice.printer)
             return 1;
         // What the user chose goes back into the caller's block.
@@ -330,13 +329,22 @@ int RTC_Print(HWND window, HDC given, tagRTCPrintSettings* block, int silent)
             block->copies = static_cast<int16_t>(std::max(choice.copies, 1));
             block->collate = choice.collate;
         }
+        // The profile's devices section names the chosen printer's port; the caller's block is given both.
         const std::wstring port = PrinterPort(choice.printerName);
         tagRTCPrintSettings chosen = *block;
+        if (!port.empty()) {
+            instance->print.chosenDevice = choice.printerName;
+            instance->print.chosenPort = port;
+            chosen.device = instance->print.chosenDevice.c_str();
+            chosen.port = instance->print.chosenPort.c_str();
+            if (block != &prompted) {
+                block->device = chosen.device;
+                block->port = chosen.port;
+            }
+        }
         chosen.options[0] = 0;
         chosen.options[4] = 0;
         chosen.copies = 1;
-        chosen.device = choice.printerName;
-        chosen.port = port.empty() ? nullptr : port.c_str();
         const int printed = RTC_Print(window, choice.printer, &chosen, silent);
         DeleteDC(choice.printer);
         return printed;
@@ -357,8 +365,10 @@ int RTC_Print(HWND window, HDC given, tagRTCPrintSettings* block, int silent)
     instance->printing = true;
     g_cancel = false;
     const int result = PrintOnto(window, *instance, dc, inJob, settings, walk, document, silent != 0);
-    if (IsWindow(window) && WithText(window) == instance)
+    if (IsWindow(window) && WithText(window) == instance) {
+        SendMessageW(window, WM_SETREDRAW, TRUE, 0);
         instance->printing = false;
+    }
     return result;
 }
 

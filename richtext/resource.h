@@ -57,13 +57,21 @@
 #define IDD_RTC_POINTER 1008
 #define IDC_RTC_FIELD_NAME 2010
 #define IDC_RTC_FIELD_DATA 2011
-#define IDC_RTC_ALIGNMENT 2012
+// The field pages keep a field's size, width, alignment and lines in controls they do not show.
+#define IDC_RTC_FIXED_SIZE 2003
+#define IDC_RTC_WIDTH_LABEL 2004
+#define IDC_RTC_WIDTH 2005
+#define IDC_RTC_ALIGNMENT 2006
+#define IDC_RTC_ALIGNMENT_LABEL 2007
+#define IDC_RTC_MULTILINE 2009
 #define IDC_RTC_SCALE_WIDTH 2016
 #define IDC_RTC_SCALE_HEIGHT 2017
 #define IDC_RTC_EXPRESSION 2022
 #define IDC_RTC_MORE 2023
 #define IDC_RTC_VERIFY 2025
 #define IDC_RTC_WORD_WRAP 2030
+#define IDC_RTC_GENERAL_HIDDEN 2031
+#define IDC_RTC_SPACES_VISIBLE 2032
 #define IDC_RTC_CONTROL_CHARS 2033
 #define IDC_RTC_HEADER_FOOTER_BOX 2034
 #define IDC_RTC_PICTURE_FRAME 2035
@@ -116,5 +124,5 @@
 // The names of the printers' paper sizes: this plus the paper code, for codes 1 to 118.
 #define IDS_RTC_PAPER_BASE 3659
 
-#define IDD_RTC_PRINT_CANCEL 2500
-#define IDC_RTC_PRINT_STATUS 2501
+#define IDD_RTC_PRINT_CANCEL 1006
+#define IDC_RTC_PRINT_STATUS 2100

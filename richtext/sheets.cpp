@@ -157,8 +157,28 @@ UINT HelpTopic(UINT dialog)
     }
 }
 
-// The protocol of every page: an apply or a change of page validates the page; an apply of a valid, changed page
-// runs its callback. What is left goes to the page's own handling.
+// Whether the user changed a page since it last applied: only a changed page runs its callback.
+constexpr wchar_t kPageChanged[] = L"kz.rtc.changed";
+
+void MarkChanged(HWND page)
+{
+    SetPropW(page, kPageChanged, reinterpret_cast<HANDLE>(1));
+    PropSheet_Changed(GetParent(page), page);
+}
+
+void MarkUnchanged(HWND page)
+{
+    RemovePropW(page, kPageChanged);
+    PropSheet_UnChanged(GetParent(page), page);
+}
+
+bool PageChanged(HWND page)
+{
+    return GetPropW(page, kPageChanged) != nullptr;
+}
+
+// The protocol of every page: an apply or a change of page validates the page, unless it is unchanged since a
+// callback ran; an apply of a valid, changed page runs its callback. What is left goes to the page's own handling.
 INT_PTR PageNotice(HWND page, LPARAM lParam, bool (*validate)(HWND, PageRecord&), int (*apply)(void*), UINT topic = 0)
 {
     const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
@@ -170,11 +190,12 @@ INT_PTR PageNotice(HWND page, LPARAM lParam, bool (*validate)(HWND, PageRecord&)
         return TRUE;
     }
     if (notice->code == PSN_KILLACTIVE || notice->code == PSN_APPLY) {
-        const bool valid = validate(page, *record);
+        const bool changed = PageChanged(page);
+        const bool valid = (!changed && record->changed) || validate(page, *record);
         SetWindowLongPtrW(page, DWLP_MSGRESULT, valid ? PSNRET_NOERROR : PSNRET_INVALID);
-        if (valid && notice->code == PSN_APPLY) {
+        if (valid && changed && notice->code == PSN_APPLY) {
             apply(record);
-            PropSheet_UnChanged(GetParent(page), page);
+            MarkUnchanged(page);
         }
         return TRUE;
     }
@@ -257,7 +278,7 @@ INT_PTR CALLBACK PointerPage(HWND page, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     }
     if (message == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE)
-        PropSheet_Changed(GetParent(page), page);
+        MarkChanged(page);
     if (message == WM_NOTIFY)
         return PageNotice(
             page, lParam,
@@ -399,6 +420,15 @@ std::wstring FirstShownText(tagRTCInstance& instance, const FieldEntry& entry)
     return result;
 }
 
+// The size, width, alignment and lines of a field as the pages read them: from controls that they never show, which
+// the rich text control does not offer for its fields.
+void ReadFieldShape(HWND page, PageRecord& record)
+{
+    record.flags = (record.flags & ~0x141) | (Checked(page, IDC_RTC_MULTILINE) ? 0x100 : 0)
+                   | (Selected(page, IDC_RTC_ALIGNMENT) == 0 ? 1 : 0);
+    record.width = ReadThousandths(ItemText(page, IDC_RTC_WIDTH, 11));
+}
+
 void InitCompute(HWND page, PageRecord& record)
 {
     SetDlgItemTextW(page, IDC_RTC_FIELD_NAME, record.name.c_str());
@@ -423,7 +453,8 @@ void Warn(HWND page, UINT text)
 bool ValidateCompute(HWND page, PageRecord& record)
 {
     tagRTCInstance& instance = *record.instance;
-    // A computed field is never changeable; its size, alignment and lines are not offered here.
+    // A computed field is never changeable.
+    ReadFieldShape(page, record);
     record.flags = (record.flags & ~0x44) | 0x20;
     if (!instance.painter_context)
         return true;
@@ -465,7 +496,7 @@ void ComputeCommand(HWND page, PageRecord& record, int command)
         // A cancelled dialog keeps the expression as it stands.
         if (edit && edit(object, GetParent(page), expression.data(), 32000, record.name.c_str()))
             SetDlgItemTextW(page, IDC_RTC_EXPRESSION, expression.c_str());
-        PropSheet_Changed(GetParent(page), page);
+        MarkChanged(page);
     } else if (auto* verify = PainterEntry<PRV_RTE_VerifyExpr>(instance, painter_entry::VerifyExpr)) {
         verify(object, page, expression.c_str(), 1);
     }
@@ -476,7 +507,8 @@ void InitField(HWND page, PageRecord& record)
     SetDlgItemTextW(page, IDC_RTC_FIELD_NAME, record.name.c_str());
     if (const FieldEntry* entry = record.instance->fields.Find(record.field))
         SetDlgItemTextW(page, IDC_RTC_FIELD_DATA, entry->data.c_str());
-    EnableWindow(GetDlgItem(page, IDC_RTC_FIELD_DATA), (record.flags & 4) != 0);
+    // The painter shows no row's value.
+    EnableWindow(GetDlgItem(page, IDC_RTC_FIELD_DATA), !record.instance->painter_context && (record.flags & 4) != 0);
 }
 
 bool ValidateField(HWND page, PageRecord& record)
@@ -489,8 +521,7 @@ bool ValidateField(HWND page, PageRecord& record)
         value.resize(15999);
     record.dataChanged = record.dataChanged || value != record.data;
     record.data = std::move(value);
-    // The page offers no lines or alignment of its own.
-    record.flags &= ~0x140;
+    ReadFieldShape(page, record);
     return true;
 }
 
@@ -543,20 +574,26 @@ INT_PTR PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_INITDIALOG:
         Init(page, *KeepRecord(page, lParam));
-        PropSheet_UnChanged(GetParent(page), page);
+        MarkUnchanged(page);
         return TRUE;
     case WM_COMMAND:
         if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == CBN_SELCHANGE) {
             if (RecordOf(page) && LOWORD(wParam) == IDC_RTC_FIELDS_VISIBLE)
                 EnableWindow(GetDlgItem(page, IDC_RTC_FIELD_NAMES_VISIBLE), Checked(page, IDC_RTC_FIELDS_VISIBLE));
-            PropSheet_Changed(GetParent(page), page);
+            MarkChanged(page);
         }
         return FALSE;
+    case WM_DESTROY: RemovePropW(page, kPageChanged); return FALSE;
     case WM_MEASUREITEM: shr_ColorComboMeasureItem(page, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)); return TRUE;
     case WM_DRAWITEM: shr_ColorComboDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_NOTIFY:
-        if (reinterpret_cast<const NMHDR*>(lParam)->code == PSN_SETACTIVE && Init == InitPrintSpec && RecordOf(page))
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == PSN_SETACTIVE && Init == InitPrintSpec && RecordOf(page)) {
+            // Showing the margins is no change of the user's.
+            const bool changed = PageChanged(page);
             ShowMargins(page, *RecordOf(page));
+            if (!changed)
+                MarkUnchanged(page);
+        }
         return PageNotice(page, lParam, Validate, Apply, HelpTopic(Dialog));
     default: return FALSE;
     }
@@ -636,7 +673,7 @@ public:
     {
         PROPSHEETHEADERW header{};
         header.dwSize = sizeof header;
-        header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP | PSH_USEICONID;
+        header.dwFlags = PSH_PROPSHEETPAGE;
         header.hwndParent = record.window;
         header.hInstance = Module();
         header.pszCaption = MAKEINTRESOURCEW(caption);

@@ -382,6 +382,38 @@ TEST(RichTextWindow, ThePicturesAndTheSelectedTextsSheetsKeepToTheirRanges)
     }
 }
 
+// Apply changes the window at once and only for the page that changed; a sheet cancelled after it still answers that
+// it changed the window.
+TEST(RichTextWindow, ASheetsApplyButtonChangesTheWindowAtOnce)
+{
+    constexpr int kApplyButton = 0x3021; // of every property sheet
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"words");
+    rich.Select(0, 5);
+    bool enabledBefore = true, enabledAfter = false;
+    std::wstring comboClass;
+    DialogHand hand(L"Rich Text - Selected Text Object", [&](HWND sheet) {
+        HWND page = SheetPage(sheet, 0);
+        const HWND apply = GetDlgItem(sheet, kApplyButton);
+        enabledBefore = IsWindowVisible(apply) && IsWindowEnabled(apply);
+        wchar_t name[32] = L"";
+        GetClassNameW(GetDlgItem(page, 2006), name, 32);
+        comboClass = name;
+        SendDlgItemMessageW(page, IDC_RTC_ALIGNMENT, CB_SETCURSEL, 3, 0);
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_RTC_ALIGNMENT, CBN_SELCHANGE), 0);
+        enabledAfter = IsWindowVisible(apply) && IsWindowEnabled(apply);
+        SaveScreenshot(L"RichTextWindow.SheetWithApply");
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    });
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::ObjectSheet, 0, 0), 1) << "cancelled after an apply";
+    ASSERT_TRUE(hand.done);
+    EXPECT_FALSE(enabledBefore) << "nothing to apply yet";
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_EQ(comboClass, L"ComboBox") << "the alignment list";
+    EXPECT_EQ(RTC_GetAlignment(rich.window), 1) << "Right, applied before the cancel";
+}
+
 TEST(RichTextWindow, TheFindDialogFindsWholeWordsOnBothSides)
 {
     RichTextWindow rich;
@@ -442,7 +474,8 @@ TEST(RichTextWindow, PrintsThePagesTheScreenShowsWithTheirFields)
     EXPECT_EQ(PrintedPages::PageTexts(again).size(), 1u);
 }
 
-// What the cancel dialog of a print says, in turn; the first page it reports is cancelled.
+// What the cancel dialog of a print says, in turn (its title first, then its text); the first page it reports is
+// cancelled.
 struct CancelWatch {
     std::vector<std::wstring> said;
     HWND dialog = nullptr;
@@ -450,13 +483,18 @@ struct CancelWatch {
 };
 CancelWatch g_watch;
 
+bool IsDialog(HWND window)
+{
+    wchar_t type[16] = {};
+    return window && GetClassNameW(window, type, 16) && std::wstring_view(type) == L"#32770";
+}
+
 LRESULT CALLBACK CancelAfterAPage(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    wchar_t type[16] = {};
-    const HWND dialog = GetParent(call->hwnd);
-    if (code == HC_ACTION && call->message == WM_SETTEXT && call->lParam && GetClassNameW(dialog, type, 16)
-        && std::wstring_view(type) == L"#32770") {
+    const HWND dialog = IsDialog(call->hwnd) ? call->hwnd : GetParent(call->hwnd);
+    if (code == HC_ACTION && call->message == WM_SETTEXT && call->lParam && IsDialog(dialog)
+        && (dialog == call->hwnd || GetDlgCtrlID(call->hwnd) == IDC_RTC_PRINT_STATUS)) {
         g_watch.dialog = dialog;
         g_watch.said.emplace_back(reinterpret_cast<const wchar_t*>(call->lParam));
         if (g_watch.said.back().starts_with(L"Preparing page")) {
@@ -672,6 +710,9 @@ TEST(RichTextWindow, AnInputFieldTakesItsWholeValueFromTheSheetAndOnlyOnOk)
     for (const bool confirm : {false, true}) {
         DialogHand hand(L"Rich Text - Input Field Object", [&](HWND sheet) {
             HWND page = SheetPage(sheet, 0);
+            // The field's size, width, alignment and lines have controls that the page does not show.
+            for (const int item : {2003, 2004, 2005, 2006, 2007, 2009})
+                EXPECT_TRUE(GetDlgItem(page, item) && !IsWindowVisible(GetDlgItem(page, item))) << item;
             SetDlgItemTextW(page, IDC_RTC_FIELD_DATA, value.c_str());
             SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_RTC_FIELD_DATA, EN_CHANGE), 0);
             SendMessageW(sheet, PSM_PRESSBUTTON, confirm ? PSBTN_OK : PSBTN_CANCEL, 0);

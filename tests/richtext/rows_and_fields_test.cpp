@@ -507,6 +507,15 @@ TEST(RichTextRows, ThePrintDialogChoosesThePrinterFirstAndItsCancelPrintsNothing
         EXPECT_EQ(RTC_Print(rich.window, nullptr, &settings, 1), 1);
         EXPECT_TRUE(hand.done);
     }
+    // The block is told the chosen printer and the port that the profile's devices section gives it.
+    wchar_t printer[256] = L"", entry[256] = L"";
+    DWORD size = 256;
+    ASSERT_TRUE(GetDefaultPrinterW(printer, &size));
+    GetProfileStringW(L"devices", printer, L"", entry, 256);
+    const wchar_t* comma = wcschr(entry, L',');
+    ASSERT_TRUE(comma) << "the queue's printer is in the devices section";
+    EXPECT_STREQ(settings.device, printer);
+    EXPECT_STREQ(settings.port, comma + 1);
     const std::wstring pdf = printed.WaitForJob();
     ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
     const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
@@ -790,6 +799,7 @@ column(band=detail id=2 name=city x=120 width=120))",
             GetDlgItemTextW(page, IDC_RTC_EXPRESSION, shown, 64);
             EXPECT_STREQ(shown, L"city");
             SetDlgItemTextW(page, IDC_RTC_EXPRESSION, L"name + city");
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_RTC_EXPRESSION, EN_CHANGE), 0);
             PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         });
         SendMessageW(painter.window, WM_COMMAND, IDC_RTC_PROPERTIES, 0);
@@ -807,7 +817,7 @@ column(band=detail id=2 name=city x=120 width=120))",
             EXPECT_TRUE(IsWindowVisible(help) && IsWindowEnabled(help)) << "the painter's pages have help";
             const HWND general = SheetPage(sheet, 0);
             EXPECT_TRUE(IsDlgButtonChecked(general, IDC_RTC_RULER)) << "the object's ruler";
-            CheckDlgButton(general, IDC_RTC_RULER, BST_UNCHECKED);
+            SendDlgItemMessageW(general, IDC_RTC_RULER, BM_CLICK, 0, 0);
             const HWND print = SheetPage(sheet, 2);
             wchar_t left[16] = L"";
             GetDlgItemTextW(print, IDC_RTC_MARGIN_LEFT, left, 16);
@@ -880,7 +890,9 @@ column(band=detail id=2 name=city x=120 width=120))",
         SendMessageW(painter.window, WM_COMMAND, IDC_RTC_PROPERTIES, 0);
         EXPECT_TRUE(hand.done);
     }
-    EXPECT_EQ(describe(L"city.richtext.flags"), L"4") << "lines and alignment are not kept";
+    EXPECT_EQ(describe(L"city.richtext.flags"), L"324")
+        << "the input field page, which the painter does not let change, "
+           "gives nothing back";
     EXPECT_EQ(describe(L"city.validation"), L"len(city) > 2");
     EXPECT_EQ(describe(L"city.validationmsg"), L"Too short");
     EXPECT_EQ(describe(L"city.format"), L"[General]");
