@@ -119,6 +119,50 @@ TEST_F(TextsTest, SqlWhereRowsAreBracketedAndJoined)
     EXPECT_EQ(text.find_first_of(L"\r\n"), std::wstring::npos);
 }
 
+// A left text that opens a parenthesis it does not close stops the rows' own parentheses until the depth is back at
+// 0; a nested select's lines start under its opening parenthesis.
+TEST_F(TextsTest, SqlRowsFollowTheirOwnParenthesesAndNestedSelectsIndentUnderThem)
+{
+    EmpAndDept();
+    Select(Column(m_emp, L"name"));
+    Where(L"(emp.id", L"=", L"1", L"or");
+    Where(L"emp.id", L"=", L"2)");
+    std::wstring text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    EXPECT_NE(text.find(L"   WHERE (emp.id = 1 OR  \r\n         emp.id = 2) "), std::wstring::npos) << text;
+
+    PDV_FreeList(&m_context.statement->where, PDV_FreeCriterion, &m_context);
+    tagPDVStatement* nested = PDV_NewStatement(stmt::NestedSelect, &m_context);
+    tagPDVStatement* outer = std::exchange(m_context.statement, nested);
+    Select(Column(AddTable(L"site", {L"dept_id"}), L"dept_id"));
+    m_context.statement = outer;
+    Where(L"emp.dept_id", L"in", L"")->nested = nested;
+    text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    const std::wstring line = L"   WHERE emp.dept_id in (";
+    EXPECT_NE(text.find(line + L"  SELECT site.dept_id  \r\n" + std::wstring(line.size(), L' ') + L"    FROM site ) "),
+              std::wstring::npos)
+        << text;
+}
+
+// GROUP BY ALL puts ALL on the GROUP BY line and the columns on the next; a DELETE of two tables writes the others in
+// a second FROM list and keeps its kind.
+TEST_F(TextsTest, SqlGroupByAllAndASecondFromList)
+{
+    EmpAndDept();
+    Select(Column(m_dept, L"name"));
+    m_context.statement->flags |= stmt_flag::GroupByAll;
+    PDV_ListAppend(&m_context.statement->groupBy, Column(m_dept, L"name"), m_heap);
+    std::wstring text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    EXPECT_NE(text.find(L"GROUP BY ALL   \r\n         dept.name"), std::wstring::npos) << text;
+
+    PDV_ListDestroy(&m_context.statement->groupBy);
+    PDV_ListDestroy(&m_context.statement->selection);
+    m_context.statement->flags = 0;
+    m_context.statement->kind = stmt::Delete;
+    text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    EXPECT_EQ(text.rfind(L"  DELETE FROM emp  \r\n    FROM dept "), 0u) << text;
+    EXPECT_EQ(m_context.statement->kind, stmt::Delete);
+}
+
 TEST_F(TextsTest, SqlOuterJoinsGoIntoTheFromClauseAsTheDataLayerWritesThem)
 {
     EmpAndDept();
@@ -320,6 +364,36 @@ TEST_F(TextsTest, ArgumentReferencesBecomeTheirFormsAndLiterals)
     EXPECT_TRUE(PDV_ArgValueText(&m_context, arg_type::DecimalList, L"1,5 2,25", literal));
     EXPECT_EQ(literal, L"1.5,2.25");
     WriteProfileStringW(L"intl", L"sDecimal", decimal);
+}
+
+// ARG items alone: a missing TYPE is a number, a string value comes back with its apostrophes, and a value of 98
+// characters or more is read as empty.
+TEST_F(TextsTest, ArgumentItemsAreReadWithTheirTypesAndValuesThatFit)
+{
+    const std::wstring fits(97, L'x'), tooLong(98, L'x');
+    const std::wstring text = L" ARG(NAME = \"a\") ARG(name = \"b\" type = stringlist VALUE = 'it''s') "
+                              L"ARG(NAME = \"c\" TYPE = string VALUE = '"
+                              + fits
+                              + L"') "
+                                L"ARG(NAME = \"d\" TYPE = string VALUE = '"
+                              + tooLong + L"') ";
+    ASSERT_EQ(PDV_ReadKZSelect(text.c_str(), &m_context, 1), 0);
+    const tagPDVArgList* args = m_context.retrievalArgs;
+    ASSERT_NE(args, nullptr);
+    ASSERT_EQ(args->count, 4);
+    const struct {
+        const wchar_t* name;
+        BYTE type;
+        std::wstring value;
+    } expected[] = {{L"a", arg_type::Number, L""},
+                    {L"b", arg_type::StringList, L"it's"},
+                    {L"c", arg_type::String, fits},
+                    {L"d", arg_type::String, L""}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(args->args[i].name, expected[i].name);
+        EXPECT_EQ(args->args[i].type, expected[i].type) << expected[i].name;
+        EXPECT_EQ(args->args[i].value, expected[i].value) << expected[i].name;
+    }
 }
 
 TEST(IsExpression, OperatorsBeforeTheLastCharacterAndOpenQuotes)
