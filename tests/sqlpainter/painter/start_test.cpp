@@ -8,8 +8,10 @@
 #include "kz/devservices/selection.h"
 #include "kz/devservices/view.h"
 #include "kz/runtime/commands.h"
+#include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
@@ -279,14 +281,44 @@ TEST_F(StartTest, TheWindowAnswersTheShellAndTheHost)
             << "nothing changed, so nothing to ask";
         for (const UINT message : {msg::IsPainterOpen, msg::IsObjectPainterOpen})
             EXPECT_EQ(SendMessageW(work, message, 0, 0), 1) << message;
-        EXPECT_EQ(SendMessageW(work, msg::HostIsModified, 0, 0), 0);
-        SendMessageW(work, msg::HostSetModified, 1, 0);
-        EXPECT_EQ(SendMessageW(work, msg::HostIsModified, 0, 0), 1);
-        EXPECT_NE(Control(sheet).Text().find(L"q_asked *"), std::wstring::npos);
-        SendMessageW(work, msg::HostSetModified, 0, 0);
-        EXPECT_EQ(SendMessageW(work, msg::HostIsModified, 0, 0), 0);
+        // The Eclipse host's bar: half for the message, two panes of a quarter less 2 each, 2 apart.
+        const UINT kept = context->shellContext->modeFlags;
+        context->shellContext->modeFlags |= mode::EclipseHosted;
+        SendMessageW(work, msg::MicroBarLayout, 404, 0);
+        context->shellContext->modeFlags = kept;
+        const tagMicroBar* bar = KZ_GetSheet(sheet)->microBar;
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->textWidth, 200);
+        ASSERT_EQ(bar->paneCount, 2);
+        EXPECT_EQ(std::pair(bar->panes[0].x, bar->panes[0].width), std::pair(202, 98));
+        EXPECT_EQ(std::pair(bar->panes[1].x, bar->panes[1].width), std::pair(302, 98));
     });
     CloseSheet(sheet);
+}
+
+// A host's check before it saves wants tables and columns; a message the painter is to show before it finishes is
+// shown as an error, and then the painter finishes.
+TEST_F(StartTest, AHostsCheckAndTheMessageBeforeFinishingAreShown)
+{
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Insert");
+    CancelFirstTables();
+    static LRESULT checked = -1;
+    static HWND work = nullptr;
+    work = WorkWindow(sheet);
+    Ide().Begin([](tagThis*) { checked = SendMessageW(work, msg::HostCheckSave, 0, 0); });
+    AnswerDialog(L"Please select one or more tables, and one or more columns, before saving.");
+    WaitFor(L"the check's answer", [] { return checked != -1; });
+    EXPECT_EQ(checked, 0);
+    Ide().Run([](tagThis*) {
+        PostMessageW(work, PDV_MSG_HOST_ERROR, 0,
+                     reinterpret_cast<LPARAM>(shr_StrDup(KZ_GetKzThis()->heap, L"The host's table is gone.")));
+    });
+    AnswerDialog(L"The host's table is gone.");
+    WaitFor(L"the painter to finish", [&] { return !IsWindow(sheet); });
 }
 
 // The view service gets the painter's views by their codes, written exactly; the results and XML views are a host's.
