@@ -35,7 +35,20 @@
 namespace kz::test {
 namespace {
 
-using StartTest = PainterIdeTest;
+class StartTest : public PainterIdeTest {
+protected:
+    // An INSERT painter of the frame, left without a table.
+    static Control OpenEmptyInsert()
+    {
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
+        });
+        const Control sheet = Ide().Sheet(L"Insert");
+        CancelFirstTables();
+        return sheet;
+    }
+};
 
 // Each statement painter has a sheet of its own kind, which names its toolbars; the Return item names the painter
 // the statement goes back to, by the statement's kind and its caller's.
@@ -184,12 +197,7 @@ TEST_F(StartTest, AQuerysMenuHoldsWhatAQueryTakes)
 // own; the painter reads them again. The connection's change is answered with what it carries.
 TEST_F(StartTest, AnnouncedSettingsAreReadAgain)
 {
-    Ide().Begin([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
-    });
-    const Control sheet = Ide().Sheet(L"Insert");
-    CancelFirstTables();
+    const Control sheet = OpenEmptyInsert();
     Ide().Run([&](tagThis*) {
         HWND work = WorkWindow(sheet);
         const tagPDVContext* context = PainterOf(sheet);
@@ -300,12 +308,7 @@ TEST_F(StartTest, TheWindowAnswersTheShellAndTheHost)
 // shown as an error, and then the painter finishes.
 TEST_F(StartTest, AHostsCheckAndTheMessageBeforeFinishingAreShown)
 {
-    Ide().Begin([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
-    });
-    const Control sheet = Ide().Sheet(L"Insert");
-    CancelFirstTables();
+    const Control sheet = OpenEmptyInsert();
     static LRESULT checked = -1;
     static HWND work = nullptr;
     work = WorkWindow(sheet);
@@ -373,17 +376,8 @@ TEST_F(StartTest, TheLastPainterToCloseKeepsTheLayout)
     constexpr wchar_t kMarker[] = L"left by the test";
     std::wstring kept;
     Ide().Run([&](tagThis*) { kept = RegistryText(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", L""); });
-    const auto openInsert = [] {
-        Ide().Begin([](tagThis*) {
-            tagThis* context = KZ_GetKzThis();
-            PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
-        });
-        const Control sheet = Ide().Sheet(L"Insert");
-        CancelFirstTables();
-        return sheet;
-    };
-    const Control first = openInsert();
-    const Control second = openInsert();
+    const Control first = OpenEmptyInsert();
+    const Control second = OpenEmptyInsert();
     const auto stored = [] {
         std::wstring layout;
         Ide().Run([&](tagThis*) { layout = RegistryText(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", L""); });
