@@ -666,5 +666,36 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesAndCursors)
     ForgetProfile();
 }
 
+// The host saves what its own painters hold: only a SELECT that is no other painter's data source (its caller none,
+// or a report's) keeps Save As as a query of its own.
+TEST_F(Sheets, OnlyASelectOfNoOtherPainterIsSavedAsAQuery)
+{
+    ComPtr<IKZVSX_SheetWindow> sheet;
+    HWND window = nullptr;
+    OpenConnectedQuery(sheet, window);
+    if (HasFatalFailure())
+        return;
+    tagThis* context = nullptr;
+    SendMessageW(window, msg::HostGetContext, 0, reinterpret_cast<LPARAM>(&context));
+    ASSERT_NE(context, nullptr);
+    for (const auto& [caller, kept] :
+         {std::pair{caller_kind::None, true}, std::pair{caller_kind::FormPainter, false}}) {
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = L"select emp.name from emp";
+        const HWND painter = PDV_Create(nullptr, stmt::Select, caller, nullptr, context, &request, 0);
+        ASSERT_NE(painter, nullptr) << caller;
+        PumpFor(200);
+        EXPECT_EQ(GetMenuState(KZ_GetSheetMenu(painter), PDV_CMD_SAVE_AS, MF_BYCOMMAND) != static_cast<UINT>(-1), kept)
+            << caller;
+        PostMessageW(painter, WM_CLOSE, 1, 0);
+        PumpFor(300);
+    }
+    LONG goOn = 0;
+    EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
+    ForgetProfile();
+}
+
 } // namespace
 } // namespace kz::test
