@@ -4,6 +4,8 @@
 #include "richtext/resource.h"
 #include "support/text.h"
 
+#include "kz/shared/dialogs.h"
+
 using namespace kz;
 using namespace kz::rtc;
 
@@ -72,12 +74,7 @@ void SetUp(HWND dialog, tagRTCInstance& instance, bool replace)
     if (replace)
         SetDlgItemTextW(dialog, IDC_RTC_REPLACE_WITH, state.replacement.c_str());
     EnableSearch(dialog, replace);
-    // Centred on the window that owns it.
-    RECT owner, box;
-    GetWindowRect(GetParent(dialog) ? GetParent(dialog) : GetDesktopWindow(), &owner);
-    GetWindowRect(dialog, &box);
-    SetWindowPos(dialog, nullptr, owner.left + (owner.right - owner.left - (box.right - box.left)) / 2,
-                 owner.top + (owner.bottom - owner.top - (box.bottom - box.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    shr_DlgCenter(dialog);
 }
 
 void ReadDialog(HWND dialog, FindState& state)
@@ -231,12 +228,10 @@ namespace kz::rtc {
 void OpenFind(HWND window, tagRTCInstance& instance, bool replace)
 {
     instance.find_state.window = window;
-    if (instance.find_state.text.empty())
-        instance.find_state.text = instance.find_text;
-    const INT_PTR result =
-        DialogBoxParamW(Module(), MAKEINTRESOURCEW(replace ? IDD_RTC_REPLACE : IDD_RTC_FIND), window,
-                        replace ? RTC_Replace_Proc : RTC_Find_Proc, reinterpret_cast<LPARAM>(&instance));
-    if (!replace && result == IDOK)
+    shr_DialogBoxParam(Module(), replace ? IDD_RTC_REPLACE : IDD_RTC_FIND, window,
+                       replace ? RTC_Replace_Proc : RTC_Find_Proc, reinterpret_cast<LPARAM>(&instance));
+    // A cancelled Find dialog leaves no direction to search in.
+    if (!replace)
         Step(instance, false);
 }
 

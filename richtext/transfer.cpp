@@ -212,10 +212,13 @@ int RTC_PasteRTF(HWND window, const wchar_t* rtf, int part, int insert)
     }
     const tagRTCMargins margins{instance->print.marginLeft, instance->print.marginRight, instance->print.marginTop,
                                 instance->print.marginBottom};
-    if (margins.left || margins.right || margins.top || margins.bottom)
-        RTC_SetMargins(window, &margins);
+    RTC_SetMargins(window, &margins);
     ScanDocumentFields(*instance, false);
-    RefreshComputedFields(*instance, false);
+    // The fields that came in take the columns of their names.
+    if (instance->rv_object) {
+        TieFieldsToColumns(*instance);
+        RefreshComputedFields(*instance, false);
+    }
     int names = text.fieldNamesVisible;
     RTC_Attr_InputFieldNamesVisible(window, &names, 1);
     if (lock)
@@ -349,6 +352,11 @@ int RTC_InsertDocument(HWND window, const wchar_t* file, int whole, int type)
     if (answer == -1)
         return -1;
     ScanDocumentFields(*instance, whole != 0);
+    if (instance->painter_context) {
+        CallPainter(*instance, painter_entry::SetNeedSave);
+        if (instance->rv_object)
+            ScanRavelinFields(*instance);
+    }
     // A whole document starts the field table anew: its fields take the bound control's columns and current row
     // again, or they would show no data until the window is bound once more.
     if (whole && instance->rv_object) {

@@ -484,6 +484,19 @@ TEST(RichTextRows, APageNumberFieldCountsThePagesOfAFooter)
     EXPECT_NE(pages[1].find("Sheet 2"), std::string::npos) << pages[1];
 }
 
+// A field pasted into a presentation takes the column of its name: the next row shows its value.
+TEST(RichTextRows, APastedFieldTakesTheColumnOfItsName)
+{
+    Presentation shown;
+    shown.Field(L"greeting");
+    ASSERT_EQ(shown.Send(rtcmsg::DataAttached), 3);
+    ASSERT_GT(
+        RTC_PasteRTF(shown.rich.window, L"{\\rtf1  in {\\field{\\*\\fldinst MERGEFIELD city}{\\fldrslt city}}}", 0, 1),
+        0);
+    ASSERT_EQ(shown.Send(rtcmsg::GoToCell, static_cast<WPARAM>(-2), 2), 1);
+    EXPECT_NE(shown.rich.Text().find(L"in Utrecht"), std::wstring::npos) << shown.rich.Text();
+}
+
 TEST(RichTextRows, ThePrintDialogChoosesThePrinterFirstAndItsCancelPrintsNothing)
 {
     PrintedPages printed;
@@ -896,6 +909,15 @@ column(band=detail id=2 name=city x=120 width=120))",
     EXPECT_EQ(describe(L"city.validation"), L"len(city) > 2");
     EXPECT_EQ(describe(L"city.validationmsg"), L"Too short");
     EXPECT_EQ(describe(L"city.format"), L"[General]");
+
+    // A document put into the painter's window changes the edited object.
+    {
+        const ScratchFolder scratch;
+        const std::wstring file = scratch.Write(L"more.rtf", "{\\rtf1 More}");
+        rve_FreeString(rve_Modify(grid, L"ravelin.syntax.modified=no"));
+        ASSERT_EQ(RTC_InsertDocument(painter.window, file.c_str(), 0, 3), 1);
+        EXPECT_EQ(describe(L"ravelin.syntax.modified"), L"yes");
+    }
 
     // Deleting the field in the document takes it out of the object.
     ASSERT_EQ(RTC_IFLocate(painter.window, 3, L"total"), 1);
