@@ -4,6 +4,7 @@
 
 #include "sqlpainter/pages/pages.h"
 #include "kz/shell/context.h"
+#include "kz/shell/frame.h"
 #include "sqlpainter/model/aliases.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/clause_lists.h"
@@ -208,6 +209,8 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DESTROY:
         if (state) {
+            if (state->page != kSyntaxPage)
+                KZ_DlgRemoveHook(state->context->shellContext, window);
             if (state->page == kComputePage)
                 PDV_ComputeRowsFree(state->context);
             PDV_DestroyCriteriaPage(std::exchange(state->criteria, nullptr));
@@ -290,6 +293,9 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
         PDV_CreateComputeGrid(pages, context);
     *PDV_PageField(context, index) = pages;
     context->activePage = pages;
+    // The frame's message loop gives a clause page the keys that move among its controls.
+    if (index != kSyntaxPage)
+        KZ_DlgAddHook(context->shellContext, pages);
     if (index == kComputePage) {
         PDV_ComputePageLoad(pages, context);
         Layout(pages);

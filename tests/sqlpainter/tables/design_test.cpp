@@ -903,6 +903,13 @@ TEST_F(DesignTest, TheSortPageSortsOnAnyColumnOfItsTables)
     EXPECT_EQ(RavelinRows(sort), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
     SaveScreenshot(L"sql painter sort page");
     EXPECT_EQ(SendMessageW(GetParent(sort), PDV_MSG_PAGE_QUERY, 0, 0), 1) << "the Sort page answers 1136";
+    // The page takes the keys that move among its controls: Tab goes from the source to the order list.
+    ClickAt(RavelinRowPoint(columns, L"emp.id"));
+    Ide().Settle();
+    Press(VK_TAB);
+    HWND focus = nullptr;
+    Ide().Run([&](tagThis*) { focus = GetFocus(); });
+    EXPECT_TRUE(focus == sort || IsChild(sort, focus)) << "the focus is elsewhere";
     Drag(RavelinRowPoint(sort, L"emp.name"), columns.Center());
     Ide().Settle();
     EXPECT_EQ(RavelinRows(sort), (std::vector<std::wstring>{L"emp.id", L"emp.dept_id"}));
