@@ -32,8 +32,10 @@ constexpr int kOperator = 2;
 constexpr int kRight = 3;
 constexpr int kLogic = 4;
 constexpr int kNested = 5;
-constexpr int kOperatorWidth = 72;
-constexpr int kLogicWidth = 56;
+// In thousandths of an inch, as the whole object.
+constexpr int kOperatorWidth = 750;
+constexpr int kLogicWidth = 580;
+constexpr int kExpressionWidth = 2000;
 constexpr UINT kNestedSelectCommand = PDV_CMD_NESTED_SELECT;
 constexpr UINT kClearCommand = PDV_CMD_CLEAR_ROWS;
 constexpr UINT kInsertRowCommand = PDV_CMD_INSERT_ROW;
@@ -48,7 +50,7 @@ std::wstring GridSource()
     std::wstring operators;
     for (const wchar_t* op : kOperators)
         operators += (operators.empty() ? L"" : L"/") + std::wstring(op);
-    std::wstring source = L"ravelin(style=grid)\nheader(height=18)\ndetail(height=20)\n"
+    std::wstring source = L"ravelin(style=grid units=2)\nheader(height=166)\ndetail(height=166)\n"
                           L"table(column=(type=char(32000) name=expression1) column=(type=char(16) name=operator) "
                           L"column=(type=char(32000) name=expression2) column=(type=char(3) name=logic) "
                           L"column=(type=long name=nested))\n";
@@ -58,13 +60,14 @@ std::wstring GridSource()
                                                         {L"logic", PDV_TEXT_HEADING_LOGICAL}};
     for (const auto& [name, text] : headings)
         source += Format(L"text(band=header name=%s_t text=%s)\n", name, PDV_SourceText(LoadText(text)));
-    source += L"column(band=detail id=1 name=expression1 x=0 width=200 ddlb.limit=0)\n";
-    source += Format(L"column(band=detail id=2 name=operator x=200 width=%d ddlb.limit=0 values=%s)\n", kOperatorWidth,
-                     PDV_SourceText(operators));
-    source += Format(L"column(band=detail id=3 name=expression2 x=%d width=200)\n", 200 + kOperatorWidth);
+    source += Format(L"column(band=detail id=1 name=expression1 x=0 width=%d ddlb.limit=0)\n", kExpressionWidth);
+    source += Format(L"column(band=detail id=2 name=operator x=%d width=%d ddlb.limit=0 values=%s)\n", kExpressionWidth,
+                     kOperatorWidth, PDV_SourceText(operators));
+    source += Format(L"column(band=detail id=3 name=expression2 x=%d width=%d)\n", kExpressionWidth + kOperatorWidth,
+                     kExpressionWidth);
     source += Format(L"column(band=detail id=4 name=logic x=%d width=%d ddlb.limit=0 values=\"And/Or\")\n",
-                     400 + kOperatorWidth, kLogicWidth);
-    source += L"column(band=detail id=5 name=nested x=1000 width=1 visible=0)\n";
+                     2 * kExpressionWidth + kOperatorWidth, kLogicWidth);
+    source += L"column(band=detail id=5 name=nested x=9000 width=1 visible=0)\n";
     return source;
 }
 
@@ -370,12 +373,17 @@ void PDV_LayoutCriteria(CriteriaRows* rows, const RECT& inside)
     HWND grid = rows->grid;
     MoveWindow(grid, inside.left, inside.top, std::max(1, static_cast<int>(inside.right - inside.left)),
                std::max(1, static_cast<int>(inside.bottom - inside.top)), TRUE);
-    // The two expressions share what the operator and the connective leave.
-    const int client = Width(ClientRect(grid)) - GetSystemMetrics(SM_CXVSCROLL);
-    const int fixed = kOperatorWidth + kLogicWidth;
-    const int expression = client > fixed ? (client - fixed) / 2 : 1;
-    PDV_GridModify(grid, Format(L"#1.width=%d #2.x=%d #3.x=%d #3.width=%d #4.x=%d", expression, expression,
-                                expression + kOperatorWidth, expression, 2 * expression + kOperatorWidth));
+    // The two expressions share what the operator and the connective leave, in the object's thousandths of an inch.
+    const WindowDC dc(grid);
+    const int perInch = dc && GetDeviceCaps(dc, LOGPIXELSX) > 0 ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
+    const long operatorWidth = std::max(PDV_GridNumber(grid, L"#2.WIDTH", 1), 1);
+    const long logicWidth = std::max(PDV_GridNumber(grid, L"#4.WIDTH", 1), 1);
+    const long client = MulDiv(Width(ClientRect(grid)), 1000, perInch);
+    const long frame = MulDiv(13 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL), 1000, perInch);
+    const long expression =
+        operatorWidth + logicWidth < client ? std::max((client - frame - operatorWidth - logicWidth) / 2, 1L) : 1;
+    PDV_GridModify(grid, Format(L"#1.width = '%lu' #3.width = '%lu'", static_cast<unsigned long>(expression),
+                                static_cast<unsigned long>(expression)));
 }
 
 bool PDV_CriteriaEdited(const CriteriaRows* rows)

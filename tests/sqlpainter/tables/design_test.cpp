@@ -791,6 +791,12 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
     wchar_t* choices = rve_Describe(where, L"#1.values");
     EXPECT_STREQ(choices, L"emp.id/emp.name/emp.dept_id");
     rve_FreeString(choices);
+    // The expressions share, in thousandths of an inch, what the operator, the connective and the frame leave.
+    const int leaves = MulDiv(Width(ClientRect(where)), 1000, 96) - RavelinNumber(where, L"#2.width")
+                       - RavelinNumber(where, L"#4.width")
+                       - MulDiv(13 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL), 1000, 96);
+    EXPECT_EQ(RavelinNumber(where, L"#1.width"), leaves / 2);
+    EXPECT_EQ(RavelinNumber(where, L"#3.width"), leaves / 2);
     TypeInRavelinCell(where, 1, kLeft, L"emp.name");
     EXPECT_EQ(RavelinCell(where, 1, kOperator), L"=") << "a new row's operator";
     TypeInRavelinCell(where, 1, kValue, L"O'Hara");
