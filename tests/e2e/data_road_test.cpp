@@ -257,14 +257,20 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     for (const int column : {1, 2, 3, 7})
         ClickColumn(table(L"employee"), column);
 
-    // The criteria grid: a header and rows 20 pixels high; Tab goes from the column to the operator and the value.
+    // The clause pages' lists count in thousandths of an inch: a row (and the criteria grid's header) is 166 high.
+    const int rowHeight = [] {
+        const HDC screen = GetDC(nullptr);
+        const int height = MulDiv(166, GetDeviceCaps(screen, LOGPIXELSY), 1000);
+        ReleaseDC(nullptr, screen);
+        return height;
+    }();
+    // The criteria grid: Tab goes from the column to the operator and the value.
     const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
-    ClickAt(where.ToScreen({20, 18 + 10}));
+    ClickAt(where.ToScreen({20, rowHeight + rowHeight / 2}));
     Type(L"employee.salary\t>\t60000\t");
     SaveScreenshot(L"data_road_query_where");
 
-    // The Sort page offers every column of both tables, in their order; its rows are 18 pixels high below a header
-    // as high.
+    // The Sort page offers every column of both tables, in their order, from the top of the list.
     const auto columnsOf = [&](const wchar_t* table) {
         return Query(Format(L"select column_name from information_schema.columns where table_name = '%s' "
                             L"order by ordinal_position",
@@ -278,11 +284,7 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     const auto lastName = std::ranges::find_if(employeeColumns, [](const Row& row) { return row[0] == L"last_name"; });
     ASSERT_NE(lastName, employeeColumns.end());
     const int row = static_cast<int>(departmentColumns.size() + (lastName - employeeColumns.begin()) + 1);
-    // The list has no header and its rows are a sixth of an inch high (166 thousandths). Scrolled with the scroll
-    // bar's arrow just far enough for the row to be the last one wholly in sight.
-    const HDC screen = GetDC(nullptr);
-    const int rowHeight = MulDiv(166, GetDeviceCaps(screen, LOGPIXELSY), 1000);
-    ReleaseDC(nullptr, screen);
+    // Scrolled with the scroll bar's arrow just far enough for the row to be the last one wholly in sight.
     const int inSight = std::max(Height(ClientRect(sortColumns)) / rowHeight, 1);
     for (int line = inSight; line < row; ++line)
         ScrollALineDown(sortColumns);
