@@ -185,14 +185,15 @@ std::wstring PDV_LayoutSelectText(tagPDVContext* context, const std::wstring& te
     std::wstring laid;
     size_t start = 0;
     for (const size_t at : breaks) {
-        laid += PDV_Trim(text.substr(start, at - start));
+        laid += text.substr(start, at - start);
         laid += kBreak;
         start = at;
     }
     laid += text.substr(start);
-    // A line feed after every comma outside literals, quoted names and comments.
+    // Without its leading blanks, and a line feed after every comma outside literals, quoted names and comments.
     std::wstring out;
-    const std::wstring_view all = PDV_Trim(laid);
+    std::wstring_view all = laid;
+    all.remove_prefix(std::min(all.find_first_not_of(L' '), all.size()));
     for (size_t i = 0; i < all.size();) {
         const size_t end = PDV_SkipQuoted(all, i);
         if (end != i) {

@@ -5,6 +5,7 @@
 #include "kz/shared/profile.h"
 #include "kz/sqlpainter/exports.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/query_object.h"
 #include "sqlpainter/returns/resources.h"
 #include "sqlpainter/returns/view.h"
 #include "sqlpainter/syntax/arguments.h"
@@ -22,6 +23,21 @@ using StatementsTest = ConnectedFixture;
 std::string Narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
+}
+
+// A stored query opened as text is laid out: each clause on a line of its own after eight blanks, a line feed after
+// each comma of the lists (not in a literal); a text whose WHERE comes before its FROM, or without FROM, stays on its
+// lines.
+TEST_P(StatementsTest, AQueryOpenedAsTextIsLaidOutByItsClauses)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"SELECT emp.name, emp.id FROM emp WHERE emp.id > 2 ORDER BY emp.id",
+         L"SELECT emp.name,\n emp.id \r\n        FROM emp \r\n        WHERE emp.id > 2 \r\n        ORDER BY emp.id"},
+        {L"  SELECT 'a, b' FROM emp", L"SELECT 'a, b' \r\n        FROM emp"},
+        {L"SELECT 1, 2", L"SELECT 1,\n 2"},
+    };
+    for (const auto& [text, laid] : cases)
+        EXPECT_EQ(PDV_LayoutSelectText(&Painter(), text), laid) << std::string(text, text + wcslen(text));
 }
 
 TEST_P(StatementsTest, JoinGroupHavingAndUnionBecomeTheirItems)
