@@ -226,7 +226,9 @@ int PrintOnto(HWND window, tagRTCInstance& instance, HDC dc, bool inJob, const P
 {
     // The window can go while messages are pumped between pages: every page asks first.
     auto alive = [&] { return IsWindow(window) && WithText(window) == &instance; };
-    SetAbortProc(dc, RTC_PrtAbortProc);
+    // A silent print keeps no cancel dialog and looks at no messages on its way.
+    if (!silent)
+        SetAbortProc(dc, RTC_PrtAbortProc);
     std::wstring status = LoadText(IDS_RTC_PRINTING);
     if (!settings.device.empty() && !settings.port.empty())
         status = FormatText(IDS_RTC_PRINT_ON, settings.device, settings.port);
@@ -266,7 +268,8 @@ int PrintOnto(HWND window, tagRTCInstance& instance, HDC dc, bool inJob, const P
             if (g_cancelDialog)
                 SetDlgItemTextW(g_cancelDialog, IDC_RTC_PRINT_STATUS,
                                 FormatText(IDS_RTC_PRINT_PROGRESS, number, total).c_str());
-            RTC_PrtAbortProc(dc, 0);
+            if (!silent)
+                RTC_PrtAbortProc(dc, 0);
             return true;
         });
     if (inJob)

@@ -892,6 +892,8 @@ column(band=detail id=2 name=city x=120 width=120))",
     {
         DialogHand hand(L"Rich Text - Input Field Object", [&](HWND sheet) {
             EXPECT_EQ(TabCtrl_GetItemCount(PropSheet_GetTabControl(sheet)), 4);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(SheetPage(sheet, 0), IDC_RTC_FIELD_DATA)))
+                << "the painter shows no row's value, even of a changeable column";
             SaveScreenshot(L"RichTextRows.PainterInputFieldPage");
             SetDlgItemTextW(SheetPage(sheet, 2), rvp::item::ValidationRule, L"len(city) > 2");
             SetDlgItemTextW(SheetPage(sheet, 2), rvp::item::ValidationMessage, L"Too short");
