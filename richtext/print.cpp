@@ -325,8 +325,9 @@ int RTC_Print(HWND window, HDC given, tagRTCPrintSettings* block, int silent)
         choice.copies = block->copies;
         choice.collate = block->collate;
         choice.landscape = block->orientation == 1;
+        // A dialog closed without a printer leaves no device context to print on.
         if (!shr_PrintDialog(window, &choice) || !choice.printer)
-            return 1;
+            return -1;
         // What the user chose goes back into the caller's block.
         if (block != &prompted) {
             block->copies = static_cast<int16_t>(std::max(choice.copies, 1));

@@ -512,7 +512,7 @@ TEST(RichTextRows, ThePrintDialogChoosesThePrinterFirstAndItsCancelPrintsNothing
             SaveScreenshot(L"RichTextRows.PrintDialog");
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         });
-        EXPECT_EQ(RTC_Print(rich.window, nullptr, &settings, 1), 1);
+        EXPECT_EQ(RTC_Print(rich.window, nullptr, &settings, 1), -1) << "no device context to print on";
         EXPECT_TRUE(hand.done);
     }
     {
