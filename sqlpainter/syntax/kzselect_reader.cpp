@@ -204,7 +204,7 @@ public:
                 done = Argument();
             else if (PDV_EqualNoCase(word, L"ORDER"))
                 done = Order();
-            else if (PDV_EqualNoCase(word, L"UNION") && !argumentsOnly)
+            else if (PDV_EqualNoCase(word, L"UNION"))
                 done = Union();
             if (!done || !m_scan.Take(Token::Close))
                 return false;

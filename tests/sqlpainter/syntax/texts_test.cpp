@@ -396,6 +396,16 @@ TEST_F(TextsTest, ArgumentItemsAreReadWithTheirTypesAndValuesThatFit)
     }
 }
 
+// The arguments of a union read alone come with its members, which join the current statement.
+TEST_F(TextsTest, ArgumentTextsReadTheirUnionMembersToo)
+{
+    ASSERT_EQ(PDV_ReadKZSelect(L" ARG(NAME = \"a\") UNION(KZSELECT( VERSION(400) <not specified>)) ", &m_context, 1),
+              0);
+    ASSERT_NE(m_context.retrievalArgs, nullptr);
+    EXPECT_EQ(m_context.retrievalArgs->count, 1);
+    EXPECT_EQ(PDV_ListCount(m_context.statement->unions), 1);
+}
+
 TEST(IsExpression, OperatorsBeforeTheLastCharacterAndOpenQuotes)
 {
     const struct {
