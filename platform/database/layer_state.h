@@ -30,7 +30,7 @@ struct LayerState {
     HMODULE driverModule = nullptr;
     DriverEntry driver = nullptr;
     std::wstring driverName;
-    bool writesLongValuesInPlace = false; // the driver is the server database's interface
+    bool serverInterface = false; // the driver is the server database's interface
     tagDBDialect dialect{};
     bool dialectRead = false;
     std::map<const void*, Handed> handed;
@@ -54,6 +54,8 @@ void Remember(tagDBRequest* request, const void* object, Handed kind);
 void GiveValueRooms(tagDBRequest* request, LayerState* state);
 void LongValuesAsBlocks(tagDBRequest* request, LayerState* state);
 void FreeRowBlocks(tagDBRequest* request, LayerState* state);
+// That interface takes a statement's parameter markers by name (parameter_markers.cpp).
+void NameParameterMarkers(tagDBRequest* request);
 void FreeValueRooms(tagDBRequest* request, LayerState* state);
 // A result column list with what the layer gave its columns.
 void FreeResultColumns(tagDBRequest* request, ItemList* columns);

@@ -74,7 +74,7 @@ bool LoadDriver(tagDBRequest* request, LayerState* state)
     state->driverModule = module;
     state->driver = entry;
     state->driverName = file;
-    state->writesLongValuesInPlace = EqualsNoCase(file, L"kzqvj170.dll");
+    state->serverInterface = EqualsNoCase(file, L"kzqvj170.dll");
     return true;
 }
 
@@ -417,7 +417,9 @@ int Route(tagDBRequest* request)
         break;
     }
 
-    const bool longValues = state->writesLongValuesInPlace;
+    const bool longValues = state->serverInterface;
+    if (state->serverInterface && (code == req::PrepareWithParameters || code == req::StatementByCursor))
+        NameParameterMarkers(request);
     if (longValues && (code == req::DescribeResult || code == req::BindColumns || code == req::FetchNext))
         FreeRowBlocks(request, state);
     if (longValues && code == req::BindColumns)

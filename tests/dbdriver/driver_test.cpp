@@ -615,6 +615,36 @@ TEST_F(Driver, PreparedStatementsTakeTheirParametersByName)
     EXPECT_EQ(rows[3][2].substr(0, 10), L"1982-12-24");
 }
 
+// The layer's callers mark parameters "?", as for every driver; each becomes the parameter of its place. A question
+// mark in a text, a quoted name or a comment stays.
+TEST_F(Driver, QuestionMarkParametersTakeTheirValuesInOrder)
+{
+    Connect();
+    ASSERT_EQ(Exec(L"create temp table marks (id int, note varchar(30), \"why?\" varchar(30))"), 0);
+    shr_DbSetText(m_request, &m_request->statementText,
+                  L"insert into marks (id, note, \"why?\") /* three? */ values (?, 'a?b', ?)");
+    ASSERT_EQ(Run(req::PrepareWithParameters), 0) << m_request->messageText;
+    EXPECT_STREQ(m_request->statementText,
+                 L"insert into marks (id, note, \"why?\") /* three? */ values (@Parm1, 'a?b', @Parm2)");
+    ItemList* parameters = shr_ListCreate(m_request->heap, 0);
+    int32_t id = 5;
+    std::wstring reason = L"because";
+    tagDBBindParam items[2] = {};
+    items[0].value = &id;
+    items[0].runtimeType = rt::Long;
+    items[1].value = reason.data();
+    items[1].runtimeType = rt::String;
+    for (auto& item : items)
+        shr_ListAppend(parameters, &item);
+    m_request->data = reinterpret_cast<intptr_t>(parameters);
+    ASSERT_EQ(Run(req::BindParameters), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::ExecutePrepared), 0) << m_request->messageText;
+    m_request->data = reinterpret_cast<intptr_t>(parameters);
+    ASSERT_EQ(Run(req::ClosePrepared), 0);
+    shr_ListDestroy(parameters);
+    EXPECT_EQ(Query(L"select id, note, \"why?\" from marks"), (std::vector<Row>{{L"5", L"a?b", L"because"}}));
+}
+
 // An update that compares the row's timestamp with the one it read writes a new one, which request 99 answers once;
 // compared with the old one again, the row is refused.
 TEST_F(Driver, AnUpdateOfTheTimestampReadAnswersTheRowsNewTimestamp)
