@@ -387,10 +387,14 @@ std::wstring RetrieveRows(tagDBRequest* request, const RavelinObject& object,
     }
     while (Run(request, req::FetchNext) == 0) {
         std::vector<CellValue> values;
+        std::vector<bool> cut(columns.size());
         values.reserve(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i)
+        for (size_t i = 0; i < columns.size(); ++i) {
             values.push_back(FetchedValue(request, *fetched[i], columns[i].type));
-        rows.Append(std::move(values));
+            // A positive indicator: the value did not fit its column's length and arrived cut.
+            cut[i] = fetched[i]->indicator && *fetched[i]->indicator > 0;
+        }
+        rows.Append(std::move(values), std::move(cut));
     }
     const int ended = request->errorCode;
     const std::wstring message = MessageOf(request);

@@ -36,11 +36,15 @@ int RowBuffers::Insert(int before)
     return row;
 }
 
-void RowBuffers::Append(std::vector<CellValue> values)
+void RowBuffers::Append(std::vector<CellValue> values, std::vector<bool> cut)
 {
     auto row = MakeRow(RowStatus::NotModified);
     values.resize(m_columns);
     row->values = std::move(values);
+    if (std::ranges::find(cut, true) != cut.end()) {
+        cut.resize(m_columns);
+        row->cut = std::move(cut);
+    }
     m_primary.push_back(std::move(row));
 }
 
@@ -113,6 +117,9 @@ void RowBuffers::ResetUpdate()
         for (std::unique_ptr<Row>& row : *rows) {
             row->status = RowStatus::NotModified;
             row->original.reset();
+            // What was written is whole in the database now.
+            for (size_t column = 0; column < row->cut.size(); ++column)
+                row->cut[column] = row->cut[column] && !row->changed[column];
             row->changed.assign(row->changed.size(), false);
         }
     }

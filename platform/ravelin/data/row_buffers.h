@@ -16,12 +16,18 @@ struct Row {
     // What the database holds: kept from the first change of a retrieved row, for the WHERE of its update.
     std::unique_ptr<std::vector<CellValue>> original;
     std::vector<bool> changed;
+    // Values that arrived cut at their columns' lengths (the database holds more): by column id - 1, empty when none.
+    std::vector<bool> cut;
     RowStatus status = RowStatus::New;
     bool selected = false;
     uint64_t id = 0; // unique for the life of the buffers; never reused
 
     bool IsNew() const { return status == RowStatus::New || status == RowStatus::NewModified; }
     const CellValue& Original(size_t column) const { return original ? (*original)[column] : values[column]; }
+    // The database's value arrived cut: it is no whole value to compare with.
+    bool OriginalCut(size_t column) const { return column < cut.size() && cut[column]; }
+    // The value is still the cut one as it arrived: writing it would lose the rest.
+    bool ValueCut(size_t column) const { return OriginalCut(column) && !changed[column]; }
 };
 
 // The rows of a control: those shown (primary), those a filter hides and those deleted but not yet written.
@@ -44,8 +50,8 @@ public:
 
     // An empty new row before the row, or at the end for a row that is not there. Its number.
     int Insert(int before);
-    // A row as retrieved, at the end.
-    void Append(std::vector<CellValue> values);
+    // A row as retrieved, at the end; cut marks the values that arrived cut.
+    void Append(std::vector<CellValue> values, std::vector<bool> cut = {});
     // A retrieved row goes to the deleted buffer, to be deleted in the database; a new one is dropped.
     bool Delete(int row);
     // False for no such cell. Marks the item and the row changed when the value differs.

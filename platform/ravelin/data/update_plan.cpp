@@ -61,6 +61,8 @@ public:
                     Insert(added);
             }
         }
+        if (!m_refused.empty())
+            return m_refused;
         return std::move(m_statements);
     }
 
@@ -76,7 +78,8 @@ private:
     {
         std::vector<std::wstring> tests;
         for (size_t column = 0; column < m_columns.size(); ++column) {
-            if (!InWhere(row, column))
+            // A value that arrived cut compares with nothing the database holds; the key still finds the row.
+            if (!InWhere(row, column) || (row.OriginalCut(column) && !m_columns[column].key))
                 continue;
             const CellValue& original = row.Original(column);
             if (original) {
@@ -132,6 +135,11 @@ private:
             const bool written = m_columns[column].updatable || (m_columns[column].key && row.values[column]);
             if (!written)
                 continue;
+            // Written again after its delete, a value that arrived cut would lose the rest of it.
+            if (row.ValueCut(column) && m_refused.empty())
+                m_refused =
+                    Format(L"The row cannot be written again: the value of column \"%s\" was read only in part.",
+                           ColumnInTable(m_columns[column]).c_str());
             names.push_back(ColumnInTable(m_columns[column]));
             statement.parameters.push_back({m_columns[column].type, row.values[column]});
         }
@@ -149,6 +157,7 @@ private:
     int m_where = 0;
     bool m_keyInPlace = false;
     std::vector<UpdateStatement> m_statements;
+    std::wstring m_refused;
 };
 
 } // namespace

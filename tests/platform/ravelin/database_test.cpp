@@ -3,6 +3,7 @@
 #include "kz/database/layer.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
+#include "kz/shared/host_mode.h"
 #include "kz/shared/library_file.h"
 #include "kz/shared/memory.h"
 #include "painters/designobjects/ravelin_rules.h"
@@ -222,6 +223,77 @@ TEST_F(RavelinDatabase, AnUpdateWritesChangedNewAndDeletedRowsInOneTransaction)
     EXPECT_EQ(Error(grid), L"Row changed between retrieve and update.");
     EXPECT_EQ(Single(connection, L"SELECT count(*) FROM employee WHERE emp_id = " + first), L"1");
     EXPECT_EQ(Single(connection, L"SELECT first_name FROM employee WHERE emp_id = " + third) == L"Changed", false);
+}
+
+// On the server's own interface a long text arrives cut at the length its column is described with, its indicator
+// saying so. The control never writes such a value back in place of the whole one, nor compares with it: an update of
+// another column leaves it whole, also when the WHERE compares every updatable column; a row whose key changes is
+// not deleted and inserted again with it, but refused; a value the user gives in its place is written as given.
+TEST_F(RavelinDatabase, ALongTextThatArrivedCutIsNeverWrittenBackCut)
+{
+    shr_SetHostMode(host_mode::ApplicationServer);
+    const UniqueHeap heap(shr_HeapCreate(L"server"));
+    tagDBRequest* request = shr_DbRequestCreate(heap.get());
+    CopyText(request->dbmsName, L"QVJ");
+    shr_DbSetText(request, &request->serverName, L"DSN=KZ PostgreSQL");
+    request->autoCommit = 1;
+    request->requestCode = req::Connect;
+    ASSERT_EQ(shr_DbRequest(request), 0) << request->messageText;
+    const auto exec = [&](const std::wstring& sql) { return shr_DbExecSql(request, sql.c_str()); };
+    ASSERT_EQ(exec(L"drop table if exists ravelin_notes"), 0) << request->messageText;
+    ASSERT_EQ(exec(L"create table ravelin_notes (id int primary key, title varchar(40), body text)"), 0)
+        << request->messageText;
+    ASSERT_EQ(exec(L"insert into ravelin_notes values (1, 'first', repeat('y', 20000)), (2, 'second', 'short')"), 0)
+        << request->messageText;
+    const auto stored = [&] {
+        return QueryOn(request, L"select id, title, length(body) from ravelin_notes order by id");
+    };
+
+    wchar_t style[1024] = L"style(type=grid)";
+    wchar_t error[512] = L"";
+    wchar_t* source = rve_SyntaxFromSelect(
+        heap.get(), request, L"SELECT id, title, body FROM ravelin_notes ORDER BY id", nullptr, 0, style, error, 512);
+    ASSERT_TRUE(source) << error;
+    RavelinObject* object = rve_ObjectCreate(source, error, 512);
+    rve_FreeSyntax(heap.get(), source);
+    ASSERT_TRUE(object) << error;
+    const HWND grid =
+        rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE, 0, 0, 680, 480, parent, 1, nullptr, object);
+    rve_SetTransaction(grid, request);
+    ASSERT_EQ(rve_Retrieve(grid, nullptr, 0), 2) << Error(grid);
+    EXPECT_EQ(Item(grid, 1, 3), std::wstring(16384, L'y'));
+
+    ASSERT_TRUE(rve_SetItem(grid, 1, 2, L"edited"));
+    EXPECT_EQ(rve_Update(grid), 1) << Error(grid);
+    EXPECT_EQ(stored(), (std::vector<Row>{{L"1", L"edited", L"20000"}, {L"2", L"second", L"5"}}));
+
+    // A new key: the row would be deleted and inserted again with the cut value. Nothing is written.
+    ASSERT_TRUE(rve_SetItem(grid, 1, 1, L"3"));
+    ASSERT_TRUE(rve_SetItem(grid, 2, 1, L"4"));
+    EXPECT_EQ(rve_Update(grid), -1);
+    EXPECT_EQ(Error(grid), L"The row cannot be written again: the value of column \"body\" was read only in part.");
+    EXPECT_EQ(stored(), (std::vector<Row>{{L"1", L"edited", L"20000"}, {L"2", L"second", L"5"}}));
+
+    ASSERT_EQ(rve_Retrieve(grid, nullptr, 0), 2) << Error(grid);
+    wchar_t* refused = rve_Modify(grid, L"ravelin.table.updatewhere=1");
+    EXPECT_FALSE(refused);
+    rve_FreeString(refused);
+    ASSERT_TRUE(rve_SetItem(grid, 1, 2, L"again"));
+    EXPECT_EQ(rve_Update(grid), 1) << Error(grid);
+    EXPECT_EQ(stored(), (std::vector<Row>{{L"1", L"again", L"20000"}, {L"2", L"second", L"5"}}));
+
+    // The user's own value replaces the cut one; written, it is whole, and the row's key may change.
+    ASSERT_TRUE(rve_SetItem(grid, 1, 3, L"rewritten"));
+    EXPECT_EQ(rve_Update(grid), 1) << Error(grid);
+    ASSERT_TRUE(rve_SetItem(grid, 1, 1, L"3"));
+    EXPECT_EQ(rve_Update(grid), 1) << Error(grid);
+    EXPECT_EQ(stored(), (std::vector<Row>{{L"2", L"second", L"5"}, {L"3", L"again", L"9"}}));
+
+    DestroyWindow(grid);
+    EXPECT_EQ(exec(L"drop table ravelin_notes"), 0) << request->messageText;
+    request->requestCode = req::Disconnect;
+    shr_DbRequest(request);
+    shr_DbRequestFree(request);
 }
 
 // A right-to-left grid shows its object mirrored: its first column at the right, texts from the right, the field of
