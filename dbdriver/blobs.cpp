@@ -271,6 +271,35 @@ void SendValue(tagDBRequest* request, const wchar_t* table, const std::wstring& 
 
 } // namespace
 
+namespace {
+
+// The record a blob is read on: this one while it is free, else the runtime's blob record, else a second connection
+// that the caller disconnects (copy). Null when none could be had, with this request's error set.
+tagDBRequest* BlobReader(tagDBRequest* request, tagDBRequest** copy)
+{
+    if (!request->connection->pendingCommand && request->connection->shareCount <= 0)
+        return request;
+    if (request->blobRequest)
+        return request->blobRequest;
+    shr_DbConnectCopy(request->dbmsName, request->heap, request->serverName, request->logId, request->logPass,
+                      request->dbParmText, request->listingMode, copy);
+    if (!*copy) {
+        Fail(request, L"Second connect failure");
+        return nullptr;
+    }
+    // The second connection takes the database and the isolation level of this one.
+    if ((*copy)->errorCode
+        || shr_DbUseDatabase(*copy, request->databaseName, request->userName, request->blobWord, request->lockText)
+               != 0) {
+        request->errorCode = (*copy)->errorCode;
+        SetMessage(request, (*copy)->messageText);
+        return nullptr;
+    }
+    return *copy;
+}
+
+} // namespace
+
 void ReadBlob(tagDBRequest* request)
 {
     if (!request->connection || !request->clientConnection || !request->outputText || !Client()) {
@@ -278,42 +307,19 @@ void ReadBlob(tagDBRequest* request)
         return;
     }
     const DWORD start = GetTickCount();
-    tagDBRequest* reader = request;
     tagDBRequest* copy = nullptr;
-    if (request->connection->pendingCommand || request->connection->shareCount > 0) {
-        if (request->blobRequest) {
-            reader = request->blobRequest;
-        } else {
-            shr_DbConnectCopy(request->dbmsName, request->heap, request->serverName, request->logId, request->logPass,
-                              request->dbParmText, request->listingMode, &copy);
-            if (!copy) {
-                Fail(request, L"Second connect failure");
-                return;
-            }
-            if (copy->errorCode) {
-                request->errorCode = copy->errorCode;
-                SetMessage(request, copy->messageText);
-                shr_DbDisconnectFree(copy);
-                return;
-            }
-            // The second connection takes the database and the isolation level of this one.
-            if (shr_DbUseDatabase(copy, request->databaseName, request->userName, request->blobWord, request->lockText)
-                != 0) {
-                request->errorCode = copy->errorCode;
-                SetMessage(request, copy->messageText);
-                shr_DbDisconnectFree(copy);
-                return;
-            }
-            reader = copy;
-        }
-    }
-    const std::wstring text = std::wstring(L"select ") + request->outputText + L" " + OrEmpty(request->statementText);
-    const DWORD reading = GetTickCount();
     uint32_t totalLength = 0;
-    ReadValue(reader, request, text, &totalLength);
-    const DWORD read = GetTickCount() - reading;
+    DWORD read = 0;
+    if (tagDBRequest* reader = BlobReader(request, &copy)) {
+        const std::wstring text =
+            std::wstring(L"select ") + request->outputText + L" " + OrEmpty(request->statementText);
+        const DWORD reading = GetTickCount();
+        ReadValue(reader, request, text, &totalLength);
+        read = GetTickCount() - reading;
+    }
     if (copy)
         shr_DbDisconnectFree(copy);
+    // Traced also when no second connection could be had.
     if (request->connection->errTrace) {
         Trace(request,
               Format(L"ReadBlob %s. Size: %lu   ReadTicks: %lu  Read&Connect: %lu", request->outputText,
