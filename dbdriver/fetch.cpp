@@ -967,7 +967,7 @@ void BinaryText(tagDBRequest* request)
 {
     auto* buffer = reinterpret_cast<wchar_t*>(request->data);
     if (request->argument || !request->statementText || !buffer) {
-        Fail(request, L"A binary value's text needs its text and a buffer.");
+        request->errorCode = error::Failed;
         return;
     }
     const wchar_t* text = *request->statementText ? request->statementText : L"0x00";

@@ -1024,11 +1024,14 @@ TEST_F(Driver, FetchingAnswersEachRequestsMissingStatementAndTheEndOfEachResultS
         EXPECT_STREQ(buffer, copied);
         EXPECT_EQ(m_request->result, m_request->data);
     }
+    // Refused with the code alone.
     m_request->argument = 1;
     EXPECT_EQ(Run(req::BinaryText), 999);
+    EXPECT_STREQ(m_request->messageText, L"");
     m_request->argument = 0;
     m_request->data = 0;
     EXPECT_EQ(Run(req::BinaryText), 999);
+    EXPECT_STREQ(m_request->messageText, L"");
 }
 
 // A call whose status is wanted describes the status as its first column once the call's rows are read, and
@@ -1870,6 +1873,20 @@ TEST_F(TracedDriver, ABlobReadOnASharedConnectionTakesASecondConnection)
     reader->requestCode = req::Disconnect;
     shr_DbRequest(reader);
     shr_DbRequestFree(reader);
+
+    // A second connection that cannot be made passes its error on; the read is traced all the same.
+    shr_DbSetText(m_request, &m_request->serverName, L"DSN=KZ PostgreSQL;Database=kzqvj_no_such_database");
+    shr_DbSetText(m_request, &m_request->statementText, L"from shared_notes where id = 1");
+    m_request->result = 0;
+    DeleteFileW(m_trace.c_str());
+    EXPECT_NE(Run(req::ReadBlob), 0);
+    std::wstring refusedTrace;
+    LoadTextFile(m_trace, refusedTrace, Encoding::Utf8);
+    EXPECT_NE(std::wstring(m_request->messageText), L"");
+    EXPECT_EQ(m_request->result, 0);
+    EXPECT_NE(refusedTrace.find(L"ReadBlob note. Size: 0   ReadTicks: 0  Read&Connect: "), std::wstring::npos)
+        << ToUtf8(refusedTrace);
+    shr_DbSetText(m_request, &m_request->serverName, kServer);
 
     attached->requestCode = req::Disconnect;
     entry(attached);
