@@ -959,7 +959,7 @@ TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
     Press('C');
     WaitFor(L"the workspace to close", [] { return !TheIde().Frame().Text().starts_with(L"orders"); });
     const std::wstring copy = TheIde().Folder().Path(L"copy");
-    UseMenu(TheIde(), "F", L"Get a workspace from source control");
+    UseMenu(TheIde(), "F", L"Download Workspace from SVN or Git server.");
     const Control connect = WaitForDialog(L"Server URL:");
     TypeIntoField(connect, IDC_SCC_URL, folder);
     TypeIntoField(connect, IDC_SCC_FOLDER, copy);

@@ -29,7 +29,7 @@ bool LoggingOn()
     if (!IsInitialised() || !State().services)
         return false;
     auto* manager = GetStatusManager();
-    return manager && ParseInt(manager->Data().GetValue(setting::LogAllActivity)).value_or(0) != 0;
+    return manager && TextToInt(manager->Data().GetValue(setting::LogAllActivity)).value_or(0) != 0;
 }
 
 struct VirtualMachine {

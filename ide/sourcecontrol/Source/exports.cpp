@@ -211,7 +211,7 @@ KZ_API int DoesLogallActivity()
     if (!IsInitialised() || !State().services)
         return 0;
     auto* manager = GetStatusManager();
-    return manager ? ParseInt(manager->Data().GetValue(setting::LogAllActivity)).value_or(0) : 0;
+    return manager ? TextToInt(manager->Data().GetValue(setting::LogAllActivity)).value_or(0) : 0;
 }
 
 KZ_API long GetLogallActivityTypeAppendOrOverwrite(int* mode)
@@ -219,7 +219,7 @@ KZ_API long GetLogallActivityTypeAppendOrOverwrite(int* mode)
     if (!IsInitialised() || !State().services)
         return 1;
     auto* manager = GetStatusManager();
-    const auto value = manager ? ParseInt(manager->Data().GetValue(setting::AppendOverwrite)) : std::nullopt;
+    const auto value = manager ? TextToInt(manager->Data().GetValue(setting::AppendOverwrite)) : std::nullopt;
     if (!value || !mode)
         return -1;
     *mode = *value;

@@ -165,7 +165,7 @@ KZ_API long GetSourControlConfigInfo(int key, int type, void* buffer, int size)
         CopyText(static_cast<wchar_t*>(buffer), static_cast<size_t>(size), value);
         return 0;
     }
-    const auto number = ParseInt(value);
+    const auto number = TextToInt(value);
     if (!number)
         return -1;
     *static_cast<int32_t*>(buffer) = *number;

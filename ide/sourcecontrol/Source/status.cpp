@@ -7,6 +7,26 @@
 
 namespace kz::scc {
 
+std::optional<int32_t> TextToInt(std::wstring_view text)
+{
+    size_t at = text.find_first_not_of(L" \t\n\v\f\r");
+    if (at == std::wstring_view::npos)
+        return std::nullopt;
+    const bool negative = text[at] == L'-';
+    if (negative || text[at] == L'+')
+        ++at;
+    const size_t first = at;
+    int64_t value = 0;
+    for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9'; ++at) {
+        value = value * 10 + (text[at] - L'0');
+        if (value > int64_t{INT32_MAX} + negative)
+            return std::nullopt;
+    }
+    if (at == first)
+        return std::nullopt;
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
 void SourceControlData::SetValue(const std::wstring& key, const std::wstring& value)
 {
     const std::lock_guard lock(m_mutex);

@@ -6,6 +6,7 @@
 #include "ide/sourcecontrol/Source/context.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ constexpr wchar_t AppendOverwrite[] = L"AppenOverWrite";
 constexpr wchar_t Comments[] = L"Comments";
 constexpr wchar_t RefreshRate[] = L"RefreshRate";
 } // namespace setting
+
+// A stored number: the decimal number that the text begins with, after any blanks; what follows it is ignored, as in
+// "30 minutes". Nothing when the text does not begin with a number or the number does not fit 32 bits.
+std::optional<int32_t> TextToInt(std::wstring_view text);
 
 // The settings of the open workspace, by name, with a cursor for walking them.
 class SourceControlData {

@@ -117,8 +117,8 @@ long OpenWorkspaceSourceControl(IKZ_Workspace* workspace, bool sameWorkspace)
     }
     if (result != 0 || manager->GetSourceControlType() == kNone)
         return -1;
-    if (ParseInt(manager->Data().GetValue(setting::LogAllActivity)).value_or(0) != 0) {
-        const int mode = ParseInt(manager->Data().GetValue(setting::AppendOverwrite)).value_or(1);
+    if (TextToInt(manager->Data().GetValue(setting::LogAllActivity)).value_or(0) != 0) {
+        const int mode = TextToInt(manager->Data().GetValue(setting::AppendOverwrite)).value_or(1);
         PrepareActivityLog(manager->Data().GetValue(setting::LogFilePath), sameWorkspace ? 1 : mode);
     }
     return 0;

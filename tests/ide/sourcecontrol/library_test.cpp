@@ -6,7 +6,9 @@
 #include "kz/shell/context.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/workspace.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
+#include "support/com_object.h"
 #include "support/file.h"
 #include "support/key.h"
 #include "support/library.h"
@@ -156,6 +158,31 @@ TEST_F(SourceControlLibrary, DeletingAnObjectRemovesItsSourceAndEveryStepIsLogge
         << "each record has its own mark";
 }
 
+// Binding the open workspace again keeps its activity log although its settings say to start a new one; unbinding
+// without a workspace leaves the binding in place.
+TEST_F(SourceControlLibrary, TheSameWorkspaceBoundAgainKeepsItsLog)
+{
+    ide.Run([&](tagThis* root) {
+        EXPECT_EQ(RequestHandle(const_cast<wchar_t*>(Source(L"w_absent.srw").c_str()), root->services, 20105), -1);
+    });
+    std::string before;
+    ASSERT_TRUE(SUCCEEDED(LoadFile(ide.Folder().Path(L"activity.log"), before)));
+    ASSERT_FALSE(before.empty());
+    ide.Run([&](tagThis* root) {
+        ComPtr<IKZ_Workspace> workspace;
+        ASSERT_TRUE(SUCCEEDED(
+            root->services->Query(__uuidof(IKZ_Workspace), reinterpret_cast<IUnknown**>(workspace.GetAddressOf()))));
+        EXPECT_EQ(InitWorkSpaceSourceControl(nullptr), 1);
+        EXPECT_EQ(InitWorkSpaceSourceControl(workspace.Get()), 0);
+        EXPECT_EQ(TerminateWorkSpaceSourceControl(nullptr), -1);
+        EXPECT_EQ(GetSourceControlType(), 2);
+        EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 4) << "the client is still bound";
+    });
+    std::string after;
+    ASSERT_TRUE(SUCCEEDED(LoadFile(ide.Folder().Path(L"activity.log"), after)));
+    EXPECT_TRUE(after.starts_with(before));
+}
+
 // A saved query hands its name with the painter's kind "qry", which names the object file .srq; only a real failure
 // is told, in words apart.
 TEST_F(SourceControlLibrary, ASavedQueryIsExportedUnderItsObjectFileNameAndOnlyAFailureIsTold)
@@ -256,6 +283,17 @@ TEST_F(SourceControlLibrary, SettingsAreReadAndChangedByKeyAndALogonChecksItsArg
         EXPECT_EQ(GetSourControlConfigInfo(12, 0, longUrl.data(), 1000), 0);
         EXPECT_EQ(std::wstring(longUrl.data()), LongServerUrl()) << "read whole";
         EXPECT_EQ(SetSourControlConfigInfo(13, 1, &overwrite, 4), -1);
+
+        // A number is the one that its text begins with; a text that does not begin with one has none.
+        const std::pair<const wchar_t*, std::optional<int32_t>> numbers[] = {
+            {L"30 minutes", 30}, {L"  -5", -5}, {L"+7", 7}, {L"abc", std::nullopt}, {L"99999999999", std::nullopt},
+            {L"-", std::nullopt}};
+        for (const auto& [stored, expected] : numbers) {
+            ASSERT_EQ(SetSourControlConfigInfo(9, 0, stored, 0), 0);
+            int32_t number = 12345;
+            EXPECT_EQ(GetSourControlConfigInfo(9, 1, &number, 4), expected ? 0 : -1) << stored;
+            EXPECT_EQ(number, expected.value_or(12345)) << stored;
+        }
 
         struct Case {
             long expected;
