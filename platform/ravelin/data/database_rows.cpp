@@ -391,8 +391,11 @@ std::wstring RetrieveRows(tagDBRequest* request, const RavelinObject& object,
         values.reserve(columns.size());
         for (size_t i = 0; i < columns.size(); ++i) {
             values.push_back(FetchedValue(request, *fetched[i], columns[i].type));
-            // A positive indicator: the value did not fit its column's length and arrived cut.
-            cut[i] = fetched[i]->indicator && *fetched[i]->indicator > 0;
+            // A long text or binary value that did not fit its column arrives cut, its indicator the column's length
+            // (other drivers read such values whole and give their lengths in bytes).
+            const tagDBColumnInfo& column = *fetched[i];
+            cut[i] = (column.runtimeType == rt::Text || column.runtimeType == rt::Blob) && column.indicator
+                     && column.length > 0 && *column.indicator == column.length;
         }
         rows.Append(std::move(values), std::move(cut));
     }

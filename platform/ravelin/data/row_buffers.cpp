@@ -117,9 +117,6 @@ void RowBuffers::ResetUpdate()
         for (std::unique_ptr<Row>& row : *rows) {
             row->status = RowStatus::NotModified;
             row->original.reset();
-            // What was written is whole in the database now.
-            for (size_t column = 0; column < row->cut.size(); ++column)
-                row->cut[column] = row->cut[column] && !row->changed[column];
             row->changed.assign(row->changed.size(), false);
         }
     }

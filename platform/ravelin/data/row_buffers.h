@@ -24,10 +24,9 @@ struct Row {
 
     bool IsNew() const { return status == RowStatus::New || status == RowStatus::NewModified; }
     const CellValue& Original(size_t column) const { return original ? (*original)[column] : values[column]; }
-    // The database's value arrived cut: it is no whole value to compare with.
-    bool OriginalCut(size_t column) const { return column < cut.size() && cut[column]; }
-    // The value is still the cut one as it arrived: writing it would lose the rest.
-    bool ValueCut(size_t column) const { return OriginalCut(column) && !changed[column]; }
+    // The database's value arrived cut: it is no whole value to compare with, and whatever is written in its place,
+    // the cut value itself or one edited from it, would lose the rest without a word.
+    bool Cut(size_t column) const { return column < cut.size() && cut[column]; }
 };
 
 // The rows of a control: those shown (primary), those a filter hides and those deleted but not yet written.

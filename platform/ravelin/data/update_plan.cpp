@@ -79,7 +79,7 @@ private:
         std::vector<std::wstring> tests;
         for (size_t column = 0; column < m_columns.size(); ++column) {
             // A value that arrived cut compares with nothing the database holds; the key still finds the row.
-            if (!InWhere(row, column) || (row.OriginalCut(column) && !m_columns[column].key))
+            if (!InWhere(row, column) || (row.Cut(column) && !m_columns[column].key))
                 continue;
             const CellValue& original = row.Original(column);
             if (original) {
@@ -90,6 +90,14 @@ private:
             }
         }
         statement.sql += L" WHERE " + Join(tests, L" AND ");
+    }
+
+    // Nothing of the update is written when a row would write a column whose value arrived cut.
+    void Refuse(const TableColumn& column)
+    {
+        if (m_refused.empty())
+            m_refused = Format(L"The row cannot be written: the value of column \"%s\" was read only in part.",
+                               ColumnInTable(column).c_str());
     }
 
     void Delete(const Row& row)
@@ -119,6 +127,8 @@ private:
         UpdateStatement statement{UpdateStatement::Kind::Update, L"UPDATE " + m_table + L" SET ", {}, row.id, true};
         std::vector<std::wstring> assignments;
         for (const size_t column : set) {
+            if (row.Cut(column))
+                Refuse(m_columns[column]);
             assignments.push_back(ColumnInTable(m_columns[column]) + L" = ?");
             statement.parameters.push_back({m_columns[column].type, row.values[column]});
         }
@@ -135,11 +145,8 @@ private:
             const bool written = m_columns[column].updatable || (m_columns[column].key && row.values[column]);
             if (!written)
                 continue;
-            // Written again after its delete, a value that arrived cut would lose the rest of it.
-            if (row.ValueCut(column) && m_refused.empty())
-                m_refused =
-                    Format(L"The row cannot be written again: the value of column \"%s\" was read only in part.",
-                           ColumnInTable(m_columns[column]).c_str());
+            if (row.Cut(column))
+                Refuse(m_columns[column]);
             names.push_back(ColumnInTable(m_columns[column]));
             statement.parameters.push_back({m_columns[column].type, row.values[column]});
         }

@@ -226,9 +226,9 @@ TEST_F(RavelinDatabase, AnUpdateWritesChangedNewAndDeletedRowsInOneTransaction)
 }
 
 // On the server's own interface a long text arrives cut at the length its column is described with, its indicator
-// saying so. The control never writes such a value back in place of the whole one, nor compares with it: an update of
-// another column leaves it whole, also when the WHERE compares every updatable column; a row whose key changes is
-// not deleted and inserted again with it, but refused; a value the user gives in its place is written as given.
+// saying so. The control never writes such a value back, nor anything edited from it, nor compares with it: an
+// update of another column leaves it whole, also when the WHERE compares every updatable column; a row whose key
+// changes (deleted and inserted again) or whose cut value was edited is refused, and nothing of the update written.
 TEST_F(RavelinDatabase, ALongTextThatArrivedCutIsNeverWrittenBackCut)
 {
     shr_SetHostMode(host_mode::ApplicationServer);
@@ -267,12 +267,18 @@ TEST_F(RavelinDatabase, ALongTextThatArrivedCutIsNeverWrittenBackCut)
     EXPECT_EQ(rve_Update(grid), 1) << Error(grid);
     EXPECT_EQ(stored(), (std::vector<Row>{{L"1", L"edited", L"20000"}, {L"2", L"second", L"5"}}));
 
-    // A new key: the row would be deleted and inserted again with the cut value. Nothing is written.
-    ASSERT_TRUE(rve_SetItem(grid, 1, 1, L"3"));
-    ASSERT_TRUE(rve_SetItem(grid, 2, 1, L"4"));
-    EXPECT_EQ(rve_Update(grid), -1);
-    EXPECT_EQ(Error(grid), L"The row cannot be written again: the value of column \"body\" was read only in part.");
-    EXPECT_EQ(stored(), (std::vector<Row>{{L"1", L"edited", L"20000"}, {L"2", L"second", L"5"}}));
+    // A new key: the row would be deleted and inserted again with the cut value. An edit of the cut value would
+    // lose its rest too. Nothing is written.
+    const auto writesNothing = [&](int column, const wchar_t* value) {
+        ASSERT_EQ(rve_Retrieve(grid, nullptr, 0), 2) << Error(grid);
+        ASSERT_TRUE(rve_SetItem(grid, 2, 1, L"4"));
+        ASSERT_TRUE(rve_SetItem(grid, 1, column, value));
+        EXPECT_EQ(rve_Update(grid), -1);
+        EXPECT_EQ(Error(grid), L"The row cannot be written: the value of column \"body\" was read only in part.");
+        EXPECT_EQ(stored(), (std::vector<Row>{{L"1", L"edited", L"20000"}, {L"2", L"second", L"5"}}));
+    };
+    writesNothing(1, L"3");
+    writesNothing(3, (std::wstring(16384, L'y') + L" more").c_str());
 
     ASSERT_EQ(rve_Retrieve(grid, nullptr, 0), 2) << Error(grid);
     wchar_t* refused = rve_Modify(grid, L"ravelin.table.updatewhere=1");
@@ -282,12 +288,10 @@ TEST_F(RavelinDatabase, ALongTextThatArrivedCutIsNeverWrittenBackCut)
     EXPECT_EQ(rve_Update(grid), 1) << Error(grid);
     EXPECT_EQ(stored(), (std::vector<Row>{{L"1", L"again", L"20000"}, {L"2", L"second", L"5"}}));
 
-    // The user's own value replaces the cut one; written, it is whole, and the row's key may change.
-    ASSERT_TRUE(rve_SetItem(grid, 1, 3, L"rewritten"));
+    // A row whose values arrived whole changes its key as before.
+    ASSERT_TRUE(rve_SetItem(grid, 2, 1, L"4"));
     EXPECT_EQ(rve_Update(grid), 1) << Error(grid);
-    ASSERT_TRUE(rve_SetItem(grid, 1, 1, L"3"));
-    EXPECT_EQ(rve_Update(grid), 1) << Error(grid);
-    EXPECT_EQ(stored(), (std::vector<Row>{{L"2", L"second", L"5"}, {L"3", L"again", L"9"}}));
+    EXPECT_EQ(stored(), (std::vector<Row>{{L"1", L"again", L"20000"}, {L"4", L"second", L"5"}}));
 
     DestroyWindow(grid);
     EXPECT_EQ(exec(L"drop table ravelin_notes"), 0) << request->messageText;
