@@ -168,6 +168,30 @@ TEST_F(StartTest, TheQueryARequestNamesIsOpened)
     CloseSheet(sheet);
 }
 
+// A designer's host names the new query's entry when it opens it: the query is saved there, and named so from the
+// start.
+TEST_F(StartTest, ADesignersNewQueryKeepsTheEntryItWasOpenedFor)
+{
+    static UINT kept = 0;
+    static std::wstring url;
+    url = L"Query://" + Workspace().LibraryPath() + L"?entry=q_designed&action=new";
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        context->modeFlags |= mode::DesignerPlugin;
+        KZ_Hyperlink(context, url.c_str());
+    });
+    CancelFirstTables();
+    const Control sheet = Ide().Sheet(L"q_designed");
+    Ide().Run([&](tagThis*) {
+        const tagPDVContext* context = PainterOf(sheet);
+        EXPECT_STREQ(context->objectEntry.name, L"q_designed");
+        EXPECT_EQ(_wcsicmp(context->objectEntry.library, Workspace().LibraryPath().c_str()), 0);
+        KZ_GetKzThis()->modeFlags = kept;
+    });
+    CloseSheet(sheet);
+}
+
 // A query object's menu has no cursor, variable, value or procedure items, no Undo All, no Open Query and no
 // Return; its text is still a command away.
 TEST_F(StartTest, AQuerysMenuHoldsWhatAQueryTakes)
