@@ -183,6 +183,28 @@ TEST_F(SourceControlLibrary, TheSameWorkspaceBoundAgainKeepsItsLog)
     EXPECT_TRUE(after.starts_with(before));
 }
 
+// A record of more than 1024 characters is cut there, without its line end, and the next has its own mark.
+TEST_F(SourceControlLibrary, ALongRecordIsCutAndTheNextStartsAfresh)
+{
+    const std::wstring library = ide.Folder().Path(L"sample.kzl");
+    const std::wstring longName = L"q_" + std::wstring(1100, L'x') + L".srq";
+    ide.Run([&](tagThis*) {
+        EXPECT_EQ(ExportObjectFile(library.c_str(), longName.c_str(), 0), -1);
+        EXPECT_EQ(ExportObjectFile(library.c_str(), L"q_short.srq", 0), -1);
+    });
+    std::string bytes;
+    ASSERT_TRUE(SUCCEEDED(LoadFile(ide.Folder().Path(L"activity.log"), bytes)));
+    const std::wstring records(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    const size_t cut = records.rfind(L"\xFEFF", records.rfind(L"\xFEFF") - 1);
+    ASSERT_NE(cut, std::wstring::npos);
+    const std::wstring longRecord = records.substr(cut + 1, records.rfind(L"\xFEFF") - cut - 1);
+    EXPECT_EQ(longRecord.size(), 1024u);
+    EXPECT_NE(longRecord.find(L" INFO: Failed to export file: q_xxx"), std::wstring::npos);
+    EXPECT_TRUE(longRecord.ends_with(L"xxxx")) << "no line end";
+    EXPECT_TRUE(
+        records.ends_with(L"Failed to export file: q_short.srq Error code: Failed to export the KZL object file.\r\n"));
+}
+
 // A saved query hands its name with the painter's kind "qry", which names the object file .srq; only a real failure
 // is told, in words apart.
 TEST_F(SourceControlLibrary, ASavedQueryIsExportedUnderItsObjectFileNameAndOnlyAFailureIsTold)
@@ -197,6 +219,13 @@ TEST_F(SourceControlLibrary, ASavedQueryIsExportedUnderItsObjectFileNameAndOnlyA
                     lines.push_back(std::move(line));
         return lines;
     };
+    // Only the lines of this test's exports count.
+    const size_t earlier = failures().size();
+    const auto newFailures = [&] {
+        auto lines = failures();
+        lines.erase(lines.begin(), lines.begin() + static_cast<ptrdiff_t>(std::min(earlier, lines.size())));
+        return lines;
+    };
     ide.Run([&](tagThis*) {
         kz::Library opened(library, LibMode::Write);
         ASSERT_EQ(opened.WriteSource(L"q_high_salaries.srq", sql), LibStatus::Ok);
@@ -207,11 +236,11 @@ TEST_F(SourceControlLibrary, ASavedQueryIsExportedUnderItsObjectFileNameAndOnlyA
     EXPECT_TRUE(SUCCEEDED(LoadTextFile(Source(L"q_high_salaries.srq"), written, Encoding::Utf8)));
     EXPECT_EQ(written, sql);
     EXPECT_FALSE(FileExists(Source(L"q_high_salaries.qry")));
-    EXPECT_EQ(failures(), std::vector<std::wstring>{});
+    EXPECT_EQ(newFailures(), std::vector<std::wstring>{});
 
     ide.Run([&](tagThis*) { EXPECT_EQ(ExportObjectFile(library.c_str(), L"q_missing.qry", 1), -1); });
-    WaitFor(L"the failed export's line", [&] { return !failures().empty(); });
-    EXPECT_EQ(failures(),
+    WaitFor(L"the failed export's line", [&] { return !newFailures().empty(); });
+    EXPECT_EQ(newFailures(),
               std::vector<std::wstring>{
                   L"Failed to export file: q_missing.srq Error code: Failed to export the KZL object file."});
 }
