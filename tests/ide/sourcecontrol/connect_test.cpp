@@ -8,6 +8,7 @@
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "platform/library/source_control_resources.h"
 #include "support/file.h"
+#include "support/key.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -120,9 +121,27 @@ TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGitWithItsObjects
     const Server& server = TheServer();
     const std::wstring copy = ide.Folder().Path(L"copy");
 
+    // A sign-on kept in the earlier form, the password as Base64 text like the other values, opens the dialog filled
+    // in: the record is read only whole, so the password was read too.
+    const Key earlier = Key::Registry(HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\Workspace\\Git", KEY_WRITE);
+    const std::pair<const wchar_t*, const wchar_t*> values[] = {
+        {L"name", L"QQBuAG4A"},                // Ann
+        {L"pwd", L"bwBsAGQAIABwAGEAcwBzAA=="}, // old pass
+        {L"url", L"aAB0AHQAcABzADoALwAvAGUAeABhAG0AcABsAGUALgBvAHIAZwAvAG8AbABkAC4AZwBpAHQA"},
+        {L"rep", L"bwBsAGQA"},
+        {L"author", L"QQBuAG4AIABPAGwAZAA="},
+        {L"email", L"YQBuAG4AQABvAGwAZAAuAGUAeABhAG0AcABsAGUA"}};
+    for (const auto& [name, value] : values)
+        ASSERT_TRUE(SUCCEEDED(earlier.SetText(name, value)));
+
     ide.Command(kz::scc::kCommandConnect);
     const Control dialog = WaitForDialog(L"Server URL:");
     EXPECT_TRUE(dialog.Item(IDC_SCC_GIT).IsChecked()) << "Git comes first";
+    EXPECT_EQ(dialog.Item(IDC_SCC_URL).Text(), L"https://example.org/old.git");
+    EXPECT_EQ(dialog.Item(IDC_SCC_NAME).Text(), L"Ann");
+    EXPECT_EQ(dialog.Item(IDC_SCC_AUTHOR).Text(), L"Ann Old");
+    EXPECT_EQ(dialog.Item(IDC_SCC_EMAIL).Text(), L"ann@old.example");
+    EXPECT_EQ(dialog.Item(IDC_SCC_PASSWORD).Text(), L"") << "a password is never shown";
     dialog.Item(IDC_SCC_SVN).Click();
     EXPECT_FALSE(dialog.Item(IDC_SCC_AUTHOR).IsEnabled()) << "Subversion has no author";
     dialog.Item(IDC_SCC_GIT).Click();
