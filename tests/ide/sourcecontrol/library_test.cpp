@@ -159,7 +159,7 @@ TEST_F(SourceControlLibrary, DeletingAnObjectRemovesItsSourceAndEveryStepIsLogge
 }
 
 // Binding the open workspace again keeps its activity log although its settings say to start a new one; unbinding
-// without a workspace leaves the binding in place.
+// without a workspace leaves the binding in place; settings that name no provider fail the binding.
 TEST_F(SourceControlLibrary, TheSameWorkspaceBoundAgainKeepsItsLog)
 {
     ide.Run([&](tagThis* root) {
@@ -177,6 +177,15 @@ TEST_F(SourceControlLibrary, TheSameWorkspaceBoundAgainKeepsItsLog)
         EXPECT_EQ(TerminateWorkSpaceSourceControl(nullptr), -1);
         EXPECT_EQ(GetSourceControlType(), 2);
         EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 4) << "the client is still bound";
+
+        // Settings that name no provider bind nothing.
+        WriteSettings(ide.Folder().Path(L"sample.kzw"), {{L"Type", L"None"}});
+        EXPECT_EQ(InitWorkSpaceSourceControl(workspace.Get()), -1);
+        EXPECT_EQ(GetSourceControlType(), 0);
+        EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 0);
+        WriteSettings(ide.Folder().Path(L"sample.kzw"), {{L"Type", L"Git"}});
+        EXPECT_EQ(InitWorkSpaceSourceControl(workspace.Get()), 0);
+        EXPECT_EQ(GetSourceControlType(), 2);
     });
     std::string after;
     ASSERT_TRUE(SUCCEEDED(LoadFile(ide.Folder().Path(L"activity.log"), after)));
