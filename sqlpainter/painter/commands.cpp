@@ -247,7 +247,9 @@ void ShowEditorOptions(tagPDVContext* context)
 void Preview(tagPDVContext* context)
 {
     const WaitCursor wait;
-    wchar_t* text = PDV_WriteKZSelect(context, 0);
+    // The Eclipse and designer hosts' rows come from the SQL text; the others' from the design's KZSELECT text.
+    const bool sql = context->shellContext && context->shellContext->InMode(mode::EclipseHosted | mode::DesignerPlugin);
+    wchar_t* text = sql ? PDV_BuildSQLText(sql_mode::Lines, context) : PDV_WriteKZSelect(context, 0);
     if (context->previewWindow) {
         DestroyWindow(context->previewWindow);
         context->previewWindow = nullptr;

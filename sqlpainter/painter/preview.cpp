@@ -207,14 +207,17 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
         Show(owner, context, painter, LoadText(PDV_TEXT_PREVIEW_ABSENT), title);
         return nullptr;
     }
-    // The engine is given SQL: from the painter's model, or the caller's text as it is.
+    // The engine is given SQL: a painter's KZSELECT text is its design's, whose SQL the painter writes; any other
+    // text as it is.
     std::wstring select = sql ? sql : L"";
     if (painter) {
-        if (wchar_t* text = PDV_BuildSQLText(sql_mode::Lines, painter)) {
-            // The rows shown are the SELECT's: its options clause is for the host that delivers them.
-            select = PDV_WithoutOptions(request, text);
+        wchar_t* text = select.starts_with(L"KZSELECT") ? PDV_BuildSQLText(sql_mode::Lines, painter) : nullptr;
+        if (text) {
+            select = text;
             shr_MemFree(painter->heap, text);
         }
+        // The rows shown are the SELECT's: its options clause is for the host that delivers them.
+        select = PDV_WithoutOptions(request, select);
     } else if (auto* prepare = Find<decltype(db::dts_PrepareSqlText)>(L"kzdts170.dll", "dts_PrepareSqlText")) {
         // A caller's text is made ready for the connection first: its line ends, no terminator.
         wchar_t* prepared = nullptr;

@@ -3574,5 +3574,26 @@ TEST_F(DesignTest, AnODataPreviewHandsTheResultToTheHost)
     host.Reset();
 }
 
+// The preview export shows the rows of the SQL text it is given, also for a painter whose design is another query.
+TEST_F(DesignTest, ThePreviewOfAGivenTextShowsThatTextsRows)
+{
+    const Control sheet = OpenDesign(L"q_given", L"select emp.name from emp");
+    TableWindow(sheet, L"emp");
+    const std::vector<Row> count = Session().Query(L"select count(*) from dept");
+    ASSERT_EQ(count.size(), 1u);
+    static HWND shown = nullptr;
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* painter = PainterOf(sheet);
+        shown = PDV_UtilityPreview(painter->painterWindow, L"Given", L"select dept.name from dept",
+                                   static_cast<db::tagDBRequest*>(KZ_GetKzThis()->transaction), nullptr, KZ_GetKzThis(),
+                                   painter);
+    });
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Control(shown).Text(), L"Given - " + count[0][0] + L" rows");
+    Control(shown).Post(WM_CLOSE);
+    WaitFor(L"the preview to close", [&] { return !IsWindow(shown); });
+    CloseWithoutSaving(sheet);
+}
+
 } // namespace
 } // namespace kz::test
