@@ -175,49 +175,15 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     const std::wstring library = stored ? stored->library : L"";
     const std::wstring name = stored ? stored->name : L"";
     callerPainter = caller;
-    // A host, or a URL that says so, names the statement and what it starts from in the entry's URL text.
-    if (entry && entry->argument && (shellContext->InMode(kHostedSqlModes) || entry->action == EntryAction::FromUrl))
-        statementKind = PDV_ReadUrlText(this, entry->argument, statementKind);
-    const bool fromUrl = urlProperties != nullptr;
-    // A host that names its connection signs on with it; the painter does not start without it.
-    if (fromUrl && shellContext->InMode(mode::EclipseHosted) && SignsOnAtStart()) {
-        const WaitCursor wait;
-        _KZ_HelpSetMicro(shellContext, ThisModule(), PDV_TEXT_CONNECTING, 0);
-        const bool signedOn = PDV_HostSignOn(this, PDV_TitleForKind(this).c_str());
-        _KZ_HelpSetMicro(shellContext, nullptr, 0, 0);
-        if (!signedOn)
-            return nullptr;
-    }
-    if (!shellContext->transaction)
+    if (!Connect(entry))
         return nullptr;
-    PDV_ContextConnectSite(this);
-    odataSource = PDV_SiteCapability(this, db::site_property::OData) ? 1 : 0;
-    if (fromUrl && shellContext->InMode(mode::EclipseHosted)
-        && ((statementKind >= stmt::Insert && statementKind <= stmt::View) || statementKind == stmt::Query
-            || callerKind == caller_kind::Script))
-        PDV_ReadMultiDatabase(this);
+    const bool fromUrl = urlProperties != nullptr;
     const bool open = requestedQuery ? !name.empty() : entry && entry->action != EntryAction::New && !name.empty();
     const bool child = start && start->kind == start_request::Child && start->parent;
-    if (child && start->nestedRow) {
-        const tagPDVCriterion* row = start->nestedRow;
-        std::wstring text;
-        if (row->left && *row->left)
-            text.append(row->left).append(L" ");
-        if (row->opText && *row->opText)
-            text.append(row->opText).append(L" ");
-        nestedRowText = PDV_HeapText(this, text);
-    }
     // A data source's text: SQL starts as text, a KZSELECT description as its design.
     const std::wstring sourceText = start && !child && start->text ? start->text : L"";
     const bool sourceIsSql = !sourceText.empty() && PDV_IsSingleQuery(sourceText);
-    if (start && !child) {
-        resultHeap = start->resultHeap;
-        resultGroup = start->resultGroup;
-        if (start->script)
-            callerScript = PDV_HeapText(this, start->script);
-        if (!sourceText.empty())
-            requestText = PDV_HeapText(this, sourceText);
-    }
+    TakeRequest(start, child, sourceText);
     // A data source and a query object may have retrieval arguments; a statement painted for a script offers the
     // script's variables as host variables. A view's definition, the database administration's statement and a
     // painter that only converts offer none.
@@ -237,28 +203,8 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     syntaxMode = sourceIsSql ? 1 : 0;
     graphicsMode = syntaxMode ? 0 : 1;
     startedWithText = sourceIsSql ? 1 : 0;
-    const std::wstring title = PDV_TitleForKind(this);
-    PDV_ReadBackgroundColor(this);
-    const tagSheetCreate request{
-        .title = title.c_str(),
-        .menuId = static_cast<UINT>(syntaxMode ? PDV_MENU_SYNTAX : PDV_MENU_GRAPHICS),
-        .acceleratorId = static_cast<UINT>(syntaxMode ? PDV_ACCEL_SYNTAX : PDV_ACCEL_GRAPHICS),
-        .backgroundIndex = COLOR_APPWORKSPACE,
-        .procedure = KZ_WndProc,
-        .instance = ThisModule(),
-        .kind = PDV_SheetKindOf(this),
-        .backgroundColor = backgroundColor,
-        .iconId = IconOfKind(statementKind),
-    };
-    graphicsAccelerators = PDV_ACCEL_GRAPHICS;
-    g_pWaitingWnd = this;
-    HWND work = KZ_SheetCreateEx(shellContext, &request);
-    g_pWaitingWnd = nullptr;
-    if (!work)
+    if (!CreateSheet())
         return nullptr;
-    PDV_AdaptKindMenu(this);
-    PDV_AdaptHostMenu(this, true);
-    PDV_AdaptODataMenu(this);
     // A designer's host names the new query's entry already: it is saved there.
     if (newQuery && shellContext->InMode(mode::DesignerPlugin) && !name.empty()) {
         shr_MemFree(heap, std::exchange(objectEntry.library, PDV_HeapText(this, library)));
@@ -309,6 +255,84 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     PDV_Retitle(this);
     PDV_UpdateCommandState(0, this);
     return Sheet();
+}
+
+// The statement the entry's URL text names, and the connection: a host that names its own signs on with it, and
+// the painter does not start without one.
+bool CPDV_SqlPainter::Connect(const tagLibEntry* entry)
+{
+    // A host, or a URL that says so, names the statement and what it starts from in the entry's URL text.
+    if (entry && entry->argument && (shellContext->InMode(kHostedSqlModes) || entry->action == EntryAction::FromUrl))
+        statementKind = PDV_ReadUrlText(this, entry->argument, statementKind);
+    const bool fromUrl = urlProperties != nullptr;
+    if (fromUrl && shellContext->InMode(mode::EclipseHosted) && SignsOnAtStart()) {
+        const WaitCursor wait;
+        _KZ_HelpSetMicro(shellContext, ThisModule(), PDV_TEXT_CONNECTING, 0);
+        const bool signedOn = PDV_HostSignOn(this, PDV_TitleForKind(this).c_str());
+        _KZ_HelpSetMicro(shellContext, nullptr, 0, 0);
+        if (!signedOn)
+            return false;
+    }
+    if (!shellContext->transaction)
+        return false;
+    PDV_ContextConnectSite(this);
+    odataSource = PDV_SiteCapability(this, db::site_property::OData) ? 1 : 0;
+    if (fromUrl && shellContext->InMode(mode::EclipseHosted)
+        && ((statementKind >= stmt::Insert && statementKind <= stmt::View) || statementKind == stmt::Query
+            || callerKind == caller_kind::Script))
+        PDV_ReadMultiDatabase(this);
+    return true;
+}
+
+// What the caller's request gives the painter to keep: a nested select's row, or where the caller's texts go, its
+// script and its statement as it came.
+void CPDV_SqlPainter::TakeRequest(const tagPDVStartRequest* start, bool child, const std::wstring& sourceText)
+{
+    if (child && start->nestedRow) {
+        const tagPDVCriterion* row = start->nestedRow;
+        std::wstring text;
+        if (row->left && *row->left)
+            text.append(row->left).append(L" ");
+        if (row->opText && *row->opText)
+            text.append(row->opText).append(L" ");
+        nestedRowText = PDV_HeapText(this, text);
+    }
+    if (!start || child)
+        return;
+    resultHeap = start->resultHeap;
+    resultGroup = start->resultGroup;
+    if (start->script)
+        callerScript = PDV_HeapText(this, start->script);
+    if (!sourceText.empty())
+        requestText = PDV_HeapText(this, sourceText);
+}
+
+// The sheet of the statement's kind, with the menu of its mode, and the painter window in it.
+bool CPDV_SqlPainter::CreateSheet()
+{
+    const std::wstring title = PDV_TitleForKind(this);
+    PDV_ReadBackgroundColor(this);
+    const tagSheetCreate request{
+        .title = title.c_str(),
+        .menuId = static_cast<UINT>(syntaxMode ? PDV_MENU_SYNTAX : PDV_MENU_GRAPHICS),
+        .acceleratorId = static_cast<UINT>(syntaxMode ? PDV_ACCEL_SYNTAX : PDV_ACCEL_GRAPHICS),
+        .backgroundIndex = COLOR_APPWORKSPACE,
+        .procedure = KZ_WndProc,
+        .instance = ThisModule(),
+        .kind = PDV_SheetKindOf(this),
+        .backgroundColor = backgroundColor,
+        .iconId = IconOfKind(statementKind),
+    };
+    graphicsAccelerators = PDV_ACCEL_GRAPHICS;
+    g_pWaitingWnd = this;
+    HWND work = KZ_SheetCreateEx(shellContext, &request);
+    g_pWaitingWnd = nullptr;
+    if (!work)
+        return false;
+    PDV_AdaptKindMenu(this);
+    PDV_AdaptHostMenu(this, true);
+    PDV_AdaptODataMenu(this);
+    return true;
 }
 
 // The Eclipse host's bar: the message area takes half the width, two panes of a quarter each the rest.

@@ -35,6 +35,9 @@ public:
     void NoteArgumentChanges() { argumentsModified = ShapeOf(retrievalArgs) != m_startArguments ? 1 : 0; }
 
 private:
+    bool Connect(const tagLibEntry* entry);
+    void TakeRequest(const tagPDVStartRequest* start, bool child, const std::wstring& sourceText);
+    bool CreateSheet();
     bool StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql);
     void StartFromDescription(const std::wstring& text);
     bool ContinueInGraphicMode();
