@@ -85,21 +85,25 @@ void SaveRows(HWND dialog, ValuesState* state)
     }
 }
 
-// The program variables (or arguments) the rows may take; the list shows only where there are such names.
+// The program variables (or arguments) the rows may take. Into Variables always has the list; the values dialogs
+// leave it out for a script's statement and for a host's statement that takes no arguments.
 void InitHostList(HWND dialog, tagPDVContext* context)
 {
     // A host's statement takes the host's retrieval arguments, which are edited here.
-    if (HWND edit = GetDlgItem(dialog, PDV_VALUES_EDIT_ARGUMENTS))
+    HWND edit = GetDlgItem(dialog, PDV_VALUES_EDIT_ARGUMENTS);
+    if (edit)
         ShowWindow(edit,
                    context->conversionOnly && context->startOption && context->sourceKind != source_kind::Arguments
                        ? SW_SHOW
                        : SW_HIDE);
+    const bool into = !GetDlgItem(dialog, PDV_VALUES_TABLE_AREA);
     const bool offered =
-        (context->startFlag || context->startOption) && !(context->conversionOnly && !context->startOption);
+        into || (context->callerKind != caller_kind::Script && !(context->conversionOnly && !context->startOption));
     SendDlgItemMessageW(dialog, PDV_HOST_LIST, LB_RESETCONTENT, 0, 0);
-    const bool listed = offered && PDV_FillHostVariables(dialog, context, PDV_HOST_LIST) > 0;
+    if (offered)
+        PDV_FillHostVariables(dialog, context, PDV_HOST_LIST);
     for (int id : {PDV_HOST_LABEL, PDV_HOST_LIST})
-        ShowWindow(GetDlgItem(dialog, id), listed ? SW_SHOW : SW_HIDE);
+        ShowWindow(GetDlgItem(dialog, id), offered ? SW_SHOW : SW_HIDE);
 }
 
 void EditArguments(HWND dialog, tagPDVContext* context)
@@ -348,11 +352,21 @@ void FitToRows(HWND dialog)
                  area.bottom - area.top - cut, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Into Variables without the program variables ends below the source, and without the source as well below its rows.
+// Into Variables without the cursor's source has the program variables where the source would be.
 void FitIntoToShown(HWND dialog)
 {
-    if (!IsShown(dialog, PDV_HOST_LIST))
-        CutBand(dialog, IsShown(dialog, PDV_INTO_SOURCE) ? PDV_HOST_LABEL : PDV_INTO_SOURCE_LABEL, PDV_HOST_LIST);
+    if (IsShown(dialog, PDV_INTO_SOURCE))
+        return;
+    const int lift = static_cast<int>(PlaceOf(dialog, PDV_HOST_LABEL).top - PlaceOf(dialog, PDV_INTO_SOURCE_LABEL).top);
+    for (int id : {PDV_HOST_LABEL, PDV_HOST_LIST}) {
+        const RECT place = PlaceOf(dialog, id);
+        SetWindowPos(GetDlgItem(dialog, id), nullptr, place.left, place.top - lift, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - lift,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The statement's table inside the table area, as the dialog's own copy whose lines choose the rows' columns.

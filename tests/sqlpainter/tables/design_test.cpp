@@ -1942,16 +1942,29 @@ TEST_F(DesignTest, AFetchStartsFromTheScriptsCursorAndFetchesIntoTheObjectsVaria
     CloseSheet(sheet);
 }
 
-// The database administration's statement (caller kind 1016) offers no program variables.
+// The database administration's statement (caller kind 1016) offers no program variables: Into Variables shows its
+// list empty, the values dialogs leave it out.
 TEST_F(DesignTest, TheDatabaseAdministrationsFetchOffersNoProgramVariables)
 {
     const GroupId group = LoadStaffWindow(Ide());
     ASSERT_NE(group, kNoGroup);
+    PaintForScript(Ide(), stmt::Update, group, caller_kind::Script);
+    PickTable(L"emp", L"Select Table");
+    const Control values = WaitForDialog(L"Update Column Values");
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(values, PDV_HOST_LIST)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(values, PDV_HOST_LABEL)));
+    values.Push(L"Cancel");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(values); });
+    const Control update = Ide().Sheet(L"Update");
+    update.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(update); });
+
     PaintForScript(Ide(), stmt::FetchCursor, group, caller_kind::Script);
     WaitForDialog(L"Select Declared Cursor").Push(L"OK");
     const Control into = WaitForDialog(L"Into Variables");
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(into, PDV_HOST_LIST)));
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(into, PDV_HOST_LABEL)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(into, PDV_HOST_LIST)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(into, PDV_HOST_LABEL)));
+    EXPECT_TRUE(into.Item(PDV_HOST_LIST).Items().empty());
     // The cursor's source is there to be read: Tab and the arrows leave the caret where it is.
     const Control source = into.Item(PDV_INTO_SOURCE);
     ASSERT_NE(source.Text().find(L"select emp.id"), std::wstring::npos);
