@@ -424,7 +424,7 @@ std::wstring ViewSource(bool tables)
            L"table(column=(type=char(128) name=colname) column=(type=char(260) name=tabname) column=(type=char(128) "
            L"name=owner) column=(type=long name=colid) column=(type=long name=tableid) column=(type=long "
            L"name=extra))\n"
-           L"column(band=detail id=1 name=colname width=106 edit.displayonly=yes)\n"
+           L"column(band=detail id=1 name=show width=106 edit.displayonly=yes)\n"
            L"column(band=detail id=2 name=tabname width=70 edit.displayonly=yes)\n";
 }
 
@@ -1226,6 +1226,12 @@ void InitDialog(HWND dialog, QuickSelectState* state)
         }
     }
     if (state->mode) {
+        // The names take the weight of the dialog's own font; the tables are set in by their level.
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, IDOK, WM_GETFONT, 0, 0)), sizeof font, &font);
+        const long weight = font.lfWeight ? font.lfWeight : FW_NORMAL;
+        PDV_GridModify(state->tablesView, Format(L"name.x=\"24~tlevel * 24\" name.FONT.WEIGHT=%ld", weight));
+        PDV_GridModify(state->columnsView, Format(L"show.FONT.WEIGHT=%ld", weight));
         FillTableView(state);
         RefreshTableRows(state);
     } else {

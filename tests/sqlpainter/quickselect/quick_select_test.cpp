@@ -247,6 +247,15 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
         return answer;
     };
     EXPECT_EQ(tableShown(), L"0");
+    // Both views' names take the weight of the dialog's font.
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(dialog.Item(IDOK).Send(WM_GETFONT)), sizeof font, &font);
+    for (const auto& [view, property] :
+         {std::pair{&tables, L"name.font.weight"}, std::pair{&columns, L"show.font.weight"}}) {
+        wchar_t* weight = rve_Describe(*view, property);
+        EXPECT_EQ(std::wstring(weight ? weight : L""), std::to_wstring(font.lfWeight ? font.lfWeight : FW_NORMAL));
+        rve_FreeString(weight);
+    }
     // Tick dept.name and give it a criterion: it survives the grid's rebuild when emp joins the chain.
     ClickAt(columns.ToScreen({40, 1 * 18 + 9}));
     Ide().Settle();
