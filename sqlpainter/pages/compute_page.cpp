@@ -74,7 +74,7 @@ void EditRows(HWND page, UINT command, int row, tagPDVContext* context)
         return;
     PDV_CommitComputeGrid(page, context);
     if (command == kInsertRowCommand) {
-        AppendRow(grid, kExpression, context);
+        AppendRow(grid, static_cast<int>(SendMessageW(grid, rvm::GetColumn, 0, 0)), context);
     } else if (command == kDeleteRowCommand) {
         if (tagPDVComputeRow* gone = PDV_ComputeRowAt(context, row - 1)) {
             PDV_ListRemove(context->statement->computeRows, gone);
