@@ -2,8 +2,10 @@
 
 #include "ide/sourcecontrol/Source/handler_base.h"
 #include "ide/sourcecontrol/Source/library_manager.h"
+#include "ide/sourcecontrol/Source/workspace_binding.h"
 #include "kz/shared/keys.h"
 #include "support/handles.h"
+#include "support/path.h"
 #include "support/text.h"
 
 #include <wincrypt.h>
@@ -153,6 +155,26 @@ bool Save(const wchar_t* provider, const Field (&fields)[Count], const SccCreden
     return true;
 }
 
+int EditCredentials(int type, const std::wstring& workspacePath, void* owner, SccCredentialRecord& confirmed)
+{
+    LibraryManagerInterface<ISccLibraryManagerDialogs> dialogs(0);
+    if (!dialogs)
+        return 1;
+    const auto records = LoadCredentialRecords();
+    SccCredentialRecord& record = records->Of(type);
+    if (!workspacePath.empty()) {
+        CopyText(record.repository, SccCredentialRecord::kTextSize, StemOf(workspacePath));
+        CopyText(record.localFolder, SccCredentialRecord::kTextSize,
+                 ReduceToExistingDirectory(FolderOf(workspacePath)));
+    }
+    const int title = type == 1 ? manager_text::SvnSettingsTitle : manager_text::GitSettingsTitle;
+    if (!dialogs->ShowCredentialDialog(owner, type, records.get(), LoadLibraryManagerText(title).c_str()))
+        return 1;
+    type == 1 ? SaveSvnUserInfo(record) : SaveGitUserInfo(record);
+    confirmed = record;
+    return 0;
+}
+
 } // namespace
 
 CredentialRecords::CredentialRecords() : SccCredentialList{}
@@ -222,6 +244,16 @@ int EditGitIdentity(void* owner, std::wstring& author, std::wstring& email)
         return 1;
     SaveGitUserInfo(records.Git());
     return 0;
+}
+
+int EditSvnCredentials(const std::wstring& workspacePath, void* owner, SccCredentialRecord& confirmed)
+{
+    return EditCredentials(1, workspacePath, owner, confirmed);
+}
+
+int EditGitCredentials(const std::wstring& workspacePath, void* owner, SccCredentialRecord& confirmed)
+{
+    return EditCredentials(2, workspacePath, owner, confirmed);
 }
 
 } // namespace kz::scc

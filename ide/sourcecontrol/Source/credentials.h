@@ -29,5 +29,9 @@ std::unique_ptr<CredentialRecords> LoadCredentialRecords();
 // provider through type.
 int EditConnectCredentials(void* owner, int& type, CredentialRecords& records);
 int EditGitIdentity(void* owner, std::wstring& author, std::wstring& email);
+// The provider's credential dialog over the stored record, which a workspace path names the repository and local
+// folder of; 0 when the user confirmed it, with the record saved and handed back in confirmed, 1 otherwise.
+int EditSvnCredentials(const std::wstring& workspacePath, void* owner, SccCredentialRecord& confirmed);
+int EditGitCredentials(const std::wstring& workspacePath, void* owner, SccCredentialRecord& confirmed);
 
 } // namespace kz::scc

@@ -125,17 +125,10 @@ private:
             return true;
         }
         CredentialRecords records;
-        LoadSvnUserInfo(records.Svn());
-        CopyText(records.Svn().repository, SccCredentialRecord::kTextSize, StemOf(m_workspacePath));
-        CopyText(records.Svn().localFolder, SccCredentialRecord::kTextSize,
-                 ReduceToExistingDirectory(FolderOf(m_workspacePath)));
-        if (dialogs->ShowCredentialDialog(m_object, kSubversion, &records,
-                                          LoadLibraryManagerText(manager_text::SvnSettingsTitle).c_str())
-            != 1) {
+        if (EditSvnCredentials(m_workspacePath, m_object, records.Svn()) != 0) {
             WriteLibraryManagerString(manager_text::ConnectCancelled);
             return false;
         }
-        SaveSvnUserInfo(records.Svn());
         manager->SetSourceControlType(kSubversion);
         manager->Data().SetValue(setting::ServerUrl, records.Svn().url);
         manager->Data().SetValue(setting::Name, records.Svn().name);
