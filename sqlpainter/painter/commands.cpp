@@ -84,6 +84,7 @@ void SetMenu(tagPDVContext* context, bool syntax)
                      Number(syntax ? SheetKind::SqlSyntax : SheetKind::SqlDesign));
     PDV_AdaptKindMenu(context);
     PDV_AdaptHostMenu(context, !syntax);
+    PDV_AdaptODataMenu(context);
 }
 
 void MarkModified(tagPDVContext* context)

@@ -556,6 +556,28 @@ TEST_F(StartTest, AnODataSourceHasItsOwnPagesMenuAndLayout)
     });
 }
 
+// An OData service's painter keeps its own menu when it turns to text: a description it cannot read, taken on as
+// text, does not get Convert To Graphics back.
+TEST_F(StartTest, AnODataSourcesTextKeepsItsMenu)
+{
+    const ODataConnection odata(Ide());
+    Ide().Begin([](tagThis*) {
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = L"KZSELECT( VERSION(400) TABLE(NAME=\"nosuchtable\") )";
+        PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
+    });
+    AnswerDialog(L"Do you want to continue in graphic mode?", L"&No");
+    const Control sheet = Ide().Sheet(L"Select");
+    Ide().Run([&](tagThis*) {
+        EXPECT_EQ(PainterOf(sheet)->syntaxMode, 1);
+        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
+        EXPECT_EQ(GetMenuState(menu, PDV_CMD_CONVERT, MF_BYCOMMAND), static_cast<UINT>(-1));
+    });
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
 // A data source goes back only once the database has read it; an OData service's is also run, so that a statement
 // that fails only when it runs is refused there and offered for correction, where another database takes it.
 TEST_F(StartTest, AnODataSourcesSelectIsRunBeforeItGoesBack)
