@@ -4,6 +4,7 @@
 
 #include "kz/database/sql_scanner.h"
 #include "kz/shared/profile.h"
+#include "kz/shell/context.h"
 #include "kz/shell/help.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/settings.h"
@@ -117,10 +118,17 @@ private:
         const UINT next = kind == stmt::FetchCursor    ? PDV_CMD_INTO_VARIABLES
                           : kind == stmt::UpdateCursor ? PDV_CMD_COLUMN_VALUES
                                                        : 0;
-        if (next)
-            PostMessageW(m_context->painterWindow, WM_COMMAND, next, 0);
-        else if (kind == stmt::DeleteCursor && m_context->callerPainter)
-            PostMessageW(m_context->painterWindow, WM_COMMAND, PDV_ReturnCommand(m_context), 0);
+        const UINT command = next                                                     ? next
+                             : kind == stmt::DeleteCursor && m_context->callerPainter ? PDV_ReturnCommand(m_context)
+                                                                                      : 0;
+        // The next step is announced in the micro-help as the menu would, and taken through the frame.
+        HWND frame = m_context->shellContext ? m_context->shellContext->hwndFrame : nullptr;
+        if (command && frame) {
+            PostMessageW(frame, WM_MENUSELECT, command, 0);
+            PostMessageW(frame, WM_COMMAND, command, 0);
+        } else if (command) {
+            PostMessageW(m_context->painterWindow, WM_COMMAND, command, 0);
+        }
         return true;
     }
 
