@@ -38,30 +38,13 @@ public:
     Automation(const Automation&) = delete;
     Automation& operator=(const Automation&) = delete;
 
+    // Inside an aggregate, the outer object answers for identity and references.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (id == IID_IUnknown || id == IID_IDispatch || id == __uuidof(Interface))
-            *object = static_cast<Interface*>(this);
-        else
-            *object = OtherInterface(id);
-        if (!*object)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
+        return m_outer ? m_outer->QueryInterface(id, object) : OwnQuery(id, object);
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0) {
-            m_references = kDying;
-            delete this;
-        }
-        return left;
-    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return m_outer ? m_outer->AddRef() : ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override { return m_outer ? m_outer->Release() : OwnRelease(); }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
     {
@@ -94,16 +77,86 @@ public:
                     : TYPE_E_CANTLOADLIBRARY;
     }
 
+    // Makes the object a part of `outer`; the answer is the object's own IUnknown, which only the outer object holds.
+    IUnknown* Aggregate(IUnknown* outer)
+    {
+        m_outer = outer;
+        return &m_inner;
+    }
+
 protected:
     Automation() = default;
     virtual ~Automation() = default;
     virtual void* OtherInterface(REFIID) { return nullptr; }
 
 private:
+    // The object's own IUnknown when it is part of an aggregate.
+    class Inner final : public IUnknown {
+    public:
+        explicit Inner(Automation& owner) : m_owner(owner) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+        {
+            return m_owner.OwnQuery(id, object);
+        }
+        ULONG STDMETHODCALLTYPE AddRef() override { return ++m_owner.m_references; }
+        ULONG STDMETHODCALLTYPE Release() override { return m_owner.OwnRelease(); }
+
+    private:
+        Automation& m_owner;
+    };
+
+    HRESULT OwnQuery(REFIID id, void** object)
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (id == IID_IUnknown && m_outer)
+            *object = &m_inner;
+        else if (id == IID_IUnknown || id == IID_IDispatch || id == __uuidof(Interface))
+            *object = static_cast<Interface*>(this);
+        else
+            *object = OtherInterface(id);
+        if (!*object)
+            return E_NOINTERFACE;
+        static_cast<IUnknown*>(*object)->AddRef();
+        return S_OK;
+    }
+    ULONG OwnRelease()
+    {
+        const ULONG left = --m_references;
+        if (left == 0) {
+            m_references = kDying;
+            delete this;
+        }
+        return left;
+    }
+
     static constexpr ULONG kDying = 0x40000000;
     ULONG m_references = 1;
+    IUnknown* m_outer = nullptr;
+    Inner m_inner{*this};
     ModuleLock m_lock;
 };
+
+// Makes an object of a server class, plain or as a part of `outer` (which may ask only for IUnknown), and queries it
+// for `id`.
+template <typename Object>
+HRESULT MakeObject(IUnknown* outer, REFIID id, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (outer && id != IID_IUnknown)
+        return CLASS_E_NOAGGREGATION;
+    auto* made = new Object;
+    if (outer) {
+        *object = made->Aggregate(outer);
+        return S_OK;
+    }
+    const HRESULT result = made->QueryInterface(id, object);
+    made->Release();
+    return result;
+}
 
 // Owns a system string.
 class Bstr {

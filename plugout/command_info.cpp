@@ -138,12 +138,9 @@ private:
 
 } // namespace
 
-HRESULT CreateCommandInfo(REFIID id, void** object)
+HRESULT CreateCommandInfo(REFIID id, void** object, IUnknown* outer)
 {
-    auto* command = new CommandInfo;
-    const HRESULT result = command->QueryInterface(id, object);
-    command->Release();
-    return result;
+    return MakeObject<CommandInfo>(outer, id, object);
 }
 
 } // namespace kz::plugout

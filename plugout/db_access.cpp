@@ -43,12 +43,9 @@ public:
 
 } // namespace
 
-HRESULT CreateDBAccess(REFIID id, void** object)
+HRESULT CreateDBAccess(REFIID id, void** object, IUnknown* outer)
 {
-    auto* access = new DBAccess;
-    const HRESULT result = access->QueryInterface(id, object);
-    access->Release();
-    return result;
+    return MakeObject<DBAccess>(outer, id, object);
 }
 
 } // namespace kz::plugout

@@ -101,12 +101,9 @@ std::wstring DefaultProfileName()
     return db::dts_GetDefaultProfileName(name, kNameLength) == S_OK ? name : L"";
 }
 
-HRESULT CreateDBProfile(REFIID id, void** object)
+HRESULT CreateDBProfile(REFIID id, void** object, IUnknown* outer)
 {
-    auto* profile = new DBProfile;
-    const HRESULT result = profile->QueryInterface(id, object);
-    profile->Release();
-    return result;
+    return MakeObject<DBProfile>(outer, id, object);
 }
 
 HRESULT LoadDefaultProfile(IKZVSX_DBProfile* profile, tagThis*)

@@ -238,12 +238,9 @@ HRESULT Dialogs::RemoteStoredProcedures(BSTR* text)
 
 } // namespace
 
-HRESULT CreateDialogs(REFIID id, void** object)
+HRESULT CreateDialogs(REFIID id, void** object, IUnknown* outer)
 {
-    auto* dialogs = new Dialogs;
-    const HRESULT result = dialogs->QueryInterface(id, object);
-    dialogs->Release();
-    return result;
+    return MakeObject<Dialogs>(outer, id, object);
 }
 
 void BindDialogs(IKZVSX_Dialogs* dialogs, tagThis* context)

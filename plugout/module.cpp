@@ -60,10 +60,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        return outer ? CLASS_E_NOAGGREGATION : m_row.create(id, object);
+        return m_row.create(id, object, outer);
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override
     {

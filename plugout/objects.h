@@ -10,13 +10,13 @@ struct tagThis;
 
 namespace kz::plugout {
 
-// Each makes a new object and queries it for `id`.
-HRESULT CreatePlugOut(REFIID id, void** object);
-HRESULT CreateSheetWindow(REFIID id, void** object);
-HRESULT CreateCommandInfo(REFIID id, void** object);
-HRESULT CreateDBProfile(REFIID id, void** object);
-HRESULT CreateDialogs(REFIID id, void** object);
-HRESULT CreateDBAccess(REFIID id, void** object);
+// Each makes a new object, plain or as a part of `outer`, and queries it for `id`.
+HRESULT CreatePlugOut(REFIID id, void** object, IUnknown* outer = nullptr);
+HRESULT CreateSheetWindow(REFIID id, void** object, IUnknown* outer = nullptr);
+HRESULT CreateCommandInfo(REFIID id, void** object, IUnknown* outer = nullptr);
+HRESULT CreateDBProfile(REFIID id, void** object, IUnknown* outer = nullptr);
+HRESULT CreateDialogs(REFIID id, void** object, IUnknown* outer = nullptr);
+HRESULT CreateDBAccess(REFIID id, void** object, IUnknown* outer = nullptr);
 
 // A dialogs object works on the context that Connect gave it.
 void BindDialogs(IKZVSX_Dialogs* dialogs, tagThis* context);
@@ -28,7 +28,7 @@ HRESULT LoadNamedProfile(IKZVSX_DBProfile* profile, const wchar_t* name);
 
 struct ClassRow {
     const CLSID* id;
-    HRESULT (*create)(REFIID id, void** object);
+    HRESULT (*create)(REFIID id, void** object, IUnknown* outer);
     const wchar_t* name;   // the key's default value: "<name> Class"
     const wchar_t* progId; // version-independent
     const wchar_t* versionedProgId;

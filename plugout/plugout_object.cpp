@@ -69,12 +69,9 @@ ComPtr<IKZVSX_SheetWindow> NewSheetObject(tagThis* context, HWND sheet)
 
 } // namespace
 
-HRESULT CreatePlugOut(REFIID id, void** object)
+HRESULT CreatePlugOut(REFIID id, void** object, IUnknown* outer)
 {
-    auto* plugOut = new PlugOut;
-    const HRESULT result = plugOut->QueryInterface(id, object);
-    plugOut->Release();
-    return result;
+    return MakeObject<PlugOut>(outer, id, object);
 }
 
 PlugOut::~PlugOut()

@@ -230,12 +230,9 @@ HRESULT SheetWindow::get_CurrentObject(BSTR* object)
 
 } // namespace
 
-HRESULT CreateSheetWindow(REFIID id, void** object)
+HRESULT CreateSheetWindow(REFIID id, void** object, IUnknown* outer)
 {
-    auto* sheet = new SheetWindow;
-    const HRESULT result = sheet->QueryInterface(id, object);
-    sheet->Release();
-    return result;
+    return MakeObject<SheetWindow>(outer, id, object);
 }
 
 } // namespace kz::plugout

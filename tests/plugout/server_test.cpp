@@ -93,6 +93,72 @@ TEST_F(Server, ConnectsGivesItsKeyAndUnloadsOnceEverythingIsReleased)
     EXPECT_EQ(CanUnloadNow(), S_OK);
 }
 
+// An object that holds one of the server's objects as its part, as a host's wrapper would.
+class Outer final : public IUnknown {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (id == IID_IUnknown) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        return inner ? inner->QueryInterface(id, object) : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        if (--references == 0)
+            inner = nullptr;
+        return references;
+    }
+
+    ULONG references = 1;
+    ComPtr<IUnknown> inner;
+};
+
+TEST_F(Server, EveryClassCanBeAPartOfAnotherObject)
+{
+    m_server = nullptr;
+    using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+    const auto entry =
+        reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(LoadedServer(), "DllGetClassObject")));
+    ASSERT_NE(entry, nullptr);
+    const struct {
+        CLSID id;
+        IID face;
+    } classes[] = {
+        {CLSID_KZVSX_PlugOut, IID_IKZVSX_PlugOut}, {CLSID_KZVSX_SheetWindow, IID_IKZVSX_SheetWindow},
+        {CLSID_KZVSX_CmdInfo, IID_IKZVSX_Command}, {CLSID_KZVSX_DBProfile, IID_IKZVSX_DBProfile},
+        {CLSID_KZVSX_Dialogs, IID_IKZVSX_Dialogs}, {CLSID_KZVSX_DBAccess, IID_IKZVSX_DBAccess},
+    };
+    for (const auto& row : classes) {
+        ComPtr<IClassFactory> factory;
+        ASSERT_EQ(entry(row.id, IID_IClassFactory, reinterpret_cast<void**>(factory.GetAddressOf())), S_OK);
+        Outer outer;
+        ComPtr<IUnknown> refused;
+        EXPECT_EQ(factory->CreateInstance(&outer, row.face, reinterpret_cast<void**>(refused.GetAddressOf())),
+                  CLASS_E_NOAGGREGATION);
+        ASSERT_EQ(factory->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(outer.inner.GetAddressOf())),
+                  S_OK);
+        EXPECT_EQ(CanUnloadNow(), S_FALSE);
+        // The part's interface answers for the outer object: its identity and its references.
+        ComPtr<IDispatch> face;
+        ASSERT_EQ(outer.QueryInterface(row.face, reinterpret_cast<void**>(face.GetAddressOf())), S_OK);
+        EXPECT_EQ(outer.references, 2u);
+        ComPtr<IUnknown> identity;
+        ASSERT_EQ(face->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.GetAddressOf())), S_OK);
+        EXPECT_EQ(identity.Get(), static_cast<IUnknown*>(&outer));
+        UINT count = 0;
+        EXPECT_EQ(face->GetTypeInfoCount(&count), S_OK);
+        EXPECT_EQ(count, 1u);
+        identity = nullptr;
+        face = nullptr;
+        outer.Release();
+        EXPECT_EQ(CanUnloadNow(), S_OK) << "the part goes with the outer object";
+    }
+}
+
 TEST_F(Server, MembersThatNeedAConnectionSayUnexpectedBeforeIt)
 {
     ComPtr<IKZVSX_SheetWindow> sheet;
