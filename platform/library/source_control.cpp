@@ -309,12 +309,12 @@ private:
     }
     void Insert(HWND tree, HTREEITEM parent, SccFileNode* node)
     {
-        const std::wstring label = node->path ? FileNameOf(node->path) : std::wstring();
+        const std::wstring label = FileNameOf(node->path);
         TVINSERTSTRUCTW insert{};
         insert.hParent = parent;
         insert.hInsertAfter = TVI_LAST;
         insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
-        insert.item.pszText = const_cast<wchar_t*>(label.empty() && node->path ? node->path : label.c_str());
+        insert.item.pszText = label.empty() ? node->path : const_cast<wchar_t*>(label.c_str());
         insert.item.lParam = reinterpret_cast<LPARAM>(node);
         insert.item.stateMask = TVIS_STATEIMAGEMASK | TVIS_EXPANDED;
         insert.item.state = INDEXTOSTATEIMAGEMASK(node->checked ? 2 : 1) | TVIS_EXPANDED;

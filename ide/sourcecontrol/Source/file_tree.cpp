@@ -19,12 +19,16 @@ int32_t DisplayOf(const std::wstring& path)
     }
 }
 
+// The node holds its path itself: a longer path than it holds gets no node, as it could not be named again.
+bool FitsNode(const std::wstring& path)
+{
+    return path.size() < SccFileNode::kPathSize;
+}
+
 SccFileNode* MakeNode(const std::wstring& path, int32_t kind, int32_t display)
 {
     auto* node = new SccFileNode{};
-    node->path = new wchar_t[path.size() + 1];
     std::copy(path.begin(), path.end(), node->path);
-    node->path[path.size()] = L'\0';
     node->kind = kind;
     node->display = display;
     node->checked = 1;
@@ -60,7 +64,6 @@ void FreeFileTree(SccFileNode* node)
     while (node) {
         SccFileNode* next = node->nextSibling;
         FreeFileTree(node->firstChild);
-        delete[] node->path;
         delete node;
         node = next;
     }
@@ -68,7 +71,7 @@ void FreeFileTree(SccFileNode* node)
 
 void BuildFileTree(const std::vector<std::wstring>& paths, const std::wstring& rootFolder, SccFileNode*& root)
 {
-    if (root || paths.empty())
+    if (root || paths.empty() || !FitsNode(rootFolder))
         return;
     std::vector<SccFileNode*> folders = {MakeNode(rootFolder, SccFileNode::Folder, SccFileNode::Plain)};
     const auto ensureFolder = [&](const std::wstring& path) {
@@ -78,6 +81,8 @@ void BuildFileTree(const std::vector<std::wstring>& paths, const std::wstring& r
         return found;
     };
     for (const auto& path : paths) {
+        if (!FitsNode(path))
+            continue;
         const bool isFolder = FolderExists(path);
         for (std::wstring folder = isFolder ? path : ReduceToExistingDirectory(FolderOf(path));
              !folder.empty() && FolderExists(folder) && folder.size() > rootFolder.size();) {

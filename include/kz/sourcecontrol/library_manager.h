@@ -6,6 +6,7 @@
 
 #include "kz/base.h"
 
+#include <cstddef>
 #include <string>
 
 namespace kz {
@@ -71,7 +72,8 @@ struct SccCredentialList {
 struct SccFileNode {
     enum Kind : int32_t { Folder = 1, File = 2 };
     enum Display : int32_t { Plain = 0, New = 1, Deleted = 2, Modified = 3, Conflicted = 4 };
-    wchar_t* path;
+    static constexpr size_t kPathSize = 260;
+    wchar_t path[kPathSize];
     int32_t display;
     int32_t kind;
     int32_t value;
@@ -80,7 +82,9 @@ struct SccFileNode {
     SccFileNode* nextSibling;
     SccFileNode* parent;
     SccFileNode* firstChild;
+    int32_t reserved;
 };
+static_assert(offsetof(SccFileNode, display) == 520 && offsetof(SccFileNode, previousSibling) == 536);
 
 // What a task hands to the selection dialog: the tree, once its worker has collected the files.
 struct ISccTaskData {

@@ -175,6 +175,7 @@ TEST_F(GitWorkflow, TwoSavedWindowsAreCommittedOneOfThemAndTheOtherIsReverted)
     });
     // The marks are asked once the command has ended: until then its client may still be at work.
     WaitForOutput(L"Git commit completed.");
+    EXPECT_TRUE(OutputHas(L"Committing file: " + Source(L"w_main.srw") + L".")) << ToUtf8(Join(Output(), L"\n"));
     ide.Run([&](tagThis*) {
         EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 4);
         EXPECT_EQ(GetStatus(Source(L"w_help.srw").c_str()), 1) << "the unticked file stays changed";

@@ -136,6 +136,29 @@ TEST_F(SvnWorkflow, ACommitThatAnotherCopyOvertookIsRefusedUntilUpdated)
     WaitFor(L"the updated library", [&] { return Stored(L"w_help.srw") == theirs; });
 }
 
+// A library chosen whole commits its changed objects; the library file itself stays out of the repository.
+TEST_F(SvnWorkflow, ACommitOfTheLibraryTellsEachFileItSendsAndLeavesTheLibraryFileOut)
+{
+    const std::string libraryBefore = Svn(Path(L"."), {"status", "--", "sample.kzl"});
+    Save(L"w_main.srw", Stored(L"w_main.srw") + L"// by the library\r\n");
+    WaitForStatus(L"w_main.srw", 1);
+    RequestOnItem(L"sample.kzl", kz::scc::kCommandSvnCommit);
+    const Control commit = WaitForDialog(L"Tick the files to include.");
+    const Control tree = commit.Item(IDC_SCC_TREE);
+    WaitFor(L"the changed object", [&] { return std::ranges::count(tree.Items(), L"w_main.srw") == 1; });
+    EXPECT_EQ(std::ranges::count(tree.Items(), L"sample.kzl"), 0) << "the library is committed by its sources";
+    TypeInto(commit, IDC_SCC_COMMENT, L"By the library");
+    commit.Item(kOk).Click();
+    WaitForOutput(L"SVN commit completed.");
+    EXPECT_TRUE(OutputHas(L"SVN commit success.")) << ToUtf8(Join(Output(), L"\n"));
+    // Each notification of the client is one line: the file it sends, then the end of the commit.
+    EXPECT_TRUE(OutputHas(L"Committing the modified file: " + Source(L"w_main.srw") + L"."));
+    EXPECT_TRUE(OutputHas(L"Finalizing commit."));
+    WaitForStatus(L"w_main.srw", 4);
+    EXPECT_EQ(Svn(Path(L"."), {"status", "--", "sample.kzl"}), libraryBefore);
+    EXPECT_NE(Svn(Path(L"."), {"log", "-q", "-v", "-r", "HEAD"}).find("sample.kzl.src/w_main.srw"), std::string::npos);
+}
+
 TEST_F(SvnWorkflow, ALockMarksTheObjectUntilItIsReleased)
 {
     ide.Settle();

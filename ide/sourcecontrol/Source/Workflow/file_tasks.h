@@ -22,7 +22,10 @@ protected:
     virtual bool CommitFiles(const std::vector<std::wstring>& files) = 0;
     // An unchanged file that is offered all the same, as a file whose lock a commit gives back.
     virtual bool OffersUnchanged(const std::wstring&) { return false; }
+    virtual bool DropsChosenLibrary() const { return false; }
     virtual bool ResolveFile(const std::wstring& path) = 0;
+    // A library in conflict that an upload takes as it is here; its progress reads as the commit's.
+    virtual bool ResolveLibrary(const std::wstring& path) { return ResolveFile(path); }
     virtual bool CanRevert(const std::wstring& path) = 0;
     virtual bool RevertFile(const std::wstring& path) = 0;
     // The client's last failure, as a line.
@@ -94,6 +97,9 @@ protected:
                     selected.push_back(path);
         } else {
             selected = SelectionWithChanges(folders, kind);
+            // A library chosen as a whole is committed through its object sources, not as the file itself.
+            if (kind && DropsChosenLibrary() && !selected.empty() && IsKzlFile(selected.front()))
+                selected.erase(selected.begin());
         }
         std::vector<std::wstring> toCommit;
         for (const auto& path : selected)
@@ -114,7 +120,7 @@ protected:
                 toAdd.push_back(path);
             // A library left in conflict is taken as it is here.
             else if (m_upload && status == 15)
-                ResolveFile(path);
+                ResolveLibrary(path);
         }
         if (!toAdd.empty()) {
             WriteSourceControlOutput(LoadSourceControlString(m_texts.adding), kLine);

@@ -28,7 +28,7 @@ void WriteClientError(GitSourceControlClient& client)
 
 int __cdecl OnCommitted(const char* path, void*)
 {
-    WriteSourceControlOutput(LoadSourceControlString(text::CommittingFileLabel) + FromUtf8(path), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::CommittingFileLabel) + FromUtf8(path) + L".", kLine);
     return 0;
 }
 
@@ -101,6 +101,10 @@ protected:
         return m_client->Commit(files, this->m_comment, OnCommitted, this) == kGitOk;
     }
     bool ResolveFile(const std::wstring& path) override { return m_client->Resolve(path, OnResolved, this) == kGitOk; }
+    bool ResolveLibrary(const std::wstring& path) override
+    {
+        return m_client->Resolve(path, OnCommitted, this) == kGitOk;
+    }
     bool CanRevert(const std::wstring& path) override { return m_client->NeedsRevert(path) != 0; }
     bool RevertFile(const std::wstring& path) override { return m_client->Revert(path, OnReverted, this) == kGitOk; }
     void WriteClientError() override { kz::scc::WriteClientError(*m_client); }

@@ -66,6 +66,7 @@ public:
 
 private:
     bool WantsOption() const override { return true; }
+    bool DropsChosenLibrary() const override { return true; }
     // A file locked here and otherwise unchanged: its commit gives the lock back, unless the locks are kept.
     bool OffersUnchanged(const std::wstring& path) override
     {
