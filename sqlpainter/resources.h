@@ -153,7 +153,6 @@
 
 // The paste list of the clause pages.
 #define PDV_DIALOG_PASTE_LIST 4590
-#define PDV_PASTE_LIST 4591
 #define PDV_TEXT_PASTE_COLUMNS 4923
 #define PDV_TEXT_PASTE_FUNCTIONS 4924
 #define PDV_TEXT_PASTE_ARGUMENTS 4925

@@ -132,6 +132,7 @@ LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_MOUSEMOVE: Notify(rvn::MouseMoved); break;
     case WM_LBUTTONUP: Notify(rvn::ButtonReleased); break;
+    case WM_RBUTTONDOWN: Notify(rvn::RightPressed); break;
     case WM_CONTEXTMENU: Notify(rvn::RightClicked); break;
     case WM_SETCURSOR:
         return OnSetCursor(FromParam<HWND__>(wParam), static_cast<short>(LOWORD(lParam)))

@@ -12,6 +12,7 @@
 #include "sqlpainter/pages/computed_columns.h"
 #include "sqlpainter/pages/criteria_page.h"
 #include "sqlpainter/pages/paste_list.h"
+#include "sqlpainter/pages/resources.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
@@ -38,7 +39,7 @@ namespace {
 constexpr wchar_t kPagesClass[] = L"kzsqlpg40";
 // The class of the Syntax page's own procedure; the page lives in the pages window, so no window of it is made.
 constexpr wchar_t kSyntaxPageClass[] = L"kzsqlsh40";
-constexpr int kSyntaxId = 101;
+constexpr int kSyntaxId = PDV_SYNTAX_TEXT;
 constexpr int kMargin = 4;
 constexpr int kSortPage = page_index::Sort;
 constexpr int kWherePage = page_index::Where;
@@ -197,6 +198,15 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         if (state)
             OnModelChanged(window, state);
         return 0;
+    case PDV_MSG_COLUMNS_REMOVED:
+    case PDV_MSG_TABLES_ADDED:
+    case PDV_MSG_COLUMN_SELECTED:
+    case PDV_MSG_COLUMN_DESELECTED:
+        // The Syntax page writes the statement again after any change; the Sort and Group pages take these in their
+        // own handler.
+        if (state && state->page == kSyntaxPage)
+            OnModelChanged(window, state);
+        return 0;
     case PDV_MSG_COMMIT_EDIT:
         if (state)
             CommitRows(window);
@@ -337,6 +347,16 @@ void PDV_PostPagesChanged(tagPDVContext* context)
     }
     if (context->pageWindow)
         PostMessageW(context->pageWindow, PDV_MSG_RELOAD, 0, 0);
+}
+
+void PDV_PostPagesMessage(UINT message, tagPDVContext* context)
+{
+    if (context->activePage)
+        PostMessageW(context->activePage, message, 0, 0);
+    for (int index = kSortPage; index <= kSyntaxPage; ++index) {
+        if (HWND page = *PDV_PageField(context, index); page && page != context->activePage)
+            PostMessageW(page, message, 0, 0);
+    }
 }
 
 void PDV_CommitPages(tagPDVContext* context)

@@ -29,6 +29,8 @@ void PDV_PageShown(HWND page);
 void PDV_RefreshPages(tagPDVContext* context);
 // The same, once the current message is handled: many changes in a row fill the pages once.
 void PDV_PostPagesChanged(tagPDVContext* context);
+// Tells the active page and every other clause page what changed (PDV_MSG_COLUMNS_REMOVED and the like).
+void PDV_PostPagesMessage(UINT message, tagPDVContext* context);
 // Stores what the rows of every page hold that was not stored yet.
 void PDV_CommitPages(tagPDVContext* context);
 

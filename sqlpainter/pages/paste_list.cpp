@@ -21,6 +21,8 @@
 #include "support/text.h"
 #include "support/window.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,14 +36,17 @@ constexpr UINT kArgumentsCommand = PDV_CMD_PASTE_ARGUMENTS;
 constexpr UINT kValuesCommand = PDV_CMD_PASTE_VALUES;
 
 struct PasteState {
+    int mode; // paste_list
     std::vector<std::wstring> items;
     UINT caption;
-    std::wstring chosen;
-    // The values mode shows a Ravelin control of the column's values instead of the list.
+    bool copied = false; // the chosen text is on the clipboard
+    tagPDVContext* context;
+    // The values mode shows a Ravelin control of the column's values instead of a list.
     const tagPDVColumn* column = nullptr;
-    tagPDVContext* context = nullptr;
     HWND values = nullptr;
 };
+
+constexpr int kLists[] = {PDV_PASTE_COLUMNS_LIST, PDV_PASTE_FUNCTIONS_LIST, PDV_PASTE_ARGUMENTS_LIST};
 
 // The dialog asks its values control for the rows once it shows.
 constexpr UINT kRetrieveValues = WM_APP + 1;
@@ -120,12 +125,12 @@ HWND MakeValuesControl(HWND dialog, const tagPDVColumn* column, tagPDVContext* c
     db::shr_DbStatementReset(request);
     if (!object)
         return nullptr;
-    HWND list = GetDlgItem(dialog, PDV_PASTE_LIST);
+    HWND list = GetDlgItem(dialog, PDV_PASTE_COLUMNS_LIST);
     RECT place = ScreenRect(list);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
     HWND control = rve_CreateControl(
         kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, place.left,
-        place.top, Width(place), Height(place) - 1, dialog, kValuesCommand, ThisModule(), object);
+        place.top, Width(place), Height(place) - 1, dialog, PDV_PASTE_VALUES_CONTROL, ThisModule(), object);
     if (!control) {
         rve_ObjectDestroy(object);
         return nullptr;
@@ -144,71 +149,116 @@ HWND MakeValuesControl(HWND dialog, const tagPDVColumn* column, tagPDVContext* c
     return control;
 }
 
-// The values of a column come from its control instead.
+// The entries of the mode's list: every column of the statement's tables or the database's functions; the
+// arguments' list is filled where it stands.
 std::vector<std::wstring> Items(int mode, tagPDVContext* context)
 {
     std::vector<std::wstring> items;
-    switch (mode) {
-    case paste_list::Columns:
+    if (mode == paste_list::Columns) {
         for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement ? context->statement->tables : nullptr)) {
-            for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
-                if (PDV_FilterPasteItem(column->dataType, context))
-                    items.push_back(PDV_ColumnRefName(column, context));
-            }
+            for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
+                items.push_back(PDV_QualifiedColumnName(column, context));
         }
-        break;
-    case paste_list::Functions: {
+    } else if (mode == paste_list::Functions) {
         ItemList* functions = nullptr;
         if (context->dbSite && SUCCEEDED(context->dbSite->GetFunctions(&functions))) {
-            for (const wchar_t* text : PDV_Items<const wchar_t>(functions))
-                items.emplace_back(text);
+            for (const wchar_t* text : PDV_Items<const wchar_t>(functions)) {
+                if (text && *text)
+                    items.emplace_back(text);
+            }
         }
-        std::ranges::sort(items);
-        break;
-    }
-    case paste_list::Values: break;
-    default: items = PDV_HostVariableNames(context); break;
     }
     return items;
+}
+
+void FillList(HWND dialog, const PasteState& state)
+{
+    if (state.mode == paste_list::Arguments) {
+        PDV_FillHostVariables(dialog, state.context, PDV_PASTE_ARGUMENTS_LIST);
+        return;
+    }
+    HWND list = GetDlgItem(dialog, kLists[state.mode]);
+    for (const std::wstring& item : state.items)
+        SendMessageW(list, LB_ADDSTRING, 0, AsParam(item.c_str()));
+    FitListBoxWidth(list);
+}
+
+// Puts the chosen text on the clipboard, from which the page pastes it; an empty text copies nothing.
+bool CopyToClipboard(const std::wstring& text)
+{
+    if (text.empty() || !OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    bool copied = false;
+    if (void* data = block ? GlobalLock(block) : nullptr) {
+        std::memcpy(data, text.c_str(), bytes);
+        GlobalUnlock(block);
+        copied = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    }
+    if (!copied && block)
+        GlobalFree(block);
+    CloseClipboard();
+    return copied;
+}
+
+// The list of the mode, or null in the values mode; also while the dialog itself is not shown yet.
+HWND ShownList(HWND dialog)
+{
+    for (const int id : kLists) {
+        HWND list = GetDlgItem(dialog, id);
+        if (list && (GetWindowLongW(list, GWL_STYLE) & WS_VISIBLE))
+            return list;
+    }
+    return nullptr;
+}
+
+void InitPasteList(HWND dialog, PasteState* state)
+{
+    tagPDVContext* context = state->context;
+    // The menu item's text, without its mnemonic and dots, names the list.
+    std::wstring caption = LoadText(state->caption);
+    std::erase(caption, L'&');
+    while (caption.ends_with(L'.'))
+        caption.pop_back();
+    SetWindowTextW(dialog, caption.c_str());
+    if (context->tableFont) {
+        for (const int id :
+             {PDV_PASTE_COLUMNS_LIST, PDV_PASTE_FUNCTIONS_LIST, PDV_PASTE_ARGUMENTS_LIST, IDOK, IDCANCEL})
+            SendDlgItemMessageW(dialog, id, WM_SETFONT, AsParam(context->tableFont), FALSE);
+    }
+    // The dialog's bottom stands at the pointer, and it stays on the screen.
+    POINT at{};
+    GetCursorPos(&at);
+    const RECT frame = ScreenRect(dialog);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    SetWindowPos(dialog, nullptr, std::clamp<int>(at.x, 0, std::max(0, width - Width(frame))),
+                 std::clamp<int>(std::min<int>(at.y, height) - Height(frame), 0, std::max(0, height - Height(frame))),
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (state->mode == paste_list::Values) {
+        state->values = MakeValuesControl(dialog, state->column, context);
+        if (state->values)
+            PostMessageW(dialog, kRetrieveValues, 0, 0);
+    } else {
+        ShowWindow(GetDlgItem(dialog, kLists[state->mode]), SW_SHOW);
+        FillList(dialog, *state);
+    }
+    EnableWindow(GetDlgItem(dialog, IDOK), state->mode == paste_list::Values);
+    HWND list = ShownList(dialog);
+    SetFocus(state->values ? state->values : list ? list : GetDlgItem(dialog, IDCANCEL));
 }
 
 INT_PTR CALLBACK PasteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* state = reinterpret_cast<PasteState*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
-    case WM_INITDIALOG: {
+    case WM_INITDIALOG:
         state = FromParam<PasteState>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        // The menu item's text, without its mnemonic and dots, names the list.
-        std::wstring caption = LoadText(state->caption);
-        std::erase(caption, L'&');
-        while (caption.ends_with(L'.'))
-            caption.pop_back();
-        SetWindowTextW(dialog, caption.c_str());
-        HWND list = GetDlgItem(dialog, PDV_PASTE_LIST);
-        for (const std::wstring& item : state->items)
-            SendMessageW(list, LB_ADDSTRING, 0, AsParam(item.c_str()));
-        FitListBoxWidth(list);
-        if (state->column) {
-            state->values = MakeValuesControl(dialog, state->column, state->context);
-            if (state->values) {
-                ShowWindow(list, SW_HIDE);
-                PostMessageW(dialog, kRetrieveValues, 0, 0);
-            }
-        }
-        EnableWindow(GetDlgItem(dialog, IDOK), state->column != nullptr);
-        // The list opens where it was asked for, on the screen.
-        POINT at{};
-        GetCursorPos(&at);
-        const RECT frame = ScreenRect(dialog);
-        const int width = GetSystemMetrics(SM_CXSCREEN);
-        const int height = GetSystemMetrics(SM_CYSCREEN);
-        SetWindowPos(dialog, nullptr, std::clamp<int>(at.x, 0, std::max(0, width - Width(frame))),
-                     std::clamp<int>(at.y - Height(frame), 0, std::max(0, height - Height(frame))), 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
-        SetFocus(state->values ? state->values : list);
+        InitPasteList(dialog, state);
         return FALSE;
-    }
     case kRetrieveValues:
         if (state->values)
             rve_Retrieve(state->values, nullptr, 0);
@@ -222,8 +272,8 @@ INT_PTR CALLBACK PasteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         return FALSE;
     case WM_COMMAND: {
-        HWND list = GetDlgItem(dialog, PDV_PASTE_LIST);
-        const LRESULT at = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        const int id = LOWORD(wParam);
+        const UINT code = HIWORD(wParam);
         // A value is the text of the row's first column.
         const auto valueOf = [&](int row) {
             std::wstring text(static_cast<size_t>(std::max(rve_GetItemStringLength(state->values, row, 1), 0)), L'\0');
@@ -231,30 +281,33 @@ INT_PTR CALLBACK PasteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
                 rve_GetItemString(state->values, row, 1, text.data(), static_cast<int>(text.size()) + 1);
             return PastedValue(state->column, text);
         };
-        if (LOWORD(wParam) == kValuesCommand && HIWORD(wParam) == rvn::RowPressed && state->values) {
-            state->chosen = valueOf(static_cast<int>(SendMessageW(state->values, rvm::GetClickedRow, 0, 0)));
-            if (!state->chosen.empty())
-                EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDOK && state->values) {
-            state->chosen = valueOf(static_cast<int>(SendMessageW(state->values, rvm::GetRow, 0, 0)));
-            if (!state->chosen.empty())
-                EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        switch (LOWORD(wParam)) {
-        case PDV_PASTE_LIST:
-            if (HIWORD(wParam) == LBN_SELCHANGE)
-                EnableWindow(GetDlgItem(dialog, IDOK), at >= 0);
-            else if (HIWORD(wParam) == LBN_DBLCLK && at >= 0)
-                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-            return TRUE;
-        case IDOK:
-            if (at < 0)
-                return TRUE;
-            state->chosen = ListBoxText(list, static_cast<int>(at));
+        const auto choose = [&](const std::wstring& text) {
+            state->copied = CopyToClipboard(text);
             EndDialog(dialog, IDOK);
+        };
+        if (id == PDV_PASTE_VALUES_CONTROL && code == rvn::RowPressed && state->values) {
+            choose(valueOf(static_cast<int>(SendMessageW(state->values, rvm::GetClickedRow, 0, 0))));
+            return TRUE;
+        }
+        if (std::ranges::find(kLists, id) != std::end(kLists)) {
+            HWND list = GetDlgItem(dialog, id);
+            const LRESULT at = SendMessageW(list, LB_GETCURSEL, 0, 0);
+            if (code == LBN_SELCHANGE)
+                EnableWindow(GetDlgItem(dialog, IDOK), at >= 0);
+            else if (code == LBN_DBLCLK && at >= 0)
+                choose(ListBoxText(list, static_cast<int>(at)));
+            return TRUE;
+        }
+        switch (id) {
+        case IDOK:
+            // From the list that shows, else from the values.
+            if (HWND list = ShownList(dialog)) {
+                const LRESULT at = SendMessageW(list, LB_GETCURSEL, 0, 0);
+                if (at >= 0)
+                    choose(ListBoxText(list, static_cast<int>(at)));
+            } else if (state->values) {
+                choose(valueOf(static_cast<int>(SendMessageW(state->values, rvm::GetRow, 0, 0))));
+            }
             return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         default: return FALSE;
@@ -293,18 +346,15 @@ bool PDV_RunPasteCommand(UINT command, HWND edit, const tagPDVColumn* column, ta
                          : mode == paste_list::Functions ? PDV_TEXT_PASTE_FUNCTIONS
                          : mode == paste_list::Values    ? PDV_TEXT_PASTE_VALUES
                                                          : PDV_TEXT_PASTE_ARGUMENTS;
-    PasteState state{Items(mode, context), caption, {}};
-    if (mode == paste_list::Values) {
-        state.column = column;
-        state.context = context;
-    }
+    PasteState state{
+        mode, Items(mode, context), caption, false, context, mode == paste_list::Values ? column : nullptr};
     if (DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_PASTE_LIST), GetParent(edit), &PasteProc,
                         AsParam(&state))
             != IDOK
-        || state.chosen.empty())
+        || !state.copied)
         return true;
-    SendMessageW(edit, EM_REPLACESEL, TRUE, AsParam(state.chosen.c_str()));
     SetFocus(edit);
+    SendMessageW(edit, WM_PASTE, 0, 0);
     return true;
 }
 

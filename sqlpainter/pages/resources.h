@@ -4,6 +4,9 @@
 
 #include "sqlpainter/resources.h"
 
+// The Syntax page's text.
+#define PDV_SYNTAX_TEXT 4399
+
 // The grids of the Compute and of the Where and Having pages.
 #define PDV_COMPUTE_GRID 4301
 #define PDV_CRITERIA_GRID 4398
@@ -31,3 +34,9 @@
 #define PDV_CMD_PASTE_COLUMNS 4587
 #define PDV_CMD_PASTE_FUNCTIONS 4588
 #define PDV_CMD_PASTE_ARGUMENTS 4589
+// The paste list's lists, each the number of its menu item: columns, functions (sorted) and arguments; the values
+// of a column stand in a Ravelin control in the place of the columns.
+#define PDV_PASTE_COLUMNS_LIST PDV_CMD_PASTE_COLUMNS
+#define PDV_PASTE_FUNCTIONS_LIST PDV_CMD_PASTE_FUNCTIONS
+#define PDV_PASTE_ARGUMENTS_LIST PDV_CMD_PASTE_ARGUMENTS
+#define PDV_PASTE_VALUES_CONTROL PDV_CMD_PASTE_VALUES

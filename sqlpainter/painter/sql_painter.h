@@ -158,7 +158,7 @@ void PDV_RefreshWorkspace(tagPDVContext* context);
 void PDV_ArrangeTables(tagPDVContext* context);
 // Scrolls the workspace back to the origin of its area.
 void PDV_ScrollWorkspaceHome(tagPDVContext* context);
-// Scrolls the workspace so that a table window placed beyond its client is seen.
-void PDV_ScrollIntoView(HWND child, tagPDVContext* context);
+// Scrolls the workspace for a new table window to be laid at x, so that it is seen; answers its x in the client.
+int PDV_ScrollForTableWindow(int x, int width, tagPDVContext* context);
 
 } // namespace kz

@@ -24,9 +24,27 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kWorkspaceClass[] = L"kzsqlwk40";
-// The workspace is a fixed area of this many scroll units each way; a unit is this many pixels.
+// The workspace is a fixed area of this many scroll units each way; a unit is the shell's scroll unit of painter
+// workspaces in that direction.
 constexpr int kAreaUnits = 502;
-constexpr int kUnitPixels = 8;
+constexpr int kFallbackUnit = 8;
+
+tagPDVContext* ContextOf(HWND window)
+{
+    return reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
+}
+
+int UnitPixels(const tagPDVContext* context, int bar)
+{
+    const tagThis* shell = context ? context->shellContext : nullptr;
+    const int unit = !shell ? 0 : bar == SB_HORZ ? shell->charWidth : shell->charHeight;
+    return unit > 0 ? unit : kFallbackUnit;
+}
+
+int UnitPixels(HWND window, int bar)
+{
+    return UnitPixels(ContextOf(window), bar);
+}
 
 // The bar's range: the area less what the client shows; the position stays within it. Answers the position.
 int FitScrollBar(HWND window, int bar, int clientPixels)
@@ -34,7 +52,7 @@ int FitScrollBar(HWND window, int bar, int clientPixels)
     SCROLLINFO info{.cbSize = sizeof(info), .fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL};
     info.nMin = 0;
     info.nMax = kAreaUnits - 1;
-    info.nPage = static_cast<UINT>(std::clamp(clientPixels / kUnitPixels, 0, kAreaUnits));
+    info.nPage = static_cast<UINT>(std::clamp(clientPixels / UnitPixels(window, bar), 0, kAreaUnits));
     SetScrollInfo(window, bar, &info, TRUE);
     return GetScrollPos(window, bar);
 }
@@ -50,9 +68,9 @@ void ScrollTo(HWND window, int bar, int position)
     if (moved == 0)
         return;
     SetScrollPos(window, bar, position, TRUE);
-    const int pixels = -moved * kUnitPixels;
+    const int pixels = -moved * UnitPixels(window, bar);
     // The table windows moved with the area ask for no repaint of the join lines: the whole area is repainted.
-    auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
+    tagPDVContext* context = ContextOf(window);
     if (context)
         context->workspaceFrozen = 1;
     ScrollWindowEx(window, bar == SB_HORZ ? pixels : 0, bar == SB_VERT ? pixels : 0, nullptr, nullptr, nullptr, nullptr,
@@ -157,17 +175,24 @@ LRESULT CALLBACK WorkspaceProcedure(HWND window, UINT message, WPARAM wParam, LP
         return 0;
     case WM_HSCROLL: Scrolled(window, SB_HORZ, wParam); return 0;
     case WM_VSCROLL: Scrolled(window, SB_VERT, wParam); return 0;
+    case WM_RBUTTONDOWN:
     case WM_CONTEXTMENU: {
         auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
         if (!context || context->noWorkspaceMenu)
-            return 0;
+            return 1;
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (at.x == -1 && at.y == -1) {
+        if (message == WM_RBUTTONDOWN) {
+            ClientToScreen(window, &at);
+        } else if (at.x == -1 && at.y == -1) {
+            // From the keyboard: at the area's corner.
             at = {0, 0};
             ClientToScreen(window, &at);
+        } else {
+            // The mouse's menu opened as its button went down.
+            return 0;
         }
         ShowWorkspaceMenu(at, context);
-        return 0;
+        return 1;
     }
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -228,23 +253,32 @@ void PDV_ScrollWorkspaceHome(tagPDVContext* context)
     }
 }
 
-void PDV_ScrollIntoView(HWND child, tagPDVContext* context)
+int PDV_ScrollForTableWindow(int x, int width, tagPDVContext* context)
 {
     HWND workspace = context->workspaceWindow;
-    if (!workspace || !child)
-        return;
+    if (!workspace)
+        return x;
+    if (GetScrollPos(workspace, SB_VERT) > 0)
+        ScrollTo(workspace, SB_VERT, 0);
     RECT client{};
     GetClientRect(workspace, &client);
-    RECT frame{};
-    GetWindowRect(child, &frame);
-    MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&frame), 2);
-    const int margin = context->charUnit / 2;
-    if (frame.right + margin > client.right)
-        ScrollTo(workspace, SB_HORZ,
-                 GetScrollPos(workspace, SB_HORZ)
-                     + (frame.right + margin - client.right + kUnitPixels - 1) / kUnitPixels);
-    else if (frame.left < 0)
-        ScrollTo(workspace, SB_HORZ, GetScrollPos(workspace, SB_HORZ) + (frame.left - margin) / kUnitPixels - 1);
+    if (x >= client.left && x + width <= client.right)
+        return x;
+    // Beyond the client: the window ends half a character short of the client's right edge, the area scrolled so
+    // that it stays where it was laid.
+    const int unit = UnitPixels(context, SB_HORZ);
+    const int half = context->charUnit / 2;
+    const int old = GetScrollPos(workspace, SB_HORZ);
+    const int position = std::max(0, (old * unit + half + width + x) / unit - static_cast<int>(client.right) / unit);
+    SCROLLINFO info{.cbSize = sizeof(info), .fMask = SIF_RANGE | SIF_PAGE};
+    GetScrollInfo(workspace, SB_HORZ, &info);
+    if (position > info.nMax - static_cast<int>(info.nPage) + 1) {
+        info.fMask = SIF_RANGE;
+        info.nMax = position + static_cast<int>(info.nPage) - 1;
+        SetScrollInfo(workspace, SB_HORZ, &info, TRUE);
+    }
+    ScrollTo(workspace, SB_HORZ, position);
+    return client.right - half - width;
 }
 
 void PDV_RefreshWorkspace(tagPDVContext* context)

@@ -16,6 +16,7 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kPickerProperty[] = L"KZ.Picker";
+constexpr wchar_t kEditProcProperty[] = L"KZ.EditProc";
 constexpr int kGrip = 16;
 constexpr SIZE kSmallest{360, 285};
 
@@ -29,6 +30,26 @@ void MoveBy(HWND dialog, int id, int dx, int dw, int dh)
 }
 
 } // namespace
+
+LRESULT CALLBACK PDV_InertEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto saved = reinterpret_cast<WNDPROC>(GetPropW(window, kEditProcProperty));
+    switch (message) {
+    case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_ARROW)); return TRUE;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN: return 0;
+    case WM_NCDESTROY:
+        RemovePropW(window, kEditProcProperty);
+        if (saved)
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
+        break;
+    default: break;
+    }
+    return saved ? CallWindowProcW(saved, window, message, wParam, lParam)
+                 : DefWindowProcW(window, message, wParam, lParam);
+}
 
 INT_PTR PDV_Picker::Run(UINT templateId)
 {
@@ -65,6 +86,12 @@ bool PDV_Picker::Init(HWND dialog)
 {
     PDV_ShareMainProp(dialog, m_context->painterWindow);
     m_client = ClientRect(dialog);
+    // The source is shown, not edited: it takes no keys and no clicks.
+    m_context->rowSubclassProc = PDV_InertEditProc;
+    if (HWND source = GetDlgItem(dialog, PDV_PICK_SOURCE)) {
+        SetPropW(source, kEditProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(source, GWLP_WNDPROC)));
+        SetWindowLongPtrW(source, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_context->rowSubclassProc));
+    }
     if (!Fill(dialog))
         return false;
     HWND list = GetDlgItem(dialog, PDV_PICK_LIST);
@@ -127,6 +154,7 @@ void PDV_Picker::Layout(HWND dialog)
         return;
     const int dx = Width(client) - Width(m_client);
     const int dy = Height(client) - Height(m_client);
+    MoveBy(dialog, PDV_PICK_SYSTEM, dx, 0, 0);
     MoveBy(dialog, PDV_PICK_LIST, 0, dx, 0);
     MoveBy(dialog, PDV_PICK_SOURCE, 0, dx, dy);
     for (int id : {IDOK, IDCANCEL, PDV_PICK_HELP})

@@ -9,6 +9,9 @@
 
 namespace kz {
 
+// The source text's window procedure: the arrow pointer, and no keys or left clicks reach the edit.
+LRESULT CALLBACK PDV_InertEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 class PDV_Picker {
 public:
     PDV_Picker(tagPDVContext* context, const wchar_t* sizeKey) : m_context(context), m_sizeKey(sizeKey) {}

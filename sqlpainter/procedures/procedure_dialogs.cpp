@@ -5,6 +5,7 @@
 #include "kz/database/catalog.h"
 #include "kz/database/layer.h"
 #include "kz/shared/profile.h"
+#include "kz/shell/context.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "sqlpainter/dialogs/row_marker.h"
@@ -125,8 +126,12 @@ private:
                    : m_context->callerPainter              ? PDV_ReturnCommand(m_context)
                                                            : 0;
         }
-        if (next)
-            PostMessageW(m_context->painterWindow, WM_COMMAND, next, 0);
+        if (!next)
+            return true;
+        // The next step's micro-help shows while it opens.
+        if (m_context->shellContext && m_context->shellContext->hwndFrame)
+            PostMessageW(m_context->shellContext->hwndFrame, WM_MENUSELECT, next, 0);
+        PostMessageW(m_context->painterWindow, WM_COMMAND, next, 0);
         return true;
     }
 

@@ -10,6 +10,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
+#include "kz/shell/util.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/page_grid.h"
 #include "sqlpainter/painter/context.h"
@@ -214,7 +215,11 @@ Route RouteOf(const tagPDVJoin* join, tagPDVContext* context)
         route.startSide = towardsStart < towardsEnd ? marker_side::Left : marker_side::Right;
         route.endSide = towardsStart < towardsEnd ? marker_side::Right : marker_side::Left;
     };
-    if (first >= middle && first >= last) {
+    if (middle == 0) {
+        // A straight line carries its label at its middle.
+        route.anchor = {(start.x + end.x) / 2, start.y};
+        horizontal(start.x, end.x);
+    } else if (first >= middle && first >= last) {
         route.anchor = {(start.x + x) / 2, start.y};
         horizontal(start.x, x);
     } else if (middle >= last) {
@@ -412,6 +417,8 @@ HWND MakeJoinRows(HWND dialog, JoinDialogState* state)
 // The current row's operator becomes the join's; a row outside 1 to 99 changes nothing.
 void ReadChosenRow(JoinDialogState* state)
 {
+    state->context->structureModified = 1;
+    PDV_DesignChanged(state->context);
     const int row = state->rows ? static_cast<int>(SendMessageW(state->rows, rvm::GetRow, 0, 0)) : 0;
     if (row < 1 || row > 99)
         return;
@@ -422,8 +429,6 @@ void ReadChosenRow(JoinDialogState* state)
     if (id != state->join->opId || outerKind != state->join->outerKind) {
         SetOperator(state->join, id);
         state->join->outerKind = outerKind;
-        state->context->structureModified = 1;
-        PDV_DesignChanged(state->context);
     }
 }
 
@@ -446,6 +451,7 @@ INT_PTR CALLBACK JoinDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             SendDlgItemMessageW(dialog, PDV_JOIN_HEADING, WM_SETFONT, AsParam(state->context->tableFont), FALSE);
         SetDlgItemTextW(dialog, PDV_JOIN_HEADING, heading.c_str());
         state->rows = MakeJoinRows(dialog, state);
+        KZ_UtilDlgBoxCenter(state->context->shellContext, dialog);
         if (state->rows)
             SetFocus(state->rows);
         return state->rows == nullptr;
@@ -487,8 +493,18 @@ INT_PTR CALLBACK JoinDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-void EditJoin(tagPDVJoin* join, tagPDVContext* context)
+void InvertLabel(HWND label)
 {
+    const WindowDC dc(label);
+    const RECT client = ClientRect(label);
+    InvertRect(dc, &client);
+}
+
+// Answers whether the label went or was painted again.
+bool EditJoin(tagPDVJoin* join, tagPDVContext* context)
+{
+    const UINT opId = join->opId;
+    const int outerKind = join->outerKind;
     JoinDialogState state{context, join, nullptr};
     const INT_PTR answer =
         PDV_RunDialog(context->painterWindow, PDV_DIALOG_JOIN, 0, JoinDialogProc, context, AsParam(&state));
@@ -500,11 +516,21 @@ void EditJoin(tagPDVJoin* join, tagPDVContext* context)
         PDV_RefreshJoinMode(context);
         context->structureModified = 1;
         PDV_DesignChanged(context);
-    } else if (answer == IDOK && join->labelWindow) {
-        PDV_CreateJoinWindow(join, context);
+        if (context->workspaceWindow) {
+            InvalidateRect(context->workspaceWindow, nullptr, TRUE);
+            UpdateWindow(context->workspaceWindow);
+        }
+        return true;
     }
+    if (answer != IDOK || !join->labelWindow || (join->opId == opId && join->outerKind == outerKind))
+        return false;
+    if (!IsRectEmpty(&join->markerRect) && context->workspaceWindow)
+        InvalidateRect(context->workspaceWindow, &join->markerRect, TRUE);
+    PDV_CreateJoinWindow(join, context);
     if (context->workspaceWindow)
         InvalidateRect(context->workspaceWindow, nullptr, TRUE);
+    UpdateWindow(join->labelWindow);
+    return true;
 }
 
 LRESULT CALLBACK JoinProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -527,8 +553,12 @@ LRESULT CALLBACK JoinProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         return 0;
     }
     case WM_LBUTTONUP:
-        if (tagPDVJoin* join = context ? JoinFromWindow(window, context) : nullptr)
-            EditJoin(join, context);
+        if (tagPDVJoin* join = context ? JoinFromWindow(window, context) : nullptr) {
+            // The label stays inverted while its join is edited.
+            InvertLabel(window);
+            if (!EditJoin(join, context))
+                InvertLabel(window);
+        }
         return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -576,7 +606,7 @@ void PDV_CreateJoinWindow(tagPDVJoin* join, tagPDVContext* context)
         join->windowId = ++context->nextJoinId;
         join->labelWindow = CreateWindowExW(
             0, kJoinClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER, 0, 0, 0, 0, context->workspaceWindow,
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(join->windowId)), ThisModule(), nullptr);
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(join->windowId)), ThisModule(), context->painterWindow);
         if (!join->labelWindow)
             return;
         SetWindowLongPtrW(join->labelWindow, 0, reinterpret_cast<LONG_PTR>(context));
@@ -640,7 +670,7 @@ void PDV_AssumeJoins(tagPDVTable* added, tagPDVContext* context)
         }
         for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(other->columns)) {
             const auto found = names.find(column->name);
-            if (found != names.end() && found->second->dataType == column->dataType && Matchable(column)) {
+            if (found != names.end() && found->second->dataType == column->dataType) {
                 PDV_NewJoin(context, column, found->second, TRUE);
                 return;
             }

@@ -31,6 +31,7 @@ namespace {
 constexpr UINT kTablesHelpTopic = 186;
 constexpr UINT kReady = 150;
 constexpr wchar_t kSizeSection[] = L"Settings\\SQL";
+constexpr int kGripSize = 16;
 
 struct TablesState {
     tagPDVContext* context;
@@ -44,6 +45,12 @@ bool OneTableOnly(tagPDVContext* context)
     const int kind = context->statementKind;
     return kind == stmt::Insert || ((kind == stmt::Update || kind == stmt::Delete) && !context->dbMultiTableDml)
            || context->odataSource;
+}
+
+bool IsDml(const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    return kind == stmt::Insert || kind == stmt::Update || kind == stmt::Delete;
 }
 
 // Empties the list. An item that carries data is announced to the dialog as it goes, one message for each of
@@ -159,7 +166,7 @@ void Layout(HWND dialog, TablesState* state)
         move(id, dx, 0, 0, 0);
     move(PDV_TABLES_SYSTEM, 0, dy, 0, 0);
     if (state->grip) {
-        const int grip = GetSystemMetrics(SM_CXVSCROLL);
+        const int grip = kGripSize;
         MoveWindow(state->grip, client.right - grip, client.bottom - grip, grip, grip, TRUE);
     }
     state->client = client;
@@ -213,14 +220,14 @@ INT_PTR CALLBACK SelectTablesProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         state = reinterpret_cast<TablesState*>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         GetClientRect(dialog, &state->client);
-        const int grip = GetSystemMetrics(SM_CXVSCROLL);
+        const int grip = kGripSize;
         state->grip =
             CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN,
                             state->client.right - grip, state->client.bottom - grip, grip, grip, dialog, nullptr,
                             ThisModule(), nullptr);
         Reload(dialog, state);
-        // Open follows the first table's selection: a chosen table and a greyed Open would leave the user stuck.
-        EnableWindow(GetDlgItem(dialog, IDOK), SendDlgItemMessageW(dialog, PDV_TABLES_LIST, LB_GETCOUNT, 0, 0) > 0);
+        // Open starts enabled where one table is chosen; where several may be, once the user chooses.
+        EnableWindow(GetDlgItem(dialog, IDOK), OneTableOnly(state->context));
         EnableWindow(GetDlgItem(dialog, PDV_TABLES_NEW), FALSE);
         Place(dialog, state->context);
         SetFocus(GetDlgItem(dialog, PDV_TABLES_LIST));
@@ -270,7 +277,8 @@ INT_PTR CALLBACK SelectTablesProc(HWND dialog, UINT message, WPARAM wParam, LPAR
                 _KZ_HelpSetMicro(state->context->shellContext, nullptr, kReady, 0);
             }
             FillList(dialog, state, system);
-            EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+            if (IsDml(state->context))
+                EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
             SetFocus(GetDlgItem(dialog, IDOK));
             return TRUE;
         }
@@ -295,6 +303,9 @@ void PostNextStep(tagPDVContext* context)
 {
     context->syntaxModified = 1;
     const UINT next = context->statementKind == stmt::Delete ? PDV_CMD_DEFINE_WHERE : PDV_CMD_COLUMN_VALUES;
+    // The next step's micro-help shows while it opens.
+    if (context->shellContext && context->shellContext->hwndFrame)
+        PostMessageW(context->shellContext->hwndFrame, WM_MENUSELECT, next, 0);
     if (context->painterWindow)
         PostMessageW(context->painterWindow, WM_COMMAND, next, 0);
 }
@@ -403,6 +414,7 @@ void PDV_SelectTables(tagPDVContext* context)
     const INT_PTR answer = PDV_RunDialog(context->painterWindow, dialog, 0, SelectTablesProc, context, AsParam(&state));
     if (context->painterWindow)
         RedrawWindow(context->painterWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    PDV_PostPagesMessage(PDV_MSG_TABLES_ADDED, context);
     PDV_PostPagesChanged(context);
     if (answer != IDOK || context->odataSource)
         return;

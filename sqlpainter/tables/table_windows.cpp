@@ -34,7 +34,6 @@ constexpr int kDefaultRows = 8;
 // The object's measures, in thousandths of an inch: its rows, and the middle of the first below the header band.
 constexpr int kRowHeight = 135;
 constexpr int kFirstRowMiddle = 223;
-constexpr int kHeaderHeight = 156;
 constexpr int kNameIndent = 42;
 // A column that holds more than this much is shown cut.
 constexpr int kWidestName = 2500;
@@ -111,15 +110,6 @@ int DescribeNumber(HWND window, const std::wstring& property)
     return ParseInt(Describe(window, property)).value_or(0);
 }
 
-bool HasLabels(const tagPDVTable* table)
-{
-    for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
-        if (column->label && *column->label)
-            return true;
-    }
-    return false;
-}
-
 struct ShownColumns {
     bool comments;
     bool labels;
@@ -129,7 +119,7 @@ struct ShownColumns {
 ShownColumns Shown(const tagPDVTable* table, const tagPDVContext* context)
 {
     return {!context->hideComments && (table->flags & table_flag::HasComment) != 0,
-            !context->hideLabels && HasLabels(table), !context->hideDatatypes};
+            !context->hideLabels && (table->flags & table_flag::HasLabels) != 0, !context->hideDatatypes};
 }
 
 // Each column as wide as its widest text, the names at least as wide as the table's name; in thousandths of an inch.
@@ -191,8 +181,10 @@ void PDV_FillTableRows(tagPDVContext* context, HWND window, tagPDVTable* table, 
             rve_SetItem(window, row, row_column::Comment, column->comment);
             table->flags |= table_flag::HasComment;
         }
-        if (column->label)
+        if (column->label && *column->label) {
             rve_SetItem(window, row, row_column::Label, column->label);
+            table->flags |= table_flag::HasLabels;
+        }
         rve_SetItem(window, row, row_column::Type, PDV_ColumnTypeText(column, context).c_str());
         if (!refreshOnly) {
             SendMessageW(window, rvm::SelectRow, (column->flags & column_flag::Marked) != 0, row);
@@ -248,7 +240,6 @@ void PDV_ColorTableWindow(tagPDVContext* context, HWND window)
         Apply(window, Format(L"%s.background.color=\"%ld\"", text, header), context);
     }
     Apply(window, Format(L"ravelin.color=%ld", detail), context);
-    Apply(window, Format(L"ravelin.detail.color=\"%ld\"", detail), context);
     Apply(window, Format(L"#%d.color=\"%ld\"", row_column::Name, static_cast<long>(context->columnNameTextColor)),
           context);
     Apply(window, Format(L"#%d.background.color=\"%ld\"", row_column::Name, detail), context);
@@ -260,8 +251,10 @@ void PDV_ColorTableWindow(tagPDVContext* context, HWND window)
     InvalidateRect(window, nullptr, TRUE);
 }
 
-// The widths of the shown columns and at most the Columns setting's rows, with the frame and a vertical bar.
-void PDV_MeasureTableWindow(tagPDVContext* context, HWND window, tagPDVTable* table, int* width, int* height)
+namespace {
+
+// The widths of the names and of the columns shown beside them, as the control holds them.
+int ShownWidths(tagPDVContext* context, HWND window, const tagPDVTable* table)
 {
     const ShownColumns shown = Shown(table, context);
     int widths = DescribeNumber(window, L"#1.width");
@@ -271,28 +264,33 @@ void PDV_MeasureTableWindow(tagPDVContext* context, HWND window, tagPDVTable* ta
         if (visible)
             widths += DescribeNumber(window, Format(L"#%d.width", column));
     }
+    return widths;
+}
+
+} // namespace
+
+// The widths of the shown columns and at most the Columns setting's rows, with the frame and a vertical bar.
+void PDV_MeasureTableWindow(tagPDVContext* context, HWND window, tagPDVTable* table, int* width, int* height)
+{
+    const int widths = ShownWidths(context, window, table);
     const int most = context->tableCount > 0 ? context->tableCount : kDefaultRows;
-    const int rows = std::min(most, std::max(1, PDV_ListCount(table->columns)));
+    const int rows = std::min(most, PDV_ListCount(table->columns));
     *width = (widths * PixelsPerInch(LOGPIXELSX) + 999) / 1000 + 3 * GetSystemMetrics(SM_CXVSCROLL) / 2
              + 2 * GetSystemMetrics(SM_CXSIZEFRAME);
-    // The header band and the rows, each as many pixels as the control makes of it, and the frame: no more rows than
-    // the setting gives show while the columns fit across.
-    const int perInch = PixelsPerInch(LOGPIXELSY);
-    RECT frame{0, 0, 0, MulDiv(kHeaderHeight, perInch, 1000) + rows * MulDiv(kRowHeight, perInch, 1000)};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL),
-                       FALSE, static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
-    *height = Height(frame);
+    // The header band, the rows and half a row more, the frame and the horizontal bar.
+    *height = (rows * kRowHeight + kFirstRowMiddle) * PixelsPerInch(LOGPIXELSY) / 1000
+              + 2 * GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CXHSCROLL);
 }
 
 // After a Show setting changed: the window keeps its place and height and takes the width of what it shows now.
 void PDV_SizeTableWindow(tagPDVContext* context, HWND window, tagPDVTable* table)
 {
     PDV_ShowTableColumns(context, window);
-    int width = 0;
-    int height = 0;
-    PDV_MeasureTableWindow(context, window, table, &width, &height);
-    RECT frame = ScreenRect(window);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&frame), 2);
+    const int widths = ShownWidths(context, window, table);
+    const RECT frame = ScreenRect(window);
+    const RECT client = ClientRect(window);
+    const int width = (Width(frame) - Width(client)) + 4 * GetSystemMetrics(SM_CXSIZEFRAME)
+                      + GetSystemMetrics(SM_CXHSCROLL) + widths * PixelsPerInch(LOGPIXELSX) / 1000;
     SetWindowPos(window, nullptr, 0, 0, width, Height(frame), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
     if (context->workspaceWindow)
@@ -367,6 +365,7 @@ void SelectAllColumns(tagPDVTable* table, bool select, tagPDVContext* context)
         if (!PDV_ToggleSelection(column, context))
             break;
     }
+    PDV_PostPagesMessage(select ? PDV_MSG_COLUMN_SELECTED : PDV_MSG_COLUMNS_REMOVED, context);
     context->syntaxModified = 1;
     PDV_DesignChanged(context);
     PDV_UpdateCommandState(1, context);
@@ -402,7 +401,8 @@ void RowPressed(HWND window, tagPDVContext* context)
         PDV_MessageBox(context->painterWindow, PDV_TEXT_EMBEDDED_TYPE, nullptr, MB_OK | MB_ICONWARNING, context);
         return;
     }
-    PDV_ToggleSelection(column, context);
+    if (PDV_ToggleSelection(column, context))
+        PDV_PostPagesMessage(Selected(column, context) ? PDV_MSG_COLUMN_SELECTED : PDV_MSG_COLUMN_DESELECTED, context);
 }
 
 // The menu of the header band; its commands come back to the workspace for the table it was opened on.
@@ -490,11 +490,14 @@ LRESULT PDV_TableNotification(HWND window, UINT code, tagPDVContext* context)
         return 0;
     switch (code) {
     case rvn::CursorWanted: SetTablePointer(window, context); return 1;
-    case rvn::RightClicked: ShowTableMenu(window, context); return 0;
+    case rvn::RightPressed: ShowTableMenu(window, context); return 0;
     case rvn::RowPressed: RowPressed(window, context); return 0;
     case rvn::Clicked: HeaderPressed(window, context); return 0;
     case rvn::RowsScrolled:
-        // Many moves and scrolls of the table windows make one repaint of the join lines.
+    case rvn::DbError:
+    case rvn::RetrieveEnd:
+        // Many moves and scrolls of the table windows make one repaint of the join lines; a retrieval's end or
+        // failure may have moved the rows as well.
         if (TableHasJoins(table, context) && !context->workspaceFrozen && !context->workspaceState
             && context->workspaceWindow) {
             context->workspaceState = 1;
@@ -523,6 +526,7 @@ bool PDV_TableMenuCommand(UINT command, tagPDVContext* context)
     default:
         context->joinTable = nullptr;
         PDV_RemoveTable(table, context);
+        PDV_PostPagesMessage(PDV_MSG_COLUMNS_REMOVED, context);
         if (context->workspaceWindow && !context->workspaceState) {
             context->workspaceState = 1;
             PostMessageW(context->workspaceWindow, PDV_MSG_REPAINT_JOINS, 0, 0);
@@ -609,12 +613,12 @@ bool PDV_ColumnRowPoint(const tagPDVColumn* column, bool rightEdge, POINT* point
         point->y = frame.top + MulDiv(kFirstRowMiddle - kRowHeight / 2, PixelsPerInch(LOGPIXELSY), 1000);
         return false;
     }
+    // The client's edges: the line runs on under the window's frame, which hides that piece.
     const RECT client = ClientRect(window);
     POINT inside{rightEdge ? client.right : 0,
                  PixelsPerInch(LOGPIXELSY) * ((row - first) * kRowHeight + kFirstRowMiddle) / 1000};
     MapWindowPoints(window, context->workspaceWindow, &inside, 1);
-    point->x = rightEdge ? frame.right : frame.left;
-    point->y = inside.y;
+    *point = inside;
     return true;
 }
 
@@ -669,9 +673,10 @@ bool MakeTableWindow(tagPDVTable* table, tagPDVContext* context)
     PDV_MeasureTableWindow(context, window, table, &width, &height);
     table->windowWidth = width;
     table->windowHeight = height;
+    x = PDV_ScrollForTableWindow(x, width, context);
     SetWindowPos(window, nullptr, x, character / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(window, WM_NCACTIVATE, TRUE, 0);
     ShowWindow(window, SW_SHOWNA);
-    PDV_ScrollIntoView(window, context);
     return true;
 }
 

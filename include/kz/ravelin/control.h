@@ -57,6 +57,7 @@ constexpr UINT MouseMoved = 2311;
 constexpr UINT ButtonReleased = 2313;
 constexpr UINT Clicked = 2314;
 constexpr UINT RightClicked = 2315;
+constexpr UINT RightPressed = 2337;  // the right button went down; the menu of a click follows as RightClicked
 constexpr UINT DoubleClicked = 2316; // on a row; the press before it has been reported as a click
 constexpr UINT RowsScrolled = 2318;  // the rows shown have moved: scrolled, or the window moved or sized
 // The mouse is over the control: the parent may set the pointer, by rve_SetCursorForHitTest or by answering nonzero.

@@ -48,6 +48,7 @@ constexpr DWORD Holdlock = 0x1;
 constexpr DWORD OwnScrollBar = 0x2;
 constexpr DWORD NoCatalog = 0x4;
 constexpr DWORD HasComment = 0x8;
+constexpr DWORD HasLabels = 0x10;
 } // namespace table_flag
 
 namespace column_flag {

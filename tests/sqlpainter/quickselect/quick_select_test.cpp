@@ -355,6 +355,14 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
     WaitFor(L"the procedure's source",
             [&] { return select.Item(PDV_PICK_SOURCE).Text().find(L"amount") != std::wstring::npos; });
     SaveScreenshot(L"sql painter select procedure");
+    // The source is only shown: a click and the keys leave its caret where it was.
+    const Control source = select.Item(PDV_PICK_SOURCE);
+    const LRESULT caret = source.Send(EM_GETSEL);
+    source.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 8));
+    source.Send(WM_LBUTTONUP, 0, MAKELPARAM(60, 8));
+    source.Send(WM_KEYDOWN, VK_END, 0);
+    source.Send(WM_KEYUP, VK_END, 0);
+    EXPECT_EQ(source.Send(EM_GETSEL), caret);
     select.Push(L"OK");
     const Control parameters = WaitForDialog(L"Parameters");
     EXPECT_EQ(parameters.Item(PDV_PARAM_ROW_FIRST + 1).Text(), L"amount");

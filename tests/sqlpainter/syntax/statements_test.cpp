@@ -142,6 +142,65 @@ TEST_P(StatementsTest, OnlyConditionsEveryRowMeetsBecomeJoins)
     EXPECT_STREQ(last->opText, L"like");
 }
 
+// What the WHERE pass makes of each condition: a join between two columns of the statement's tables, written with
+// or without a bracket around the condition; a criterion for anything else, the last losing its connective. (The
+// outer notations "*=" and "=*" belong to connections that speak them: ConditionJoins.)
+TEST_P(StatementsTest, WhereConditionsBetweenTwoColumnsBecomeJoinsAndTheRestCriteria)
+{
+    struct Case {
+        const wchar_t* where;
+        int joins;
+        int criteria;
+        const wchar_t* opText; // of the first join
+        UINT opId;
+        int outerKind;
+    };
+    const Case cases[] = {
+        {L"emp.dept_id = dept.id", 1, 0, L"=", 4202, outer_kind::Inner},
+        {L"emp.dept_id = 5", 0, 1, nullptr, 0, 0},
+        {L"emp.dept_id = dept.id and emp.id = 1 and emp.name = dept.name", 2, 1, L"=", 4202, outer_kind::Inner},
+        {L"( emp.dept_id = dept.id )", 1, 0, L"=", 4202, outer_kind::Inner},
+        {L"emp.dept_id < dept.id", 1, 0, L"<", 4203, outer_kind::Inner},
+    };
+    tagPDVContext& painter = Painter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.where));
+        const std::wstring sql = std::wstring(L"select emp.name from emp, dept where ") + c.where;
+        wchar_t* message = PDV_ParseSQL(sql.c_str(), &painter, 0);
+        ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+        EXPECT_EQ(PDV_ListCount(painter.statement->joins), c.joins);
+        EXPECT_EQ(PDV_ListCount(painter.statement->where), c.criteria);
+        if (const auto* join = static_cast<tagPDVJoin*>(PDV_ListFirst(painter.statement->joins))) {
+            EXPECT_STREQ(join->opText, c.opText);
+            EXPECT_EQ(join->opId, c.opId);
+            EXPECT_EQ(join->outerKind, c.outerKind);
+        }
+        if (const auto* last = static_cast<tagPDVCriterion*>(PDV_ListLast(painter.statement->where))) {
+            EXPECT_EQ(last->logicText, nullptr);
+            EXPECT_EQ(last->logic, 0);
+        }
+    }
+
+    // Operators in capitals take the codes of their lower-case texts.
+    wchar_t* message =
+        PDV_ParseSQL(L"select emp.name from emp where emp.name LIKE 'A%' and emp.id NOT IN (1, 2)", &painter, 0);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    ASSERT_EQ(PDV_ListCount(painter.statement->where), 2);
+    EXPECT_EQ(static_cast<tagPDVCriterion*>(PDV_ListItemAt(painter.statement->where, 1))->op, criterion_op::Like);
+    EXPECT_EQ(static_cast<tagPDVCriterion*>(PDV_ListItemAt(painter.statement->where, 2))->op, criterion_op::NotIn);
+
+    // HAVING rows are never joins, and keep their connectives.
+    message = PDV_ParseSQL(L"select emp.dept_id, count(*) from emp, dept group by emp.dept_id, dept.id "
+                           L"having emp.dept_id = dept.id and count(*) > 1",
+                           &painter, 0);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    EXPECT_EQ(PDV_ListCount(painter.statement->joins), 0);
+    ASSERT_EQ(PDV_ListCount(painter.statement->having), 2);
+    const auto* first = static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->having));
+    ASSERT_NE(first->logicText, nullptr);
+    EXPECT_EQ(_wcsicmp(first->logicText, L"and"), 0);
+}
+
 struct RoundTrip {
     const wchar_t* sql;
     const wchar_t* arguments; // KZSELECT ARG items with values, or null
@@ -402,6 +461,40 @@ TEST_P(StatementsTest, InsertUpdateAndDeleteAreReadWithTheirPairsWhole)
     EXPECT_EQ(PDV_ListCount(painter.statement->where), 1);
     EXPECT_EQ(PDV_ListCount(painter.statement->orderBy), 1);
 
+    const auto parse = [&](const wchar_t* text) {
+        return text[0] == L'i'   ? PDV_ParseInsert(text, &painter, 0, &proceed)
+               : text[0] == L'u' ? PDV_ParseUpdate(text, &painter, 0, &proceed)
+                                 : PDV_ParseDelete(text, &painter, 0, &proceed);
+    };
+    // Row limits, a WHERE row kept as written, and an INSERT's rows from a SELECT.
+    struct Accepted {
+        const wchar_t* text;
+        int rowLimit;
+        size_t pairs;
+        int where;
+        bool linked;
+    };
+    const Accepted accepted[] = {
+        {L"update top 10 emp set name = 'x'", 10, 1, 0, false},
+        {L"delete first from emp", 1, 0, 0, false},
+        {L"update emp set id=1,dept_id = 2 where emp.id = 3", 0, 2, 1, false},
+        {L"insert into dept select emp.id, emp.name from emp", 0, 2, 0, true},
+    };
+    for (const Accepted& a : accepted) {
+        const wchar_t* text = a.text;
+        wchar_t* got = parse(text);
+        ASSERT_EQ(got, nullptr) << Narrow(Take(got)) << " in " << Narrow(text);
+        EXPECT_EQ(painter.statement->rowLimit, a.rowLimit) << Narrow(text);
+        EXPECT_EQ(Pairs(painter).size(), a.pairs) << Narrow(text);
+        EXPECT_EQ(PDV_ListCount(painter.statement->where), a.where) << Narrow(text);
+        EXPECT_EQ(painter.statement->linked != nullptr, a.linked) << Narrow(text);
+        if (const auto* row = static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->where))) {
+            EXPECT_STREQ(row->left, L"emp.id");
+            EXPECT_STREQ(row->opText, L"=");
+            EXPECT_STREQ(row->right, L"3");
+        }
+    }
+
     struct Refusal {
         const wchar_t* text;
         const wchar_t* message;
@@ -428,9 +521,7 @@ TEST_P(StatementsTest, InsertUpdateAndDeleteAreReadWithTheirPairsWhole)
     };
     for (const Refusal& refusal : refusals) {
         const wchar_t* text = refusal.text;
-        wchar_t* got = text[0] == L'i'   ? PDV_ParseInsert(text, &painter, 0, &proceed)
-                       : text[0] == L'u' ? PDV_ParseUpdate(text, &painter, 0, &proceed)
-                                         : PDV_ParseDelete(text, &painter, 0, &proceed);
+        wchar_t* got = parse(text);
         EXPECT_EQ(Take(got), refusal.message) << Narrow(text);
         EXPECT_EQ(painter.editList, nullptr);
     }

@@ -211,10 +211,12 @@ protected:
 
     void Close(const Control& sheet) const { CloseSheet(sheet); }
 
-    // emp joined to dept by emp.dept_id, in table windows of two rows: the joined row of emp is out of sight.
+    // emp joined to dept by emp.dept_id, in table windows of two rows: the joined row of emp is out of sight. A
+    // window of one row is as high as the header, the row, half a row more and a horizontal bar: without that bar
+    // two rows show.
     Control OpenJoinShowingTwoRows(const std::wstring& name) const
     {
-        Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"2"); });
+        Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"1"); });
         const Control sheet =
             OpenDesign(name, L"select emp.name, dept.name from emp, dept where emp.dept_id = dept.id");
         Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"8"); });
@@ -288,8 +290,10 @@ TEST_F(DesignTest, SelectTablesChoosesItsFirstTableAndOffersOnlyTheSystemTablesT
     const Control list = dialog.Item(PDV_TABLES_LIST);
     EXPECT_GT(list.Send(LB_GETSEL, 0), 0) << "the first table is chosen";
     EXPECT_EQ(list.Send(LB_GETSELCOUNT), 1);
-    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDOK)));
+    EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDOK))) << "Open waits for the user's choice where several may be chosen";
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, PDV_TABLES_SYSTEM))) << "SQLite's own tables are not offered";
+    ClickAt(list.ItemPoint(L"dept"));
+    WaitFor(L"Open to be enabled", [&] { return IsWindowEnabled(dialog.Item(IDOK)) != FALSE; });
     SaveScreenshot(L"sql painter select tables with the first chosen");
     close(dialog);
 
@@ -432,6 +436,29 @@ TEST_F(DesignTest, ATableWindowIsARavelinControlWhoseMenuCommandsReachTheWorkspa
     };
     EXPECT_EQ(describe(L"tablename.text"), L"emp");
     EXPECT_EQ(describe(L"ravelin.units"), L"2");
+    // Its size: the names and the data types across, with a bar and a half and the frame; the header, the rows and
+    // half a row more down, with the frame and the horizontal bar. Without the data types it narrows.
+    const auto width = [&](const wchar_t* column) { return std::stoi(describe(column)); };
+    const int across = GetDeviceCaps(WindowDC(nullptr), LOGPIXELSX);
+    const int down = GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY);
+    RECT frame = ScreenRect(emp);
+    EXPECT_EQ(Width(frame), ((width(L"#1.width") + width(L"#6.width")) * across + 999) / 1000
+                                + 3 * GetSystemMetrics(SM_CXVSCROLL) / 2 + 2 * GetSystemMetrics(SM_CXSIZEFRAME));
+    EXPECT_EQ(Height(frame),
+              (3 * 135 + 223) * down / 1000 + 2 * GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CXHSCROLL));
+    const int outside = Width(frame) - Width(ClientRect(emp));
+    sheet.OfClass(L"kzsqlwk40").Send(WM_COMMAND, PDV_CMD_SHOW_DATATYPES, 0);
+    Ide().Settle();
+    EXPECT_EQ(describe(L"#6.visible"), L"0");
+    const RECT narrow = ScreenRect(emp);
+    // No narrower than a sizable window can be.
+    EXPECT_EQ(Width(narrow), std::max(outside + 4 * GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXHSCROLL)
+                                          + width(L"#1.width") * across / 1000,
+                                      GetSystemMetrics(SM_CXMINTRACK)));
+    EXPECT_EQ(Height(narrow), Height(frame));
+    sheet.OfClass(L"kzsqlwk40").Send(WM_COMMAND, PDV_CMD_SHOW_DATATYPES, 0);
+    Ide().Settle();
+    EXPECT_EQ(describe(L"#6.visible"), L"1");
     Ide().Run([&](tagThis*) {
         EXPECT_EQ(SendMessageW(emp, rvm::GetRowCount, 0, 0), 3);
         wchar_t name[32] = L"";
@@ -451,10 +478,9 @@ TEST_F(DesignTest, ATableWindowIsARavelinControlWhoseMenuCommandsReachTheWorkspa
     EXPECT_EQ(moved.left - was.left, 100);
     EXPECT_EQ(moved.top - was.top, 50);
     // The menu of the header band chooses the table; Select All comes back to the workspace as a command.
-    RECT frame{};
     GetWindowRect(emp, &frame);
     RightClickAt({(frame.left + frame.right) / 2, frame.top + 10});
-    Ide().Settle();
+    WaitFor(L"the header band's menu", [] { return ShownMenus() == 1; });
     Press(VK_ESCAPE);
     Ide().Settle();
     sheet.OfClass(L"kzsqlwk40").Send(WM_COMMAND, PDV_TEXT_SELECT_ALL_COLUMNS, 0);
@@ -575,6 +601,29 @@ TEST_F(DesignTest, AJoinMeetsARowOutOfSightAboveItsWindowAndItsOuterMarkFacesThe
         });
     }
     SaveScreenshot(L"sql painter outer join mark");
+
+    // Level rows: the line runs straight, and its label stands at its middle.
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* painter = PainterOf(sheet);
+        const int perInch = GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY);
+        POINT empRow{ClientRect(emp).right, perInch * (135 + 223) / 1000};
+        MapWindowPoints(emp, workspace, &empRow, 1);
+        RECT place = home;
+        MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&place), 2);
+        SetWindowPos(dept, nullptr, place.left + 300, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        POINT deptRow{0, perInch * 223 / 1000};
+        MapWindowPoints(dept, workspace, &deptRow, 1);
+        SetWindowPos(dept, nullptr, place.left + 300, place.top + empRow.y - deptRow.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+        deptRow = {0, perInch * 223 / 1000};
+        MapWindowPoints(dept, workspace, &deptRow, 1);
+        ASSERT_EQ(deptRow.y, empRow.y);
+        workspace.Send(PDV_MSG_REPAINT_JOINS);
+        const auto* join = static_cast<tagPDVJoin*>(PDV_ListFirst(painter->statement->joins));
+        EXPECT_EQ(join->labelX, (empRow.x + deptRow.x) / 2);
+        EXPECT_EQ(join->labelY, empRow.y);
+    });
+    SaveScreenshot(L"sql painter straight join");
     CloseWithoutSaving(sheet);
 }
 
@@ -2362,11 +2411,26 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     RightClickAt(RavelinCellPoint(where, 1, kValue));
     Press(L'O');
     const Control paste = WaitForDialog(L"Columns");
-    EXPECT_EQ(paste.Item(PDV_PASTE_LIST).Items(), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
+    EXPECT_EQ(paste.Item(PDV_PASTE_COLUMNS_LIST).Items(),
+              (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(paste, PDV_PASTE_FUNCTIONS_LIST)));
+    EXPECT_FALSE(IsWindowEnabled(paste.Item(IDOK))) << "Paste waits for a choice";
     SaveScreenshot(L"sql painter paste list");
-    paste.Item(PDV_PASTE_LIST).Select(L"emp.dept_id");
+    paste.Item(PDV_PASTE_COLUMNS_LIST).Select(L"emp.dept_id");
     paste.Push(L"Paste");
     WaitFor(L"the pasted column", [&] { return RavelinCell(where, 1, kValue) == L"emp.dept_id"; });
+    // It went by the clipboard.
+    std::wstring copied;
+    Ide().Run([&](tagThis*) {
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                copied = static_cast<const wchar_t*>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+    });
+    EXPECT_EQ(copied, L"emp.dept_id");
     // The values list gives the column's values from the database, a text as a literal.
     TypeInRavelinCell(where, 1, kLeft, L"emp.name");
     TypeInRavelinCell(where, 1, kValue, L"");
@@ -2431,9 +2495,10 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
     RightClickAt(RavelinCellPoint(compute, 1, 1));
     Press(L'F');
     const Control paste = WaitForDialog(L"Functions");
-    const std::vector<std::wstring> functions = paste.Item(PDV_PASTE_LIST).Items();
+    const std::vector<std::wstring> functions = paste.Item(PDV_PASTE_FUNCTIONS_LIST).Items();
     ASSERT_FALSE(functions.empty());
-    paste.Item(PDV_PASTE_LIST).Select(functions.front());
+    EXPECT_EQ(std::ranges::count(functions, std::wstring()), 0) << "no empty entry";
+    paste.Item(PDV_PASTE_FUNCTIONS_LIST).Select(functions.front());
     paste.Push(L"Paste");
     WaitFor(L"the pasted function", [&] { return RavelinCell(compute, 1, 1) == functions.front(); });
     TypeInRavelinCell(compute, 1, 1, L"");
@@ -2528,7 +2593,7 @@ TEST_F(DesignTest, AHostsTypedSelectBecomesTheRowsNestedSelect)
     Close(sheet);
 }
 
-// A binary column is neither selected by a click nor offered by the paste list.
+// A binary column is not selected by a click; the paste list offers every column all the same.
 TEST_F(DesignTest, ABinaryColumnIsNotSelected)
 {
     ASSERT_EQ(Session().Exec(L"create table if not exists photo (id integer primary key, body blob)"), 0);
@@ -2540,7 +2605,7 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
     RightClickAt(RavelinCellPoint(where, 1, kValue));
     Press(L'O');
     const Control paste = WaitForDialog(L"Columns");
-    EXPECT_EQ(paste.Item(PDV_PASTE_LIST).Items(), std::vector<std::wstring>{L"photo.id"});
+    EXPECT_EQ(paste.Item(PDV_PASTE_COLUMNS_LIST).Items(), (std::vector<std::wstring>{L"photo.id", L"photo.body"}));
     paste.Push(L"Cancel");
     WaitFor(L"the paste list to close", [&] { return !IsWindow(paste); });
     CloseWithoutSaving(sheet);
@@ -2598,7 +2663,7 @@ TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
     const RECT placed = ScreenRect(paste);
     EXPECT_EQ(placed.bottom, std::max<LONG>(pointer.y, Height(placed)));
     EXPECT_LE(placed.right, GetSystemMetrics(SM_CXSCREEN));
-    paste.Item(PDV_PASTE_LIST).Select(L"emp.id");
+    paste.Item(PDV_PASTE_COLUMNS_LIST).Select(L"emp.id");
     paste.Push(L"Paste");
     WaitFor(L"the pasted column", [&] { return RavelinCell(where, 1, kLeft) == L"emp.id"; });
     TypeInRavelinCell(where, 1, kValue, L"2");
@@ -2614,7 +2679,9 @@ TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
 // only when the thumb is let go. A new table window shows as many rows as the Columns setting gives.
 TEST_F(DesignTest, TheWorkspaceScrollsToATableWindowBeyondItsEdge)
 {
-    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"2"); });
+    // A limit of one row: the window holds the header, the row, half a row more and the room of a horizontal bar,
+    // which shows a second row while no horizontal bar is needed.
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"1"); });
     const Control sheet = OpenDesign(L"q_scroll", L"select emp.name from emp");
     Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"8"); });
     const Control workspace = sheet.OfClass(L"kzsqlwk40");
@@ -2647,6 +2714,19 @@ TEST_F(DesignTest, TheWorkspaceScrollsToATableWindowBeyondItsEdge)
     workspace.Send(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
     Ide().Settle();
     EXPECT_EQ(left(), client.right + 40);
+    // A table added right of emp, beyond the client, ends half a character short of its right edge, the area
+    // scrolled to it.
+    AddTable(L"dept");
+    Ide().Run([&](tagThis*) {
+        RECT dept = ScreenRect(TableWindow(sheet, L"dept"));
+        MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&dept), 2);
+        EXPECT_EQ(dept.right, client.right - PainterOf(sheet)->charUnit / 2);
+        EXPECT_GT(GetScrollPos(workspace, SB_HORZ), 0);
+        EXPECT_LT(left(), dept.left) << "still right of emp";
+    });
+    SaveScreenshot(L"sql painter table added beyond the edge");
+    workspace.Send(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    Ide().Settle();
     // A new statement starts from the area's origin.
     workspace.Send(WM_HSCROLL, SB_PAGEDOWN, 0);
     Ide().Settle();
@@ -2924,12 +3004,14 @@ TEST_F(DesignTest, TheSyntaxPageWritesArgumentsInTheHostsForm)
     const Control sheet = Ide().Sheet(L"Select");
     Ide().Command(kConvert);
     WaitFor(L"the design", [&] { return !TableWindows(sheet).empty(); });
+    // Each message of a change to the model writes the text again.
     const struct {
         int kind;
         const wchar_t* shown;
-    } hosts[] = {{source_kind::Parameters, L"emp.id > @OP[\"lowest\"=\"5\"]"},
-                 {source_kind::Arguments, L"emp.id > lowest"},
-                 {source_kind::Normal, L"emp.id > :LOWEST"}};
+        UINT message;
+    } hosts[] = {{source_kind::Parameters, L"emp.id > @OP[\"lowest\"=\"5\"]", PDV_MSG_COLUMN_SELECTED},
+                 {source_kind::Arguments, L"emp.id > lowest", PDV_MSG_TABLES_ADDED},
+                 {source_kind::Normal, L"emp.id > :LOWEST", kReloadPage}};
     ShowPage(sheet, L"Syntax");
     for (const auto& host : hosts) {
         // As a host's properties give it; the page then reloads as for any change of the model.
@@ -2937,11 +3019,15 @@ TEST_F(DesignTest, TheSyntaxPageWritesArgumentsInTheHostsForm)
             tagPDVContext* painter = PainterOf(sheet);
             painter->sourceKind = host.kind;
             wcscpy(painter->retrievalArgs->args[0].value, L"5");
-            SendMessageW(painter->syntaxPage, kReloadPage, 0, 0);
+            SendMessageW(painter->syntaxPage, host.message, 0, 0);
         });
         WaitFor(L"the argument in the host's form",
                 [&] { return sheet.AllText().find(host.shown) != std::wstring::npos; });
-        Ide().Run([&](tagThis*) { EXPECT_EQ(PainterOf(sheet)->syntaxPageFlag, 0); });
+        Ide().Run([&](tagThis*) {
+            EXPECT_EQ(PainterOf(sheet)->syntaxPageFlag, 0);
+            HWND text = GetDlgItem(PainterOf(sheet)->syntaxPage, PDV_SYNTAX_TEXT);
+            EXPECT_NE(WindowText(text).find(host.shown), std::wstring::npos) << "the page's text, by its number";
+        });
     }
     SaveScreenshot(L"sql painter syntax page of a host");
     Ide().Command(kReturn);
