@@ -309,32 +309,28 @@ int SVNSourceControlClient::PrepareWorkingCopy(const std::wstring& folder)
             clear(m_client, folder.c_str(), 1, 0, 0, 0, 0);
         return kSvnOk;
     }
-    // Another version of the client beside this one may read the working copy. This one stays loaded when none
-    // does, so that the client keeps working.
+    // This version cannot work on the working copy; another one beside it may. The search is made once: the
+    // folder is forgotten as soon as a candidate loads, and a client that finds none stays without a library.
+    Unload();
     if (m_libraryFolder.empty() || !FolderExists(m_libraryFolder))
         return kSvnVersion;
-    for (const auto& item : ListFolder(m_libraryFolder)) {
+    const std::wstring libraryFolder = m_libraryFolder;
+    for (const auto& item : ListFolder(libraryFolder)) {
         if (item.isFolder || item.name.starts_with(L".") || !StartsWithNoCase(item.name, L"Merrowin")
             || !EndsWithNoCase(item.name, L".dll") || item.name == kLibraryName)
             continue;
-        HMODULE other = LoadLibraryW(JoinPath(m_libraryFolder, item.name).c_str());
-        const auto init = FindExport<svnapi::Init>(other, "Init");
-        const auto needs = FindExport<svnapi::IsNeedUpgrade>(other, "IsNeedUpgrade");
-        const int32_t client = init ? init() : 0;
-        uint8_t needed = 1;
-        if (client && needs && needs(client, folder.c_str(), &needed) == 0 && needed == 0) {
-            Unload();
-            m_module = other;
-            m_client = client;
-            m_loaded = true;
-            ApplyProxy();
-            return kSvnOk;
+        m_module = LoadLibraryW(JoinPath(libraryFolder, item.name).c_str());
+        if (m_module) {
+            m_libraryFolder.clear();
+            const auto init = Entry<svnapi::Init>("Init");
+            m_client = init ? init() : 0;
+            m_loaded = m_client != 0;
+            if (m_loaded && Suits(folder)) {
+                ApplyProxy();
+                return kSvnOk;
+            }
         }
-        if (client)
-            if (const auto uninit = FindExport<svnapi::UnInit>(other, "UnInit"))
-                uninit(client);
-        if (other)
-            FreeLibrary(other);
+        Unload();
     }
     return kSvnVersion;
 }

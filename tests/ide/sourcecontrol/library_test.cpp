@@ -183,9 +183,22 @@ TEST_F(SourceControlLibrary, TheSameWorkspaceBoundAgainKeepsItsLog)
         EXPECT_EQ(InitWorkSpaceSourceControl(workspace.Get()), -1);
         EXPECT_EQ(GetSourceControlType(), 0);
         EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 0);
+        // Settings that name Subversion for a folder that is no working copy of it: no client version can work
+        // there, and the binding says so.
+        WriteSettings(ide.Folder().Path(L"sample.kzw"), {{L"Type", L"Subversion (SVN)"}});
+        EXPECT_EQ(InitWorkSpaceSourceControl(workspace.Get()), -1);
         WriteSettings(ide.Folder().Path(L"sample.kzw"), {{L"Type", L"Git"}});
         EXPECT_EQ(InitWorkSpaceSourceControl(workspace.Get()), 0);
         EXPECT_EQ(GetSourceControlType(), 2);
+    });
+    const std::wstring incompatible =
+        L"Cannot open the working copy due to SVN version incompatibility: " + ide.Folder().Path();
+    WaitFor(L"the binding's failure", [&] {
+        for (const Control& list : ide.Frame().Item(dock::Output).AllOfClass(WC_LISTBOXW))
+            for (const auto& line : list.Items())
+                if (line.starts_with(incompatible))
+                    return true;
+        return false;
     });
     std::string after;
     ASSERT_TRUE(SUCCEEDED(LoadFile(ide.Folder().Path(L"activity.log"), after)));
