@@ -417,7 +417,15 @@ TEST_P(StatementsTest, HostedNestedSelectsBecomeStatementsOfTheirOwn)
     criterion = static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->where));
     ASSERT_NE(criterion->nested, nullptr);
     EXPECT_NE(std::wstring(criterion->right).find(L"'Sales'"), std::wstring::npos) << Narrow(criterion->right);
+
     m_shell.modeFlags = 0;
+
+    // Outside the hosted mode the select stays the criterion's text.
+    message = PDV_ParseSQL(L"select emp.name from emp where emp.dept_id in (select dept.id from dept)", &painter, 0);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    criterion = static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->where));
+    EXPECT_EQ(criterion->nested, nullptr);
+    EXPECT_STREQ(criterion->right, L"(select dept.id from dept)");
 }
 
 // The pairs that a DML parse leaves in editList, as "column=value".
