@@ -660,6 +660,9 @@ public:
         const bool compileNow = CompilesOnThisThread(workspace.Get());
         bool whole = true;
         for (const auto& library : libraries) {
+            // The object list names what a library holds: a source folder without one leaves its library as it is.
+            if (!FileExists(JoinPath(SourceFolder(library, folder), StemOf(library) + L".kzg")))
+                continue;
             std::vector<std::wstring> written;
             whole &= ImportLibrarySources(
                 library, folder,

@@ -248,6 +248,11 @@ TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
     EXPECT_TRUE(OutputHas(L"Import file: " + Library() + L"(w_main.srw)"));
     EXPECT_FALSE(OutputHas(L"Import file: " + Library() + L"(w_help.srw)")) << "an unchanged object is not imported";
     SaveScreenshot(L"GitWorkflow.Pulled");
+    // A pulled file's line: its path and a full stop, then the counts and its status.
+    EXPECT_TRUE(std::ranges::any_of(Output(), [](const std::wstring& line) {
+        return line.starts_with(L"Pulling file: ") && line.find(L"w_main.srw.Completed: ") != std::wstring::npos
+               && line.find(L", total: ") != std::wstring::npos && line.find(L". Status: ") != std::wstring::npos;
+    })) << ToUtf8(Join(Output(), L"\n"));
 
     // A pull that finds nothing new succeeds and leaves the workspace open as it is: its tree is not built again.
     const auto libraryExpanded = [&] {
@@ -271,6 +276,17 @@ TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
     });
     EXPECT_TRUE(OutputHas(L"Git pull success."));
     EXPECT_FALSE(libraryExpanded()) << "the workspace was not opened again";
+
+    // A target's pull that finds nothing new succeeds and opens the workspace again; its libraries take nothing in.
+    RequestOn(TargetItem(), kz::scc::kCommandGitPull);
+    WaitFor(L"the target's pull", [&] {
+        const auto lines = Output();
+        const auto begun = std::ranges::find(lines, L"Git client is pulling target. Please wait...");
+        return std::find(begun, lines.end(), L"Git pull completed.") != lines.end();
+    });
+    EXPECT_TRUE(OutputHas(L"Git pull success."));
+    WaitFor(L"the workspace opened again", libraryExpanded);
+    EXPECT_TRUE(std::ranges::none_of(Output(), [](const std::wstring& line) { return line.starts_with(L"Import"); }));
 }
 
 TEST_F(GitWorkflow, APullWhoseLibraryCannotBeWrittenSaysSoAndARefreshMendsIt)
@@ -303,6 +319,27 @@ TEST_F(GitWorkflow, APullWhoseLibraryCannotBeWrittenSaysSoAndARefreshMendsIt)
 
     RequestOn(WorkspaceItem(), kz::scc::kCommandRefresh);
     WaitFor(L"the refreshed library", [&] { return Stored(L"w_main.srw") == changed; });
+}
+
+// A library's object list names what it holds: a source folder without one leaves the library as it is, even when the
+// folder holds a source the library lacks.
+TEST_F(GitWorkflow, RefreshingALibraryWhoseFolderHasNoObjectListChangesNothing)
+{
+    const std::wstring list = Source(L"sample.kzg"), aside = Path(L"sample.kzg.aside");
+    ASSERT_TRUE(MoveFileW(list.c_str(), aside.c_str()));
+    const std::wstring extra = Stored(L"w_help.srw");
+    ASSERT_TRUE(SUCCEEDED(SaveTextFile(Source(L"w_extra.srw"), extra, Encoding::Utf8)));
+    const auto before = kz::Library(Library(), LibMode::Read).Entries().size();
+    RequestOnItem(L"sample.kzl", kz::scc::kCommandRefresh);
+    WaitForOutput(L"Refresh completed.");
+    EXPECT_TRUE(Stored(L"w_extra.srw").empty());
+    EXPECT_EQ(kz::Library(Library(), LibMode::Read).Entries().size(), before);
+    EXPECT_FALSE(OutputHas(L"Import file: " + Library() + L"(w_extra.srw)"));
+    EXPECT_TRUE(std::ranges::none_of(Output(), [](const std::wstring& line) {
+        return line.starts_with(L"Failed to compile KZL: ") || line.starts_with(L"Delete file: ");
+    }));
+    DeleteFileW(Source(L"w_extra.srw").c_str());
+    ASSERT_TRUE(MoveFileW(aside.c_str(), list.c_str()));
 }
 
 TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)

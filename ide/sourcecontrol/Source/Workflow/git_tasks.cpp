@@ -58,7 +58,7 @@ int __cdecl OnPulled(const char* utf8, int completed, int total, int status, voi
     const std::wstring path = FromUtf8(utf8);
     if (IsKzlFile(path))
         return 0;
-    std::wstring line = LoadSourceControlString(text::PullingFileLabel) + path + L". "
+    std::wstring line = LoadSourceControlString(text::PullingFileLabel) + path + L"."
                         + LoadSourceControlString(text::CompletedLabel) + std::to_wstring(completed) + L", "
                         + LoadSourceControlString(text::TotalLabel) + std::to_wstring(total) + L". ";
     if (status == static_cast<int>(KZGIT_CONFLICTED)) {
@@ -186,6 +186,7 @@ private:
     }
     void ResolveFile(const std::wstring& path) override { m_client->Resolve(path, nullptr, nullptr); }
     void WriteClientError() override { kz::scc::WriteClientError(*m_client); }
+    int NothingNewOfTarget() const override { return 1; }
 
     GitSourceControlClient* m_client = nullptr;
 };

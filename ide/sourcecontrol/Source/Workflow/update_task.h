@@ -72,6 +72,8 @@ protected:
     virtual Outcome UpdatePath(const std::wstring& path) = 0;
     virtual void ResolveFile(const std::wstring& path) = 0;
     virtual void WriteClientError() = 0;
+    // What a target's update that brought nothing answers: 15 leaves the workspace open as it is, 1 opens it again.
+    virtual int NothingNewOfTarget() const { return 15; }
 
 private:
     enum class Scope { Workspace, Target, Files };
@@ -186,7 +188,7 @@ private:
         }
         // Nothing new: the libraries stay as they are.
         if (!updated)
-            return 15;
+            return NothingNewOfTarget();
         m_takeIn.push_back({Into::Target, target, {}});
         return 1;
     }
