@@ -300,9 +300,11 @@ bool ReplacesEntity(tagPDVContext* context)
         != IDYES)
         return false;
     context->joinTable = static_cast<tagPDVTable*>(PDV_ListFirst(context->statement->tables));
-    if (context->workspaceWindow)
-        SendMessageW(context->workspaceWindow, WM_COMMAND, PDV_CMD_CLOSE_TABLE, 0);
-    return true;
+    if (!context->workspaceWindow)
+        return true;
+    SendMessageW(context->workspaceWindow, WM_COMMAND, PDV_CMD_CLOSE_TABLE, 0);
+    // Closing the last table asks for the next one by itself: a second dialog would add a second entity.
+    return PDV_ListCount(context->statement->tables) != 0;
 }
 
 void EditArguments(tagPDVContext* context)

@@ -2120,6 +2120,86 @@ TEST_F(DesignTest, UndoAllStartsTheDataSourceAgainFromItsSelect)
     Close(sheet);
 }
 
+// The Eclipse host's status service, which carries out the host's commands; what it was asked to do.
+class HostCommands : public ComObject<IKZ_HostStatus> {
+public:
+    HRESULT KZ_CALL StateChanged(HWND, BOOL) override { return S_OK; }
+    HRESULT KZ_CALL RunCommand(UINT command, const wchar_t* text, const wchar_t* connection,
+                               const wchar_t* option) override
+    {
+        commands.push_back(command);
+        texts.emplace_back(OrEmpty(text));
+        connections.emplace_back(OrEmpty(connection));
+        options.emplace_back(OrEmpty(option));
+        return S_OK;
+    }
+    std::vector<UINT> commands;
+    std::vector<std::wstring> texts;
+    std::vector<std::wstring> connections;
+    std::vector<std::wstring> options;
+};
+
+// An OData retrieval reads one entity: choosing another asks first, and Yes replaces the one there.
+TEST_F(DesignTest, AnODataRetrievalReplacesItsEntityOnceTheUserAgrees)
+{
+    const Control sheet = OpenDataSource(L"select emp.name from emp");
+    TableWindow(sheet, L"emp");
+    Ide().Run([&](tagThis*) { PainterOf(sheet)->odataSource = 1; });
+    Ide().Command(kSelectTables);
+    AnswerDialog(L"Selecting a new entity will delete the existing entity from this retrieval.  Do you wish to "
+                 L"continue?",
+                 L"&No");
+    Ide().Settle();
+    EXPECT_EQ(TableWindows(sheet).size(), 1u) << "No keeps the entity";
+    Ide().Command(kSelectTables);
+    const Control question = WaitForDialog(L"OData Interface");
+    SaveScreenshot(L"sql painter odata entity question");
+    question.Push(L"&Yes");
+    PickTable(L"dept", L"Select Table");
+    WaitFor(L"dept alone", [&] { return TableWindows(sheet).size() == 1; });
+    Ide().Run([&](tagThis*) {
+        tagPDVStatement* statement = PainterOf(sheet)->statement;
+        ASSERT_EQ(PDV_ListCount(statement->tables), 1);
+        EXPECT_STREQ(static_cast<tagPDVTable*>(PDV_ListFirst(statement->tables))->name, L"dept");
+        PainterOf(sheet)->odataSource = 0;
+    });
+    Close(sheet);
+}
+
+// The preview of an OData service's statement is the database's result text, which the Eclipse host's status
+// service shows, with its root element unless the options say "root=no"; without that service the painter says that
+// the result has no place to show.
+TEST_F(DesignTest, AnODataPreviewHandsTheResultToTheHost)
+{
+    static ComPtr<HostCommands> host;
+    host = MakeCom<HostCommands>();
+    const Control sheet = OpenDataSource(L"select emp.name from emp");
+    TableWindow(sheet, L"emp");
+    const auto options = [&](const wchar_t* text) {
+        Ide().Run([&](tagThis*) {
+            tagPDVContext* painter = PainterOf(sheet);
+            painter->odataSource = text ? 1 : 0;
+            shr_MemFree(painter->heap, painter->sourceOptions);
+            painter->sourceOptions = text ? shr_StrDup(painter->heap, text) : nullptr;
+        });
+    };
+    options(L"root=no");
+    Ide().Command(kPreview);
+    AnswerDialog(L"offers no place to show it here.");
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->services->Register(HostStatusService, host.Get()); });
+    Ide().Command(kPreview);
+    options(L"elements=yes");
+    Ide().Command(kPreview);
+    Ide().Settle();
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->services->Revoke(HostStatusService); });
+    ASSERT_EQ(host->commands, (std::vector<UINT>{host_command::ShowODataResult, host_command::ShowODataResult}));
+    EXPECT_EQ(host->options, (std::vector<std::wstring>{L"NoRoot", L"IncludeRoot"}));
+    EXPECT_NE(host->texts[0].find(L"<"), std::wstring::npos) << "the rows as the database renders them";
+    options(nullptr);
+    Close(sheet);
+    host.Reset();
+}
+
 // A query object or a statement for a script has no caller's SELECT: its menu offers no Undo All.
 TEST_F(DesignTest, OnlyADataSourceOffersUndoAll)
 {
@@ -2890,6 +2970,42 @@ TEST_F(DesignTest, TheTablePointerShowsTheWorkspaceModeAndBrowsingMarksTheQueryC
     CloseWithoutSaving(sheet);
 }
 
+// Replacing an OData retrieval's entity asks for the new one once; nothing of that painter stays behind for the
+// painter opened after it.
+TEST_F(DesignTest, AReplacedODataEntityIsChosenOnceAndTheNextPaintersPagesAreWhole)
+{
+    {
+        const Control sheet = OpenDataSource(L"select emp.name from emp");
+        TableWindow(sheet, L"emp");
+        Ide().Run([&](tagThis*) { PainterOf(sheet)->odataSource = 1; });
+        Ide().Command(kSelectTables);
+        WaitForDialog(L"OData Interface").Push(L"&Yes");
+        PickTable(L"dept", L"Select Table");
+        WaitFor(L"dept alone", [&] { return TableWindows(sheet).size() == 1; });
+        Ide().Settle();
+        EXPECT_EQ(FindWindowW(nullptr, L"Select Table"), nullptr) << "a second dialog asks for a second entity";
+        Ide().Run([&](tagThis*) { PainterOf(sheet)->odataSource = 0; });
+        Close(sheet);
+    }
+    Ide().Run([](tagThis*) {
+        KZ_UtilPutRegStr(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", L"KZTR{0 TBL{1 }60 KZTB{0 DLG{0 1}DLG{0 5}0 }40 }");
+    });
+    const Control sheet = OpenDesign(L"q_after_close", L"select emp.name from emp");
+    Ide().Command(kShowSortPage);
+    const Control sort = ShowPage(sheet, L"Sort");
+    SaveScreenshot(L"sql painter sort page after a closed table");
+    for (const int id : {PDV_SORT_LABEL, PDV_SORT_SOURCE, PDV_SORT_CLAUSE})
+        EXPECT_TRUE(IsWindowVisible(sort.Item(id))) << id;
+    EXPECT_FALSE(sort.Item(PDV_SORT_LABEL).Text().empty());
+    Ide().Run([&](tagThis*) {
+        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), PainterOf(sheet)->painterWindow);
+        SendMessageW(PainterOf(sheet)->painterWindow, WM_INITMENU, AsParam(menu), 0);
+        EXPECT_EQ(GetMenuState(menu, kShowSortPage, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+        EXPECT_NE(PainterOf(sheet)->sortPage, nullptr);
+    });
+    CloseWithoutSaving(sheet);
+}
+
 TEST_F(DesignTest, TheLayoutIsKeptAndAClosedPageComesBackFromTheViewMenu)
 {
     Ide().Run([](tagThis*) {
@@ -3591,86 +3707,6 @@ TEST_F(DesignTest, ATableOfAnAttachedDatabaseIsChosenFromTheDatabaseTree)
         KZ_GetKzThis()->transaction = Session().Request();
     });
     EXPECT_EQ(Session().Exec(L"detach database stock"), 0) << Session().Message();
-}
-
-// The Eclipse host's status service, which carries out the host's commands; what it was asked to do.
-class HostCommands : public ComObject<IKZ_HostStatus> {
-public:
-    HRESULT KZ_CALL StateChanged(HWND, BOOL) override { return S_OK; }
-    HRESULT KZ_CALL RunCommand(UINT command, const wchar_t* text, const wchar_t* connection,
-                               const wchar_t* option) override
-    {
-        commands.push_back(command);
-        texts.emplace_back(OrEmpty(text));
-        connections.emplace_back(OrEmpty(connection));
-        options.emplace_back(OrEmpty(option));
-        return S_OK;
-    }
-    std::vector<UINT> commands;
-    std::vector<std::wstring> texts;
-    std::vector<std::wstring> connections;
-    std::vector<std::wstring> options;
-};
-
-// An OData retrieval reads one entity: choosing another asks first, and Yes replaces the one there.
-TEST_F(DesignTest, AnODataRetrievalReplacesItsEntityOnceTheUserAgrees)
-{
-    const Control sheet = OpenDataSource(L"select emp.name from emp");
-    TableWindow(sheet, L"emp");
-    Ide().Run([&](tagThis*) { PainterOf(sheet)->odataSource = 1; });
-    Ide().Command(kSelectTables);
-    AnswerDialog(L"Selecting a new entity will delete the existing entity from this retrieval.  Do you wish to "
-                 L"continue?",
-                 L"&No");
-    Ide().Settle();
-    EXPECT_EQ(TableWindows(sheet).size(), 1u) << "No keeps the entity";
-    Ide().Command(kSelectTables);
-    const Control question = WaitForDialog(L"OData Interface");
-    SaveScreenshot(L"sql painter odata entity question");
-    question.Push(L"&Yes");
-    PickTable(L"dept", L"Select Table");
-    WaitFor(L"dept alone", [&] { return TableWindows(sheet).size() == 1; });
-    Ide().Run([&](tagThis*) {
-        tagPDVStatement* statement = PainterOf(sheet)->statement;
-        ASSERT_EQ(PDV_ListCount(statement->tables), 1);
-        EXPECT_STREQ(static_cast<tagPDVTable*>(PDV_ListFirst(statement->tables))->name, L"dept");
-        PainterOf(sheet)->odataSource = 0;
-    });
-    Close(sheet);
-}
-
-// The preview of an OData service's statement is the database's result text, which the Eclipse host's status
-// service shows, with its root element unless the options say "root=no"; without that service the painter says that
-// the result has no place to show.
-TEST_F(DesignTest, AnODataPreviewHandsTheResultToTheHost)
-{
-    static ComPtr<HostCommands> host;
-    host = MakeCom<HostCommands>();
-    const Control sheet = OpenDataSource(L"select emp.name from emp");
-    TableWindow(sheet, L"emp");
-    const auto options = [&](const wchar_t* text) {
-        Ide().Run([&](tagThis*) {
-            tagPDVContext* painter = PainterOf(sheet);
-            painter->odataSource = text ? 1 : 0;
-            shr_MemFree(painter->heap, painter->sourceOptions);
-            painter->sourceOptions = text ? shr_StrDup(painter->heap, text) : nullptr;
-        });
-    };
-    options(L"root=no");
-    Ide().Command(kPreview);
-    AnswerDialog(L"offers no place to show it here.");
-    Ide().Run([](tagThis*) { KZ_GetKzThis()->services->Register(HostStatusService, host.Get()); });
-    Ide().Command(kPreview);
-    options(L"elements=yes");
-    Ide().Command(kPreview);
-    Ide().Settle();
-    Ide().Run([](tagThis*) { KZ_GetKzThis()->services->Revoke(HostStatusService); });
-    ASSERT_EQ(host->commands, (std::vector<UINT>{host_command::ShowODataResult, host_command::ShowODataResult}));
-    EXPECT_EQ(host->options, (std::vector<std::wstring>{L"NoRoot", L"IncludeRoot"}));
-    EXPECT_NE(host->texts[0].find(L"<"), std::wstring::npos) << "the rows as the database renders them";
-    options(nullptr);
-    Close(sheet);
-    host.Reset();
 }
 
 // The preview export shows the rows of the SQL text it is given, also for a painter whose design is another query.
