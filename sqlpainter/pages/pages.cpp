@@ -219,8 +219,7 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DESTROY:
         if (state) {
-            if (state->page != kSyntaxPage)
-                KZ_DlgRemoveHook(state->context->shellContext, window);
+            KZ_DlgRemoveHook(state->context->shellContext, window);
             if (state->page == kComputePage)
                 PDV_ComputeRowsFree(state->context);
             PDV_DestroyCriteriaPage(std::exchange(state->criteria, nullptr));
@@ -303,9 +302,8 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
         PDV_CreateComputeGrid(pages, context);
     *PDV_PageField(context, index) = pages;
     context->activePage = pages;
-    // The frame's message loop gives a clause page the keys that move among its controls.
-    if (index != kSyntaxPage)
-        KZ_DlgAddHook(context->shellContext, pages);
+    // The frame's message loop gives a clause page, the Syntax page too, the keys that move among its controls.
+    KZ_DlgAddHook(context->shellContext, pages);
     if (index == kComputePage) {
         PDV_ComputePageLoad(pages, context);
         Layout(pages);
