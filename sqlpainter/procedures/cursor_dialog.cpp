@@ -121,8 +121,10 @@ private:
         const UINT command = next                                                     ? next
                              : kind == stmt::DeleteCursor && m_context->callerPainter ? PDV_ReturnCommand(m_context)
                                                                                       : 0;
-        // The next step is announced in the micro-help as the menu would, and taken through the frame.
-        HWND frame = m_context->shellContext ? m_context->shellContext->hwndFrame : nullptr;
+        // The next step is announced in the micro-help as the menu would, and taken through the frame. A host of the
+        // plug-out has no frame of the product's: its sheet stands there, and the painter takes the step itself.
+        const tagThis* shell = m_context->shellContext;
+        HWND frame = shell && !shell->InMode(mode::PlugOut) ? shell->hwndFrame : nullptr;
         if (command && frame) {
             PostMessageW(frame, WM_MENUSELECT, command, 0);
             PostMessageW(frame, WM_COMMAND, command, 0);
