@@ -229,7 +229,9 @@ HRESULT PlugOut::OpenWindow(int parentWindow, BSTR url, IKZVSX_SheetWindow** win
         result = object ? S_OK : E_OUTOFMEMORY;
         *window = object.Detach();
     }
+    // The host's window was lent for the call only.
     m_context->hwndFrame = m_frame;
+    m_context->hwndActiveSheet = m_frame;
     return SUCCEEDED(result) ? result : ReportOpenFailure(result, url);
 }
 

@@ -143,6 +143,7 @@ KZVSX_EXPORT kzvsx_rv_query2kzselect(tagExternalCall* record, int count)
     const ScriptText name = call.Text();
     const ScriptText library = call.Text();
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    ShowCursor(TRUE);
     if (!SignOn())
         return 1;
     const auto libraries = HostService<IKZVSX_LibraryManager>(IID_IKZVSX_LibraryManager);

@@ -159,6 +159,25 @@ TEST_F(Server, EveryClassCanBeAPartOfAnotherObject)
     }
 }
 
+// A property's put entry carries no parameter name in the type library: a client reads only the member's name.
+TEST_F(Server, APutOnlyPropertyHasAnUnnamedParameter)
+{
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.GetAddressOf()), S_OK);
+    ComPtr<ITypeInfo> info;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(IID_IKZVSX_SheetWindow, info.GetAddressOf()), S_OK);
+    BSTR names[3] = {};
+    UINT count = 0;
+    ASSERT_EQ(info->GetNames(7, names, 3, &count), S_OK);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(embedding::Text(names[0]), L"VSWindow");
+    SysFreeString(names[0]);
+    ASSERT_EQ(info->GetNames(3, names, 3, &count), S_OK);
+    EXPECT_EQ(count, 3u) << "a method names its parameters";
+    for (UINT index = 0; index < count; ++index)
+        SysFreeString(names[index]);
+}
+
 TEST_F(Server, MembersThatNeedAConnectionSayUnexpectedBeforeIt)
 {
     ComPtr<IKZVSX_SheetWindow> sheet;

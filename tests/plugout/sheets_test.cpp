@@ -114,6 +114,26 @@ protected:
     SampleWorkspace m_sample{m_folder};
 };
 
+// A database URL is opened in the main session; whether or not it opens, the host's window is the frame only during
+// the call, and the hidden frame is both frame and main window afterwards.
+TEST_F(Sheets, ADatabaseUrlHasTheHostsWindowOnlyDuringTheCall)
+{
+    Connect();
+    tagThis* context = KZ_GetKzThis();
+    ASSERT_NE(context, nullptr);
+    const HWND frame = context->hwndFrame;
+    ASSERT_TRUE(IsWindow(frame));
+    context->hwndActiveSheet = nullptr;
+    const auto sheet = Open(L"database://");
+    EXPECT_EQ(context->hwndFrame, frame);
+    EXPECT_EQ(context->hwndActiveSheet, frame);
+    EXPECT_EQ(SUCCEEDED(m_opened), sheet != nullptr);
+    if (sheet) {
+        LONG goOn = 0;
+        EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
+    }
+}
+
 TEST_F(Sheets, ANewWindowOpensInTheHostsDocumentWindowAndAnswersItsCommands)
 {
     Connect();
