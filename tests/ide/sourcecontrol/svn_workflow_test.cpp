@@ -48,6 +48,18 @@ protected:
         return url;
     }
     void Request(void* item, uint32_t command) const { RequestOn(item, command); }
+    // The other working copy, brought up to date, adds a line to an object's source and commits it; the source it
+    // committed is returned.
+    std::wstring CommitFromOther(const std::wstring& name, const std::wstring& line, const std::string& message) const
+    {
+        const std::wstring other = Path(L"other");
+        Svn(other, {"update", "-q"});
+        const std::wstring theirs = Stored(name) + line;
+        EXPECT_TRUE(
+            SUCCEEDED(SaveTextFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\" + name), theirs, Encoding::Utf8)));
+        Svn(other, {"commit", "-q", "-m", message});
+        return theirs;
+    }
 };
 
 TEST_F(SvnWorkflow, AddingTheWorkspacePutsItBelowTheBaseAddress)
@@ -159,6 +171,46 @@ TEST_F(SvnWorkflow, ACommitOfTheLibraryTellsEachFileItSendsAndLeavesTheLibraryFi
     EXPECT_NE(Svn(Path(L"."), {"log", "-q", "-v", "-r", "HEAD"}).find("sample.kzl.src/w_main.srw"), std::string::npos);
 }
 
+// An update that meets a change of the other copy leaves the object in conflict; the developer mends it and marks it
+// resolved on the object itself.
+TEST_F(SvnWorkflow, AConflictOfAnUpdateIsResolvedOnTheObject)
+{
+    const std::wstring theirs = CommitFromOther(L"w_help.srw", L"// their line\r\n", "Their line");
+    Save(L"w_help.srw", Stored(L"w_help.srw") + L"// our line\r\n");
+    WaitForStatus(L"w_help.srw", 1);
+    Request(WorkspaceItem(), kz::scc::kCommandSvnUpdate);
+    WaitForOutput(L"SVN update completed.");
+    WaitForStatus(L"w_help.srw", 15);
+    EXPECT_TRUE(OutputHas(L"File conflicted: " + Source(L"w_help.srw") + L".")) << ToUtf8(Join(Output(), L"\n"));
+
+    // Subversion keeps a folder's state apart from its files': the library's source folder is not in conflict
+    // itself, so the workspace offers nothing to resolve.
+    Request(WorkspaceItem(), kz::scc::kCommandSvnResolve);
+    const Control none = WaitForDialog(L"Tick the files to include.");
+    WaitForOutput(L"SVN client has finished finding files. 0 file(s) found.");
+    none.Item(IDCANCEL).Click();
+    ide.Settle();
+
+    const std::wstring both = theirs + L"// our line\r\n";
+    WaitFor(L"the mended file", [&] { return SUCCEEDED(SaveTextFile(Source(L"w_help.srw"), both, Encoding::Utf8)); });
+    RequestOnItem(L"w_help", kz::scc::kCommandSvnResolve);
+    const Control resolve = WaitForDialog(L"Tick the files to include.");
+    WaitForOutput(L"SVN client has finished finding files. 1 file(s) found.");
+    WaitFor(L"the conflicted object",
+            [&] { return std::ranges::count(resolve.Item(IDC_SCC_TREE).Items(), L"w_help.srw") == 1; });
+    resolve.Item(kOk).Click();
+    WaitForOutput(L"SVN resolve completed.");
+    EXPECT_TRUE(OutputHas(L"SVN resolve success")) << ToUtf8(Join(Output(), L"\n"));
+    EXPECT_TRUE(OutputHas(L"Resolving file: " + Source(L"w_help.srw") + L"."));
+    WaitForStatus(L"w_help.srw", 1);
+    EXPECT_EQ(Svn(Path(L"."), {"status", "-q", "--", "ws_objects/sample.kzl.src/w_help.srw"}).substr(0, 1), "M");
+    WaitFor(L"the mended object in the library", [&] { return Stored(L"w_help.srw") == both; });
+
+    Request(WorkspaceItem(), kz::scc::kCommandSvnCommit);
+    ConfirmSelection(L"Both lines");
+    WaitForStatus(L"w_help.srw", 4);
+}
+
 TEST_F(SvnWorkflow, ALockMarksTheObjectUntilItIsReleased)
 {
     ide.Settle();
@@ -267,12 +319,7 @@ TEST_F(SvnWorkflow, ARevertOfTheWorkspaceReopensItAndAFailedOneSaysSo)
 
 TEST_F(SvnWorkflow, AnUpdateOfTheTargetBringsTheOtherCopysChangeIntoItsLibrary)
 {
-    const std::wstring other = Path(L"other");
-    Svn(other, {"update", "-q"});
-    const std::wstring theirs = Stored(L"w_main.srw") + L"// theirs, for the target\r\n";
-    ASSERT_TRUE(
-        SUCCEEDED(SaveTextFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_main.srw"), theirs, Encoding::Utf8)));
-    Svn(other, {"commit", "-q", "-m", "For the target"});
+    const std::wstring theirs = CommitFromOther(L"w_main.srw", L"// theirs, for the target\r\n", "For the target");
     Request(TargetItem(), kz::scc::kCommandSvnUpdate);
     WaitForOutput(L"SVN update completed.");
     EXPECT_TRUE(OutputHas(L"SVN client is updating target. Please wait..."));
