@@ -111,6 +111,35 @@ TEST_P(Catalog, ColumnsNullRulesKeysAndIndexesOfTheSampleDatabase)
     EXPECT_EQ(foreignKeys(L"product"), 0u);
 }
 
+// A table made after a first look for it is found; a name with an owner is looked up in that owner.
+TEST_P(Catalog, TablesMadeLaterAndOwnedNamesAreFound)
+{
+    const auto columns = [&](const wchar_t* table) {
+        SAFEARRAY* names = nullptr;
+        SAFEARRAY* nulls = nullptr;
+        const embedding::Bstr text(table);
+        EXPECT_EQ(m_access->GetColumns(text.Get(), &names, &nulls), S_OK);
+        const auto found = embedding::Strings(names);
+        SafeArrayDestroy(names);
+        SafeArrayDestroy(nulls);
+        return found;
+    };
+    EXPECT_TRUE(columns(L"kz_late").empty());
+    db::tagDBRequest* connection = db::dts_Signon(KZ_GetKzThis(), L"", nullptr, 0);
+    ASSERT_NE(connection, nullptr);
+    ASSERT_EQ(db::shr_DbExecSql(connection, L"create table kz_late (first_one integer not null, second_one integer)"),
+              0)
+        << connection->messageText;
+    db::shr_DbCommit(connection);
+    EXPECT_EQ(columns(L"kz_late"), (std::vector<std::wstring>{L"first_one", L"second_one"}));
+    EXPECT_EQ(db::shr_DbExecSql(connection, L"drop table kz_late"), 0) << connection->messageText;
+    db::shr_DbCommit(connection);
+    if (OnServer()) {
+        EXPECT_EQ(columns(L"public.employee"), columns(L"employee"));
+        EXPECT_TRUE(columns(L"nobody.employee").empty());
+    }
+}
+
 // The wizards' scripts read the same catalog through the server's exports.
 TEST_P(Catalog, ScriptsReadTheSameColumns)
 {
