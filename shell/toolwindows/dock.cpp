@@ -69,11 +69,16 @@ void CDock::Initialise()
     m_layout = DockLayout::Parse(SettingText(kLayoutSetting, treeOnly ? kTreeAlone : kTreeOverClip));
     EnableMessageNavigation(m_context, false);
     m_layout.Normalise(FullScreenSize());
-    for (const tagDockEntry& entry : std::vector(m_layout.entries)) {
-        if (entry.visible && (!treeOnly || entry.id == dock::SystemTree))
-            CreatePane(entry.id);
+    {
+        // Made, moved and shown unpainted, the panes are painted once, with the frame: each window moved while the
+        // frame draws would erase and draw its part at once.
+        const RedrawLock redraw(m_context->hwndFrame);
+        for (const tagDockEntry& entry : std::vector(m_layout.entries)) {
+            if (entry.visible && (!treeOnly || entry.id == dock::SystemTree))
+                CreatePane(entry.id);
+        }
+        Apply();
     }
-    Apply();
     UpdateWindow(m_context->hwndFrame);
 }
 
