@@ -280,12 +280,11 @@ HRESULT PlugOut::RunWizard(int parentWindow, BSTR name, int* rc)
 {
     if (!m_context)
         return E_UNEXPECTED;
+    // The wizard's windows belong to the host's window, which stays the frame after it.
+    m_context->hwndFrame = WindowOf(parentWindow);
     const auto automation = FindService<IKZ_DevApp>(m_context->services);
     if (!automation)
         return S_OK;
-    // The wizard's windows belong to the host's window while it runs; afterwards the hidden frame is the frame again,
-    // so that nothing later is made inside a window that the host may have closed.
-    m_context->hwndFrame = WindowOf(parentWindow);
     const KZStringPtr wizard(TextOf(name).c_str());
     HRESULT result = S_OK;
     if (EqualsNoCase(TextOf(name), kSyntaxSheet)) {
@@ -301,8 +300,6 @@ HRESULT PlugOut::RunWizard(int parentWindow, BSTR name, int* rc)
         if (rc)
             *rc = answer;
     }
-    if (m_context)
-        m_context->hwndFrame = m_frame;
     return result;
 }
 

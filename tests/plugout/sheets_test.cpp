@@ -546,6 +546,7 @@ TEST_F(Sheets, TheRavelinSyntaxViewListsTheKindsAndTheirAttributes)
     const embedding::Bstr name(L"K60_RVSYNTAX_SHEET");
     ASSERT_EQ(m_server->RunWizard(Handle(m_document), name.Get(), &rc), S_OK);
     EXPECT_EQ(rc, 0);
+    EXPECT_EQ(KZ_GetKzThis()->hwndFrame, m_document) << "the host's window stays the frame";
     const HWND tree = FindWindowExW(m_document, nullptr, WC_TREEVIEWW, nullptr);
     ASSERT_NE(tree, nullptr);
     const auto text = [tree](HTREEITEM item) {
