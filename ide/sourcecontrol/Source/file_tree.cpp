@@ -69,7 +69,8 @@ void FreeFileTree(SccFileNode* node)
     }
 }
 
-void BuildFileTree(const std::vector<std::wstring>& paths, const std::wstring& rootFolder, SccFileNode*& root)
+void BuildFileTree(const std::vector<std::wstring>& paths, const std::wstring& rootFolder, SccFileNode*& root,
+                   const std::function<int32_t(const std::wstring&)>& valueOf)
 {
     if (root || paths.empty() || !FitsNode(rootFolder))
         return;
@@ -99,7 +100,9 @@ void BuildFileTree(const std::vector<std::wstring>& paths, const std::wstring& r
         const std::wstring folder = ReduceToExistingDirectory(FolderOf(path));
         if (folder.empty())
             continue;
-        AppendChild(ensureFolder(folder), MakeNode(path, SccFileNode::File, DisplayOf(path)));
+        SccFileNode* file = MakeNode(path, SccFileNode::File, DisplayOf(path));
+        file->value = valueOf ? valueOf(path) : 0;
+        AppendChild(ensureFolder(folder), file);
     }
     for (auto* folder : folders) {
         const std::wstring parent = FolderOf(folder->path);

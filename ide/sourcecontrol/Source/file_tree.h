@@ -6,6 +6,7 @@
 #include "kz/sourcecontrol/library_manager.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace kz::scc {
 
 void FreeFileTree(SccFileNode* node);
 // Nothing when the root already holds a tree or the list is empty.
-void BuildFileTree(const std::vector<std::wstring>& paths, const std::wstring& rootFolder, SccFileNode*& root);
+// A file's node carries the value that valueOf gives it, when one is given.
+void BuildFileTree(const std::vector<std::wstring>& paths, const std::wstring& rootFolder, SccFileNode*& root,
+                   const std::function<int32_t(const std::wstring&)>& valueOf = {});
 // Depth first: the node, its children, then its following siblings.
 void CollectCheckedPaths(std::vector<std::wstring>& paths, const SccFileNode* node);
 

@@ -75,7 +75,8 @@ public:
             SccFileNode* tree = nullptr;
             const auto candidates = Collect();
             if (!candidates.empty())
-                BuildFileTree(candidates, m_workspaceFolder, tree);
+                BuildFileTree(candidates, m_workspaceFolder, tree,
+                              [this](const std::wstring& path) { return NodeValue(path); });
             m_data.SetFileTree(tree);
             m_data.SetReady(1);
         } else if (phase == 6) {
@@ -104,6 +105,8 @@ protected:
     }
     virtual bool FindClient() = 0;
     virtual std::vector<std::wstring> Collect() = 0;
+    // What a file's node carries beside its status for the dialog.
+    virtual int32_t NodeValue(const std::wstring&) { return 0; }
     // False ends the command without its completion line.
     virtual bool Act() = 0;
 

@@ -67,6 +67,15 @@ public:
 private:
     bool WantsOption() const override { return true; }
     bool DropsChosenLibrary() const override { return true; }
+    // The file's lock flags: 2 when it can be locked, plus 1 when this working copy holds its lock.
+    int32_t NodeValue(const std::wstring& path) override
+    {
+        uint8_t canLock = 0, lockedHere = 0;
+        std::wstring owner, comment;
+        if (m_client->GetLockInfo(path, canLock, lockedHere, owner, comment) != kSvnOk)
+            return 0;
+        return (canLock ? 2 : 0) + (lockedHere ? 1 : 0);
+    }
     // A file locked here and otherwise unchanged: its commit gives the lock back, unless the locks are kept.
     bool OffersUnchanged(const std::wstring& path) override
     {
