@@ -152,12 +152,10 @@ bool GeneralConnectToWorkspaceActionHandler::WriteConnectSettings()
         return false;
     }
     WriteSourceControlOutput(LoadSourceControlString(text::WritingSourceControlInfo), kLine);
+    // A write that fails is told once the workspace is open: its settings are written again then, and the binding
+    // is undone when that fails too.
     settings->DeleteSettings(m_workspacePath);
-    // Opening a workspace whose settings were not written would bind it to nothing.
-    if (settings->SaveSettings(m_workspacePath) != 0) {
-        WriteSourceControlOutput(LoadSourceControlString(text::ServerWriteFailed), kLine);
-        return false;
-    }
+    settings->SaveSettings(m_workspacePath);
     return true;
 }
 

@@ -218,6 +218,37 @@ TEST_F(GitWorkflow, ATickedFolderIsRevertedAsAWhole)
     WaitFor(L"the library's own object again", [&] { return Stored(L"w_help.srw") == helpSource; });
 }
 
+// A resolve or revert confirmed with nothing to tick goes on as one with ticked files does: nothing is resolved or
+// reverted, and no cancel is told.
+TEST_F(GitWorkflow, AResolveOrRevertWithNothingTickedEndsAsItself)
+{
+    struct Case {
+        uint32_t command;
+        const wchar_t* acting;
+        const wchar_t* outcome;
+        const wchar_t* completed;
+    };
+    const Case cases[] = {
+        {kz::scc::kCommandGitResolve, L"Git client is resolving files. Please wait...", nullptr,
+         L"Git resolve completed."},
+        {kz::scc::kCommandGitRevert, L"Git client is reverting files. Please wait...", L"Git revert success.",
+         L"Git revert completed."},
+    };
+    const std::string before = Git(Path(L"."), {"status", "--porcelain"});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(ToUtf8(test.completed));
+        RequestOnItem(L"w_main", test.command);
+        ConfirmSelection();
+        WaitForOutput(test.completed);
+        EXPECT_TRUE(OutputHas(test.acting)) << ToUtf8(Join(Output(), L"\n"));
+        if (test.outcome) {
+            EXPECT_TRUE(OutputHas(test.outcome));
+        }
+        EXPECT_FALSE(OutputHas(L"User has cancelled the operation."));
+        EXPECT_EQ(Git(Path(L"."), {"status", "--porcelain"}), before);
+    }
+}
+
 TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
 {
     const std::wstring server = Path(L"server.git");

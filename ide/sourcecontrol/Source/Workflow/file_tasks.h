@@ -166,6 +166,8 @@ protected:
         SelectionTask::Ready();
         return CheckNoOpenPainters(m_object);
     }
+    // Nothing ticked resolves nothing, and ends as a resolve does.
+    bool GoesOnWithNothingTicked() const override { return true; }
     // A conflicted file that is gone here, as the merge deleted it.
     virtual bool ResolveMissingFile(const std::wstring& path) { return ResolveFile(path); }
 
@@ -246,6 +248,8 @@ protected:
     unsigned CompletionId() const override { return m_texts.completion; }
     int DialogId() const override { return m_texts.dialog; }
     bool ActOnWorker() const override { return false; }
+    // Nothing ticked reverts nothing: the libraries are still brought in line, and the workspace is not reopened.
+    bool GoesOnWithNothingTicked() const override { return true; }
     bool Ready() override
     {
         SelectionTask::Ready();
@@ -317,7 +321,7 @@ protected:
         }
         if (result)
             result = TakeBackIntoLibraries();
-        if (m_reopen && !ReopenWorkspace(m_item, m_object)) {
+        if (m_reopen && !m_chosen.empty() && !ReopenWorkspace(m_item, m_object)) {
             WriteSourceControlOutput(LoadSourceControlString(text::ReopenWorkspaceFailedIn) + m_workspaceFolder + L".",
                                      kLine);
             result = false;

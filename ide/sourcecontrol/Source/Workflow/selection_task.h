@@ -60,7 +60,7 @@ public:
             m_chosen.clear();
             CollectCheckedPaths(m_chosen, m_data.GetFileTree());
         }
-        // Nothing ticked is nothing to do: it ends as a cancel does, so that no success is reported for it.
+        // A commit or an upload with nothing ticked ends as a cancel does, so that no success is reported for it.
         if (!confirmed || (m_chosen.empty() && !GoesOnWithNothingTicked())) {
             WriteSourceControlOutput(LoadSourceControlString(text::OperationCancelled), kLine);
             Cancel(2000);
