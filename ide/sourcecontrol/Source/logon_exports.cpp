@@ -50,9 +50,9 @@ long VerifyWith(const wchar_t* clientName, const wchar_t* user, const wchar_t* p
     if (auto* client = GetContextService<Client>(clientName)) {
         const int result = client->VerifyServer(user, password, url);
         if (result != 0) {
-            WriteSourceControlOutput(JoinMessageParts({LoadSourceControlString(text::LogOnFailed) + url,
-                                                       LoadSourceControlString(text::ErrorCodeLabel)
-                                                           + GetErrorText(family, LastCode(*client))}),
+            WriteSourceControlOutput(LoadSourceControlString(text::LogOnFailed) + url
+                                         + LoadSourceControlString(text::ErrorCodeLabel)
+                                         + GetErrorText(family, LastCode(*client)),
                                      kLine);
         }
         return result;

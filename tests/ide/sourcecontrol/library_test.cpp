@@ -372,6 +372,22 @@ TEST_F(SourceControlLibrary, SettingsAreReadAndChangedByKeyAndALogonChecksItsArg
         EXPECT_EQ(GetSourControlConfigInfo(12, 0, url, MAX_PATH), 0);
         EXPECT_EQ(std::wstring(url), ide.Folder().Path(L"") + L"\\server.git");
     });
+
+    // A registered client that refuses the logon has it told, the address running straight into the error code; the
+    // first logon may register a new client, which fails without a word.
+    const std::wstring none = ide.Folder().Path(L"none.git");
+    ide.Run([&](tagThis*) {
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_NE(Logon(2, L"", L"", none.c_str()), 0);
+    });
+    const std::wstring told = L"Failed to log on to the server: " + none + L"Error code: ";
+    WaitFor(L"the refused logon", [&] {
+        for (const Control& list : ide.Frame().Item(dock::Output).AllOfClass(WC_LISTBOXW))
+            for (const auto& line : list.Items())
+                if (line.starts_with(told) && line.size() > told.size())
+                    return true;
+        return false;
+    });
 }
 
 } // namespace

@@ -259,6 +259,44 @@ TEST_F(SvnWorkflow, ALockMarksTheObjectUntilItIsReleased)
     WaitForStatus(L"w_main.srw", 4);
 }
 
+// A lock taken or given back tells each file's success after the file; one with nothing to choose goes on all the
+// same, with nothing done and no cancel told.
+TEST_F(SvnWorkflow, ALockTellsEachFileAndNothingChosenIsNoCancel)
+{
+    struct Case {
+        uint32_t command;
+        const wchar_t* done;
+        const wchar_t* succeeded;
+        const wchar_t* completed;
+        int32_t status;
+        const wchar_t* comment;
+    };
+    const Case cases[] = {
+        {kz::scc::kCommandSvnGetLock, L"Locking file: ", L"SVN Get Lock succeeded.", L"SVN Get Lock completed.", 14,
+         L"Mine"},
+        {kz::scc::kCommandSvnReleaseLock, L"Releasing lock on the file: ", L"SVN Release Lock succeeded.",
+         L"SVN Release Lock completed.", 4, L""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(ToUtf8(test.completed));
+        RequestOnItem(L"w_main", test.command);
+        ConfirmSelection(test.comment);
+        WaitForOutput(test.completed);
+        WaitForStatus(L"w_main.srw", test.status);
+        const auto lines = Output();
+        const auto done = std::ranges::find(lines, test.done + Source(L"w_main.srw") + L".");
+        ASSERT_NE(done, lines.end()) << ToUtf8(Join(lines, L"\n"));
+        ASSERT_NE(done + 1, lines.end());
+        EXPECT_EQ(*(done + 1), test.succeeded);
+        EXPECT_EQ(std::ranges::count(lines, test.succeeded), 1);
+    }
+    RequestOnItem(L"w_main", kz::scc::kCommandSvnReleaseLock);
+    ConfirmSelection();
+    WaitForOutput(L"SVN Release Lock completed.");
+    EXPECT_FALSE(OutputHas(L"User has cancelled the operation."));
+    EXPECT_FALSE(OutputHas(L"SVN Release Lock failed."));
+}
+
 TEST_F(SvnWorkflow, ACommitWithNothingTickedCommitsNothing)
 {
     Save(L"w_main.srw", Stored(L"w_main.srw") + L"// left unticked\r\n");

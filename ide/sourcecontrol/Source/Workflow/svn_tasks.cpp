@@ -7,6 +7,7 @@
 #include "ide/sourcecontrol/Source/svn_client.h"
 #include "ide/sourcecontrol/texts.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
+#include "kz/vcsclient/svn_client.h"
 #include "support/file.h"
 #include "support/text.h"
 
@@ -119,9 +120,11 @@ public:
 class LockTask : public SvnFileTask<FileTask> {
 protected:
     virtual bool Qualifies(uint8_t canLock, uint8_t lockedHere) const = 0;
-    virtual int Apply(const std::vector<std::wstring>& files) = 0;
+    virtual int Apply(const std::vector<std::wstring>& files, SvnNotify notify, void* context) = 0;
     virtual unsigned FailedId() const = 0;
     virtual unsigned SucceededId() const = 0;
+    // The chosen files are locked or released as they are, none included.
+    bool GoesOnWithNothingTicked() const override { return true; }
 
     std::vector<std::wstring> Collect() override
     {
@@ -143,14 +146,21 @@ protected:
         for (const auto& path : m_chosen)
             if (!FolderExists(path))
                 files.push_back(path);
-        if (Apply(files) != kSvnOk) {
+        if (Apply(files, OnLockNotify, static_cast<LockTask*>(this)) != kSvnOk) {
             WriteClientError();
             WriteSourceControlOutput(LoadSourceControlString(FailedId()), kLine);
-        } else {
-            WriteSourceControlOutput(LoadSourceControlString(SucceededId()), kLine);
         }
         NotifyTreeview();
         return true;
+    }
+
+private:
+    // Each file's outcome as the client tells it: what was done, and the success of each file that was.
+    static void __cdecl OnLockNotify(const wchar_t* path, int nodeKind, int action, void* context)
+    {
+        WriteCommitNotify(path, nodeKind, action, context);
+        if (action != KZSVN_NOTIFY_FAILED_LOCK && action != KZSVN_NOTIFY_FAILED_UNLOCK)
+            WriteSourceControlOutput(LoadSourceControlString(static_cast<LockTask*>(context)->SucceededId()), kLine);
     }
 };
 
@@ -160,9 +170,9 @@ class CSvnGetLockTask final : public LockTask {
     int DialogId() const override { return manager_text::SvnGetLockTitle; }
     bool WantsComment() const override { return true; }
     bool Qualifies(uint8_t canLock, uint8_t) const override { return canLock != 0; }
-    int Apply(const std::vector<std::wstring>& files) override
+    int Apply(const std::vector<std::wstring>& files, SvnNotify notify, void* context) override
     {
-        return m_client->Lock(files, m_comment, WriteCommitNotify, this);
+        return m_client->Lock(files, m_comment, notify, context);
     }
     unsigned FailedId() const override { return text::SvnGetLockFailed; }
     unsigned SucceededId() const override { return text::SvnGetLockSucceeded; }
@@ -173,9 +183,9 @@ class CSvnReleaseLockTask final : public LockTask {
     unsigned CompletionId() const override { return text::SvnReleaseLockCompleted; }
     int DialogId() const override { return manager_text::SvnReleaseLockTitle; }
     bool Qualifies(uint8_t, uint8_t lockedHere) const override { return lockedHere != 0; }
-    int Apply(const std::vector<std::wstring>& files) override
+    int Apply(const std::vector<std::wstring>& files, SvnNotify notify, void* context) override
     {
-        return m_client->UnLock(files, 1, WriteCommitNotify, this);
+        return m_client->UnLock(files, 1, notify, context);
     }
     unsigned FailedId() const override { return text::SvnReleaseLockFailed; }
     unsigned SucceededId() const override { return text::SvnReleaseLockSucceeded; }
