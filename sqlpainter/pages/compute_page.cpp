@@ -117,6 +117,7 @@ void ShowCellMenu(HWND page, tagPDVContext* context)
     context->pasteTarget = edit;
     HMENU menu = CreatePopupMenu();
     PDV_AppendPasteItems(menu, nullptr, context);
+    PDV_AppendMessagingItem(menu, context);
     const UINT chosen = PDV_TrackRowMenu(menu, page, PDV_TEXT_INSERT_COMPUTE, PDV_TEXT_DELETE_COMPUTE, false);
     rve_SetCursorForHitTest(grid, HTCLIENT, 0);
     if (edit && PDV_RunPasteCommand(chosen, edit, nullptr, context)) {

@@ -315,6 +315,7 @@ void ShowCellMenu(CriteriaRows* rows)
         AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), kNestedSelectCommand,
                     LoadText(PDV_TEXT_NESTED_SELECT_ITEM).c_str());
     }
+    PDV_AppendMessagingItem(menu, context);
     const UINT chosen = PDV_TrackRowMenu(menu, rows->page, PDV_TEXT_INSERT_CLAUSE, PDV_TEXT_DELETE_CLAUSE, open);
     rve_SetCursorForHitTest(grid, HTCLIENT, 0);
     if (chosen == kNestedSelectCommand) {

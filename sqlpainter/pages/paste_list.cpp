@@ -4,18 +4,24 @@
 #include "kz/database/layer.h"
 #include "kz/database/request.h"
 #include "kz/database/request_codes.h"
+#include "kz/database/signon.h"
 #include "kz/database/site.h"
 #include "kz/database/types.h"
+#include "kz/devservices/data_sources.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
 #include "kz/runtime/units.h"
+#include "kz/shared/service_table.h"
 #include "kz/shell/context.h"
+#include "kz/sqlpainter/host_services.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/resources.h"
 #include "sqlpainter/painter/settings.h"
+#include "sqlpainter/painter/url_properties.h"
 #include "sqlpainter/procedures/host_variables.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/sql_writer.h"
+#include "support/clipboard.h"
 #include "support/handles.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -27,6 +33,8 @@
 #include <vector>
 
 namespace kz {
+
+using Microsoft::WRL::ComPtr;
 
 namespace {
 
@@ -317,6 +325,64 @@ INT_PTR CALLBACK PasteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
+// The texts of the connection's two objects: its profile's and its catalogue's.
+std::pair<std::wstring, std::wstring> ConnectionTexts(tagPDVContext* context)
+{
+    db::tagDBRequest* request = PDV_Request(context);
+    ComPtr<IUnknown> objects[2];
+    std::wstring texts[2];
+    if (!request || FAILED(db::dts_GetConnectionObjects(request, objects[0].GetAddressOf(), objects[1].GetAddressOf())))
+        return {};
+    for (int at = 0; at < 2; ++at) {
+        ComPtr<IKZ_String> text;
+        if (objects[at] && SUCCEEDED(objects[at].As(&text)))
+            texts[at] = TextOf(text.Get());
+    }
+    return {texts[0], texts[1]};
+}
+
+// The Eclipse host's messaging, for a connection that reaches its database through the host's JDB interface.
+ComPtr<IKZ_HostStatus> MessagingHost(tagPDVContext* context)
+{
+    if (!context->shellContext || !context->shellContext->InMode(mode::EclipseHosted)
+        || !context->shellContext->services)
+        return nullptr;
+    ComPtr<IKZ_DataSource> source;
+    ComPtr<IKZ_String> reached;
+    IUnknown* known = PDV_GetDataSource(context);
+    if (!known || FAILED(known->QueryInterface(IID_IKZ_DataSource, reinterpret_cast<void**>(source.GetAddressOf())))
+        || FAILED(source->GetConnectionName(reached.GetAddressOf())) || !reached
+        || TextOf(reached.Get()).find(L"JDB") == std::wstring_view::npos)
+        return nullptr;
+    ComPtr<IUnknown> service;
+    ComPtr<IKZ_HostStatus> host;
+    if (FAILED(context->shellContext->services->Query(HostStatusService, service.GetAddressOf())) || !service
+        || FAILED(service.As(&host)))
+        return nullptr;
+    return host;
+}
+
+// The host's text for the expression, pasted through the clipboard when the host says it is to be pasted.
+bool PasteMessaging(HWND edit, tagPDVContext* context)
+{
+    const auto host = MessagingHost(context);
+    if (!host)
+        return false;
+    const auto [profile, catalog] = ConnectionTexts(context);
+    ComPtr<IKZ_String> result;
+    BOOL paste = FALSE;
+    if (FAILED(host->CarryOut(host_command::Messaging, profile.c_str(), catalog.c_str(), result.GetAddressOf(), &paste))
+        || !paste || !result)
+        return false;
+    {
+        Clipboard clipboard(edit);
+        if (!clipboard || !clipboard.Empty() || !clipboard.PutText(TextOf(result.Get())))
+            return false;
+    }
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    return true;
+}
+
 } // namespace
 
 void PDV_AppendPasteItems(HMENU menu, const tagPDVColumn* column, tagPDVContext* context)
@@ -333,8 +399,17 @@ void PDV_AppendPasteItems(HMENU menu, const tagPDVColumn* column, tagPDVContext*
     item(kValuesCommand, PDV_TEXT_PASTE_VALUES, PDV_Request(context) && TakesValues(column, context));
 }
 
+void PDV_AppendMessagingItem(HMENU menu, tagPDVContext* context)
+{
+    const auto host = MessagingHost(context);
+    if (host && SUCCEEDED(host->Offers(host_command::Messaging, ConnectionTexts(context).first.c_str())))
+        AppendMenuW(menu, MF_STRING, host_command::Messaging, LoadText(PDV_TEXT_MESSAGING).c_str());
+}
+
 bool PDV_RunPasteCommand(UINT command, HWND edit, const tagPDVColumn* column, tagPDVContext* context)
 {
+    if (command == host_command::Messaging)
+        return PasteMessaging(edit, context);
     const int mode = command == kColumnsCommand     ? paste_list::Columns
                      : command == kFunctionsCommand ? paste_list::Functions
                      : command == kArgumentsCommand ? paste_list::Arguments

@@ -17,8 +17,10 @@ constexpr int Values = 3;
 // Adds "Columns...", "Functions...", "Arguments..." and "Value..." to a menu, each enabled when its list can have
 // entries; values are those of the column, when there is one.
 void PDV_AppendPasteItems(HMENU menu, const tagPDVColumn* column, tagPDVContext* context);
-// Runs the paste list for a command of those items; the chosen text replaces the edit's selection. False for
-// another command.
+// Adds "Messaging..." when the Eclipse host offers its messaging for the connection.
+void PDV_AppendMessagingItem(HMENU menu, tagPDVContext* context);
+// Runs the paste list for a command of those items; the chosen text replaces the edit's selection. Messaging pastes
+// the host's text. False for another command, and when nothing was pasted.
 bool PDV_RunPasteCommand(UINT command, HWND edit, const tagPDVColumn* column, tagPDVContext* context);
 
 } // namespace kz

@@ -27,11 +27,18 @@ struct IKZ_HostStatus : IUnknown {
     // connection's text, and "IncludeRoot" or "NoRoot".
     virtual HRESULT KZ_CALL RunCommand(UINT command, const wchar_t* text, const wchar_t* connection,
                                        const wchar_t* option) = 0;
+    // A command that gives a text back with the texts of both connection objects (profile, catalogue); `paste` set
+    // means the text is to be pasted where the user is typing.
+    virtual HRESULT KZ_CALL CarryOut(UINT command, const wchar_t* profile, const wchar_t* catalog, IKZ_String** result,
+                                     BOOL* paste) = 0;
+    // Whether the host offers a command for a connection, named by its profile object's text: a failure when not.
+    virtual HRESULT KZ_CALL Offers(UINT command, const wchar_t* connection) = 0;
 };
 KZ_INTERFACE_ID(IKZ_HostStatus, "{3E8C5D21-9B4A-4F70-A6D3-1C72E05B8F94}")
 
 namespace host_command {
 constexpr UINT ShowODataResult = 4766;
+constexpr UINT Messaging = 4761; // the host's messaging text, pasted into an expression
 } // namespace host_command
 
 // The document of a designer's host (mode::DesignerPlugin) that holds a painter's query.

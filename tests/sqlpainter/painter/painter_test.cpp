@@ -1296,6 +1296,8 @@ public:
         commands.push_back({command, OrEmpty(text), OrEmpty(connection), OrEmpty(option)});
         return S_OK;
     }
+    HRESULT KZ_CALL CarryOut(UINT, const wchar_t*, const wchar_t*, IKZ_String**, BOOL*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL Offers(UINT, const wchar_t*) override { return E_NOTIMPL; }
     struct Command {
         UINT command;
         std::wstring text;

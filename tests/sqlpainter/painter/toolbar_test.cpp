@@ -194,6 +194,8 @@ public:
         return S_OK;
     }
     HRESULT KZ_CALL RunCommand(UINT, const wchar_t*, const wchar_t*, const wchar_t*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL CarryOut(UINT, const wchar_t*, const wchar_t*, IKZ_String**, BOOL*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL Offers(UINT, const wchar_t*) override { return E_NOTIMPL; }
     HRESULT KZ_CALL SetModified(HWND, BOOL modified) override
     {
         documentTold.push_back(modified);

@@ -2133,11 +2133,125 @@ public:
         options.emplace_back(OrEmpty(option));
         return S_OK;
     }
+    HRESULT KZ_CALL CarryOut(UINT command, const wchar_t* profile, const wchar_t*, IKZ_String** result,
+                             BOOL* paste) override
+    {
+        commands.push_back(command);
+        connections.emplace_back(OrEmpty(profile));
+        *paste = TRUE;
+        return ReturnText(L"'hosted'", result);
+    }
+    HRESULT KZ_CALL Offers(UINT command, const wchar_t* connection) override
+    {
+        offered.emplace_back(command, OrEmpty(connection));
+        return offers ? S_OK : E_FAIL;
+    }
     std::vector<UINT> commands;
     std::vector<std::wstring> texts;
     std::vector<std::wstring> connections;
     std::vector<std::wstring> options;
+    std::vector<std::pair<UINT, std::wstring>> offered;
+    bool offers = true;
 };
+
+// The texts of the popup menu on the screen.
+std::vector<std::wstring> ShownMenuItems()
+{
+    std::vector<std::wstring> items;
+    for (const Control& window : TopLevelWindows()) {
+        if (window.ClassName() != L"#32768" || !IsWindowVisible(window))
+            continue;
+        const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        for (int at = 0; at < GetMenuItemCount(menu); ++at) {
+            wchar_t text[64] = L"";
+            GetMenuStringW(menu, at, text, 64, MF_BYPOSITION);
+            items.emplace_back(text);
+        }
+    }
+    return items;
+}
+
+// In the Eclipse host, a connection through its JDB interface offers the host's messaging in an expression's menu
+// when the host says it has it for the connection; the host's text is pasted into the cell.
+TEST_F(DesignTest, TheHostsMessagingPastesItsTextIntoAnExpression)
+{
+    static ComPtr<HostCommands> host;
+    host = MakeCom<HostCommands>();
+    UINT kept = 0;
+    std::wstring profile;
+    const Control sheet = OpenDesign(L"q_messaging", L"select emp.name from emp");
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    TypeInRavelinCell(where, 1, kLeft, L"emp.name");
+    const auto reachedThrough = [&](const wchar_t* name) {
+        Ide().Run([&](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            FindService<IKZ_DataSourceService>(context->services)
+                ->AddConnection(Session().Request(), L"hosted", name, L"", nullptr);
+            tagPDVContext* painter = PainterOf(sheet);
+            if (painter->dataSource)
+                painter->dataSource->Release();
+            painter->dataSource = nullptr;
+            ComPtr<IUnknown> named;
+            ComPtr<IUnknown> catalog;
+            ComPtr<IKZ_String> text;
+            if (SUCCEEDED(dts_GetConnectionObjects(Session().Request(), named.GetAddressOf(), catalog.GetAddressOf()))
+                && SUCCEEDED(named.As(&text)))
+                profile = TextOf(text.Get());
+        });
+    };
+    const auto menuOfValue = [&] {
+        RightClickAt(RavelinCellPoint(where, 1, kValue));
+        WaitFor(L"the expression menu", [] { return ShownMenus() == 1; });
+        return ShownMenuItems();
+    };
+    std::wstring knownAs;
+    Ide().Run([&](tagThis*) {
+        ComPtr<IKZ_DataSource> known;
+        if (FindService<IKZ_DataSourceService>(KZ_GetKzThis()->services)
+                ->GetDataSource(Session().Request(), known.GetAddressOf())
+            == S_OK) {
+            KZStringPtr name;
+            known->GetProfileName(name.Out());
+            knownAs = name.ToString();
+        }
+        kept = KZ_GetKzThis()->modeFlags;
+        KZ_GetKzThis()->modeFlags |= mode::EclipseHosted;
+        KZ_GetKzThis()->services->Register(HostStatusService, host.Get());
+    });
+    reachedThrough(L"ODBC");
+    const auto without = menuOfValue();
+    Press(VK_ESCAPE);
+    EXPECT_EQ(std::ranges::count(without, L"Messaging..."), 0) << "not through the JDB interface";
+    reachedThrough(L"JDBC");
+    host->offers = false;
+    const auto refused = menuOfValue();
+    Press(VK_ESCAPE);
+    EXPECT_EQ(std::ranges::count(refused, L"Messaging..."), 0) << "the host has none for the connection";
+    host->offers = true;
+    const auto items = menuOfValue();
+    const auto at = std::ranges::find(items, L"Messaging...");
+    ASSERT_NE(at, items.end());
+    EXPECT_EQ(at - items.begin(), 5) << "after Select...";
+    SaveScreenshot(L"sql painter messaging item");
+    for (auto step = items.begin(); step <= at; ++step)
+        Press(VK_DOWN);
+    Press(VK_RETURN);
+    WaitFor(L"the host's text", [&] { return RavelinCell(where, 1, kValue) == L"'hosted'"; });
+    Ide().Run([&](tagThis*) {
+        KZ_GetKzThis()->services->Revoke(HostStatusService);
+        KZ_GetKzThis()->modeFlags = kept;
+        const auto sources = FindService<IKZ_DataSourceService>(KZ_GetKzThis()->services);
+        if (knownAs.empty())
+            sources->RemoveConnection(Session().Request());
+        else
+            sources->AddConnection(Session().Request(), knownAs.c_str(), L"ODBC", L"", nullptr);
+    });
+    EXPECT_EQ(host->offered, (std::vector<std::pair<UINT, std::wstring>>(2, {host_command::Messaging, profile})));
+    EXPECT_EQ(host->commands, (std::vector<UINT>{host_command::Messaging}));
+    EXPECT_EQ(host->connections, (std::vector<std::wstring>{profile}));
+    CloseWithoutSaving(sheet);
+    host.Reset();
+}
 
 // An OData retrieval reads one entity: choosing another asks first, and Yes replaces the one there.
 TEST_F(DesignTest, AnODataRetrievalReplacesItsEntityOnceTheUserAgrees)
