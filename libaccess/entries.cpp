@@ -42,13 +42,14 @@ Outcome TransferEntries(Transfer transfer, const std::wstring& fromPath, const s
     Library to(toPath, LibMode::Write);
     // Data that cannot be read is the source's fault; anything else is the destination's.
     const Blame blame = [&](LibStatus status) { return !from || status == LibStatus::Damaged ? fromPath : toPath; };
-    Outcome outcome = ForEachEntry(entries, blame, [&](const std::wstring& entry) {
-        return shr_LibEntryCopy(from.Get(), entry.c_str(), to.Get());
+    // Entry by entry: the entries moved before a failure stay moved.
+    const Outcome outcome = ForEachEntry(entries, blame, [&](const std::wstring& entry) {
+        const LibStatus copied = shr_LibEntryCopy(from.Get(), entry.c_str(), to.Get());
+        if (copied != LibStatus::Ok || !deletes)
+            return copied;
+        const LibStatus deleted = from.Delete(entry);
+        return deleted == LibStatus::NoEntry ? LibStatus::IoError : deleted;
     });
-    // The original goes only once all of it is copied, so that a failure never leaves it split between the two.
-    if (deletes && !outcome.Failed())
-        outcome =
-            ForEachEntry(entries, Blames(fromPath), [&](const std::wstring& entry) { return from.Delete(entry); });
     // The copy is safe on disk before the original goes.
     if (to.Commit() != LibStatus::Ok)
         return failure::IoError(toPath);

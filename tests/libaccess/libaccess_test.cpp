@@ -604,8 +604,16 @@ TEST_F(LibraryAccess, MovesCopiesAndQueriesObjects)
     EXPECT_EQ(names, (Texts{L"w_main", L"w_main"}));
 }
 
-TEST_F(LibraryAccess, MoveOfADamagedObjectLeavesItWholeAndNamesTheLibrary)
+TEST_F(LibraryAccess, MoveStopsAtTheFailingEntryAndKeepsWhatItMovedBefore)
 {
+    // The compiled entry is missing: the source entry is moved, then the move fails naming the compiled entry.
+    Store(kA, L"w_new.srw", "source w_new");
+    EXPECT_EQ(KELP(LibraryEntryMove)(m_session, kA, kB, L"w_new", KZKELP_WINDOW), -3);
+    EXPECT_EQ(Error(), L"'w_new.win' was not found");
+    EXPECT_FALSE(Library(kA, LibMode::Read).Has(L"w_new.srw"));
+    EXPECT_TRUE(Library(kB, LibMode::Read).Has(L"w_new.srw"));
+
+    // A damaged compiled entry stays where it is, and the message names the library that holds it.
     Store(kA, L"w_main.win", "compiled w_main");
     std::string damaged = m_folder.Read(kA);
     damaged[damaged.find("compiled w_main")] ^= 1;
@@ -613,8 +621,10 @@ TEST_F(LibraryAccess, MoveOfADamagedObjectLeavesItWholeAndNamesTheLibrary)
 
     EXPECT_EQ(KELP(LibraryEntryMove)(m_session, kA, kB, L"w_main", KZKELP_WINDOW), -7);
     EXPECT_EQ(Error(), L"Probable I/O error processing library 'a.kzl'");
-    EXPECT_EQ(Library(kA, LibMode::Read).Entries(L"^w_main\\.").size(), 2u);
-    EXPECT_FALSE(Export(kA, L"w_main", KZKELP_WINDOW).empty());
+    const std::vector<LibraryEntry> left = Library(kA, LibMode::Read).Entries(L"^w_main\\.");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, L"w_main.win");
+    EXPECT_TRUE(Library(kB, LibMode::Read).Has(L"w_main.srw"));
     EXPECT_EQ(KELP(LibraryEntryMove)(m_session, L"missing.kzl", kB, L"w_main", KZKELP_WINDOW), -7);
     EXPECT_EQ(Error(), L"Probable I/O error processing library 'missing.kzl'");
 }
@@ -653,6 +663,34 @@ TEST_F(LibraryAccess, RebuildPrintsProgressAndReportsABrokenDescendant)
     KELP(LibraryEntryDelete)(m_session, kA, L"w_main", KZKELP_WINDOW);
     EXPECT_EQ(KELP(ApplicationRebuild)(m_session, KZKELP_REBUILD_INCREMENTAL, nullptr, nullptr), -11);
     EXPECT_EQ(Error(), L"'Application' failed to compile");
+}
+
+Texts g_rebuildMessages;
+
+void CALLBACK CollectRebuildMessage(const KZKELP_CompileMessage* message, void*)
+{
+    g_rebuildMessages.push_back(message->Text);
+}
+
+TEST_F(LibraryAccess, RebuildWarnsOfUnusedVariablesWhenAskedEvenByACallThatCannotRun)
+{
+    ASSERT_EQ(Import(L"f_alone", KZKELP_FUNCTION,
+                     L"global type f_alone from function_object\nend type\n\nglobal function long f_alone ();long "
+                     L"ll_unused\nreturn 0\nend function\n"),
+              0)
+        << Join(m_messages, L"\n");
+    // The user data is read as a number here, so the messages go elsewhere.
+    Texts& warnings = g_rebuildMessages;
+    warnings.clear();
+    const KZKELP_CompileCallback collect = CollectRebuildMessage;
+    EXPECT_EQ(KELP(ApplicationRebuild)(m_session, KZKELP_REBUILD_FULL, collect, nullptr), 0);
+    EXPECT_TRUE(warnings.empty()) << Join(warnings, L"\n");
+
+    // A rebuild type out of range answers -1, yet the option it asked for holds for the next rebuild.
+    EXPECT_EQ(KELP(ApplicationRebuild)(m_session, 4, collect, reinterpret_cast<void*>(10)), -1);
+    EXPECT_EQ(KELP(ApplicationRebuild)(m_session, KZKELP_REBUILD_FULL, collect, nullptr), 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(L"ll_unused"), std::wstring::npos) << warnings[0];
 }
 
 TEST_F(LibraryAccess, ExecutableHasItsVersionAndRunsWithADynamicLibrary)
