@@ -29,9 +29,6 @@ Outcome Rebuild(const Session& session, RebuildMode mode, KZKELP_CompileCallback
 {
     KZ_RETURN_FAILURE(session.RequireApplication());
     const auto digits = reinterpret_cast<INT_PTR>(userData);
-    if (digits / 10 % 10 == 1)
-        cmp_RebuildOptionSet(session.Compiler());
-
     const RebuildProgress printer{PrintProgress, nullptr};
     const RebuildOutcome outcome = cmp_Rebuild(session.Runtime(), mode, digits % 10 == 1 ? &printer : nullptr);
     if (outcome != RebuildOutcome::Clean)
@@ -45,7 +42,12 @@ Outcome Rebuild(const Session& session, RebuildMode mode, KZKELP_CompileCallback
 KZ_API int WINAPI KZKELP_ApplicationRebuild(KZKELP_Session* session, int type, KZKELP_CompileCallback callback,
                                             void* userData)
 {
-    if (!session || static_cast<size_t>(type) >= std::size(kModes))
+    if (!session)
+        return KZKELP_INVALID_ARGUMENT;
+    // The option is asked for before the type and the application are looked at, and holds for the next rebuild.
+    if (reinterpret_cast<INT_PTR>(userData) / 10 % 10 == 1)
+        cmp_RebuildOptionSet(session->Compiler());
+    if (static_cast<size_t>(type) >= std::size(kModes))
         return KZKELP_INVALID_ARGUMENT;
     return session->Finish(Rebuild(*session, kModes[type], callback, userData));
 }
