@@ -21,6 +21,7 @@
 #include "support/window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace kz {
@@ -46,8 +47,8 @@ constexpr UINT kCloseTable = PDV_CMD_CLOSE_TABLE;
 // The columns of the object's rows.
 namespace row_column {
 constexpr int Name = 1;
-constexpr int Entry = 2; // the column's place in its table, from 1
-constexpr int Table = 3; // the table window's control id
+constexpr int Entry = 2; // the column's entry, as a number
+constexpr int Table = 3; // the table's entry, as a number
 constexpr int Comment = 4;
 constexpr int Label = 5;
 constexpr int Type = 6;
@@ -152,9 +153,16 @@ ColumnWidths MeasureTexts(const tagPDVTable* table, tagPDVContext* context)
     return widths;
 }
 
+// An entry's address as the engine's number: a double holds every user-space address exactly, where a 32-bit
+// number would cut a 64-bit address.
+double EntryNumber(const void* entry)
+{
+    return static_cast<double>(reinterpret_cast<std::uintptr_t>(entry));
+}
+
 } // namespace
 
-// Rows one per column: its name, its place, the window's id, its comment, label and type.
+// Rows one per column: its name, its entry, its table's entry, its comment, label and type.
 void PDV_FillTableRows(tagPDVContext* context, HWND window, tagPDVTable* table, bool refreshOnly)
 {
     if ((!context->hideComments || !context->hideLabels) && !(table->flags & table_flag::NoCatalog)
@@ -174,8 +182,8 @@ void PDV_FillTableRows(tagPDVContext* context, HWND window, tagPDVTable* table, 
             if (SendMessageW(window, rvm::InsertRow, 0, 0) != row)
                 break;
             rve_SetItem(window, row, row_column::Name, column->name);
-            rve_SetItemNumber(window, row, row_column::Entry, row);
-            rve_SetItemNumber(window, row, row_column::Table, table->windowId);
+            rve_SetItemNumber(window, row, row_column::Entry, EntryNumber(column));
+            rve_SetItemNumber(window, row, row_column::Table, EntryNumber(table));
         }
         if (column->comment && *column->comment) {
             rve_SetItem(window, row, row_column::Comment, column->comment);
@@ -328,10 +336,14 @@ namespace {
 
 tagPDVColumn* ColumnOfRow(HWND window, tagPDVTable* table, int row)
 {
-    double place = 0;
-    if (rve_GetItemValue(window, row, row_column::Entry, &place) != 0)
+    // The number is only taken for an entry of this table's own list: the row never hands over an address blindly.
+    double entry = 0;
+    if (rve_GetItemValue(window, row, row_column::Entry, &entry) != 0)
         return nullptr;
-    return static_cast<tagPDVColumn*>(PDV_ListItemAt(table->columns, static_cast<int>(place)));
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
+        if (EntryNumber(column) == entry)
+            return column;
+    return nullptr;
 }
 
 std::wstring ObjectName(const wchar_t* answer)

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <thread>
@@ -464,6 +465,19 @@ TEST_F(DesignTest, ATableWindowIsARavelinControlWhoseMenuCommandsReachTheWorkspa
         wchar_t name[32] = L"";
         rve_GetItemString(emp, 3, 1, name, 32);
         EXPECT_STREQ(name, L"dept_id");
+        // Each row holds its column's entry and its table's entry as numbers, whole at a 64-bit address.
+        auto* table = static_cast<tagPDVTable*>(PDV_ListFirst(PainterOf(sheet)->statement->tables));
+        int row = 0;
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+            ++row;
+            double entry = 0;
+            double owner = 0;
+            EXPECT_EQ(rve_GetItemValue(emp, row, 2, &entry), 0);
+            EXPECT_EQ(rve_GetItemValue(emp, row, 3, &owner), 0);
+            EXPECT_EQ(static_cast<std::uintptr_t>(entry), reinterpret_cast<std::uintptr_t>(column)) << row;
+            EXPECT_EQ(static_cast<std::uintptr_t>(owner), reinterpret_cast<std::uintptr_t>(table)) << row;
+        }
+        EXPECT_EQ(row, 3);
     });
     EXPECT_EQ(selectedRows(), L"2");
     ClickColumn(emp, 3);
