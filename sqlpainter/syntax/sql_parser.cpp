@@ -676,6 +676,20 @@ public:
         if (fromFailed || columnsFailed || groupFailed || orderFailed || whereFailed || havingFailed
             || !m_unheld.empty())
             return Failure(fromFailed, columnsFailed, aliasLost, whereFailed, groupFailed, havingFailed, orderFailed);
+        if (m_recheckWhole) {
+            tagDBRequest* request = m_state.request;
+            request->errorCode = 0;
+            request->messageText[0] = 0;
+            const bool refused = shr_DbExecSqlEx(request, m_state.preparedText.c_str(), 0) != 0;
+            const std::wstring refusal = std::wstring(request->messageText).substr(0, kMessageRoom);
+            shr_DbCloseStatement(request);
+            request->errorCode = 0;
+            request->messageText[0] = 0;
+            if (refused) {
+                return Message(m_state.painter,
+                               refusal + (m_state.offerGraphic ? Text(PDV_TEXT_CONTINUE_GRAPHIC) : std::wstring()));
+            }
+        }
         if (found)
             return UnionMember(rest);
         return nullptr;
@@ -738,8 +752,31 @@ private:
         tagPDVContext* context = m_state.painter;
         tagDBRequest* request = m_state.request;
         request->errorCode = 0;
-        if (shr_DbExecSqlEx(request, m_state.preparedText.c_str(), 0) != 0)
-            return false;
+        // With further clauses the select over its tables alone is checked first, and the whole text once every
+        // pass has read it: a fault after the FROM list is then the database's word, not a FROM failure.
+        std::wstring copy = m_state.preparedText;
+        bool whole = false;
+        int clauseAt = 0;
+        if (shr_SqlClauseAfterFrom(request, copy.c_str(), &clauseAt) && clauseAt > 0
+            && static_cast<size_t>(clauseAt) < copy.size()) {
+            copy.resize(static_cast<size_t>(clauseAt));
+            m_recheckWhole = true;
+            BOOL found = FALSE;
+            int fromAt = 0;
+            request->errorCode = 0;
+            shr_SqlFindKeyword(request, L"from", copy.c_str(), &found, &fromAt, 0);
+            whole = found && copy.find(L',', static_cast<size_t>(fromAt)) != std::wstring::npos;
+        }
+        request->errorCode = 0;
+        if (!whole && shr_DbExecSqlEx(request, copy.c_str(), 0) != 0) {
+            shr_DbCloseStatement(request);
+            whole = true;
+        }
+        if (whole) {
+            request->errorCode = 0;
+            if (shr_DbExecSqlEx(request, m_state.preparedText.c_str(), 0) != 0)
+                return false;
+        }
         const int described = shr_DbDescribeResult(request, 0, nullptr);
         shr_DbCloseStatement(request);
         if (described != 0)
@@ -990,6 +1027,7 @@ private:
     PDV_ParseState& m_state;
     tagPDVStatement* m_head;
     std::wstring m_unheld;
+    bool m_recheckWhole = false;
 };
 
 wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic, tagPDVStatement* head)

@@ -418,6 +418,29 @@ TEST_P(StatementsTest, HostedNestedSelectsBecomeStatementsOfTheirOwn)
     ASSERT_NE(criterion->nested, nullptr);
     EXPECT_NE(std::wstring(criterion->right).find(L"'Sales'"), std::wstring::npos) << Narrow(criterion->right);
 
+    // A correlated select cannot be read alone: its criterion keeps the text as written, and no word is said.
+    const wchar_t* correlated = L"(select max(d.id) from dept d where d.id = e.dept_id)";
+    message =
+        PDV_ParseSQL((std::wstring(L"select e.name from emp e where e.dept_id = ") + correlated).c_str(), &painter, 0);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    criterion = static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->where));
+    EXPECT_EQ(criterion->nested, nullptr);
+    EXPECT_STREQ(criterion->right, correlated);
+
+    // A select that names an unknown column is the database's refusal of the whole text, not a FROM failure; with
+    // several tables the whole text is checked with the FROM list, which then fails.
+    for (const wchar_t* text :
+         {L"select emp.name from emp where emp.dept_id in (select dept.nosuch from dept)",
+          L"select emp.name from emp where emp.dept_id in (select dept.id from nosuch_table dept)"}) {
+        const std::wstring said = Take(PDV_ParseSQL(text, &painter, 0));
+        EXPECT_NE(said.find(L"nosuch"), std::wstring::npos) << Narrow(said);
+        EXPECT_EQ(said.find(L"FROM clause"), std::wstring::npos) << Narrow(said);
+    }
+    const std::wstring several = Take(PDV_ParseSQL(
+        L"select emp.name from emp, dept where emp.dept_id = dept.id and emp.id in (select dept.nosuch from dept)",
+        &painter, 0));
+    EXPECT_EQ(several, L"\n The FROM clause could not be interpreted successfully.");
+
     m_shell.modeFlags = 0;
 
     // Outside the hosted mode the select stays the criterion's text.
