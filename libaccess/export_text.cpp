@@ -59,14 +59,18 @@ std::wstring_view TakeLine(std::wstring_view& text)
     return line;
 }
 
+// A comments line second marks the two lines as a header whatever the first holds; a header line alone goes too.
 std::wstring WithoutHeader(std::wstring_view text)
 {
-    std::wstring kept;
-    for (const TextId tag : {libaccess_text::ExportHeaderTag, libaccess_text::ExportCommentsTag}) {
-        if (const std::wstring_view line = TakeLine(text); line.find(LoadText(tag)) == line.npos)
-            kept += line;
-    }
-    return kept.append(text);
+    std::wstring_view afterFirst = text;
+    const std::wstring_view first = TakeLine(afterFirst);
+    std::wstring_view afterSecond = afterFirst;
+    const std::wstring_view second = TakeLine(afterSecond);
+    if (second.find(LoadText(libaccess_text::ExportCommentsTag)) != second.npos)
+        return std::wstring(afterSecond);
+    if (first.find(LoadText(libaccess_text::ExportHeaderTag)) != first.npos)
+        return std::wstring(afterFirst);
+    return std::wstring(text);
 }
 
 // The lines are the start mark, the entry's name, the data and the end mark.

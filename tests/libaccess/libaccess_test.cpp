@@ -353,10 +353,19 @@ TEST_F(LibraryAccess, AWindowWithADataPresentationControlAndAGraphIsExportedAndI
     EXPECT_TRUE(Library(kB, LibMode::Read).Entries().size() >= 2);
 }
 
-TEST_F(LibraryAccess, ImportRemovesOnlyTaggedLines)
+TEST_F(LibraryAccess, ImportRemovesTheExportHeaderLines)
 {
-    Import(L"q", KZKELP_QUERY, L"first\n$KZExportComments$x\nthird");
-    EXPECT_EQ(Decode(Export(kA, L"q", KZKELP_QUERY), Encoding::Utf16LE), L"first\r\nthird");
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"$KZExportHeader$q.srq\n$KZExportComments$x\nthird", L"third"},
+        {L"first\n$KZExportComments$x\nthird", L"third"},
+        {L"$KZExportHeader$q.srq\nsecond\nthird", L"second\r\nthird"},
+        {L"first\n$KZExportHeader$q.srq\nthird", L"first\r\n$KZExportHeader$q.srq\r\nthird"},
+        {L"select 1 from t", L"select 1 from t"},
+    };
+    for (const auto& [source, stored] : cases) {
+        ASSERT_EQ(Import(L"q", KZKELP_QUERY, source), 0) << source;
+        EXPECT_EQ(Decode(Export(kA, L"q", KZKELP_QUERY), Encoding::Utf16LE), stored) << source;
+    }
 }
 
 TEST_F(LibraryAccess, ImportKeepsTheWholeSourceOrRefusesIt)
