@@ -214,6 +214,7 @@ private:
     std::wstring Title(const ravelin::Element& column) const;
     std::wstring DisplayText(const ravelin::Element& column, int row) const;
     std::wstring ComputedText(const ravelin::Element& compute, int row) const;
+    int RowIndent(const ravelin::Element& column, int row) const;
     // A graph object shows its row in the detail band and all the rows elsewhere: the sum of its `values` for each
     // `category` (and `series`), expressions over a row.
     void DrawGraphObject(HDC dc, const ravelin::Element& graph, int row, RECT bounds) const;

@@ -686,6 +686,12 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row, RECT bounds) 
         InflateRect(&bounds, -kTextMargin, 0);
         return DrawText(dc, shown, bounds, ShownAlignment(AlignmentOf(column)));
     }
+    if (const int indent = RowIndent(column, row)) {
+        if (rightToLeft)
+            bounds.right -= indent;
+        else
+            bounds.left += indent;
+    }
     if (column.kind == L"compute") {
         SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                   : ColorOf(column, L"color", GetSysColor(COLOR_WINDOWTEXT)));
@@ -720,6 +726,21 @@ void GridControl::DrawGraphObject(HDC dc, const Element& graph, int row, RECT bo
         data.AddData(line, name, data.Value(line, place).value_or(0) + *amount);
     }
     ravelin::DrawGraph(dc, data, bounds);
+}
+
+// A place written with an expression after its number ("24\tlevel * 24") is each row's own; side by side in a grid
+// the cells keep their order, and a row's text is set in by what its place adds to the written one.
+int GridControl::RowIndent(const Element& column, int row) const
+{
+    const std::wstring place = column.Text(L"x");
+    const size_t tab = place.find(L'\t');
+    if (tab == place.npos)
+        return 0;
+    const auto expression = ravelin::Expression::Parse(std::wstring_view(place).substr(tab + 1));
+    if (!expression)
+        return 0;
+    const auto rowPlace = expression->Evaluate(ravelin::RowContext(m_definition, m_rows, row)).Number();
+    return rowPlace ? std::max(PixelsX(static_cast<int>(*rowPlace)) - PixelsX(column.Number(L"x")), 0) : 0;
 }
 
 std::wstring GridControl::ComputedText(const Element& compute, int row) const

@@ -585,9 +585,7 @@ void RefreshTableRows(QuickSelectState* state)
         const bool inChain = place != state->chain.end();
         const int level = inChain ? static_cast<int>(place - state->chain.begin()) + 1 : table.level;
         const bool shown = inChain || selected == 0 || level > selected;
-        std::wstring name(static_cast<size_t>(std::max(level - 1, 0)) * 4, L' ');
-        name += table.text;
-        rve_SetItem(view, row, 2, name.c_str());
+        rve_SetItem(view, row, 2, table.text.c_str());
         rve_SetItem(view, row, 3, std::to_wstring(level).c_str());
         rve_SetItemNumber(view, row, 4, level);
         rve_SetItemNumber(view, row, 5, inChain ? 1 : 0);

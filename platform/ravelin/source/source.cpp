@@ -210,9 +210,11 @@ std::wstring Element::Text(std::wstring_view name) const
     return attribute && !attribute->value.isList ? attribute->value.text : L"";
 }
 
+// A number may carry an expression after a tab: the number stands for it wherever no row is at hand.
 int Element::Number(std::wstring_view name, int otherwise) const
 {
-    return ParseInt(Text(name)).value_or(otherwise);
+    const std::wstring text = Text(name);
+    return ParseInt(std::wstring_view(text).substr(0, text.find(L'\t'))).value_or(otherwise);
 }
 
 bool Element::IsYes(std::wstring_view name) const

@@ -381,6 +381,39 @@ column(band=detail id=2 name=salary x=140 width=80))src");
     EXPECT_EQ(bonus.Text(rve_Describe(bonus.grid, L"bonus.height\tsalary.x")), L"20\n140");
 }
 
+// A place written with an expression is each row's: a grid's cell sets its row's text in by what the row's place adds
+// to the written one, and the cells keep their order by the written places.
+TEST(RavelinControl, AGridCellsPlaceExpressionSetsEachRowsTextIn)
+{
+    const StaffGrid tables(LR"src(ravelin(style=grid)
+header(height=0)
+detail(height=20)
+table(column=(type=char(40) name=name) column=(type=char(8) name=level))
+column(band=detail id=1 name=name x=0 width=200)
+column(band=detail id=2 name=level x=300 width=40))src");
+    EXPECT_EQ(tables.Text(rve_Modify(tables.grid, L"name.x=\"24~tlevel * 24\"")), L"");
+    for (const wchar_t* level : {L"1", L"2", L"3"}) {
+        const int row = static_cast<int>(tables.Send(rvm::InsertRow));
+        EXPECT_TRUE(rve_SetItem(tables.grid, row, 1, L"dept"));
+        EXPECT_TRUE(rve_SetItem(tables.grid, row, 2, level));
+    }
+    RedrawWindow(tables.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const WindowDC dc(tables.grid);
+    const auto firstInk = [&](int row) {
+        for (int x = 0; x < 200; ++x)
+            for (int y = (row - 1) * 20 + 2; y < row * 20 - 2; ++y)
+                if (GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT))
+                    return x;
+        return -1;
+    };
+    const int first = firstInk(1);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(first, 24) << "the written place is the first level's";
+    EXPECT_EQ(firstInk(2), first + 24);
+    EXPECT_EQ(firstInk(3), first + 48);
+    EXPECT_EQ(tables.ObjectAt({220, 10}), L"level\t1") << "the cells stay side by side";
+}
+
 // A grid's header may hold more than its headings: the headings start at the highest one's top and the other objects
 // are drawn and found where they stand.
 TEST(RavelinControl, AGridShowsAndFindsTheOtherObjectsOfItsHeaderAboveItsHeadings)
