@@ -51,12 +51,10 @@ ComPtr<IUnknown> HostObject(const tagPDVContext* context, const GUID& id)
     return object;
 }
 
-// The plug-out host keeps the query objects of its targets when it lends the server its library manager; a host
-// without one leaves the libraries to the painter, as outside a host.
+// The plug-out host keeps the query objects of its targets; a host that lends no library manager has none to give.
 bool HostKeepsQueries(const tagPDVContext* context)
 {
-    return context->shellContext && context->shellContext->InMode(mode::PlugOut)
-           && HostObject(context, service::HostLibraryManager);
+    return context->shellContext && context->shellContext->InMode(mode::PlugOut);
 }
 
 // A string that a member of a host object answers; empty when the call fails or answers none.

@@ -7,13 +7,16 @@
 #include "kz/ravelin/painter.h"
 #include "kz/runtime/context.h"
 #include "kz/shared/profile.h"
+#include "kz/shared/service_table.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/context.h"
 #include "platform/ravelin/painter/painter_resources.h"
 #include "sqlpainter/resources.h"
+#include "support/com_object.h"
 #include "support/file.h"
 #include "tests/harness/input.h"
 #include "tests/sqlpainter/ide_fixture.h"
@@ -46,6 +49,34 @@ constexpr UINT Find = PDV_CMD_ROWS_FIND;
 } // namespace rows_menu
 
 constexpr int kQuestionText = rvp::item::ResultsText;
+
+// The plug-out host's library manager as far as a query painter asks it: the stored text of each query it keeps.
+class HostQueries final : public ComObject<IDispatch> {
+public:
+    explicit HostQueries(std::wstring text) : m_text(std::move(text)) {}
+    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT KZ_CALL GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* id) override
+    {
+        *id = 1;
+        return std::wstring_view(names[0]) == L"GetObjectSource" ? S_OK : DISP_E_UNKNOWNNAME;
+    }
+    HRESULT KZ_CALL Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override
+    {
+        ++asked;
+        result->vt = VT_BSTR;
+        result->bstrVal = SysAllocString(m_text.c_str());
+        return S_OK;
+    }
+    int asked = 0;
+
+private:
+    std::wstring m_text;
+};
 
 class ResultsViewTest : public ::testing::TestWithParam<Backend> {
 protected:
@@ -316,7 +347,12 @@ TEST_P(ResultsViewTest, APreviewRetrievesAsThePreviewRetrieveSettingSays)
 // the view has its new grid: the view is told of the statement with the setting held at "0".
 TEST_P(ResultsViewTest, OutsideADesignersHostThePostedRetrieveBringsTheRows)
 {
-    const Control sheet = OpenHosted(L"q_posted", L"select emp.id, emp.name from emp", mode::PlugOut);
+    static ComPtr<HostQueries> host;
+    host = MakeCom<HostQueries>(L"select emp.id, emp.name from emp");
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->services->Register(service::HostLibraryManager, host.Get()); });
+    const Control sheet = OpenHosted(L"q_posted", L"select emp.id from emp", mode::PlugOut);
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->services->Revoke(service::HostLibraryManager); });
+    EXPECT_GT(host->asked, 0) << "the host gives its query's text";
     ExecuteAndWait(sheet, 3);
     wchar_t setting[8] = {};
     shr_ProfileGetString(kResultsSettings, kPreviewRetrieve, L"", setting, 8);
@@ -326,6 +362,26 @@ TEST_P(ResultsViewTest, OutsideADesignersHostThePostedRetrieveBringsTheRows)
     Ide().Settle();
     EXPECT_EQ(SendMessageW(grid, rvm::GetRowCount, 0, 0), 0);
     CloseWithoutSaving(sheet);
+    host.Reset();
+}
+
+// The plug-out host keeps its queries itself: a host that lends the painter no library manager has none to give,
+// and the painter does not read the library behind the host's back.
+TEST_P(ResultsViewTest, APlugOutHostWithoutALibraryManagerGivesNoQuery)
+{
+    PainterWorkspace().Write(L"q_unlent.srq", L"select emp.id from emp");
+    static UINT kept = 0;
+    static std::wstring url;
+    url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=q_unlent&action=open";
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        context->modeFlags |= mode::PlugOut;
+        KZ_Hyperlink(context, url.c_str());
+    });
+    Ide().Settle();
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
+    EXPECT_EQ(Ide().Frame().AllText().find(L"select emp.id from emp"), std::wstring::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ResultsViewTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
