@@ -268,7 +268,14 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
         Show(owner, context, painter, error, title);
         return nullptr;
     }
-    return preview(context, owner, object, request, title);
+    // How the preview is asked for: with or without retrieval arguments, and for a query object.
+    constexpr UINT kWithArguments = 0x7000;
+    constexpr UINT kWithoutArguments = 0x5400;
+    constexpr UINT kQueryObject = 0x100;
+    UINT flags = arguments && arguments->count > 0 ? kWithArguments : kWithoutArguments;
+    if (painter && painter->statementKind == stmt::Query)
+        flags |= kQueryObject;
+    return preview(context, owner, object, request, title, flags);
 }
 
 } // namespace kz

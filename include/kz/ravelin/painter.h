@@ -64,9 +64,10 @@ KZ_API BOOL rvp_GetPainterOptions(tagThis* context, RavelinQueryRules* rules);
 
 // Shows an object with its data in a window of its own, retrieved through the transaction, and answers that window;
 // null when it cannot. The preview takes the object over. The owner hears WM_PARENTNOTIFY with WM_DESTROY when the
-// window goes, as it would of a child of its own.
+// window goes, as it would of a child of its own. The caller's flags (the SQL painter's tell whether the statement
+// has retrieval arguments and whether it is a query object) stay with the window in its first extra word.
 KZ_API HWND rvp_OpenPreview(tagThis* context, HWND owner, RavelinObject* object, db::tagDBRequest* transaction,
-                            const wchar_t* title);
+                            const wchar_t* title, UINT flags);
 
 // The results view of a hosted SQL painter (view code "RVPR"): a grid of the rows of what the painter's results
 // record presents, asked for with its ResultsRecord event on the selection service of the services. When it is made

@@ -33,7 +33,10 @@ LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 void Register()
 {
-    WNDCLASSW windowClass{.lpfnWndProc = PreviewProc, .hInstance = ThisModule(), .lpszClassName = kPreviewClass};
+    WNDCLASSW windowClass{.lpfnWndProc = PreviewProc,
+                          .cbWndExtra = sizeof(LONG_PTR),
+                          .hInstance = ThisModule(),
+                          .lpszClassName = kPreviewClass};
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
     RegisterClassW(&windowClass);
@@ -68,7 +71,8 @@ void FitToColumns(HWND window, HWND grid)
 } // namespace
 
 // The arguments that the object declares take their given values.
-HWND rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBRequest* transaction, const wchar_t* title)
+HWND rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBRequest* transaction, const wchar_t* title,
+                     UINT flags)
 {
     if (!object)
         return nullptr;
@@ -93,6 +97,7 @@ HWND rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBReque
         }
         return nullptr;
     }
+    SetWindowLongPtrW(window, 0, static_cast<LONG_PTR>(flags));
     RECT client = ClientRect(window);
     MoveWindow(grid, 0, 0, client.right, client.bottom, FALSE);
     rve_SetTransaction(grid, transaction);

@@ -51,7 +51,7 @@ protected:
         RavelinObject* object = source ? rve_ObjectCreate(source, error, 512) : nullptr;
         rve_FreeSyntax(heap.get(), source);
         EXPECT_TRUE(object) << error;
-        return object ? rvp_OpenPreview(nullptr, parent, object, connection.Request(), L"Employees") : nullptr;
+        return object ? rvp_OpenPreview(nullptr, parent, object, connection.Request(), L"Employees", 0) : nullptr;
     }
 
     HWND Grid(DbSession& connection, DWORD ownStyle = 0, DWORD exStyle = 0)

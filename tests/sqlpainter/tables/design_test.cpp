@@ -3855,6 +3855,32 @@ TEST_F(DesignTest, ThePreviewOfAGivenTextShowsThatTextsRows)
     EXPECT_EQ(Control(shown).Text(), L"Given - " + count[0][0] + L" rows");
     Control(shown).Post(WM_CLOSE);
     WaitFor(L"the preview to close", [&] { return !IsWindow(shown); });
+
+    // The preview window is asked for by whether the statement has retrieval arguments and is a query object.
+    struct FlagCase {
+        bool withPainter;
+        short arguments;
+        LONG_PTR flags;
+    };
+    for (const FlagCase& test : {FlagCase{true, 0, 0x5500}, FlagCase{false, 0, 0x5400}, FlagCase{false, 1, 0x7000}}) {
+        static tagPDVArgList arguments{};
+        arguments = tagPDVArgList{.capacity = 1, .count = test.arguments};
+        wcscpy(arguments.args[0].name, L"lowest");
+        arguments.args[0].type = arg_type::Number;
+        wcscpy(arguments.args[0].value, L"1");
+        static bool withPainter = false;
+        withPainter = test.withPainter;
+        Ide().Run([&](tagThis*) {
+            tagPDVContext* painter = PainterOf(sheet);
+            shown = PDV_UtilityPreview(painter->painterWindow, L"Given", L"select dept.name from dept",
+                                       static_cast<db::tagDBRequest*>(KZ_GetKzThis()->transaction), &arguments,
+                                       KZ_GetKzThis(), withPainter ? painter : nullptr);
+        });
+        ASSERT_NE(shown, nullptr) << test.flags;
+        EXPECT_EQ(GetWindowLongPtrW(shown, 0), test.flags);
+        Control(shown).Post(WM_CLOSE);
+        WaitFor(L"the preview to close", [&] { return !IsWindow(shown); });
+    }
     CloseWithoutSaving(sheet);
 }
 
