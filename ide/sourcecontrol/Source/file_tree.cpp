@@ -49,6 +49,14 @@ void AppendChild(SccFileNode* parent, SccFileNode* child)
     child->previousSibling = last;
 }
 
+bool AllChecked(const SccFileNode* node)
+{
+    for (; node; node = node->nextSibling)
+        if (!node->checked || !AllChecked(node->firstChild))
+            return false;
+    return true;
+}
+
 SccFileNode* FindFolder(const std::vector<SccFileNode*>& folders, const std::wstring& path)
 {
     for (auto* folder : folders)
@@ -124,6 +132,15 @@ void CollectCheckedPaths(std::vector<std::wstring>& paths, const SccFileNode* no
         if (node->checked)
             paths.push_back(node->path);
         CollectCheckedPaths(paths, node->firstChild);
+    }
+}
+
+void CollectWhollyCheckedPaths(std::vector<std::wstring>& paths, const SccFileNode* node)
+{
+    for (; node; node = node->nextSibling) {
+        if (node->checked && AllChecked(node->firstChild))
+            paths.push_back(node->path);
+        CollectWhollyCheckedPaths(paths, node->firstChild);
     }
 }
 

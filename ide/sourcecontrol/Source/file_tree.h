@@ -19,6 +19,9 @@ void BuildFileTree(const std::vector<std::wstring>& paths, const std::wstring& r
                    const std::function<int32_t(const std::wstring&)>& valueOf = {});
 // Depth first: the node, its children, then its following siblings.
 void CollectCheckedPaths(std::vector<std::wstring>& paths, const SccFileNode* node);
+// The same for a client that acts on a folder with all that lies below it: a ticked folder is collected only when
+// nothing below it was unticked, so that an unticked file keeps its changes; its ticked files are collected still.
+void CollectWhollyCheckedPaths(std::vector<std::wstring>& paths, const SccFileNode* node);
 
 // What a task hands to the selection dialog.
 class CTaskData final : public ISccTaskData {

@@ -194,28 +194,56 @@ TEST_F(GitWorkflow, TwoSavedWindowsAreCommittedOneOfThemAndTheOtherIsReverted)
     ide.Run([&](tagThis*) { EXPECT_EQ(GetStatus(Source(L"w_help.srw").c_str()), 4); });
 }
 
-// A library's source folder that is ticked is reverted as a whole, its files with it, though they are not ticked.
-TEST_F(GitWorkflow, ATickedFolderIsRevertedAsAWhole)
+// The folders above a file stay ticked when the file is unticked: a folder goes to the client as a whole only when
+// nothing below it was unticked, else an unticked file would lose its changes with its folder. The client tells the
+// files of one revert with their count: a file reverted alone is one of one.
+TEST_F(GitWorkflow, AFolderIsRevertedAsAWholeOnlyWhenAllOfItIsTicked)
 {
+    const std::wstring mainSource = Stored(L"w_main.srw");
     const std::wstring helpSource = Stored(L"w_help.srw");
-    Save(L"w_help.srw", helpSource + L"// to be thrown away\r\n");
-    ide.Run([&](tagThis*) { EXPECT_EQ(GetStatus(Source(L"w_help.srw").c_str()), 1); });
-    RequestOnItem(L"sample.kzl", kz::scc::kCommandGitRevert);
-    const Control revert = WaitForDialog(L"Tick the files to include.");
-    const Control tree = revert.Item(IDC_SCC_TREE);
-    WaitFor(L"the file and its folder", [&] {
-        return std::ranges::count(tree.Items(), L"w_help.srw") == 1
-               && std::ranges::count(tree.Items(), L"sample.kzl.src") == 1;
-    });
-    ClickAt(tree.ItemPoint(L"w_help.srw"));
-    Press(VK_SPACE);
-    revert.Item(kOk).Click();
-    WaitForOutput(L"Git revert completed.");
-    EXPECT_TRUE(OutputHas(L"Git revert success."));
-    EXPECT_EQ(Git(Path(L"."), {"status", "--porcelain", "--", "ws_objects/sample.kzl.src/w_help.srw"}), "")
-        << "the repository holds no change";
-    EXPECT_EQ(File(L"w_help.srw").find("to be thrown away"), std::string::npos);
-    WaitFor(L"the library's own object again", [&] { return Stored(L"w_help.srw") == helpSource; });
+    const auto changeBoth = [&] {
+        Save(L"w_main.srw", mainSource + L"// to be thrown away\r\n");
+        Save(L"w_help.srw", helpSource + L"// to be kept\r\n");
+        WaitForStatus(L"w_main.srw", 1);
+        WaitForStatus(L"w_help.srw", 1);
+    };
+    const auto revertedTogether = [&] {
+        return std::ranges::any_of(Output(), [&](const std::wstring& line) {
+            return line.starts_with(L"Reverting file: " + Source(L"w_help.srw") + L".")
+                   && line.find(L"total: 1.") == std::wstring::npos;
+        });
+    };
+    const auto revert = [&](const wchar_t* untick, const std::function<bool()>& reverted) {
+        RequestOnItem(L"sample.kzl", kz::scc::kCommandGitRevert);
+        const Control dialog = WaitForDialog(L"Tick the files to include.");
+        const Control tree = dialog.Item(IDC_SCC_TREE);
+        WaitFor(L"the files and their folder", [&] {
+            return std::ranges::count(tree.Items(), L"w_help.srw") == 1
+                   && std::ranges::count(tree.Items(), L"w_main.srw") == 1
+                   && std::ranges::count(tree.Items(), L"sample.kzl.src") == 1;
+        });
+        if (untick) {
+            ClickAt(tree.ItemPoint(untick));
+            Press(VK_SPACE);
+        }
+        dialog.Item(kOk).Click();
+        WaitFor(L"the library's own objects again", reverted);
+        WaitForOutput(L"Git revert completed.");
+        EXPECT_TRUE(OutputHas(L"Git revert success.")) << ToUtf8(Join(Output(), L"\n"));
+    };
+
+    changeBoth();
+    revert(L"w_help.srw", [&] { return Stored(L"w_main.srw") == mainSource; });
+    EXPECT_FALSE(revertedTogether()) << ToUtf8(Join(Output(), L"\n"));
+    EXPECT_NE(File(L"w_help.srw").find("to be kept"), std::string::npos) << "the unticked file keeps its change";
+    EXPECT_NE(Git(Path(L"."), {"status", "--porcelain", "--", "ws_objects/sample.kzl.src/w_help.srw"}), "");
+    EXPECT_EQ(Stored(L"w_help.srw"), helpSource + L"// to be kept\r\n");
+    EXPECT_EQ(Git(Path(L"."), {"status", "--porcelain", "--", "ws_objects/sample.kzl.src/w_main.srw"}), "");
+
+    changeBoth();
+    revert(nullptr, [&] { return Stored(L"w_help.srw") == helpSource && Stored(L"w_main.srw") == mainSource; });
+    EXPECT_TRUE(revertedTogether()) << ToUtf8(Join(Output(), L"\n"));
+    EXPECT_EQ(Git(Path(L"."), {"status", "--porcelain", "-uno", "--", "ws_objects/sample.kzl.src"}), "");
 }
 
 // A resolve or revert confirmed with nothing to tick goes on as one with ticked files does: nothing is resolved or

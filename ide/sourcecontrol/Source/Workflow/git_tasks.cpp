@@ -148,6 +148,7 @@ public:
     }
 
 private:
+    bool ActsOnFoldersWhole() const override { return true; }
     // A file that the merge deleted is resolved by its removal.
     bool ResolveMissingFile(const std::wstring& path) override
     {
@@ -162,6 +163,9 @@ public:
                        text::GitRevertSucceeded, text::GitRevertFailed})
     {
     }
+
+private:
+    bool ActsOnFoldersWhole() const override { return true; }
 };
 
 class CGitPullTask final : public UpdateTask {

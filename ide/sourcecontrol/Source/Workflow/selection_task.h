@@ -58,7 +58,10 @@ public:
             WaitForWorker();
             m_comment = comment;
             m_chosen.clear();
-            CollectCheckedPaths(m_chosen, m_data.GetFileTree());
+            if (ActsOnFoldersWhole())
+                CollectWhollyCheckedPaths(m_chosen, m_data.GetFileTree());
+            else
+                CollectCheckedPaths(m_chosen, m_data.GetFileTree());
         }
         // A commit or an upload with nothing ticked ends as a cancel does, so that no success is reported for it.
         if (!confirmed || (m_chosen.empty() && !GoesOnWithNothingTicked())) {
@@ -96,6 +99,8 @@ protected:
     virtual bool WantsComment() const { return false; }
     virtual bool ActOnWorker() const { return true; }
     virtual bool GoesOnWithNothingTicked() const { return false; }
+    // The client's action on a folder reaches everything below it.
+    virtual bool ActsOnFoldersWhole() const { return false; }
     // The dialog's option: keep the locks of the committed files.
     virtual bool WantsOption() const { return false; }
     virtual bool Ready()
