@@ -338,13 +338,24 @@ int ParseConditionList(tagDBRequest* request, std::wstring_view text, const std:
         }
         // The left operand runs to the operator at its own depth.
         const size_t leftStart = i;
-        const int depth = base + open;
-        while (i < last && !(tokens[i].depth == depth && OperatorAt(text, tokens, i, last) > 0)) {
-            if (tokens[i].depth == depth && (Is(text, tokens[i], L"and") || Is(text, tokens[i], L"or")))
-                break;
-            if (tokens[i].depth < depth)
-                break;
-            ++i;
+        int depth = base + open;
+        for (;;) {
+            while (i < last && !(tokens[i].depth == depth && OperatorAt(text, tokens, i, last) > 0)) {
+                if (tokens[i].depth == depth && (Is(text, tokens[i], L"and") || Is(text, tokens[i], L"or")))
+                    break;
+                if (tokens[i].depth < depth)
+                    break;
+                ++i;
+            }
+            // A bracket that closes before the operator, as in "(a.x) = b.y", held the left operand, not a group.
+            if (i < last && open > 0 && i > leftStart && IsSymbol(text, tokens[i], L")")
+                && tokens[i].depth == depth - 1) {
+                --open;
+                --depth;
+                ++i;
+                continue;
+            }
+            break;
         }
         const size_t operatorLength = OperatorAt(text, tokens, i, last);
         if (operatorLength == 0 || tokens[i].depth != depth) {

@@ -160,6 +160,7 @@ TEST_P(StatementsTest, WhereConditionsBetweenTwoColumnsBecomeJoinsAndTheRestCrit
         {L"emp.dept_id = 5", 0, 1, nullptr, 0, 0},
         {L"emp.dept_id = dept.id and emp.id = 1 and emp.name = dept.name", 2, 1, L"=", 4202, outer_kind::Inner},
         {L"( emp.dept_id = dept.id )", 1, 0, L"=", 4202, outer_kind::Inner},
+        {L"(emp.dept_id) = ( dept.id )", 1, 0, L"=", 4202, outer_kind::Inner},
         {L"emp.dept_id < dept.id", 1, 0, L"<", 4203, outer_kind::Inner},
     };
     tagPDVContext& painter = Painter();
