@@ -158,7 +158,8 @@
 #define PDV_TEXT_PASTE_ARGUMENTS 4925
 #define PDV_TEXT_PASTE_PARAMETERS 4758
 #define PDV_TEXT_MESSAGING 4762
-#define PDV_CMD_EXECUTE 1290 // a host's Preview: the rows go to its results view
+#define PDV_CMD_EXECUTE 1290   // a host's Preview: the rows go to its results view
+#define PDV_CMD_HOST_ROWS 2014 // the plug-out host's own row of the Rows menu
 #define PDV_TEXT_EXECUTE 1290
 #define PDV_TEXT_PREVIEW_PAGE 4768
 #define PDV_TEXT_PASTE_VALUES 4926

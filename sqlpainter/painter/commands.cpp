@@ -690,7 +690,7 @@ namespace {
 // The Rows menu of a host's query, select, declared cursor or nested painter (and view, for the plug-out): the
 // results view's commands, the XML view among them. The design's menu gets it again after the text's; the text's
 // menu, taken after the design's, goes without it.
-void AppendRowsMenu(HMENU menu, tagPDVContext* context)
+void AppendRowsMenu(HMENU menu, tagPDVContext* context, bool starting)
 {
     const int kind = context->statementKind;
     const bool rows = kind == stmt::DeclareCursor || kind == stmt::SingletonSelect || kind == stmt::Select
@@ -706,7 +706,33 @@ void AppendRowsMenu(HMENU menu, tagPDVContext* context)
     HMENU popup = GetSubMenu(resource, 0);
     RemoveMenu(resource, 0, MF_BYPOSITION);
     DestroyMenu(resource);
+    // The plug-out host fills two rows of its own when the painter starts: New where the statement is some caller's
+    // rows, and its own command.
+    if (starting && context->shellContext->InMode(mode::PlugOut)) {
+        if (kind == stmt::SingletonSelect || kind == stmt::NestedSelect
+            || (kind == stmt::Select && context->callerKind != caller_kind::None))
+            AppendMenuW(popup, MF_STRING, cmd::NewObject, L"");
+        AppendMenuW(popup, MF_STRING, PDV_CMD_HOST_ROWS, L"");
+    }
     AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), title);
+}
+
+// Takes a command out of whichever popup holds it, with the separator that follows it.
+void DropWithSeparator(HMENU menu, UINT command)
+{
+    for (int item = 0; item < GetMenuItemCount(menu); ++item) {
+        HMENU popup = GetSubMenu(menu, item);
+        if (!popup)
+            continue;
+        for (int position = 0; position < GetMenuItemCount(popup); ++position) {
+            if (GetMenuItemID(popup, position) != command)
+                continue;
+            if (GetMenuState(popup, position + 1, MF_BYPOSITION) & MF_SEPARATOR)
+                DeleteMenu(popup, position + 1, MF_BYPOSITION);
+            DeleteMenu(popup, position, MF_BYPOSITION);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -733,6 +759,10 @@ void PDV_AdaptKindMenu(tagPDVContext* context)
     // A stored query opens into a SELECT of its own kind only.
     if (kind != stmt::Select && kind != stmt::NestedSelect && kind != stmt::UnionMember)
         drop(PDV_CMD_OPEN_QUERY);
+    // A query object is designed, not written: its design menu has no way into the text (a query stored as text
+    // opens in the text's own menu).
+    if (kind == stmt::Query && !context->syntaxMode)
+        DropWithSeparator(menu, PDV_CMD_CONVERT);
     // A data source's rows are shown by its caller; a host that shows them itself executes it instead.
     if (PDV_IsDataSource(context) && !context->shellContext->InMode(mode::EclipseHosted | mode::PlugOut))
         drop(PDV_CMD_PREVIEW);
@@ -757,7 +787,7 @@ void PDV_AdaptKindMenu(tagPDVContext* context)
     ModifyMenuW(menu, PDV_CMD_RETURN, MF_BYCOMMAND | MF_STRING, command, text.c_str());
 }
 
-void PDV_AdaptHostMenu(tagPDVContext* context, bool rows)
+void PDV_AdaptHostMenu(tagPDVContext* context, bool rows, bool starting)
 {
     if (!context->shellContext || !context->shellContext->InMode(mode::Hosted) || !context->painterWindow)
         return;
@@ -771,7 +801,7 @@ void PDV_AdaptHostMenu(tagPDVContext* context, bool rows)
             ModifyMenuW(menu, item, MF_BYCOMMAND | MF_STRING, command, label.substr(label.find(L'\n') + 1).c_str());
     };
     if (rows)
-        AppendRowsMenu(menu, context);
+        AppendRowsMenu(menu, context, starting);
     // A host shows the rows in a view of its own, and the Syntax page is its preview of the statement.
     retext(PDV_CMD_PREVIEW, PDV_CMD_EXECUTE, PDV_TEXT_EXECUTE);
     retext(PDV_CMD_VIEW_SYNTAX, PDV_CMD_VIEW_SYNTAX, PDV_TEXT_PREVIEW_PAGE);

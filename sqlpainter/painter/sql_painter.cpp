@@ -330,7 +330,7 @@ bool CPDV_SqlPainter::CreateSheet()
     if (!work)
         return false;
     PDV_AdaptKindMenu(this);
-    PDV_AdaptHostMenu(this, true);
+    PDV_AdaptHostMenu(this, true, true);
     PDV_AdaptODataMenu(this);
     return true;
 }

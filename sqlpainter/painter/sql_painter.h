@@ -109,8 +109,8 @@ void PDV_ShowWorkspace(tagPDVContext* context, BOOL show);
 // True for the window that holds a data source's editor.
 bool PDV_IsEditorHost(HWND window);
 // The sheet menu of a painter that a host holds: its own names for Preview, the Syntax page and the arguments, and
-// with `rows` the Rows menu.
-void PDV_AdaptHostMenu(tagPDVContext* context, bool rows);
+// with `rows` the Rows menu (`starting`: as the painter starts, with the plug-out host's rows).
+void PDV_AdaptHostMenu(tagPDVContext* context, bool rows, bool starting = false);
 // The sheet menu of the statement's kind: without the commands the kind does not take, and with a Return item that
 // names the painter returned to and carries the Return button's command (a query has none).
 void PDV_AdaptKindMenu(tagPDVContext* context);

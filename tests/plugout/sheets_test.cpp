@@ -1,6 +1,7 @@
 // Painters opened as sheets of the host's document windows, their commands, and the hooks on the host's thread.
 
 #include "kz/painters/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
@@ -12,6 +13,7 @@
 #include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/values/resources.h"
+#include "sqlpainter/views/resources.h"
 #include "support/encoding.h"
 #include "support/path.h"
 #include "support/services.h"
@@ -688,9 +690,23 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesAndCursors)
 }
 
 // The host saves what its own painters hold: only a SELECT that is no other painter's data source (its caller none,
-// or a report's) keeps Save As as a query of its own.
+// or a report's) keeps Save As as a query of its own. Its Rows menu ends in the host's two blank rows: New for some
+// caller's rows, and the host's own.
 TEST_F(Sheets, OnlyASelectOfNoOtherPainterIsSavedAsAQuery)
 {
+    const auto rowsPopup = [](HMENU menu) -> HMENU {
+        for (int item = GetMenuItemCount(menu) - 1; item >= 0; --item) {
+            HMENU popup = GetSubMenu(menu, item);
+            if (popup && GetMenuState(popup, PDV_CMD_VIEW_RESULTS, MF_BYCOMMAND) != static_cast<UINT>(-1))
+                return popup;
+        }
+        return nullptr;
+    };
+    const auto blankRow = [](HMENU popup, UINT command) {
+        wchar_t text[16] = {L'?'};
+        return GetMenuState(popup, command, MF_BYCOMMAND) != static_cast<UINT>(-1)
+               && GetMenuStringW(popup, command, text, 16, MF_BYCOMMAND) == 0;
+    };
     ComPtr<IKZVSX_SheetWindow> sheet;
     HWND window = nullptr;
     OpenConnectedQuery(sheet, window);
@@ -709,6 +725,12 @@ TEST_F(Sheets, OnlyASelectOfNoOtherPainterIsSavedAsAQuery)
         PumpFor(200);
         EXPECT_EQ(GetMenuState(KZ_GetSheetMenu(painter), PDV_CMD_SAVE_AS, MF_BYCOMMAND) != static_cast<UINT>(-1), kept)
             << caller;
+        HMENU rows = rowsPopup(KZ_GetSheetMenu(painter));
+        ASSERT_NE(rows, nullptr) << caller;
+        EXPECT_EQ(blankRow(rows, cmd::NewObject), !kept) << caller;
+        EXPECT_TRUE(blankRow(rows, PDV_CMD_HOST_ROWS)) << caller;
+        const int count = GetMenuItemCount(rows);
+        EXPECT_EQ(GetMenuItemID(rows, count - 1), static_cast<UINT>(PDV_CMD_HOST_ROWS)) << caller;
         PostMessageW(painter, WM_CLOSE, 1, 0);
         PumpFor(300);
     }

@@ -192,8 +192,8 @@ TEST_F(StartTest, ADesignersNewQueryKeepsTheEntryItWasOpenedFor)
     CloseSheet(sheet);
 }
 
-// A query object's menu has no cursor, variable, value or procedure items, no Undo All, no Open Query and no
-// Return; its text is still a command away.
+// A query object's menu has no cursor, variable, value or procedure items, no Undo All, no Open Query, no Convert To
+// Syntax and no Return.
 TEST_F(StartTest, AQuerysMenuHoldsWhatAQueryTakes)
 {
     Workspace().Write(L"q_menu.srq",
@@ -201,11 +201,23 @@ TEST_F(StartTest, AQuerysMenuHoldsWhatAQueryTakes)
     const Control sheet = OpenQuery(L"q_menu");
     Ide().Run([&](tagThis*) {
         HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
-        for (const UINT command :
-             {PDV_CMD_INTO_VARIABLES, PDV_CMD_COLUMN_VALUES, PDV_CMD_CURSORS, PDV_CMD_PROCEDURES, PDV_CMD_PARAMETERS,
-              PDV_CMD_UNDO_ALL, PDV_CMD_OPEN_QUERY, PDV_CMD_ALIASES, PDV_CMD_CHECK_OPTION, PDV_CMD_RETURN})
+        for (const UINT command : {PDV_CMD_INTO_VARIABLES, PDV_CMD_COLUMN_VALUES, PDV_CMD_CURSORS, PDV_CMD_PROCEDURES,
+                                   PDV_CMD_PARAMETERS, PDV_CMD_UNDO_ALL, PDV_CMD_OPEN_QUERY, PDV_CMD_ALIASES,
+                                   PDV_CMD_CHECK_OPTION, PDV_CMD_RETURN, PDV_CMD_CONVERT})
             EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
-        for (const UINT command : {PDV_CMD_CONVERT, PDV_CMD_PREVIEW, PDV_CMD_SELECT_TABLES})
+        // The Design menu shows no empty section where the text's item was.
+        HMENU design = nullptr;
+        for (int item = 0; item < GetMenuItemCount(menu) && !design; ++item) {
+            HMENU popup = GetSubMenu(menu, item);
+            if (popup && GetMenuState(popup, PDV_CMD_SELECT_TABLES, MF_BYCOMMAND) != static_cast<UINT>(-1))
+                design = popup;
+        }
+        ASSERT_NE(design, nullptr);
+        for (int item = 1; item < GetMenuItemCount(design); ++item)
+            EXPECT_FALSE((GetMenuState(design, item - 1, MF_BYPOSITION) & MF_SEPARATOR)
+                         && (GetMenuState(design, item, MF_BYPOSITION) & MF_SEPARATOR))
+                << item;
+        for (const UINT command : {PDV_CMD_PREVIEW, PDV_CMD_SELECT_TABLES})
             EXPECT_NE(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
     });
     EXPECT_EQ(FileMenuReturnItem().first, 0u);
