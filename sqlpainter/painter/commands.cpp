@@ -248,9 +248,12 @@ void ShowEditorOptions(tagPDVContext* context)
 void Preview(tagPDVContext* context)
 {
     const WaitCursor wait;
-    // The Eclipse and designer hosts' rows come from the SQL text; the others' from the design's KZSELECT text.
+    // The Eclipse and designer hosts' rows come from the SQL text; the others' from the design's KZSELECT text, or,
+    // for a statement being written as text, from the text as it stands.
     const bool sql = context->shellContext && context->shellContext->InMode(mode::EclipseHosted | mode::DesignerPlugin);
-    wchar_t* text = sql ? PDV_BuildSQLText(sql_mode::Lines, context) : PDV_WriteKZSelect(context, 0);
+    wchar_t* text = sql                   ? PDV_BuildSQLText(sql_mode::Lines, context)
+                    : context->syntaxMode ? PDV_HeapText(context, PDV_SyntaxText(context))
+                                          : PDV_WriteKZSelect(context, 0);
     if (context->previewWindow) {
         DestroyWindow(context->previewWindow);
         context->previewWindow = nullptr;

@@ -185,6 +185,7 @@ void PDV_ContextFree(tagPDVContext* context)
           reinterpret_cast<void**>(&context->objectEntry.name), reinterpret_cast<void**>(&context->objectEntry.library),
           reinterpret_cast<void**>(&context->untitledName), reinterpret_cast<void**>(&context->viewText),
           reinterpret_cast<void**>(&context->dbRequest270), reinterpret_cast<void**>(&context->callerScript),
+          reinterpret_cast<void**>(&context->callerLog), reinterpret_cast<void**>(&context->callerTitle),
           reinterpret_cast<void**>(&context->requestText), reinterpret_cast<void**>(&context->nestedRowText)}) {
         shr_MemFree(heap, *block);
         *block = nullptr;

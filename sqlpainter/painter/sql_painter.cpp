@@ -214,9 +214,9 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         if (!PDV_LoadQuery(library.c_str(), name.c_str(), this))
             // What could not be read is not shown, so that nothing overwrites it by mistake.
             PostMessageW(Sheet(), WM_CLOSE, 1, 0);
-        else if (statementKind == stmt::Query && graphicsMode && !requestedQuery
+        else if (statementKind == stmt::Query && !requestedQuery
                  && (entry->action == EntryAction::Run || entry->action == EntryAction::RunOnly))
-            // A query opened to be run shows its rows at once; one kept as text has no Preview.
+            // A query opened to be run shows its rows at once, whether it was kept as a design or as text.
             PostMessageW(m_window, WM_COMMAND, PDV_CMD_PREVIEW, 0);
     }
     // The arguments first: the statement's text refers to them.
@@ -303,6 +303,10 @@ void CPDV_SqlPainter::TakeRequest(const tagPDVStartRequest* start, bool child, c
     resultGroup = start->resultGroup;
     if (start->script)
         callerScript = PDV_HeapText(this, start->script);
+    if (start->log && statementKind == stmt::View)
+        callerLog = PDV_HeapText(this, start->log);
+    if (start->callerTitle)
+        callerTitle = PDV_HeapText(this, std::wstring_view(start->callerTitle).substr(0, 255));
     if (!sourceText.empty())
         requestText = PDV_HeapText(this, sourceText);
 }

@@ -355,11 +355,14 @@ int PDV_ReturnViewToCaller(int mode, const std::wstring& catalogLog, tagPDVConte
                       .argumentsModified = context->argumentsModified};
     std::wstring log;
     if (context->statementKind == stmt::View) {
-        // The caller's log of a view: its statement on one line, as a script would run it.
+        // The caller's log of a view: what the caller had logged before, then the view's statement on one line, as a
+        // script would run it.
         std::vector<wchar_t> condensed(text.begin(), text.end());
         condensed.push_back(L'\0');
         PDV_UtilityCondenseSyntax(condensed.data(), TRUE);
-        log.assign(condensed.data());
+        if (context->callerLog)
+            log = context->callerLog;
+        log += condensed.data();
         while (!log.empty() && std::iswspace(log.back()))
             log.pop_back();
         log += TerminatorSetting();

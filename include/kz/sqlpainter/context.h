@@ -243,6 +243,8 @@ struct tagPDVContext {
     ISelectionService* selectionService;
     IUndoService* undoService;
     wchar_t* callerScript;  // the text of the script that started the painter: its cursors and procedures
+    wchar_t* callerLog;     // a view's caller's log as it came: the view's statements go back after it
+    wchar_t* callerTitle;   // the caller's window title as the start request gave it
     wchar_t* requestText;   // the caller's statement as it came: Undo All starts from it again
     wchar_t* nestedRowText; // a nested select's criteria row as its title begins: "left op "
     // The connection the painter signed on with a profile a host named, counted in the data source service until

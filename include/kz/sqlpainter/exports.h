@@ -30,6 +30,8 @@ struct tagPDVStartRequest {
     tagPDVCriterion* nestedRow; // the criteria row a nested select was opened from
     const wchar_t* script;      // the calling script's text as it stands: the cursors and procedures it declares
     const tagLibEntry* query;   // a query object to open, for a query painter that the database administration starts
+    const wchar_t* log;         // a view painter's caller's log so far: the view's statements are handed back after it
+    const wchar_t* callerTitle; // the caller's window title (255 characters are kept)
 };
 
 namespace start_request {

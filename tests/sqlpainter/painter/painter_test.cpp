@@ -791,7 +791,7 @@ TEST_F(PainterTest, ANewQueryStartsByChoosingItsTables)
 }
 
 // A query painter given no query asks which one to open, and goes when none is chosen; a query opened to be run
-// shows its rows at once.
+// shows its rows at once, whether it was kept as a design or as text.
 TEST_F(PainterTest, AQueryPainterStartsFromTheQueryItIsGiven)
 {
     const size_t sheets = Ide().Sheets().size();
@@ -801,19 +801,24 @@ TEST_F(PainterTest, AQueryPainterStartsFromTheQueryItIsGiven)
 
     Workspace().Write(L"q_run.srq",
                       L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\") COLUMN(NAME=\"emp.name\"))");
+    Workspace().Write(L"q_run_text.srq", L"select emp.id, emp.name from emp where emp.id > 1");
     static std::wstring library;
     library = Workspace().LibraryPath();
-    Ide().Begin([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        tagLibEntry* entry =
-            KZ_EntryCreate(context, cmd::QueryPainter, EntryAction::RunOnly, library.c_str(), L"q_run");
-        PDV_Create(nullptr, stmt::Query, 0, entry, context, nullptr, 0);
-    });
-    const Control preview = WaitForWindow(L"SQL Preview - 3 rows");
-    const Control sheet = Ide().Sheet(L"q_run");
-    preview.Post(WM_CLOSE);
-    WaitFor(L"the preview to close", [&] { return !IsWindow(preview); });
-    Close(sheet);
+    for (const auto& [name, rows] : {std::pair{L"q_run", L"3"}, std::pair{L"q_run_text", L"2"}}) {
+        static const wchar_t* opened = nullptr;
+        opened = name;
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            tagLibEntry* entry =
+                KZ_EntryCreate(context, cmd::QueryPainter, EntryAction::RunOnly, library.c_str(), opened);
+            PDV_Create(nullptr, stmt::Query, 0, entry, context, nullptr, 0);
+        });
+        const Control preview = WaitForWindow(std::wstring(L"SQL Preview - ") + rows + L" rows");
+        const Control sheet = Ide().Sheet(name);
+        preview.Post(WM_CLOSE);
+        WaitFor(L"the preview to close", [&] { return !IsWindow(preview); });
+        Close(sheet);
+    }
 }
 
 // The menu holds what the statement's kind takes; the File menu's Return names the painter that the statement goes

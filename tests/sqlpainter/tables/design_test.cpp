@@ -3179,6 +3179,7 @@ struct HeardReply {
     std::vector<std::wstring> arguments;
     int argumentsModified = -1;
     int syntaxModified = -1;
+    std::wstring log;
 };
 HeardReply g_heard;
 
@@ -3192,6 +3193,7 @@ LRESULT CALLBACK CallerProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             g_heard.arguments.emplace_back(reply->arguments->args[i].name);
         g_heard.argumentsModified = reply->argumentsModified;
         g_heard.syntaxModified = reply->syntaxModified;
+        g_heard.log = reply->log ? reply->log : L"";
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -3235,6 +3237,35 @@ TEST_F(DesignTest, ADataSourceGoesBackWithItsArgumentsAndWhatChanged)
     EXPECT_EQ(g_heard.arguments, std::vector<std::wstring>{L"lowest"});
     EXPECT_EQ(g_heard.argumentsModified, 0);
     EXPECT_EQ(g_heard.syntaxModified, 0);
+}
+
+// A view's statements go back after the log its caller gave it, so that the caller's log keeps what it held.
+TEST_F(DesignTest, AViewsLogFollowsTheLogItsCallerGave)
+{
+    static HWND caller = nullptr;
+    static constexpr wchar_t kCallerLog[] = L"create table t_first (id integer);\n";
+    g_heard = {};
+    Ide().Begin([](tagThis*) {
+        caller = MakeCaller();
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.log = kCallerLog;
+        PDV_Create(caller, stmt::View, 0, nullptr, KZ_GetKzThis(), &request, 0);
+    });
+    const Control sheet = Ide().Sheet(L"View");
+    PickTable(L"emp");
+    ClickColumn(TableWindow(sheet, L"emp"), 2);
+    Ide().Command(kReturn);
+    const Control dialog = WaitForDialog(L"Save View Definition");
+    dialog.Item(PDV_VIEW_NAME_EDIT).SetText(L"v_after_log");
+    dialog.Push(L"Log Only");
+    WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis*) { DestroyWindow(caller); });
+    const std::wstring log = g_heard.log;
+    EXPECT_EQ(log.rfind(kCallerLog, 0), 0u) << std::string(log.begin(), log.end());
+    EXPECT_NE(log.find(L"v_after_log", std::size(kCallerLog) - 1), std::wstring::npos)
+        << std::string(log.begin(), log.end());
+    EXPECT_EQ(Session().Query(L"select count(*) from sqlite_master where name = 'v_after_log'")[0][0], L"0");
 }
 
 constexpr UINT kReloadPage = PDV_MSG_RELOAD;
