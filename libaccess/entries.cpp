@@ -33,29 +33,36 @@ Blame Blames(const std::wstring& path)
 
 enum class Transfer { Copy, Move };
 
-Outcome TransferEntries(Transfer transfer, const std::wstring& fromPath, const std::wstring& toPath,
-                        const std::vector<ObjectEntry>& entries)
+Outcome CopyEntries(const std::wstring& fromPath, const std::wstring& toPath, const std::vector<ObjectEntry>& entries)
 {
-    // Moving an object to where it is must not delete it.
-    const bool deletes = transfer == Transfer::Move && !IsSamePath(LongPath(fromPath), LongPath(toPath));
-    Library from(fromPath, deletes ? LibMode::Write : LibMode::Read);
+    Library from(fromPath, LibMode::Read);
     Library to(toPath, LibMode::Write);
     // Data that cannot be read is the source's fault; anything else is the destination's.
     const Blame blame = [&](LibStatus status) { return !from || status == LibStatus::Damaged ? fromPath : toPath; };
-    // Entry by entry: the entries moved before a failure stay moved.
     const Outcome outcome = ForEachEntry(entries, blame, [&](const std::wstring& entry) {
-        const LibStatus copied = shr_LibEntryCopy(from.Get(), entry.c_str(), to.Get());
-        if (copied != LibStatus::Ok || !deletes)
-            return copied;
-        const LibStatus deleted = from.Delete(entry);
-        return deleted == LibStatus::NoEntry ? LibStatus::IoError : deleted;
+        return shr_LibEntryCopy(from.Get(), entry.c_str(), to.Get());
     });
-    // The copy is safe on disk before the original goes.
-    if (to.Commit() != LibStatus::Ok)
-        return failure::IoError(toPath);
-    if (from.Commit() != LibStatus::Ok)
-        return failure::IoError(fromPath);
-    return outcome;
+    return to.Commit() == LibStatus::Ok ? outcome : failure::IoError(toPath);
+}
+
+// Entry by entry: the entries moved before a failure stay moved.
+Outcome MoveEntries(const std::wstring& fromPath, const std::wstring& toPath, const std::vector<ObjectEntry>& entries)
+{
+    const Blame blame = [&](LibStatus status) {
+        return status == LibStatus::Damaged || !Library(fromPath, LibMode::Read) ? fromPath : toPath;
+    };
+    // A short name of the same library must not read as another library.
+    const std::wstring from = LongPath(fromPath);
+    const std::wstring to = LongPath(toPath);
+    return ForEachEntry(entries, blame, [&](const std::wstring& entry) {
+        return shr_LibEntryMove(nullptr, entry.c_str(), 0, from.c_str(), to.c_str());
+    });
+}
+
+Outcome TransferEntries(Transfer transfer, const std::wstring& fromPath, const std::wstring& toPath,
+                        const std::vector<ObjectEntry>& entries)
+{
+    return transfer == Transfer::Move ? MoveEntries(fromPath, toPath, entries) : CopyEntries(fromPath, toPath, entries);
 }
 
 int TransferObject(Transfer transfer, KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name,

@@ -13,6 +13,7 @@
 namespace kz {
 
 struct LibraryFile;
+struct Heap;
 
 enum class LibMode { Read = 1, Write = 3 };
 
@@ -75,5 +76,10 @@ KZ_API LibStatus shr_LibEntryClearRevision(const wchar_t* path, const wchar_t* n
 
 // With its comment and time, between two open libraries.
 KZ_API LibStatus shr_LibEntryCopy(LibraryFile* from, const wchar_t* name, LibraryFile* to);
+// Between two libraries by path, with its comment and time; the destination commits before the source lets the entry
+// go. Onto its own library it stays where it is. NoEntry when the source does not hold it. Neither handle of the
+// two libraries may be open for writing meanwhile. The heap and the reserved word are not used.
+KZ_API LibStatus shr_LibEntryMove(Heap* heap, const wchar_t* name, int reserved, const wchar_t* fromPath,
+                                  const wchar_t* toPath);
 
 } // namespace kz

@@ -142,6 +142,25 @@ KZ_API LibStatus shr_LibEntryCopy(LibraryFile* from, const wchar_t* name, Librar
     return status == LibStatus::Ok ? to->Write(name, bytes, entry.comment, entry.time) : status;
 }
 
+KZ_API LibStatus shr_LibEntryMove(Heap*, const wchar_t* name, int, const wchar_t* fromPath, const wchar_t* toPath)
+{
+    const bool inPlace = IsSamePath(FullPath(OrEmpty(fromPath)), FullPath(OrEmpty(toPath)));
+    LibraryFile from;
+    LibStatus status = from.Open(OrEmpty(fromPath), inPlace ? LibMode::Read : LibMode::Write);
+    Entry entry;
+    if (status != LibStatus::Ok || inPlace)
+        return status == LibStatus::Ok ? FindEntry(&from, name, entry) : status;
+    LibraryFile to;
+    status = to.Open(OrEmpty(toPath), LibMode::Write);
+    if (status == LibStatus::Ok)
+        status = shr_LibEntryCopy(&from, name, &to);
+    if (status == LibStatus::Ok)
+        status = to.Commit();
+    if (status == LibStatus::Ok)
+        status = from.Delete(OrEmpty(name));
+    return status == LibStatus::Ok ? from.Commit() : status;
+}
+
 namespace {
 
 LibStatus ChangeRevision(const wchar_t* path, const wchar_t* name, const wchar_t* revision)

@@ -49,6 +49,23 @@ TEST_F(LibraryFiles, EntriesKeepDataAndCommentAndAreListedByPattern)
     EXPECT_EQ(shr_LibCreate(m_path.c_str(), nullptr), LibStatus::Exists);
 }
 
+TEST_F(LibraryFiles, AMovedEntryKeepsItsCommentAndLeavesItsLibrary)
+{
+    Store(L"w_a.srw", "source", L"comment");
+    const std::wstring other = m_folder.Path(L"b.kzl");
+    ASSERT_EQ(shr_LibCreate(other.c_str(), nullptr), LibStatus::Ok);
+
+    EXPECT_EQ(shr_LibEntryMove(nullptr, L"w_a.srw", 0, m_path.c_str(), m_path.c_str()), LibStatus::Ok);
+    EXPECT_EQ(Load(L"w_a.srw"), "source");
+    EXPECT_EQ(shr_LibEntryMove(nullptr, L"w_a.srw", 0, m_path.c_str(), other.c_str()), LibStatus::Ok);
+    EXPECT_FALSE(Library(m_path, LibMode::Read).Has(L"w_a.srw"));
+    const auto moved = Library(other, LibMode::Read).Entries();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(std::pair(moved[0].name, moved[0].comment),
+              std::pair(std::wstring(L"w_a.srw"), std::wstring(L"comment")));
+    EXPECT_EQ(shr_LibEntryMove(nullptr, L"w_a.srw", 0, m_path.c_str(), other.c_str()), LibStatus::NoEntry);
+}
+
 // One text is read into again and again, so each read must replace all of what the last one left.
 TEST_F(LibraryFiles, ASourceReadReplacesTheWholeText)
 {
