@@ -40,6 +40,17 @@ struct LibEntryInfo {
 
 using LibEntryCallback = void (*)(const LibEntryInfo* entry, void* userData);
 
+// An entry's directory record: its comment (cut to 255 characters), time, data size and name with extension. The name
+// stays the library's as in LibEntryInfo.
+struct LibDirRecord {
+    wchar_t comment[256];
+    uint32_t time; // seconds since 1970
+    uint32_t size;
+    const wchar_t* name;
+};
+
+using LibDirCallback = void (*)(const LibDirRecord* entry, void* userData);
+
 KZ_API LibStatus shr_LibCreate(const wchar_t* path, const wchar_t* comment);
 KZ_API LibStatus shr_LibDelete(const wchar_t* path);
 KZ_API LibStatus shr_LibCheck(const wchar_t* path);
@@ -58,6 +69,11 @@ KZ_API LibStatus shr_LibSetComment(LibraryFile* library, const wchar_t* comment)
 // means all.
 KZ_API LibStatus shr_LibDirEnum(LibraryFile* library, const wchar_t* pattern, LibEntryCallback callback,
                                 void* userData);
+
+// As shr_LibDirEnum, with directory records.
+KZ_API LibStatus shr_LibDirEnumEx(LibraryFile* library, const wchar_t* pattern, LibDirCallback callback,
+                                  void* userData);
+KZ_API LibStatus shr_LibEntryGetDirInfo(LibraryFile* library, const wchar_t* name, LibDirRecord* record);
 
 KZ_API LibStatus shr_LibEntryExists(LibraryFile* library, const wchar_t* name);
 KZ_API LibStatus shr_LibEntryGetInfo(LibraryFile* library, const wchar_t* name, LibEntryInfo* info);

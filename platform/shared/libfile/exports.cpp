@@ -23,6 +23,13 @@ LibStatus FindEntry(LibraryFile* library, const wchar_t* name, Entry& found)
     return library->Find(OrEmpty(name), keep) ? LibStatus::Ok : LibStatus::NoEntry;
 }
 
+LibDirRecord DirRecord(const std::wstring& name, const Entry& entry)
+{
+    LibDirRecord record{{}, entry.time, entry.data.size, name.c_str()};
+    entry.comment.copy(record.comment, std::size(record.comment) - 1);
+    return record;
+}
+
 bool IsValidLibraryPath(const std::wstring& path)
 {
     return !StemOf(path).empty() && path.find_first_of(L"<>\"|?*") == path.npos;
@@ -91,6 +98,30 @@ KZ_API LibStatus shr_LibDirEnum(LibraryFile* library, const wchar_t* pattern, Li
             callback(&info, userData);
     });
     return LibStatus::Ok;
+}
+
+KZ_API LibStatus shr_LibDirEnumEx(LibraryFile* library, const wchar_t* pattern, LibDirCallback callback, void* userData)
+{
+    if (!library || !callback)
+        return LibStatus::IoError;
+    const std::wstring_view wanted = OrEmpty(pattern);
+    library->ForEach([=](const std::wstring& name, const Entry& entry) {
+        if (libfile::MatchesPattern(name, wanted)) {
+            const LibDirRecord record = DirRecord(name, entry);
+            callback(&record, userData);
+        }
+    });
+    return LibStatus::Ok;
+}
+
+KZ_API LibStatus shr_LibEntryGetDirInfo(LibraryFile* library, const wchar_t* name, LibDirRecord* record)
+{
+    if (!library || !record)
+        return LibStatus::IoError;
+    const auto describe = [record](const std::wstring& stored, const Entry& entry) {
+        *record = DirRecord(stored, entry);
+    };
+    return library->Find(OrEmpty(name), describe) ? LibStatus::Ok : LibStatus::NoEntry;
 }
 
 KZ_API LibStatus shr_LibEntryExists(LibraryFile* library, const wchar_t* name)

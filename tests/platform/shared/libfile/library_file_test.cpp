@@ -49,6 +49,30 @@ TEST_F(LibraryFiles, EntriesKeepDataAndCommentAndAreListedByPattern)
     EXPECT_EQ(shr_LibCreate(m_path.c_str(), nullptr), LibStatus::Exists);
 }
 
+TEST_F(LibraryFiles, DirectoryRecordsHoldCommentTimeSizeAndName)
+{
+    const std::wstring longComment(300, L'c');
+    Store(L"w_a.srw", "source", longComment.c_str());
+    Store(L"w_a.win", "compiled!", L"short");
+    const Library library(m_path, LibMode::Read);
+
+    std::vector<std::wstring> listed;
+    const LibDirCallback collect = [](const LibDirRecord* entry, void* to) {
+        static_cast<std::vector<std::wstring>*>(to)->push_back(
+            Format(L"%s %u %u", entry->name, entry->size, static_cast<unsigned>(wcslen(entry->comment))));
+    };
+    EXPECT_EQ(shr_LibDirEnumEx(library.Get(), L"^.*$", collect, &listed), LibStatus::Ok);
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"w_a.srw 6 255", L"w_a.win 9 5"}));
+
+    LibDirRecord record{};
+    LibEntryInfo info{};
+    ASSERT_EQ(shr_LibEntryGetDirInfo(library.Get(), L"W_A.WIN", &record), LibStatus::Ok);
+    ASSERT_EQ(shr_LibEntryGetInfo(library.Get(), L"w_a.win", &info), LibStatus::Ok);
+    EXPECT_EQ(std::tuple(std::wstring(record.name), std::wstring(record.comment), record.time),
+              std::tuple(std::wstring(L"w_a.win"), std::wstring(L"short"), info.time));
+    EXPECT_EQ(shr_LibEntryGetDirInfo(library.Get(), L"w_b.win", &record), LibStatus::NoEntry);
+}
+
 TEST_F(LibraryFiles, AMovedEntryKeepsItsCommentAndLeavesItsLibrary)
 {
     Store(L"w_a.srw", "source", L"comment");
