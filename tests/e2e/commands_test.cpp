@@ -1,6 +1,7 @@
 // Whatever the menus offer can be chosen, in any order, without a crash or a hang.
 
 #include "kz/database/signon.h"
+#include "kz/devservices/view.h"
 #include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
@@ -172,14 +173,15 @@ bool IsToolbarWindow(CommandId command)
 // What the menus let do nothing in the states that the sweeps leave: arranging at most one sheet, closing none,
 // choosing the only target, opening again what is open, compiling or reverting an unchanged script, selecting all of
 // nothing, applying the code completion options where nothing is typed, inserting or deleting at the entry row,
-// arranging the tables of a query's design that are in their row already, and clearing a clause page that holds
-// only its empty row.
+// arranging the tables of a query's design that are in their row already, clearing a clause page that holds only its
+// empty row, and laying the views out by default in a painter whose views are laid out so already.
 constexpr CommandId kArrangeTables = PDV_CMD_ARRANGE_TABLES;
 constexpr CommandId kClearClauses = PDV_CTL_CLEAR;
 constexpr CommandId kMayChangeNothing[] = {
     cmd::TileVertical,       cmd::TileHorizontal,   cmd::Layer,     cmd::Cascade,      cmd::ArrangeIcons,
     cmd::CloseAll,           cmd::SetCurrentTarget, cmd::Compile,   cmd::RevertScript, cmd::SelectAll,
-    cmd::ActivateAutoScript, cmd::InsertRow,        cmd::DeleteRow, kArrangeTables,    kClearClauses};
+    cmd::ActivateAutoScript, cmd::InsertRow,        cmd::DeleteRow, kArrangeTables,    kClearClauses,
+    cmd::DefaultLayout};
 
 bool MayChangeNothing(CommandId command)
 {
