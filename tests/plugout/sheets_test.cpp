@@ -100,6 +100,16 @@ protected:
         ShowInDocument(sheet, window);
     }
 
+    // A connected query sheet shown in the host's document window, and the shell context its painters run in.
+    void OpenConnectedQueryContext(ComPtr<IKZVSX_SheetWindow>& sheet, HWND& window, tagThis*& context)
+    {
+        OpenConnectedQuery(sheet, window);
+        if (HasFatalFailure())
+            return;
+        SendMessageW(window, msg::HostGetContext, 0, reinterpret_cast<LPARAM>(&context));
+        ASSERT_NE(context, nullptr);
+    }
+
     // The sheet placed in the host's document window, which lends it its services, and shown.
     void ShowInDocument(const ComPtr<IKZVSX_SheetWindow>& sheet, HWND& window)
     {
@@ -630,12 +640,10 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesAndCursors)
 {
     ComPtr<IKZVSX_SheetWindow> sheet;
     HWND window = nullptr;
-    OpenConnectedQuery(sheet, window);
+    tagThis* context = nullptr;
+    OpenConnectedQueryContext(sheet, window, context);
     if (HasFatalFailure())
         return;
-    tagThis* context = nullptr;
-    SendMessageW(window, msg::HostGetContext, 0, reinterpret_cast<LPARAM>(&context));
-    ASSERT_NE(context, nullptr);
     m_window->cursors = {{L"c_host", L"declare c_host cursor for select emp.id, emp.name from emp;"}};
 
     // The user answers the painter's dialogs while the host's loop runs them.
@@ -709,12 +717,10 @@ TEST_F(Sheets, OnlyASelectOfNoOtherPainterIsSavedAsAQuery)
     };
     ComPtr<IKZVSX_SheetWindow> sheet;
     HWND window = nullptr;
-    OpenConnectedQuery(sheet, window);
+    tagThis* context = nullptr;
+    OpenConnectedQueryContext(sheet, window, context);
     if (HasFatalFailure())
         return;
-    tagThis* context = nullptr;
-    SendMessageW(window, msg::HostGetContext, 0, reinterpret_cast<LPARAM>(&context));
-    ASSERT_NE(context, nullptr);
     for (const auto& [caller, kept] :
          {std::pair{caller_kind::None, true}, std::pair{caller_kind::FormPainter, false}}) {
         tagPDVStartRequest request{};
