@@ -18,7 +18,7 @@ double SecondsToStoreOneAmong(int entries)
 {
     const ScratchFolder folder;
     const std::wstring path = folder.Path(L"a.kzl");
-    shr_LibCreate(path.c_str(), nullptr);
+    shr_LibCreate(nullptr, path.c_str(), nullptr);
     StoreEntries(path, entries);
     return MedianSeconds(101, [&] { StoreEntries(path, 1); });
 }

@@ -14,13 +14,17 @@ using EntryAction = std::function<LibStatus(const std::wstring& entry)>;
 // The library to name when an entry fails with the status.
 using Blame = std::function<std::wstring(LibStatus status)>;
 
-Outcome ForEachEntry(const std::vector<ObjectEntry>& entries, const Blame& blame, const EntryAction& action)
+// An optional entry that the library does not hold is skipped.
+Outcome ForEachEntry(Heap* heap, const std::wstring& library, const std::vector<ObjectEntry>& entries,
+                     const Blame& blame, const EntryAction& action)
 {
     for (const ObjectEntry& entry : entries) {
+        if (!entry.required && !shr_LibPathHasEntry(heap, entry.name.c_str(), library.c_str()))
+            continue;
         const LibStatus status = action(entry.name);
-        if (status == LibStatus::NoEntry && entry.required)
+        if (status == LibStatus::NoEntry)
             return failure::NotFound(entry.name);
-        if (status != LibStatus::Ok && status != LibStatus::NoEntry)
+        if (status != LibStatus::Ok)
             return failure::IoError(blame(status));
     }
     return {};
@@ -33,36 +37,21 @@ Blame Blames(const std::wstring& path)
 
 enum class Transfer { Copy, Move };
 
-Outcome CopyEntries(const std::wstring& fromPath, const std::wstring& toPath, const std::vector<ObjectEntry>& entries)
+// Entry by entry: the entries handled before a failure stay copied or moved.
+Outcome TransferEntries(Transfer transfer, Heap* heap, const std::wstring& fromPath, const std::wstring& toPath,
+                        const std::vector<ObjectEntry>& entries)
 {
-    Library from(fromPath, LibMode::Read);
-    Library to(toPath, LibMode::Write);
     // Data that cannot be read is the source's fault; anything else is the destination's.
-    const Blame blame = [&](LibStatus status) { return !from || status == LibStatus::Damaged ? fromPath : toPath; };
-    const Outcome outcome = ForEachEntry(entries, blame, [&](const std::wstring& entry) {
-        return shr_LibEntryCopy(from.Get(), entry.c_str(), to.Get());
-    });
-    return to.Commit() == LibStatus::Ok ? outcome : failure::IoError(toPath);
-}
-
-// Entry by entry: the entries moved before a failure stay moved.
-Outcome MoveEntries(const std::wstring& fromPath, const std::wstring& toPath, const std::vector<ObjectEntry>& entries)
-{
     const Blame blame = [&](LibStatus status) {
         return status == LibStatus::Damaged || !Library(fromPath, LibMode::Read) ? fromPath : toPath;
     };
     // A short name of the same library must not read as another library.
     const std::wstring from = LongPath(fromPath);
     const std::wstring to = LongPath(toPath);
-    return ForEachEntry(entries, blame, [&](const std::wstring& entry) {
-        return shr_LibEntryMove(nullptr, entry.c_str(), 0, from.c_str(), to.c_str());
+    const auto transferEntry = transfer == Transfer::Move ? shr_LibEntryMove : shr_LibEntryCopy;
+    return ForEachEntry(heap, from, entries, blame, [&](const std::wstring& entry) {
+        return transferEntry(heap, entry.c_str(), 0, from.c_str(), to.c_str());
     });
-}
-
-Outcome TransferEntries(Transfer transfer, const std::wstring& fromPath, const std::wstring& toPath,
-                        const std::vector<ObjectEntry>& entries)
-{
-    return transfer == Transfer::Move ? MoveEntries(fromPath, toPath, entries) : CopyEntries(fromPath, toPath, entries);
 }
 
 int TransferObject(Transfer transfer, KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name,
@@ -71,15 +60,16 @@ int TransferObject(Transfer transfer, KZKELP_Session* session, KZKELP_Text from,
     if (!session || !from || !to || !name)
         return KZKELP_INVALID_ARGUMENT;
     const auto text = session->Convertor();
-    return session->Finish(TransferEntries(transfer, text.In(from), text.In(to), EntriesOfObject(text.In(name), type)));
+    return session->Finish(TransferEntries(transfer, session->SessionHeap(), text.In(from), text.In(to),
+                                           EntriesOfObject(text.In(name), type)));
 }
 
-Outcome Delete(const std::wstring& path, const std::wstring& name, int type)
+Outcome Delete(Heap* heap, const std::wstring& path, const std::wstring& name, int type)
 {
     Library library(path, LibMode::Write);
     if (!library)
         return failure::CannotOpen(path);
-    const Outcome outcome = ForEachEntry(EntriesOfObject(name, type), Blames(path),
+    const Outcome outcome = ForEachEntry(heap, path, EntriesOfObject(name, type), Blames(path),
                                          [&](const std::wstring& entry) { return library.Delete(entry); });
     return library.Commit() == LibStatus::Ok ? outcome : failure::IoError(path);
 }
@@ -132,7 +122,7 @@ KZ_API int WINAPI KZKELP_LibraryEntryDelete(KZKELP_Session* session, KZKELP_Text
     if (!session || !library || !name)
         return KZKELP_INVALID_ARGUMENT;
     const auto text = session->Convertor();
-    return session->Finish(Delete(text.In(library), text.In(name), type));
+    return session->Finish(Delete(session->SessionHeap(), text.In(library), text.In(name), type));
 }
 
 KZ_API int WINAPI KZKELP_LibraryEntryInformation(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name,
@@ -153,8 +143,8 @@ KZ_API int WINAPI KZKELP_PropertiesCopy(KZKELP_Session* session, KZKELP_Text fro
     if (!session || !from || !to || !name)
         return KZKELP_INVALID_ARGUMENT;
     const auto text = session->Convertor();
-    const Outcome outcome =
-        TransferEntries(Transfer::Copy, text.In(from), text.In(to), {{text.In(name) + L".prp", true}});
+    const Outcome outcome = TransferEntries(Transfer::Copy, session->SessionHeap(), text.In(from), text.In(to),
+                                            {{text.In(name) + L".prp", true}});
     return session->Finish(outcome.code == KZKELP_NOT_FOUND ? failure::NotFound(text.In(name)) : outcome);
 }
 

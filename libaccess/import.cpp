@@ -215,7 +215,7 @@ KZ_API int WINAPI KZKELP_ImportKZeXtension(KZKELP_Session* session, KZKELP_Text 
         return KZKELP_INVALID_ARGUMENT;
     const auto text = session->Convertor();
     const std::wstring path = LongPath(text.In(library));
-    if (const LibStatus status = shr_LibCreate(path.c_str(), nullptr);
+    if (const LibStatus status = shr_LibCreate(session->SessionHeap(), path.c_str(), nullptr);
         status != LibStatus::Ok && status != LibStatus::Exists)
         return KZKELP_IO_ERROR;
 

@@ -51,9 +51,9 @@ private:
 
 namespace {
 
-Outcome Create(const std::wstring& path, const std::wstring& comment)
+Outcome Create(const Session& session, const std::wstring& path, const std::wstring& comment)
 {
-    switch (shr_LibCreate(path.c_str(), comment.c_str())) {
+    switch (shr_LibCreate(session.SessionHeap(), path.c_str(), comment.c_str())) {
     case LibStatus::Ok: return {};
     case LibStatus::InvalidName: return failure::InvalidLibraryName(path);
     case LibStatus::Exists: return failure::Exists(path);
@@ -65,7 +65,7 @@ Outcome Delete(const Session& session, const std::wstring& path)
 {
     if (session.Config().OverwriteMode == KZKELP_OVERWRITE_ALWAYS)
         MakeWritable(path);
-    return shr_LibDelete(path.c_str()) == LibStatus::Ok ? Outcome() : failure::IoError(path);
+    return shr_LibDelete(session.SessionHeap(), path.c_str()) == LibStatus::Ok ? Outcome() : failure::IoError(path);
 }
 
 Outcome SetComment(const std::wstring& path, const std::wstring& comment)
@@ -92,7 +92,7 @@ KZ_API int WINAPI KZKELP_LibraryCreate(KZKELP_Session* session, KZKELP_Text libr
     if (!session || !library || !comment)
         return KZKELP_INVALID_ARGUMENT;
     const auto text = session->Convertor();
-    return session->Finish(Create(text.In(library), text.In(comment)));
+    return session->Finish(Create(*session, text.In(library), text.In(comment)));
 }
 
 KZ_API int WINAPI KZKELP_LibraryDelete(KZKELP_Session* session, KZKELP_Text library)

@@ -112,7 +112,7 @@ Outcome Session::SetLibraryList(const std::vector<std::wstring>& libraries)
 
     std::vector<std::wstring> paths;
     for (const std::wstring& library : libraries) {
-        if (shr_LibCheck(paths.emplace_back(LongPath(library)).c_str()) != LibStatus::Ok)
+        if (shr_LibCheck(SessionHeap(), paths.emplace_back(LongPath(library)).c_str()) != LibStatus::Ok)
             return failure::CannotOpen(library);
     }
     vm_LibListSet(Runtime(), Pointers(paths).data(), static_cast<int>(paths.size()));

@@ -60,6 +60,7 @@ public:
     const std::wstring& AppName() const { return m_appName; }
     const std::wstring& AppLibrary() const { return m_appLibrary; }
 
+    Heap* SessionHeap() const { return m_heap.get(); }
     RuntimeSession* Runtime() const { return m_runtime.get(); }
     CompilerSession* Compiler() const { return m_compiler.get(); }
     void DeliverCompilerMessages(KZKELP_CompileCallback callback, void* userData) const;

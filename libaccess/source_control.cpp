@@ -336,8 +336,9 @@ int WINAPI KZKELP_SccResetRevisionNumber(KZKELP_Session* session, KZKELP_Text li
         return session->Finish(failure::NotFound(FullPath(session->Convertor().In(library))));
     const std::wstring name = SourceEntry(session->Convertor().In(entry).substr(0, MAX_PATH - 1), type);
     const std::wstring text = session->Convertor().In(revision);
-    const LibStatus status = text.empty() ? shr_LibEntryClearRevision(path.c_str(), name.c_str())
-                                          : shr_LibEntrySetRevision(path.c_str(), name.c_str(), text.c_str());
+    const LibStatus status =
+        text.empty() ? shr_LibEntryClearRevision(session->SessionHeap(), path.c_str(), name.c_str())
+                     : shr_LibEntrySetRevision(session->SessionHeap(), path.c_str(), name.c_str(), text.c_str());
     // An entry that has no revision recorded is already cleared.
     if (status != LibStatus::Ok && !(text.empty() && status == LibStatus::NoEntry))
         return session->Finish(failure::IoError(path));

@@ -68,7 +68,7 @@ bool KZWS_AppStoreInfo(SurfaceContext& surface)
 
 bool KZWS_AppEnsureLibrary(const SurfaceContext& surface, const std::wstring& library)
 {
-    if (Library(library, LibMode::Write) || shr_LibCreate(library.c_str(), L"") == LibStatus::Ok)
+    if (Library(library, LibMode::Write) || shr_LibCreate(nullptr, library.c_str(), L"") == LibStatus::Ok)
         return true;
     KZWS_AppMessage(surface.context, surface.windows.sheet, text::ApplicationCaption, text::LibraryNotCreated, nullptr,
                     MB_ICONWARNING);

@@ -186,7 +186,7 @@ private:
     {
         if (!TakePath(kLibraryField, m_path))
             return false;
-        const LibStatus status = shr_LibCreate(m_path.c_str(), ItemText(creation_dialog::Comment).c_str());
+        const LibStatus status = shr_LibCreate(nullptr, m_path.c_str(), ItemText(creation_dialog::Comment).c_str());
         return status == LibStatus::Ok
                || Refuse(kLibraryField.edit,
                          status == LibStatus::Exists ? text::FileExistsAlready : text::CannotWriteLibrary, m_path,

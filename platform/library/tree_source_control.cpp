@@ -436,7 +436,7 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
     if (!FolderExists(folder))
         return true;
     // A copy of a workspace brings its libraries as object sources alone: the libraries are made from them.
-    if (!FileExists(library) && shr_LibCreate(library.c_str(), L"") != LibStatus::Ok)
+    if (!FileExists(library) && shr_LibCreate(nullptr, library.c_str(), L"") != LibStatus::Ok)
         return fail(library);
     std::vector<std::wstring> listed;
     std::wstring list;

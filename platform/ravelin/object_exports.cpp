@@ -61,7 +61,7 @@ public:
         GetTempPathW(MAX_PATH, folder);
         m_path = std::wstring(folder) + L"kzrv" + std::to_wstring(GetCurrentProcessId()) + L".kzl";
         DeleteFileW(m_path.c_str());
-        if (shr_LibCreate(m_path.c_str(), L"") != LibStatus::Ok)
+        if (shr_LibCreate(nullptr, m_path.c_str(), L"") != LibStatus::Ok)
             m_path.clear();
     }
     ~TemporaryLibrary()

@@ -280,7 +280,7 @@ HRESULT CKZP_ApplicationService::ImportApplication(BSTR targetPath, BSTR library
     tagThis* context = ContextForTarget(m_services.Get(), PathOfBstr(targetPath), Root());
     if (!context)
         return E_FAIL;
-    if (!FileExists(library) && shr_LibCreate(library.c_str(), nullptr) != LibStatus::Ok)
+    if (!FileExists(library) && shr_LibCreate(nullptr, library.c_str(), nullptr) != LibStatus::Ok)
         return E_FAIL;
     {
         Library file(library, LibMode::Write);

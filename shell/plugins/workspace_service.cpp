@@ -73,7 +73,7 @@ public:
         const std::wstring file(BstrView(path));
         if (file.empty())
             return E_INVALIDARG;
-        const LibStatus status = shr_LibCreate(file.c_str(), nullptr);
+        const LibStatus status = shr_LibCreate(nullptr, file.c_str(), nullptr);
         if (status == LibStatus::Exists)
             return HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
         return status == LibStatus::Ok ? S_OK : E_FAIL;

@@ -297,7 +297,7 @@ TEST(Soak, AFormKilledWhileItSavesIsOldOrNewInEachOfItsObjects)
         const std::wstring where = Format(L"killed %ls commit %llu", point.inACommit ? L"in" : L"after",
                                           point.commits + (point.inACommit ? 1 : 0));
         ++points[where];
-        EXPECT_EQ(shr_LibCheck(library.c_str()), LibStatus::Ok) << where;
+        EXPECT_EQ(shr_LibCheck(nullptr, library.c_str()), LibStatus::Ok) << where;
         const int source = BandHeight(FormObject(library, L"w_kill@1.srd"), L"header");
         EXPECT_TRUE(source == before || source == after) << where << ": " << source;
         EXPECT_EQ(BandHeight(FormObject(library, L"w_kill@1.rvo"), L"header"), source) << where;
@@ -410,7 +410,7 @@ TEST(Soak, AQueryKilledWhileItSavesIsOldOrNew)
             KillAtCommit(ide, library, 0, round % 2 != 0, [&] { PostMessageW(ide.Frame(), WM_COMMAND, cmd::Save, 0); });
         const std::wstring where = point.inACommit ? L"killed in its commit" : L"killed after its commit";
         ++points[where];
-        EXPECT_EQ(shr_LibCheck(library.c_str()), LibStatus::Ok) << where;
+        EXPECT_EQ(shr_LibCheck(nullptr, library.c_str()), LibStatus::Ok) << where;
         const std::wstring after = FormObject(library, L"q_depts.srq");
         EXPECT_TRUE(after == before || after.find(added) != std::wstring::npos) << where << ": " << after;
         EXPECT_TRUE(after.starts_with(L"select dept_id, dept_name from department")) << where << ": " << after;
@@ -488,7 +488,7 @@ TEST(Soak, ACommitKilledInTheMiddleLeavesTheRepositoryAndTheLibraryWhole)
         bool whole = false;
         const std::string checked = Git(folder, {"fsck", "--full"}, &whole);
         EXPECT_TRUE(whole) << checked;
-        EXPECT_EQ(shr_LibCheck(library.c_str()), LibStatus::Ok);
+        EXPECT_EQ(shr_LibCheck(nullptr, library.c_str()), LibStatus::Ok);
         for (const LibraryEntry& entry : Library(library, LibMode::Read).Entries()) {
             std::string bytes;
             EXPECT_EQ(Library(library, LibMode::Read).Read(entry.name, bytes), LibStatus::Ok) << ToUtf8(entry.name);

@@ -129,7 +129,7 @@ SampleWorkspace::SampleWorkspace(const ScratchFolder& folder)
     : m_library(folder.Path(L"sample.kzl")), m_workspace(folder.Write(L"sample.kzw", kWorkspaceFile))
 {
     folder.Write(L"sample.kzt", kTargetFile);
-    shr_LibCreate(m_library.c_str(), L"");
+    shr_LibCreate(nullptr, m_library.c_str(), L"");
     Write(L"sample.sra", ApplicationSource());
 }
 

@@ -120,7 +120,7 @@ TEST_F(KelpSourceControl, AnOfflineTargetRefreshesItsLibrariesFromTheObjectSourc
     const std::wstring path = m_folder.Path(L"sample.kzl");
     EXPECT_EQ(KELP(SccResetRevisionNumber)(m_session, path.c_str(), L"w_main", KZKELP_WINDOW, nullptr), 0);
     EXPECT_EQ(KELP(SccResetRevisionNumber)(m_session, path.c_str(), L"w_main", KZKELP_WINDOW, L"7"), 0) << Error();
-    EXPECT_EQ(shr_LibEntryClearRevision(path.c_str(), L"w_main.srw"), LibStatus::Ok) << "kept with the source";
+    EXPECT_EQ(shr_LibEntryClearRevision(nullptr, path.c_str(), L"w_main.srw"), LibStatus::Ok) << "kept with the source";
     EXPECT_EQ(KELP(SccResetRevisionNumber)(m_session, path.c_str(), L"w_none", KZKELP_WINDOW, L"7"), KZKELP_IO_ERROR);
     EXPECT_NE(Error().find(path), std::wstring::npos) << Error();
     EXPECT_EQ(KELP(SccClose)(m_session), 0);

@@ -51,9 +51,11 @@ struct LibDirRecord {
 
 using LibDirCallback = void (*)(const LibDirRecord* entry, void* userData);
 
-KZ_API LibStatus shr_LibCreate(const wchar_t* path, const wchar_t* comment);
-KZ_API LibStatus shr_LibDelete(const wchar_t* path);
-KZ_API LibStatus shr_LibCheck(const wchar_t* path);
+// The heap that the path-based calls take is the caller's; nothing that they answer lives on it.
+KZ_API LibStatus shr_LibCreate(Heap* heap, const wchar_t* path, const wchar_t* comment);
+KZ_API LibStatus shr_LibDelete(Heap* heap, const wchar_t* path);
+// Whether the library opens for reading: Ok, or why not. Never 1, which would hand the library to another manager.
+KZ_API LibStatus shr_LibCheck(Heap* heap, const wchar_t* path);
 
 // Null on failure. Opening is cheap: the directory of an unchanged library is not read again.
 KZ_API LibraryFile* shr_LibOpen(const wchar_t* path, LibMode mode, LibStatus* status = nullptr);
@@ -87,14 +89,17 @@ KZ_API LibStatus shr_LibEntryDelete(LibraryFile* library, const wchar_t* name);
 
 // The revision that source control recorded for an entry, kept with it in the library and across new writes of it.
 // An empty revision clears it; clearing answers NoEntry when the entry is absent or has no revision.
-KZ_API LibStatus shr_LibEntrySetRevision(const wchar_t* path, const wchar_t* name, const wchar_t* revision);
-KZ_API LibStatus shr_LibEntryClearRevision(const wchar_t* path, const wchar_t* name);
+KZ_API LibStatus shr_LibEntrySetRevision(Heap* heap, const wchar_t* path, const wchar_t* name, const wchar_t* revision);
+KZ_API LibStatus shr_LibEntryClearRevision(Heap* heap, const wchar_t* path, const wchar_t* name);
 
-// With its comment and time, between two open libraries.
-KZ_API LibStatus shr_LibEntryCopy(LibraryFile* from, const wchar_t* name, LibraryFile* to);
+// 1 when the library at the path holds the entry, else 0 (also when it does not open).
+KZ_API int shr_LibPathHasEntry(Heap* heap, const wchar_t* name, const wchar_t* path);
+
 // Between two libraries by path, with its comment and time; the destination commits before the source lets the entry
-// go. Onto its own library it stays where it is. NoEntry when the source does not hold it. Neither handle of the
-// two libraries may be open for writing meanwhile. The heap and the reserved word are not used.
+// go. Onto its own library it stays where it is. NoEntry when the source does not hold it. Neither library may be
+// open for writing meanwhile. The reserved word is not used.
+KZ_API LibStatus shr_LibEntryCopy(Heap* heap, const wchar_t* name, int reserved, const wchar_t* fromPath,
+                                  const wchar_t* toPath);
 KZ_API LibStatus shr_LibEntryMove(Heap* heap, const wchar_t* name, int reserved, const wchar_t* fromPath,
                                   const wchar_t* toPath);
 

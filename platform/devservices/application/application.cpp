@@ -168,7 +168,7 @@ HRESULT dev_ApplicationOpen(RuntimeContext* context, const wchar_t* name, const 
 
 LibStatus dev_ApplicationCreate(const wchar_t* name, const wchar_t* library)
 {
-    if (const LibStatus created = shr_LibCreate(library, nullptr);
+    if (const LibStatus created = shr_LibCreate(nullptr, library, nullptr);
         created != LibStatus::Ok && created != LibStatus::Exists)
         return created;
 

@@ -51,7 +51,7 @@ KZ_API int vm_RunProgram(HINSTANCE program)
     std::vector<std::wstring> libraries{path};
     for (const std::wstring& name : std::span(lines).subspan(1)) {
         const std::wstring& library = libraries.emplace_back(JoinPath(FolderOf(path), name));
-        if (const LibStatus status = shr_LibCheck(library.c_str()); status != LibStatus::Ok)
+        if (const LibStatus status = shr_LibCheck(nullptr, library.c_str()); status != LibStatus::Ok)
             return Complain(path, library + L"\n\n" + DescribeLibStatus(status));
     }
 

@@ -78,7 +78,7 @@ LibStatus PackRavelinObjects(const Library& input, Library& output, std::set<std
 
 LibStatus Pack(Runtime& runtime, std::span<const wchar_t* const> libraries, const std::wstring& path)
 {
-    if (const LibStatus status = shr_LibCreate(path.c_str(), nullptr); status != LibStatus::Ok)
+    if (const LibStatus status = shr_LibCreate(nullptr, path.c_str(), nullptr); status != LibStatus::Ok)
         return status;
     Library output(path, LibMode::Write);
     std::set<std::wstring> ravelinObjects;
@@ -146,7 +146,7 @@ bool vm_LinkLibraries(RuntimeSession* session, const wchar_t* const* libraries, 
     runtime.Synchronize();
     const std::wstring scratch = Format(L"%s.%lu.kzl", OrEmpty(output), GetCurrentProcessId());
     const LibStatus status = Pack(runtime, {libraries, static_cast<size_t>(std::max(count, 0))}, scratch);
-    const ScopeExit cleanUp([&] { shr_LibDelete(scratch.c_str()); });
+    const ScopeExit cleanUp([&] { shr_LibDelete(nullptr, scratch.c_str()); });
     if (status != LibStatus::Ok)
         AddLinkError(runtime, Format(L"%s: %s", OrEmpty(output), DescribeLibStatus(status)));
     if (!runtime.linkErrors.empty())

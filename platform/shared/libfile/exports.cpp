@@ -15,7 +15,7 @@ LibEntryInfo Describe(const std::wstring& name, const Entry& entry)
     return {name.c_str(), entry.comment.c_str(), entry.time, entry.data.size, entry.data.checksum};
 }
 
-LibStatus FindEntry(LibraryFile* library, const wchar_t* name, Entry& found)
+LibStatus FindEntry(const LibraryFile* library, const wchar_t* name, Entry& found)
 {
     if (!library)
         return LibStatus::IoError;
@@ -37,7 +37,7 @@ bool IsValidLibraryPath(const std::wstring& path)
 
 } // namespace
 
-KZ_API LibStatus shr_LibCreate(const wchar_t* path, const wchar_t* comment)
+KZ_API LibStatus shr_LibCreate(Heap*, const wchar_t* path, const wchar_t* comment)
 {
     if (!IsValidLibraryPath(OrEmpty(path)))
         return LibStatus::InvalidName;
@@ -46,7 +46,7 @@ KZ_API LibStatus shr_LibCreate(const wchar_t* path, const wchar_t* comment)
     return SUCCEEDED(SaveFile(path, libfile::EmptyLibrary(OrEmpty(comment)))) ? LibStatus::Ok : LibStatus::IoError;
 }
 
-KZ_API LibStatus shr_LibDelete(const wchar_t* path)
+KZ_API LibStatus shr_LibDelete(Heap*, const wchar_t* path)
 {
     // Only ever a library, whatever the path names.
     if (const LibStatus status = libfile::Storage().Open(OrEmpty(path), LibMode::Write); status != LibStatus::Ok)
@@ -54,7 +54,7 @@ KZ_API LibStatus shr_LibDelete(const wchar_t* path)
     return DeleteFileW(path) ? LibStatus::Ok : LibStatus::IoError;
 }
 
-KZ_API LibStatus shr_LibCheck(const wchar_t* path)
+KZ_API LibStatus shr_LibCheck(Heap*, const wchar_t* path)
 {
     return LibraryFile().Open(OrEmpty(path), LibMode::Read);
 }
@@ -163,33 +163,60 @@ KZ_API LibStatus shr_LibEntryDelete(LibraryFile* library, const wchar_t* name)
     return library ? library->Delete(OrEmpty(name)) : LibStatus::IoError;
 }
 
-KZ_API LibStatus shr_LibEntryCopy(LibraryFile* from, const wchar_t* name, LibraryFile* to)
+namespace {
+
+// Copies the entry with its comment and time between two open libraries.
+LibStatus CopyEntry(const LibraryFile& from, const wchar_t* name, LibraryFile& to)
 {
     Entry entry;
-    LibStatus status = to ? FindEntry(from, name, entry) : LibStatus::IoError;
+    LibStatus status = FindEntry(&from, name, entry);
     std::string bytes(entry.data.size, 0);
     if (status == LibStatus::Ok)
-        status = from->Read(entry, bytes.data());
-    return status == LibStatus::Ok ? to->Write(name, bytes, entry.comment, entry.time) : status;
+        status = from.Read(entry, bytes.data());
+    return status == LibStatus::Ok ? to.Write(name, bytes, entry.comment, entry.time) : status;
 }
 
-KZ_API LibStatus shr_LibEntryMove(Heap*, const wchar_t* name, int, const wchar_t* fromPath, const wchar_t* toPath)
+enum class Transfer { Copy, Move };
+
+// The destination commits before a move deletes from the source.
+LibStatus TransferEntry(Transfer transfer, const wchar_t* name, const wchar_t* fromPath, const wchar_t* toPath)
 {
     const bool inPlace = IsSamePath(FullPath(OrEmpty(fromPath)), FullPath(OrEmpty(toPath)));
+    const bool move = transfer == Transfer::Move;
     LibraryFile from;
-    LibStatus status = from.Open(OrEmpty(fromPath), inPlace ? LibMode::Read : LibMode::Write);
+    LibStatus status = from.Open(OrEmpty(fromPath), move && !inPlace ? LibMode::Write : LibMode::Read);
     Entry entry;
     if (status != LibStatus::Ok || inPlace)
         return status == LibStatus::Ok ? FindEntry(&from, name, entry) : status;
     LibraryFile to;
     status = to.Open(OrEmpty(toPath), LibMode::Write);
     if (status == LibStatus::Ok)
-        status = shr_LibEntryCopy(&from, name, &to);
+        status = CopyEntry(from, name, to);
     if (status == LibStatus::Ok)
         status = to.Commit();
-    if (status == LibStatus::Ok)
-        status = from.Delete(OrEmpty(name));
+    if (status != LibStatus::Ok || !move)
+        return status;
+    status = from.Delete(OrEmpty(name));
     return status == LibStatus::Ok ? from.Commit() : status;
+}
+
+} // namespace
+
+KZ_API int shr_LibPathHasEntry(Heap*, const wchar_t* name, const wchar_t* path)
+{
+    LibraryFile library;
+    return library.Open(OrEmpty(path), LibMode::Read) == LibStatus::Ok
+           && library.Find(OrEmpty(name), [](auto&, auto&) {});
+}
+
+KZ_API LibStatus shr_LibEntryCopy(Heap*, const wchar_t* name, int, const wchar_t* fromPath, const wchar_t* toPath)
+{
+    return TransferEntry(Transfer::Copy, name, fromPath, toPath);
+}
+
+KZ_API LibStatus shr_LibEntryMove(Heap*, const wchar_t* name, int, const wchar_t* fromPath, const wchar_t* toPath)
+{
+    return TransferEntry(Transfer::Move, name, fromPath, toPath);
 }
 
 namespace {
@@ -205,12 +232,12 @@ LibStatus ChangeRevision(const wchar_t* path, const wchar_t* name, const wchar_t
 
 } // namespace
 
-KZ_API LibStatus shr_LibEntrySetRevision(const wchar_t* path, const wchar_t* name, const wchar_t* revision)
+KZ_API LibStatus shr_LibEntrySetRevision(Heap*, const wchar_t* path, const wchar_t* name, const wchar_t* revision)
 {
     return ChangeRevision(path, name, revision);
 }
 
-KZ_API LibStatus shr_LibEntryClearRevision(const wchar_t* path, const wchar_t* name)
+KZ_API LibStatus shr_LibEntryClearRevision(Heap*, const wchar_t* path, const wchar_t* name)
 {
     return ChangeRevision(path, name, nullptr);
 }

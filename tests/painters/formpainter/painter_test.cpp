@@ -1745,7 +1745,7 @@ TEST_F(FormPainterTest, AnAnswerOfTheSqlPainterReplacesTheSelectOrAsksFirst)
 TEST_F(FormPainterTest, WithoutTheStandardStylesTheNewFormDialogOffersTheLibrariesStylesAlone)
 {
     const std::wstring styles = Ide().Folder().Path() + L"\\report_styles.kzl";
-    ASSERT_EQ(shr_LibCreate(styles.c_str(), L""), LibStatus::Ok);
+    ASSERT_EQ(shr_LibCreate(nullptr, styles.c_str(), L""), LibStatus::Ok);
     {
         Library library(styles, LibMode::Write);
         // A style whose one Ravelin control is no form control.
@@ -2448,7 +2448,7 @@ TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdat
 TEST_F(FormPainterTest, AUsersStyleWithAGridBesideAFreeformControlGeneratesBothFromTheGridsStatement)
 {
     const std::wstring styles = Ide().Folder().Path() + L"\\own_styles.kzl";
-    ASSERT_EQ(shr_LibCreate(styles.c_str(), L""), LibStatus::Ok);
+    ASSERT_EQ(shr_LibCreate(nullptr, styles.c_str(), L""), LibStatus::Ok);
     {
         Library library(styles, LibMode::Write);
         library.WriteSource(L"w_kzstyle_pair.srw",

@@ -170,7 +170,7 @@ TEST_F(SurfaceSaving, ASaveAsIntoAnotherLibraryGoesOnThereAndLeavesTheFirstAlone
 {
     const std::wstring first = s_workspace->LibraryPath();
     const std::wstring second = ide.Folder().Path(L"second.kzl");
-    shr_LibCreate(second.c_str(), L"");
+    shr_LibCreate(nullptr, second.c_str(), L"");
     const auto useLibraries = [&](const std::wstring& list) {
         ide.Run([&](tagThis*) {
             // The library list belongs to the application's context, not to the shell's.

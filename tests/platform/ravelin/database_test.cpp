@@ -152,7 +152,7 @@ TEST_F(RavelinDatabase, ADropDownObjectOffersItsRowsAndStoresTheirDataColumn)
     DbSession connection(Backend::SQLite, folder.Path());
     ASSERT_EQ(connection.Connect(), 0) << connection.Message();
     const std::wstring library = folder.Path(L"objects.kzl");
-    ASSERT_EQ(shr_LibCreate(library.c_str(), L""), LibStatus::Ok);
+    ASSERT_EQ(shr_LibCreate(nullptr, library.c_str(), L""), LibStatus::Ok);
     RavelinObject* departments = rve_ObjectCreate(
         L"ravelin(style=grid) detail(height=20) table(column=(type=long name=dept_id key=yes) "
         L"column=(type=char(40) name=dept_name) select=\"SELECT dept_id, dept_name FROM department ORDER BY dept_id\") "

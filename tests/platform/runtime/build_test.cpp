@@ -96,7 +96,7 @@ TEST_F(Building, ALinkedLibraryCarriesTheRavelinObjects)
     const std::wstring staff = L"ravelin(style=grid) table(select=\"SELECT emp_id FROM employee\")";
     session.Write(L"d_staff.srd", staff);
     const std::wstring second = session.Folder().Path(L"second.kzl");
-    ASSERT_EQ(shr_LibCreate(second.c_str(), L""), LibStatus::Ok);
+    ASSERT_EQ(shr_LibCreate(nullptr, second.c_str(), L""), LibStatus::Ok);
     {
         Library library(second, LibMode::Write);
         ASSERT_EQ(library.WriteSource(L"d_staff.rvo", L"ravelin(style=freeform)"), LibStatus::Ok);

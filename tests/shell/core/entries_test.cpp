@@ -249,7 +249,7 @@ TEST_F(Entries, MalformedRequestsOfOtherProcessesAreRefused)
 TEST_F(Entries, TheProjectListIsRewrittenWithoutGaps)
 {
     const std::wstring path = ide.Folder().Path(L"projects.kzl");
-    shr_LibCreate(path.c_str(), nullptr);
+    shr_LibCreate(nullptr, path.c_str(), nullptr);
     Library library(path, LibMode::Write);
     library.WriteSource(L"p_kept.srj", L"");
     ASSERT_EQ(library.Commit(), LibStatus::Ok);

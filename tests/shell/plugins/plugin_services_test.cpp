@@ -142,7 +142,7 @@ TEST_F(PluginServices, TheSampleExportsEachEntryAsAnAnsiFile)
 
     // An entry whose name would leave the folder is refused, and the export says so; the others are written.
     const std::wstring odd = Path(L"odd.kzl");
-    shr_LibCreate(odd.c_str(), L"");
+    shr_LibCreate(nullptr, odd.c_str(), L"");
     {
         Library library(odd, LibMode::Write);
         for (const wchar_t* name : {L"f_fine.srf", L"sub\\f_out.srf", L"c:f_drive.srf", L"up/f_up.srf"})
@@ -1194,7 +1194,7 @@ TEST_F(PluginServices, RavelinSourceIsCheckedByTheRavelinEngine)
 TEST_F(PluginServices, ProjectsOfAComponentTargetSayWhatIsMissingToRunThem)
 {
     const std::wstring projects = Path(L"projects.kzl");
-    ASSERT_EQ(shr_LibCreate(projects.c_str(), nullptr), LibStatus::Ok);
+    ASSERT_EQ(shr_LibCreate(nullptr, projects.c_str(), nullptr), LibStatus::Ok);
     {
         Library library(projects, LibMode::Write);
         ASSERT_EQ(library.WriteSource(L"p_orders.srj", L"release 17;\nPROJECT p_orders\n"), LibStatus::Ok);

@@ -12,7 +12,7 @@ class QueryObjectTest : public ModelFixture {
 protected:
     QueryObjectTest() : m_library(m_folder.Path(L"queries.kzl"))
     {
-        EXPECT_EQ(shr_LibCreate(m_library.c_str(), L""), LibStatus::Ok);
+        EXPECT_EQ(shr_LibCreate(nullptr, m_library.c_str(), L""), LibStatus::Ok);
     }
 
     std::wstring StoredBytes(const wchar_t* name)

@@ -11,7 +11,7 @@ namespace {
 
 class LibraryFiles : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(shr_LibCreate(m_path.c_str(), L"about"), LibStatus::Ok); }
+    void SetUp() override { ASSERT_EQ(shr_LibCreate(nullptr, m_path.c_str(), L"about"), LibStatus::Ok); }
 
     void Store(const std::wstring& name, const std::string& bytes, const wchar_t* comment = nullptr)
     {
@@ -46,7 +46,7 @@ TEST_F(LibraryFiles, EntriesKeepDataAndCommentAndAreListedByPattern)
     EXPECT_EQ(entries[0].name, L"w_a.srw");
     EXPECT_EQ(entries[1].comment, L"comment");
     EXPECT_STREQ(shr_LibGetComment(library.Get()), L"about");
-    EXPECT_EQ(shr_LibCreate(m_path.c_str(), nullptr), LibStatus::Exists);
+    EXPECT_EQ(shr_LibCreate(nullptr, m_path.c_str(), nullptr), LibStatus::Exists);
 }
 
 TEST_F(LibraryFiles, DirectoryRecordsHoldCommentTimeSizeAndName)
@@ -73,21 +73,34 @@ TEST_F(LibraryFiles, DirectoryRecordsHoldCommentTimeSizeAndName)
     EXPECT_EQ(shr_LibEntryGetDirInfo(library.Get(), L"w_b.win", &record), LibStatus::NoEntry);
 }
 
-TEST_F(LibraryFiles, AMovedEntryKeepsItsCommentAndLeavesItsLibrary)
+TEST_F(LibraryFiles, ACopiedOrMovedEntryKeepsItsCommentAndOnlyAMoveLeavesItsLibrary)
 {
     Store(L"w_a.srw", "source", L"comment");
     const std::wstring other = m_folder.Path(L"b.kzl");
-    ASSERT_EQ(shr_LibCreate(other.c_str(), nullptr), LibStatus::Ok);
+    ASSERT_EQ(shr_LibCreate(nullptr, other.c_str(), nullptr), LibStatus::Ok);
+    const auto holds = [&](const std::wstring& library) {
+        return shr_LibPathHasEntry(nullptr, L"W_A.SRW", library.c_str());
+    };
 
-    EXPECT_EQ(shr_LibEntryMove(nullptr, L"w_a.srw", 0, m_path.c_str(), m_path.c_str()), LibStatus::Ok);
-    EXPECT_EQ(Load(L"w_a.srw"), "source");
+    EXPECT_EQ(shr_LibEntryCopy(nullptr, L"w_a.srw", 0, m_path.c_str(), other.c_str()), LibStatus::Ok);
+    EXPECT_EQ(std::pair(holds(m_path), holds(other)), std::pair(1, 1)) << "a copy stays in its own library";
+    ASSERT_EQ(shr_LibDelete(nullptr, other.c_str()), LibStatus::Ok);
+    ASSERT_EQ(shr_LibCreate(nullptr, other.c_str(), nullptr), LibStatus::Ok);
+    EXPECT_EQ(holds(other), 0);
+
+    for (const auto transfer : {shr_LibEntryCopy, shr_LibEntryMove}) {
+        EXPECT_EQ(transfer(nullptr, L"w_a.srw", 0, m_path.c_str(), m_path.c_str()), LibStatus::Ok);
+        EXPECT_EQ(Load(L"w_a.srw"), "source");
+    }
     EXPECT_EQ(shr_LibEntryMove(nullptr, L"w_a.srw", 0, m_path.c_str(), other.c_str()), LibStatus::Ok);
-    EXPECT_FALSE(Library(m_path, LibMode::Read).Has(L"w_a.srw"));
+    EXPECT_EQ(std::pair(holds(m_path), holds(other)), std::pair(0, 1));
     const auto moved = Library(other, LibMode::Read).Entries();
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(std::pair(moved[0].name, moved[0].comment),
               std::pair(std::wstring(L"w_a.srw"), std::wstring(L"comment")));
-    EXPECT_EQ(shr_LibEntryMove(nullptr, L"w_a.srw", 0, m_path.c_str(), other.c_str()), LibStatus::NoEntry);
+    for (const auto transfer : {shr_LibEntryCopy, shr_LibEntryMove})
+        EXPECT_EQ(transfer(nullptr, L"w_a.srw", 0, m_path.c_str(), other.c_str()), LibStatus::NoEntry);
+    EXPECT_EQ(shr_LibPathHasEntry(nullptr, L"w_a.srw", m_folder.Path(L"none.kzl").c_str()), 0);
 }
 
 // One text is read into again and again, so each read must replace all of what the last one left.
@@ -141,19 +154,19 @@ TEST_F(LibraryFiles, RevisionsAreKeptWithTheirEntries)
     Store(L"w_a.srw", "a");
     Store(L"w_b.srw", "b");
     const wchar_t* path = m_path.c_str();
-    EXPECT_EQ(shr_LibEntryClearRevision(path, L"w_a.srw"), LibStatus::NoEntry) << "none recorded yet";
-    EXPECT_EQ(shr_LibEntrySetRevision(path, L"w_none.srw", L"7"), LibStatus::NoEntry);
-    ASSERT_EQ(shr_LibEntrySetRevision(path, L"w_a.srw", L"7"), LibStatus::Ok);
+    EXPECT_EQ(shr_LibEntryClearRevision(nullptr, path, L"w_a.srw"), LibStatus::NoEntry) << "none recorded yet";
+    EXPECT_EQ(shr_LibEntrySetRevision(nullptr, path, L"w_none.srw", L"7"), LibStatus::NoEntry);
+    ASSERT_EQ(shr_LibEntrySetRevision(nullptr, path, L"w_a.srw", L"7"), LibStatus::Ok);
     // Through a new write of the entry and a directory made into one record again.
     Store(L"W_A.SRW", "a2");
     for (int round = 0; round < 40; ++round)
         Store(L"w_b.srw", std::string(round, 'b'));
     shr_Shutdown();
     EXPECT_EQ(Load(L"w_a.srw"), "a2");
-    EXPECT_EQ(shr_LibEntryClearRevision(path, L"w_b.srw"), LibStatus::NoEntry) << "only its own entry has one";
-    EXPECT_EQ(shr_LibEntryClearRevision(path, L"w_a.srw"), LibStatus::Ok);
+    EXPECT_EQ(shr_LibEntryClearRevision(nullptr, path, L"w_b.srw"), LibStatus::NoEntry) << "only its own entry has one";
+    EXPECT_EQ(shr_LibEntryClearRevision(nullptr, path, L"w_a.srw"), LibStatus::Ok);
     shr_Shutdown();
-    EXPECT_EQ(shr_LibEntryClearRevision(path, L"w_a.srw"), LibStatus::NoEntry);
+    EXPECT_EQ(shr_LibEntryClearRevision(nullptr, path, L"w_a.srw"), LibStatus::NoEntry);
     EXPECT_EQ(Load(L"w_b.srw"), std::string(39, 'b'));
 }
 
