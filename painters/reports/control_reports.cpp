@@ -17,10 +17,21 @@ namespace {
 using namespace systype;
 using L = LineKind;
 
-// The lines that most controls begin with.
-#define PLACE                                                                                                          \
+// The lines that every control with a tab order begins with, and the lines that most of them go on with.
+#define TAB_ORDER                                                                                                      \
     {L::Integer, L"X"}, {L::Integer, L"Y"}, {L::Integer, L"Width"}, {L::Integer, L"Height"},                           \
-        {L::Integer, L"TabOrder"}, {L::Flag, L"Visible"}, {L::Flag, L"Enabled"},                                       \
+    {                                                                                                                  \
+        L::Integer, L"TabOrder"                                                                                        \
+    }
+#define PLACE                                                                                                          \
+    TAB_ORDER, {L::Flag, L"Visible"}, {L::Flag, L"Enabled"},                                                           \
+    {                                                                                                                  \
+        L::Flag, L"DragAuto"                                                                                           \
+    }
+// The edits and lists name their scroll bars before DragAuto.
+#define SCROLLED_PLACE(...)                                                                                            \
+    TAB_ORDER, __VA_ARGS__ __VA_OPT__(, ){L::Flag, L"Visible"}, {L::Flag, L"Enabled"}, {L::Flag, L"HScrollBar"},       \
+        {L::Flag, L"VScrollBar"},                                                                                      \
     {                                                                                                                  \
         L::Flag, L"DragAuto"                                                                                           \
     }
@@ -64,7 +75,14 @@ constexpr PropertyLine kRadioButton[] = {
     {L::Enumerated, L"BorderStyle"},
 };
 constexpr PropertyLine kCommandButton[] = {
-    PLACE, {L::Text, L"Text"}, LOOKS, {L::Flag, L"Cancel"}, {L::Flag, L"Default"}, FONT,
+    PLACE,
+    {L::Text, L"Text"},
+    {L::Text, L"Tag"},
+    {L::Text, L"DragIcon"},
+    {L::Text, L"Pointer"},
+    {L::Flag, L"Cancel"},
+    {L::Flag, L"Default"},
+    FONT,
 };
 constexpr PropertyLine kPictureButton[] = {
     PLACE,
@@ -105,8 +123,11 @@ constexpr PropertyLine kGroupBox[] = {
     PLACE, {L::Text, L"Text"}, LOOKS, COLORS, FONT, {L::Enumerated, L"BorderStyle"},
 };
 constexpr PropertyLine kSingleLineEdit[] = {
-    PLACE,
+    TAB_ORDER,
     {L::Integer, L"Limit"},
+    {L::Flag, L"Visible"},
+    {L::Flag, L"Enabled"},
+    {L::Flag, L"DragAuto"},
     {L::Flag, L"AutoHScroll"},
     {L::Flag, L"Border"},
     {L::Text, L"Text"},
@@ -121,10 +142,9 @@ constexpr PropertyLine kSingleLineEdit[] = {
     {L::Enumerated, L"BorderStyle"},
 };
 #define MULTILINE_EDIT                                                                                                 \
-    PLACE, {L::Integer, L"Limit"}, {L::Flag, L"HScrollBar"}, {L::Flag, L"VScrollBar"}, {L::Flag, L"Border"},           \
-        {L::Flag, L"AutoHScroll"}, {L::Flag, L"TabStop"}, {L::Text, L"Text"}, LOOKS, COLORS,                           \
-        {L::Enumerated, L"Alignment"}, {L::Enumerated, L"TextCase"}, {L::Flag, L"DisplayOnly"},                        \
-        {L::Character, L"Accelerator"}, FONT,                                                                          \
+    SCROLLED_PLACE({L::Integer, L"Limit"}), {L::Flag, L"Border"}, {L::Flag, L"AutoHScroll"}, {L::Flag, L"TabStop"},    \
+        {L::Text, L"Text"}, LOOKS, COLORS, {L::Enumerated, L"Alignment"}, {L::Enumerated, L"TextCase"},                \
+        {L::Flag, L"DisplayOnly"}, {L::Character, L"Accelerator"}, FONT,                                               \
     {                                                                                                                  \
         L::Enumerated, L"BorderStyle"                                                                                  \
     }
@@ -140,9 +160,7 @@ constexpr PropertyLine kEditMask[] = {
         L::TextArray, L"PictureName"                                                                                   \
     }
 constexpr PropertyLine kListBox[] = {
-    PLACE,
-    {L::Flag, L"HScrollBar"},
-    {L::Flag, L"VScrollBar"},
+    SCROLLED_PLACE(),
     {L::Flag, L"Border"},
     {L::Flag, L"Sorted"},
     {L::Flag, L"MultiSelect"},
@@ -155,11 +173,8 @@ constexpr PropertyLine kListBox[] = {
     LIST_PICTURES,
 };
 constexpr PropertyLine kDropDownListBox[] = {
-    PLACE,
-    {L::Integer, L"Limit"},
-    {L::Flag, L"HScrollBar"},
-    {L::Flag, L"VScrollBar"},
-    {L::Flag, L"AllowEdit"},
+    SCROLLED_PLACE({L::Integer, L"Limit"}),
+    {L::Flag, L"Edit", L"AllowEdit"},
     {L::Flag, L"AutoHScroll"},
     {L::Flag, L"Border"},
     {L::Flag, L"Sorted"},
@@ -172,13 +187,21 @@ constexpr PropertyLine kDropDownListBox[] = {
     {L::Enumerated, L"BorderStyle"},
     LIST_PICTURES,
 };
-// The lines that the list and tree views begin with.
+// What the list and tree views print after their reading order and border.
 #define VIEW                                                                                                           \
-    PLACE, {L::Flag, L"Border"}, LOOKS, COLORS, {L::Character, L"Accelerator"}, FONT,                                  \
+    LOOKS, COLORS, {L::Character, L"Accelerator"}, FONT,                                                               \
     {                                                                                                                  \
         L::Enumerated, L"BorderStyle"                                                                                  \
     }
+#define READING_ORDER                                                                                                  \
+    {L::Flag, L"RtLReading", L"RightToLeft"},                                                                          \
+    {                                                                                                                  \
+        L::Flag, L"LayoutRtL", L"LayoutRTL"                                                                            \
+    }
 constexpr PropertyLine kListView[] = {
+    PLACE,
+    READING_ORDER,
+    {L::Flag, L"Border"},
     VIEW,
     {L::Flag, L"AutoArrange"},
     {L::Flag, L"ButtonHeader"},
@@ -208,6 +231,9 @@ constexpr PropertyLine kListView[] = {
     {L::TextArray, L"StatePictureName"},
 };
 constexpr PropertyLine kTreeView[] = {
+    PLACE,
+    {L::Flag, L"Border"},
+    READING_ORDER,
     VIEW,
     {L::Flag, L"EditLabels"},
     {L::Flag, L"DeleteItems"},
@@ -271,6 +297,8 @@ constexpr PropertyLine kGraph[] = {
     PLACE,
     LOOKS,
     COLORS,
+    // The colour of the bars' shade, under its own name.
+    {L::Unsigned, L"ShadeColor"},
     {L::Flag, L"FocusRectangle"},
     {L::NonZero, L"OverLapPercent"},
     {L::Flag, L"PlotNullData"},
@@ -321,10 +349,12 @@ constexpr PropertyLine kRichTextEdit[] = {
     {L::Flag, L"PicturesAsFrame", L"Init_PicturesAsFrame"},
     {L::Flag, L"ReturnsVisible", L"Init_ReturnsVisible"},
     {L::Flag, L"SpacesVisible", L"Init_SpacesVisible"},
+    {L::Flag, L"ControlCharsVisible", L"Init_TabsVisible"},
     {L::Unsigned, L"InputFieldBackColor", L"Init_InputFieldBackColor"},
     {L::Flag, L"InputFieldsVisible", L"Init_InputFieldsVisible"},
     {L::Flag, L"InputFieldNamesVisible", L"Init_InputFieldNamesVisible"},
     {L::Flag, L"RulerBar", L"Init_RulerBar"},
+    {L::Flag, L"StatusBar", L"Init_TabBar"},
     {L::Flag, L"ToolBar", L"Init_ToolBar"},
     {L::Flag, L"HeaderFooter", L"Init_HeaderFooter"},
     {L::Flag, L"PopMenu", L"Init_PopMenu"},
@@ -337,9 +367,7 @@ constexpr PropertyLine kRichTextEdit[] = {
     {L::Flag, L"DisplayOnly", L"Init_DisplayOnly"},
 };
 constexpr PropertyLine kUserObject[] = {
-    PLACE,
-    {L::Flag, L"HScrollBar"},
-    {L::Flag, L"VScrollBar"},
+    SCROLLED_PLACE(),
     {L::Flag, L"Border"},
     {L::Text, L"Text"},
     LOOKS,
@@ -355,12 +383,12 @@ constexpr PropertyLine kUserObject[] = {
     {L::Text, L"PictureName"},
 };
 // A scroll bar's lines: the two differ only in the side whose standard size they keep.
-#define SCROLL_BAR(standardSize)                                                                                       \
+#define SCROLL_BAR(...)                                                                                                \
     {L::Integer, L"X"}, {L::Integer, L"Y"}, {L::Integer, L"Width"}, {L::Integer, L"Height"},                           \
         {L::Integer, L"TabOrder"}, {L::Integer, L"MinPosition"}, {L::Integer, L"MaxPosition"},                         \
-        {L::Integer, L"Position"}, {L::Flag, L"Visible"}, {L::Flag, L"DragAuto"}, {L::Flag, standardSize}, LOOKS
+        {L::Integer, L"Position"}, {L::Flag, L"Visible"}, {L::Flag, L"DragAuto"}, {L::Flag, __VA_ARGS__}, LOOKS
 constexpr PropertyLine kHScrollBar[] = {SCROLL_BAR(L"StdHeight")};
-constexpr PropertyLine kVScrollBar[] = {SCROLL_BAR(L"StdWidth")};
+constexpr PropertyLine kVScrollBar[] = {SCROLL_BAR(L"StdWidth", L"StdHeight")};
 constexpr PropertyLine kLine[] = {
     {L::Integer, L"BeginX"}, {L::Integer, L"BeginY"},       {L::Integer, L"EndX"},
     {L::Integer, L"EndY"},   {L::Flag, L"Visible"},         {L::Unsigned, L"LineColor"},

@@ -115,13 +115,11 @@ void Heading(ReportRun& run, const ObjectReport& report, const wchar_t* what)
     shr_PrintSelectFont(run.Job(), report.bodyFont);
 }
 
+// The lines stay in column mode; what follows begins a line of its own.
 void PropertyLines(ReportRun& run, const ObjectReport& report, std::span<const PropertyLine> lines)
 {
     run.SetColumnMode(true);
     PropertyPrinter(run, report.instance, report.kind).Print(lines);
-    run.SetColumnMode(false);
-    if (shr_PrintGetX(run.Job()) > 0)
-        run.Text(L"\r\n");
 }
 
 void Scripts(ReportRun& run, const ObjectReport& report)
@@ -220,7 +218,10 @@ void PrintUserObjectReport(ReportRun& run, RuntimeObject* instance, GroupId grou
     if (run.Cancelled())
         return;
     if (run.Has(report_option::WindowPicture) && variant != Variant::NonVisual) {
-        DrawObjectPicture(run, report, ReadFrame(run, report, false));
+        if (variant == Variant::StandardVisual)
+            DrawControlPicture(run, report);
+        else
+            DrawObjectPicture(run, report, ReadFrame(run, report, false));
         if (run.Cancelled())
             return;
     }

@@ -63,7 +63,7 @@ int KeywordMatch(std::wstring_view text, std::wstring_view keyword, size_t lengt
 {
     size_t skipped = 0;
     if (!keyword.empty() && keyword.front() != L' ')
-        while (skipped < text.size() && (text[skipped] == L' ' || text[skipped] == L'\t'))
+        while (skipped < text.size() && text[skipped] == L' ')
             ++skipped;
     const std::wstring_view wanted = keyword.substr(0, std::min(length, keyword.size()));
     const std::wstring_view rest = text.substr(skipped);

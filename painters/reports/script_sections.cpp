@@ -136,7 +136,8 @@ void PrintLocalStructures(ReportRun& run, GroupId group, ReportKind kind)
 }
 
 void PrintDeclarationBlock(ReportRun& run, std::wstring_view text, const std::wstring& title, ReportKind kind,
-                           std::wstring_view blockWord, std::wstring_view endWord, size_t startWindow, size_t endWindow)
+                           std::wstring_view blockWord, std::wstring_view endWord, size_t startWindow, size_t endWindow,
+                           std::wstring_view closingEnd)
 {
     if (Trim(text).empty() || run.Cancelled())
         return;
@@ -146,7 +147,7 @@ void PrintDeclarationBlock(ReportRun& run, std::wstring_view text, const std::ws
     run.Text(L"\r\n\n" + title + L"\r\n");
     if (run.Block(inside, kind) < 0)
         return;
-    run.Text(L"\r\nEnd of " + title + L"\r\n");
+    run.Text(L"\r\nEnd of " + title + std::wstring(closingEnd));
 }
 
 void PrintDeclarations(ReportRun& run, GroupId group, ClassHandle type, ReportKind kind)

@@ -17,8 +17,8 @@ void PrintLocalStructures(ReportRun& run, GroupId group, ReportKind kind);
 // Shared variables, instance variables and type prototypes, each when it has a text.
 void PrintDeclarations(ReportRun& run, GroupId group, ClassHandle type, ReportKind kind);
 void PrintDeclarationBlock(ReportRun& run, std::wstring_view text, const std::wstring& title, ReportKind kind,
-                           std::wstring_view blockWord, std::wstring_view endWord, size_t startWindow,
-                           size_t endWindow);
+                           std::wstring_view blockWord, std::wstring_view endWord, size_t startWindow, size_t endWindow,
+                           std::wstring_view closingEnd = L"\r\n");
 
 // The inside of a declaration block: from after the block word's line (looked for in the first `startWindow`
 // characters) up to the end word (looked for in the last characters, `endWindow` places).

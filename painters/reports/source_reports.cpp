@@ -9,7 +9,8 @@
 #include "support/library.h"
 #include "support/text.h"
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
 namespace kz {
 namespace {
@@ -37,7 +38,7 @@ void VariableBlock(ReportRun& run, const Statement& statement)
                                                                 : nullptr;
     if (name)
         PrintDeclarationBlock(run, text, std::wstring(name) + L" Variables", ReportKind::Application, L" variables",
-                              L"end variables", 32, 24);
+                              L"end variables", 32, 24, L"\r\n\n");
 }
 
 // The words of a prototype: up to a blank, ",", ")" or a line end outside square brackets.
@@ -156,7 +157,7 @@ public:
     {
         m_run.RoomCheck(ReportKind::Application, 10);
         m_run.Text(L"\r\n\nApplication References\r\n");
-        m_visited.insert(Key(m_run.Library(), application));
+        m_path.push_back(Key(m_run.Library(), application));
         for (const ObjectReference& reference : Of(m_run.Library(), application, objectkind::Application)) {
             if (m_run.Cancelled())
                 return;
@@ -165,6 +166,7 @@ public:
             Line(reference, 0, 2200);
             Branch(reference, false);
         }
+        m_path.pop_back();
         m_run.RoomCheck(ReportKind::Application, 2);
         m_run.Text(L"\r\nEnd of Application References\r\n");
     }
@@ -191,18 +193,20 @@ private:
         m_run.Text(L"\r\n");
     }
 
-    // What the reference uses, below it; then, headed by its name, what each of those uses in turn. Each object is
-    // followed once in the whole tree, so that a cycle ends.
+    bool OnPath(const ObjectReference& reference) const
+    {
+        return std::ranges::count(m_path, Key(OrEmpty(reference.library), OrEmpty(reference.name))) > 0;
+    }
+
+    // What the reference uses, below it; then, headed by its name, what each of those uses in turn. An object that
+    // uses one of those it is used by is listed, but not followed again, so that a cycle ends.
     void Branch(const ObjectReference& reference, bool headed)
     {
-        if (!m_visited.insert(Key(OrEmpty(reference.library), OrEmpty(reference.name))).second)
-            return;
-        std::vector<ObjectReference> used;
-        for (const ObjectReference& child : Of(OrEmpty(reference.library), OrEmpty(reference.name), reference.kind))
-            if (!m_visited.contains(Key(OrEmpty(child.library), OrEmpty(child.name))))
-                used.push_back(child);
+        const std::vector<ObjectReference> used =
+            Of(OrEmpty(reference.library), OrEmpty(reference.name), reference.kind);
         if (used.empty())
             return;
+        m_path.push_back(Key(OrEmpty(reference.library), OrEmpty(reference.name)));
         if (headed) {
             m_run.RoomCheck(ReportKind::Application, 6);
             m_run.Text(L"\r\n");
@@ -210,19 +214,22 @@ private:
         }
         for (const ObjectReference& child : used) {
             if (m_run.Cancelled())
-                return;
+                break;
             m_run.RoomCheck(ReportKind::Application, 3);
             Line(child, 600, 2800);
         }
         for (const ObjectReference& child : used) {
             if (m_run.Cancelled())
-                return;
-            Branch(child, true);
+                break;
+            if (!OnPath(child))
+                Branch(child, true);
         }
+        m_path.pop_back();
     }
 
     ReportRun& m_run;
-    std::set<std::wstring> m_visited;
+    // The objects from the application down to the one being followed.
+    std::vector<std::wstring> m_path;
 };
 
 } // namespace
@@ -249,7 +256,7 @@ void PrintApplicationReport(ReportRun& run, const std::wstring& entry)
             VariableBlock(run, *instance);
         if (const Statement* prototypes = FirstOf(statements, StatementKind::Prototypes))
             PrintDeclarationBlock(run, prototypes->text, L"Type Prototypes", kind, L" prototypes", L"end prototypes",
-                                  32, 24);
+                                  32, 24, L"\r\n\n");
         for (const Statement& statement : statements)
             if (statement.kind == StatementKind::Event && statement.text.find(L';') != std::wstring::npos)
                 PrintEventScript(run, statement.text, kind);

@@ -99,11 +99,13 @@ public:
         shr_PrintTextAt(m_job, text.c_str(), x, y, -1);
     }
 
-    void TitleBar(const RECT& frame, bool controlMenu, bool maxBox, bool minBox, const std::wstring& title)
+    // The line under the title (when `across`), the boxes' edges, and the title centred between them.
+    void TitleBar(const RECT& frame, bool across, bool controlMenu, bool maxBox, bool minBox, const std::wstring& title)
     {
         int leftEdge = frame.left;
         int rightEdge = frame.right;
-        Segment(frame.left, frame.top + m_b, frame.right, frame.top + m_b);
+        if (across)
+            Segment(frame.left, frame.top + m_b, frame.right, frame.top + m_b);
         if (controlMenu) {
             Segment(frame.left + m_b, frame.top, frame.left + m_b, frame.top + m_b);
             leftEdge = frame.left + m_b;
@@ -186,11 +188,8 @@ public:
             Box(r);
             const bool titleBar = fields.Integer(L"TitleBar") != 0;
             const std::wstring dataObject = fields.Text(L"DataObject");
-            if (titleBar)
-                TitleBar(r, fields.Integer(L"ControlMenu") != 0, fields.Integer(L"MaxBox") != 0,
-                         fields.Integer(L"MinBox") != 0, dataObject);
-            else
-                Centred(dataObject, r);
+            TitleBar(r, titleBar, fields.Integer(L"ControlMenu") != 0, fields.Integer(L"MaxBox") != 0,
+                     fields.Integer(L"MinBox") != 0, dataObject);
             ScrollBars(r, titleBar ? m_b : 0, fields.Integer(L"HScrollBar") != 0, fields.Integer(L"VScrollBar") != 0);
             break;
         }
@@ -266,7 +265,7 @@ public:
             const POINT frame[] = {{start, y},         {r.right, y}, {r.right, r.bottom},
                                    {r.left, r.bottom}, {r.left, y},  {r.left + m_h / 2, y}};
             shr_PrintLine(m_job, frame, 6, 1);
-            shr_PrintTextAt(m_job, text.c_str(), r.left + m_h, r.top + m_h / 2 - m_h / 2, -1);
+            shr_PrintTextAt(m_job, text.c_str(), r.left + m_h, r.top + m_h / 2, -1);
             break;
         }
         case HScrollBar:
@@ -318,13 +317,14 @@ public:
         }
     }
 
-    // Moves the print position below the picture.
+    // Moves the print position two lines below the lowest of the picture and its controls.
     void Finish()
     {
-        shr_PrintSelectFont(m_job, m_object.bodyFont);
-        const int bottom = std::max<int>(m_lowest, m_object.picture.bottom) + m_h;
+        const int bottom = std::max<int>(m_lowest, m_object.picture.bottom);
         shr_PrintTextAt(m_job, L" ", 0, bottom, 0);
         m_run.Text(L"\r\n\n");
+        const int y = shr_PrintGetY(m_job);
+        shr_PrintTextAt(m_job, L" ", 0, y > m_object.picture.bottom ? y : m_object.picture.bottom + m_h, 0);
         shr_PrintSetScale(m_job, 300);
     }
 
@@ -376,12 +376,23 @@ void DrawObjectPicture(ReportRun& run, ObjectReport& object, const PictureFrame&
     object.titleArea = frame.titleBar ? (frame.menuName.empty() ? f + f / 2 : 2 * (f + f / 2)) : 0;
     drawer.Box(object.picture);
     if (frame.titleBar) {
-        drawer.TitleBar(object.picture, frame.controlMenu, frame.maxBox, frame.minBox, frame.title);
+        drawer.TitleBar(object.picture, true, frame.controlMenu, frame.maxBox, frame.minBox, frame.title);
         if (!frame.menuName.empty())
             drawer.MenuBar(object.picture, frame.menuName);
     }
     drawer.ScrollBars(object.picture, object.titleArea, frame.horizontalScrollBar, frame.verticalScrollBar);
     drawer.Controls(object.instance, L"Control", false);
+    drawer.Finish();
+}
+
+void DrawControlPicture(ReportRun& run, ObjectReport& object)
+{
+    PictureDrawer drawer(run, object);
+    drawer.DefineFont();
+    drawer.Place(object.instance);
+    ReportControl control = DescribeControl(run, object, object.instance);
+    control.rect = object.picture;
+    drawer.Draw(control);
     drawer.Finish();
 }
 

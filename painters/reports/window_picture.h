@@ -22,6 +22,8 @@ struct PictureFrame {
 
 // Draws the object below the current position, fills its picture rectangle, and goes on below it.
 void DrawObjectPicture(ReportRun& run, ObjectReport& object, const PictureFrame& frame);
+// A user object made from a standard control: the object drawn as that one control.
+void DrawControlPicture(ReportRun& run, ObjectReport& object);
 
 // The objects of an array field ("Control"), in order.
 std::vector<RuntimeObject*> ChildrenOf(ReportRun& run, RuntimeObject* parent, const wchar_t* arrayField);

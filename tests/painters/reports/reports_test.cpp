@@ -258,6 +258,98 @@ end type
     EXPECT_TRUE(Has(second, "Alignment = Center!")) << second;
 }
 
+// Each control writer prints its lines in its own order and under its own names; one window holds a control of
+// each type whose order or names stand apart from the others'.
+TEST_F(Reports, EachControlPrintsItsLinesInItsOrderAndUnderItsNames)
+{
+    struct Control {
+        const wchar_t* name;
+        const wchar_t* type;
+        const wchar_t* settings;
+        const char* heading;
+        std::vector<std::string> lines; // in the order printed
+    };
+    const Control controls[] = {
+        {L"cb_1",
+         L"commandbutton",
+         L"string text = \"Go\"\nstring tag = \"kept\"\nstring dragicon = \"Question!\"\n"
+         L"string pointer = \"HyperLink!\"\nboolean cancel = true",
+         "CommandButton: cb_1",
+         {"Enabled = true", "Text = \"Go\"", "Tag = \"kept\"", "DragIcon = \"Question!\"", "Pointer = \"HyperLink!\"",
+          "Cancel = true"}},
+        {L"sle_1",
+         L"singlelineedit",
+         L"integer limit = 8",
+         "SingleLineEdit: sle_1",
+         {"TabOrder = ", "Limit = 8", "Visible = true", "Enabled = true", "AutoHScroll = true"}},
+        {L"mle_1",
+         L"multilineedit",
+         L"integer limit = 9\nboolean vscrollbar = true\nboolean dragauto = true",
+         "MultilineEdit: mle_1",
+         {"TabOrder = ", "Limit = 9", "Visible = true", "Enabled = true", "VScrollBar = true", "DragAuto = true",
+          "Border = true"}},
+        {L"ddlb_1",
+         L"dropdownlistbox",
+         L"boolean allowedit = true\nboolean dragauto = true",
+         "DropDownListBox: ddlb_1",
+         {"Limit = 0", "Visible = true", "VScrollBar = true", "DragAuto = true", "Edit = true", "Border = true"}},
+        {L"lv_1",
+         L"listview",
+         L"boolean righttoleft = true\nboolean layoutrtl = true",
+         "ListView: lv_1",
+         {"Enabled = true", "RtLReading = true", "LayoutRtL = true", "Border = true", "TextColor = "}},
+        {L"tv_1",
+         L"treeview",
+         L"boolean righttoleft = true",
+         "TreeView: tv_1",
+         {"Enabled = true", "Border = true", "RtLReading = true", "TextColor = "}},
+        {L"vsb_1", L"vscrollbar", L"", "VScrollBar: vsb_1", {"Position = ", "Visible = true", "StdWidth = true"}},
+        {L"rte_1",
+         L"richtextedit",
+         L"boolean init_tabsvisible = true\nboolean init_rulerbar = true\n"
+         L"boolean init_tabbar = true",
+         "RichTextEdit: rte_1",
+         {"ControlCharsVisible = true", "RulerBar = true", "StatusBar = true", "UndoDepth = "}},
+        {L"gr_1", L"graph", L"", "Graph: gr_1", {"TextColor = ", "BackColor = ", "ShadeColor = 8421504"}},
+    };
+    std::wstring forward, members, creates, list, types;
+    int y = 20;
+    for (const Control& control : controls) {
+        const std::wstring name = control.name;
+        forward += L"type " + name + L" from " + control.type + L" within w_lines\nend type\n";
+        members += name + L" " + name + L"\n";
+        creates += L"this." + name + L"=create " + name + L"\n";
+        list += std::wstring(list.empty() ? L"" : L",") + L"this." + name;
+        types += L"\ntype " + name + L" from " + control.type + L" within w_lines\ninteger x = 20\ninteger y = "
+                 + std::to_wstring(y) + L"\ninteger width = 400\ninteger height = 90\n" + control.settings
+                 + (*control.settings ? L"\n" : L"") + L"end type\n";
+        y += 100;
+    }
+    m_scripts.Write(L"w_lines.srw", L"forward\nglobal type w_lines from window\nend type\n" + forward
+                                        + L"end forward\n\nglobal type w_lines from window\ninteger width = 1600\n"
+                                          L"integer height = 1200\n"
+                                        + members + L"end type\nglobal w_lines w_lines\n\non w_lines.create\n" + creates
+                                        + L"this.Control[]={" + list + L"}\nend on\n" + types);
+    m_scripts.Workspace().Build();
+    const std::string all = Collapsed(Joined(
+        Printed([&] { PW_DoPrintReport(&m_context, L"w_lines", m_scripts.LibraryPath(), print_kind::Window, 1); })));
+    for (size_t at = 0; at < std::size(controls); ++at) {
+        const Control& control = controls[at];
+        SCOPED_TRACE(control.heading);
+        const size_t start = all.find(control.heading);
+        ASSERT_NE(start, std::string::npos) << all;
+        const size_t end = at + 1 < std::size(controls) ? all.find(controls[at + 1].heading) : all.size();
+        const std::string section = all.substr(start, end - start);
+        size_t from = 0;
+        for (const std::string& line : control.lines) {
+            const size_t found = section.find(Collapsed(line), from);
+            EXPECT_NE(found, std::string::npos) << line << " after what came before\n" << section;
+            if (found != std::string::npos)
+                from = found + line.size();
+        }
+    }
+}
+
 // A script line far wider than the page goes on over as many lines as it needs, every word of it printed once.
 TEST_F(Reports, ALongScriptLineWrapsUntilItEnds)
 {
@@ -340,7 +432,8 @@ TEST_F(Reports, WindowScriptsOffDropsTheWindowsOwnScripts)
 }
 
 // The three sorts of user object: one of its own design prints its frame's lines and its controls, a non-visual one
-// only its heading and scripts, and one made from a standard control prints as that control.
+// only its heading and scripts, and one made from a standard control prints as that control. A text of the first and
+// the last stands in the picture too.
 TEST_F(Reports, EachSortOfUserObjectPrintsItsOwnSections)
 {
     struct Case {
@@ -348,6 +441,7 @@ TEST_F(Reports, EachSortOfUserObjectPrintsItsOwnSections)
         const wchar_t* source;
         std::vector<std::string> present;
         std::vector<std::string> absent;
+        const char* pictured = nullptr;
     };
     const Case cases[] = {
         {L"u_panel",
@@ -379,7 +473,8 @@ string text = "Inner"
 end type
 )src",
          {"User Object: u_panel", "Width = 800", "CommandButton: cb_1", "Text = \"Inner\""},
-         {}},
+         {},
+         "Inner"},
         {L"n_counter",
          L"global type n_counter from nonvisualobject\nend type\nglobal n_counter n_counter\n\n"
          L"type variables\nlong il_total\nend variables\n",
@@ -389,7 +484,8 @@ end type
          L"global type u_button from commandbutton\ninteger width = 300\ninteger height = 100\n"
          L"string text = \"Standard\"\nend type\nglobal u_button u_button\n",
          {"User Object: u_button", "Width = 300", "Text = \"Standard\""},
-         {"CommandButton:"}},
+         {"CommandButton:"},
+         "Standard"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(ToUtf8(row.name));
@@ -401,6 +497,12 @@ end type
             EXPECT_TRUE(Has(all, part)) << part << "\n" << all;
         for (const std::string& part : row.absent)
             EXPECT_FALSE(Has(all, part)) << part << "\n" << all;
+        if (row.pictured) {
+            int found = 0;
+            for (size_t at = all.find(row.pictured); at != std::string::npos; at = all.find(row.pictured, at + 1))
+                ++found;
+            EXPECT_EQ(found, 2) << row.pictured << " in the picture and in its line\n" << all;
+        }
     }
 }
 
@@ -504,13 +606,14 @@ TEST_F(Reports, FunctionsPrintTheirPrototype)
 }
 
 // The references list what the application opens and, below each, what that uses; an object that uses others is
-// then headed again over its own list, and one that calls itself is followed once.
+// then headed again over its own list, under each object that uses it, and one that calls itself is followed once.
 TEST_F(Reports, ApplicationReferencesListWhatEachObjectUses)
 {
     m_scripts.Write(L"w_main.srw", WindowSource(L"w_main", L"", L"event clicked;f_outer(1)\nend event\n"));
     m_scripts.WriteFunction(L"long f_outer (long a)", L"return f_inner(a)");
     m_scripts.WriteFunction(L"long f_inner (long a)", L"if a > 9 then return a\nreturn f_inner(a + 1)");
-    m_scripts.Write(L"sample.sra", ApplicationSource() + L"\nevent open;Open(w_main)\nend event\n");
+    m_scripts.Write(L"w_other.srw", WindowSource(L"w_other", L"", L"event clicked;f_outer(2)\nend event\n"));
+    m_scripts.Write(L"sample.sra", ApplicationSource() + L"\nevent open;Open(w_main)\nOpen(w_other)\nend event\n");
     m_scripts.Workspace().Build();
     const std::string all = Joined(
         Printed([&] { PW_DoPrintReport(&m_context, L"sample", m_scripts.LibraryPath(), print_kind::Application, 1); }));
@@ -523,10 +626,12 @@ TEST_F(Reports, ApplicationReferencesListWhatEachObjectUses)
     };
     EXPECT_TRUE(Has(references, "End of Application References")) << all;
     EXPECT_EQ(count("w_main"), 1) << references;
-    EXPECT_EQ(count("f_outer"), 2) << "under the window, then heading its own list\n" << references;
-    EXPECT_EQ(count("f_inner"), 1) << references;
+    EXPECT_EQ(count("w_other"), 1) << references;
+    EXPECT_EQ(count("f_outer"), 4) << "under each window, then heading its own list\n" << references;
+    EXPECT_EQ(count("f_inner"), 2) << "under f_outer each time\n" << references;
     EXPECT_LT(references.find("w_main"), references.find("f_outer"));
-    EXPECT_LT(references.rfind("f_outer"), references.find("f_inner"));
+    // f_outer heads its own list before f_inner stands in it.
+    EXPECT_LT(references.find("f_outer", references.find("f_outer") + 1), references.find("f_inner"));
 }
 
 TEST_F(Reports, TheDirectoryListsEachKindSorted)
