@@ -127,6 +127,7 @@ private:
     void OnRunEnded();
     Resume WaitForUser(IKZX_BreakBase& reason);
     void ComeForward() const;
+    void RestoreWindows() const;
     void PumpUntilResumed();
     // Whether the application goes on by itself: a continue, or a step that leaves the script.
     bool HandsOver(Resume resume, int line) const;

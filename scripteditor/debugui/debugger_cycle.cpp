@@ -28,11 +28,21 @@ bool BelongsToApplication(const tagThis* context, HWND window)
            && GetAncestor(window, GA_ROOTOWNER) != context->hwndFrame;
 }
 
+// The keys, the buttons and the pointer; the wheel is no input that a stop holds back.
 bool IsInput(UINT message)
 {
-    return message == WM_ACTIVATE || (message >= WM_KEYFIRST && message <= WM_KEYLAST)
-           || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
-           || (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+    switch (message) {
+    case WM_ACTIVATE:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR: return true;
+    default:
+        return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK)
+               || (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+    }
 }
 
 // A close of any window ends the stop; the window still hears it.
@@ -63,18 +73,23 @@ bool FilterStopMessage(const tagThis* context, const MSG& message)
     return input || (timer && !message.hwnd && message.lParam == scriptTimer && vm_IsRunning(context->windowHost));
 }
 
-// Ctrl+C is the key of Continue, but the shell leaves it to an editing control that has the focus.
-bool IsCopyKeyInSource(const MSG& message)
+// At a stop the sheet's keys come first, before an editing control could take one of them (Ctrl+C is Continue).
+bool TranslateSheetKeys(const tagThis* context, MSG& message)
 {
-    return message.message == WM_KEYDOWN && message.wParam == 'C' && IsKeyDown(VK_CONTROL)
-           && WindowClassName(message.hwnd) == L"wedit";
+    const HACCEL keys = context->sheetBlock->sheetAccelerators;
+    return message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && keys
+           && TranslateAcceleratorW(context->hwndFrame, keys, &message);
 }
 
 } // namespace
 
 bool PDDebugger::MakeSession()
 {
-    IKZX_DebugSession* session = m_launch   ? m_engine->CreateDotNetSession(*m_launch)
+    // A launch record of a kind that no engine serves has no session.
+    const bool served = !m_launch || m_launch->kind == LaunchKind::Process || m_launch->kind == LaunchKind::WebForms
+                        || m_launch->kind == LaunchKind::WebService;
+    IKZX_DebugSession* session = !served    ? nullptr
+                                 : m_launch ? m_engine->CreateDotNetSession(*m_launch)
                                  : m_remote ? m_engine->CreateRemoteSession(*m_remote)
                                             : m_engine->CreateScriptSession();
     if (session)
@@ -148,6 +163,11 @@ void PDDebugger::StartSession()
 
 void PDDebugger::AttachToProcess()
 {
+    m_running = true;
+    RefreshMenus();
+    KZ_ToolBarReset(m_context, m_window);
+    const ViewEnabling enabling{TRUE, 0};
+    NotifyViews(note::Enable, &enabling);
     m_running = Session()->AttachProcess(m_launch->processId, 0, m_launch->engineText) == 0;
     if (m_running) {
         SendMessageW(m_context->hwndFrame, msg::ProcessAttached, TRUE, 0);
@@ -170,7 +190,7 @@ void PDDebugger::Stop()
 
     m_running = false;
     m_userStopped = true;
-    ComeForward();
+    RestoreWindows();
     NotifyViews(note::RunEnded);
     const LONG viewsEnabled = 0;
     NotifyViews(note::DebuggingStopped, &viewsEnabled);
@@ -269,11 +289,8 @@ void PDDebugger::ComeForward() const
     }
     ReleaseCapture();
 
+    RestoreWindows();
     const HWND frame = m_context->hwndFrame;
-    if (IsIconic(frame))
-        ShowWindow(frame, SW_RESTORE);
-    if (IsIconic(Sheet()))
-        SendMessageW(m_context->hwndClient, WM_MDIRESTORE, AsParam(Sheet()), 0);
     BringWindowToTop(Sheet());
     if (GetForegroundWindow() != frame && !SetForegroundWindow(frame)) {
         // The system lets a window come to the front by being restored.
@@ -282,6 +299,14 @@ void PDDebugger::ComeForward() const
     }
     // Being the foreground window does not raise it above the application's windows everywhere.
     BringWindowToTop(frame);
+}
+
+void PDDebugger::RestoreWindows() const
+{
+    if (IsIconic(m_context->hwndFrame))
+        ShowWindow(m_context->hwndFrame, SW_RESTORE);
+    if (IsIconic(Sheet()))
+        SendMessageW(m_context->hwndClient, WM_MDIRESTORE, AsParam(Sheet()), 0);
 }
 
 void PDDebugger::PumpUntilResumed()
@@ -296,9 +321,7 @@ void PDDebugger::PumpUntilResumed()
         if (ClosesFromFrame(m_context, message)) {
             SendMessageW(m_window, WM_COMMAND, cmd::DebugStop, 0);
             PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
-        } else if (IsCopyKeyInSource(message) && !Control().HasSelection()) {
-            RunCommand(cmd::DebugContinue);
-        } else if (!FilterStopMessage(m_context, message)) {
+        } else if (!FilterStopMessage(m_context, message) && !TranslateSheetKeys(m_context, message)) {
             KZ_SysDispatchMessage(m_context, &message);
         }
     }
@@ -325,8 +348,10 @@ void PDDebugger::StepAside(Resume resume) const
 void PDDebugger::FetchFrames()
 {
     DropFrames();
-    for (int index = 0, count = Session()->GetFrameCount(); index < count; ++index)
-        shr_ListAppend(m_frames, Session()->GetFrame(index));
+    for (int index = 0, count = Session()->GetFrameCount(); index < count; ++index) {
+        if (IKZX_StackFrame* frame = Session()->GetFrame(index))
+            shr_ListAppend(m_frames, frame);
+    }
     NotifyViews(note::FramesFetched);
 }
 

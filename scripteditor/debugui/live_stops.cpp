@@ -177,7 +177,7 @@ void LiveStops::SetEnabled(PD_StopRecord& stop, bool enabled)
 void LiveStops::RetryVariableStops()
 {
     for (PD_StopRecord* stop : All()) {
-        if (stop->IsVariableStop() && stop->enabled && stop->breakpoint && !stop->breakpoint->IsEnabled())
+        if (stop->enabled && IsStopWaitingForVariable(*stop))
             Change(*stop, [] {});
     }
     RetryRefusedStops();

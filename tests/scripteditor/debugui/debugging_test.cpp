@@ -225,6 +225,10 @@ TEST_F(Debugging, TheSheetsKeysWorkAtAStop)
     EXPECT_EQ(Frames(), Texts{L"sample.open.4"});
     Press(VK_F10);
     EXPECT_EQ(Frames(), Texts{L"sample.open.5"});
+    // Ctrl+C is Continue at a stop, even with text selected in the source.
+    const EditControl source(m_debugger.Source());
+    source.SelectLine(1);
+    ASSERT_TRUE(source.HasSelection());
     Press('C', {VK_CONTROL});
     WaitForWindow(L"7 0 0");
     EXPECT_FALSE(m_debugger.IsStopped());
