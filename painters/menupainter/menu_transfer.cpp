@@ -166,7 +166,11 @@ bool PasteFromClipboard(CKZWS_MenuDocument& document, MenuPosition position)
 
     const BulkChange change(document, text::UndoMenuItemAdd);
     document.Mark({});
-    document.SetCurrent(Insert(document, *clip, document.Current(), position));
+    // A deleted item is no place to paste beside: the items go first under its parent, in their order.
+    CKZWS_MenuItemInfo& current = document.Current();
+    const bool deleted = current.Name().starts_with(L'\a') && current.Parent();
+    document.SetCurrent(
+        Insert(document, *clip, deleted ? *current.Parent() : current, deleted ? MenuPosition::FirstChild : position));
     return true;
 }
 

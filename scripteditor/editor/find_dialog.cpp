@@ -62,7 +62,7 @@ void PEFindDialog::Open()
     ShowReady(m_context);
     const HWND edit = m_target.Control().Window();
     SetOwner(GetAncestor(edit ? edit : m_context->hwndFrame, GA_ROOT));
-    m_modal = HostIsDialog(m_context);
+    m_modal = !m_target.IsDebugger() && HostIsDialog(m_context);
     if (m_modal) {
         DoModal();
         return;
@@ -103,11 +103,7 @@ INT_PTR PEFindDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
         return FALSE;
     switch (message) {
     case WM_INITDIALOG: OnInit(); return TRUE;
-    case WM_MOVE: {
-        const RECT bounds = ScreenRect(m_window);
-        g_lastPosition = POINT{bounds.left, bounds.top};
-        return TRUE;
-    }
+    case WM_MOVE: OnMove(); return TRUE;
     case WM_ACTIVATE: OnActivate(LOWORD(wParam) != WA_INACTIVE); return FALSE;
     case WM_CLOSE: Close(); return TRUE;
     case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -142,9 +138,20 @@ void PEFindDialog::OnInit()
         KZ_UtilDlgBoxCenter(m_context, m_window);
 }
 
-// The inactive dialog lets the text show through.
+// The debugger's dialog has a place of its own, in the middle, and leaves the editor's dialogs theirs.
+void PEFindDialog::OnMove() const
+{
+    if (m_target.IsDebugger())
+        return;
+    const RECT bounds = ScreenRect(m_window);
+    g_lastPosition = POINT{bounds.left, bounds.top};
+}
+
+// The editor's inactive dialog lets the text show through; the debugger's stays as it is.
 void PEFindDialog::OnActivate(bool active) const
 {
+    if (m_target.IsDebugger())
+        return;
     const LONG style = GetWindowLongW(m_window, GWL_EXSTYLE);
     SetWindowLongW(m_window, GWL_EXSTYLE, active ? style & ~WS_EX_LAYERED : style | WS_EX_LAYERED);
     if (!active)
@@ -206,7 +213,9 @@ bool PEFindDialog::FindNext()
 {
     ShowReady(m_context);
     const EditControl control = m_target.Control();
-    if (control.SendText(wed::Find, m_texts.search, m_flags) != 1) {
+    // The debugger has nothing searched for an empty text.
+    const bool searched = !(m_target.IsDebugger() && m_texts.search.empty());
+    if (!searched || control.SendText(wed::Find, m_texts.search, m_flags) != 1) {
         ShowStatus(m_context, micro::Plain, text::CannotFindText, m_texts.search);
         return false;
     }

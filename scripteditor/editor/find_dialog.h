@@ -20,8 +20,9 @@ class FindTarget {
 public:
     virtual EditControl Control() const = 0;
     virtual void OnFindDialogClosed() = 0;
-    // The debugger's dialog opens in the middle of its owner each time and tells the control that a search begins
-    // there; it always starts forward, and a text searched again keeps its place in the list.
+    // The debugger's dialog is always modeless and opaque, opens in the middle of its owner each time and tells the
+    // control that a search begins there; it always starts forward, and a text searched again keeps its place in the
+    // list.
     virtual bool IsDebugger() const { return false; }
 
 protected:
@@ -43,6 +44,7 @@ private:
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnInit();
     bool OnCommand(int id, int code);
+    void OnMove() const;
     void OnActivate(bool active) const;
     void EnableButtons(bool hasText) const;
     void ReadControls();

@@ -1,6 +1,7 @@
 #include "scripteditor/editor/search_history.h"
 
 #include "kz/shell/util.h"
+#include "support/text.h"
 #include "support/window.h"
 
 #include <algorithm>
@@ -9,8 +10,26 @@ namespace kz {
 namespace {
 
 constexpr int kHistorySize = 16;
+constexpr int kLongestNameList = 2048;
+
+std::vector<std::wstring> ValueNames(tagThis* context)
+{
+    std::wstring list(kLongestNameList, L'\0');
+    const int length = KZ_UtilGetRegStr(context, kSearchKey, nullptr, L"", list.data(), kLongestNameList);
+    std::vector<std::wstring> names;
+    for (const wchar_t* name = list.c_str(); name < list.c_str() + length && *name; name += wcslen(name) + 1)
+        names.emplace_back(name);
+    return names;
+}
 
 } // namespace
+
+std::vector<std::wstring> SearchHistory::OwnValueNames() const
+{
+    std::vector<std::wstring> names = ValueNames(m_context);
+    std::erase_if(names, [&](const std::wstring& name) { return !StartsWithNoCase(name, m_prefix); });
+    return names;
+}
 
 int SearchHistory::Count() const
 {
@@ -29,6 +48,7 @@ int SearchHistory::IndexOf(const std::wstring& text) const
 
 void SearchHistory::Load() const
 {
+    // By number, newest first: the registry may list the names in an order of its own rather than as they were written.
     for (int index = 0; index < kHistorySize; ++index) {
         const std::wstring text = RegistryText(m_context, kSearchKey, ValueName(index).c_str());
         if (!text.empty())
@@ -52,11 +72,12 @@ std::wstring SearchHistory::TakeText(size_t longest, bool byLastUse) const
 
 void SearchHistory::Save() const
 {
+    // What a longer list left behind is emptied, and skipped when the list is read.
+    for (const std::wstring& name : OwnValueNames())
+        KZ_UtilPutRegStr(m_context, kSearchKey, name.c_str(), L"");
     const int count = Count();
-    for (int index = 0; index < kHistorySize; ++index) {
-        const std::wstring text = index < count ? ComboBoxText(m_combo, index) : L"";
-        KZ_UtilPutRegStr(m_context, kSearchKey, ValueName(index).c_str(), text.c_str());
-    }
+    for (int index = 0; index < count; ++index)
+        KZ_UtilPutRegStr(m_context, kSearchKey, ValueName(index).c_str(), ComboBoxText(m_combo, index).c_str());
     if (count > 0)
         KZ_UtilPutRegStr(m_context, kSearchKey, (L"Last" + m_prefix).c_str(), WindowText(m_combo).c_str());
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace kz {
 
@@ -27,6 +28,8 @@ public:
 
 private:
     std::wstring ValueName(int index) const { return m_prefix + std::to_wstring(index + 1); }
+    // The values that hold this history, whatever their numbers.
+    std::vector<std::wstring> OwnValueNames() const;
     int Count() const;
     int IndexOf(const std::wstring& text) const;
 

@@ -831,9 +831,14 @@ TEST_F(Debugging, TheSearchTextTakesAtMost128Characters)
 // its place in the list.
 TEST_F(Debugging, TheFindDialogKeepsItsListInOrderAndStartsForward)
 {
+    // As a longer list of another time would have left it.
+    m_ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Search", L"Search20", L"left over"); });
     m_debugger.Open();
     m_ide.Command(cmd::Find);
     Control find = WaitForDialog(L"Find Text");
+    // It stays as it is when the user goes elsewhere.
+    find.Send(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(GetWindowLongW(find, GWL_EXSTYLE) & WS_EX_LAYERED);
     find.Item(find_text::Backwards).Click();
     ASSERT_TRUE(find.Item(find_text::Backwards).IsChecked());
     for (const wchar_t* text : {L"f_double", L"gl_totals", L"f_double"}) {
@@ -848,6 +853,10 @@ TEST_F(Debugging, TheFindDialogKeepsItsListInOrderAndStartsForward)
     const RECT centred = ScreenRect(find);
     SetWindowPos(find, nullptr, centred.left + 120, centred.top + 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     find.Push(L"Close");
+    m_ide.Run([](tagThis* context) {
+        EXPECT_EQ(RegistryText(context, L"Search", L"Search1"), L"gl_totals");
+        EXPECT_EQ(RegistryText(context, L"Search", L"Search20", L"none"), L"");
+    });
     m_ide.Command(cmd::Find);
     find = WaitForDialog(L"Find Text");
     EXPECT_EQ(ScreenRect(find).left, centred.left);
