@@ -455,6 +455,11 @@ void UnadvisePluginApplication()
         g_advised->Unadvise();
 }
 
+bool PluginSinksAdvised()
+{
+    return g_advised != nullptr;
+}
+
 void NotifyPluginSinksObjectSaved(BSTR url)
 {
     if (g_advised)

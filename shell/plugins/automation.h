@@ -2,7 +2,7 @@
 
 // The shape of every automation object handed to plug-ins: a dual interface whose type information comes from the
 // registered plug-in type library. Without the library the object still works by its table, and answers dispatch
-// callers that the type library is not registered.
+// callers, for its one type information too, that the type library is not registered.
 
 #include "kz/plugins/host.h"
 #include "support/com_object.h"
@@ -24,7 +24,7 @@ public:
     {
         if (!count)
             return E_POINTER;
-        *count = m_typeInfo ? 1 : 0;
+        *count = 1;
         return S_OK;
     }
     HRESULT GetTypeInfo(UINT index, ITypeInfo** info) const
@@ -32,8 +32,10 @@ public:
         if (!info)
             return E_POINTER;
         *info = nullptr;
-        if (index != 0 || !m_typeInfo)
+        if (index != 0)
             return DISP_E_BADINDEX;
+        if (!m_typeInfo)
+            return TYPE_E_LIBNOTREGISTERED;
         return m_typeInfo.CopyTo(info);
     }
     HRESULT GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, DISPID* ids) const

@@ -22,12 +22,11 @@ constexpr std::pair<CommandId, const wchar_t*> kSourceTypes[] = {
     {cmd::UserObjectPainter, L"sru"},  {cmd::QueryPainter, L"srq"},     {cmd::PipelinePainter, L"srp"},
     {cmd::ProjectPainter, L"srj"}};
 
-std::wstring SavedObjectUrl(tagThis* context, const tagLibEntry& entry)
+std::wstring SavedObjectUrl(tagThis* context, const tagLibEntry& entry, const wchar_t* service)
 {
     const auto type =
         std::ranges::find(kSourceTypes, entry.painterCommand, &std::pair<CommandId, const wchar_t*>::first);
-    const wchar_t* service = KZ_PainterServiceName(context, entry.painterCommand);
-    if (type == std::end(kSourceTypes) || !service)
+    if (type == std::end(kSourceTypes))
         return {};
     UrlKeys keys{{L"type", type->second}, {L"service", service}, {L"path", entry.library}};
     if (entry.name[0])
@@ -43,11 +42,15 @@ std::wstring SavedObjectUrl(tagThis* context, const tagLibEntry& entry)
 
 void KZ_NotifyPluginsObjectSaved(tagThis* context, const tagLibEntry* entry, long flag)
 {
-    if (!context || !entry || entry->painterCommand == cmd::PluginPainter)
+    // Told only while the plug-ins' application service hears the environment, and only of objects of a service.
+    if (!context || !entry || !PluginSinksAdvised() || entry->painterCommand == cmd::PluginPainter)
+        return;
+    const wchar_t* service = KZ_PainterServiceName(context, entry->painterCommand);
+    if (!service)
         return;
     std::vector<Plugin> plugins;
     EnabledUserPlugins(context->services, plugins);
-    const std::wstring url = SavedObjectUrl(context, *entry);
+    const std::wstring url = SavedObjectUrl(context, *entry, service);
     // An object of a kind without source is told to the sinks alone, with no URL.
     const UniqueBstr text(url.empty() ? nullptr : MakeBstr(url).release());
     if (text) {

@@ -10,6 +10,7 @@
 #include "support/key.h"
 #include "support/services.h"
 #include "support/text.h"
+#include "support/window.h"
 
 #include <string>
 
@@ -82,10 +83,17 @@ std::optional<LRESULT> ForwardToPlugins(const tagThis* context, UINT message, WP
             return std::nullopt;
         return 0;
     }
+    // The toolbars ask for a control's size; the plug-in service tells what control the command is.
+    if (message == msg::OwnerControlSize) {
+        KZPToolbarControl control{};
+        service->HandleMessage(message, wParam, AsParam(&control));
+        auto* size = reinterpret_cast<SIZE*>(lParam);
+        if (control.kind != toolbar_control::ComboBox || !size)
+            return 0;
+        *size = {control.width, control.height};
+        return 1;
+    }
     service->HandleMessage(message, wParam, lParam);
-    // A size is an answer only when the command is a control.
-    if (message == msg::OwnerControlSize)
-        return lParam && reinterpret_cast<const SIZE*>(lParam)->cx > 0;
     return 0;
 }
 

@@ -24,8 +24,9 @@ struct Plugin {
 };
 
 ComPtr<IKZPPluginCommands> PluginCommandsOf(IKZ_ServiceTable* services, const std::wstring& classText);
-// None when the user plug-ins are switched off; a plug-in that cannot be reached is passed over.
-HRESULT EnabledUserPlugins(IKZ_ServiceTable* services, std::vector<Plugin>& plugins);
+// None when the user plug-ins are switched off; a plug-in that cannot be reached is passed over. Fails as the lookup
+// of the plug-in registry does; the result of the last conversion of a plug-in's class id goes to converted.
+HRESULT EnabledUserPlugins(IKZ_ServiceTable* services, std::vector<Plugin>& plugins, HRESULT* converted = nullptr);
 
 HRESULT KZ_CreatePluginRegistry(IKZ_ServiceTable* services, IKZPPluginRegistry** registry);
 HRESULT KZ_CreatePluginService(IKZ_ServiceTable* services, IKZPPluginService** service);

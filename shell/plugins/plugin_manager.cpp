@@ -1,5 +1,6 @@
 // The Plug-in Manager: the user plug-ins with a check box each, and the one switch that they share.
 
+#include "kz/shared/dialogs.h"
 #include "kz/shell/context.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
@@ -102,8 +103,6 @@ class PluginManagerPage final : public KZDialog {
 public:
     explicit PluginManagerPage(tagThis* context) : KZDialog(context, ThisModule(), IDD_PLUGIN_MANAGER) {}
 
-    bool Changed() const { return m_changed; }
-
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         switch (message) {
@@ -130,7 +129,7 @@ private:
         const HWND tree = Item(IDC_PLUGIN_LIST);
         // Set after creation, so that the tree makes the pictures of its boxes itself.
         SetWindowLongW(tree, GWL_STYLE, GetWindowLongW(tree, GWL_STYLE) | TVS_CHECKBOXES);
-        m_pictures.reset(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1));
+        m_pictures.reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1));
         if (const UniqueBitmap picture(LoadBitmapW(ThisModule(), MAKEINTRESOURCEW(IDB_PLUGIN_PICTURES))); picture)
             ImageList_AddMasked(m_pictures.get(), picture.get(), RGB(192, 192, 192));
         TreeView_SetImageList(tree, m_pictures.get(), TVSIL_NORMAL);
@@ -142,7 +141,7 @@ private:
         BSTR name = nullptr;
         for (long index = 0; SUCCEEDED(registry->EnumServices(index, &name)); ++index) {
             const UniqueBstr service(std::exchange(name, nullptr));
-            if (_wcsicmp(ServiceText(registry.Get(), service.get(), L"Type").c_str(), plugin::kUserType) != 0)
+            if (ServiceText(registry.Get(), service.get(), L"Type") != plugin::kUserType)
                 continue;
             m_services.push_back(service.get());
             const std::wstring shown = ServiceText(registry.Get(), service.get(), L"Name");
@@ -182,7 +181,7 @@ private:
             if (TreeView_GetCheckState(tree, item) == 1)
                 Enable(registry.Get(), m_services[index], shown);
             else
-                m_changed |= SUCCEEDED(SetState(registry.Get(), false));
+                SetState(registry.Get(), false);
         }
         Reload();
     }
@@ -200,7 +199,7 @@ private:
             return;
         }
         if (QueryAs<IKZPPluginCommands>(object))
-            m_changed |= SUCCEEDED(SetState(registry, true));
+            SetState(registry, true);
     }
 
     void Reload()
@@ -227,7 +226,6 @@ private:
     std::vector<std::wstring> m_services;
     UniqueImageList m_pictures;
     bool m_checked = false;
-    bool m_changed = false;
 };
 
 } // namespace
@@ -235,13 +233,15 @@ private:
 INT_PTR KZ_PluginManagerDlg(tagThis* context, HWND owner)
 {
     PluginManagerPage page(context);
-    const PROPSHEETPAGEW pages[] = {[&] {
-        PROPSHEETPAGEW record = page.AsPropertyPage();
-        record.dwFlags |= PSP_HASHELP;
-        return record;
-    }()};
-    ShowPropertySheet(owner, LoadText(IDS_PLUGIN_MANAGER), pages, PSH_NOAPPLYNOW | PSH_HASHELP);
-    return page.Changed();
+    PROPSHEETPAGEW record = page.AsPropertyPage();
+    record.dwFlags |= PSP_HASHELP;
+    const std::wstring caption = LoadText(IDS_PLUGIN_MANAGER);
+    PROPSHEETHEADERW sheet{sizeof sheet, PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_HASHELP, owner};
+    sheet.pszCaption = caption.c_str();
+    sheet.nPages = 1;
+    sheet.ppsp = &record;
+    // Non-zero once the user pressed OK.
+    return shr_PropertySheet(&sheet);
 }
 
 } // namespace kz

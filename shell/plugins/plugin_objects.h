@@ -26,6 +26,7 @@ HRESULT CreatePluginProfileService(IKZ_ServiceTable* services, IKZPProfileServic
 // connection point. Unadvising withdraws the one that was advised last.
 HRESULT AdvisePluginApplication(IKZPApplicationService* service);
 void UnadvisePluginApplication();
+bool PluginSinksAdvised();
 // Tells the advised application service's sinks that an object was saved; the URL is null for a kind without source.
 void NotifyPluginSinksObjectSaved(BSTR url);
 

@@ -4,6 +4,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/service_ids.h"
+#include "shell/plugins/bstr.h"
 #include "shell/plugins/plugin_host.h"
 #include "shell/plugins/plugin_objects.h"
 #include "support/handles.h"
@@ -18,8 +19,6 @@
 
 namespace kz {
 namespace {
-
-using UniqueBstr = Unique<BSTR, SysFreeString>;
 
 constexpr size_t kMaxToolbarEntries = plugin::kToolbarWords - 1;
 constexpr size_t kMaxAccelerators = 100;
@@ -92,25 +91,35 @@ ComPtr<IKZPCommandNode> ChildrenOf(IKZPCommandNode* item)
     return list;
 }
 
-long KindOf(IKZPCommandNode* list)
-{
-    long kind = 0;
-    return list && SUCCEEDED(list->GetKind(&kind)) ? kind : -1;
-}
-
-// A combo box's style and height, as the plug-in gives them or as a drop-down list has them.
-SIZE ComboSize(IKZPCommandNode* item, DWORD* style)
+// The control that a command stands for: a combo box with the style and height that the plug-in gives or that a
+// drop-down list has, an ordinary button, or, without a list of children whose kind is known, nothing.
+KZPToolbarControl ControlOf(IKZPCommandNode* item, CommandId command)
 {
     constexpr DWORD kDefaultStyle = WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST;
     constexpr LONG kDefaultHeight = 120;
     constexpr LONG kWidth = 150;
+    KZPToolbarControl control{};
+    control.command = command;
+    const auto children = item ? ChildrenOf(item) : nullptr;
+    long kind = 0;
+    if (!children || FAILED(children->GetKind(&kind)))
+        return control;
+    if (kind != item::ComboBoxList) {
+        control.kind = toolbar_control::Button;
+        return control;
+    }
+    control.kind = toolbar_control::ComboBox;
+    control.className = L"combobox";
+    control.width = kWidth;
     ItemInfo info(item::ControlStyle | item::ControlHeight);
     if (item->GetInfo(&info) == S_OK) {
-        *style = info.controlStyle | WS_VISIBLE;
-        return {kWidth, info.controlHeight};
+        control.style = info.controlStyle | WS_VISIBLE;
+        control.height = info.controlHeight;
+    } else {
+        control.style = kDefaultStyle;
+        control.height = kDefaultHeight;
     }
-    *style = kDefaultStyle;
-    return {kWidth, kDefaultHeight};
+    return control;
 }
 
 // The table of the plug-ins' shortcuts, which the message loop tries after the frame's.
@@ -140,7 +149,8 @@ public:
     HRESULT KZ_CALL BuildMenus() override
     {
         std::vector<Plugin> plugins;
-        KZ_RETURN_IF_FAILED(EnabledPlugins(plugins));
+        HRESULT converted = S_OK;
+        KZ_RETURN_IF_FAILED(EnabledUserPlugins(m_services, plugins, &converted));
         DestroyMenus();
         for (const Plugin& plugin : plugins) {
             ComPtr<IKZPCommandNode> list;
@@ -155,13 +165,14 @@ public:
             }
         }
         SetAccelerators(m_accelerators);
-        return S_OK;
+        return converted;
     }
 
     HRESULT KZ_CALL LoadToolbars() override
     {
         std::vector<Plugin> plugins;
-        KZ_RETURN_IF_FAILED(EnabledPlugins(plugins));
+        HRESULT converted = S_OK;
+        KZ_RETURN_IF_FAILED(EnabledUserPlugins(m_services, plugins, &converted));
         for (const Plugin& plugin : plugins) {
             ComPtr<IKZPCommandNode> toolbars;
             if (FAILED(plugin.commands->GetToolbarItems(toolbars.GetAddressOf())) || !toolbars)
@@ -171,7 +182,7 @@ public:
                 if (!items)
                     continue;
                 if (m_toolbarCount >= plugin::kToolbarSlots)
-                    return S_OK;
+                    return converted;
                 m_toolbarOwners[m_toolbarCount] = plugin.classText;
                 auto& record = m_toolbars[m_toolbarCount++];
                 record.fill(0);
@@ -186,7 +197,7 @@ public:
                 }
             }
         }
-        return S_OK;
+        return converted;
     }
 
     HRESULT KZ_CALL HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -199,8 +210,10 @@ public:
             WriteText(command, HIWORD(wParam) != 0, reinterpret_cast<wchar_t*>(lParam));
             return S_OK;
         case msg::OwnerControlSize:
-            if (auto* size = reinterpret_cast<SIZE*>(lParam))
-                *size = ControlSize(command);
+            if (auto* control = reinterpret_cast<KZPToolbarControl*>(lParam)) {
+                const Command* found = Find(command);
+                *control = ControlOf(found ? found->item.Get() : nullptr, command);
+            }
             return S_OK;
         case msg::OwnerControlBitmap:
             if (auto* out = reinterpret_cast<HBITMAP*>(lParam)) {
@@ -275,11 +288,11 @@ public:
 private:
     ~CKZP_PluginService() override
     {
+        if (m_context && IsWindow(m_context->hwndClient))
+            Unload();
         DestroyMenus();
         SetAccelerators({});
     }
-
-    HRESULT EnabledPlugins(std::vector<Plugin>& plugins) const { return EnabledUserPlugins(m_services, plugins); }
 
     ComPtr<IKZPPluginCommands> PluginFor(const std::wstring& classText) const
     {
@@ -359,13 +372,15 @@ private:
         GUID identity{};
         KZ_RETURN_IF_FAILED(found->item->GetCommandId(&id));
         KZ_RETURN_IF_FAILED(found->item->GetIdentity(&identity));
-        const auto plugin = PluginFor(found->owner);
-        if (!plugin)
-            return E_FAIL;
-        const UniqueBstr text(SysAllocString(L"service"));
-        long result = 0;
-        plugin->Exec(id, text.get(), &result);
-        return S_OK;
+        // A plug-in that is not reached leaves the command run as far as the shell goes.
+        CLSID owner{};
+        const HRESULT converted = CLSIDFromString(found->owner.c_str(), &owner);
+        if (const auto plugin = SUCCEEDED(converted) ? PluginFor(found->owner) : nullptr) {
+            const UniqueBstr text(SysAllocString(L"service"));
+            long result = 0;
+            plugin->Exec(id, text.get(), &result);
+        }
+        return converted;
     }
 
     void AddToToolbar(CommandId command, ToolbarId toolbar)
@@ -380,11 +395,11 @@ private:
                 vm_ToolbarAddBitmapButton(m_context->toolThis, toolbar, command, caption.c_str(), picture.get());
             return;
         }
-        if (KindOf(children.Get()) != item::ComboBoxList)
+        const KZPToolbarControl control = ControlOf(found->item.Get(), command);
+        if (control.kind != toolbar_control::ComboBox)
             return;
-        DWORD style = 0;
-        const SIZE size = ComboSize(found->item.Get(), &style);
-        const KZ_ToolbarControlRow row{ToolbarControlType::Window, command, WC_COMBOBOXW, style, size.cx, size.cy};
+        const KZ_ToolbarControlRow row{
+            ToolbarControlType::Window, command, control.className, control.style, control.width, control.height};
         vm_ToolbarAddControl(m_context->toolThis, toolbar, &row, caption.c_str());
         for (HWND combo = vm_ToolbarFirstWindow(m_context->toolThis, m_context->hwndFrame, command); combo;
              combo = vm_ToolbarNextWindow(m_context->toolThis, m_context->hwndFrame, command)) {
@@ -400,23 +415,11 @@ private:
         }
     }
 
-    // A combo box's size on the toolbar; nothing for a button.
-    SIZE ControlSize(CommandId command) const
-    {
-        const Command* found = Find(command);
-        const auto children = found ? ChildrenOf(found->item.Get()) : nullptr;
-        DWORD style = 0;
-        return children && KindOf(children.Get()) == item::ComboBoxList ? ComboSize(found->item.Get(), &style) : SIZE{};
-    }
-
     void WriteText(CommandId command, bool tip, wchar_t* buffer) const
     {
         constexpr size_t kBufferLength = 512;
-        if (!buffer)
-            return;
-        buffer[0] = L'\0';
         const Command* found = Find(command);
-        if (!found)
+        if (!buffer || !found)
             return;
         const std::wstring text =
             tip ? WithoutMnemonics(CaptionOf(found->item.Get())) : CaptionOf(found->item.Get(), item::Description);
@@ -452,8 +455,10 @@ ComPtr<IKZPPluginCommands> PluginCommandsOf(IKZ_ServiceTable* services, const st
     return QueryAs<IKZPPluginCommands>(object);
 }
 
-HRESULT EnabledUserPlugins(IKZ_ServiceTable* services, std::vector<Plugin>& plugins)
+HRESULT EnabledUserPlugins(IKZ_ServiceTable* services, std::vector<Plugin>& plugins, HRESULT* converted)
 {
+    if (converted)
+        *converted = S_OK;
     ComPtr<IKZPPluginRegistry> registry;
     KZ_RETURN_IF_FAILED(QueryService(services, plugin::Registry, registry));
     const UniqueBstr user(SysAllocString(plugin::kUserPluginsKey));
@@ -469,11 +474,15 @@ HRESULT EnabledUserPlugins(IKZ_ServiceTable* services, std::vector<Plugin>& plug
         BSTR text = nullptr;
         registry->GetServiceText(service.get(), type.get(), &text);
         const UniqueBstr kind(std::exchange(text, nullptr));
-        if (!kind || _wcsicmp(kind.get(), plugin::kUserType) != 0
+        if (BstrView(kind.get()) != plugin::kUserType
             || FAILED(registry->GetServiceText(service.get(), classValue.get(), &text)))
             continue;
         const UniqueBstr classText(text);
-        if (auto commands = PluginCommandsOf(services, classText.get()))
+        CLSID classId{};
+        const HRESULT parsed = CLSIDFromString(classText.get(), &classId);
+        if (converted)
+            *converted = parsed;
+        if (auto commands = SUCCEEDED(parsed) ? PluginCommandsOf(services, classText.get()) : nullptr)
             plugins.push_back({classText.get(), std::move(commands)});
     }
     return S_OK;

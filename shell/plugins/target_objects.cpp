@@ -13,6 +13,7 @@
 #include "support/text.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kz {
@@ -104,14 +105,20 @@ void Trace(const std::wstring& line)
     OutputDebugStringW((line + L"\n").c_str());
 }
 
-std::wstring DefaultValue(HKEY root, const std::wstring& path)
+// The default value of a subkey of a key of the classes root; null when the key does not open, empty when the value
+// has no text.
+std::optional<std::wstring> ClassText(const std::wstring& key, const wchar_t* subkey = nullptr)
 {
-    wchar_t value[250] = L"";
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return std::nullopt;
+    const UniqueRegistryKey owner(opened);
+    wchar_t value[MAX_PATH] = L"";
     LONG size = sizeof value;
-    if (RegQueryValueW(root, path.c_str(), value, &size) != ERROR_SUCCESS || size <= 0)
-        return {};
+    if (RegQueryValueW(opened, subkey, value, &size) != ERROR_SUCCESS || size <= 0)
+        return std::wstring();
     value[std::size(value) - 1] = L'\0';
-    return value;
+    return std::wstring(value);
 }
 
 class CKZP_TargetObject final : public AutomationObject<IKZPTargetObject> {
@@ -178,16 +185,29 @@ public:
         *icon = nullptr;
         if (m_path.empty())
             return E_FAIL;
-        const std::wstring extension = ExtensionOf(m_path);
-        const std::wstring kind = DefaultValue(HKEY_CLASSES_ROOT, extension);
-        if (kind.empty()) {
+        const size_t dot = m_path.rfind(L'.');
+        const std::wstring extension = dot == std::wstring::npos ? std::wstring() : m_path.substr(dot);
+        const auto kind = ClassText(extension);
+        if (!kind) {
             Trace(L"get_Icon: RegOpenKey failed, file=" + m_path + L", ext=" + extension);
             return E_FAIL;
         }
-        const std::wstring location = DefaultValue(HKEY_CLASSES_ROOT, kind + L"\\DefaultIcon");
-        const size_t comma = location.find(L',');
-        if (location.empty() || comma == std::wstring::npos) {
-            Trace(L"get_Icon: no icon of the file type " + kind);
+        if (kind->empty()) {
+            Trace(L"get_Icon: RegQueryValue gave lSize <= 0");
+            return E_FAIL;
+        }
+        const auto location = ClassText(*kind, L"DefaultIcon");
+        if (!location) {
+            Trace(L"get_Icon: RegOpenKey failed, szValue=" + *kind);
+            return E_FAIL;
+        }
+        if (location->empty()) {
+            Trace(L"get_Icon: RegQueryValue gave lItemSize <= 0");
+            return E_FAIL;
+        }
+        const size_t comma = location->find(L',');
+        if (comma == std::wstring::npos) {
+            Trace(L"get_Icon: !pszStart || !pszComma");
             return E_FAIL;
         }
         const auto images = FindService<IKZ_RegistryImageService>(m_services.Get());
@@ -196,8 +216,8 @@ public:
             return E_FAIL;
         }
         int image = -1;
-        if (FAILED(images->ImageIndexFromIcon(KZStringPtr(location.substr(0, comma)), _wtoi(&location[comma + 1]),
-                                              &image))) {
+        if (FAILED(images->ImageIndexFromIcon(KZStringPtr(location->substr(0, comma)),
+                                              _wtoi(location->c_str() + comma + 1), &image))) {
             Trace(L"get_Icon: ImageIndexFromIcon failed");
             return E_FAIL;
         }

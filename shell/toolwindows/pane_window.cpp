@@ -18,9 +18,10 @@ PaneWindow::~PaneWindow()
     UnregisterClassW(m_className, ThisModule());
 }
 
-HRESULT PaneWindow::CreatePane(int id)
+HRESULT PaneWindow::CreatePane(int id, DWORD style)
 {
-    return Create(m_className, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, 0, m_context->hwndFrame, id, ThisModule());
+    return Create(m_className, nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, 0, m_context->hwndFrame, id,
+                  ThisModule());
 }
 
 HWND PaneWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exStyle, int id) const
@@ -38,7 +39,7 @@ RECT PaneWindow::ContentRect() const
 
 LRESULT PaneWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (LRESULT result = 0; m_dock->OnPaneMessage(m_window, message, wParam, lParam, &result))
+    if (LRESULT result = 0; OffersToDock(message) && m_dock->OnPaneMessage(m_window, message, wParam, lParam, &result))
         return result;
     if (message == WM_USER)
         return AsParam(this);

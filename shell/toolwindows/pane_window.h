@@ -16,11 +16,14 @@ protected:
     PaneWindow(tagThis* context, const wchar_t* className);
     ~PaneWindow() override;
 
-    HRESULT CreatePane(int id);
+    // A child of the frame with the dock id as its control id, and the further styles given.
+    HRESULT CreatePane(int id, DWORD style = 0);
     HWND CreateChild(const wchar_t* className, DWORD style, DWORD exStyle, int id) const;
     RECT ContentRect() const;
 
     virtual void Layout() = 0;
+    // Whether the dock manager sees the message first.
+    virtual bool OffersToDock(UINT) const { return true; }
     // The messages that neither the dock manager nor this class has taken.
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -16,7 +16,8 @@ public:
 
     HRESULT Create(int id, const std::wstring& name)
     {
-        KZ_RETURN_IF_FAILED(CreatePane(id));
+        if (FAILED(CreatePane(id, WS_CLIPSIBLINGS | WS_CLIPCHILDREN)))
+            return E_FAIL;
         CLSID viewService{};
         ComPtr<IKZPViewService> views;
         ComPtr<IOleWindow> parent;
@@ -35,6 +36,9 @@ public:
     }
 
 private:
+    // The view's own context menu is the plug-in's to show.
+    bool OffersToDock(UINT message) const override { return message != WM_CONTEXTMENU; }
+
     void Layout() override
     {
         if (!m_viewWindow)

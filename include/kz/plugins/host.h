@@ -89,6 +89,23 @@ struct KZPItemInfo {
     LONG controlHeight; // mask 64
 };
 
+// What the plug-in service tells of the control that a toolbar command stands for: a combo box or an ordinary button;
+// all zero but the command when it is neither. In-process only.
+struct KZPToolbarControl {
+    WORD kind;
+    WORD command;
+    const wchar_t* className;
+    DWORD style;
+    LONG height;
+    LONG width;
+    BYTE reserved[14];
+};
+
+namespace toolbar_control {
+constexpr WORD ComboBox = 1;
+constexpr WORD Button = 2;
+} // namespace toolbar_control
+
 namespace item {
 constexpr DWORD Key = 1;
 constexpr DWORD Picture = 2;
@@ -137,7 +154,7 @@ struct IKZPPluginRegistry : IDispatch {
     // Fails past the last service.
     virtual HRESULT KZ_CALL EnumServices(long index, BSTR* service) = 0;
 };
-KZ_INTERFACE_ID(IKZPPluginRegistry, "{8A51E0C6-3B27-4F19-A6D4-5C0E92B7F148}")
+KZ_INTERFACE_ID(IKZPPluginRegistry, "{249959C4-24C7-11D3-96A9-00C04F7947B1}")
 
 // The shell's menus, toolbar buttons and command ids for the commands of the enabled user plug-ins.
 struct IKZPPluginService : IDispatch {
@@ -153,7 +170,7 @@ struct IKZPPluginService : IDispatch {
     virtual HRESULT KZ_CALL GetMenus(const HMENU** menus) = 0;
     virtual HRESULT KZ_CALL RefreshToolbars() = 0;
 };
-KZ_INTERFACE_ID(IKZPPluginService, "{3E7D9B52-61A4-4C8F-B0E3-9D2F5A1C7B64}")
+KZ_INTERFACE_ID(IKZPPluginService, "{1B16A769-17B9-4CCD-8A09-21F947029694}")
 
 // A view that a plug-in docks in the IDE: its window is a child of the window that it was made in.
 struct IKZPView : IDispatch {

@@ -289,22 +289,36 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
     }
     EXPECT_EQ(service->HandleMessage(WM_COMMAND, cmd::LastOwnerControl, 0), E_FAIL);
 
-    // Tooltips lose the mnemonic; the status line shows the description.
+    // Tooltips lose the mnemonic; the status line shows the description; a command of no plug-in leaves the text.
     wchar_t text[512];
     service->HandleMessage(msg::OwnerControlText, MAKEWPARAM(firstId, 1), reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"Say Hello");
     service->HandleMessage(msg::OwnerControlText, MAKEWPARAM(firstId, 0), reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"Greets the user from the sample plug-in");
-    // The greetings are a combo box with the IDE's size; a button has none.
+    wcscpy(text, L"kept");
+    EXPECT_EQ(service->HandleMessage(msg::OwnerControlText, MAKEWPARAM(cmd::LastOwnerControl, 1),
+                                     reinterpret_cast<LPARAM>(text)),
+              S_OK);
+    EXPECT_STREQ(text, L"kept");
+    // The greetings are a drop-down list, as the plug-in gives no style; a command without a list is no control.
     const WORD* toolbar = nullptr;
     service->GetToolbar(0, &toolbar);
-    SIZE size{};
-    service->HandleMessage(msg::OwnerControlSize, toolbar[3], reinterpret_cast<LPARAM>(&size));
-    EXPECT_EQ(size.cx, 150);
-    EXPECT_EQ(size.cy, 120);
-    size = {};
-    service->HandleMessage(msg::OwnerControlSize, firstId, reinterpret_cast<LPARAM>(&size));
-    EXPECT_EQ(size.cx, 0);
+    KZPToolbarControl control;
+    memset(&control, 0xAB, sizeof control);
+    service->HandleMessage(msg::OwnerControlSize, toolbar[3], reinterpret_cast<LPARAM>(&control));
+    EXPECT_EQ(control.kind, toolbar_control::ComboBox);
+    EXPECT_EQ(control.command, toolbar[3]);
+    EXPECT_STREQ(control.className, L"combobox");
+    EXPECT_EQ(control.style, 0x10200003u);
+    EXPECT_EQ(control.width, 150);
+    EXPECT_EQ(control.height, 120);
+    EXPECT_EQ(std::ranges::count(control.reserved, 0), std::ssize(control.reserved));
+    memset(&control, 0xAB, sizeof control);
+    service->HandleMessage(msg::OwnerControlSize, firstId, reinterpret_cast<LPARAM>(&control));
+    EXPECT_EQ(control.kind, 0);
+    EXPECT_EQ(control.command, firstId);
+    EXPECT_EQ(control.className, nullptr);
+    EXPECT_EQ(control.width, 0);
 
     HBITMAP picture = nullptr;
     service->HandleMessage(msg::OwnerControlBitmap, firstId, reinterpret_cast<LPARAM>(&picture));
@@ -335,6 +349,38 @@ TEST_F(PluginHost, DisabledUserPluginsOfferNothing)
     const WORD* toolbar = unset;
     service->GetToolbar(0, &toolbar);
     EXPECT_EQ(toolbar, nullptr);
+}
+
+// A user plug-in whose class id does not parse is passed over; the menus and toolbars still come from the others, and
+// the conversion that failed last is the answer. The registry and the service answer under the ids that key them.
+TEST_F(PluginHost, APluginWhoseClassIdDoesNotParseIsPassedOver)
+{
+    const std::wstring broken = std::wstring(kProduct) + L"\\kzplugins\\services\\ZZBroken.Plugin";
+    const Key key = Key::Registry(HKEY_LOCAL_MACHINE, broken, KEY_ALL_ACCESS);
+    ASSERT_EQ(key.SetText(L"Type", L"user"), S_OK);
+    ASSERT_EQ(key.SetText(L"Name", L"Broken"), S_OK);
+    ASSERT_EQ(key.SetText(L"SRVCID", L"not a class id"), S_OK);
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    const auto service = FindService<IKZPPluginService>(m_services.Get(), plugin::Service);
+    ASSERT_TRUE(service);
+    ComPtr<IUnknown> keyed;
+    EXPECT_EQ(service->QueryInterface(MakeGuid("{1B16A769-17B9-4CCD-8A09-21F947029694}"), &keyed), S_OK);
+    const auto registry = FindService<IUnknown>(m_services.Get(), plugin::Registry);
+    ASSERT_TRUE(registry);
+    EXPECT_EQ(registry->QueryInterface(MakeGuid("{249959C4-24C7-11D3-96A9-00C04F7947B1}"), &keyed), S_OK);
+
+    service->Unload();
+    EXPECT_EQ(service->BuildMenus(), CO_E_CLASSSTRING);
+    EXPECT_EQ(service->LoadToolbars(), CO_E_CLASSSTRING);
+    const HMENU* menus = nullptr;
+    service->GetMenus(&menus);
+    EXPECT_NE(menus[0], nullptr);
+    EXPECT_EQ(menus[1], nullptr);
+    const WORD* toolbar = nullptr;
+    service->GetToolbar(0, &toolbar);
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar[0], 4);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, broken.c_str());
 }
 
 TEST_F(PluginHost, SavingAWindowTellsThePluginItsSourceType)

@@ -185,6 +185,10 @@ TEST_F(PluginServices, SavingTellsThePluginAndItsSinkTheSourceType)
         entry.painterCommand = cmd::DatabaseProfile;
         KZ_NotifyPluginsObjectSaved(root, &entry, 0);
         description = Description(Sample(root).Get());
+        // An object of no service is told to nobody.
+        entry.painterCommand = 0;
+        KZ_NotifyPluginsObjectSaved(root, &entry, 0);
+        EXPECT_EQ(Description(Sample(root).Get()), description);
     });
     const size_t heard = description.find(L"; heard ");
     ASSERT_NE(heard, std::wstring::npos) << description;
@@ -483,6 +487,8 @@ TEST_F(PluginServices, TheSampleDocksItsViewAndTakesItAway)
     const Control pane = ide.Frame().Item(kViewDockId);
     EXPECT_EQ(pane.ClassName(), L"CPluginWnd");
     EXPECT_TRUE(IsWindowVisible(pane));
+    const auto style = static_cast<DWORD>(GetWindowLongW(pane, GWL_STYLE));
+    EXPECT_EQ(style & (WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN), WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     const Control list = pane.OfClass(L"ListBox");
     EXPECT_EQ(list.Items(), (Texts{L"The sample plug-in's view", L"Docked as SampleView"}));
     RECT area{};
@@ -717,6 +723,11 @@ TEST_F(PluginServices, LateBoundCallersReachTheServicesByTheirNames)
         EXPECT_EQ(application->GetTypeInfoCount(&count), S_OK);
         EXPECT_EQ(count, 1u);
         ComPtr<ITypeInfo> info;
+        UINT infos = 0;
+        EXPECT_EQ(application->GetTypeInfoCount(&infos), S_OK);
+        EXPECT_EQ(infos, 1u);
+        EXPECT_EQ(application->GetTypeInfo(0, 0, &info), S_OK);
+        EXPECT_TRUE(info);
         EXPECT_EQ(application->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
 
         VARIANT title;
@@ -1381,6 +1392,113 @@ TEST_F(PluginServices, TheSampleAsAToolsComponentReachesTheShellsGenericServices
     Press(VK_ESCAPE);
     Press(VK_ESCAPE);
     ide.Settle();
+
+    // A skip asked for in the output window while an operation runs answers 1, not the automation true of -1.
+    ide.Run([&](tagThis* root) {
+        ComPtr<IGSMessageOutput> output;
+        ASSERT_EQ(GenericService<IGSMessageService>(root, generic::MessageService)->GetMessageOutput(0, 0, &output),
+                  S_OK);
+        ComPtr<IKZPMessageOutput> operation;
+        ASSERT_EQ(Service<IKZPMessageService>(root, plugin::kMessageService)->GetOutput(0, 0, &operation), S_OK);
+        EXPECT_EQ(operation->BeginOperation(Bstr(L"Generic test"), nullptr), S_OK);
+        SendMessageW(ide.Frame().Item(dock::Output), WM_COMMAND, output_command::Skip, 0);
+        VARIANT cancelled;
+        EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
+        EXPECT_EQ(cancelled.vt, VT_BOOL);
+        EXPECT_EQ(cancelled.boolVal, 1);
+        EXPECT_EQ(operation->EndOperation(), S_OK);
+    });
+}
+
+// What the shell writes to the debugger while it lives.
+class DebuggerTrace {
+public:
+    DebuggerTrace() : m_handler(AddVectoredExceptionHandler(1, Heard)) { s_lines = &m_lines; }
+    ~DebuggerTrace()
+    {
+        RemoveVectoredExceptionHandler(m_handler);
+        s_lines = nullptr;
+    }
+    DebuggerTrace(const DebuggerTrace&) = delete;
+    DebuggerTrace& operator=(const DebuggerTrace&) = delete;
+
+    bool Holds(const std::wstring& line) const { return std::ranges::find(m_lines, line) != m_lines.end(); }
+    std::wstring All() const { return Join(m_lines, L""); }
+
+private:
+    static constexpr DWORD kNarrowText = 0x40010006;
+    static constexpr DWORD kWideText = 0x4001000A;
+
+    static LONG CALLBACK Heard(EXCEPTION_POINTERS* pointers)
+    {
+        const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+        if (!s_lines || record.NumberParameters < 2)
+            return EXCEPTION_CONTINUE_SEARCH;
+        if (record.ExceptionCode == kWideText)
+            s_lines->emplace_back(reinterpret_cast<const wchar_t*>(record.ExceptionInformation[1]));
+        else if (record.ExceptionCode == kNarrowText)
+            s_lines->push_back(Widen(reinterpret_cast<const char*>(record.ExceptionInformation[1])));
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+
+    static std::wstring Widen(const char* text)
+    {
+        std::wstring wide;
+        for (; *text; ++text)
+            wide += static_cast<wchar_t>(static_cast<unsigned char>(*text));
+        return wide;
+    }
+
+    static inline std::vector<std::wstring>* s_lines = nullptr;
+    void* m_handler;
+    std::vector<std::wstring> m_lines;
+};
+
+// A library file's icon is its kind's registered icon; where the registration falls short, the trace says where.
+TEST_F(PluginServices, ATargetObjectsIconComesFromItsFileKindOrTheTraceSaysWhyNot)
+{
+    const auto classes = [](const std::wstring& key, const wchar_t* text) {
+        HKEY made = nullptr;
+        ASSERT_EQ(RegCreateKeyW(HKEY_CLASSES_ROOT, key.c_str(), &made), ERROR_SUCCESS);
+        RegSetValueW(made, nullptr, REG_SZ, text, static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)));
+        RegCloseKey(made);
+    };
+    classes(L".kzicona", L"KzIconTest.Missing");
+    classes(L".kziconb", L"KzIconTest.NoComma");
+    classes(L"KzIconTest.NoComma\\DefaultIcon", L"shell32.dll");
+    classes(L".kziconc", L"KzIconTest.Shown");
+    classes(L"KzIconTest.Shown\\DefaultIcon", L"shell32.dll,3");
+    struct Case {
+        const wchar_t* extension;
+        HRESULT result;
+        std::wstring trace;
+    };
+    const std::wstring unknown = Path(L"notes.kzunknown");
+    const Case kCases[] = {
+        {L".kzunknown", E_FAIL, L"get_Icon: RegOpenKey failed, file=" + unknown + L", ext=.kzunknown\n"},
+        {L".kzicona", E_FAIL, L"get_Icon: RegOpenKey failed, szValue=KzIconTest.Missing\n"},
+        {L".kziconb", E_FAIL, L"get_Icon: !pszStart || !pszComma\n"},
+        {L".kziconc", S_OK, L""},
+    };
+    ide.Run([&](tagThis* root) {
+        for (const Case& item : kCases) {
+            const std::wstring file = Path(std::wstring(L"notes") + item.extension);
+            ComPtr<IKZPTargetObject> object;
+            ASSERT_EQ(KZP_CreateTargetObject(root->services, nullptr, KZStringPtr(file), &object), S_OK);
+            const DebuggerTrace trace;
+            ComPtr<IPicture> icon;
+            EXPECT_EQ(object->GetIcon(&icon), item.result) << item.extension;
+            EXPECT_EQ(icon != nullptr, item.result == S_OK) << item.extension;
+            if (!item.trace.empty()) {
+                EXPECT_TRUE(trace.Holds(item.trace)) << item.extension << ": " << trace.All();
+            }
+        }
+        ComPtr<IKZPTargetObject> pathless;
+        ASSERT_EQ(KZP_CreateTargetObject(root->services, nullptr, KZStringPtr(L""), &pathless), S_OK);
+        ComPtr<IPicture> icon;
+        EXPECT_EQ(pathless->GetIcon(&icon), E_FAIL);
+        EXPECT_EQ(pathless->GetIcon(nullptr), E_INVALIDARG);
+    });
 }
 
 TEST_F(PluginServices, TheURLServiceTellsMissingFilesAndRemembersWhatItChecked)
