@@ -58,6 +58,8 @@ constexpr KindRow kKinds[] = {
      L"k05_appserver_component/2"},
     {L"dnwin", TargetKind::DotNetWindows, MakeGuid("{C33D9F0A-3493-4CD1-AF2E-FBDBA35ED9F9}"),
      target_icon::DotNetWindows, L"k30_winformapp/2"},
+    {L"dnweb", TargetKind::DotNetWebForms, MakeGuid("{07327B7E-35AD-480E-B631-17CE78C791B1}"), target_icon::WebLink,
+     L"k30_webformapp/2"},
     {L"dnws", TargetKind::DotNetWebService, MakeGuid("{ED4DA9E9-D869-4B7D-895E-8F3C0F9BEAC1}"), target_icon::WebService,
      L"k30_nvo_webservice_app/2"},
     {L"dna", TargetKind::DotNetAssembly, MakeGuid("{E435948F-032B-4E67-AAE5-6C8DC2BD9B60}"),

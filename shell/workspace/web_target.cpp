@@ -158,15 +158,16 @@ HRESULT CKZ_WebTarget::MigrateSelection(IUnknown* selection)
         output.BeginStep(text::MigrateTitle, LoadText(text::MigrateOfTarget) + Name(), Name());
         KZStringPtr root;
         GetRoot(root.Out());
-        KZ_RETURN_IF_FAILED(
-            CreateWebFileEnumerator(m_context->services, Automation(), root.ToString(), m_selection.Get(), &m_files));
+        result =
+            CreateWebFileEnumerator(m_context->services, Automation(), root.ToString(), m_selection.Get(), &m_files);
         ComPtr<IGSMigrationService> migration;
-        result = KZ_GetGenericService(m_context->services, generic::MigrationService, __uuidof(IGSMigrationService),
-                                      reinterpret_cast<void**>(migration.GetAddressOf()));
+        if (SUCCEEDED(result))
+            result = KZ_GetGenericService(m_context->services, generic::MigrationService, __uuidof(IGSMigrationService),
+                                          reinterpret_cast<void**>(migration.GetAddressOf()));
         if (migration) {
             m_files->Reset();
             result = migration->Migrate(Automation(), 0, m_files.Get(), 0);
-        } else {
+        } else if (m_files) {
             output.AddLine(LoadText(text::WebTargetsUnsupported));
         }
         m_files = nullptr;
@@ -186,14 +187,19 @@ HRESULT CKZ_WebTarget::Deploy()
                          LoadText(text::BuildingTarget) + Name());
         KZStringPtr root;
         GetRoot(root.Out());
-        KZ_RETURN_IF_FAILED(
-            CreateWebFileEnumerator(m_context->services, Automation(), root.ToString(), m_selection.Get(), &m_files));
-        const Walked local = WalkConfigurations(kDeployKind, service::TargetKeyRead, true, Action::Deploy);
-        const Walked shared = WalkConfigurations(kDeployKind, service::TargetStoreRead, false, Action::Deploy);
-        m_files = nullptr;
-        if (!local.used && !shared.used)
-            output.AddLine(LoadText(text::NoDeployConfigurations));
-        result = Combined(local.result, shared.result);
+        result =
+            CreateWebFileEnumerator(m_context->services, Automation(), root.ToString(), m_selection.Get(), &m_files);
+        if (SUCCEEDED(result)) {
+            const Walked local = WalkConfigurations(kDeployKind, service::TargetKeyRead, true, Action::Deploy);
+            const Walked shared = WalkConfigurations(kDeployKind, service::TargetStoreRead, false, Action::Deploy);
+            m_files = nullptr;
+            // Without the deploy service no configuration was looked at: that it is missing is what the user hears.
+            if (local.serviceAbsent)
+                output.AddLine(LoadText(text::WebTargetsUnsupported));
+            else if (!local.used && !shared.used)
+                output.AddLine(LoadText(text::NoDeployConfigurations));
+            result = Combined(local.result, shared.result);
+        }
         m_output = nullptr;
     }
     KZ_SysResetMenu(m_context, FALSE);
@@ -224,13 +230,18 @@ HRESULT CKZ_WebTarget::Build(bool full)
                      LoadText(text::BuildingTarget) + Name());
     KZStringPtr root;
     GetRoot(root.Out());
-    KZ_RETURN_IF_FAILED(
-        CreateWebFileEnumerator(m_context->services, Automation(), root.ToString(), m_selection.Get(), &m_files));
-    const Walked local = WalkConfigurations(kBuildKind, service::TargetKeyRead, true, Action::Build, full);
-    const Walked shared = WalkConfigurations(kBuildKind, service::TargetStoreRead, false, Action::Build, full);
-    m_files = nullptr;
+    HRESULT result =
+        CreateWebFileEnumerator(m_context->services, Automation(), root.ToString(), m_selection.Get(), &m_files);
+    if (SUCCEEDED(result)) {
+        const Walked local = WalkConfigurations(kBuildKind, service::TargetKeyRead, true, Action::Build, full);
+        const Walked shared = WalkConfigurations(kBuildKind, service::TargetStoreRead, false, Action::Build, full);
+        m_files = nullptr;
+        if (local.serviceAbsent)
+            output.AddLine(LoadText(text::WebTargetsUnsupported));
+        result = Combined(local.result, shared.result);
+    }
     m_output = nullptr;
-    return Combined(local.result, shared.result);
+    return result;
 }
 
 HRESULT CKZ_WebTarget::Debug()
@@ -254,6 +265,11 @@ CKZ_WebTarget::Walked CKZ_WebTarget::WalkConfigurations(const wchar_t* kind, REF
                                                         bool full)
 {
     Walked walked;
+    if (const HRESULT found = FindActionService(action); FAILED(found)) {
+        walked.result = found;
+        walked.serviceAbsent = true;
+        return walked;
+    }
     const Key kinds = Key(FindService<IKZ_Key>(m_context->services, store)).Open(kind);
     for (const std::wstring& name : Split(kinds.Text(kOrder).value_or(L""), L',')) {
         const Key key = name.empty() ? Key() : kinds.Open(name);
@@ -276,6 +292,18 @@ CKZ_WebTarget::Walked CKZ_WebTarget::WalkConfigurations(const wchar_t* kind, REF
             return walked;
     }
     return walked;
+}
+
+HRESULT CKZ_WebTarget::FindActionService(Action action) const
+{
+    const GUID& id = action == Action::Deploy  ? generic::DeployService
+                     : action == Action::Build ? generic::BuildService
+                                               : generic::DebugService;
+    const IID& interfaceId = action == Action::Deploy  ? __uuidof(IGSDeployService)
+                             : action == Action::Build ? __uuidof(IGSBuildService)
+                                                       : __uuidof(IGSDebugService);
+    ComPtr<IUnknown> service;
+    return KZ_GetGenericService(m_context->services, id, interfaceId, reinterpret_cast<void**>(service.GetAddressOf()));
 }
 
 HRESULT CKZ_WebTarget::CallService(Action action, IGSConfiguration* configuration, bool full)

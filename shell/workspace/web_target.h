@@ -42,12 +42,15 @@ private:
     struct Walked {
         HRESULT result = S_OK;
         bool used = false;
+        bool serviceAbsent = false;
     };
 
     HRESULT Build(bool full);
     // Hands every enabled configuration of the kind in the store to the action's service.
     Walked WalkConfigurations(const wchar_t* kind, REFGUID store, bool shared, Action action, bool full = false);
     HRESULT CallService(Action action, IGSConfiguration* configuration, bool full);
+    // Whether the action's service is there: its lookup's status.
+    HRESULT FindActionService(Action action) const;
     ITarget* Automation() const;
 
     WebTargetAutomationPtr m_automation;

@@ -1089,6 +1089,11 @@ TEST_F(PluginServices, WithoutTheWebToolsWebTargetsSaySoAndBuildNothing)
         ComPtr<IPropertySet> properties;
         QueryAs<IGSConfiguration>(configuration)->GetProperties(&properties);
         properties->SetString(Bstr(L"Enabled"), Bstr(L"1"));
+        ComPtr<IDispatch> debugging;
+        ASSERT_EQ(QueryAs<ITarget>(made)->GetConfiguration(Bstr(L"Debug"), Bstr(L"file"), Bstr(L"trial"), &debugging),
+                  S_OK);
+        QueryAs<IGSConfiguration>(debugging)->GetProperties(properties.ReleaseAndGetAddressOf());
+        properties->SetString(Bstr(L"Enabled"), Bstr(L"1"));
     });
     const std::wstring before = [&] {
         std::wstring text;
@@ -1104,11 +1109,13 @@ TEST_F(PluginServices, WithoutTheWebToolsWebTargetsSaySoAndBuildNothing)
     ide.Run([&](tagThis*) {
         EXPECT_FALSE(opened);
         built = made->BuildFull();
+        EXPECT_EQ(made->Debug(), S_FALSE) << "no debug service, so no configuration was used";
+        EXPECT_EQ(made->Run(), S_FALSE);
         EXPECT_EQ(made->Close(), S_OK);
         made = nullptr;
     });
-    // The user's store has nothing enabled and the file's build failed: the two walks disagree.
-    EXPECT_EQ(built, S_FALSE) << "a build that no one ran is no success";
+    // Without the build service neither walk looks at a configuration: both fail with the lookup's status.
+    EXPECT_TRUE(FAILED(built)) << "a build that no one ran is no success";
     ide.Settle();
     const std::vector<std::wstring> lines = OutputList(ide).Items();
     EXPECT_NE(std::ranges::find(lines, L"Web Targets are not supported."), lines.end()) << Join(lines, L" | ");
