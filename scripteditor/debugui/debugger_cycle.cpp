@@ -4,6 +4,7 @@
 #include "kz/runtime/window_host.h"
 #include "kz/scripteditor/source_mapping.h"
 #include "kz/shell/frame.h"
+#include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
@@ -173,7 +174,8 @@ void PDDebugger::AttachToProcess()
         SendMessageW(m_context->hwndFrame, msg::ProcessAttached, TRUE, 0);
         return;
     }
-    ReportError(text::CannotAttach);
+    _KZ_UtilMsgBox(m_context, nullptr, LoadText(text::AttachErrorCaption).c_str(), MB_OK, ThisModule(),
+                   text::CannotAttach, L"");
     PostMessageW(Sheet(), WM_CLOSE, 0, 0);
 }
 
@@ -331,7 +333,8 @@ void PDDebugger::PumpUntilResumed()
 bool PDDebugger::HandsOver(Resume resume, int line) const
 {
     const PDSourceView* source = LastUsedSourceView();
-    return resume == Resume::Continue || resume == Resume::StepOut
+    // A continue that lets the environment quit leaves the frame as it is.
+    return (resume == Resume::Continue && !m_quitPending) || resume == Resume::StepOut
            || (source && std::abs(source->Edit().LineCount() - line) <= 1);
 }
 

@@ -52,6 +52,7 @@ constexpr TextId EnableBreakpointItem = 10293;
 constexpr TextId DisableBreakpointItem = 10294;
 constexpr TextId BuildInterrupted = 10310;
 constexpr TextId CannotAttach = 10311;
+constexpr TextId AttachErrorCaption = 10312;
 constexpr TextId NoMemoryObjects = 10313;
 constexpr TextId NotWatchable = 10314;
 constexpr TextId DebugSessionStarted = 10315;
