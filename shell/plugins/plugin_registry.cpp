@@ -74,16 +74,24 @@ private:
     Key User() const { return m_userRoot.Open(plugin::kPluginsKey); }
     Key UserWritable() const { return m_userWritableRoot.Open(plugin::kPluginsKey); }
 
+    // A root that is not there fails with E_FAIL, a service that it does not hold as the registry says.
+    static HRESULT OpenService(const Key& root, BSTR service, ComPtr<IKZ_Key>& key)
+    {
+        if (!root)
+            return E_FAIL;
+        KZ_RETURN_IF_FAILED(root.Get()->OpenKey(KZStringPtr(OrEmpty(service)), KEY_READ, key.GetAddressOf()));
+        return key ? S_OK : E_FAIL;
+    }
+
     static HRESULT ReadText(const Key& root, BSTR service, BSTR name, BSTR* text)
     {
         if (!text)
             return E_POINTER;
         *text = nullptr;
-        const Key key = root.Open(OrEmpty(service));
-        if (!key)
-            return E_FAIL;
+        ComPtr<IKZ_Key> key;
+        KZ_RETURN_IF_FAILED(OpenService(root, service, key));
         KZStringPtr value;
-        KZ_RETURN_IF_FAILED(key.Get()->GetText(KZStringPtr(OrEmpty(name)), value.Out()));
+        KZ_RETURN_IF_FAILED(key->GetText(KZStringPtr(OrEmpty(name)), value.Out()));
         return ToBstr(value.View(), text);
     }
 
@@ -91,13 +99,12 @@ private:
     {
         if (!number)
             return E_POINTER;
-        const Key key = root.Open(OrEmpty(service));
-        if (!key)
-            return E_FAIL;
+        ComPtr<IKZ_Key> key;
+        KZ_RETURN_IF_FAILED(OpenService(root, service, key));
         DWORD type = 0;
         DWORD value = 0;
         DWORD size = sizeof value;
-        KZ_RETURN_IF_FAILED(key.Get()->GetValue(KZStringPtr(OrEmpty(name)), &type, &value, &size));
+        KZ_RETURN_IF_FAILED(key->GetValue(KZStringPtr(OrEmpty(name)), &type, &value, &size));
         if (type != REG_DWORD || size != sizeof value)
             return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
         *number = static_cast<long>(value);

@@ -194,7 +194,11 @@ TEST_F(PluginHost, TheRegistryReadsRegistrationsAndKeepsTheUsersState)
     // A text is no number.
     ASSERT_EQ(registry->SetUserText(user.get(), bstr(L"Note").get(), bstr(L"x").get()), S_OK);
     EXPECT_TRUE(FAILED(registry->GetUserNumber(user.get(), bstr(L"Note").get(), &number)));
-    EXPECT_TRUE(FAILED(registry->GetServiceText(bstr(L"NoSuchPlugin").get(), bstr(L"Type").get(), &text)));
+    // A service that is not registered fails as the registry does.
+    EXPECT_EQ(registry->GetServiceText(bstr(L"NoSuchPlugin").get(), bstr(L"Type").get(), &text),
+              HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(registry->GetUserNumber(bstr(L"NoSuchPlugin").get(), state.get(), &number),
+              HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
 }
 
 // A plug-in registered while the IDE runs is found by the registry made at the IDE's start, also when the machine had
