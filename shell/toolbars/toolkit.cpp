@@ -192,12 +192,8 @@ void KZ_ToolBarApplyToolkit(tagThis* context)
 {
     tagSheetBlock& shared = *context->sheetBlock;
     shared.toolkitToolbar = context->frameBlock->toolbars[toolbar::LastFrameKind];
-    // Only an import writes a version. Without one the toolbar in this place is one the user made with New Toolbar,
-    // which would otherwise vanish for good: an unavailable toolbar is neither shown nor listed, and its place is
-    // taken.
-    const Key stored = Key(FindService<IKZ_Key>(context->services, service::UserKey)).Open(kToolbarPath);
-    vm_ToolbarSetBarAvailable(context->toolThis, shared.toolkitToolbar,
-                              shared.toolkitInstalled || !stored.Text(L"Version"));
+    // The toolkit's toolbar is offered exactly when the toolkit was found, whatever is stored in its place.
+    vm_ToolbarSetBarAvailable(context->toolThis, shared.toolkitToolbar, shared.toolkitInstalled);
     vm_ToolbarSetItemAvailable(context->toolThis, shared.toolkitToolbar, cmd::ToolkitAbout, TRUE);
 }
 

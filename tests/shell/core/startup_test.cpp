@@ -671,16 +671,16 @@ private:
     }
 };
 
-// Imported, it is offered when the toolkit is installed (and not without it, above); made by the user in that place,
-// it stays the user's.
-TEST(FrameToolbars, TheToolkitsToolbarIsOfferedWhenTheToolkitIsInstalledAndAUsersOwnStays)
+// The toolkit's toolbar is offered exactly when the toolkit is installed: a toolbar stored in its place is no reason to
+// offer it. Its about box is an available item there.
+TEST(FrameToolbars, TheToolkitsToolbarIsOfferedExactlyWhenTheToolkitIsInstalled)
 {
     {
         Ide ide;
         ProductKey().Create(L"Toolbar\\1000 15").SetText(L"Items", L"2530");
         ProductKey().Create(L"Toolbar\\Command\\2530").SetText(L"RefCount", L"1");
         ide.Start();
-        EXPECT_TRUE(ShowsToolbar(ide, L"Tessara4"));
+        EXPECT_FALSE(ShowsToolbar(ide, L"Tessara4"));
         ide.Exit();
     }
     Ide ide;
@@ -693,7 +693,23 @@ TEST(FrameToolbars, TheToolkitsToolbarIsOfferedWhenTheToolkitIsInstalledAndAUser
     const InstalledToolkit toolkit;
     ide.Start();
     EXPECT_EQ(ProductKey().Open(L"Toolbar\\1000 15").Text(L"Items"), L"2574");
-    EXPECT_TRUE(ShowsToolbar(ide, L"Tessara4"));
+    ASSERT_TRUE(ShowsToolbar(ide, L"Tessara4"));
+    const Control bar = ide.Frame().Find(L"Tessara4", [](const Control& each) {
+        return each.ClassName() == L"KZTOOLBAR170" && each.Text() == L"Tessara4";
+    });
+    ASSERT_TRUE(IsWindowVisible(bar));
+    constexpr int kGrip = 8;
+    constexpr int kButton = 24;
+    SaveScreenshot(L"toolkit_toolbar");
+    ClickAt(bar.ToScreen({kGrip + kButton / 2, kButton / 2}));
+    EXPECT_EVENTUALLY([&] {
+        for (const Control& window : TopLevelWindows()) {
+            if (window.ClassName() == L"#32770" && GetWindow(window, GW_OWNER) == ide.Frame()
+                && IsWindowVisible(window))
+                return true;
+        }
+        return false;
+    }());
 }
 
 TEST(Variants, TheReportingVariantAsksForItsLibrary)
