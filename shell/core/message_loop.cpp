@@ -7,7 +7,6 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
-#include "shell/plugins/plugin_frame.h"
 #include "support/services.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -60,8 +59,8 @@ bool WindowKeepsKey(const MSG& message)
     return IsEditingKey(message.wParam) && HasClass(window, {WC_EDITW, L"wedit", L"KZEDIT170"});
 }
 
-// Every key of every window of the IDE, a floating pane's too, passes the sheet's and the frame's keys. The keys that
-// plug-ins give their commands come last: the shell collects them, and without them they would do nothing.
+// Every key of every window of the IDE, a floating pane's too, passes the sheet's and then the frame's keys, and no
+// other table: Alt+F4 in a floating pane runs the frame's Exit.
 bool TranslateKeys(tagThis* context, MSG* message)
 {
     if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST)
@@ -69,12 +68,9 @@ bool TranslateKeys(tagThis* context, MSG* message)
     const tagSheetBlock& tables = *context->sheetBlock;
     if (tables.sheetAccelerators && TranslateAcceleratorW(context->hwndFrame, tables.sheetAccelerators, message))
         return true;
-    if (tables.frameAccelerators
-        && (TranslateMDISysAccel(context->hwndClient, message)
-            || TranslateAcceleratorW(context->hwndFrame, tables.frameAccelerators, message)))
-        return true;
-    const HACCEL plugins = PluginAccelerators();
-    return plugins && TranslateAcceleratorW(context->hwndFrame, plugins, message);
+    return tables.frameAccelerators
+           && (TranslateMDISysAccel(context->hwndClient, message)
+               || TranslateAcceleratorW(context->hwndFrame, tables.frameAccelerators, message));
 }
 
 bool IsQueueEmpty()

@@ -31,9 +31,6 @@ void RefreshPluginToolbarStates(const tagThis* context);
 // After the Plug-in Manager: the docked views of the plug-ins follow their enable state.
 void RestorePluginViews(const tagThis* context);
 
-// The plug-ins' keyboard shortcuts; null when they have none.
-HACCEL PluginAccelerators();
-
 KZ_API INT_PTR KZ_PluginManagerDlg(tagThis* context, HWND owner);
 
 } // namespace kz

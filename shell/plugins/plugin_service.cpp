@@ -122,17 +122,6 @@ KZPToolbarControl ControlOf(IKZPCommandNode* item, CommandId command)
     return control;
 }
 
-// The table of the plug-ins' shortcuts, which the message loop tries after the frame's.
-HACCEL g_accelerators = nullptr;
-
-void SetAccelerators(const std::vector<ACCEL>& entries)
-{
-    if (g_accelerators)
-        DestroyAcceleratorTable(std::exchange(g_accelerators, nullptr));
-    if (!entries.empty())
-        g_accelerators = CreateAcceleratorTableW(const_cast<ACCEL*>(entries.data()), static_cast<int>(entries.size()));
-}
-
 // A command that the shell shows, and the plug-in that answers it.
 struct Command {
     ComPtr<IKZPCommandNode> item;
@@ -164,7 +153,6 @@ public:
                     AddMenuItem(menu, position++, item.Get(), plugin.classText);
             }
         }
-        SetAccelerators(m_accelerators);
         return converted;
     }
 
@@ -241,7 +229,6 @@ public:
         for (auto& record : m_toolbars)
             record.fill(0);
         m_accelerators.clear();
-        SetAccelerators(m_accelerators);
         m_comboItems.clear();
         if (!m_context || !m_context->hwndClient)
             return E_FAIL;
@@ -291,7 +278,6 @@ private:
         if (m_context && IsWindow(m_context->hwndClient))
             Unload();
         DestroyMenus();
-        SetAccelerators({});
     }
 
     ComPtr<IKZPPluginCommands> PluginFor(const std::wstring& classText) const
@@ -438,6 +424,8 @@ private:
     std::map<std::pair<std::wstring, long>, CommandId> m_ids;
     std::array<HMENU, plugin::kMenuSlots> m_menus{};
     long m_menuCount = 0;
+    // The keys that the plug-ins name for their commands, kept with the commands; no table of the shell translates
+    // them.
     std::vector<ACCEL> m_accelerators;
     std::vector<ComPtr<IKZPCommandNode>> m_comboItems;
 };
@@ -486,11 +474,6 @@ HRESULT EnabledUserPlugins(IKZ_ServiceTable* services, std::vector<Plugin>& plug
             plugins.push_back({classText.get(), std::move(commands)});
     }
     return S_OK;
-}
-
-HACCEL PluginAccelerators()
-{
-    return g_accelerators;
 }
 
 HRESULT KZ_CreatePluginService(IKZ_ServiceTable* services, IKZPPluginService** service)

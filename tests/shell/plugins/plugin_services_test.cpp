@@ -435,7 +435,23 @@ bool ToolbarCommandsGrey(HostedIde& ide)
     return grey;
 }
 
-TEST_F(PluginServices, TheSamplesShortcutRunsItsCommandAndItsComboBoxListsTheGreetings)
+// The command of a menu item with that text, in the menu or its popups; 0 when there is none.
+UINT MenuCommand(HMENU menu, const std::wstring& text)
+{
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        if (const HMENU popup = GetSubMenu(menu, position)) {
+            if (const UINT found = MenuCommand(popup, text))
+                return found;
+        } else if (MenuItemText(menu, static_cast<UINT>(position), true) == text) {
+            return GetMenuItemID(menu, position);
+        }
+    }
+    return 0;
+}
+
+// A plug-in's command runs from its menu item. The key that the plug-in names for it is no key of the IDE: only the
+// sheet's and the frame's tables translate keys.
+TEST_F(PluginServices, TheSamplesCommandRunsFromItsMenuNotByItsKeyAndItsComboBoxListsTheGreetings)
 {
     std::wstring before;
     std::vector<std::wstring> greetings;
@@ -455,6 +471,11 @@ TEST_F(PluginServices, TheSamplesShortcutRunsItsCommandAndItsComboBoxListsTheGre
 
     SetForegroundWindow(ide.Frame());
     Press('H', {VK_CONTROL, VK_SHIFT});
+    ide.Settle();
+    ide.Run([&](tagThis* root) { EXPECT_EQ(std::stoi(Description(Sample(root).Get())), std::stoi(before)); });
+    const UINT hello = MenuCommand(GetMenu(ide.Frame()), L"Say &Hello");
+    ASSERT_NE(hello, 0u);
+    ide.Frame().Post(WM_COMMAND, hello);
     ide.Settle();
     ide.Run([&](tagThis* root) {
         const std::wstring after = Description(Sample(root).Get());
