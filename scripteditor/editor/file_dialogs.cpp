@@ -29,7 +29,8 @@ constexpr std::pair<const wchar_t*, int> kEncodings[] = {
     {L"UTF8", wed::encoding::Utf8},
 };
 
-// Makes the remembered folder the current one while a dialog is up.
+// Makes the remembered folder the current one while a dialog is up. When the dialog closes, the folder of the chosen
+// file is remembered, or without one the folder that the user went to, and the process's own current folder comes back.
 class FolderMemory : NonCopyable {
 public:
     explicit FolderMemory(tagThis* context) : m_services(RootContext(context)->services)
@@ -37,16 +38,18 @@ public:
         if (const auto folder = FindService<IKZ_String>(m_services, service::LastFileFolder))
             SetCurrentDirectoryW(TextOf(folder.Get()).data());
     }
-    ~FolderMemory() { SetCurrentDirectoryW(m_previous.c_str()); }
-
-    void Remember(const std::wstring& path) const
+    ~FolderMemory()
     {
-        m_services->Register(service::LastFileFolder, WideNameHolder(FolderOf(path)));
+        m_services->Register(service::LastFileFolder, WideNameHolder(m_chosen.empty() ? FullPath(L".") : m_chosen));
+        SetCurrentDirectoryW(m_previous.c_str());
     }
+
+    void Remember(const std::wstring& path) { m_chosen = FolderOf(path); }
 
 private:
     IKZ_ServiceTable* m_services;
     std::wstring m_previous = FullPath(L".");
+    std::wstring m_chosen;
 };
 
 using UniqueBstr = Unique<BSTR, SysFreeString>;
@@ -123,7 +126,7 @@ std::optional<ChosenFile> AskFileToOpen(const FileRequest& request)
                                               SystemString(request.defaultExtension).get(), &path);
         return HostsChoice(result, path);
     }
-    const FolderMemory folder(request.context);
+    FolderMemory folder(request.context);
     wchar_t path[MAX_PATH] = L"";
     if (!KZ_FileOpenDlg(request.context, request.owner, request.title, request.defaultExtension, request.filter, path,
                         nullptr, FALSE))
@@ -162,7 +165,7 @@ std::optional<ChosenFile> AskFileToSave(const FileRequest& request, const std::w
     dialog.lpfnHook = EncodingHook;
     dialog.lpTemplateName = MAKEINTRESOURCEW(dialog::EncodingRow);
 
-    const FolderMemory folder(request.context);
+    FolderMemory folder(request.context);
     if (!shr_GetSaveFileName(&dialog))
         return std::nullopt;
     folder.Remember(path);

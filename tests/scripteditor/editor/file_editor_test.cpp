@@ -1,6 +1,7 @@
 // The File Editor and the Source Editor in the running IDE.
 #include "kz/shell/entry.h"
 #include "kz/shell/hosted.h"
+#include "kz/shell/service_ids.h"
 #include "platform/shared/font_page_ids.h"
 #include "scripteditor/editor/edit_control.h"
 #include "scripteditor/editor/resources.h"
@@ -9,6 +10,8 @@
 #include "support/path.h"
 #include "support/profile.h"
 #include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
@@ -160,6 +163,28 @@ TEST_F(FileEditor, AFileThatCannotBeReadIsReportedAndLeavesNoSheetAndSaveAsPropo
     const Control dialog = WaitForDialog(L"Encoding:");
     EXPECT_EQ(dialog.OfClass(L"Edit").Text(), L"notes");
     dialog.Command(IDCANCEL);
+}
+
+// The session keeps the folder that is current as a file dialog closes, for the next one to start in: after a dialog
+// closed without a file, the folder that the user went to.
+TEST_F(FileEditor, AFileDialogClosedWithoutAFileKeepsTheFolderThatTheUserWentTo)
+{
+    const std::wstring elsewhere = FolderOf(m_ide.Folder().Write(L"elsewhere\\x.txt", "x"));
+    Open(L"start.txt", "text");
+    m_ide.Command(cmd::OpenTextFile);
+    const Control dialog = WaitForDialog(L"File Open");
+    dialog.OfClass(L"Edit").SetText(elsewhere);
+    dialog.Command(IDOK);
+    m_ide.Settle();
+    ASSERT_TRUE(IsWindow(dialog)) << "a folder's name goes to the folder";
+    dialog.Command(IDCANCEL);
+    EXPECT_EVENTUALLY(!IsWindow(dialog));
+    std::wstring kept;
+    m_ide.Run([&](tagThis*) {
+        if (const auto folder = FindService<IKZ_String>(KZ_GetKzThis()->services, service::LastFileFolder))
+            kept = TextOf(folder.Get());
+    });
+    EXPECT_EQ(ToLower(FullPath(kept)), ToLower(FullPath(elsewhere)));
 }
 
 // The file dialogs of a program that hosts the environment: each answers the next of the paths it was given, and
