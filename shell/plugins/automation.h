@@ -4,6 +4,7 @@
 // registered plug-in type library. Without the library the object still works by its table, and answers dispatch
 // callers, for its one type information too, that the type library is not registered.
 
+#include "kz/plugins/generic.h"
 #include "kz/plugins/host.h"
 #include "support/com_object.h"
 
@@ -16,7 +17,8 @@ ComPtr<ITypeInfo> LoadPluginTypeInfo(REFIID id, REFGUID library = plugin::Librar
 class PluginDispatch {
 public:
     explicit PluginDispatch(REFIID id, REFGUID library = plugin::LibraryId)
-        : m_typeInfo(LoadPluginTypeInfo(id, library))
+        : m_typeInfo(LoadPluginTypeInfo(id, library)),
+          m_unregistered(library == generic::LibraryId ? E_FAIL : TYPE_E_LIBNOTREGISTERED)
     {
     }
 
@@ -35,7 +37,7 @@ public:
         if (index != 0)
             return DISP_E_BADINDEX;
         if (!m_typeInfo)
-            return TYPE_E_LIBNOTREGISTERED;
+            return m_unregistered;
         return m_typeInfo.CopyTo(info);
     }
     HRESULT GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, DISPID* ids) const
@@ -43,7 +45,7 @@ public:
         if (id != IID_NULL)
             return DISP_E_UNKNOWNINTERFACE;
         if (!m_typeInfo)
-            return TYPE_E_LIBNOTREGISTERED;
+            return m_unregistered;
         return m_typeInfo->GetIDsOfNames(names, count, ids);
     }
     HRESULT Invoke(void* object, DISPID member, REFIID id, WORD flags, DISPPARAMS* parameters, VARIANT* result,
@@ -52,13 +54,15 @@ public:
         if (id != IID_NULL)
             return DISP_E_UNKNOWNINTERFACE;
         if (!m_typeInfo)
-            return TYPE_E_LIBNOTREGISTERED;
+            return m_unregistered;
         SetErrorInfo(0, nullptr);
         return m_typeInfo->Invoke(object, member, flags, parameters, result, exception, badArgument);
     }
 
 private:
     ComPtr<ITypeInfo> m_typeInfo;
+    // What the dispatch calls answer without the type library: the web target objects' callers expect E_FAIL.
+    HRESULT m_unregistered;
 };
 
 // The dispatch half of an automation object over Base, which is the dual interface itself or a class that gives it

@@ -76,7 +76,15 @@ public:
     {
         return CreatePluginStream(m_services.Get(), m_path, mode, stream);
     }
-    HRESULT KZ_CALL GetIcon(IPicture** icon) override { return Plain()->GetIcon(icon); }
+    HRESULT KZ_CALL GetIcon(IPicture** icon) override
+    {
+        if (icon && m_path.empty()) {
+            *icon = nullptr;
+            OutputDebugStringW(L"get_Icon: file is null or empty\n");
+            return E_FAIL;
+        }
+        return Plain()->GetIcon(icon);
+    }
 
 private:
     // A file object as plug-ins have it, which measures, dates and pictures the file alike.
@@ -326,8 +334,10 @@ public:
         const HRESULT removed = Remove(StoreOf(m_services, store), BstrView(kind), BstrView(name));
         if (local)
             return removed;
+        // The user's own values of a configuration of the target file go with it; the user's list is his.
+        const Key userKinds = StoreOf(m_services, MakeBstr(kLocalStore).get()).Open(BstrView(kind), KEY_ALL_ACCESS);
         const HRESULT alsoLocal =
-            Remove(StoreOf(m_services, MakeBstr(kLocalStore).get()), BstrView(kind), BstrView(name));
+            userKinds ? userKinds.DeleteKey(BstrView(name)) : HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
         return FAILED(removed) ? removed : alsoLocal;
     }
     HRESULT KZ_CALL AddFile(BSTR path, IUnknown* source, ITargetObject** object) override

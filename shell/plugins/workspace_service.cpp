@@ -326,18 +326,25 @@ HRESULT PluginPictureFromImage(IKZ_ServiceTable* services, IPicture** picture, i
     if (!picture)
         return E_POINTER;
     *picture = nullptr;
+    // Each step that fails says so to the debugger.
     ComPtr<IKZ_ImageListService> images;
-    KZ_RETURN_IF_FAILED(QueryService(services, images));
+    if (const HRESULT found = QueryService(services, images); FAILED(found)) {
+        OutputDebugStringW(L"CreatePictureFromIcon: Get image service failed\n");
+        return found;
+    }
     HICON icon = nullptr;
-    KZ_RETURN_IF_FAILED(images->GetIcon(image, &icon));
-    if (!icon)
-        return E_FAIL;
+    if (const HRESULT got = images->GetIcon(image, &icon); FAILED(got) || !icon) {
+        OutputDebugStringW(L"CreatePictureFromIcon: KZImageList_GetIcon failed\n");
+        return FAILED(got) ? got : E_FAIL;
+    }
     PICTDESC description{sizeof description, PICTYPE_ICON};
     description.icon.hicon = icon;
     // The picture owns the icon from here on.
     const HRESULT made = OleCreatePictureIndirect(&description, IID_IPicture, TRUE, reinterpret_cast<void**>(picture));
-    if (FAILED(made))
+    if (FAILED(made)) {
+        OutputDebugStringW(L"CreatePictureFromIcon: OleCreatePictureIndirect failed\n");
         DestroyIcon(icon);
+    }
     return made;
 }
 

@@ -1529,6 +1529,25 @@ TEST_F(PluginServices, ATargetObjectsIconComesFromItsFileKindOrTheTraceSaysWhyNo
     });
 }
 
+// A web target's file object without a path has no icon, and the trace says so.
+TEST_F(PluginServices, AWebTargetsFileWithoutAPathHasNoIconAndTheTraceSaysWhy)
+{
+    ide.Folder().Write(L"bare\\index.html", "<html></html>");
+    const std::wstring file = ide.Folder().Write(L"bare.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"bare\"\nend\n");
+    ide.Run([&](tagThis* root) {
+        ComPtr<IKZ_Target> made;
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &made, Migration::Refuse), S_OK);
+        ComPtr<ITargetObject> nameless;
+        ASSERT_EQ(QueryAs<ITarget>(made)->GetObject(Bstr(L""), &nameless), S_OK);
+        const DebuggerTrace trace;
+        ComPtr<IPicture> icon;
+        EXPECT_EQ(nameless->GetIcon(&icon), E_FAIL);
+        EXPECT_FALSE(icon);
+        EXPECT_TRUE(trace.Holds(L"get_Icon: file is null or empty\n")) << trace.All();
+        EXPECT_EQ(made->Close(), S_OK);
+    });
+}
+
 TEST_F(PluginServices, TheURLServiceTellsMissingFilesAndRemembersWhatItChecked)
 {
     const std::wstring page = ide.Folder().Write(L"site\\start.html", "<html></html>");
