@@ -142,7 +142,6 @@ void MarkChanged(HWND page, bool sort, tagPDVContext* context)
 {
     Commit(page, sort, context);
     context->structureModified = 1;
-    context->syntaxModified = 1;
     PDV_DesignChanged(context);
 }
 
@@ -274,27 +273,6 @@ void Drop(HWND page, bool sort, tagPDVContext* context)
         PDV_SortPageLayout(page, context);
 }
 
-// A double click moves a column across: from the source to the end of the clause, out of the clause.
-void MoveAcross(HWND page, bool sort, int id, tagPDVContext* context)
-{
-    if (context->dragActive) {
-        if (GetCapture() == page)
-            ReleaseCapture();
-        EndDrag(page, sort, context);
-    }
-    HWND list = GetDlgItem(page, id);
-    const int row = static_cast<int>(SendMessageW(list, rvm::GetClickedRow, 0, 0));
-    if (row <= 0)
-        return;
-    HWND clause = Clause(page, sort);
-    if (id == IdsOf(sort).clause)
-        SendMessageW(clause, rvm::DeleteRow, 0, row);
-    else
-        PutInClause(page, sort, PDV_GridText(list, row, 1), PDV_GridRows(clause) + 1);
-    LayRows(clause);
-    MarkChanged(page, sort, context);
-}
-
 // A click on an order row's direction: the model follows the value the click switches to, at once.
 void ToggleDirection(HWND page, tagPDVContext* context)
 {
@@ -309,7 +287,6 @@ void ToggleDirection(HWND page, tagPDVContext* context)
     if (tagPDVColumn* column = PDV_FindOrderColumn(name.c_str(), context))
         column->sortOrder = wasAscending ? sort_order::Descending : sort_order::Ascending;
     context->structureModified = 1;
-    context->syntaxModified = 1;
     PDV_DesignChanged(context);
 }
 
@@ -341,10 +318,6 @@ void OnListNotification(HWND page, bool sort, int id, UINT code, tagPDVContext* 
     const ListIds ids = IdsOf(sort);
     if (id != ids.source && id != ids.clause)
         return;
-    if (code == rvn::DoubleClicked) {
-        MoveAcross(page, sort, id, context);
-        return;
-    }
     if (context->dragActive)
         return;
     if (code != rvn::RowPressed)

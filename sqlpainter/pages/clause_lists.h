@@ -2,7 +2,7 @@
 
 // The Sort and Group pages: a source list of the columns that may be used, beside the clause's list in clause order.
 // Columns are dragged from the source into the clause at the place they are dropped, moved within it and dragged out
-// of it; a double click moves one across. The Sort page's rows carry their direction, switched by a click.
+// of it. The Sort page's rows carry their direction, switched by a click.
 
 #include "kz/sqlpainter/context.h"
 

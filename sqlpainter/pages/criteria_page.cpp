@@ -4,6 +4,7 @@
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/page_grid.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/pages/paste_list.h"
 #include "sqlpainter/pages/resources.h"
 #include "sqlpainter/painter/settings.h"
@@ -136,6 +137,20 @@ struct CriteriaRows {
         rve_SetItemNumber(grid, row, kNested, 0);
         PDV_ReleaseStatement(gone, context);
     }
+    // The row a nested select goes back to follows the rows inserted and deleted above it; deleted itself, it has
+    // none to go back to.
+    void RowInserted(int row)
+    {
+        if (nestedRow > 0 && row <= nestedRow)
+            ++nestedRow;
+    }
+    void RowDeleted(int row)
+    {
+        if (nestedRow == row)
+            nestedRow = 0;
+        else if (nestedRow > row)
+            --nestedRow;
+    }
     int InsertRow(int before) const
     {
         return static_cast<int>(SendMessageW(grid, rvm::InsertRow, 0, before > Rows() ? 0 : before));
@@ -243,6 +258,7 @@ void OpenNestedSelect(CriteriaRows* rows, int row)
     tagPDVContext* context = rows->context;
     if (context->childPainter || row <= 0 || row > rows->Rows())
         return;
+    MarkChanged(rows);
     Commit(rows);
     rows->nestedRow = row;
     // The statement comes back to this page.
@@ -273,6 +289,7 @@ void EditRows(CriteriaRows* rows, UINT command, int row)
     if (command == kInsertRowCommand) {
         const int inserted = rows->InsertRow(row);
         rve_SetCurrentCell(grid, inserted, column);
+        rows->RowInserted(inserted);
         MarkChanged(rows);
         return;
     }
@@ -281,6 +298,9 @@ void EditRows(CriteriaRows* rows, UINT command, int row)
     const bool wasLast = row == rows->Rows();
     rows->ReleaseNested(row);
     SendMessageW(grid, rvm::DeleteRow, 0, row);
+    rows->RowDeleted(row);
+    if (command == kClearCommand || rows->Rows() == 0)
+        rows->RowInserted(row);
     if (command == kClearCommand || rows->Rows() == 0)
         rve_SetCurrentCell(grid, rows->InsertRow(row), kLeft);
     else if (wasLast)
@@ -306,17 +326,21 @@ void ShowCellMenu(CriteriaRows* rows)
     const tagPDVColumn* named =
         column == kRight ? PDV_FindTableColumn(std::wstring(PDV_Trim(rows->Cell(row, kLeft))).c_str(), context)
                          : nullptr;
-    const bool open = context->childPainter != nullptr;
     HMENU menu = CreatePopupMenu();
     PDV_AppendPasteItems(menu, named, context);
-    if (column == kRight) {
-        if (!open)
+    // While a row's nested select is being painted, another is offered only where the designer's host paints
+    // several at once.
+    const bool nestedOpen = context->hostListFlag != 0;
+    if (column == kRight
+        && (!nestedOpen || (context->shellContext && context->shellContext->InMode(mode::DesignerPlugin)))) {
+        if (!nestedOpen)
             CheckNestedText(rows, row);
-        AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), kNestedSelectCommand,
+        // A painter of another kind (a union's) open from this one leaves no room for a nested one.
+        AppendMenuW(menu, MF_STRING | (context->childPainter ? MF_GRAYED : 0), kNestedSelectCommand,
                     LoadText(PDV_TEXT_NESTED_SELECT_ITEM).c_str());
     }
     PDV_AppendMessagingItem(menu, context);
-    const UINT chosen = PDV_TrackRowMenu(menu, rows->page, PDV_TEXT_INSERT_CLAUSE, PDV_TEXT_DELETE_CLAUSE, open);
+    const UINT chosen = PDV_TrackRowMenu(menu, rows->page, PDV_TEXT_INSERT_CLAUSE, PDV_TEXT_DELETE_CLAUSE, false);
     rve_SetCursorForHitTest(grid, HTCLIENT, 0);
     if (chosen == kNestedSelectCommand) {
         OpenNestedSelect(rows, row);
@@ -367,6 +391,21 @@ void PDV_FillCriteria(CriteriaRows* rows)
     FillColumnValues(rows);
     SendMessageW(grid, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(grid, nullptr, TRUE);
+}
+
+void PDV_CriteriaTablesChanged(CriteriaRows* rows, bool removed)
+{
+    if (removed && PDV_ListCount(rows->context->statement->where) == 0) {
+        // What was typed and not yet stored goes into the statement before the rows are filled from it.
+        if (rows->edited)
+            PDV_CommitCriteria(rows);
+        PDV_FillCriteria(rows);
+        return;
+    }
+    SendMessageW(rows->grid, WM_SETREDRAW, FALSE, 0);
+    FillColumnValues(rows);
+    SendMessageW(rows->grid, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(rows->grid, nullptr, TRUE);
 }
 
 void PDV_LayoutCriteria(CriteriaRows* rows, const RECT& inside)
@@ -438,8 +477,12 @@ void PDV_CommitCriteria(CriteriaRows* rows)
         last->logicText = nullptr;
         last->logic = logic::And;
     }
-    context->syntaxModified = 1;
     PDV_DesignChanged(context);
+}
+
+HWND PDV_NestedSelectPage(const tagPDVContext* context)
+{
+    return context->clauseCommand == kHavingClauseCommand ? context->havingPage : context->wherePage;
 }
 
 void PDV_CriteriaNestedReturned(CriteriaRows* rows, tagPDVStatement* statement)

@@ -17,6 +17,9 @@ void PDV_DestroyCriteriaPage(CriteriaRows* rows);
 // The rows from the statement, and the left expression's choices from its tables.
 void PDV_FillCriteria(CriteriaRows* rows);
 void PDV_LayoutCriteria(CriteriaRows* rows, const RECT& inside);
+// Tables came or went: the left expression's choices follow them; with tables gone and no WHERE criteria left, the
+// rows are filled again too (on the Having page as well).
+void PDV_CriteriaTablesChanged(CriteriaRows* rows, bool removed);
 // The rows become the statement's criteria.
 void PDV_CommitCriteria(CriteriaRows* rows);
 // Whether a row was changed since it was last stored.

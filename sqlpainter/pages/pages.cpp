@@ -206,6 +206,8 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         // own handler.
         if (state && state->page == kSyntaxPage)
             OnModelChanged(window, state);
+        if (state && state->criteria && (message == PDV_MSG_COLUMNS_REMOVED || message == PDV_MSG_TABLES_ADDED))
+            PDV_CriteriaTablesChanged(state->criteria, message == PDV_MSG_COLUMNS_REMOVED);
         return 0;
     case PDV_MSG_COMMIT_EDIT:
         if (state)

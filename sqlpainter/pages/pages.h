@@ -33,6 +33,8 @@ void PDV_PostPagesChanged(tagPDVContext* context);
 void PDV_PostPagesMessage(UINT message, tagPDVContext* context);
 // Stores what the rows of every page hold that was not stored yet.
 void PDV_CommitPages(tagPDVContext* context);
+// The Where or Having page whose row a nested select painter was opened from, whichever page is active now.
+HWND PDV_NestedSelectPage(const tagPDVContext* context);
 
 // The selection list: a strip with a box window for each selected column (for an INSERT or UPDATE, each column given
 // a value), dragged to change their order.

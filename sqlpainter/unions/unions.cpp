@@ -318,8 +318,8 @@ void PDV_MergeChildResult(HWND childSheet, const wchar_t* text, tagPDVContext* c
     if (context->hostListFlag) {
         context->pendingStatement = nullptr;
         member->kind = stmt::NestedSelect;
-        if (context->activePage)
-            SendMessageW(context->activePage, PDV_MSG_NESTED_RETURNED, 0, AsParam(member));
+        if (HWND page = PDV_NestedSelectPage(context))
+            SendMessageW(page, PDV_MSG_NESTED_RETURNED, 0, AsParam(member));
         else
             PDV_ReleaseStatement(member, context);
         return;
@@ -356,8 +356,8 @@ void PDV_ChildFinished(HWND childSheet, tagPDVContext* context)
     context->childPainter = nullptr;
     context->pendingStatement = nullptr;
     // A nested select painter closed without handing anything back leaves its row as it was.
-    if (context->hostListFlag && context->activePage)
-        SendMessageW(context->activePage, PDV_MSG_NESTED_RETURNED, 0, 0);
+    if (HWND page = context->hostListFlag ? PDV_NestedSelectPage(context) : nullptr)
+        SendMessageW(page, PDV_MSG_NESTED_RETURNED, 0, 0);
     context->hostListFlag = 0;
     if (context->shellContext)
         KZ_SheetRestore(context->shellContext, CPDV_SqlPainter::FromContext(context)->Sheet());

@@ -212,6 +212,22 @@ protected:
 
     void Close(const Control& sheet) const { CloseSheet(sheet); }
 
+    // What the painter tells a caller that it changed, counted from ForgetChanges.
+    static void ForgetChanges(const Control& sheet)
+    {
+        Ide().Run([&](tagThis*) {
+            tagPDVContext* painter = PainterOf(sheet);
+            painter->syntaxModified = painter->designModified = painter->structureModified = 0;
+        });
+    }
+    static LRESULT ReturnedChanges(const Control& sheet)
+    {
+        LRESULT changes = -1;
+        Ide().Run(
+            [&](tagThis*) { changes = SendMessageW(PainterOf(sheet)->painterWindow, msg::ReturnedChanges, 0, 0); });
+        return changes;
+    }
+
     // emp joined to dept by emp.dept_id, in table windows of two rows: the joined row of emp is out of sight. A
     // window of one row is as high as the header, the row, half a row more and a horizontal bar: without that bar
     // two rows show.
@@ -860,11 +876,14 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
                        - MulDiv(13 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL), 1000, 96);
     EXPECT_EQ(RavelinNumber(where, L"#1.width"), leaves / 2);
     EXPECT_EQ(RavelinNumber(where, L"#3.width"), leaves / 2);
+    ForgetChanges(sheet);
     TypeInRavelinCell(where, 1, kLeft, L"emp.name");
     EXPECT_EQ(RavelinCell(where, 1, kOperator), L"=") << "a new row's operator";
     TypeInRavelinCell(where, 1, kValue, L"O'Hara");
     // A value typed into the last row gives it a connective and a fresh row below; the criterion has none.
     EXPECT_EQ(RavelinRows(where, 4), (std::vector<std::wstring>{L"And", L""}));
+    // A criterion changes the design, not the selection: a caller keeps what it built on the statement's columns.
+    EXPECT_EQ(ReturnedChanges(sheet), returned_change::Design);
     SaveScreenshot(L"sql painter where page");
     Ide().Command(kSave);
     Ide().Settle();
@@ -913,15 +932,24 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
         EXPECT_EQ(criteria, 1);
         EXPECT_FALSE(connective);
     }
-    Close(sheet);
+    // A table added while the rows are being edited joins the left expression's choices.
+    ClickAt(RavelinCellPoint(where, 1, kValue));
+    AddTable(L"dept");
+    WaitFor(L"the new table's columns among the choices", [&] {
+        wchar_t* now = rve_Describe(where, L"#1.values");
+        const bool joined = now && std::wstring(now).find(L"dept.id") != std::wstring::npos;
+        rve_FreeString(now);
+        return joined;
+    });
+    CloseWithoutSaving(sheet);
 }
 
 constexpr int kSortColumns = PDV_SORT_SOURCE;
 constexpr int kSortList = PDV_SORT_CLAUSE;
 
-// The Sort page offers every column of the table, selected or not. A double click sorts on one; a column dragged onto
-// a sort row goes before it, a sort row dragged within the list moves, and one dragged out of it is sorted on no
-// more. A click on a row's order turns it; a column deselected in its table window stays sorted on.
+// The Sort page offers every column of the table, selected or not. A column dragged into the order list is sorted on,
+// one dragged onto a sort row goes before it, a sort row dragged within the list moves, and one dragged out of it is
+// sorted on no more. A click on a row's order turns it; a column deselected in its table window stays sorted on.
 TEST_F(DesignTest, TheSortPageSortsOnAnyColumnOfItsTables)
 {
     const Control sheet = OpenDesign(L"q_sort", L"select emp.name, emp.id from emp");
@@ -929,9 +957,16 @@ TEST_F(DesignTest, TheSortPageSortsOnAnyColumnOfItsTables)
     WaitFor(L"every column of the table", [&] {
         return RavelinRows(columns) == std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"};
     });
-    DoubleClickAt(RavelinRowPoint(columns, L"emp.id"));
     const Control sort = sheet.Item(kSortList);
+    ForgetChanges(sheet);
+    // Dropped anywhere on the empty list, a column becomes its first row.
+    Drag(RavelinRowPoint(columns, L"emp.id"), sort.Center());
     WaitFor(L"the sort column", [&] { return RavelinRows(sort) == std::vector<std::wstring>{L"emp.id"}; });
+    EXPECT_EQ(ReturnedChanges(sheet), returned_change::Structure) << "a clause changes the structure alone";
+    // A double click moves nothing across.
+    DoubleClickAt(RavelinRowPoint(columns, L"emp.name"));
+    Ide().Settle();
+    EXPECT_EQ(RavelinRows(sort), std::vector<std::wstring>{L"emp.id"});
     const auto upperHalf = [](POINT point) { return POINT{point.x, point.y - 3}; };
     Drag(RavelinRowPoint(columns, L"emp.name"), upperHalf(RavelinRowPoint(sort, L"emp.id")));
     Ide().Settle();
@@ -1014,8 +1049,8 @@ TEST_F(DesignTest, TheSortPageSortsOnAnyColumnOfItsTables)
 constexpr int kGroupList = PDV_GROUP_CLAUSE;
 constexpr int kGroupColumns = PDV_GROUP_SOURCE;
 
-// The Group page offers the tables' columns but no computed column, and groups on the columns dragged (or
-// double-clicked) into its list, in their order there; a column dragged out of it is grouped on no more.
+// The Group page offers the tables' columns but no computed column, and groups on the columns dragged into its list,
+// in their order there; a column dragged out of it is grouped on no more.
 TEST_F(DesignTest, TheGroupPageGroupsOnTheColumnsDraggedIntoItsList)
 {
     const Control sheet = OpenDesign(L"q_group", L"select emp.dept_id, emp.name, upper(emp.name) from emp");
@@ -1030,7 +1065,9 @@ TEST_F(DesignTest, TheGroupPageGroupsOnTheColumnsDraggedIntoItsList)
     Drag(RavelinRowPoint(columns, L"emp.dept_id"), group.Center());
     Ide().Settle();
     EXPECT_EQ(RavelinRows(group), std::vector<std::wstring>{L"emp.dept_id"});
-    DoubleClickAt(RavelinRowPoint(columns, L"emp.name"));
+    // Dropped below the last row, a column goes after it.
+    const POINT below = RavelinRowPoint(group, L"emp.dept_id");
+    Drag(RavelinRowPoint(columns, L"emp.name"), POINT{below.x, below.y + 40});
     Ide().Settle();
     EXPECT_EQ(RavelinRows(group), (std::vector<std::wstring>{L"emp.dept_id", L"emp.name"}));
     // Dropped again, a column already grouped on moves.
@@ -2380,6 +2417,35 @@ TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
     Ide().Command(kPreview);
     WaitForWindow(L"SQL Preview - 2 rows").Post(WM_CLOSE);
     Close(sheet);
+}
+
+// While a row's nested select is painted, the row's menu offers no second one but keeps its row commands; the select
+// goes back to its own row after rows were inserted above it, whichever page is in front by then.
+TEST_F(DesignTest, ANestedSelectGoesBackToItsRowWhateverChangedMeanwhile)
+{
+    const Control sheet = OpenDesign(L"q_nested_rows", L"select emp.name from emp");
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    const Control nested = PaintNestedDepartmentIds(where);
+    Ide().Run([&](tagThis*) { KZ_SheetRestore(KZ_GetKzThis(), sheet); });
+    Ide().Settle();
+    RightClickAt(RavelinCellPoint(where, 1, kValue));
+    WaitFor(L"the expression menu", [] { return ShownMenus() == 1; });
+    const auto items = ShownMenuItems();
+    EXPECT_EQ(std::ranges::count(items, L"&Select..."), 0) << "one nested select at a time";
+    EXPECT_EQ(std::ranges::count(items, L"&Insert Clause"), 1);
+    SaveScreenshot(L"sql painter menu while nested");
+    Press(L'I');
+    Ide().Settle();
+    EXPECT_EQ(RavelinRows(where), (std::vector<std::wstring>{L"", L"emp.dept_id"}));
+    ShowPage(sheet, L"Sort");
+    Ide().Run([&](tagThis*) { SendMessageW(KZ_GetKzThis()->hwndClient, WM_MDIACTIVATE, AsParam(HWND(nested)), 0); });
+    Ide().Settle();
+    Ide().Command(kReturn);
+    WaitFor(L"the nested painter to close", [&] { return !IsWindow(nested); });
+    WaitFor(L"the nested select in its row",
+            [&] { return RavelinCell(where, 2, kValue).find(L"dept.id") != std::wstring::npos; });
+    EXPECT_EQ(RavelinCell(where, 1, kValue), L"");
+    CloseWithoutSaving(sheet);
 }
 
 // Insert From Select: the INSERT's columns take their rows from a SELECT painted in a painter of its own; one of
