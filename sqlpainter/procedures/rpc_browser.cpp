@@ -35,8 +35,7 @@ struct RpcState {
     ItemList* procedures = nullptr;
     HWND grip = nullptr;
     RECT client{};
-    std::wstring text; // the declarations, for the plug-out host
-    bool keep = false;
+    std::wstring text; // the declarations, kept in the designer for the plug-out host
 };
 
 RpcState* StateOf(HWND dialog)
@@ -111,10 +110,9 @@ void Init(HWND dialog, RpcState* state)
     state->client = ClientRect(dialog);
     int width = KZ_UtilGetRegInt(state->shell, kSizeSection, L"Width", 0);
     int height = KZ_UtilGetRegInt(state->shell, kSizeSection, L"Height", 0);
-    const RECT frame = ScreenRect(dialog);
     if (width < 11 || height < 11) {
-        width = Width(frame);
-        height = Height(frame);
+        width = Width(state->client);
+        height = Height(state->client);
     }
     SetWindowPos(dialog, nullptr, 1, 1, width, height, SWP_NOZORDER);
     KZ_UtilDlgBoxCenter(state->shell, dialog);
@@ -268,7 +266,7 @@ void Build(HWND dialog, RpcState* state)
                 text += Declaration(state, procedure, alias);
         }
         if (!text.empty()) {
-            if (state->shell->InMode(kDesignerMode) && state->keep)
+            if (state->shell->InMode(kDesignerMode))
                 state->text = text;
             else
                 ToClipboard(dialog, text);
@@ -339,7 +337,6 @@ KZ_API wchar_t* PDV_DBRPC_GetText(tagThis* context, HWND owner)
     if (!context || !context->transaction)
         return nullptr;
     RpcState state{context, owner};
-    state.keep = true;
     if (Run(&state) != IDOK || state.text.empty())
         return nullptr;
     return shr_StrDup(context->heap, state.text.c_str());

@@ -7,6 +7,7 @@
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/util.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 #include "kz/sqlpainter/quick_select.h"
@@ -14,6 +15,7 @@
 #include "sqlpainter/quickselect/resources.h"
 #include "sqlpainter/resources.h"
 #include "support/text.h"
+#include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 namespace kz::test {
@@ -332,6 +335,81 @@ TEST_P(RemoteProcedureBrowserTest, DeclaresTheChosenProcedures)
     EXPECT_NE(text.find(L"subroutine kz_touch(long id) RPCFUNC ALIAS FOR \"kz_touch\"\r\n"), std::wstring::npos)
         << shown;
     EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 2) << shown;
+}
+
+// In the designer the declarations come back as text and the clipboard is left alone, by either entry. A size of 10
+// pixels or less in the settings is no size: the dialog opens as large as its template's client area.
+TEST_P(RemoteProcedureBrowserTest, InTheDesignerTheDeclarationsComeBackAsText)
+{
+    for (const wchar_t* sql : {L"drop procedure if exists kz_touch(integer)",
+                               L"create procedure kz_touch(id integer) language sql as 'select 1'"})
+        ASSERT_EQ(m_session->Exec(sql), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
+    UINT kept = 0;
+    RECT templateClient{};
+    Ide().Run([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        context->modeFlags |= 0x20000;
+        KZ_UtilPutRegStr(context, L"Settings\\SelectRemoteProc", L"Width", L"10");
+        KZ_UtilPutRegStr(context, L"Settings\\SelectRemoteProc", L"Height", L"400");
+        HWND probe = CreateDialogParamW(
+            GetModuleHandleW(L"kzsql170.dll"), MAKEINTRESOURCEW(PDV_DIALOG_REMOTE_PROCEDURES), nullptr,
+            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        GetClientRect(probe, &templateClient);
+        DestroyWindow(probe);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        const wchar_t before[] = L"before";
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof before);
+        std::memcpy(GlobalLock(block), before, sizeof before);
+        GlobalUnlock(block);
+        SetClipboardData(CF_UNICODETEXT, block);
+        CloseClipboard();
+    });
+    ASSERT_GT(templateClient.right, 0);
+    const auto choose = [&] {
+        const Control dialog = WaitForDialog(L"Remote Stored Procedure(s)");
+        const Control list = dialog.Item(PDV_RPC_LIST);
+        const LRESULT at =
+            list.Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"kz_touch"));
+        list.Send(LB_SETSEL, TRUE, at);
+        dialog.Send(WM_COMMAND, MAKEWPARAM(PDV_RPC_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(HWND(list)));
+        const RECT frame = ScreenRect(dialog);
+        dialog.Push(L"OK");
+        WaitFor(L"the browser to end", [&] { return m_done.load(); });
+        return frame;
+    };
+    m_done = false;
+    static std::wstring returned;
+    Ide().Begin([this](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        wchar_t* text = PDV_DBRPC_GetText(context, context->hwndFrame);
+        returned = text ? text : L"(null)";
+        shr_MemFree(context->heap, text);
+        m_done = true;
+    });
+    const RECT first = choose();
+    EXPECT_EQ(Width(first), templateClient.right);
+    EXPECT_EQ(Height(first), templateClient.bottom);
+    EXPECT_EQ(returned, L"subroutine kz_touch(long id) RPCFUNC ALIAS FOR \"kz_touch\"\r\n");
+    m_done = false;
+    Ide().Begin([this](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        m_answer = PDV_DBRPC_Browse(context, context->hwndFrame) ? L"ok" : L"none";
+        m_done = true;
+    });
+    const RECT second = choose();
+    EXPECT_EQ(Width(second), Width(first)) << "the size it closed at";
+    EXPECT_EQ(m_answer, L"ok");
+    std::wstring text;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    EXPECT_EQ(text, L"before");
+    Ide().Run([&](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
 }
 
 // DECLARE PROCEDURE: Select Procedure lists the server's procedures with their source; the chosen one's parameters
