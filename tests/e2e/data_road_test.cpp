@@ -289,7 +289,7 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     for (int line = inSight; line < row; ++line)
         ScrollALineDown(sortColumns);
     const int first = std::max(row - inSight + 1, 1);
-    DoubleClickAt(sortColumns.ToScreen({40, (row - first) * rowHeight + rowHeight / 2}));
+    Drag(sortColumns.ToScreen({40, (row - first) * rowHeight + rowHeight / 2}), sheet.Item(kSortList).Center());
     WaitFor(L"the sort column", [&] { return sheet.Item(kSortList).Send(rvm::GetRowCount) == 1; });
     SaveScreenshot(L"data_road_query_design");
 
