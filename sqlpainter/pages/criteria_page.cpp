@@ -2,6 +2,7 @@
 
 #include "kz/ravelin/control.h"
 #include "kz/shell/context.h"
+#include "kz/sqlpainter/exports.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/page_grid.h"
 #include "sqlpainter/pages/pages.h"
@@ -21,6 +22,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <map>
 
 namespace kz {
@@ -96,6 +98,7 @@ struct CriteriaRows {
     bool edited = false;
     bool defaulting = false; // the row defaults change cells, which must not call them again
     bool committing = false; // the commit takes the typed text first, which must not commit again
+    bool checking = false;   // so does the check of a nested select's text
     // The nested selects of the rows, by the number in their fifth column; the criteria made of the rows own them.
     std::map<int, tagPDVStatement*> nested;
     int lastId = 0;
@@ -180,17 +183,15 @@ int PreviousCriterionRow(const CriteriaRows* rows, int row)
     return 0;
 }
 
-// For a host that hands its SQL over as text, a SELECT typed as the value becomes the row's nested select, shown as
-// the painter writes it; text that does not read as one stays a value.
+// For a host that hands its SQL over as text, a statement typed as the value becomes the row's nested select; the
+// row keeps the text as typed. Text that does not read as a statement stays a value.
 void AdoptTypedSelect(CriteriaRows* rows, int row)
 {
     tagPDVContext* context = rows->context;
     if (!context->shellContext || !context->shellContext->InMode(mode::EclipseHosted) || rows->NestedOf(row))
         return;
-    std::wstring text(PDV_Trim(rows->Cell(row, kRight)));
-    if (text.size() > 1 && text.front() == L'(' && text.back() == L')')
-        text = PDV_Trim(std::wstring_view(text).substr(1, text.size() - 2));
-    if (!PDV_StartsNoCase(text, L"select "))
+    const std::wstring text(PDV_Trim(rows->Cell(row, kRight)));
+    if (text.empty())
         return;
     tagPDVStatement* kept = std::exchange(context->statement, nullptr);
     const int reading = std::exchange(context->readingSyntax, 1);
@@ -200,19 +201,29 @@ void AdoptTypedSelect(CriteriaRows* rows, int row)
     if (!message && nested) {
         nested->kind = stmt::NestedSelect;
         rows->SetNested(row, nested);
-        rows->Set(row, kRight, PDV_NestedSqlText(nested, context));
         return;
     }
     shr_MemFree(context->heap, message);
     PDV_ReleaseStatement(nested, context);
 }
 
+std::wstring Condensed(std::wstring_view text)
+{
+    std::wstring copy(text);
+    PDV_UtilityCondenseSyntax(copy.data(), TRUE);
+    copy.resize(std::wcslen(copy.c_str()));
+    return std::wstring(PDV_Trim(copy));
+}
+
 // A nested select whose text has been typed over is a value again: the statement goes.
 void CheckNestedText(CriteriaRows* rows, int row)
 {
+    if (rows->checking)
+        return;
+    const ScopedValue guard(rows->checking, true);
     if (tagPDVStatement* statement = rows->NestedOf(row)) {
-        const std::wstring typed(PDV_Trim(rows->Cell(row, kRight)));
-        if (typed != PDV_NestedSqlText(statement, rows->context))
+        SendMessageW(rows->grid, rvm::AcceptText, 0, 0);
+        if (Condensed(rows->Cell(row, kRight)) != Condensed(PDV_NestedSqlText(statement, rows->context)))
             rows->ReleaseNested(row);
     }
     AdoptTypedSelect(rows, row);

@@ -2847,7 +2847,7 @@ TEST_F(DesignTest, AHostsTypedSelectBecomesTheRowsNestedSelect)
     });
     TypeInRavelinCell(where, 1, kLeft, L"emp.dept_id");
     TypeInRavelinCell(where, 1, kOperator, L"in");
-    TypeInRavelinCell(where, 1, kValue, L"(select dept.id from dept)");
+    TypeInRavelinCell(where, 1, kValue, L"select dept.id from dept");
     TypeInRavelinCell(where, 2, kLeft, L"emp.name");
     TypeInRavelinCell(where, 2, kValue, L"Ann");
     Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
@@ -2857,7 +2857,7 @@ TEST_F(DesignTest, AHostsTypedSelectBecomesTheRowsNestedSelect)
             nested.push_back(c->nested != nullptr);
     });
     EXPECT_EQ(nested, (std::vector<bool>{true, false}));
-    EXPECT_NE(RavelinCell(where, 1, kValue).find(L"dept.id"), std::wstring::npos);
+    EXPECT_EQ(RavelinCell(where, 1, kValue), L"select dept.id from dept") << "the row keeps what was typed";
     Ide().Command(kSave);
     Ide().Settle();
     const std::wstring saved = Workspace().Read(L"q_typed_nested.srq");
