@@ -287,6 +287,20 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
     }
 }
 
+// The text on the clipboard; empty when there is none.
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
 // Only the server keeps procedures: SQLite has none to browse.
 class RemoteProcedureBrowserTest : public QuickSelectTest {};
 
@@ -320,13 +334,7 @@ TEST_P(RemoteProcedureBrowserTest, DeclaresTheChosenProcedures)
     dialog.Push(L"OK");
     WaitFor(L"the browser to end", [&] { return m_done.load(); });
     EXPECT_EQ(m_answer, L"ok");
-    std::wstring text;
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
+    const std::wstring text = ClipboardText();
     const std::string shown(text.begin(), text.end());
     // A function is declared with the type of its value; a procedure, which returns none, as a subroutine (through
     // ODBC the server reports both kinds as functions: the value decides).
@@ -401,13 +409,7 @@ TEST_P(RemoteProcedureBrowserTest, InTheDesignerTheDeclarationsComeBackAsText)
     const RECT second = choose();
     EXPECT_EQ(Width(second), Width(first)) << "the size it closed at";
     EXPECT_EQ(m_answer, L"ok");
-    std::wstring text;
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
+    const std::wstring text = ClipboardText();
     EXPECT_EQ(text, L"before");
     Ide().Run([&](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
 }
