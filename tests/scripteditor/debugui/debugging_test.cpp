@@ -18,6 +18,7 @@
 #include "scripteditor/editor/resources.h"
 #include "support/services.h"
 #include "support/window.h"
+#include "tests/harness/screenshot.h"
 #include "tests/scripteditor/debugui/debugger_driver.h"
 
 #include <prsht.h>
@@ -839,6 +840,7 @@ TEST_F(Debugging, TheFindDialogKeepsItsListInOrderAndStartsForward)
     // It stays as it is when the user goes elsewhere.
     find.Send(WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(GetWindowLongW(find, GWL_EXSTYLE) & WS_EX_LAYERED);
+    SaveScreenshot(L"debugger-find-inactive");
     find.Item(find_text::Backwards).Click();
     ASSERT_TRUE(find.Item(find_text::Backwards).IsChecked());
     for (const wchar_t* text : {L"f_double", L"gl_totals", L"f_double"}) {
