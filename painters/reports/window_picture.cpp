@@ -36,7 +36,7 @@ public:
         if (*face)
             shr_PrintDefineFont(m_job, kPictureFontSlot, face, kPictureFontSize, 0, 0, 0, FALSE, FALSE);
         else
-            shr_PrintDefineFont(m_job, kPictureFontSlot, L"Courier New", kPictureFontSize, FW_NORMAL, FIXED_PITCH,
+            shr_PrintDefineFont(m_job, kPictureFontSlot, L"Courier 17cpi", kPictureFontSize, FW_NORMAL, FIXED_PITCH,
                                 FF_MODERN, FALSE, FALSE);
         m_fontHeight = shr_PrintSelectFont(m_job, kPictureFontSlot);
         m_h = std::max(shr_PrintLineHeight(m_job), 1);

@@ -35,6 +35,9 @@ HRESULT CreatePluginEnumTargetObjects(IKZ_ServiceTable* services, IKZ_Target* ta
 HRESULT CreatePluginEnumKZObjects(IKZ_ServiceTable* services, const std::wstring& library, IKZPEnumKZObjects** out);
 // Over the file of a target object; the file is held open with the sharing the mode asks for.
 HRESULT CreatePluginStream(IKZ_ServiceTable* owner, const std::wstring& path, long mode, IStream** stream);
+// The same with the file's access and sharing given as they are opened.
+HRESULT CreateFileStream(IKZ_ServiceTable* owner, const std::wstring& path, DWORD access, DWORD sharing,
+                         IStream** stream);
 // A 16-by-16 picture of an image of the shell's image list.
 HRESULT PluginPictureFromImage(IKZ_ServiceTable* services, IPicture** picture, int image);
 

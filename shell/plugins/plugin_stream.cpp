@@ -133,13 +133,18 @@ private:
 
 HRESULT CreatePluginStream(IKZ_ServiceTable* owner, const std::wstring& path, long mode, IStream** stream)
 {
+    return CreateFileStream(owner, path, AccessOf(mode), SharingOf(mode), stream);
+}
+
+HRESULT CreateFileStream(IKZ_ServiceTable* owner, const std::wstring& path, DWORD access, DWORD sharing,
+                         IStream** stream)
+{
     if (!stream)
         return E_POINTER;
     *stream = nullptr;
     HANDLE file = nullptr;
     if (!path.empty()) {
-        file = CreateFileW(path.c_str(), AccessOf(mode), SharingOf(mode), nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        file = CreateFileW(path.c_str(), access, sharing, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return E_FAIL;
     }

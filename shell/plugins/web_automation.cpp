@@ -72,9 +72,12 @@ public:
             return S_OK;
         return ToBstr(m_path.size() > m_root.size() ? std::wstring_view(m_path).substr(m_root.size()) : L"", name);
     }
+    // A web file is shared as the mode's bits say: none with 0x10, else reading with 0x20, else writing.
     HRESULT KZ_CALL OpenStream(long mode, IStream** stream) override
     {
-        return CreatePluginStream(m_services.Get(), m_path, mode, stream);
+        const DWORD access = (mode & 0x3) ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+        const DWORD sharing = (mode & 0x10) ? 0 : (mode & 0x20) ? FILE_SHARE_READ : FILE_SHARE_WRITE;
+        return CreateFileStream(m_services.Get(), m_path, access, sharing, stream);
     }
     HRESULT KZ_CALL GetIcon(IPicture** icon) override
     {

@@ -1548,6 +1548,46 @@ TEST_F(PluginServices, AWebTargetsFileWithoutAPathHasNoIconAndTheTraceSaysWhy)
     });
 }
 
+// While a plug-in holds a web file's stream, others may open the file only as the mode's sharing bits allow: none
+// with 0x10, reading with 0x20, else writing.
+TEST_F(PluginServices, AWebFilesStreamSharesTheFileAsItsModeSays)
+{
+    ide.Folder().Write(L"shared\\page.html", "<html></html>");
+    const std::wstring page = Path(L"shared\\page.html");
+    const std::wstring file =
+        ide.Folder().Write(L"shared.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"shared\"\nend\n");
+    struct Case {
+        long mode;
+        bool othersRead;
+        bool othersWrite;
+    };
+    const Case kCases[] = {
+        {0, false, true},
+        {STGM_SHARE_EXCLUSIVE, false, false},
+        {STGM_SHARE_DENY_WRITE, true, false},
+        {STGM_SHARE_DENY_READ, false, false},
+        {STGM_WRITE | STGM_SHARE_DENY_NONE, false, true},
+    };
+    const auto opens = [&](DWORD access) {
+        return static_cast<bool>(UniqueHandle(AdoptFile(CreateFileW(
+            page.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr))));
+    };
+    ide.Run([&](tagThis* root) {
+        ComPtr<IKZ_Target> made;
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &made, Migration::Refuse), S_OK);
+        ComPtr<ITargetObject> object;
+        ASSERT_EQ(QueryAs<ITarget>(made)->GetObject(Bstr(L"\\page.html"), &object), S_OK);
+        for (const Case& row : kCases) {
+            SCOPED_TRACE(row.mode);
+            ComPtr<IStream> stream;
+            ASSERT_EQ(object->OpenStream(row.mode, &stream), S_OK);
+            EXPECT_EQ(opens(GENERIC_READ), row.othersRead);
+            EXPECT_EQ(opens(GENERIC_WRITE), row.othersWrite);
+        }
+        EXPECT_EQ(made->Close(), S_OK);
+    });
+}
+
 TEST_F(PluginServices, TheURLServiceTellsMissingFilesAndRemembersWhatItChecked)
 {
     const std::wstring page = ide.Folder().Write(L"site\\start.html", "<html></html>");
