@@ -75,15 +75,27 @@ std::optional<ChosenFile> HostsChoice(HRESULT result, BSTR path)
     return ChosenFile{path, FullPath(path)};
 }
 
-void AlignBelow(HWND row, int id, int modelId)
+// The encoding row goes one row below the file-type row: the label under its label, the list under its list, both as
+// high as that list, as far down as the file-type row is below the file-name row.
+void PlaceEncodingRow(HWND row)
 {
-    const HWND control = GetDlgItem(row, id);
-    RECT model = ScreenRect(GetDlgItem(GetParent(row), modelId));
-    if (IsRectEmpty(&model))
+    constexpr int kRowPitch = 30; // where the dialog lacks one of the labels
+    const HWND dialog = GetParent(row);
+    const HWND nameLabel = GetDlgItem(dialog, stc3);
+    const HWND typeLabel = GetDlgItem(dialog, stc2);
+    const RECT typeList = ScreenRect(GetDlgItem(dialog, cmb1));
+    if (IsRectEmpty(&typeList))
         return;
-    MapWindowPoints(nullptr, row, reinterpret_cast<POINT*>(&model), 2);
-    const RECT own = RectInParent(control);
-    MoveTo(control, {model.left, own.top, model.right, own.bottom});
+    const int pitch = nameLabel && typeLabel ? ScreenRect(typeLabel).top - ScreenRect(nameLabel).top : kRowPitch;
+    const auto place = [&](int id, RECT model) {
+        model.top += pitch;
+        model.bottom = model.top + (typeList.bottom - typeList.top);
+        MapWindowPoints(nullptr, row, reinterpret_cast<POINT*>(&model), 2);
+        MoveTo(GetDlgItem(row, id), model);
+    };
+    if (typeLabel)
+        place(encoding_row::Label, ScreenRect(typeLabel));
+    place(encoding_row::List, typeList);
 }
 
 void FillEncodings(HWND list)
@@ -104,8 +116,7 @@ UINT_PTR CALLBACK EncodingHook(HWND row, UINT message, WPARAM, LPARAM lParam)
         return 0;
     const auto* notice = FromParam<OFNOTIFYW>(lParam);
     if (notice->hdr.code == CDN_INITDONE) {
-        AlignBelow(row, encoding_row::Label, stc2);
-        AlignBelow(row, encoding_row::List, cmb1);
+        PlaceEncodingRow(row);
     } else if (notice->hdr.code == CDN_FILEOK) {
         const LRESULT chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
         *FromParam<int>(notice->lpOFN->lCustData) = static_cast<int>(SendMessageW(list, CB_GETITEMDATA, chosen, 0));

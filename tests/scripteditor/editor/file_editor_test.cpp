@@ -74,6 +74,14 @@ protected:
     {
         m_ide.Command(command);
         const Control dialog = WaitForDialog(L"Encoding:");
+        SaveScreenshot(L"FileEditor.SaveDialog");
+        // The encoding row stands one row below the file-type row, in its columns.
+        const HWND box = GetAncestor(dialog, GA_ROOT);
+        const RECT types = ScreenRect(GetDlgItem(box, cmb1));
+        const RECT list = ScreenRect(dialog.Item(encoding_row::List));
+        EXPECT_EQ(std::pair(list.left, list.right), std::pair(types.left, types.right));
+        EXPECT_EQ(list.top - types.top, ScreenRect(GetDlgItem(box, stc2)).top - ScreenRect(GetDlgItem(box, stc3)).top);
+        EXPECT_EQ(ScreenRect(dialog.Item(encoding_row::Label)).left, ScreenRect(GetDlgItem(box, stc2)).left);
         dialog.Item(encoding_row::List).Select(encoding);
         dialog.OfClass(L"Edit").SetText(m_ide.Folder().Path(name));
         dialog.Command(IDOK);
