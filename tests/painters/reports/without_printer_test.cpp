@@ -2,7 +2,9 @@
 #include "kz/painters/reports.h"
 #include "kz/shared/printing.h"
 #include "kz/shared/profile.h"
+#include "kz/shell/entry.h"
 #include "support/encoding.h"
+#include "support/path.h"
 #include "tests/harness/control.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/input.h"
@@ -20,16 +22,21 @@ TEST(PrintLayerWithoutPrinter, OpeningAJobFails)
     EXPECT_EQ(shr_PrintOpen(nullptr, L"Nowhere"), nullptr);
 }
 
-// File > Print, from the keyboard, says so and leaves the painter as it was.
-TEST(PainterPrintWithoutPrinter, FilePrintSaysStartPrintFailed)
+HostedIde& SharedIde()
 {
-    HostedIde& ide = HostedIde::Shared([&](HostedIde& hosted) {
+    return HostedIde::Shared([&](HostedIde& hosted) {
         shr_ProfilePutString(L"kz", L"StartDialog", L"0");
         const SampleWorkspace sample(hosted.Folder());
         sample.Write(L"w_main.srw", WindowSource(L"w_main", L"", L"event clicked;Close(Parent)\nend event\n"));
         sample.Build();
         return sample.ArgumentsToOpen(L"w_main.srw");
     });
+}
+
+// File > Print, from the keyboard, says so and leaves the painter as it was.
+TEST(PainterPrintWithoutPrinter, FilePrintSaysStartPrintFailed)
+{
+    HostedIde& ide = SharedIde();
     const Control sheet = ide.Sheet(L"w_main");
     SetForegroundWindow(ide.Frame());
     ide.Settle();
@@ -40,6 +47,24 @@ TEST(PainterPrintWithoutPrinter, FilePrintSaysStartPrintFailed)
     ide.Settle();
     EXPECT_TRUE(IsWindow(sheet)) << "the painter closed";
     EXPECT_TRUE(ide.Frame().IsEnabled()) << "the frame stayed disabled";
+}
+
+// The file editor's Print says so too, and its text stays.
+TEST(PainterPrintWithoutPrinter, TheFileEditorsPrintSaysStartPrintFailed)
+{
+    HostedIde& ide = SharedIde();
+    const std::wstring file = ide.Folder().Write(L"print.txt", "some text");
+    ide.Run([&](tagThis* context) {
+        KZ_SysPainterCmd(context, cmd::FileEditor, 0,
+                         KZ_EntryCreate(context, cmd::FileEditor, EntryAction::File, file.c_str(), L""));
+    });
+    const Control sheet = ide.Sheet(L"File Editor");
+    ide.Command(cmd::Print);
+    AnswerDialog(L"Start print failed - check the printer");
+    ide.Settle();
+    EXPECT_EQ(sheet.Text(), FullPath(file) + L" - File Editor");
+    sheet.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsWindow(sheet));
 }
 
 } // namespace
