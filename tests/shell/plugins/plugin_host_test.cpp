@@ -156,6 +156,30 @@ TEST_F(PluginHost, WithoutAHostNothingIsRegistered)
     EXPECT_FALSE(Sample());
 }
 
+// A registration that names no file loads nothing; a host file without the provider entry gives the plug-in registry
+// and service all the same, but no container, so no plug-in service is found.
+TEST_F(PluginHost, AHostWithoutItsEntryKeepsTheRegistryAndAnEmptyRegistrationNothing)
+{
+    const Key registration = Key::Registry(
+        HKEY_CURRENT_USER, std::wstring(L"Software\\Classes\\CLSID\\") + plugin::kHostClass + L"\\InprocServer32",
+        KEY_ALL_ACCESS);
+    wchar_t system[MAX_PATH] = L"";
+    GetSystemDirectoryW(system, MAX_PATH);
+    ASSERT_EQ(registration.SetText(L"", JoinPath(system, L"version.dll")), S_OK);
+    EXPECT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    EXPECT_TRUE(FindService<IUnknown>(m_services.Get(), plugin::Registry));
+    EXPECT_TRUE(FindService<IUnknown>(m_services.Get(), plugin::Service));
+    EXPECT_FALSE(FindService<IUnknown>(m_services.Get(), plugin::ServiceContainer));
+    EXPECT_FALSE(Sample());
+    KZ_ReleasePluginServices(m_services.Get());
+    EXPECT_FALSE(FindService<IUnknown>(m_services.Get(), plugin::Registry));
+
+    ASSERT_EQ(registration.SetText(L"", L""), S_OK);
+    EXPECT_EQ(KZ_LoadPluginHost(m_services.Get()), E_FAIL);
+    EXPECT_FALSE(FindService<IUnknown>(m_services.Get(), plugin::Registry));
+    EXPECT_FALSE(FindService<IUnknown>(m_services.Get(), plugin::Service));
+}
+
 TEST_F(PluginHost, TheRegistryReadsRegistrationsAndKeepsTheUsersState)
 {
     ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
