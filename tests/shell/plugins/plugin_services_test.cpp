@@ -8,6 +8,7 @@
 #include "kz/plugins/services.h"
 #include "kz/runtime/commands.h"
 #include "kz/runtime/toolbar.h"
+#include "kz/shared/keys.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
@@ -603,6 +604,60 @@ void SwitchPlugins(HostedIde& ide, bool enabled, const wchar_t* button = L"OK")
     TreeView_SetCheckState(tree, TreeView_GetRoot(tree), enabled);
     manager.Push(button);
     ide.Settle();
+}
+
+// The items of the Plug-in Manager's tree, each with its check.
+std::vector<std::pair<std::wstring, bool>> ManagerItems(const Control& tree)
+{
+    std::vector<std::pair<std::wstring, bool>> items;
+    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item)) {
+        wchar_t text[260] = L"";
+        TVITEMW record{TVIF_TEXT, item};
+        record.pszText = text;
+        record.cchTextMax = static_cast<int>(std::size(text));
+        TreeView_GetItem(tree, &record);
+        items.emplace_back(text, TreeView_GetCheckState(tree, item) == 1);
+    }
+    return items;
+}
+
+// Only user plug-ins are listed, all with the state they share; a checked one whose service is not there is reported
+// and writes nothing, and the last item written decides.
+TEST_F(PluginServices, TheManagerListsUserPluginsAndTheLastItemWrittenDecides)
+{
+    const std::wstring missing = std::wstring(kProductKey) + L"\\kzplugins\\services\\ZZMissing.Plugin";
+    const Key key = Key::Registry(HKEY_LOCAL_MACHINE, missing, KEY_ALL_ACCESS);
+    ASSERT_EQ(key.SetText(L"Type", L"user"), S_OK);
+    ASSERT_EQ(key.SetText(L"Name", L"Missing plug-in"), S_OK);
+    ASSERT_EQ(key.SetText(L"SRVCID", L"{00000000-1111-2222-3333-444444444444}"), S_OK);
+    const auto open = [&] {
+        ide.Command(cmd::PluginManager);
+        const Control manager = WaitForDialog(L"Available Plug-ins");
+        const Control tree = manager.Item(IDC_PLUGIN_LIST);
+        WaitFor(L"both items checked", [&] { return ManagerItems(tree).size() == 2 && ManagerItems(tree)[1].second; });
+        EXPECT_EQ(ManagerItems(tree),
+                  (std::vector<std::pair<std::wstring, bool>>{{L"Sample plug-in", true}, {L"Missing plug-in", true}}));
+        return manager;
+    };
+    open().Push(L"OK");
+    const std::wstring said = AnswerDialog(L"Please install Missing plug-in");
+    EXPECT_TRUE(Contains(said, L"Plug-in Manager")) << said;
+    ide.Settle();
+    EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 1);
+    EXPECT_TRUE(HasSamplePopup(ide.Frame()));
+
+    const Control manager = open();
+    const Control tree = manager.Item(IDC_PLUGIN_LIST);
+    TreeView_SetCheckState(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree)), FALSE);
+    manager.Push(L"OK");
+    ide.Settle();
+    EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 0) << "the unchecked last item decides";
+    EXPECT_FALSE(HasSamplePopup(ide.Frame()));
+
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, missing.c_str());
+    SwitchPlugins(ide, true);
+    EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 1);
+    EXPECT_TRUE(HasSamplePopup(ide.Frame()));
 }
 
 TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToolsAway)
