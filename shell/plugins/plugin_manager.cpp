@@ -1,6 +1,7 @@
 // The Plug-in Manager: the user plug-ins with a check box each, and the one switch that they share.
 
 #include "kz/shared/dialogs.h"
+#include "kz/shared/menu_renderer.h"
 #include "kz/shell/context.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
@@ -97,6 +98,8 @@ void InsertPluginMenus(const tagThis* context, HMENU bar)
     AppendPluginMenus(context, bar);
     for (const auto& [popup, title] : tail)
         AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.c_str());
+    // A bar that the environment draws draws the items it has just been given too.
+    shr_MenuRefresh(bar);
 }
 
 class PluginManagerPage final : public KZDialog {

@@ -1,5 +1,6 @@
 #include "kz/runtime/commands.h"
 #include "kz/runtime/toolbar.h"
+#include "kz/shared/menu_renderer.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
@@ -331,14 +332,14 @@ private:
                         {static_cast<BYTE>(info.keyFlags), info.key, static_cast<WORD>(entry.wID)});
             }
         }
-        InsertMenuItemW(menu, position, TRUE, &entry);
+        shr_InsertMenuItem(menu, position, TRUE, &entry);
     }
 
     void DestroyMenus()
     {
         for (HMENU& menu : m_menus) {
             if (menu)
-                DestroyMenu(std::exchange(menu, nullptr));
+                shr_DestroyMenu(std::exchange(menu, nullptr));
         }
         m_menuCount = 0;
     }

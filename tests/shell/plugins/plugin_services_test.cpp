@@ -658,6 +658,15 @@ TEST_F(PluginServices, TheManagerListsUserPluginsAndTheLastItemWrittenDecides)
     SwitchPlugins(ide, true);
     EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 1);
     EXPECT_TRUE(HasSamplePopup(ide.Frame()));
+    // Back in the menu bar, the plug-in's items are drawn as the environment draws its own.
+    const HMENU bar = GetMenu(ide.Frame());
+    for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+        if (MenuItemText(bar, static_cast<UINT>(position), true) != L"Sa&mple")
+            continue;
+        MENUITEMINFOW item{sizeof item, MIIM_FTYPE};
+        ASSERT_TRUE(GetMenuItemInfoW(GetSubMenu(bar, position), 0, TRUE, &item));
+        EXPECT_TRUE(item.fType & MFT_OWNERDRAW);
+    }
 }
 
 TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToolsAway)
