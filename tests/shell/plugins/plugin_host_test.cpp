@@ -14,6 +14,7 @@
 #include "support/path.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
+#include "tests/shell/plugins/sample_plugin.h"
 
 #include <gtest/gtest.h>
 
@@ -383,11 +384,7 @@ TEST_F(PluginHost, DisabledUserPluginsOfferNothing)
 // the conversion that failed last is the answer. The registry and the service answer under the ids that key them.
 TEST_F(PluginHost, APluginWhoseClassIdDoesNotParseIsPassedOver)
 {
-    const std::wstring broken = std::wstring(kProduct) + L"\\kzplugins\\services\\ZZBroken.Plugin";
-    const Key key = Key::Registry(HKEY_LOCAL_MACHINE, broken, KEY_ALL_ACCESS);
-    ASSERT_EQ(key.SetText(L"Type", L"user"), S_OK);
-    ASSERT_EQ(key.SetText(L"Name", L"Broken"), S_OK);
-    ASSERT_EQ(key.SetText(L"SRVCID", L"not a class id"), S_OK);
+    const test::UserPluginRegistration broken(L"ZZBroken.Plugin", L"Broken", L"not a class id");
     ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
     const auto service = FindService<IKZPPluginService>(m_services.Get(), plugin::Service);
     ASSERT_TRUE(service);
@@ -408,7 +405,6 @@ TEST_F(PluginHost, APluginWhoseClassIdDoesNotParseIsPassedOver)
     service->GetToolbar(0, &toolbar);
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar[0], 4);
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, broken.c_str());
 }
 
 TEST_F(PluginHost, SavingAWindowTellsThePluginItsSourceType)

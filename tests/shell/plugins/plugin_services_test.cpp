@@ -625,11 +625,8 @@ std::vector<std::pair<std::wstring, bool>> ManagerItems(const Control& tree)
 // and writes nothing, and the last item written decides.
 TEST_F(PluginServices, TheManagerListsUserPluginsAndTheLastItemWrittenDecides)
 {
-    const std::wstring missing = std::wstring(kProductKey) + L"\\kzplugins\\services\\ZZMissing.Plugin";
-    const Key key = Key::Registry(HKEY_LOCAL_MACHINE, missing, KEY_ALL_ACCESS);
-    ASSERT_EQ(key.SetText(L"Type", L"user"), S_OK);
-    ASSERT_EQ(key.SetText(L"Name", L"Missing plug-in"), S_OK);
-    ASSERT_EQ(key.SetText(L"SRVCID", L"{00000000-1111-2222-3333-444444444444}"), S_OK);
+    std::optional<UserPluginRegistration> missing(std::in_place, L"ZZMissing.Plugin", L"Missing plug-in",
+                                                  L"{00000000-1111-2222-3333-444444444444}");
     const auto open = [&] {
         ide.Command(cmd::PluginManager);
         const Control manager = WaitForDialog(L"Available Plug-ins");
@@ -654,7 +651,7 @@ TEST_F(PluginServices, TheManagerListsUserPluginsAndTheLastItemWrittenDecides)
     EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 0) << "the unchecked last item decides";
     EXPECT_FALSE(HasSamplePopup(ide.Frame()));
 
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, missing.c_str());
+    missing.reset();
     SwitchPlugins(ide, true);
     EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 1);
     EXPECT_TRUE(HasSamplePopup(ide.Frame()));

@@ -4,7 +4,9 @@
 // shell's plug-in host answers them.
 
 #include "kz/plugins/host.h"
+#include "kz/shared/keys.h"
 #include "kz/shell/context.h"
+#include "support/key.h"
 #include "support/library.h"
 #include "support/path.h"
 
@@ -30,6 +32,25 @@ inline void Register(const std::wstring& path)
     ASSERT_TRUE(entry);
     ASSERT_EQ(entry(), S_OK);
 }
+
+// A "user" plug-in registered below the machine's plug-ins for as long as the object lives.
+class UserPluginRegistration {
+public:
+    UserPluginRegistration(const std::wstring& name, const wchar_t* shown, const wchar_t* classText)
+        : m_path(std::wstring(kProductKey) + L"\\kzplugins\\services\\" + name)
+    {
+        const Key key = Key::Registry(HKEY_LOCAL_MACHINE, m_path, KEY_ALL_ACCESS);
+        EXPECT_EQ(key.SetText(L"Type", L"user"), S_OK);
+        EXPECT_EQ(key.SetText(L"Name", shown), S_OK);
+        EXPECT_EQ(key.SetText(L"SRVCID", classText), S_OK);
+    }
+    ~UserPluginRegistration() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_path.c_str()); }
+    UserPluginRegistration(const UserPluginRegistration&) = delete;
+    UserPluginRegistration& operator=(const UserPluginRegistration&) = delete;
+
+private:
+    std::wstring m_path;
+};
 
 inline void RegisterHostAndSample()
 {
