@@ -619,8 +619,17 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     case PDV_CMD_EXECUTE:
     case PDV_CMD_PREVIEW: PreviewCommand(context); return 0;
     case PDV_CMD_SELECT_TABLES:
-        if (!context->syntaxMode && PDV_Reconnect(context) && ReplacesEntity(context))
+        if (context->syntaxMode || !PDV_Reconnect(context))
+            return 0;
+        if (context->shellContext) {
+            KZ_ToolBarSetState(context->shellContext, context->painterWindow, PDV_CMD_SELECT_MODE,
+                               button_state::Normal);
+            KZ_ToolBarSetState(context->shellContext, context->painterWindow, PDV_CMD_JOINS, button_state::Normal);
+        }
+        if (ReplacesEntity(context)) {
             PDV_SelectTables(context);
+            PDV_UpdateCommandState(1, context);
+        }
         return 0;
     case PDV_CMD_OPTIONS: PDV_ShowOptions(context); return 0;
     case PDV_CMD_CUSTOM_COLORS: CustomColors(context); return 0;
@@ -749,6 +758,12 @@ void PDV_AdaptKindMenu(tagPDVContext* context)
         return;
     const int kind = context->statementKind;
     const auto drop = [&](UINT command) { DeleteMenu(menu, command, MF_BYCOMMAND); };
+    // The development environment deletes library entries from its library views, not from a painter; a view's
+    // painter has no query object to delete.
+    if (context->shellContext->InMode(mode::Ide))
+        drop(PDV_CMD_DELETE_QUERY);
+    else if (kind == stmt::View)
+        EnableMenuItem(menu, PDV_CMD_DELETE_QUERY, MF_BYCOMMAND | MF_GRAYED);
     // Only a procedure's statements call one; only a declared procedure takes parameters.
     if (kind != stmt::DeclareProcedure)
         drop(PDV_CMD_PARAMETERS);
@@ -864,6 +879,30 @@ void PDV_UpdateEditMenu(HMENU menu, tagPDVContext* context)
         EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
 }
 
+namespace {
+
+// The workspace's mode is chosen again through the frame, as a user's choice of its command would be (its
+// micro-help first): the join mode's command ends that mode, select mode's is the design's ordinary one. The
+// statements of a cursor, the one-table statements and a procedure's fetch pick their columns without a mode.
+void ReissueWorkspaceMode(tagPDVContext* context)
+{
+    HWND frame = context->shellContext->hwndFrame;
+    if (!frame || context->childPainter)
+        return;
+    const int kind = context->statementKind;
+    int mode = context->workspaceMode;
+    if (!mode) {
+        if ((kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor) || (kind >= stmt::Insert && kind <= stmt::Delete)
+            || kind == stmt::FetchProcedure)
+            return;
+        mode = workspace_mode::Select;
+    }
+    PostMessageW(frame, WM_MENUSELECT, static_cast<WPARAM>(mode), 0);
+    PostMessageW(frame, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+}
+
+} // namespace
+
 void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
 {
     if (!context->shellContext || !context->painterWindow)
@@ -890,6 +929,10 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     const auto enable = [&](UINT item, bool on) {
         EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
     };
+    if (tables == 1 && context->workspaceMode == workspace_mode::Join)
+        PDV_SetJoinMode(context, false);
+    if (tables > 0 && refresh)
+        ReissueWorkspaceMode(context);
     // A designer's host hears of a design of no more than one table.
     if (tables <= 1 && context->shellContext->InMode(mode::DesignerPlugin)) {
         if (const auto host = FindService<ISelectionService>(context->shellContext->services, DesignerHostEvents))

@@ -61,8 +61,8 @@ std::span<const CommandId> Commands(const tagPDVContext* context)
     static constexpr CommandId kDataSource[] = {cmd::Save, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep, kBack};
     static constexpr CommandId kProcedure[] = {PDV_CMD_PROCEDURES, PDV_CMD_PARAMETERS, kSep, kBack};
     static constexpr CommandId kFetchProcedure[] = {PDV_CMD_PROCEDURES, PDV_CMD_INTO_VARIABLES, kSep, kBack};
-    static constexpr CommandId kQuery[] = {cmd::Save, PDV_CMD_DELETE_QUERY, kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS,
-                                           kSep,      PDV_CMD_PREVIEW,      kSep, cmd::CloseSheet};
+    static constexpr CommandId kQuery[] = {cmd::Save,       kSep, PDV_CMD_SELECT_TABLES, PDV_CMD_JOINS, kSep,
+                                           PDV_CMD_PREVIEW, kSep, cmd::CloseSheet};
     static constexpr CommandId kText[] = {cmd::Undo,   cmd::Cut,       cmd::Copy, cmd::Paste,
                                           cmd::Delete, cmd::SelectAll, kSep,      kBack};
     static constexpr CommandId kOther[] = {
@@ -173,6 +173,7 @@ WORD PDV_MenuReturnCommand(const tagPDVContext* context)
 bool PDV_IsReturnCommand(UINT command)
 {
     switch (command) {
+    case cmd::SqlPainter:
     case cmd::ReturnToFormPainter:
     case cmd::ToolReport:
     case PDV_CMD_RETURN_TO_QUERY:
@@ -216,6 +217,8 @@ LRESULT PDV_ToolbarCommands(WPARAM kind, LPARAM buffer, const tagPDVContext* con
         case PDV_CMD_PROCEDURES: return cmd::QueryGovernor;
         case PDV_CMD_OPEN_QUERY: return cmd::Open;
         case PDV_CMD_DELETE_QUERY: return cmd::Delete;
+        // The frame's own SQL painter command keeps its picture.
+        case cmd::SqlPainter: return 0;
         default: return PDV_IsReturnCommand(static_cast<UINT>(buffer)) ? cmd::ReturnToFormPainter : 0;
         }
     default: return 0;

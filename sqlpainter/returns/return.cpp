@@ -415,9 +415,15 @@ void PDV_Return(tagPDVContext* context)
         mode = PDV_ViewNameDialog(context);
         if (mode == IDCANCEL) {
             PDV_UpdateCommandState(1, context);
-            // A procedure not named yet goes back to choosing the procedure.
-            if (context->statementKind == stmt::DeclareProcedure && context->painterWindow)
-                PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_PROCEDURES, 0);
+            // A procedure not named yet goes back to choosing the procedure, through the frame as a user's choice
+            // of the command (its micro-help first).
+            if (context->statementKind == stmt::DeclareProcedure) {
+                HWND frame = context->shellContext ? context->shellContext->hwndFrame : nullptr;
+                if (frame)
+                    PostMessageW(frame, WM_MENUSELECT, PDV_CMD_PROCEDURES, 0);
+                if (HWND target = frame ? frame : context->painterWindow)
+                    PostMessageW(target, WM_COMMAND, PDV_CMD_PROCEDURES, 0);
+            }
             return;
         }
     }

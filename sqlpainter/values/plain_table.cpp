@@ -192,7 +192,7 @@ LRESULT CALLBACK PDV_PlainTableWindowProc(HWND window, UINT message, WPARAM wPar
             if (context->workspaceWindow)
                 InvalidateRect(context->workspaceWindow, nullptr, TRUE);
             if (context->activePage)
-                PostMessageW(context->activePage, PDV_MSG_RELOAD, 0, 0);
+                PostMessageW(context->activePage, PDV_MSG_COLUMNS_REMOVED, 0, 0);
             if (context->currentTable && context->currentTable->tableWindow == window) {
                 context->currentTable->tableWindow = nullptr;
                 context->currentTable->scrollBar = nullptr;

@@ -638,22 +638,33 @@ TEST_F(PainterTest, AQueryOfAMissingLibraryOpensNothing)
 namespace kz::test {
 namespace {
 
-// The query toolbar's delete button lets the user pick a query of the library and deletes it after asking.
-TEST_F(PainterTest, TheDeleteButtonDeletesAQueryOfTheLibrary)
+// Delete Query is a File menu command of the products that have no library views of their own; the development
+// environment takes it out, whichever menu the painter shows. It deletes the query chosen, not the one open.
+TEST_F(PainterTest, OutsideTheEnvironmentTheFileMenuDeletesAQueryOfTheLibrary)
 {
+    const auto held = [](UINT command) {
+        bool shown = false;
+        Ide().Run([&](tagThis*) {
+            HWND frame = KZ_GetKzThis()->hwndFrame;
+            shown = GetMenuState(GetMenu(frame), command, MF_BYCOMMAND) != static_cast<UINT>(-1);
+        });
+        return shown;
+    };
     Workspace().Write(L"q_keep.srq", L"select emp.name from emp");
     Workspace().Write(L"q_gone.srq", L"select emp.id from emp");
     const Control sheet = Open(L"q_keep");
     WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
+    EXPECT_FALSE(held(PDV_CMD_DELETE_QUERY)) << "the text's menu in the environment";
+    static UINT kept = 0;
+    Ide().Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        context->modeFlags = (kept & ~mode::Ide) | mode::Designer;
+    });
     Ide().Command(kConvert);
     WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
-    Ide().Settle();
-    // The painter's bar: its grip, then Save and Delete, each button 24 pixels wide.
-    const Control bar = Ide().Frame().Find(L"the painter's toolbar", [](const Control& each) {
-        return each.ClassName() == L"KZTOOLBAR170" && each.Text() == L"PainterBar1";
-    });
-    SaveScreenshot(L"sql painter query toolbar");
-    ClickAt(bar.ToScreen({8 + 24 + 12, 12}));
+    EXPECT_TRUE(held(PDV_CMD_DELETE_QUERY)) << "the design's menu outside the environment";
+    Ide().Run([&](tagThis*) { PostMessageW(WorkWindow(sheet), WM_COMMAND, PDV_CMD_DELETE_QUERY, 0); });
     const Control choose = WaitForDialog(L"Delete Query");
     SaveScreenshot(L"sql painter delete query");
     choose.OfClass(WC_LISTVIEWW).Select(L"q_gone");
@@ -662,8 +673,10 @@ TEST_F(PainterTest, TheDeleteButtonDeletesAQueryOfTheLibrary)
     WaitFor(L"the query deleted", [&] { return Workspace().Read(L"q_gone.srq").empty(); });
     EXPECT_FALSE(Workspace().Read(L"q_keep.srq").empty());
     EXPECT_TRUE(IsWindow(sheet));
-    Ide().Command(kClose);
-    AnswerDialog(L"Save changes", L"&No");
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
+    Ide().Command(kConvert);
+    WaitFor(L"the text's menu", [&] { return !held(PDV_CMD_DELETE_QUERY); });
+    sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
@@ -782,6 +795,11 @@ TEST_F(PainterTest, ANewQueryStartsByChoosingItsTables)
     // With no painter to return to, Return closes it, asking first about what would be lost.
     constexpr CommandId back = PDV_CMD_RETURN_CLOSE;
     Ide().Command(back);
+    AnswerDialog(L"Save changes", L"&Cancel");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(sheet));
+    // The form painter's "Modify SQL Select Syntax" is a Return too, when it reaches the painter.
+    Ide().Run([&](tagThis*) { PostMessageW(WorkWindow(sheet), WM_COMMAND, cmd::SqlPainter, 0); });
     AnswerDialog(L"Save changes", L"&Cancel");
     Ide().Settle();
     EXPECT_TRUE(IsWindow(sheet));

@@ -472,7 +472,9 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
     // Return names the declared procedure first; Cancel there goes back to choosing the procedure.
     Ide().Command(PDV_CMD_RETURN);
     WaitForDialog(L"Save Declare Procedure").Push(L"Cancel");
-    WaitForDialog(L"Select Procedure").Push(L"Cancel");
+    const Control again = WaitForDialog(L"Select Procedure");
+    EXPECT_EQ(Ide().Frame().OfClass(L"KZHELP170").Text(), L"Select procedure");
+    again.Push(L"Cancel");
     Ide().Settle();
     EXPECT_TRUE(IsWindow(sheet)) << "the painter stays";
     CloseSheet(sheet);

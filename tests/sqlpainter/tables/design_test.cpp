@@ -1267,6 +1267,25 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
 }
 
 constexpr wchar_t kValuesTableClass[] = L"kzsqlta40";
+
+// The painter's messages to a window that stands for its active clause page.
+std::vector<UINT> g_pageHeard;
+
+LRESULT CALLBACK PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= PDV_MSG_COLUMNS_REMOVED && message <= PDV_MSG_PAGE_QUERY)
+        g_pageHeard.push_back(message);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND MakePage()
+{
+    const WNDCLASSW type{
+        .lpfnWndProc = PageProcedure, .hInstance = GetModuleHandleW(nullptr), .lpszClassName = L"KZTestSqlPage"};
+    RegisterClassW(&type);
+    g_pageHeard.clear();
+    return CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+}
 constexpr int kFirstValueName = PDV_VALUES_ROW_FIRST + 1;
 constexpr int kFirstValueMarker = PDV_VALUES_ROW_FIRST;
 constexpr int kValuesTableArea = PDV_VALUES_TABLE_AREA;
@@ -1340,8 +1359,21 @@ TEST_F(DesignTest, TheInsertValuesTableChoosesTheRowsColumnsByItsLines)
 
     dialog.Item(kFirstValueEdit).SetText(L"9");
     dialog.Item(kFirstValueEdit + 8).SetText(L"Zed");
+    // The active page hears that the values table's columns went with it.
+    static HWND page = nullptr;
+    static HWND activePage = nullptr;
+    Ide().Run([&](tagThis*) {
+        page = MakePage();
+        activePage = std::exchange(PainterOf(painter)->activePage, page);
+    });
     dialog.Push(L"OK");
     WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
+    Ide().Settle();
+    Ide().Run([&](tagThis*) {
+        PainterOf(painter)->activePage = activePage;
+        DestroyWindow(page);
+    });
+    EXPECT_NE(std::ranges::find(g_pageHeard, UINT{PDV_MSG_COLUMNS_REMOVED}), g_pageHeard.end());
     EXPECT_EQ(StoredPairs(painter), (std::vector<std::pair<std::wstring, std::wstring>>{
                                         {L"id", L"9"}, {L"dept_id", L"null"}, {L"name", L"Zed"}}));
     Ide().Run([&](tagThis*) {
