@@ -335,6 +335,55 @@ TEST_P(StatementsTest, AcceptedStatementsKeepTheirRowsThroughEveryConversion)
     EXPECT_NE(grouped.find(L"EXP1 =\"emp.dept_id\"   OP =\"=\"    EXP2 =\"1\""), std::wstring::npos) << Narrow(grouped);
 }
 
+// The clauses' edges: an empty text is an empty SELECT; ALL is no DISTINCT; an expression is a computed column of
+// length 12; an ORDER BY position past the select list is passed over, where 0 or an unknown name fails the clause;
+// the unions of a chain follow in text order, and its ORDER BY is the first SELECT's.
+TEST_P(StatementsTest, TheClausesEdgesAreReadAsTheDesignHoldsThem)
+{
+    tagPDVContext& painter = Painter();
+    tagPDVStatement*& statement = painter.statement;
+    for (const wchar_t* empty : {L"", L"  \r\n\t "}) {
+        EXPECT_EQ(Take(PDV_ParseSQL(empty, &painter, 0)), L"");
+        EXPECT_EQ(statement->kind, stmt::Select);
+        EXPECT_EQ(PDV_ListCount(statement->tables), 0);
+    }
+    ASSERT_EQ(Take(PDV_ParseSQL(L"select distinct emp.name from emp", &painter, 0)), L"");
+    EXPECT_NE(statement->flags & stmt_flag::Distinct, 0u);
+    ASSERT_EQ(Take(PDV_ParseSQL(L"select all emp.name from emp", &painter, 0)), L"");
+    EXPECT_EQ(statement->flags & stmt_flag::Distinct, 0u);
+    EXPECT_EQ(PDV_ListCount(statement->selection), 1);
+
+    ASSERT_EQ(Take(PDV_ParseSQL(L"select 1+2 from emp", &painter, 0)), L"");
+    ASSERT_EQ(PDV_ListCount(statement->computed), 1);
+    const auto* computed = static_cast<tagPDVColumn*>(PDV_ListFirst(statement->computed));
+    EXPECT_STREQ(computed->name, L"1+2");
+    EXPECT_EQ(computed->length, 12);
+
+    // The pass takes no third column; the database's check of the whole text has its own word on the position.
+    const std::wstring past = Take(PDV_ParseSQL(L"select emp.id, emp.name from emp order by 3", &painter, 0));
+    EXPECT_EQ(past.find(L"The ORDER BY clause"), std::wstring::npos) << Narrow(past);
+    EXPECT_EQ(PDV_ListCount(statement->orderBy), 0);
+    for (const wchar_t* refused :
+         {L"select emp.id, emp.name from emp order by 0", L"select emp.id, emp.name from emp order by col99999"}) {
+        EXPECT_NE(Take(PDV_ParseSQL(refused, &painter, 0)).find(L"The ORDER BY clause could not be interpreted"),
+                  std::wstring::npos)
+            << Narrow(refused);
+    }
+
+    ASSERT_EQ(Take(PDV_ParseSQL(L"select emp.name from emp union select dept.name from dept union select "
+                                L"emp.name from emp where emp.id = 1 order by 1",
+                                &painter, 0)),
+              L"");
+    ASSERT_EQ(PDV_ListCount(statement->unions), 2);
+    const auto* second = static_cast<tagPDVStatement*>(PDV_ListItemAt(statement->unions, 1));
+    const auto* third = static_cast<tagPDVStatement*>(PDV_ListItemAt(statement->unions, 2));
+    EXPECT_STREQ(static_cast<tagPDVTable*>(PDV_ListFirst(second->tables))->name, L"dept");
+    EXPECT_EQ(PDV_ListCount(third->where), 1);
+    ASSERT_EQ(PDV_ListCount(statement->orderBy), 1);
+    EXPECT_EQ(PDV_ListFirst(statement->orderBy), PDV_ListFirst(statement->selection));
+    EXPECT_EQ(PDV_ListCount(second->orderBy) + PDV_ListCount(third->orderBy), 0);
+}
+
 TEST_P(StatementsTest, RefusalsNameWhatTheDesignCannotHold)
 {
     tagPDVContext& painter = Painter();
