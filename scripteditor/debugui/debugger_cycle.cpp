@@ -261,6 +261,8 @@ Resume PDDebugger::WaitForUser(IKZX_BreakBase& reason)
     PumpUntilResumed();
 
     const Resume resume = *m_resume;
+    // The run goes on in the executing frame, and the views show that one.
+    ShowFrame(0);
     Session()->SetCurrentFrameIndex(0);
     m_frameIndex = 0;
     m_waiting = false;

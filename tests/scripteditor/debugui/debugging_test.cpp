@@ -216,6 +216,18 @@ TEST_F(Debugging, StepsMoveThroughLinesAndFrames)
     EXPECT_EQ(m_debugger.CaretLine(), 3);
 }
 
+TEST_F(Debugging, ResumingFromAnOuterFrameShowsTheExecutingOneAgain)
+{
+    OpenAndStopAt(3);
+    m_debugger.RunToStop(cmd::StepIn);
+    DoubleClickAt(m_debugger.View(L"Call Stack").ItemPoint(L"sample.open.3"));
+    const EditControl source(m_debugger.Source());
+    EXPECT_BECOMES(source.LineText(0), L"long x, i");
+    m_ide.Command(cmd::DebugContinue);
+    WaitForWindow(L"7 0 0");
+    EXPECT_BECOMES(source.LineText(0), L"n = n * 2");
+}
+
 TEST_F(Debugging, TheSheetsKeysWorkAtAStop)
 {
     OpenAndStopAt(3);
