@@ -375,7 +375,7 @@ constexpr PropertyLine kUserObject[] = {
     {L::Enumerated, L"ObjectType"},
     {L::Text, L"ClassName"},
     {L::Text, L"LibraryName"},
-    {L::NonZero, L"Style"},
+    {L::NonZeroUnsigned, L"Style"},
     {L::NonZero, L"UnitsPerLine"},
     {L::NonZero, L"LinesPerPage"},
     {L::NonZero, L"UnitsPerColumn"},

@@ -65,7 +65,7 @@ constexpr PropertyLine kUserObjectLines[] = {
     {L::Text, L"LibraryName"},
     {L::Unsigned, L"BackColor"},
     {L::Enumerated, L"ObjectType"},
-    {L::NonZero, L"Style"},
+    {L::NonZeroUnsigned, L"Style"},
     {L::NonZero, L"UnitsPerLine"},
     {L::NonZero, L"LinesPerPage"},
     {L::NonZero, L"UnitsPerColumn"},

@@ -85,6 +85,10 @@ void PropertyPrinter::Print(const PropertyLine& line)
         if (number != 0)
             m_run.Item(Format(L"%s = %ld", name, static_cast<long>(number)));
         break;
+    case LineKind::NonZeroUnsigned:
+        if (number != 0)
+            m_run.Item(Format(L"%s = %lu", name, static_cast<unsigned long>(static_cast<std::uint32_t>(number))));
+        break;
     case LineKind::Flag:
         if (number != 0)
             m_run.Item(name + L" = true");

@@ -10,16 +10,17 @@
 namespace kz {
 
 enum class LineKind : std::uint8_t {
-    Integer,    // "X = %i", always
-    NonZero,    // "Style = %lu" and other numbers, only when not 0
-    Flag,       // "Visible = true", only when not 0
-    Unsigned,   // "BackColor = %lu", always
-    Long,       // "LeftMargin = %ld", always
-    Text,       // "Text = \"%s\"", only when not empty
-    Character,  // "Accelerator = %c", only when not 0
-    Enumerated, // "BorderStyle = Box!", when the object has the field
-    Font,       // the font group from TextSize on, only when TextSize is above 0
-    TextArray,  // "Item = { ... }"
+    Integer,         // "X = %i", always
+    NonZero,         // "Spacing = %i" and other numbers, only when not 0
+    NonZeroUnsigned, // "Style = %lu", only when not 0
+    Flag,            // "Visible = true", only when not 0
+    Unsigned,        // "BackColor = %lu", always
+    Long,            // "LeftMargin = %ld", always
+    Text,            // "Text = \"%s\"", only when not empty
+    Character,       // "Accelerator = %c", only when not 0
+    Enumerated,      // "BorderStyle = Box!", when the object has the field
+    Font,            // the font group from TextSize on, only when TextSize is above 0
+    TextArray,       // "Item = { ... }"
     IntegerArray,
 };
 

@@ -455,6 +455,7 @@ end forward
 global type u_panel from userobject
 integer width = 800
 integer height = 400
+long style = -2147483647
 cb_1 cb_1
 end type
 global u_panel u_panel
@@ -472,7 +473,7 @@ integer height = 100
 string text = "Inner"
 end type
 )src",
-         {"User Object: u_panel", "Width = 800", "CommandButton: cb_1", "Text = \"Inner\""},
+         {"User Object: u_panel", "Width = 800", "Style = 2147483649", "CommandButton: cb_1", "Text = \"Inner\""},
          {},
          "Inner"},
         {L"n_counter",
