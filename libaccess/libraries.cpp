@@ -10,7 +10,7 @@ namespace kz::libaccess {
 // Pairs each compiled entry with its source, whose comment it takes. A source that was never compiled is not listed.
 class ObjectListing {
 public:
-    void Add(const LibEntryInfo& entry)
+    void Add(const LibDirRecord& entry)
     {
         const auto listed = ClassifyEntry(entry.name);
         if (!listed)
@@ -68,12 +68,14 @@ Outcome Delete(const Session& session, const std::wstring& path)
     return shr_LibDelete(session.SessionHeap(), path.c_str()) == LibStatus::Ok ? Outcome() : failure::IoError(path);
 }
 
-Outcome SetComment(const std::wstring& path, const std::wstring& comment)
+Outcome SetComment(const Session& session, const std::wstring& path, const std::wstring& comment)
 {
-    Library library(path, LibMode::Write);
+    Library library(path, LibMode::Write, session.SessionHeap());
     if (!library)
         return failure::CannotOpen(path);
-    shr_LibSetComment(library.Get(), comment.c_str());
+    const LibCommentRecord record{{0, 0}, comment.c_str()};
+    if (shr_LibSetComment(library.Get(), &record) != LibStatus::Ok)
+        return failure::IoError(path);
     return library.Commit() == LibStatus::Ok ? Outcome() : failure::IoError(path);
 }
 
@@ -82,7 +84,7 @@ Outcome SetComment(const std::wstring& path, const std::wstring& comment)
 // The directory records are the library file's own.
 KZ_API void KZKELP_EntryList(const KZKELP_DirectoryRecord* record, void* session)
 {
-    const auto* entry = reinterpret_cast<const LibEntryInfo*>(record);
+    const auto* entry = reinterpret_cast<const LibDirRecord*>(record);
     if (ObjectListing* walk = session ? static_cast<KZKELP_Session*>(session)->directoryWalk : nullptr; entry && walk)
         walk->Add(*entry);
 }
@@ -107,7 +109,7 @@ KZ_API int WINAPI KZKELP_LibraryCommentModify(KZKELP_Session* session, KZKELP_Te
     if (!session || !library || !comment)
         return KZKELP_INVALID_ARGUMENT;
     const auto text = session->Convertor();
-    return session->Finish(SetComment(text.In(library), text.In(comment)));
+    return session->Finish(SetComment(*session, text.In(library), text.In(comment)));
 }
 
 KZ_API int WINAPI KZKELP_LibraryDirectory(KZKELP_Session* session, KZKELP_Text library, KZKELP_Char* comment,
@@ -118,15 +120,19 @@ KZ_API int WINAPI KZKELP_LibraryDirectory(KZKELP_Session* session, KZKELP_Text l
     const std::wstring path = session->Convertor().In(library);
 
     ObjectListing listing;
-    if (const Library file(path, LibMode::Read); !file) {
+    if (const Library file(path, LibMode::Read, session->SessionHeap()); !file) {
         return session->Finish(failure::CannotOpen(path));
     } else {
-        if (comment && commentSize > 0)
-            session->Convertor().OutTo(comment, commentSize, shr_LibGetComment(file.Get()));
+        LibCommentRecord read{};
+        if (comment && commentSize > 0) {
+            if (shr_LibGetComment(file.Get(), &read) != LibStatus::Ok)
+                return session->Finish(failure::IoError(path));
+            session->Convertor().OutTo(comment, commentSize, read.text);
+        }
         const ScopedValue walk(session->directoryWalk, &listing);
-        if (shr_LibDirEnum(
-                file.Get(), nullptr,
-                [](const LibEntryInfo* entry, void* walked) {
+        if (shr_LibDirEnumEx(
+                file.Get(), L"^.*$",
+                [](const LibDirRecord* entry, void* walked) {
                     KZKELP_EntryList(reinterpret_cast<const KZKELP_DirectoryRecord*>(entry), walked);
                 },
                 session)

@@ -177,15 +177,18 @@ HRESULT PlugOut::GetKZLObjectSource(BSTR library, BSTR entry, BSTR* source)
         return E_POINTER;
     if (!library || !entry)
         return S_OK;
-    LibraryFile* file = shr_LibOpen(library, LibMode::Read);
+    LibraryFile* file = shr_LibOpen(m_context ? m_context->heap : nullptr, library, LibMode::Read, 0);
     if (!file)
         return S_OK;
     LibEntryInfo info{};
-    if (shr_LibEntryGetInfo(file, entry, &info) == LibStatus::Ok) {
-        std::wstring text(info.size / sizeof(wchar_t), L'\0');
-        if (shr_LibEntryRead(file, entry, text.data(), text.size() * sizeof(wchar_t)) == LibStatus::Ok) {
-            *source = NewBstr(text);
+    if (shr_LibEntryOpen(file, entry, LibMode::Read, nullptr) == LibStatus::Ok) {
+        // Two zero bytes more than the data end it as a wide text.
+        if (shr_LibEntryGetInfo(file, entry, &info) == LibStatus::Ok) {
+            std::vector<wchar_t> text(info.size / sizeof(wchar_t) + 2, L'\0');
+            if (shr_LibEntryRead(file, text.data(), info.size) == info.size)
+                *source = NewBstr(text.data());
         }
+        shr_LibEntryClose(file);
     }
     shr_LibAbandon(file);
     return S_OK;

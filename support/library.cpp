@@ -1,13 +1,14 @@
 #include "support/library.h"
 
+#include "support/checksum.h"
 #include "support/encoding.h"
 
 namespace kz {
 namespace {
 
-LibraryEntry ToEntry(const LibEntryInfo& info)
+LibraryEntry ToEntry(const LibDirRecord& record)
 {
-    return {info.name, info.comment, info.time, info.size, info.checksum};
+    return {record.name, record.comment, record.time, record.size};
 }
 
 } // namespace
@@ -15,10 +16,10 @@ LibraryEntry ToEntry(const LibEntryInfo& info)
 std::vector<LibraryEntry> Library::Entries(const wchar_t* pattern) const
 {
     std::vector<LibraryEntry> entries;
-    const auto add = [](const LibEntryInfo* info, void* list) {
-        static_cast<std::vector<LibraryEntry>*>(list)->push_back(ToEntry(*info));
+    const auto add = [](const LibDirRecord* record, void* list) {
+        static_cast<std::vector<LibraryEntry>*>(list)->push_back(ToEntry(*record));
     };
-    shr_LibDirEnum(Get(), pattern, add, &entries);
+    shr_LibDirEnumEx(Get(), pattern, add, &entries);
     return entries;
 }
 
@@ -29,20 +30,34 @@ bool Library::Has(const std::wstring& name) const
 
 LibStatus Library::Find(const std::wstring& name, LibraryEntry& entry) const
 {
-    LibEntryInfo info{};
-    const LibStatus status = m_file ? shr_LibEntryGetInfo(Get(), name.c_str(), &info) : m_status;
+    LibDirRecord record{};
+    const LibStatus status = m_file ? shr_LibEntryGetDirInfo(Get(), name.c_str(), &record) : m_status;
     if (status == LibStatus::Ok)
-        entry = ToEntry(info);
+        entry = ToEntry(record);
+    return status;
+}
+
+// The entry's whole data, through its one open entry; the room is sized by the entry's information.
+LibStatus Library::ReadInto(const std::wstring& name, const std::function<char*(uint32_t size)>& room) const
+{
+    if (!m_file)
+        return m_status;
+    if (const LibStatus status = shr_LibEntryOpen(Get(), name.c_str(), LibMode::Read, nullptr); status != LibStatus::Ok)
+        return status;
+    LibEntryInfo info{};
+    LibStatus status = shr_LibEntryGetInfo(Get(), name.c_str(), &info);
+    if (status == LibStatus::Ok && shr_LibEntryRead(Get(), room(info.size), info.size) != info.size)
+        status = LibStatus::IoError;
+    shr_LibEntryClose(Get());
     return status;
 }
 
 LibStatus Library::Read(const std::wstring& name, std::string& bytes) const
 {
-    LibraryEntry entry;
-    if (const LibStatus status = Find(name, entry); status != LibStatus::Ok)
-        return status;
-    bytes.resize(entry.size);
-    return shr_LibEntryRead(Get(), name.c_str(), bytes.data(), bytes.size());
+    return ReadInto(name, [&](uint32_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
 }
 
 // A source is stored as UTF-16LE, which is how the text is held, so it is read straight into the text's own room;
@@ -50,23 +65,43 @@ LibStatus Library::Read(const std::wstring& name, std::string& bytes) const
 // text asks the heap for no new block.
 LibStatus Library::ReadSource(const std::wstring& name, std::wstring& source) const
 {
-    LibraryEntry entry;
-    if (const LibStatus status = Find(name, entry); status != LibStatus::Ok)
-        return status;
-    source.resize((entry.size + 1) / sizeof(wchar_t));
-    if (const LibStatus status = shr_LibEntryRead(Get(), name.c_str(), source.data(), entry.size);
-        status != LibStatus::Ok) {
+    uint32_t bytes = 0;
+    const LibStatus status = ReadInto(name, [&](uint32_t size) {
+        bytes = size;
+        source.resize((size + 1) / sizeof(wchar_t));
+        return reinterpret_cast<char*>(source.data());
+    });
+    if (status != LibStatus::Ok) {
         source.clear();
         return status;
     }
-    source.resize(entry.size / sizeof(wchar_t));
+    source.resize(bytes / sizeof(wchar_t));
     source.erase(source.find_last_not_of(L'\0') + 1);
     return LibStatus::Ok;
 }
 
+LibStatus Library::Checksum(const std::wstring& name, uint32_t& checksum) const
+{
+    std::string bytes;
+    const LibStatus status = Read(name, bytes);
+    checksum = status == LibStatus::Ok ? Crc32(bytes) : 0;
+    return status;
+}
+
 LibStatus Library::Write(const std::wstring& name, std::string_view bytes, const wchar_t* comment)
 {
-    return m_file ? shr_LibEntryWrite(Get(), name.c_str(), bytes.data(), bytes.size(), comment) : m_status;
+    if (!m_file)
+        return m_status;
+    const LibCommentRecord record{{0, 0}, comment};
+    if (const LibStatus status = shr_LibEntryOpen(Get(), name.c_str(), LibMode::Write, comment ? &record : nullptr);
+        status != LibStatus::Ok)
+        return status;
+    if (bytes.size() > UINT32_MAX)
+        return LibStatus::IoError;
+    const auto size = static_cast<uint32_t>(bytes.size());
+    const bool whole = shr_LibEntryWrite(Get(), bytes.data(), size) == size;
+    const LibStatus closed = shr_LibEntryClose(Get());
+    return whole ? closed : LibStatus::IoError;
 }
 
 LibStatus Library::WriteSource(const std::wstring& name, std::wstring_view source, const wchar_t* comment)

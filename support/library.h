@@ -4,6 +4,7 @@
 #include "support/handles.h"
 #include "support/text.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +16,16 @@ struct LibraryEntry {
     std::wstring comment;
     uint32_t time = 0;
     uint32_t size = 0;
-    uint32_t checksum = 0;
 };
 
 // An open object library. Changes are lost unless Commit is called. When opening failed, every operation gives that
 // failure.
 class Library {
 public:
-    Library(const std::wstring& path, LibMode mode) : m_file(shr_LibOpen(path.c_str(), mode, &m_status)) {}
+    Library(const std::wstring& path, LibMode mode, Heap* heap = nullptr)
+        : m_file(shr_LibOpen(heap, path.c_str(), mode, &m_status))
+    {
+    }
 
     explicit operator bool() const { return m_file != nullptr; }
     LibStatus Status() const { return m_status; }
@@ -35,6 +38,8 @@ public:
     LibStatus Read(const std::wstring& name, std::string& bytes) const;
     // Source is stored as UTF-16LE, with or without a terminator.
     LibStatus ReadSource(const std::wstring& name, std::wstring& source) const;
+    // The CRC-32 of the entry's data; 0 when it cannot be read.
+    LibStatus Checksum(const std::wstring& name, uint32_t& checksum) const;
 
     // A null comment keeps the entry's own.
     LibStatus Write(const std::wstring& name, std::string_view bytes, const wchar_t* comment = nullptr);
@@ -45,6 +50,8 @@ public:
     [[nodiscard]] LibStatus Commit();
 
 private:
+    LibStatus ReadInto(const std::wstring& name, const std::function<char*(uint32_t size)>& room) const;
+
     LibStatus m_status = LibStatus::Ok;
     Unique<LibraryFile*, shr_LibAbandon> m_file;
 };

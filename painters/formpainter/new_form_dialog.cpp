@@ -52,12 +52,12 @@ void AddStandardStyles(std::vector<FormStyle>& styles)
 
 // The walk over a library's windows, with the painter as its user data: those whose comments carry the style marker
 // are offered as styles of the library that the painter is scanning.
-void PF_UtilFormStyleLoadEntry(const LibEntryInfo* entry, void* data)
+void PF_UtilFormStyleLoadEntry(const LibDirRecord* entry, void* data)
 {
     auto* painter = static_cast<CKZWS_FormPainter*>(static_cast<SurfaceContext*>(data)->painter);
     if (!entry || !entry->name || !painter)
         return;
-    const std::wstring comment = std::wstring(entry->comment ? entry->comment : L"").substr(0, 299);
+    const std::wstring comment = std::wstring(entry->comment).substr(0, 299);
     const std::wstring name = entry->name;
     if (auto description = StyleDescription(comment, LoadText(ftext::StyleMarker), LoadText(ftext::ShortStyleMarker)))
         painter->AddStyle({name.substr(0, name.find(L'.')), painter->ScannedLibrary(), std::move(*description)});
@@ -68,11 +68,12 @@ namespace {
 // A library that cannot be read offers nothing.
 void AddLibraryStyles(CKZWS_FormPainter& painter, const std::wstring& path)
 {
-    LibraryFile* library = shr_LibOpen(path.c_str(), LibMode::Read);
+    LibraryFile* library =
+        shr_LibOpen(painter.context ? painter.context->heap : nullptr, path.c_str(), LibMode::Read, 0);
     if (!library)
         return;
     painter.ScanLibrary(path);
-    shr_LibDirEnum(library, L"\\.srw$", PF_UtilFormStyleLoadEntry, static_cast<SurfaceContext*>(&painter));
+    shr_LibDirEnumEx(library, L"\\.srw$", PF_UtilFormStyleLoadEntry, static_cast<SurfaceContext*>(&painter));
     shr_LibClose(library);
 }
 

@@ -50,7 +50,9 @@ constexpr EntrySection kEntrySections[] = {
 
 class LibraryHandle {
 public:
-    explicit LibraryHandle(const std::wstring& path) : m_library(shr_LibOpen(path.c_str(), LibMode::Read)) {}
+    LibraryHandle(Heap* heap, const std::wstring& path) : m_library(shr_LibOpen(heap, path.c_str(), LibMode::Read, 0))
+    {
+    }
     ~LibraryHandle()
     {
         if (m_library)
@@ -90,7 +92,7 @@ public:
     void Print()
     {
         m_run.NewPageIfUsed();
-        const LibraryHandle library(m_library);
+        const LibraryHandle library(m_run.Context()->heap, m_library);
         if (!library.Get())
             return;
         m_file = library.Get();
@@ -107,7 +109,7 @@ public:
         std::vector<std::wstring> entries;
         if (ItemList* collected = shr_ListCreate(m_run.Context()->heap, 0)) {
             PrintLibDirNames walk{collected, m_run.Context()};
-            shr_LibDirEnum(m_file, nullptr, PW_PrintLibDirEnum, &walk);
+            shr_LibDirEnum(m_file, L".*", PW_PrintLibDirEnum, &walk);
             for (auto* name = static_cast<wchar_t*>(shr_ListFirst(collected)); name;
                  name = static_cast<wchar_t*>(shr_ListNext(collected))) {
                 entries.emplace_back(name);
@@ -177,17 +179,17 @@ private:
     void Entry(const std::wstring& name, const wchar_t* suffix, const wchar_t* sourceExtension)
     {
         shr_PrintTextAtColumn(Job(), 0, name.c_str(), 0);
-        LibEntryInfo info{};
-        if (shr_LibEntryGetInfo(m_file, (name + suffix).c_str(), &info) == LibStatus::Ok) {
+        LibDirRecord info{};
+        if (shr_LibEntryGetDirInfo(m_file, (name + suffix).c_str(), &info) == LibStatus::Ok) {
             std::wstring date, time;
             FormatStamp(info.time, date, time);
             At(date, m_dateColumn);
             At(time, m_dateColumn + 1000);
             At(Format(L"(%lu)", static_cast<unsigned long>(info.size)), m_dateColumn + 2000);
-            LibEntryInfo source = info;
+            LibDirRecord source = info;
             if (!sourceExtension
-                || shr_LibEntryGetInfo(m_file, (name + sourceExtension).c_str(), &source) == LibStatus::Ok)
-                Comment(std::wstring(Trim(OrEmpty(source.comment))));
+                || shr_LibEntryGetDirInfo(m_file, (name + sourceExtension).c_str(), &source) == LibStatus::Ok)
+                Comment(std::wstring(Trim(source.comment)));
         }
         m_run.Text(L"\r\n");
     }
@@ -217,7 +219,7 @@ void PrintDirectoryReport(ReportRun& run, const std::wstring& library)
     DirectoryReport(run, library).Print();
 }
 
-void PW_PrintLibDirEnum(const LibEntryInfo* entry, void* names)
+void PW_PrintLibDirEnum(const LibDirEntry* entry, void* names)
 {
     auto* walk = static_cast<PrintLibDirNames*>(names);
     if (!entry || !entry->name || !walk || !walk->names)

@@ -77,12 +77,15 @@ std::wstring PDV_SplitArguments(const std::wstring& text, std::wstring* argument
 
 QueryIo PDV_WriteQueryEntry(const wchar_t* library, const wchar_t* name, const std::wstring& text)
 {
-    OpenLibrary open{shr_LibOpen(library, LibMode::Write)};
+    OpenLibrary open{shr_LibOpen(nullptr, library, LibMode::Write, 0)};
     if (!open.file)
         return QueryIo::OpenLibraryFailed;
     const std::wstring entry = PDV_QueryEntryName(name);
-    if (shr_LibEntryWrite(open.file, entry.c_str(), text.data(), text.size() * sizeof(wchar_t), nullptr)
-        != LibStatus::Ok)
+    const auto size = static_cast<uint32_t>(text.size() * sizeof(wchar_t));
+    if (shr_LibEntryOpen(open.file, entry.c_str(), LibMode::Write, nullptr) != LibStatus::Ok)
+        return QueryIo::WriteFailed;
+    const bool whole = shr_LibEntryWrite(open.file, text.data(), size) == size;
+    if (shr_LibEntryClose(open.file) != LibStatus::Ok || !whole)
         return QueryIo::WriteFailed;
     const LibStatus closed = shr_LibClose(std::exchange(open.file, nullptr));
     return closed == LibStatus::Ok ? QueryIo::Ok : QueryIo::CloseFailed;
@@ -90,19 +93,21 @@ QueryIo PDV_WriteQueryEntry(const wchar_t* library, const wchar_t* name, const s
 
 QueryIo PDV_ReadQueryEntry(const wchar_t* library, const wchar_t* name, std::wstring& text)
 {
-    OpenLibrary open{shr_LibOpen(library, LibMode::Read)};
+    OpenLibrary open{shr_LibOpen(nullptr, library, LibMode::Read, 0)};
     if (!open.file)
         return QueryIo::OpenLibraryFailed;
     const std::wstring entry = PDV_QueryEntryName(name);
     LibEntryInfo info{};
-    if (shr_LibEntryGetInfo(open.file, entry.c_str(), &info) != LibStatus::Ok)
+    if (shr_LibEntryOpen(open.file, entry.c_str(), LibMode::Read, nullptr) != LibStatus::Ok
+        || shr_LibEntryGetInfo(open.file, entry.c_str(), &info) != LibStatus::Ok)
         return QueryIo::OpenEntryFailed;
     // The data is whole characters; an odd byte count is damage.
     if (info.size % sizeof(wchar_t) != 0)
         return QueryIo::ReadFailed;
     std::vector<wchar_t> data(info.size / sizeof(wchar_t));
-    if (shr_LibEntryRead(open.file, entry.c_str(), data.data(), info.size) != LibStatus::Ok)
+    if (shr_LibEntryRead(open.file, data.data(), info.size) != info.size)
         return QueryIo::ReadFailed;
+    shr_LibEntryClose(open.file);
     text.assign(data.begin(), data.end());
     return QueryIo::Ok;
 }

@@ -200,9 +200,9 @@ TEST_F(LibraryAccess, ListsCompiledObjectsOnceAndKeepsBadSourceUnlisted)
     EXPECT_EQ(Directory(kA), (Texts{L"q_list 4 ", L"sample 0 ", L"w_main 7 Main Ä"}));
 
     // The walk's exported step, called with the session while no walk runs, adds nothing to a later listing.
-    const auto step = FindExport<void(const LibEntryInfo*, void*)>(KelpModule(), "KZKELP_EntryList");
+    const auto step = FindExport<void(const LibDirRecord*, void*)>(KelpModule(), "KZKELP_EntryList");
     for (const wchar_t* name : {L"w_stray.srw", L"w_stray.win", L"w_other.srw"}) {
-        const LibEntryInfo stray{name, L"a comment", 0, 0, 0};
+        const LibDirRecord stray{L"a comment", 0, 0, name};
         step(&stray, m_session);
     }
     EXPECT_EQ(Directory(kA), (Texts{L"q_list 4 ", L"sample 0 ", L"w_main 7 Main Ä"}));

@@ -33,9 +33,9 @@ KZ_API INT_PTR CALLBACK PF_MainNewProc(HWND dialog, UINT message, WPARAM wParam,
 // it relates the form's master and detail and ends with IDOK, or ends at once when the form has none with content.
 KZ_API INT_PTR CALLBACK PF_StyleJoinProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-struct LibEntryInfo;
+struct LibDirRecord;
 // The walk over the windows of a library that the New Form dialog scans for styles, with the form painter's surface
 // context as the user data: a window whose comment begins with "Style:" (or "Style") is offered as a style.
-KZ_API void PF_UtilFormStyleLoadEntry(const LibEntryInfo* entry, void* surface);
+KZ_API void PF_UtilFormStyleLoadEntry(const LibDirRecord* entry, void* surface);
 
 } // namespace kz

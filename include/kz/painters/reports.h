@@ -47,6 +47,6 @@ struct PrintLibDirNames {
     tagThis* context;
 };
 // The walk's callback for shr_LibDirEnum; the user data is a PrintLibDirNames.
-KZ_API void PW_PrintLibDirEnum(const LibEntryInfo* entry, void* names);
+KZ_API void PW_PrintLibDirEnum(const LibDirEntry* entry, void* names);
 
 } // namespace kz

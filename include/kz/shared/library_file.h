@@ -7,6 +7,7 @@
 //
 // What is done through a handle is one transaction: shr_LibClose commits it atomically, and the handle sees its own
 // changes. A reader keeps seeing the state at which it opened. A second writer waits a few seconds and is then refused.
+// Texts that a call hands out stay the library's until the handle is changed or closed.
 
 #include "kz/base.h"
 
@@ -29,19 +30,28 @@ enum class LibStatus {
     NoEntry = -12,
 };
 
-// The texts stay the library's until the handle is changed or closed.
-struct LibEntryInfo {
-    const wchar_t* name;
-    const wchar_t* comment;
-    uint32_t time; // seconds since 1970
-    uint32_t size;
-    uint32_t checksum; // of the data
+// A comment as it crosses: two words, 0 when a comment is set, then the text.
+struct LibCommentRecord {
+    uint32_t reserved[2];
+    const wchar_t* text;
 };
 
-using LibEntryCallback = void (*)(const LibEntryInfo* entry, void* userData);
+// An entry's time and data size.
+struct LibEntryInfo {
+    uint32_t time; // seconds since 1970
+    uint32_t size;
+};
 
-// An entry's directory record: its comment (cut to 255 characters), time, data size and name with extension. The name
-// stays the library's as in LibEntryInfo.
+// What shr_LibDirEnum hands over for an entry: its time, data size and name with extension.
+struct LibDirEntry {
+    uint32_t time; // seconds since 1970
+    uint32_t size;
+    const wchar_t* name;
+};
+
+using LibEntryCallback = void (*)(const LibDirEntry* entry, void* userData);
+
+// An entry's directory record: its comment (cut to 255 characters), time, data size and name with extension.
 struct LibDirRecord {
     wchar_t comment[256];
     uint32_t time; // seconds since 1970
@@ -51,40 +61,44 @@ struct LibDirRecord {
 
 using LibDirCallback = void (*)(const LibDirRecord* entry, void* userData);
 
-// The heap that the path-based calls take is the caller's; nothing that they answer lives on it.
+// The heap that the calls take is the caller's; nothing that they answer lives on it.
 KZ_API LibStatus shr_LibCreate(Heap* heap, const wchar_t* path, const wchar_t* comment);
 KZ_API LibStatus shr_LibDelete(Heap* heap, const wchar_t* path);
 // Whether the library opens for reading: Ok, or why not. Never 1, which would hand the library to another manager.
 KZ_API LibStatus shr_LibCheck(Heap* heap, const wchar_t* path);
 
-// Null on failure. Opening is cheap: the directory of an unchanged library is not read again.
-KZ_API LibraryFile* shr_LibOpen(const wchar_t* path, LibMode mode, LibStatus* status = nullptr);
-// After a failed write nothing is committed, and the failure is returned here.
+// Null on failure, and then the reason in the status when one is given (callers that want none pass 0). Opening is
+// cheap: the directory of an unchanged library is not read again.
+KZ_API LibraryFile* shr_LibOpen(Heap* heap, const wchar_t* path, LibMode mode, LibStatus* status);
+// Commits, after closing an entry left open. After a failed write nothing is committed, and the failure is returned
+// here.
 KZ_API LibStatus shr_LibClose(LibraryFile* library);
 // Closes without committing.
 KZ_API void shr_LibAbandon(LibraryFile* library);
 
-KZ_API const wchar_t* shr_LibGetComment(LibraryFile* library);
-KZ_API LibStatus shr_LibSetComment(LibraryFile* library, const wchar_t* comment);
+KZ_API LibStatus shr_LibGetComment(LibraryFile* library, LibCommentRecord* comment);
+KZ_API LibStatus shr_LibSetComment(LibraryFile* library, const LibCommentRecord* comment);
 
 // In the order of the names. The pattern is a regular expression of ^ $ . * [] and \, such as "^.*\.srw$"; null
 // means all.
 KZ_API LibStatus shr_LibDirEnum(LibraryFile* library, const wchar_t* pattern, LibEntryCallback callback,
                                 void* userData);
-
 // As shr_LibDirEnum, with directory records.
 KZ_API LibStatus shr_LibDirEnumEx(LibraryFile* library, const wchar_t* pattern, LibDirCallback callback,
                                   void* userData);
 KZ_API LibStatus shr_LibEntryGetDirInfo(LibraryFile* library, const wchar_t* name, LibDirRecord* record);
-
-KZ_API LibStatus shr_LibEntryExists(LibraryFile* library, const wchar_t* name);
 KZ_API LibStatus shr_LibEntryGetInfo(LibraryFile* library, const wchar_t* name, LibEntryInfo* info);
+KZ_API LibStatus shr_LibEntryExists(LibraryFile* library, const wchar_t* name);
 
-// Reads the whole entry; the size is the one that shr_LibEntryGetInfo gave.
-KZ_API LibStatus shr_LibEntryRead(LibraryFile* library, const wchar_t* name, void* data, size_t size);
-// Adds or replaces the entry. A null comment keeps the one it has.
-KZ_API LibStatus shr_LibEntryWrite(LibraryFile* library, const wchar_t* name, const void* data, size_t size,
-                                   const wchar_t* comment);
+// One entry is open at a time per handle. Opening for reading takes the whole data, so damage shows here; opening
+// for writing starts the data anew, and the entry holds what was written once it is closed. A null comment record
+// keeps the entry's own comment.
+KZ_API LibStatus shr_LibEntryOpen(LibraryFile* library, const wchar_t* name, LibMode mode,
+                                  const LibCommentRecord* comment);
+// The bytes moved: fewer than asked at the end of the data, and for a write that failed.
+KZ_API uint32_t shr_LibEntryRead(LibraryFile* library, void* data, uint32_t size);
+KZ_API uint32_t shr_LibEntryWrite(LibraryFile* library, const void* data, uint32_t size);
+KZ_API LibStatus shr_LibEntryClose(LibraryFile* library);
 KZ_API LibStatus shr_LibEntryDelete(LibraryFile* library, const wchar_t* name);
 
 // The revision that source control recorded for an entry, kept with it in the library and across new writes of it.

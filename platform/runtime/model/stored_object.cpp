@@ -105,8 +105,9 @@ LibStatus WriteCompiledEntry(Library& library, const ObjectName& object, const C
 
 std::uint32_t SourceChecksum(const Library& library, const ObjectName& object)
 {
-    LibraryEntry entry;
-    return library.Find(SourceEntryName(object.name, object.kind), entry) == LibStatus::Ok ? entry.checksum : 0;
+    std::uint32_t checksum = 0;
+    library.Checksum(SourceEntryName(object.name, object.kind), checksum);
+    return checksum;
 }
 
 std::optional<StoredObject> ReadStoredObject(const std::wstring& path, const std::wstring& name, TypeId kind,

@@ -10,11 +10,6 @@ namespace {
 
 using Entry = LibraryFile::Entry;
 
-LibEntryInfo Describe(const std::wstring& name, const Entry& entry)
-{
-    return {name.c_str(), entry.comment.c_str(), entry.time, entry.data.size, entry.data.checksum};
-}
-
 LibStatus FindEntry(const LibraryFile* library, const wchar_t* name, Entry& found)
 {
     if (!library)
@@ -59,7 +54,7 @@ KZ_API LibStatus shr_LibCheck(Heap*, const wchar_t* path)
     return LibraryFile().Open(OrEmpty(path), LibMode::Read);
 }
 
-KZ_API LibraryFile* shr_LibOpen(const wchar_t* path, LibMode mode, LibStatus* status)
+KZ_API LibraryFile* shr_LibOpen(Heap*, const wchar_t* path, LibMode mode, LibStatus* status)
 {
     auto library = std::make_unique<LibraryFile>();
     const LibStatus opened = library->Open(OrEmpty(path), mode);
@@ -78,14 +73,19 @@ KZ_API void shr_LibAbandon(LibraryFile* library)
     delete library;
 }
 
-KZ_API const wchar_t* shr_LibGetComment(LibraryFile* library)
+KZ_API LibStatus shr_LibGetComment(LibraryFile* library, LibCommentRecord* comment)
 {
-    return library ? library->Comment().c_str() : L"";
+    if (!library || !comment)
+        return LibStatus::IoError;
+    *comment = {{0, 0}, library->Comment().c_str()};
+    return LibStatus::Ok;
 }
 
-KZ_API LibStatus shr_LibSetComment(LibraryFile* library, const wchar_t* comment)
+KZ_API LibStatus shr_LibSetComment(LibraryFile* library, const LibCommentRecord* comment)
 {
-    return library ? library->SetComment(OrEmpty(comment)) : LibStatus::IoError;
+    if (!library || !comment)
+        return LibStatus::IoError;
+    return library->SetComment(OrEmpty(comment->text));
 }
 
 KZ_API LibStatus shr_LibDirEnum(LibraryFile* library, const wchar_t* pattern, LibEntryCallback callback, void* userData)
@@ -94,8 +94,10 @@ KZ_API LibStatus shr_LibDirEnum(LibraryFile* library, const wchar_t* pattern, Li
         return LibStatus::IoError;
     const std::wstring_view wanted = OrEmpty(pattern);
     library->ForEach([=](const std::wstring& name, const Entry& entry) {
-        if (const LibEntryInfo info = Describe(name, entry); libfile::MatchesPattern(name, wanted))
-            callback(&info, userData);
+        if (libfile::MatchesPattern(name, wanted)) {
+            const LibDirEntry record{entry.time, entry.data.size, name.c_str()};
+            callback(&record, userData);
+        }
     });
     return LibStatus::Ok;
 }
@@ -134,28 +136,34 @@ KZ_API LibStatus shr_LibEntryGetInfo(LibraryFile* library, const wchar_t* name, 
 {
     if (!library || !info)
         return LibStatus::IoError;
-    const auto describe = [info](const std::wstring& stored, const Entry& entry) { *info = Describe(stored, entry); };
+    const auto describe = [info](const std::wstring&, const Entry& entry) { *info = {entry.time, entry.data.size}; };
     return library->Find(OrEmpty(name), describe) ? LibStatus::Ok : LibStatus::NoEntry;
 }
 
-KZ_API LibStatus shr_LibEntryRead(LibraryFile* library, const wchar_t* name, void* data, size_t size)
+KZ_API LibStatus shr_LibEntryOpen(LibraryFile* library, const wchar_t* name, LibMode mode,
+                                  const LibCommentRecord* comment)
 {
-    Entry entry;
-    if (const LibStatus status = FindEntry(library, name, entry); status != LibStatus::Ok)
-        return status;
-    return size < entry.data.size ? LibStatus::IoError : library->Read(entry, static_cast<char*>(data));
+    if (!library)
+        return LibStatus::IoError;
+    std::optional<std::wstring> text;
+    if (comment)
+        text = OrEmpty(comment->text);
+    return library->OpenEntry(OrEmpty(name), mode, text);
 }
 
-KZ_API LibStatus shr_LibEntryWrite(LibraryFile* library, const wchar_t* name, const void* data, size_t size,
-                                   const wchar_t* comment)
+KZ_API uint32_t shr_LibEntryRead(LibraryFile* library, void* data, uint32_t size)
 {
-    Entry old;
-    if (FindEntry(library, name, old) == LibStatus::IoError)
-        return LibStatus::IoError;
-    if (!*OrEmpty(name))
-        return LibStatus::InvalidName;
-    return library->Write(name, {static_cast<const char*>(data), size}, comment ? comment : old.comment,
-                          static_cast<uint32_t>(time(nullptr)));
+    return library ? library->ReadEntry(static_cast<char*>(data), size) : 0;
+}
+
+KZ_API uint32_t shr_LibEntryWrite(LibraryFile* library, const void* data, uint32_t size)
+{
+    return library ? library->WriteEntry(static_cast<const char*>(data), size) : 0;
+}
+
+KZ_API LibStatus shr_LibEntryClose(LibraryFile* library)
+{
+    return library ? library->CloseEntry() : LibStatus::IoError;
 }
 
 KZ_API LibStatus shr_LibEntryDelete(LibraryFile* library, const wchar_t* name)

@@ -3,6 +3,7 @@
 #include "platform/shared/caches.h"
 #include "support/path.h"
 
+#include <ctime>
 #include <mutex>
 
 namespace kz {
@@ -140,8 +141,67 @@ LibStatus LibraryFile::SetRevision(const std::wstring& name, std::wstring revisi
     return LibStatus::Ok;
 }
 
+LibStatus LibraryFile::OpenEntry(const std::wstring& name, LibMode mode, const std::optional<std::wstring>& comment)
+{
+    if (m_entry)
+        return LibStatus::Busy;
+    OpenedEntry opened{name, mode == LibMode::Write, {}, 0, comment};
+    if (opened.writing) {
+        if (!m_writable)
+            return LibStatus::ReadOnly;
+        if (name.empty())
+            return LibStatus::InvalidName;
+    } else {
+        std::optional<Entry> found;
+        Find(name, [&](auto&, const Entry& entry) { found = entry; });
+        if (!found)
+            return LibStatus::NoEntry;
+        opened.bytes.resize(found->data.size);
+        if (const LibStatus status = Read(*found, opened.bytes.data()); status != LibStatus::Ok)
+            return status;
+    }
+    m_entry = std::move(opened);
+    return LibStatus::Ok;
+}
+
+uint32_t LibraryFile::ReadEntry(char* bytes, uint32_t size)
+{
+    if (!m_entry || m_entry->writing || !bytes)
+        return 0;
+    const size_t moved = std::min<size_t>(size, m_entry->bytes.size() - m_entry->position);
+    std::copy_n(m_entry->bytes.data() + m_entry->position, moved, bytes);
+    m_entry->position += moved;
+    return static_cast<uint32_t>(moved);
+}
+
+uint32_t LibraryFile::WriteEntry(const char* bytes, uint32_t size)
+{
+    if (!m_entry || !m_entry->writing || (!bytes && size > 0))
+        return 0;
+    m_entry->bytes.append(bytes, size);
+    return size;
+}
+
+LibStatus LibraryFile::CloseEntry()
+{
+    if (!m_entry)
+        return LibStatus::IoError;
+    OpenedEntry closed = std::move(*m_entry);
+    m_entry.reset();
+    if (!closed.writing)
+        return LibStatus::Ok;
+    std::wstring comment;
+    if (closed.comment)
+        comment = std::move(*closed.comment);
+    else
+        Find(closed.name, [&](auto&, const Entry& entry) { comment = entry.comment; });
+    return Write(closed.name, closed.bytes, std::move(comment), static_cast<uint32_t>(time(nullptr)));
+}
+
 LibStatus LibraryFile::Commit()
 {
+    if (m_entry)
+        CloseEntry();
     if (m_writeFailed)
         return LibStatus::IoError;
     if (m_pending.changes.empty() && m_pending.comment == m_directory->comment)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kz {
 
@@ -26,9 +27,26 @@ public:
     LibStatus Delete(const std::wstring& name);
     // An empty revision clears the one recorded; NoEntry when the entry is absent or, for a clear, has none.
     LibStatus SetRevision(const std::wstring& name, std::wstring revision);
+
+    // The one entry open through the handle. Reading takes the whole data at once; writing gathers it, and closing
+    // the entry writes it (with the comment given, or else the entry's own).
+    LibStatus OpenEntry(const std::wstring& name, LibMode mode, const std::optional<std::wstring>& comment);
+    uint32_t ReadEntry(char* bytes, uint32_t size);
+    uint32_t WriteEntry(const char* bytes, uint32_t size);
+    LibStatus CloseEntry();
+
+    // Closes an entry left open first.
     LibStatus Commit();
 
 private:
+    struct OpenedEntry {
+        std::wstring name;
+        bool writing = false;
+        std::string bytes;
+        size_t position = 0;
+        std::optional<std::wstring> comment;
+    };
+
     bool RewriteLiveData();
     void ReclaimDeadSpace();
 
@@ -38,6 +56,7 @@ private:
     libfile::DirectoryRecord m_pending;
     bool m_writable = false;
     bool m_writeFailed = false;
+    std::optional<OpenedEntry> m_entry;
 };
 
 } // namespace kz

@@ -780,7 +780,7 @@ TEST_F(Reports, TheDirectoryWalkKeepsPipelinesProjectsAndQueries)
     };
     EXPECT_EQ(walked([](PrintLibDirNames& names) {
                   for (const wchar_t* name : {L"q_a.srq", L"P_B.SRP", L"x.Srj", L"w_main.srw", L"srq", L"a.srq.bak"}) {
-                      const LibEntryInfo entry{name, nullptr, 0, 0, 0};
+                      const LibDirEntry entry{0, 0, name};
                       PW_PrintLibDirEnum(&entry, &names);
                   }
               }),
@@ -791,9 +791,9 @@ TEST_F(Reports, TheDirectoryWalkKeepsPipelinesProjectsAndQueries)
         ASSERT_EQ(library.Commit(), LibStatus::Ok);
     }
     EXPECT_EQ(walked([&](PrintLibDirNames& names) {
-                  LibraryFile* file = shr_LibOpen(m_scripts.LibraryPath(), LibMode::Read);
+                  LibraryFile* file = shr_LibOpen(nullptr, m_scripts.LibraryPath(), LibMode::Read, 0);
                   ASSERT_TRUE(file);
-                  shr_LibDirEnum(file, nullptr, PW_PrintLibDirEnum, &names);
+                  shr_LibDirEnum(file, L".*", PW_PrintLibDirEnum, &names);
                   shr_LibClose(file);
               }),
               std::vector<std::wstring>{L"q_one.srq"});

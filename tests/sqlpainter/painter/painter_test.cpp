@@ -32,6 +32,7 @@
 #include "support/com_object.h"
 #include "support/encoding.h"
 #include "support/handles.h"
+#include "support/library.h"
 #include "support/services.h"
 #include "support/text.h"
 #include "tests/harness/input.h"
@@ -744,10 +745,11 @@ TEST_F(PainterTest, ADamagedEntrySaysWhichEntryDoesNotOpen)
 {
     const std::wstring library = Workspace().LibraryPath();
     const char odd[] = "s\0e\0l";
-    LibraryFile* file = shr_LibOpen(library.c_str(), LibMode::Write);
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(shr_LibEntryWrite(file, L"q_odd.srq", odd, 5, nullptr), LibStatus::Ok);
-    ASSERT_EQ(shr_LibClose(file), LibStatus::Ok);
+    {
+        Library file(library, LibMode::Write);
+        ASSERT_EQ(file.Write(L"q_odd.srq", std::string_view(odd, 5)), LibStatus::Ok);
+        ASSERT_EQ(file.Commit(), LibStatus::Ok);
+    }
     const std::wstring url = L"Query://" + library + L"?entry=q_odd&action=open";
     Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
     const std::wstring said = AnswerDialog(L"Could not open entry q_odd.srq");

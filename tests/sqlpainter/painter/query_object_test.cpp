@@ -36,7 +36,7 @@ TEST_F(QueryObjectTest, SyntaxTextAndArgumentsComeBackAsSaved)
     EXPECT_EQ(stored, sql + L"\x0001 ARG(NAME = \"low\" TYPE = number)  ARG(NAME = \"who\" TYPE = string) ");
     ASSERT_EQ(PDV_WriteQueryEntry(m_library.c_str(), L"q_emp", stored), QueryIo::Ok);
     // The entry holds the characters and nothing more: no terminator, no byte order mark.
-    LibraryFile* file = shr_LibOpen(m_library.c_str(), LibMode::Read);
+    LibraryFile* file = shr_LibOpen(nullptr, m_library.c_str(), LibMode::Read, 0);
     LibEntryInfo info{};
     ASSERT_EQ(shr_LibEntryGetInfo(file, L"q_emp.srq", &info), LibStatus::Ok);
     EXPECT_EQ(info.size, stored.size() * sizeof(wchar_t));

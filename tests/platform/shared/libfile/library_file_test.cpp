@@ -45,7 +45,10 @@ TEST_F(LibraryFiles, EntriesKeepDataAndCommentAndAreListedByPattern)
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, L"w_a.srw");
     EXPECT_EQ(entries[1].comment, L"comment");
-    EXPECT_STREQ(shr_LibGetComment(library.Get()), L"about");
+    LibCommentRecord comment{{1, 1}, nullptr};
+    ASSERT_EQ(shr_LibGetComment(library.Get(), &comment), LibStatus::Ok);
+    EXPECT_EQ(std::tuple(comment.reserved[0], comment.reserved[1], std::wstring(comment.text)),
+              std::tuple(0u, 0u, std::wstring(L"about")));
     EXPECT_EQ(shr_LibCreate(nullptr, m_path.c_str(), nullptr), LibStatus::Exists);
 }
 
@@ -101,6 +104,54 @@ TEST_F(LibraryFiles, ACopiedOrMovedEntryKeepsItsCommentAndOnlyAMoveLeavesItsLibr
     for (const auto transfer : {shr_LibEntryCopy, shr_LibEntryMove})
         EXPECT_EQ(transfer(nullptr, L"w_a.srw", 0, m_path.c_str(), other.c_str()), LibStatus::NoEntry);
     EXPECT_EQ(shr_LibPathHasEntry(nullptr, L"w_a.srw", m_folder.Path(L"none.kzl").c_str()), 0);
+}
+
+// An entry is read and written in pieces through the one entry that its handle has open.
+TEST_F(LibraryFiles, AnOpenEntryIsReadAndWrittenInPieces)
+{
+    Store(L"w_a.srw", "an older and longer text", L"kept");
+    {
+        LibraryFile* file = shr_LibOpen(nullptr, m_path.c_str(), LibMode::Write, 0);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(shr_LibEntryOpen(file, L"w_a.srw", LibMode::Write, nullptr), LibStatus::Ok);
+        EXPECT_EQ(shr_LibEntryOpen(file, L"w_b.srw", LibMode::Write, nullptr), LibStatus::Busy) << "one at a time";
+        EXPECT_EQ(shr_LibEntryWrite(file, "new ", 4), 4u);
+        EXPECT_EQ(shr_LibEntryWrite(file, "text", 4), 4u);
+        EXPECT_EQ(shr_LibEntryClose(file), LibStatus::Ok);
+        const LibCommentRecord comment{{0, 0}, L"given"};
+        ASSERT_EQ(shr_LibEntryOpen(file, L"w_b.srw", LibMode::Write, &comment), LibStatus::Ok);
+        EXPECT_EQ(shr_LibEntryWrite(file, "left open", 9), 9u);
+        EXPECT_EQ(shr_LibClose(file), LibStatus::Ok) << "closing the library closes the entry";
+    }
+    shr_Shutdown();
+    LibraryFile* file = shr_LibOpen(nullptr, m_path.c_str(), LibMode::Read, 0);
+    ASSERT_TRUE(file);
+    std::vector<std::wstring> listed;
+    shr_LibDirEnum(
+        file, L"^.*$",
+        [](const LibDirEntry* entry, void* to) {
+            static_cast<std::vector<std::wstring>*>(to)->push_back(Format(L"%s %u", entry->name, entry->size));
+        },
+        &listed);
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"w_a.srw 8", L"w_b.srw 9"}));
+    LibDirRecord record{};
+    ASSERT_EQ(shr_LibEntryGetDirInfo(file, L"w_a.srw", &record), LibStatus::Ok);
+    EXPECT_STREQ(record.comment, L"kept");
+    ASSERT_EQ(shr_LibEntryGetDirInfo(file, L"w_b.srw", &record), LibStatus::Ok);
+    EXPECT_STREQ(record.comment, L"given");
+
+    EXPECT_EQ(shr_LibEntryOpen(file, L"w_a.srw", LibMode::Write, nullptr), LibStatus::ReadOnly);
+    EXPECT_EQ(shr_LibEntryOpen(file, L"w_none.srw", LibMode::Read, nullptr), LibStatus::NoEntry);
+    ASSERT_EQ(shr_LibEntryOpen(file, L"W_A.SRW", LibMode::Read, nullptr), LibStatus::Ok);
+    char piece[5] = {};
+    EXPECT_EQ(shr_LibEntryWrite(file, "x", 1), 0u) << "opened for reading";
+    EXPECT_EQ(shr_LibEntryRead(file, piece, 5), 5u);
+    EXPECT_EQ(std::string(piece, 5), "new t");
+    EXPECT_EQ(shr_LibEntryRead(file, piece, 5), 3u) << "the rest";
+    EXPECT_EQ(shr_LibEntryRead(file, piece, 5), 0u);
+    EXPECT_EQ(shr_LibEntryClose(file), LibStatus::Ok);
+    EXPECT_EQ(shr_LibEntryRead(file, piece, 5), 0u) << "nothing open";
+    shr_LibClose(file);
 }
 
 // One text is read into again and again, so each read must replace all of what the last one left.
