@@ -40,6 +40,23 @@ RuntimeColor ParseColor(const std::wstring& text)
     return wcstoul(text.c_str(), nullptr, 10);
 }
 
+// A stored colour names a system colour by the first of its flags in this order, else by the system index in its low
+// four bits; without a flag it is an RGB value.
+COLORREF StoredColorToRgb(RuntimeColor value)
+{
+    constexpr std::pair<RuntimeColor, int> kSystemColors[] = {{color::Window, COLOR_WINDOW},
+                                                              {color::WindowText, COLOR_WINDOWTEXT},
+                                                              {color::AppWorkspace, COLOR_APPWORKSPACE},
+                                                              {color::ButtonFace, COLOR_BTNFACE}};
+    for (const auto& [flag, systemColor] : kSystemColors) {
+        if (value & flag)
+            return GetSysColor(systemColor);
+    }
+    if (value & color::SystemIndex)
+        return GetSysColor(static_cast<int>(value & 0xF));
+    return value & RGB(255, 255, 255);
+}
+
 } // namespace
 
 TextLanguage LanguageOfFile(const std::wstring& path)
@@ -102,12 +119,12 @@ int StyleCount(bool sql)
 
 wed::Color AsTextColor(RuntimeColor value)
 {
-    return {(value & color::WindowText) != 0, vm_ColorToRGB(value)};
+    return {(value & color::WindowText) != 0, StoredColorToRgb(value)};
 }
 
 wed::Color AsBackColor(RuntimeColor value)
 {
-    return {(value & color::Window) != 0, vm_ColorToRGB(value)};
+    return {(value & color::Window) != 0, StoredColorToRgb(value)};
 }
 
 void ApplyColoring(const EditControl& control, TextLanguage language)

@@ -1,4 +1,5 @@
 // The File Editor and the Source Editor in the running IDE.
+#include "kz/shared/profile.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/hosted.h"
 #include "kz/shell/service_ids.h"
@@ -452,6 +453,30 @@ TEST_F(FileEditor, OptionsAreCheckedAndThenAppliedAtOnce)
     EXPECT_EQ(keyword.rgb, RGB(128, 0, 0));
     EXPECT_EQ(ReadProfileText(L"kz", L"PrinterColor"), L"255 1073741824");
     EXPECT_EQ(ReadProfileText(L"kz", L"EditorColor"), L"");
+}
+
+// A stored colour names a system colour by the first of its flags (window, window text, application workspace, button
+// face), else by the system index in its low four bits; without a flag it is an RGB value.
+TEST_F(FileEditor, AStoredColourNamesASystemColourByItsFirstFlag)
+{
+    const struct {
+        DWORD stored;
+        COLORREF shown;
+    } cases[] = {
+        {0x08000012, GetSysColor(0x2)},
+        {0x18000005, GetSysColor(COLOR_APPWORKSPACE)},
+        {0x200000FF, RGB(255, 0, 0)},
+        {0x00123456, 0x123456},
+    };
+    int file = 0;
+    for (const auto& [stored, shown] : cases) {
+        shr_ProfilePutString(L"kz", L"EditorColor1", std::to_wstring(stored).c_str());
+        Open(L"colour" + std::to_wstring(++file) + L".srw", "long a");
+        wed::Color keyword{};
+        EditControl(m_edit).SendRecord(wed::GetStyleTextColor, keyword, 1);
+        EXPECT_EQ(keyword.rgb, shown) << std::hex << stored;
+    }
+    shr_ProfilePutString(L"kz", L"EditorColor1", L"");
 }
 
 TEST_F(FileEditor, TheSourceEditorSavesIntoItsEntryAfterAnExport)
