@@ -13,73 +13,63 @@ class CKZP_PluginRegistry final : public AutomationObject<IKZPPluginRegistry> {
 public:
     explicit CKZP_PluginRegistry(IKZ_ServiceTable* services)
     {
+        // Each key that is not there when the registry is made stays missing for its life.
         const auto root = [services](REFGUID id) { return Key(FindService<IKZ_Key>(services, id)); };
-        m_machine = root(service::MachineKeyReadOnly);
-        m_userRoot = root(service::UserKeyReadOnly);
-        m_userWritableRoot = root(service::UserKey);
+        m_services = root(service::MachineKeyReadOnly).Open(plugin::kPluginsKey).Open(plugin::kServicesKey);
+        m_user = root(service::UserKeyReadOnly).Open(plugin::kPluginsKey);
+        m_userWritable = root(service::UserKey).Open(plugin::kPluginsKey);
     }
 
     HRESULT KZ_CALL GetServiceText(BSTR service, BSTR name, BSTR* text) override
     {
-        return ReadText(Services(), service, name, text);
+        return ReadText(m_services, service, name, text);
     }
     HRESULT KZ_CALL GetServiceNumber(BSTR service, BSTR name, long* number) override
     {
-        return ReadNumber(Services(), service, name, number);
+        return ReadNumber(m_services, service, name, number);
     }
     HRESULT KZ_CALL SetUserText(BSTR service, BSTR name, BSTR text) override
     {
-        const Key user = UserWritable();
-        if (!user)
-            return E_FAIL;
-        return user.Create(OrEmpty(service)).SetText(OrEmpty(name), OrEmpty(text));
+        ComPtr<IKZ_Key> key;
+        KZ_RETURN_IF_FAILED(OpenService(m_userWritable, service, KEY_WRITE, key));
+        return key->SetText(KZStringPtr(OrEmpty(name)), KZStringPtr(OrEmpty(text)));
     }
     HRESULT KZ_CALL SetUserNumber(BSTR service, BSTR name, long number) override
     {
-        const Key user = UserWritable();
-        if (!user)
-            return E_FAIL;
+        ComPtr<IKZ_Key> key;
+        KZ_RETURN_IF_FAILED(OpenService(m_userWritable, service, KEY_WRITE, key));
         const DWORD value = static_cast<DWORD>(number);
-        const Key key = user.Create(OrEmpty(service));
-        if (!key)
-            return E_FAIL;
-        return key.Get()->SetValue(KZStringPtr(OrEmpty(name)), REG_DWORD, &value, sizeof value);
+        return key->SetValue(KZStringPtr(OrEmpty(name)), REG_DWORD, &value, sizeof value);
     }
     HRESULT KZ_CALL GetUserText(BSTR service, BSTR name, BSTR* text) override
     {
-        return ReadText(User(), service, name, text);
+        return ReadText(m_user, service, name, text);
     }
     HRESULT KZ_CALL GetUserNumber(BSTR service, BSTR name, long* number) override
     {
-        return ReadNumber(User(), service, name, number);
+        return ReadNumber(m_user, service, name, number);
     }
     HRESULT KZ_CALL EnumServices(long index, BSTR* service) override
     {
         if (!service)
             return E_POINTER;
         *service = nullptr;
-        const Key services = Services();
-        if (!services)
+        if (!m_services)
             return E_FAIL;
         KZStringPtr name;
-        KZ_RETURN_IF_FAILED(services.Get()->EnumKey(index, name.Out()));
+        KZ_RETURN_IF_FAILED(m_services.Get()->EnumKey(index, name.Out()));
         return ToBstr(name.View(), service);
     }
 
 private:
     static const wchar_t* OrEmpty(BSTR text) { return text ? text : L""; }
 
-    // Opened at each use: a plug-in registered while the IDE runs may make the keys that were missing at its start.
-    Key Services() const { return m_machine.Open(plugin::kPluginsKey).Open(plugin::kServicesKey); }
-    Key User() const { return m_userRoot.Open(plugin::kPluginsKey); }
-    Key UserWritable() const { return m_userWritableRoot.Open(plugin::kPluginsKey); }
-
-    // A root that is not there fails with E_FAIL, a service that it does not hold as the registry says.
-    static HRESULT OpenService(const Key& root, BSTR service, ComPtr<IKZ_Key>& key)
+    // A key that is not there fails with E_FAIL, a service that it does not hold as the registry says.
+    static HRESULT OpenService(const Key& root, BSTR service, REGSAM access, ComPtr<IKZ_Key>& key)
     {
         if (!root)
             return E_FAIL;
-        KZ_RETURN_IF_FAILED(root.Get()->OpenKey(KZStringPtr(OrEmpty(service)), KEY_READ, key.GetAddressOf()));
+        KZ_RETURN_IF_FAILED(root.Get()->OpenKey(KZStringPtr(OrEmpty(service)), access, key.GetAddressOf()));
         return key ? S_OK : E_FAIL;
     }
 
@@ -89,7 +79,7 @@ private:
             return E_POINTER;
         *text = nullptr;
         ComPtr<IKZ_Key> key;
-        KZ_RETURN_IF_FAILED(OpenService(root, service, key));
+        KZ_RETURN_IF_FAILED(OpenService(root, service, KEY_READ, key));
         KZStringPtr value;
         KZ_RETURN_IF_FAILED(key->GetText(KZStringPtr(OrEmpty(name)), value.Out()));
         return ToBstr(value.View(), text);
@@ -100,7 +90,7 @@ private:
         if (!number)
             return E_POINTER;
         ComPtr<IKZ_Key> key;
-        KZ_RETURN_IF_FAILED(OpenService(root, service, key));
+        KZ_RETURN_IF_FAILED(OpenService(root, service, KEY_READ, key));
         DWORD type = 0;
         DWORD value = 0;
         DWORD size = sizeof value;
@@ -111,9 +101,10 @@ private:
         return S_OK;
     }
 
-    Key m_machine;
-    Key m_userRoot;
-    Key m_userWritableRoot;
+    Key m_services;
+    Key m_user;
+    // Opened for reading through the root that may write; the services below it are opened for writing.
+    Key m_userWritable;
 };
 
 } // namespace

@@ -216,6 +216,11 @@ TEST_F(PluginHost, TheRegistryReadsRegistrationsAndKeepsTheUsersState)
     ASSERT_EQ(registry->SetUserNumber(user.get(), state.get(), 1), S_OK);
     ASSERT_EQ(registry->GetUserNumber(user.get(), state.get(), &number), S_OK);
     EXPECT_EQ(number, 1);
+    // The user's keys of the plug-ins are opened to be written, not made.
+    EXPECT_EQ(registry->SetUserNumber(bstr(L"NoSuchPlugin").get(), state.get(), 1),
+              HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(registry->SetUserText(bstr(L"NoSuchPlugin").get(), state.get(), bstr(L"x").get()),
+              HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     // A text is no number.
     ASSERT_EQ(registry->SetUserText(user.get(), bstr(L"Note").get(), bstr(L"x").get()), S_OK);
     EXPECT_TRUE(FAILED(registry->GetUserNumber(user.get(), bstr(L"Note").get(), &number)));
@@ -226,35 +231,32 @@ TEST_F(PluginHost, TheRegistryReadsRegistrationsAndKeepsTheUsersState)
               HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
 }
 
-// A plug-in registered while the IDE runs is found by the registry made at the IDE's start, also when the machine had
-// no plug-in registered then, so that the Plug-in Manager lists it and its OK loads it.
-TEST_F(PluginHost, ThePluginsRegisteredAfterTheStartAreFoundWithoutAnotherStart)
+// The registry keeps the keys that it found when it was made: a plug-in registered on a machine that had none when
+// the IDE started is found by the registry of the next start.
+TEST_F(PluginHost, APluginRegisteredOnAMachineThatHadNoneWaitsForTheNextStart)
 {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::wstring(kProduct) + L"\\kzplugins").c_str());
-    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
-    const auto registry = FindService<IKZPPluginRegistry>(m_services.Get(), plugin::Registry);
-    ASSERT_TRUE(registry);
     const auto services = [&] {
+        const auto registry = FindService<IKZPPluginRegistry>(m_services.Get(), plugin::Registry);
         std::vector<std::wstring> names;
         BSTR name = nullptr;
-        for (long index = 0; SUCCEEDED(registry->EnumServices(index, &name)); ++index) {
+        HRESULT result = S_OK;
+        for (long index = 0; registry && SUCCEEDED(result = registry->EnumServices(index, &name)); ++index) {
             names.emplace_back(name);
             SysFreeString(std::exchange(name, nullptr));
         }
-        return names;
+        return std::make_pair(names, result);
     };
-    EXPECT_EQ(services(), std::vector<std::wstring>{});
-
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    EXPECT_EQ(services(), std::make_pair(std::vector<std::wstring>{}, E_FAIL));
     ASSERT_EQ(CallRegistration(m_sample, "DllRegisterServer"), S_OK);
-    const std::vector<std::wstring> found = services();
+    EXPECT_EQ(services(), std::make_pair(std::vector<std::wstring>{}, E_FAIL)) << "not while this registry lives";
+
+    KZ_ReleaseGenericServices(m_services.Get());
+    KZ_ReleasePluginServices(m_services.Get());
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    const std::vector<std::wstring> found = services().first;
     EXPECT_NE(std::ranges::find(found, L"KZSample.Plugin"), found.end());
-    BSTR service = SysAllocString(L"KZSample.Plugin");
-    BSTR name = SysAllocString(L"SRVCID");
-    BSTR text = nullptr;
-    EXPECT_EQ(registry->GetServiceText(service, name, &text), S_OK);
-    EXPECT_STREQ(text, kSampleClass);
-    for (BSTR owned : {service, name, text})
-        SysFreeString(owned);
 }
 
 } // namespace
