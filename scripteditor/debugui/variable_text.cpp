@@ -169,9 +169,12 @@ std::wstring ValueTipText(const std::wstring& word, IKZX_Variable* variable)
         const bool valid = !variable->IsNull() && static_cast<IKZX_ObjectVariable*>(variable)->IsValid();
         value = NameOf(variable->GetType()) + (valid ? L" {...}" : L" (null)");
     }
-    // A tooltip ends its text at a tab.
-    std::ranges::replace(value, L'\t', L'\1');
-    return value.empty() ? value : word + L" = " + value;
+    if (value.empty())
+        return value;
+    // A tooltip ends its text at a tab, and a selected word may hold one too.
+    std::wstring text = word + L" = " + value;
+    std::ranges::replace(text, L'\t', L'\1');
+    return text;
 }
 
 IKZX_SimpleVariable* AsSimple(IKZX_Variable* variable)
