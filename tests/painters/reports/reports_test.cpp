@@ -606,6 +606,31 @@ TEST_F(Reports, FunctionsPrintTheirPrototype)
     EXPECT_TRUE(Has(twice, "return a * 2")) << twice;
 }
 
+// The application's variable blocks each end with a blank line of their own, so that three lines lie between the
+// end of one block and the title of the next.
+TEST_F(Reports, AnApplicationsVariableBlocksEndWithABlankLineOfTheirOwn)
+{
+    m_scripts.Write(L"sample.sra", ApplicationSource(L"\nglobal variables\nlong gl_total\nend variables\n"
+                                                     L"\nshared variables\nstring ss_name\nend variables\n"));
+    m_scripts.Workspace().Build();
+    KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"0");
+    const std::string all = Joined(
+        Printed([&] { PW_DoPrintReport(&m_context, L"sample", m_scripts.LibraryPath(), print_kind::Application, 1); }));
+    KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"");
+    std::vector<std::string> lines;
+    std::istringstream text(all);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(Collapsed(line));
+    const auto at = [&](const std::string& wanted) {
+        const auto found = std::ranges::find_if(lines, [&](const std::string& line) { return Has(line, wanted); });
+        return static_cast<int>(found - lines.begin());
+    };
+    ASSERT_LT(at("gl_total"), static_cast<int>(lines.size())) << all;
+    ASSERT_LT(at("Shared Variables"), static_cast<int>(lines.size())) << all;
+    EXPECT_EQ(at("Shared Variables") - at("End of Global Variables"), 4) << all;
+    EXPECT_TRUE(Has(all, "string ss_name")) << all;
+}
+
 // The references list what the application opens and, below each, what that uses; an object that uses others is
 // then headed again over its own list, under each object that uses it, and one that calls itself is followed once.
 TEST_F(Reports, ApplicationReferencesListWhatEachObjectUses)
