@@ -60,6 +60,8 @@ constexpr long kOpenSheet = 8;
 
 // The sheet, as the IDE's sheet queries see it: a plug-in sheet of the sample's, showing its greetings.
 constexpr wchar_t kSheetEntry[] = L"Greetings";
+// The link of the sheet, by which the IDE finds it among the plug-ins' sheets.
+constexpr wchar_t kSheetLink[] = L"plugin://?entry=Greetings";
 
 // The docked view, as its registration below the view service names it.
 constexpr wchar_t kViewName[] = L"SampleView";
@@ -482,6 +484,7 @@ LRESULT CALLBACK SheetProcedure(HWND work, UINT message, WPARAM wParam, LPARAM l
         auto& entry = *reinterpret_cast<kz::tagLibEntry*>(lParam);
         wcsncpy(entry.name, kSheetEntry, MAX_PATH - 1);
         wcsncpy(entry.library, kRegistrationName, MAX_PATH - 1);
+        entry.argument = const_cast<wchar_t*>(kSheetLink);
         entry.painterCommand = kz::cmd::PluginPainter;
         return TRUE;
     }

@@ -28,6 +28,7 @@
 #include <olectl.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kz {
@@ -61,14 +62,15 @@ tagThis* ContextForTarget(IKZ_ServiceTable* services, const std::wstring& target
     return root;
 }
 
-std::wstring EntryKeyOf(const tagLibEntry& entry)
+// The entry that the sheet's link names; none without a link.
+std::optional<std::wstring> EntryKeyOf(const tagLibEntry& entry)
 {
     const auto keys = entry.argument ? ParseUrl(entry.argument) : std::nullopt;
     if (keys) {
         if (const auto found = keys->find(L"entry"); found != keys->end())
             return found->second;
     }
-    return entry.name;
+    return std::nullopt;
 }
 
 // An exported source is a copy of what stays in the library: it is written in place, without the flush that
@@ -137,7 +139,7 @@ public:
     {
         return FirstSheet(window, [&](const tagLibEntry& shown) {
             return shown.painterCommand == cmd::PluginPainter && BstrView(name) == shown.library
-                   && BstrView(entry) == EntryKeyOf(shown);
+                   && EntryKeyOf(shown) == BstrView(entry);
         });
     }
     HRESULT KZ_CALL ClosePluginSheets(BSTR name) override

@@ -680,6 +680,9 @@ TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToo
         const auto application = Service<IKZPApplicationService>(root, plugin::kApplicationService);
         EXPECT_EQ(application->FindPluginSheet(Bstr(L"KZSample.Plugin"), Bstr(L"Greetings"), &found), S_OK);
         sheet = reinterpret_cast<HWND>(found);
+        LONG_PTR other = 0;
+        EXPECT_EQ(application->FindPluginSheet(Bstr(L"KZSample.Plugin"), Bstr(L"Other"), &other), S_OK);
+        EXPECT_EQ(other, 0) << "no sheet's link names that entry";
         // The sample's sheet is no database painter, and no other sheet is open.
         LONG_PTR painter = 0;
         EXPECT_EQ(application->GetDatabasePainterWindow(&painter), S_OK);
