@@ -246,13 +246,17 @@ void PrintApplicationReport(ReportRun& run, const std::wstring& entry)
     run.Text(L"\r\nApplication: " + run.DisplayName() + L"\r\n");
     constexpr ReportKind kind = ReportKind::Application;
     if (run.Has(report_option::ApplicationScripts)) {
+        // The instance variables are those that follow the global and shared blocks.
+        size_t after = 0;
         if (const Statement* first = FirstOf(statements, StatementKind::Variables)) {
             VariableBlock(run, *first);
-            const size_t next = static_cast<size_t>(first - statements.data()) + 1;
-            if (const Statement* second = FirstOf(statements, StatementKind::Variables, next))
+            after = static_cast<size_t>(first - statements.data()) + 1;
+            if (const Statement* second = FirstOf(statements, StatementKind::Variables, after)) {
                 VariableBlock(run, *second);
+                after = static_cast<size_t>(second - statements.data()) + 1;
+            }
         }
-        if (const Statement* instance = FirstOf(statements, StatementKind::InstanceVariables))
+        if (const Statement* instance = FirstOf(statements, StatementKind::InstanceVariables, after))
             VariableBlock(run, *instance);
         if (const Statement* prototypes = FirstOf(statements, StatementKind::Prototypes))
             PrintDeclarationBlock(run, prototypes->text, L"Type Prototypes", kind, L" prototypes", L"end prototypes",
