@@ -207,10 +207,16 @@ void LiveStops::OnEngineChange(int change, IKZX_Breakpoint* breakpoint)
     PD_StopRecord* stop = found ? found : m_beingAdded;
     if (!stop)
         return;
-    // Another stop that the engine holds at the same line of the same script.
+    // Another stop that the engine holds at the same line under the same name: of the same script, or of the same
+    // variable.
+    const auto sameName = [&](const PD_StopRecord& other) {
+        return other.IsVariableStop() == stop->IsVariableStop()
+               && (other.IsVariableStop() ? lstrcmpW(OrEmpty(other.condition), OrEmpty(stop->condition)) == 0
+                                          : other.classHandle == stop->classHandle && other.script == stop->script);
+    };
     const bool duplicate = FindStop([&](const PD_StopRecord& other) {
         return &other != stop && other.breakpoint && other.breakpoint->GetLine() == breakpoint->GetLine()
-               && other.classHandle == stop->classHandle && other.script == stop->script;
+               && sameName(other);
     });
     switch (change) {
     case kDropped:
