@@ -392,20 +392,21 @@ HRESULT HostWindow::GetVariables(SAFEARRAY** names)
     return S_OK;
 }
 
-HRESULT HostWindow::GetCursors(SAFEARRAY** names)
+namespace {
+
+SAFEARRAY* DeclaredNames(const std::vector<std::pair<std::wstring, std::wstring>>& declarations)
 {
     std::vector<std::wstring> declared;
-    for (const auto& cursor : cursors)
-        declared.push_back(cursor.first);
-    *names = StringArray(declared);
-    return S_OK;
+    for (const auto& declaration : declarations)
+        declared.push_back(declaration.first);
+    return StringArray(declared);
 }
 
-HRESULT HostWindow::GetCursorText(BSTR name, BSTR* text)
+HRESULT DeclarationOf(const std::vector<std::pair<std::wstring, std::wstring>>& declarations, BSTR name, BSTR* text)
 {
     *text = nullptr;
-    for (const auto& [cursor, declaration] : cursors) {
-        if (name && cursor == name) {
+    for (const auto& [declared, declaration] : declarations) {
+        if (name && declared == name) {
             *text = SysAllocString(declaration.c_str());
             return S_OK;
         }
@@ -413,16 +414,28 @@ HRESULT HostWindow::GetCursorText(BSTR name, BSTR* text)
     return E_FAIL;
 }
 
-HRESULT HostWindow::GetProcedures(SAFEARRAY** names)
+} // namespace
+
+HRESULT HostWindow::GetCursors(SAFEARRAY** names)
 {
-    *names = StringArray({});
+    *names = DeclaredNames(cursors);
     return S_OK;
 }
 
-HRESULT HostWindow::GetProcedureText(BSTR, BSTR* text)
+HRESULT HostWindow::GetCursorText(BSTR name, BSTR* text)
 {
-    *text = nullptr;
-    return E_FAIL;
+    return DeclarationOf(cursors, name, text);
+}
+
+HRESULT HostWindow::GetProcedures(SAFEARRAY** names)
+{
+    *names = DeclaredNames(procedures);
+    return S_OK;
+}
+
+HRESULT HostWindow::GetProcedureText(BSTR name, BSTR* text)
+{
+    return DeclarationOf(procedures, name, text);
 }
 
 // The shell

@@ -137,6 +137,8 @@ public:
     std::vector<std::wstring> variables{L"ls_name", L"ll_count"};
     // The cursors that the document's script declares, each with its declaration.
     std::vector<std::pair<std::wstring, std::wstring>> cursors;
+    // The procedure variables that it declares, each with its declaration.
+    std::vector<std::pair<std::wstring, std::wstring>> procedures;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {

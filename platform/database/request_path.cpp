@@ -203,6 +203,7 @@ void ProcedureEntriesAsRecords(tagDBRequest* request)
             record->kind = proc_kind::Procedure;
             record->objectId = entry->objectId;
             record->location = entry->location;
+            record->isSystem = entry->isSystem ? 1 : 0;
             shr_ListAppend(records, record);
         }
         FreeText(request->heap, entry->owner);

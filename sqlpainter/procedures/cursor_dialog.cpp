@@ -74,7 +74,7 @@ private:
         m_fromHost = PDV_InPlugOutHost(m_context);
         m_cursors.clear();
         if (m_fromHost) {
-            for (std::wstring& name : PDV_HostScriptNames(m_context, true)) {
+            for (std::wstring& name : PDV_HostScriptNames(m_context, PDV_HostNames::Cursors)) {
                 if (!name.empty() && !Find(name))
                     m_cursors.push_back({std::move(name)});
             }

@@ -193,7 +193,7 @@ std::vector<std::wstring> PDV_HostVariableNames(tagPDVContext* context)
         return names;
     }
     if (context->startFlag && PDV_InPlugOutHost(context))
-        return PDV_HostScriptNames(context, false);
+        return PDV_HostScriptNames(context, PDV_HostNames::Variables);
     RuntimeSession* session = SessionOf(context);
     if (!FromScript(context) || !session || context->callerId == kNoGroup)
         return names;
@@ -253,12 +253,17 @@ void PDV_InsertPasteText(HWND dialog, int editId, const wchar_t* text, const wch
 
 std::vector<PDV_Declaration> PDV_ScriptDeclarations(tagPDVContext* context, bool procedures)
 {
-    std::vector<PDV_Declaration> found;
     if (!context->callerScript)
-        return found;
+        return {};
+    return PDV_TextDeclarations(context, context->callerScript, procedures);
+}
+
+std::vector<PDV_Declaration> PDV_TextDeclarations(tagPDVContext* context, const std::wstring& script, bool procedures)
+{
+    std::vector<PDV_Declaration> found;
     CompilerSession* compiler = context->shellContext ? context->shellContext->compiler : nullptr;
     const std::unique_ptr<tagSqlDeclarations, decltype(&cmp_FreeSqlDeclarations)> declarations(
-        cmp_ListSqlDeclarations(compiler, context->callerScript), &cmp_FreeSqlDeclarations);
+        cmp_ListSqlDeclarations(compiler, script.c_str()), &cmp_FreeSqlDeclarations);
     const SqlDeclarationKind wanted = procedures ? SqlDeclarationKind::Procedure : SqlDeclarationKind::Cursor;
     for (const tagSqlDeclaration& declaration : *declarations) {
         if (declaration.kind == wanted)
@@ -272,16 +277,24 @@ bool PDV_InPlugOutHost(const tagPDVContext* context)
     return context->shellContext && context->shellContext->InMode(kDesignerMode);
 }
 
-std::vector<std::wstring> PDV_HostScriptNames(tagPDVContext* context, bool cursors)
+std::vector<std::wstring> PDV_HostScriptNames(tagPDVContext* context, PDV_HostNames which)
 {
     const ComPtr<IKZVSX_SQLProvider> provider = SqlProvider(context);
     SAFEARRAY* names = nullptr;
-    if (provider && FAILED(cursors ? provider->GetCursors(&names) : provider->GetVariables(&names)))
-        names = nullptr;
+    if (provider) {
+        const HRESULT answer = which == PDV_HostNames::Cursors      ? provider->GetCursors(&names)
+                               : which == PDV_HostNames::Procedures ? provider->GetProcedures(&names)
+                                                                    : provider->GetVariables(&names);
+        if (FAILED(answer))
+            names = nullptr;
+    }
     return TakeTexts(names);
 }
 
-std::wstring PDV_HostCursorText(tagPDVContext* context, const std::wstring& name)
+namespace {
+
+// The declaration that the host's provider gives for a name; empty when it gives none.
+std::wstring HostDeclaration(tagPDVContext* context, const std::wstring& name, bool procedure)
 {
     const ComPtr<IKZVSX_SQLProvider> provider = SqlProvider(context);
     if (!provider)
@@ -289,11 +302,24 @@ std::wstring PDV_HostCursorText(tagPDVContext* context, const std::wstring& name
     BSTR asked = SysAllocString(name.c_str());
     BSTR text = nullptr;
     std::wstring declaration;
-    if (SUCCEEDED(provider->GetCursorText(asked, &text)) && text)
+    const HRESULT answer = procedure ? provider->GetProcedureText(asked, &text) : provider->GetCursorText(asked, &text);
+    if (SUCCEEDED(answer) && text)
         declaration.assign(text, SysStringLen(text));
     SysFreeString(text);
     SysFreeString(asked);
     return declaration;
+}
+
+} // namespace
+
+std::wstring PDV_HostCursorText(tagPDVContext* context, const std::wstring& name)
+{
+    return HostDeclaration(context, name, false);
+}
+
+std::wstring PDV_HostProcedureText(tagPDVContext* context, const std::wstring& name)
+{
+    return HostDeclaration(context, name, true);
 }
 
 } // namespace kz

@@ -34,11 +34,15 @@ struct PDV_Declaration {
     int columns = 0;        // of a cursor: its select list's
 };
 std::vector<PDV_Declaration> PDV_ScriptDeclarations(tagPDVContext* context, bool procedures);
+// The same read from any script text.
+std::vector<PDV_Declaration> PDV_TextDeclarations(tagPDVContext* context, const std::wstring& script, bool procedures);
 
-// In the plug-out host the script is the host's: its document window names the variables and cursors and gives a
-// cursor's declaration. Nothing when the window or its SQL provider is not there.
+// In the plug-out host the script is the host's: its document window names the variables, cursors and procedures
+// and gives a cursor's or a procedure's declaration. Nothing when the window or its SQL provider is not there.
 bool PDV_InPlugOutHost(const tagPDVContext* context);
-std::vector<std::wstring> PDV_HostScriptNames(tagPDVContext* context, bool cursors);
+enum class PDV_HostNames { Variables, Cursors, Procedures };
+std::vector<std::wstring> PDV_HostScriptNames(tagPDVContext* context, PDV_HostNames which);
 std::wstring PDV_HostCursorText(tagPDVContext* context, const std::wstring& name);
+std::wstring PDV_HostProcedureText(tagPDVContext* context, const std::wstring& name);
 
 } // namespace kz

@@ -94,15 +94,7 @@ bool PDV_Picker::Init(HWND dialog)
     }
     if (!Fill(dialog))
         return false;
-    HWND list = GetDlgItem(dialog, PDV_PICK_LIST);
-    FitListBoxWidth(list);
-    const bool any = SendMessageW(list, LB_GETCOUNT, 0, 0) > 0;
-    EnableWindow(GetDlgItem(dialog, IDOK), any);
-    if (any) {
-        SendMessageW(list, LB_SETCURSEL, 0, 0);
-        ShowSource(dialog, Selected(dialog));
-    }
-    SetFocus(GetDlgItem(dialog, any ? IDOK : IDCANCEL));
+    SelectFirst(dialog);
     const int width = KZ_UtilGetRegInt(m_context->shellContext, m_sizeKey, L"Width", 0);
     const int height = KZ_UtilGetRegInt(m_context->shellContext, m_sizeKey, L"Height", 0);
     if (width > 10 && height > 10)
@@ -115,6 +107,21 @@ bool PDV_Picker::Init(HWND dialog)
         client.right - kGrip, client.bottom - kGrip, kGrip, kGrip, dialog, nullptr, ThisModule(), nullptr);
     Layout(dialog);
     return true;
+}
+
+void PDV_Picker::SelectFirst(HWND dialog)
+{
+    HWND list = GetDlgItem(dialog, PDV_PICK_LIST);
+    FitListBoxWidth(list);
+    const bool any = SendMessageW(list, LB_GETCOUNT, 0, 0) > 0;
+    EnableWindow(GetDlgItem(dialog, IDOK), any);
+    if (any) {
+        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        ShowSource(dialog, Selected(dialog));
+    } else {
+        SetDlgItemTextW(dialog, PDV_PICK_SOURCE, L"");
+    }
+    SetFocus(GetDlgItem(dialog, any ? IDOK : IDCANCEL));
 }
 
 bool PDV_Picker::OnCommand(HWND dialog, int id, UINT code)
@@ -136,7 +143,7 @@ bool PDV_Picker::OnCommand(HWND dialog, int id, UINT code)
     }
     case IDCANCEL: EndDialog(dialog, 0); return true;
     case PDV_PICK_HELP: KZ_HelpForDialogEx(m_context->shellContext, HelpTopic()); return true;
-    default: return false;
+    default: return OnOwnCommand(dialog, id, code);
     }
 }
 

@@ -29,6 +29,11 @@ protected:
     virtual bool Choose(HWND dialog, const std::wstring& name) = 0;
     virtual UINT HelpTopic() const = 0;
     virtual void Ended() {}
+    // A command of the dialog's own controls besides the list and the buttons; true when taken.
+    virtual bool OnOwnCommand(HWND, int, UINT) { return false; }
+    // Selects the first name, shows its source and enables OK, or disables OK and empties the source when the list
+    // is empty; the focus goes to OK or Cancel.
+    void SelectFirst(HWND dialog);
 
     tagPDVContext* m_context;
 

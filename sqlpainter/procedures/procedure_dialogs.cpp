@@ -24,6 +24,7 @@
 #include "support/text.h"
 #include "support/window.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kz {
@@ -41,6 +42,26 @@ constexpr int kRows = 4;
 bool Fetching(const tagPDVContext* context)
 {
     return context->statementKind == stmt::FetchProcedure;
+}
+
+// The names of the procedure variables that a FETCH FROM PROCEDURE may read: the host's in the plug-out host, else
+// the calling script's; each once, and at most 120 characters long.
+std::vector<std::wstring> DeclaredProcedureNames(tagPDVContext* context)
+{
+    std::vector<std::wstring> names;
+    const auto add = [&names](std::wstring name) {
+        name = name.substr(0, 120);
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    };
+    if (PDV_InPlugOutHost(context)) {
+        for (std::wstring& name : PDV_HostScriptNames(context, PDV_HostNames::Procedures))
+            add(std::move(name));
+    } else {
+        for (PDV_Declaration& declaration : PDV_ScriptDeclarations(context, true))
+            add(std::move(declaration.name));
+    }
+    return names;
 }
 
 std::wstring DatabaseText(tagPDVContext* context, const db::tagDBProcedure* procedure, bool report)
@@ -75,16 +96,16 @@ private:
     {
         shr_MemFree(m_context->heap, m_context->procedureName);
         m_context->procedureName = nullptr;
-        // The data layer does not tell system procedures apart: there are none to show or hide.
-        ShowWindow(GetDlgItem(dialog, PDV_PICK_SYSTEM), SW_HIDE);
+        HWND system = GetDlgItem(dialog, PDV_PICK_SYSTEM);
+        ShowWindow(system, SW_HIDE);
         HWND list = GetDlgItem(dialog, PDV_PICK_LIST);
         if (Fetching(m_context)) {
             SetWindowTextW(dialog, LoadText(PDV_TEXT_SELECT_DECLARED_PROCEDURE).c_str());
             SetDlgItemTextW(dialog, PDV_PICK_LIST_LABEL, LoadText(PDV_TEXT_DECLARED_PROCEDURES).c_str());
             SetDlgItemTextW(dialog, PDV_PICK_SOURCE_LABEL, LoadText(PDV_TEXT_ACTUAL_SOURCE).c_str());
-            const std::vector<PDV_Declaration> declared = PDV_ScriptDeclarations(m_context, true);
-            for (const PDV_Declaration& procedure : declared)
-                SendMessageW(list, LB_ADDSTRING, 0, AsParam(procedure.name.c_str()));
+            const std::vector<std::wstring> declared = DeclaredProcedureNames(m_context);
+            for (const std::wstring& name : declared)
+                SendMessageW(list, LB_ADDSTRING, 0, AsParam(name.c_str()));
             if (declared.empty())
                 PDV_MessageBox(m_context->painterWindow, PDV_TEXT_NO_PROCEDURES, nullptr, MB_OK | MB_ICONINFORMATION,
                                m_context);
@@ -96,10 +117,33 @@ private:
             || (db::shr_DbProcedureList(request, &m_procedures, db::proc_kind::Any) != 0 && request->errorCode != 0))
             PDV_ShowDbError(m_context);
         _KZ_HelpSetMicro(m_context->shellContext, ThisModule(), PDV_TEXT_SELECT_PROCEDURE, micro::Plain);
-        for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(m_procedures))
-            SendMessageW(list, LB_ADDSTRING, 0, AsParam(procedure->name));
-        if (!m_procedures || PDV_ListCount(m_procedures) == 0)
-            SetDlgItemTextW(dialog, PDV_PICK_SOURCE, L"");
+        // The system's own procedures are offered only on request, and the request only when there are some.
+        m_showSystem = false;
+        SendMessageW(system, BM_SETCHECK, BST_UNCHECKED, 0);
+        for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(m_procedures)) {
+            if (procedure->isSystem)
+                ShowWindow(system, SW_SHOW);
+        }
+        ListStored(list);
+        return true;
+    }
+
+    void ListStored(HWND list) const
+    {
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(m_procedures)) {
+            if (m_showSystem || !procedure->isSystem)
+                SendMessageW(list, LB_ADDSTRING, 0, AsParam(procedure->name));
+        }
+    }
+
+    bool OnOwnCommand(HWND dialog, int id, UINT code) override
+    {
+        if (id != PDV_PICK_SYSTEM || code != BN_CLICKED || Fetching(m_context))
+            return false;
+        m_showSystem = SendDlgItemMessageW(dialog, PDV_PICK_SYSTEM, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        ListStored(GetDlgItem(dialog, PDV_PICK_LIST));
+        SelectFirst(dialog);
         return true;
     }
 
@@ -191,6 +235,7 @@ private:
     }
 
     ItemList* m_procedures = nullptr; // the connection's, for DECLARE PROCEDURE
+    bool m_showSystem = false;
 };
 
 // ---- Parameters
@@ -379,8 +424,24 @@ db::tagDBProcedure ProcedureRecord(const PDV_Declaration& declaration, std::wstr
 
 std::wstring PDV_DeclaredProcedureSource(const wchar_t* name, tagPDVContext* context)
 {
-    for (const PDV_Declaration& declaration : PDV_ScriptDeclarations(context, true)) {
-        if (!name || !EqualsNoCase(declaration.name, name))
+    if (!name)
+        return {};
+    std::vector<PDV_Declaration> declarations;
+    if (PDV_InPlugOutHost(context)) {
+        // The host gives the declaration of its script's variable; the procedure it calls is read from it as the
+        // script's own declarations are.
+        const std::wstring text = PDV_HostProcedureText(context, name);
+        for (PDV_Declaration& declared : PDV_TextDeclarations(context, text, true)) {
+            declared.name = name;
+            declared.text = text;
+            declarations.push_back(std::move(declared));
+            break;
+        }
+    } else {
+        declarations = PDV_ScriptDeclarations(context, true);
+    }
+    for (const PDV_Declaration& declaration : declarations) {
+        if (!EqualsNoCase(declaration.name, name))
             continue;
         std::wstring owner;
         std::wstring procedure;

@@ -2879,6 +2879,41 @@ TEST_F(Driver, AProcedureWithoutArgumentsDescribesAsNoMoreRows)
     Exec(L"drop function catalog_bare()");
 }
 
+// The layer's procedure records say which procedures are the system's own: those named "sp_" or "xp_" of the owner
+// "dbo", and those of the system databases.
+TEST_F(Driver, ProcedureRecordsTellTheSystemsOwnApart)
+{
+    Connect();
+    ASSERT_EQ(Exec(L"create schema if not exists dbo"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create or replace function dbo.sp_kz_system() returns int language sql as 'select 1'"), 0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"create or replace function sp_kz_public() returns int language sql as 'select 2'"), 0)
+        << m_request->messageText;
+    for (const int32_t systemProcs : {0, 1}) {
+        m_request->connection->catalogProcMask = 0;
+        m_request->connection->systemProcs = systemProcs;
+        m_request->argument = proc_kind::Any;
+        ASSERT_EQ(Run(req::ProcedureList), 0) << m_request->messageText;
+        auto* list = reinterpret_cast<ItemList*>(m_request->result);
+        std::vector<std::wstring> seen;
+        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
+            const auto* procedure = static_cast<const tagDBProcedure*>(item);
+            const std::wstring name = procedure->realName;
+            if (name == L"sp_kz_system" || name == L"sp_kz_public" || name == L"sp_kz170proclist")
+                seen.push_back(Format(L"%s %d", procedure->realName, procedure->isSystem));
+        }
+        ItemList* records = list;
+        shr_DbResultFree(m_request, &records);
+        std::sort(seen.begin(), seen.end());
+        std::vector<std::wstring> expected{L"sp_kz_public 0", L"sp_kz_system 1"};
+        if (systemProcs)
+            expected.insert(expected.begin(), L"sp_kz170proclist 0");
+        EXPECT_EQ(seen, expected) << systemProcs;
+    }
+    Exec(L"drop function dbo.sp_kz_system()");
+    Exec(L"drop function sp_kz_public()");
+}
+
 TEST_F(Driver, ProceduresAreListedDescribedAndReadTheSameFromTheCatalogAndThroughTheProcedures)
 {
     Connect();

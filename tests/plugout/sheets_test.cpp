@@ -634,9 +634,9 @@ TEST_F(Sheets, APainterOpensNothingWithoutTheHostsApplication)
     EXPECT_EQ(m_opened, S_OK);
 }
 
-// A statement painted for the host's own script takes the script's variables and cursors from the host's document
-// window.
-TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesAndCursors)
+// A statement painted for the host's own script takes the script's variables, cursors and procedures from the host's
+// document window: the names, and the declaration of the one chosen.
+TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesCursorsAndProcedures)
 {
     ComPtr<IKZVSX_SheetWindow> sheet;
     HWND window = nullptr;
@@ -645,12 +645,22 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesAndCursors)
     if (HasFatalFailure())
         return;
     m_window->cursors = {{L"c_host", L"declare c_host cursor for select emp.id, emp.name from emp;"}};
-
-    // The user answers the painter's dialogs while the host's loop runs them.
-    std::vector<std::wstring> cursors;
-    std::wstring source;
-    std::vector<std::wstring> variables;
-    std::atomic<bool> answered{false};
+    // The sample database keeps no procedures: the declaration is the source shown.
+    m_window->procedures = {{L"p_host", L"declare p_host procedure for staff_of(:ll_count);"},
+                            {L"p_other", L"declare p_other procedure for other_of(1);"}};
+    struct Kind {
+        int statement;
+        const wchar_t* dialog;
+        std::vector<std::wstring> names;
+        const wchar_t* source;
+    };
+    const Kind kinds[] = {
+        {stmt::FetchCursor, L"Select Declared Cursor", {L"c_host"}, m_window->cursors[0].second.c_str()},
+        {stmt::FetchProcedure,
+         L"Select Declared Procedure",
+         {L"p_host", L"p_other"},
+         m_window->procedures[0].second.c_str()},
+    };
     const auto dialogTitled = [](const wchar_t* title) {
         HWND found = nullptr;
         for (int wait = 0; wait < 400 && !found; ++wait) {
@@ -660,36 +670,47 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesAndCursors)
         }
         return found;
     };
-    std::thread user([&] {
-        if (const Control choose = dialogTitled(L"Select Declared Cursor")) {
-            cursors = choose.Item(PDV_PICK_LIST).Items();
-            source = choose.Item(PDV_PICK_SOURCE).Text();
-            choose.Post(WM_COMMAND, IDOK);
-        }
-        if (cursors.empty()) {
-            // Whatever came instead is answered, so that the host's loop goes on.
-            if (const HWND other = FindWindowW(L"#32770", nullptr))
-                PostMessageW(other, WM_COMMAND, IDOK, 0);
-        }
-        if (const Control into = dialogTitled(L"Into Variables")) {
-            variables = into.Item(PDV_HOST_LIST).Items();
-            into.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":ll_count");
-            into.Item(PDV_INTO_ROW_FIRST + 5).SetText(L":ls_name");
-            into.Post(WM_COMMAND, IDOK);
-        }
-        answered = true;
-    });
-    tagPDVStartRequest request{};
-    request.script = L"";
-    const HWND painter = PDV_Create(nullptr, stmt::FetchCursor, caller_kind::None, nullptr, context, &request, 0);
-    for (int wait = 0; wait < 300 && !answered; ++wait)
-        PumpFor(50);
-    user.join();
-    EXPECT_EQ(cursors, std::vector<std::wstring>{L"c_host"});
-    EXPECT_EQ(source, L"declare c_host cursor for select emp.id, emp.name from emp;");
-    EXPECT_EQ(variables, (std::vector<std::wstring>{L"ll_count", L"ls_name"}));
-    if (painter)
-        PostMessageW(GetParent(painter), WM_CLOSE, 1, 0);
+    std::vector<HWND> painters;
+    for (const Kind& kind : kinds) {
+        // The user answers the painter's dialogs while the host's loop runs them.
+        std::vector<std::wstring> names;
+        std::wstring source;
+        std::vector<std::wstring> variables;
+        std::atomic<bool> answered{false};
+        std::thread user([&] {
+            if (const Control choose = dialogTitled(kind.dialog)) {
+                names = choose.Item(PDV_PICK_LIST).Items();
+                source = choose.Item(PDV_PICK_SOURCE).Text();
+                choose.Post(WM_COMMAND, IDOK);
+            }
+            if (names.empty()) {
+                // Whatever came instead is answered, so that the host's loop goes on.
+                if (const HWND other = FindWindowW(L"#32770", nullptr))
+                    PostMessageW(other, WM_COMMAND, IDOK, 0);
+            }
+            if (const Control into = dialogTitled(L"Into Variables")) {
+                variables = into.Item(PDV_HOST_LIST).Items();
+                into.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":ll_count");
+                into.Item(PDV_INTO_ROW_FIRST + 5).SetText(L":ls_name");
+                into.Post(WM_COMMAND, IDOK);
+            }
+            answered = true;
+        });
+        tagPDVStartRequest request{};
+        request.script = L"";
+        const HWND painter = PDV_Create(nullptr, kind.statement, caller_kind::None, nullptr, context, &request, 0);
+        for (int wait = 0; wait < 300 && !answered; ++wait)
+            PumpFor(50);
+        user.join();
+        EXPECT_EQ(names, kind.names) << kind.dialog;
+        EXPECT_EQ(source, kind.source) << kind.dialog;
+        EXPECT_EQ(variables, (std::vector<std::wstring>{L"ll_count", L"ls_name"})) << kind.dialog;
+        painters.push_back(painter);
+    }
+    for (HWND painter : painters) {
+        if (painter)
+            PostMessageW(GetParent(painter), WM_CLOSE, 1, 0);
+    }
     PumpFor(300);
     LONG goOn = 0;
     EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);

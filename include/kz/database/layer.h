@@ -108,6 +108,7 @@ struct tagDBProcedure {
     // (1 the database in use, 2 and 3 the system databases; 0 when not known).
     int32_t objectId;
     int32_t location;
+    int32_t isSystem; // nonzero for one of the system's own procedures
 };
 namespace proc_kind {
 constexpr int Procedure = 1;

@@ -4,6 +4,7 @@
 
 #include "kz/database/catalog.h"
 #include "kz/ravelin/control.h"
+#include "kz/shared/host_mode.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
@@ -14,8 +15,10 @@
 #include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/quickselect/resources.h"
 #include "sqlpainter/resources.h"
+#include "support/encoding.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/dbdriver/test_database.h"
 #include "tests/harness/input.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
@@ -478,6 +481,53 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
     Ide().Settle();
     EXPECT_TRUE(IsWindow(sheet)) << "the painter stays";
     CloseSheet(sheet);
+}
+
+// The server's own catalog tells its system procedures apart: Select Procedure offers them only when asked to.
+TEST(ServerProcedures, SystemProceduresAreListedOnlyWhenAsked)
+{
+    constexpr wchar_t kDatabase[] = L"kzqvj_painter_procedures";
+    MakeDatabase(kDatabase);
+    const int hostMode = shr_GetHostMode();
+    shr_SetHostMode(host_mode::ApplicationServer);
+    DbSession session(Backend::PostgreSQL, PainterIde().Folder().Path());
+    db::tagDBRequest* request = session.Request();
+    CopyText(request->dbmsName, L"QVJ");
+    const std::wstring server = std::wstring(L"DSN=KZ PostgreSQL;Database=") + kDatabase;
+    db::shr_DbSetText(request, &request->serverName, server.c_str());
+    ASSERT_EQ(session.Connect(), 0) << ToUtf8(session.Message());
+    for (const wchar_t* sql : {L"create schema if not exists dbo",
+                               L"create or replace function dbo.sp_kz_system() returns int language sql as 'select 1'",
+                               L"create or replace function kz_plain() returns int language sql as 'select 2'"})
+        ASSERT_EQ(session.Exec(sql), 0) << ToUtf8(session.Message());
+    const HostedIde& ide = PainterIde();
+    ide.Run([request](tagThis*) { KZ_GetKzThis()->transaction = request; });
+    ide.Begin([](tagThis*) {
+        PDV_Create(nullptr, stmt::DeclareProcedure, caller_kind::None, nullptr, KZ_GetKzThis(), nullptr, 0);
+    });
+    const Control select = WaitForDialog(L"Select Procedure");
+    const Control system = select.Item(PDV_PICK_SYSTEM);
+    const auto listed = [&](const wchar_t* name) {
+        const std::vector<std::wstring> items = select.Item(PDV_PICK_LIST).Items();
+        return std::find(items.begin(), items.end(), name) != items.end();
+    };
+    EXPECT_TRUE(IsWindowVisible(system)) << "the database has a system procedure";
+    EXPECT_EQ(system.Send(BM_GETCHECK), BST_UNCHECKED);
+    EXPECT_TRUE(listed(L"kz_plain"));
+    EXPECT_FALSE(listed(L"sp_kz_system"));
+    system.Click();
+    WaitFor(L"the system procedures", [&] { return listed(L"sp_kz_system"); });
+    EXPECT_TRUE(listed(L"kz_plain"));
+    EXPECT_EQ(select.Item(PDV_PICK_LIST).Send(LB_GETCURSEL), 0) << "the first entry is chosen again";
+    SaveScreenshot(L"sql painter system procedures");
+    system.Click();
+    WaitFor(L"the system procedures to go", [&] { return !listed(L"sp_kz_system"); });
+    select.Push(L"Cancel");
+    const Control sheet = ide.Sheet(L"Declare Procedure");
+    ide.Settle();
+    CloseSheet(sheet);
+    ide.Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
+    shr_SetHostMode(hostMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuickSelectTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
