@@ -6,6 +6,7 @@
 #include "kz/shell/util.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/pages.h"
+#include "sqlpainter/pages/resources.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
@@ -13,6 +14,7 @@
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/resources.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/resources.h"
 #include "sqlpainter/values/resources.h"
@@ -355,8 +357,9 @@ void PDV_ChildFinished(HWND childSheet, tagPDVContext* context)
         return;
     context->childPainter = nullptr;
     context->pendingStatement = nullptr;
+    const bool fromValues = std::exchange(context->nestedFromValues, 0) != 0;
     // A nested select painter closed without handing anything back leaves its row as it was.
-    if (HWND page = context->hostListFlag ? PDV_NestedSelectPage(context) : nullptr)
+    if (HWND page = !fromValues && context->hostListFlag ? PDV_NestedSelectPage(context) : nullptr)
         SendMessageW(page, PDV_MSG_NESTED_RETURNED, 0, 0);
     context->hostListFlag = 0;
     if (context->shellContext)
@@ -364,9 +367,16 @@ void PDV_ChildFinished(HWND childSheet, tagPDVContext* context)
     if (context->painterWindow)
         InvalidateRect(context->painterWindow, nullptr, TRUE);
     UpdateUnionCommands(context);
-    // An INSERT's SELECT was painted from its values dialog, which comes back to show what the rows come from now.
-    if (context->statementKind == stmt::Insert && context->painterWindow)
-        PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_COLUMN_VALUES, 0);
+    if (!fromValues || !context->painterWindow)
+        return;
+    // The dialog that the SELECT was painted from comes back to show what its rows come from now: the values of an
+    // INSERT, else the clause that opened it.
+    const UINT command = context->statementKind == stmt::Insert                 ? PDV_CMD_COLUMN_VALUES
+                         : context->clauseCommand == int(PDV_CMD_DEFINE_HAVING) ? PDV_CMD_DEFINE_HAVING
+                                                                                : PDV_CMD_DEFINE_WHERE;
+    if (context->shellContext && context->shellContext->hwndFrame)
+        PostMessageW(context->shellContext->hwndFrame, WM_MENUSELECT, command, 0);
+    PostMessageW(context->painterWindow, WM_COMMAND, command, 0);
 }
 
 } // namespace kz

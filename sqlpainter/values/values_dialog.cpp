@@ -887,7 +887,7 @@ int PDV_ColumnValuesDialog(tagPDVContext* context)
         // Insert From Select: the rows come from a SELECT painted in a painter of its own, the current one when
         // there is one.
         context->pendingStatement = context->statement->linked;
-        PDV_OpenChildPainter(stmt::Select, 0, nullptr, context);
+        context->nestedFromValues = PDV_OpenChildPainter(stmt::Select, 0, nullptr, context) ? 1 : 0;
         return 1;
     }
     if (answer == IDOK)

@@ -3,6 +3,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/util.h"
 #include "sqlpainter/pages/pages.h"
+#include "sqlpainter/pages/resources.h"
 #include "sqlpainter/tables/resources.h"
 #include "sqlpainter/views/resources.h"
 #include "sqlpainter/views/views.h"
@@ -117,9 +118,12 @@ void PDV_UpdateViewMenu(HMENU menu, IViewService* views, tagPDVContext* context)
 
 bool PDV_ShowViewCommand(UINT command, IViewService* views, tagPDVContext* context)
 {
-    // Defining the criteria of a DELETE is its Where page, shown or brought to the front.
-    const bool define = command == PDV_CMD_DEFINE_WHERE;
-    const auto* item = std::ranges::find(kViewItems, define ? PDV_CMD_VIEW_WHERE : command, &ViewItem::command);
+    // Defining the criteria of a statement is its Where or Having page, shown or brought to the front.
+    const bool define = command == PDV_CMD_DEFINE_WHERE || command == PDV_CMD_DEFINE_HAVING;
+    const UINT shown = command == PDV_CMD_DEFINE_WHERE    ? PDV_CMD_VIEW_WHERE
+                       : command == PDV_CMD_DEFINE_HAVING ? PDV_CMD_VIEW_HAVING
+                                                          : command;
+    const auto* item = std::ranges::find(kViewItems, shown, &ViewItem::command);
     if (item == std::end(kViewItems))
         return false;
     if (!views || context->syntaxMode)

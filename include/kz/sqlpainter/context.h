@@ -254,6 +254,8 @@ struct tagPDVContext {
     BOOL signOnFailed;
     // A host's painter started with a request works on a context block of its own, made for it and freed after it.
     tagThis* ownContext;
+    // The nested select painter open now was opened from the values dialog, which comes back when it finishes.
+    int nestedFromValues;
 };
 
 // The painter context service, registered under this id in the painter's service table: how a view reaches the
