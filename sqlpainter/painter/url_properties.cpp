@@ -203,15 +203,16 @@ bool PDV_RunActionProperties(tagPDVContext* context)
             break;
         }
     }
-    if (const auto table = PDV_UrlProperty(context, L"table"); table && !table->empty()) {
+    // A table named by the host stands for Select Tables, even when there is no such table: the values step follows,
+    // and asks for nothing without a table.
+    if (const auto table = PDV_UrlProperty(context, L"table")) {
         proceed = 0;
-        if (PDV_OpenTableWindow(table->c_str(), 0, context, 1, nullptr)) {
-            context->syntaxModified = 1;
-            PDV_RefreshWorkspace(context);
-            PDV_UpdateCommandState(1, context);
-            if (context->statementKind != stmt::Delete)
-                openValues();
-        }
+        PDV_OpenTableWindow(table->c_str(), 0, context, 1, nullptr);
+        context->syntaxModified = 1;
+        PDV_RefreshWorkspace(context);
+        PDV_UpdateCommandState(1, context);
+        if (context->statementKind != stmt::Delete)
+            openValues();
     }
     return proceed != 0;
 }

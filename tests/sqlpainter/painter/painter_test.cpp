@@ -1286,6 +1286,18 @@ TEST_F(PainterTest, AHostsUrlNamesTheProfileItsPainterSignsOnWith)
     });
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    // A table named, even by an empty or unknown name, stands for Select Tables; without a table there are no values
+    // to ask for.
+    for (const wchar_t* named : {L"", L"no_such_table"}) {
+        open(L"query://?context=update&profile=host profile&table=" + std::wstring(named));
+        const Control update = Ide().Sheet(L"Update");
+        Ide().Settle();
+        EXPECT_EQ(FindWindowW(L"#32770", L"Select Table"), nullptr) << ToUtf8(named);
+        EXPECT_EQ(FindWindowW(L"#32770", L"Update Column Values"), nullptr) << ToUtf8(named);
+        EXPECT_TRUE(TableWindows(update).empty());
+        update.Post(WM_CLOSE, 1);
+        WaitFor(L"the update painter to close", [&] { return !IsWindow(update); });
+    }
 
     // The host's query object is its SELECT, titled as one, and designed from the SELECT the host gives; a view it
     // paints ends its title with the host's schema.
