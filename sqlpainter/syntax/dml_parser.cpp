@@ -6,6 +6,7 @@
 #include "sqlpainter/syntax/parse_state.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/values/resources.h"
 #include "support/handles.h"
 #include "support/text.h"
 
@@ -132,9 +133,8 @@ public:
                 return Fail(LoadText(PDV_TEXT_EXPECTING_ASSIGNMENT));
             ++m_pos;
             SkipBlanks();
-            // A value left empty stands for null.
-            const std::wstring value(PDV_Trim(ListItem()));
-            pair->value = value.empty() ? nullptr : PDV_HeapText(m_context, value);
+            // The value as written, blanks and all; storing the pairs trims it (and an empty one becomes null).
+            pair->value = PDV_HeapText(m_context, ListItem());
             SkipBlanks();
             if (Peek() != L',')
                 break;
@@ -381,8 +381,8 @@ private:
         int count = 0;
         const int pairs = PDV_ListCount(m_context->editList);
         for (;;) {
-            SkipBlanks();
-            const std::wstring value(PDV_Trim(ListItem()));
+            // Each value is copied as it stands between the commas, with its blanks.
+            const std::wstring value = ListItem();
             if (++count > pairs)
                 return Fail(LoadText(PDV_TEXT_VALUE_MISMATCH));
             auto* pair = static_cast<tagPDVValue*>(PDV_ListItemAt(m_context->editList, count));
@@ -581,6 +581,12 @@ void PDV_StoreEditList(tagPDVContext* context)
     ItemList** target = statement->kind == stmt::Insert ? &statement->insertValues : &statement->updateValues;
     PDV_FreeList(target, PDV_FreePair, context);
     *target = std::exchange(context->editList, nullptr);
+    // Stored as the values dialog stores them: trimmed of blanks, and an empty or missing value is null.
+    for (tagPDVValue* pair : PDV_Items<tagPDVValue>(*target)) {
+        const std::wstring value(PDV_Trim(pair->value ? pair->value : L""));
+        shr_MemFree(context->heap, pair->value);
+        pair->value = PDV_HeapText(context, value.empty() ? LoadText(PDV_TEXT_NULL) : value);
+    }
 }
 
 wchar_t* PDV_ParseInsert(const wchar_t* text, tagPDVContext* context, int, int* proceed)

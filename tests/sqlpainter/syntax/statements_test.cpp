@@ -517,25 +517,47 @@ TEST_P(StatementsTest, InsertUpdateAndDeleteAreReadWithTheirPairsWhole)
     wchar_t* message = PDV_ParseInsert(L"insert into dept values (4, 'a,b (c)')", &painter, 0, &proceed);
     ASSERT_EQ(message, nullptr) << Narrow(Take(message));
     EXPECT_EQ(proceed, 0);
-    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"id=4", L"name='a,b (c)'"}));
+    // Each value as written between the commas, blanks and all.
+    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"id=4", L"name= 'a,b (c)'"}));
 
     message = PDV_ParseInsert(L"insert dept (name, id) values ('x', 5)", &painter, 0, &proceed);
     ASSERT_EQ(message, nullptr) << Narrow(Take(message));
-    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"name='x'", L"id=5"}));
+    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"name='x'", L"id= 5"}));
 
     const std::wstring longValue = L"'" + std::wstring(1500, L'z') + L"'";
     message = PDV_ParseUpdate(
         (L"update emp set name = " + longValue + L", dept_id = 2 where emp.name = 'from x' or emp.id = 1").c_str(),
         &painter, 0, &proceed);
     ASSERT_EQ(message, nullptr) << Narrow(Take(message));
-    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"name=" + longValue, L"dept_id=2"}));
+    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"name=" + longValue, L"dept_id=2 "}));
     ASSERT_EQ(PDV_ListCount(painter.statement->where), 2);
     EXPECT_STREQ(static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->where))->right, L"'from x'");
+
+    // A value left empty is read as an empty text; stored as the values dialog stores them, it is null and the
+    // others lose their blanks.
+    message = PDV_ParseUpdate(L"update emp set name = , dept_id = 2", &painter, 0, &proceed);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"name=", L"dept_id=2"}));
+    message = PDV_ParseInsert(L"insert into dept values ( 8 , 'y' )", &painter, 0, &proceed);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"id= 8 ", L"name= 'y' "}));
+    PDV_StoreEditList(&painter);
+    std::vector<std::wstring> stored;
+    for (tagPDVValue* pair : PDV_Items<tagPDVValue>(painter.statement->insertValues))
+        stored.push_back(pair->value);
+    EXPECT_EQ(stored, (std::vector<std::wstring>{L"8", L"'y'"}));
+    message = PDV_ParseUpdate(L"update emp set name = , dept_id = 2", &painter, 0, &proceed);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    PDV_StoreEditList(&painter);
+    stored.clear();
+    for (tagPDVValue* pair : PDV_Items<tagPDVValue>(painter.statement->updateValues))
+        stored.push_back(pair->value);
+    EXPECT_EQ(stored, (std::vector<std::wstring>{L"null", L"2"}));
 
     // A terminator ends the statement; a comment may follow it.
     message = PDV_ParseInsert(L"insert into dept values (6, 'a;b'); -- the sixth\r\n", &painter, 0, &proceed);
     ASSERT_EQ(message, nullptr) << Narrow(Take(message));
-    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"id=6", L"name='a;b'"}));
+    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"id=6", L"name= 'a;b'"}));
 
     message = PDV_ParseDelete(L"delete from emp where emp.id = 1 order by emp.name", &painter, 0, &proceed);
     ASSERT_EQ(message, nullptr) << Narrow(Take(message));
