@@ -370,7 +370,17 @@ void ShowCellMenu(CriteriaRows* rows)
 CriteriaRows* PDV_CreateCriteriaPage(HWND page, bool having, tagPDVContext* context)
 {
     auto* rows = new CriteriaRows{.page = page, .having = having, .context = context};
+    // The page's template holds the grid's place, named by the presentation object it shows; the grid takes it.
+    HWND place = GetDlgItem(page, kGridId);
+    const std::wstring object = place ? WindowText(place) : std::wstring();
+    const RECT at = place ? RectInParent(place) : RECT{};
+    if (place)
+        DestroyWindow(place);
     rows->grid = PDV_CreatePageGrid(page, kGridId, GridSource());
+    if (rows->grid) {
+        SetWindowTextW(rows->grid, object.c_str());
+        MoveWindow(rows->grid, at.left, at.top, Width(at), Height(at), FALSE);
+    }
     return rows;
 }
 

@@ -48,16 +48,19 @@ constexpr int kHavingPage = page_index::Having;
 constexpr int kComputePage = page_index::Compute;
 constexpr int kSyntaxPage = page_index::Syntax;
 
+constexpr wchar_t kStateProperty[] = L"KZ.PageState";
+
 struct PagesState {
     tagPDVContext* context;
     int page;                         // page_index
     bool stale = false;               // the model changed while the page was out of sight
     CriteriaRows* criteria = nullptr; // of the Where and Having pages
+    WNDPROC base = nullptr;           // a page made from a dialog template: the dialog's own procedure
 };
 
 PagesState* StateOf(HWND window)
 {
-    return reinterpret_cast<PagesState*>(GetWindowLongPtrW(window, 0));
+    return reinterpret_cast<PagesState*>(GetPropW(window, kStateProperty));
 }
 
 void Layout(HWND pages)
@@ -231,10 +234,24 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
                 state->context->activePage = nullptr;
         }
         break;
-    case WM_NCDESTROY: delete state; break;
+    case WM_NCDESTROY: {
+        const WNDPROC base = state ? state->base : nullptr;
+        RemovePropW(window, kStateProperty);
+        delete state;
+        return base ? CallWindowProcW(base, window, message, wParam, lParam)
+                    : DefWindowProcW(window, message, wParam, lParam);
+    }
     default: break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return state && state->base ? CallWindowProcW(state->base, window, message, wParam, lParam)
+                                : DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A page made from a dialog template takes its messages in PagesProcedure, which the page is subclassed with once
+// it is made; until then the dialog has nothing to do.
+INT_PTR CALLBACK PageDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
 }
 
 HWND MakeControl(HWND pages, DWORD exStyle, const wchar_t* className, DWORD style, int id, HFONT font)
@@ -250,14 +267,12 @@ HWND MakeControl(HWND pages, DWORD exStyle, const wchar_t* className, DWORD styl
 void PDV_RegisterPageClasses(HINSTANCE module)
 {
     const WNDCLASSW pages{.lpfnWndProc = PagesProcedure,
-                          .cbWndExtra = sizeof(void*),
                           .hInstance = module,
                           .hCursor = LoadCursorW(nullptr, IDC_ARROW),
                           .hbrBackground = GetSysColorBrush(COLOR_BTNFACE),
                           .lpszClassName = kPagesClass};
     RegisterClassW(&pages);
     const WNDCLASSW syntax{.lpfnWndProc = PagesProcedure,
-                           .cbWndExtra = sizeof(void*),
                            .hInstance = module,
                            .hCursor = LoadCursorW(nullptr, IDC_ARROW),
                            .hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
@@ -288,14 +303,25 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
 {
     if (index < kSortPage || index > kSyntaxPage)
         return nullptr;
-    HWND pages = CreateWindowExW(0, kPagesClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                                 0, 0, parent, nullptr, ThisModule(), nullptr);
+    // The Where and Having pages are made from their dialog templates (an OData service's Where page from its own);
+    // the other pages lay out their controls themselves.
+    const bool criteria = index == kWherePage || index == kHavingPage;
+    const int page =
+        index == kWherePage && context->odataSource ? PDV_DIALOG_WHERE_ODATA_PAGE : PDV_DIALOG_CRITERIA_PAGE;
+    HWND pages = criteria
+                     ? CreateDialogParamW(ThisModule(), MAKEINTRESOURCEW(page), parent, &PageDialogProc, 0)
+                     : CreateWindowExW(0, kPagesClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                       0, 0, 0, 0, parent, nullptr, ThisModule(), nullptr);
     if (!pages)
         return nullptr;
     auto* state = new PagesState{.context = context, .page = index};
-    SetWindowLongPtrW(pages, 0, reinterpret_cast<LONG_PTR>(state));
-    if (index == kWherePage || index == kHavingPage)
+    SetPropW(pages, kStateProperty, reinterpret_cast<HANDLE>(state));
+    if (criteria) {
+        state->base = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(pages, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PagesProcedure)));
         state->criteria = PDV_CreateCriteriaPage(pages, index == kHavingPage, context);
+        ShowWindow(pages, SW_SHOW);
+    }
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     if (index == kSyntaxPage)
         MakeControl(pages, WS_EX_CLIENTEDGE, WC_EDITW, WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, kSyntaxId,

@@ -7,6 +7,11 @@
 // The Syntax page's text.
 #define PDV_SYNTAX_TEXT 4399
 
+// The templates of the Where and Having pages, and of the Where page of an OData service; the grid of each stands
+// in the template as a placeholder whose text names the presentation object the grid shows.
+#define PDV_DIALOG_CRITERIA_PAGE 4113
+#define PDV_DIALOG_WHERE_ODATA_PAGE 4125
+
 // The grids of the Compute and of the Where and Having pages.
 #define PDV_COMPUTE_GRID 4301
 #define PDV_CRITERIA_GRID 4398

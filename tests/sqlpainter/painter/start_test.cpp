@@ -7,6 +7,7 @@
 #include "kz/devservices/data_sources.h"
 #include "kz/devservices/selection.h"
 #include "kz/devservices/view.h"
+#include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
 #include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
@@ -17,6 +18,7 @@
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "sqlpainter/pages/resources.h"
 #include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/tables/resources.h"
@@ -558,6 +560,13 @@ TEST_F(StartTest, AnODataSourceHasItsOwnPagesMenuAndLayout)
               PDV_CMD_CHECK_OPTION, PDV_CMD_VIEW_SORT, PDV_CMD_VIEW_GROUP, PDV_CMD_VIEW_HAVING, PDV_CMD_VIEW_COMPUTE})
             EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
         EXPECT_NE(GetMenuState(menu, PDV_CMD_VIEW_WHERE, MF_BYCOMMAND), static_cast<UINT>(-1));
+        // Its Where page is the dialog of its own template, whose grid shows the OData criteria object.
+        ASSERT_NE(context->wherePage, nullptr);
+        const Control where(context->wherePage);
+        const Control grid(GetDlgItem(context->wherePage, PDV_CRITERIA_GRID));
+        EXPECT_EQ(where.ClassName(), L"#32770");
+        EXPECT_EQ(grid.ClassName(), kRavelinControlClass);
+        EXPECT_EQ(grid.Text(), L"rvo(kzsql_where_odata)");
         KZ_UtilPutRegStr(KZ_GetKzThis(), kSheetLayoutKey, L"SQLODATA", L"");
     });
     CloseSheet(sheet);
