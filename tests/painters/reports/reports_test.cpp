@@ -200,6 +200,64 @@ end type
     EXPECT_EQ(count("Go on"), 2) << all;
 }
 
+// A Ravelin control without a title bar still names its data object at the top of its box, as a title, not in
+// its middle: the name stands as high as a text beside the box's top.
+TEST_F(Reports, ARavelinControlWithoutTitleBarNamesItsDataObjectAtItsTop)
+{
+    m_scripts.Write(L"w_plain.srw", LR"src(forward
+global type w_plain from window
+end type
+type dw_1 from ravelin within w_plain
+end type
+type st_1 from statictext within w_plain
+end type
+end forward
+
+global type w_plain from window
+integer width = 1600
+integer height = 900
+dw_1 dw_1
+st_1 st_1
+end type
+global w_plain w_plain
+
+on w_plain.create
+this.dw_1=create dw_1
+this.st_1=create st_1
+this.Control[]={this.dw_1,this.st_1}
+end on
+
+type dw_1 from ravelin within w_plain
+integer x = 20
+integer y = 20
+integer width = 900
+integer height = 700
+string dataobject = "d_plain"
+end type
+
+type st_1 from statictext within w_plain
+integer x = 1000
+integer y = 20
+integer width = 400
+integer height = 40
+string text = "Beside"
+end type
+)src");
+    m_scripts.Workspace().Build();
+    PW_DoPrintReport(&m_context, L"w_plain", m_scripts.LibraryPath(), print_kind::Window, 1);
+    const std::wstring pdf = m_printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "nothing was printed";
+    const PageLayout page = PrintedPages::PageLayouts(pdf).at(0);
+    const auto top = [&](const std::string& text) {
+        const auto found = std::ranges::find(page.words, text, &PageLayout::Word::text);
+        return found == page.words.end() ? -1.0 : found->top;
+    };
+    ASSERT_GE(top("d_plain"), 0);
+    ASSERT_GE(top("Beside"), 0);
+    // The box is 700 units high, about 160 points on the page: its middle lies far below the text beside its top.
+    EXPECT_NEAR(top("d_plain"), top("Beside"), 12);
+}
+
 // The text lines of an edit: its alignment and its letter case, for a single-line edit as for a multi-line one.
 TEST_F(Reports, EditsPrintTheirAlignmentAndTextCase)
 {
