@@ -2,6 +2,7 @@
 // library's place.
 
 #include "kz/devservices/migration.h"
+#include "kz/shared/memory.h"
 
 #include "libaccess/session.h"
 #include "support/file.h"
@@ -55,19 +56,17 @@ private:
     std::vector<std::wstring> m_copies;
 };
 
-struct Report {
-    int pairs = 0;
-    std::wstring lines;
-
-    static void Add(const wchar_t* library, const wchar_t* entry, void* self)
-    {
-        auto& report = *static_cast<Report*>(self);
-        ++report.pairs;
-        report.lines += std::wstring(library) + L'\n' + entry + L'\n';
+// The number of pairs, then each pair's texts on lines of their own, each cut to 65535 bytes.
+HRESULT SaveReport(const MigrationPair* pairs, int count)
+{
+    constexpr size_t kLineRoom = 65535;
+    std::string report = std::to_string(count) + '\n';
+    for (int i = 0; i < count; ++i) {
+        for (const wchar_t* text : {pairs[i].first, pairs[i].second})
+            report += ToAnsi(OrEmpty(text)).substr(0, kLineRoom) + '\n';
     }
-
-    HRESULT Save() const { return SaveFile(kReportFile, ToAnsi(std::to_wstring(pairs) + L'\n' + lines)); }
-};
+    return SaveFile(kReportFile, report);
+}
 
 // Loaded for the one call and let go after it.
 UniqueModule LoadDevelopmentServices()
@@ -84,12 +83,12 @@ KZ_API int WINAPI KZKELP_ListAnsiEntries(KZKELP_Session* session, const wchar_t*
         return KZKELP_INVALID_ARGUMENT;
     const UniqueModule services = LoadDevelopmentServices();
     const auto list = FindExport<decltype(fListAnsiEntries)>(services.get(), "fListAnsiEntries");
-    const auto pass = [](const wchar_t*, const wchar_t* entry, void* to) {
-        const auto& entries = *static_cast<KZKELP_AnsiEntries*>(to);
+    const auto pass = [](const wchar_t* entry, void* to) {
+        const auto& entries = *static_cast<const KZKELP_AnsiEntries*>(to);
         entries.Callback(entry, entries.UserData);
     };
-    KZKELP_AnsiEntries entries = *receiver;
-    return list && list(library, pass, &entries) ? KZKELP_OK : KZKELP_INVALID_ARGUMENT;
+    const AnsiEntryList entries{pass, const_cast<KZKELP_AnsiEntries*>(receiver)};
+    return list && list(session->Runtime(), library, &entries) ? KZKELP_OK : KZKELP_INVALID_ARGUMENT;
 }
 
 KZ_API int WINAPI KZKELP_ConvertUnicodeSource(KZKELP_Session* session, const wchar_t* const* libraries, int count,
@@ -103,9 +102,14 @@ KZ_API int WINAPI KZKELP_ConvertUnicodeSource(KZKELP_Session* session, const wch
         return KZKELP_INVALID_ARGUMENT;
 
     const ConvertedCopies copies(libraries, count);
-    Report report;
-    const bool done = copies.Clear() && convert(libraries, copies.Paths().data(), count, Report::Add, &report)
-                      && copies.ReplaceLibraries() && SUCCEEDED(report.Save());
+    if (!copies.Clear())
+        return KZKELP_IO_ERROR;
+    int failed = 0;
+    int pairCount = 0;
+    MigrationStatus status{};
+    const Unique<MigrationPair*, shr_Delete> pairs(
+        convert(session->Runtime(), libraries, copies.Paths().data(), count, 0, 0, &failed, &status, &pairCount));
+    const bool done = failed == 0 && copies.ReplaceLibraries() && SUCCEEDED(SaveReport(pairs.get(), pairCount));
     return done ? KZKELP_OK : KZKELP_IO_ERROR;
 }
 
@@ -125,8 +129,11 @@ KZ_API int WINAPI KZKELP_ConvertUnicode(KZKELP_Session* session, const wchar_t* 
     Session converter;
     if (!copies.Clear() || !converter.Open(session->IsWide()))
         return KZKELP_IO_ERROR;
-    const RebuildOutcome outcome = convert(converter.Runtime(), libraries, copies.Paths().data(), count, application,
-                                           *applicationLibrary ? CopyPathOf(applicationLibrary).c_str() : nullptr);
+    int result = 0;
+    MigrationStatus status{};
+    convert(converter.Runtime(), libraries, copies.Paths().data(), count, application,
+            *applicationLibrary ? CopyPathOf(applicationLibrary).c_str() : nullptr, &result, &status);
+    const auto outcome = static_cast<RebuildOutcome>(result);
     if (outcome != RebuildOutcome::Clean)
         converter.DeliverCompilerMessages(callback, nullptr);
     if (outcome == RebuildOutcome::Failed)

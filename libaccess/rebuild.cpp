@@ -16,21 +16,23 @@ constexpr const wchar_t* kProgressTexts[] = {
     L"\tStage2 for %s(%s)...\n",         L"\tRegenerating %s(%s)...\n", L"\tRebuild complete.\n",
 };
 
-bool PrintProgress(const RebuildStep* step, void*)
+int PrintProgress(const RebuildStep* step)
 {
     if (const auto stage = static_cast<size_t>(step->stage); stage < std::size(kProgressTexts)) {
         fputs(ToAnsi(Format(kProgressTexts[stage], step->entry, step->library)).c_str(), stdout);
         fflush(stdout);
     }
-    return true;
+    return 1;
 }
 
 Outcome Rebuild(const Session& session, RebuildMode mode, KZKELP_CompileCallback callback, void* userData)
 {
     KZ_RETURN_FAILURE(session.RequireApplication());
     const auto digits = reinterpret_cast<INT_PTR>(userData);
-    const RebuildProgress printer{PrintProgress, nullptr};
-    const RebuildOutcome outcome = cmp_Rebuild(session.Runtime(), mode, digits % 10 == 1 ? &printer : nullptr);
+    const RebuildProgress progress{{0, 0}, digits % 10 == 1 ? PrintProgress : nullptr};
+    intptr_t word = digits;
+    cmp_Rebuild(session.Runtime(), mode, &progress, &word);
+    const auto outcome = static_cast<RebuildOutcome>(word);
     if (outcome != RebuildOutcome::Clean)
         session.DeliverCompilerMessages(callback, userData);
     cmp_CompileEnd(session.Compiler());

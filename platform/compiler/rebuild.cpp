@@ -206,14 +206,15 @@ int vm::CompileEntries(Session& session, const EntryLocation* entries, int count
 }
 
 // Names are resolved from the sources, so the objects may be compiled in any order.
-RebuildOutcome cmp_Rebuild(RuntimeSession* session, RebuildMode mode, const RebuildProgress* progress)
+RebuildOutcome cmp_Rebuild(RuntimeSession* session, RebuildMode mode, const RebuildProgress* progress, intptr_t* result)
 {
     Builder builder(ModelOf(session));
     const ScopeExit resetOption([&] { builder.Output().warnsOfUnused = false; });
     std::vector<Job> jobs;
     const auto report = [&](RebuildStage stage, const wchar_t* library, const wchar_t* entry, size_t done) {
-        const RebuildStep step{stage, library, entry, static_cast<int>(done), static_cast<int>(jobs.size())};
-        return !progress || !progress->report || progress->report(&step, progress->user);
+        const RebuildStep step{
+            static_cast<int>(done), static_cast<int>(jobs.size()), 0, stage, library, entry, progress};
+        return !progress || !progress->report || progress->report(&step) == 1;
     };
 
     bool goesOn = report(RebuildStage::Listing, L"", L"", 0);
@@ -226,9 +227,12 @@ RebuildOutcome cmp_Rebuild(RuntimeSession* session, RebuildMode mode, const Rebu
     succeeded &= builder.Commit();
     if (goesOn)
         report(RebuildStage::Complete, L"", L"", jobs.size());
-    return !succeeded                    ? RebuildOutcome::Failed
-           : builder.Output().Messages() ? RebuildOutcome::Warnings
-                                         : RebuildOutcome::Clean;
+    const RebuildOutcome outcome = !succeeded                    ? RebuildOutcome::Failed
+                                   : builder.Output().Messages() ? RebuildOutcome::Warnings
+                                                                 : RebuildOutcome::Clean;
+    if (result)
+        *result = static_cast<intptr_t>(outcome);
+    return outcome;
 }
 
 } // namespace kz

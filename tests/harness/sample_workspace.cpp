@@ -157,7 +157,7 @@ void SampleWorkspace::Build() const
     const wchar_t* library = m_library.c_str();
     vm_LibListSet(session.get(), &library, 1);
     vm_ApplicationSet(session.get(), library, L"sample");
-    if (cmp_Rebuild(session.get(), RebuildMode::Full, nullptr) != RebuildOutcome::Failed)
+    if (cmp_Rebuild(session.get(), RebuildMode::Full, nullptr, nullptr) != RebuildOutcome::Failed)
         return;
     std::wstring report = L"The sample does not compile.";
     if (const CompilerMessages* messages = cmp_GetErrors(compiler.get())) {

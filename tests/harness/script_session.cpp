@@ -81,7 +81,7 @@ std::wstring ScriptSession::Messages() const
 
 std::wstring ScriptSession::Rebuild(RebuildMode mode) const
 {
-    cmp_Rebuild(*this, mode, nullptr);
+    cmp_Rebuild(*this, mode, nullptr, nullptr);
     return Messages();
 }
 

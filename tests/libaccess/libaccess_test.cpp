@@ -773,11 +773,22 @@ TEST_F(LibraryAccess, BuildsApplicationProjectsAndRefusesOtherKinds)
     EXPECT_EQ(KELP(BuildProject)(m_session, kA, L"p_app", nullptr, nullptr), -5);
 }
 
+void CALLBACK CollectAnsiEntry(const wchar_t* entry, void* to)
+{
+    static_cast<std::vector<std::wstring>*>(to)->push_back(entry);
+}
+
 TEST_F(LibraryAccess, ConvertsEightBitSourceAndIgnoresStaleCopies)
 {
     const std::wstring source = Stored(WindowSource(L"w_old"));
     Store(kB, L"w_old.srw", ToAnsi(source));
     m_folder.Write(L"~ta.kzl", "stale");
+    std::vector<std::wstring> listed;
+    const KZKELP_AnsiEntries receiver{CollectAnsiEntry, &listed};
+    EXPECT_EQ(KELP(ListAnsiEntries)(m_session, kB, &receiver), 0);
+    EXPECT_EQ(listed, std::vector<std::wstring>{L"w_old.srw"});
+    const KZKELP_AnsiEntries noCallback{nullptr, nullptr};
+    EXPECT_EQ(KELP(ListAnsiEntries)(m_session, kB, &noCallback), -1);
     const std::string sound = m_folder.Read(kA);
     EXPECT_EQ(KELP(ConvertUnicodeSource)(m_session, m_libraries, 2, nullptr), 0);
     EXPECT_EQ(m_folder.Read(kA), sound);

@@ -63,17 +63,25 @@ enum class RebuildMode : int { Incremental = 0, Full = 1, Migrate = 2 };
 enum class RebuildOutcome : int { Clean = 0, Warnings = 1, Failed = 2 };
 enum class RebuildStage : int { Listing, Creating, Stage1, Stage2, Regenerating, Complete };
 
+struct RebuildProgress;
+
+// What the compiler hands its progress callback: the objects compiled so far and in all, the stage, then the library
+// and the object (both empty for Listing and Complete), and the caller's progress record.
 struct RebuildStep {
-    RebuildStage stage;
-    const wchar_t* library; // both empty for Listing and Complete
-    const wchar_t* entry;
     int done;
     int total;
+    int reserved;
+    RebuildStage stage;
+    const wchar_t* library;
+    const wchar_t* entry;
+    const RebuildProgress* progress;
 };
 
+// Two zero words, then the callback or null. The callback answers 1 to go on; anything else cancels, and the outcome
+// is Failed. A caller that needs its own state keeps this record at the start of a record of its own.
 struct RebuildProgress {
-    bool (*report)(const RebuildStep* step, void* user); // false cancels: the outcome is Failed
-    void* user;
+    uint32_t reserved[2];
+    int (*report)(const RebuildStep* step);
 };
 
 // The newest compiler session of a runtime session sets its language options and gets its messages.
@@ -89,8 +97,10 @@ KZ_API bool cmp_CompileScript(CompilerSession* compiler, ClassHandle type, const
 // Compiles every block of a group as it stands in the session.
 KZ_API bool cmp_CompileGroup(CompilerSession* compiler, GroupId group);
 // Compiles the objects of the library list and writes their compiled entries. Incremental: only
-// those changed since they were compiled, and those that use them. `progress` may be null.
-KZ_API RebuildOutcome cmp_Rebuild(RuntimeSession* session, RebuildMode mode, const RebuildProgress* progress);
+// those changed since they were compiled, and those that use them. `progress` may be null. The result word, when
+// given, holds the caller's value on entry and the outcome on return.
+KZ_API RebuildOutcome cmp_Rebuild(RuntimeSession* session, RebuildMode mode, const RebuildProgress* progress,
+                                  intptr_t* result);
 // Makes the next rebuild warn of unused local variables.
 KZ_API void cmp_RebuildOptionSet(CompilerSession* compiler);
 

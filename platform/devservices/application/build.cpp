@@ -32,10 +32,16 @@ public:
         }
 
         vm_SessionRefresh(m_context->session);
-        const RebuildProgress progress{
-            [](const RebuildStep* step, void* build) { return static_cast<TargetBuild*>(build)->OnStep(*step); }, this};
+        struct Progress : RebuildProgress {
+            TargetBuild* build;
+        };
+        const Progress progress{{{0, 0},
+                                 [](const RebuildStep* step) {
+                                     return static_cast<const Progress*>(step->progress)->build->OnStep(*step) ? 1 : 0;
+                                 }},
+                                this};
         const RebuildOutcome outcome =
-            cmp_Rebuild(m_context->session, full ? RebuildMode::Full : RebuildMode::Incremental, &progress);
+            cmp_Rebuild(m_context->session, full ? RebuildMode::Full : RebuildMode::Incremental, &progress, nullptr);
         ShowMessages();
         if (!m_interrupted)
             Summarize(outcome);

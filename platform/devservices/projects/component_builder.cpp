@@ -114,7 +114,7 @@ private:
         Say(L"U>Compiling");
         const RebuildMode mode =
             EqualsNoCase(Setting(L"Rebuild"), L"full") ? RebuildMode::Full : RebuildMode::Incremental;
-        const RebuildOutcome outcome = cmp_Rebuild(m_context->session, mode, nullptr);
+        const RebuildOutcome outcome = cmp_Rebuild(m_context->session, mode, nullptr, nullptr);
         if (const CompilerMessages* messages = cmp_GetErrors(m_context->compiler)) {
             for (const CompilerMessage& message : *messages)
                 Say((message.IsError() ? L"E>" : L"W>") + std::wstring(message.text, wcscspn(message.text, L"\t")),

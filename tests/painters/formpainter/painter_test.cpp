@@ -327,7 +327,7 @@ protected:
             const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};
             vm_LibListSet(session.get(), libraries, 2);
             vm_ApplicationSet(session.get(), libraries[0], L"sample");
-            ASSERT_NE(cmp_Rebuild(session.get(), RebuildMode::Full, nullptr), RebuildOutcome::Failed);
+            ASSERT_NE(cmp_Rebuild(session.get(), RebuildMode::Full, nullptr, nullptr), RebuildOutcome::Failed);
         }
         Ide().Run([&](tagThis*) {
             const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};

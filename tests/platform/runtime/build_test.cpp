@@ -21,14 +21,18 @@ protected:
 
     std::wstring CompiledIncrementally()
     {
-        std::vector<std::wstring> names;
-        const RebuildProgress progress{[](const RebuildStep* step, void* user) {
-                                           if (step->stage == RebuildStage::Regenerating)
-                                               static_cast<std::vector<std::wstring>*>(user)->push_back(step->entry);
-                                           return true;
-                                       },
-                                       &names};
-        cmp_Rebuild(session, RebuildMode::Incremental, &progress);
+        struct Progress : RebuildProgress {
+            std::vector<std::wstring> names;
+        } progress;
+        progress.report = [](const RebuildStep* step) {
+            if (step->stage == RebuildStage::Regenerating)
+                const_cast<Progress*>(static_cast<const Progress*>(step->progress))->names.push_back(step->entry);
+            return 1;
+        };
+        intptr_t result = -1;
+        const RebuildOutcome outcome = cmp_Rebuild(session, RebuildMode::Incremental, &progress, &result);
+        EXPECT_EQ(result, static_cast<intptr_t>(outcome)) << "the outcome is also in the result word";
+        const auto& names = progress.names;
         return Join(names, L" ");
     }
 
@@ -51,9 +55,9 @@ TEST_F(Building, AnIncrementalBuildCompilesWhatChangedAndWhatUsesIt)
 TEST_F(Building, WarnsOfUnusedVariablesWhenAsked)
 {
     cmp_RebuildOptionSet(session.Compiler());
-    EXPECT_EQ(cmp_Rebuild(session, RebuildMode::Full, nullptr), RebuildOutcome::Warnings);
+    EXPECT_EQ(cmp_Rebuild(session, RebuildMode::Full, nullptr, nullptr), RebuildOutcome::Warnings);
     EXPECT_EQ(session.Messages(), L"f_alone.f_alone.1: Warning C0041: The variable ll_unused is never used.");
-    EXPECT_EQ(cmp_Rebuild(session, RebuildMode::Full, nullptr), RebuildOutcome::Clean);
+    EXPECT_EQ(cmp_Rebuild(session, RebuildMode::Full, nullptr, nullptr), RebuildOutcome::Clean);
 }
 
 TEST_F(Building, ListsReferences)
