@@ -95,6 +95,8 @@ HRESULT CQN_Editor::OpenFile(BOOL paste, const wchar_t* extension, const wchar_t
         Load(chosen->path, chosen->title);
     else if (!Control().SendText(wed::InsertFile, chosen->path))
         ShowRoleMessage(MB_ICONERROR, text::CannotOpenFile, chosen->path);
+    else if (!m_role.EditsFiles())
+        SetModified(TRUE);
     return S_OK;
 }
 

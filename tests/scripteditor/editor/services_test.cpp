@@ -299,6 +299,21 @@ TEST_F(EditorServices, NoticesAboutLineDataReachTheHostWithTheLinesSecondWords)
                                       L"split 7 10 11"}));
 }
 
+// A file inserted into a script marks the script modified, also when the file adds nothing.
+TEST_F(EditorServices, AFileInsertedIntoAScriptMarksItModified)
+{
+    const std::wstring empty = SharedIde().Folder().Write(L"nothing.txt", "");
+    SharedIde().Begin([this](tagThis*) { m_editor->OpenFile(TRUE, L"", L"Text Files (*.txt),*.txt,", nullptr); });
+    const Control dialog = WaitForDialog(L"Paste From File");
+    dialog.OfClass(L"Edit").SetText(empty);
+    dialog.Command(IDOK);
+    EXPECT_EVENTUALLY(!IsWindow(dialog));
+    SharedIde().Settle();
+    BOOL modified = FALSE;
+    OnIde([&] { m_editor->GetModified(&modified); });
+    EXPECT_TRUE(modified);
+}
+
 TEST_F(EditorServices, PastingLeavesTheCaretWhereTheUserGoesOn)
 {
     const std::wstring name = L"f_with_a_name_of_more_than_31_letters";
