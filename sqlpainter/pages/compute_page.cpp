@@ -186,6 +186,22 @@ void PDV_LayoutComputeGrid(HWND page, const RECT& inside, tagPDVContext* context
         PDV_GridModify(grid, Format(L"#1.width = '%lu'", static_cast<unsigned long>(client - name)));
 }
 
+bool PDV_ComputeStale(HWND page, tagPDVContext* context)
+{
+    tagPDVStatement* statement = context->statement;
+    if (!statement || PDV_ListCount(statement->computeRows) != PDV_GridRows(Grid(page)))
+        return true;
+    std::vector<const tagPDVColumn*> shown;
+    for (const tagPDVComputeRow* row : PDV_Items<tagPDVComputeRow>(statement->computeRows)) {
+        if (row->column)
+            shown.push_back(row->column);
+    }
+    std::vector<const tagPDVColumn*> computed;
+    for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(statement->computed))
+        computed.push_back(column);
+    return shown != computed;
+}
+
 bool PDV_ComputePending(tagPDVContext* context)
 {
     for (const tagPDVComputeRow* row : PDV_Items<tagPDVComputeRow>(context->statement->computeRows)) {

@@ -15,6 +15,8 @@ void PDV_ComputePageLoad(HWND page, tagPDVContext* context);
 // The rows and their states from the statement.
 void PDV_FillComputeGrid(HWND page, tagPDVContext* context);
 void PDV_LayoutComputeGrid(HWND page, const RECT& inside, tagPDVContext* context);
+// Whether the rows' states no longer stand for the statement's computed columns: the painter has changed them since.
+bool PDV_ComputeStale(HWND page, tagPDVContext* context);
 // Whether a row changed or was emptied since the rows were last stored.
 bool PDV_ComputePending(tagPDVContext* context);
 // The changed rows become computed columns, and those emptied take theirs out.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <map>
+#include <vector>
 
 namespace kz {
 
@@ -102,9 +103,17 @@ struct CriteriaRows {
     // The nested selects of the rows, by the number in their fifth column; the criteria made of the rows own them.
     std::map<int, tagPDVStatement*> nested;
     int lastId = 0;
-    int nestedRow = 0; // the row whose nested select is open in a painter of its own
+    std::vector<const void*> shown; // the criteria the rows were last filled from or stored as
+    int nestedRow = 0;              // the row whose nested select is open in a painter of its own
 
     ItemList*& Criteria() const { return having ? context->statement->having : context->statement->where; }
+    std::vector<const void*> CriteriaNow() const
+    {
+        std::vector<const void*> now;
+        for (const tagPDVCriterion* criterion : PDV_Items<tagPDVCriterion>(Criteria()))
+            now.push_back(criterion);
+        return now;
+    }
     int Rows() const { return PDV_GridRows(grid); }
     std::wstring Cell(int row, int column) const { return PDV_GridText(grid, row, column); }
     void Set(int row, int column, const std::wstring& text) const { rve_SetItem(grid, row, column, text.c_str()); }
@@ -410,8 +419,14 @@ void PDV_FillCriteria(CriteriaRows* rows)
         rows->InsertRow(0);
     rve_SetColumnRows(grid, kLeft, 1, rows->Rows(), 0, L" ");
     FillColumnValues(rows);
+    rows->shown = rows->CriteriaNow();
     SendMessageW(grid, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(grid, nullptr, TRUE);
+}
+
+bool PDV_CriteriaStale(const CriteriaRows* rows)
+{
+    return rows->CriteriaNow() != rows->shown;
 }
 
 void PDV_CriteriaTablesChanged(CriteriaRows* rows, bool removed)
@@ -498,6 +513,7 @@ void PDV_CommitCriteria(CriteriaRows* rows)
         last->logicText = nullptr;
         last->logic = logic::And;
     }
+    rows->shown = rows->CriteriaNow();
     PDV_DesignChanged(context);
 }
 

@@ -22,6 +22,9 @@ void PDV_LayoutCriteria(CriteriaRows* rows, const RECT& inside);
 void PDV_CriteriaTablesChanged(CriteriaRows* rows, bool removed);
 // The rows become the statement's criteria.
 void PDV_CommitCriteria(CriteriaRows* rows);
+// Whether the statement's criteria are others than the rows were last filled from or stored as: the painter has
+// changed them since.
+bool PDV_CriteriaStale(const CriteriaRows* rows);
 // Whether a row was changed since it was last stored.
 bool PDV_CriteriaEdited(const CriteriaRows* rows);
 // The select that a painter of its own handed back for the row it was opened from; null when none.

@@ -136,11 +136,13 @@ void CommitClauseList(HWND page, const PagesState* state)
         PDV_GroupPageCommit(page, state->context);
 }
 
-void FillPage(HWND pages)
+void FillPage(HWND pages, bool storeTyped = true)
 {
     PagesState* state = StateOf(pages);
-    // What was typed and not yet stored goes into the statement before the rows are filled from it.
-    CommitRows(pages);
+    // What was typed and not yet stored goes into the statement before the rows are filled from it, unless the
+    // statement has been changed under the rows.
+    if (storeTyped)
+        CommitRows(pages);
     state->stale = false;
     switch (state->page) {
     case kSyntaxPage: FillSyntax(pages); break;
@@ -168,8 +170,15 @@ void OnModelChanged(HWND window, PagesState* state)
     }
     const int page = state->page;
     const bool rows = page == kWherePage || page == kHavingPage || page == kComputePage;
-    if (!rows || GetFocus() == nullptr || !IsChild(window, GetFocus()))
+    if (!rows || GetFocus() == nullptr || !IsChild(window, GetFocus())) {
         FillPage(window);
+        return;
+    }
+    // Rows being edited are left as they are after the page's own changes; a statement that the painter changed
+    // under them fills them again.
+    const bool stale = state->criteria ? PDV_CriteriaStale(state->criteria) : PDV_ComputeStale(window, state->context);
+    if (stale)
+        FillPage(window, false);
 }
 
 LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -2793,6 +2793,29 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     CloseWithoutSaving(sheet);
 }
 
+// A new statement empties the Where rows even while one of them is being edited: the rows that the page stores
+// afterwards belong to the new statement alone.
+TEST_F(DesignTest, ANewStatementEmptiesTheCriteriaRowsBeingEdited)
+{
+    const Control sheet = OpenDesign(L"q_new_rows", L"select emp.name from emp where emp.id = 1");
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    WaitFor(L"the stored criterion", [&] { return RavelinCell(where, 1, kLeft) == L"emp.id"; });
+    ClickAt(RavelinCellPoint(where, 1, kValue));
+    Ide().Settle();
+    Ide().Command(cmd::NewObject);
+    WaitFor(L"the save question or the tables", [] {
+        return FindWindowW(L"#32770", L"Query") != nullptr || FindWindowW(L"#32770", L"Select Tables") != nullptr;
+    });
+    if (FindWindowW(L"#32770", L"Query"))
+        WaitForDialog(L"Query").Push(L"&No");
+    const Control tables = WaitForDialog(L"Select Tables");
+    EXPECT_EQ(RavelinRows(where), std::vector<std::wstring>{L""});
+    tables.Push(L"Cancel");
+    Ide().Settle();
+    if (IsWindow(sheet))
+        Close(sheet);
+}
+
 // A computed column's expression takes a function of the database from the paste list.
 TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
 {
