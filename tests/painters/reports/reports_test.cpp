@@ -258,6 +258,110 @@ end type
     EXPECT_NEAR(top("d_plain"), top("Beside"), 12);
 }
 
+// A tab draws only its first page's controls in the picture; the lines list both pages and what they hold.
+TEST_F(Reports, ATabIsPicturedWithItsFirstPageOnly)
+{
+    m_scripts.Write(L"w_tabs.srw", LR"src(forward
+global type w_tabs from window
+end type
+type tab_1 from tab within w_tabs
+end type
+type tabpage_1 from userobject within tab_1
+end type
+type st_a from statictext within tabpage_1
+end type
+type tabpage_2 from userobject within tab_1
+end type
+type st_b from statictext within tabpage_2
+end type
+end forward
+
+global type w_tabs from window
+integer width = 1600
+integer height = 900
+tab_1 tab_1
+end type
+global w_tabs w_tabs
+
+on w_tabs.create
+this.tab_1=create tab_1
+this.Control[]={this.tab_1}
+end on
+
+type tab_1 from tab within w_tabs
+integer x = 20
+integer y = 20
+integer width = 1200
+integer height = 700
+tabpage_1 tabpage_1
+tabpage_2 tabpage_2
+end type
+
+on tab_1.create
+this.tabpage_1=create tabpage_1
+this.tabpage_2=create tabpage_2
+this.Control[]={this.tabpage_1,this.tabpage_2}
+end on
+
+type tabpage_1 from userobject within tab_1
+integer x = 20
+integer y = 100
+integer width = 1100
+integer height = 580
+string text = "One"
+st_a st_a
+end type
+
+on tabpage_1.create
+this.st_a=create st_a
+this.Control[]={this.st_a}
+end on
+
+type st_a from statictext within tabpage_1
+integer x = 40
+integer y = 40
+integer width = 400
+integer height = 60
+string text = "Firstpage"
+end type
+
+type tabpage_2 from userobject within tab_1
+integer x = 20
+integer y = 100
+integer width = 1100
+integer height = 580
+string text = "Two"
+st_b st_b
+end type
+
+on tabpage_2.create
+this.st_b=create st_b
+this.Control[]={this.st_b}
+end on
+
+type st_b from statictext within tabpage_2
+integer x = 40
+integer y = 40
+integer width = 400
+integer height = 60
+string text = "Secondpage"
+end type
+)src");
+    m_scripts.Workspace().Build();
+    const std::string all = Joined(
+        Printed([&] { PW_DoPrintReport(&m_context, L"w_tabs", m_scripts.LibraryPath(), print_kind::Window, 1); }));
+    const auto count = [&](const std::string& part) {
+        int found = 0;
+        for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_TRUE(Has(all, "Tab: tab_1")) << all;
+    EXPECT_TRUE(Has(all, "StaticText: st_b")) << "the second page's controls are listed\n" << all;
+    EXPECT_EQ(count("Firstpage"), 2) << "in the picture and in its line\n" << all;
+    EXPECT_EQ(count("Secondpage"), 1) << "only in its line\n" << all;
+}
+
 // The text lines of an edit: its alignment and its letter case, for a single-line edit as for a multi-line one.
 TEST_F(Reports, EditsPrintTheirAlignmentAndTextCase)
 {
