@@ -14,11 +14,15 @@
 #include "support/path.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
+#include "support/untyped_dispatch.h"
 #include "tests/shell/plugins/sample_plugin.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kz {
@@ -431,6 +435,155 @@ TEST_F(PluginHost, SavingAWindowTellsThePluginItsSourceType)
     EXPECT_EQ(keys->at(L"type"), L"srw");
     EXPECT_EQ(keys->at(L"entry"), L"w_orders");
     EXPECT_EQ(keys->at(L"path"), L"C:\\work\\orders.kzl");
+}
+
+// A command of the tests' own plug-in, or a list of them: a command with children is a sub-menu or a toolbar.
+class CommandNode final : public UntypedDispatch<IKZPCommandNode> {
+public:
+    using Nodes = std::vector<ComPtr<CommandNode>>;
+
+    static ComPtr<CommandNode> Command(long id, const wchar_t* caption, std::optional<Nodes> children = std::nullopt)
+    {
+        auto node = MakeCom<CommandNode>();
+        node->m_id = id;
+        node->m_caption = caption;
+        node->m_children = std::move(children);
+        return node;
+    }
+    static ComPtr<CommandNode> List(Nodes items)
+    {
+        auto node = MakeCom<CommandNode>();
+        node->m_items = std::move(items);
+        return node;
+    }
+
+    HRESULT KZ_CALL Next(IKZPCommandNode** item) override
+    {
+        *item = nullptr;
+        return m_next < m_items.size() ? m_items[m_next++].CopyTo(item) : S_FALSE;
+    }
+    HRESULT KZ_CALL GetCommandId(long* id) override
+    {
+        *id = m_id;
+        return S_OK;
+    }
+    // Each walk gets a list of its own.
+    HRESULT KZ_CALL GetChildren(IKZPCommandNode** list) override
+    {
+        *list = nullptr;
+        return m_children ? List(*m_children).CopyTo(list) : E_FAIL;
+    }
+    HRESULT KZ_CALL GetInfo(KZPItemInfo* info) override
+    {
+        if (info->mask & item::Caption)
+            info->caption = SysAllocString(m_caption.c_str());
+        if (info->mask & item::Description)
+            info->description = SysAllocString((L"About " + m_caption).c_str());
+        return S_OK;
+    }
+    HRESULT KZ_CALL GetIdentity(GUID* identity) override
+    {
+        *identity = GUID{static_cast<unsigned long>(m_id)};
+        return S_OK;
+    }
+    HRESULT KZ_CALL GetKind(long* kind) override
+    {
+        *kind = 0;
+        return S_OK;
+    }
+
+private:
+    long m_id = 0;
+    std::wstring m_caption;
+    std::optional<Nodes> m_children;
+    Nodes m_items;
+    size_t m_next = 0;
+};
+
+// The tests' own plug-in: one toolbar, and a menu whose one top-level item has no children. It keeps the last
+// command it was asked to run and the last it was asked the state of.
+class FixturePlugin final : public UntypedDispatch<IKZPPluginCommands> {
+public:
+    HRESULT KZ_CALL GetName(BSTR*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetDescription(BSTR*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetMenuItems(IKZPCommandNode** list) override
+    {
+        return CommandNode::List({CommandNode::Command(31, L"Loose")}).CopyTo(list);
+    }
+    HRESULT KZ_CALL GetToolbarItems(IKZPCommandNode** toolbars) override
+    {
+        const CommandNode::Nodes buttons = {CommandNode::Command(21, L"Fi&rst && Last"), CommandNode::Command(0, L""),
+                                            CommandNode::Command(22, L"Second"), CommandNode::Command(23, L"Third")};
+        return CommandNode::List({CommandNode::Command(20, L"Fixture", buttons)}).CopyTo(toolbars);
+    }
+    HRESULT KZ_CALL Exec(long id, BSTR text, long* result) override
+    {
+        ran = {id, text ? text : L""};
+        if (result)
+            *result = 0;
+        return S_OK;
+    }
+    HRESULT KZ_CALL QueryState(const GUID* identity, long id, long* state) override
+    {
+        asked = {identity ? static_cast<long>(identity->Data1) : -1, id};
+        *state = plugin::kStateChecked;
+        return S_OK;
+    }
+    HRESULT KZ_CALL Refresh() override { return S_OK; }
+    HRESULT KZ_CALL OnObjectSaved(long, BSTR) override { return S_OK; }
+
+    std::pair<long, std::wstring> ran;
+    std::pair<long, long> asked;
+};
+
+// A second plug-in's toolbar takes the ids after the first's, two a command and none for a separator, and its
+// commands run on it with its own ids; a menu of top-level commands without children is an empty menu.
+TEST_F(PluginHost, ASecondPluginsCommandsFollowTheFirstsAndRunOnIt)
+{
+    constexpr wchar_t kFixtureClass[] = L"{6A1D3C2B-0E4F-4A7B-9C8D-1F2E3D4C5B6A}";
+    const test::UserPluginRegistration registration(L"ZZFixture.Plugin", L"Fixture", kFixtureClass);
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    const auto container = FindService<IKZPServiceContainer>(m_services.Get(), plugin::ServiceContainer);
+    ASSERT_TRUE(container);
+    const auto fixture = MakeCom<FixturePlugin>();
+    const std::unique_ptr<OLECHAR, decltype(&SysFreeString)> name(SysAllocString(kFixtureClass), SysFreeString);
+    ASSERT_EQ(container->RegisterService(name.get(), static_cast<IKZPPluginCommands*>(fixture.Get())), S_OK);
+    const auto service = FindService<IKZPPluginService>(m_services.Get(), plugin::Service);
+    ASSERT_TRUE(service);
+    service->Unload();
+    ASSERT_EQ(service->LoadToolbars(), S_OK);
+    ASSERT_EQ(service->BuildMenus(), S_OK);
+
+    const WORD* sample = nullptr;
+    const WORD* own = nullptr;
+    ASSERT_EQ(service->GetToolbar(0, &sample), S_OK);
+    ASSERT_EQ(service->GetToolbar(1, &own), S_OK);
+    ASSERT_TRUE(sample && own);
+    EXPECT_EQ(sample[0], 4);
+    const WORD first = own[1];
+    EXPECT_GT(first, *std::max_element(sample + 1, sample + sample[0]));
+    EXPECT_EQ(
+        std::vector<WORD>(own, own + 5),
+        (std::vector<WORD>{5, first, cmd::Separator, static_cast<WORD>(first + 2), static_cast<WORD>(first + 4)}));
+
+    EXPECT_EQ(service->HandleMessage(WM_COMMAND, first + 2, 0), S_OK);
+    EXPECT_EQ(fixture->ran, (std::pair<long, std::wstring>{22, L"service"}));
+    long state = 0;
+    EXPECT_EQ(service->QueryCommandState(0, first + 4, &state), S_OK);
+    EXPECT_EQ(fixture->asked, (std::pair<long, long>{23, 23}));
+    EXPECT_EQ(state, plugin::kStateChecked);
+    // The tip drops the single ampersand and keeps one of the pair; the status line has the description.
+    wchar_t text[512] = L"";
+    service->HandleMessage(msg::OwnerControlText, MAKEWPARAM(first, 1), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"First & Last");
+    service->HandleMessage(msg::OwnerControlText, MAKEWPARAM(first, 0), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"About Fi&rst && Last");
+
+    const HMENU* menus = nullptr;
+    ASSERT_EQ(service->GetMenus(&menus), S_OK);
+    ASSERT_NE(menus[1], nullptr);
+    EXPECT_EQ(GetMenuItemCount(menus[1]), 0);
+    container->RevokeService(name.get());
 }
 
 } // namespace
