@@ -328,11 +328,17 @@ TEST_P(RemoteProcedureBrowserTest, DeclaresTheChosenProcedures)
     EXPECT_NE(std::find(items.begin(), items.end(), L"kz_scale"), items.end());
     EXPECT_NE(std::find(items.begin(), items.end(), L"kz_touch"), items.end());
     EXPECT_FALSE(dialog.Item(IDOK).IsEnabled()) << "nothing is chosen yet";
+    // Each click adds a procedure to those chosen.
     for (const wchar_t* name : {L"kz_scale", L"kz_touch"}) {
         const LRESULT at = list.Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
-        list.Send(LB_SETSEL, TRUE, at);
+        list.Send(LB_SETTOPINDEX, static_cast<WPARAM>(at));
+        RECT item{};
+        list.Send(LB_GETITEMRECT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+        ClickAt(list.ToScreen({(item.left + item.right) / 2, (item.top + item.bottom) / 2}));
+        Ide().Settle();
     }
-    dialog.Send(WM_COMMAND, MAKEWPARAM(PDV_RPC_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(HWND(list)));
+    EXPECT_EQ(list.Send(LB_GETSELCOUNT), 2);
+    EXPECT_TRUE(dialog.Item(IDOK).IsEnabled());
     SaveScreenshot(L"remote procedure browser");
     dialog.Push(L"OK");
     WaitFor(L"the browser to end", [&] { return m_done.load(); });
