@@ -77,7 +77,11 @@ void PropertyPrinter::Print(const PropertyLine& line)
     if (!record)
         return;
     const tagValueCell& value = record->value;
-    const std::int64_t number = value.isNull ? 0 : value.integer;
+    // An array field (a list's tab stops) counts as set when it has elements.
+    int elements = 0;
+    if (value.isArray)
+        vm_ObjectGetArray(m_run.Session(), m_object, record->id, &elements);
+    const std::int64_t number = value.isNull ? 0 : value.isArray ? elements : value.integer;
     const std::wstring name = line.printed;
     switch (line.kind) {
     case LineKind::Integer: m_run.Item(Format(L"%s = %i", name, static_cast<int>(number))); break;

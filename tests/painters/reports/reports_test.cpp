@@ -430,6 +430,7 @@ TEST_F(Reports, EachControlPrintsItsLinesInItsOrderAndUnderItsNames)
         const wchar_t* settings;
         const char* heading;
         std::vector<std::string> lines; // in the order printed
+        const char* absent = nullptr;
     };
     const Control controls[] = {
         {L"cb_1",
@@ -466,6 +467,7 @@ TEST_F(Reports, EachControlPrintsItsLinesInItsOrderAndUnderItsNames)
          "TreeView: tv_1",
          {"Enabled = true", "Border = true", "RtLReading = true", "TextColor = "}},
         {L"vsb_1", L"vscrollbar", L"", "VScrollBar: vsb_1", {"Position = ", "Visible = true", "StdWidth = true"}},
+        {L"lb_1", L"listbox", L"", "ListBox: lb_1", {"VScrollBar = true", "Border = true"}, "TabStop"},
         {L"rte_1",
          L"richtextedit",
          L"boolean init_tabsvisible = true\nboolean init_rulerbar = true\n"
@@ -508,6 +510,9 @@ TEST_F(Reports, EachControlPrintsItsLinesInItsOrderAndUnderItsNames)
             EXPECT_NE(found, std::string::npos) << line << " after what came before\n" << section;
             if (found != std::string::npos)
                 from = found + line.size();
+        }
+        if (control.absent) {
+            EXPECT_EQ(section.find(control.absent), std::string::npos) << control.absent << "\n" << section;
         }
     }
 }
