@@ -281,6 +281,21 @@ protected:
         table.Push(L"OK");
     }
 
+    // Chosen in the MaskDataType row's list, which holds the data types in their order.
+    void ChooseMaskDataType(const PainterDriver& painter, const std::wstring& dataType)
+    {
+        const Control view = painter.Sheet().OfClass(L"KZPropertiesView");
+        painter.GoToProperty(L"MaskDataType");
+        Press(VK_F4);
+        ide.Settle();
+        const std::vector<std::wstring> types = view.OfClass(WC_COMBOBOXW).Items();
+        Press(VK_HOME);
+        for (auto at = types.begin(); at != types.end() && *at != dataType; ++at)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+        EXPECT_BECOMES(painter.Property(L"MaskDataType"), dataType);
+    }
+
     // As if the row had been edited in the properties view.
     void SetVariable(const PainterDriver& painter, const wchar_t* name, const wchar_t* value)
     {
@@ -723,16 +738,7 @@ TEST_F(Design, AnEditMaskOffersTheMasksOfItsDataType)
     painter.GoToProperty(L"Mask");
     painter.GoToProperty(L"Mask");
     for (const auto& [dataType, masks] : cases) {
-        // Chosen in the row's list, which holds the data types in their order.
-        painter.GoToProperty(L"MaskDataType");
-        Press(VK_F4);
-        ide.Settle();
-        const std::vector<std::wstring> types = view.OfClass(WC_COMBOBOXW).Items();
-        Press(VK_HOME);
-        for (auto at = types.begin(); at != types.end() && *at != dataType; ++at)
-            Press(VK_DOWN);
-        Press(VK_RETURN);
-        EXPECT_BECOMES(painter.Property(L"MaskDataType"), dataType);
+        ChooseMaskDataType(painter, dataType);
         painter.GoToProperty(L"MaskDataType");
         Press(VK_DOWN);
         Press(VK_F4);
@@ -743,6 +749,37 @@ TEST_F(Design, AnEditMaskOffersTheMasksOfItsDataType)
         Press(VK_ESCAPE);
         ide.Settle();
     }
+}
+
+// The drop-down calendar takes the place of the rows that it does without, and they come back without it; a new data
+// type switches the spin control and the calendar off.
+TEST_F(Design, AnEditMasksCalendarHidesTheRowsItDoesWithoutUntilANewDataTypeSwitchesItOff)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolEditMask);
+    painter.GoToProperty(L"Mask");
+    painter.GoToProperty(L"Mask");
+    ChooseMaskDataType(painter, L"DateMask!");
+    const std::vector<const wchar_t*> dependents{L"Min", L"Max", L"UseCodeTable", L"Increment", L"DisplayData"};
+    painter.GoToProperty(L"DropDownCalendar");
+    Type(L" ");
+    EXPECT_BECOMES(painter.Property(L"DropDownCalendar"), L"true");
+    for (const wchar_t* row : dependents)
+        EXPECT_EQ(painter.Property(row), L"(no such row)") << row;
+    painter.GoToProperty(L"DropDownCalendar");
+    Type(L" ");
+    EXPECT_BECOMES(painter.Property(L"DropDownCalendar"), L"false");
+    for (const wchar_t* row : dependents)
+        EXPECT_NE(painter.Property(row), L"(no such row)") << row;
+
+    painter.GoToProperty(L"Spin");
+    Type(L" ");
+    EXPECT_BECOMES(painter.Property(L"Spin"), L"true");
+    ChooseMaskDataType(painter, L"StringMask!");
+    WithControl(painter, [](CDS_Object& mask) {
+        const Values values = ValuesOf(mask);
+        EXPECT_EQ(std::pair(values.at(L"Spin"), values.at(L"DropDownCalendar")),
+                  std::pair(std::wstring(L"false"), std::wstring(L"false")));
+    });
 }
 
 TEST_F(Design, APictureListTakesTextsAndPictureIndexesFromOneTable)
