@@ -181,10 +181,23 @@ bool TakesProcedure(const tagPDVContext* context)
     return context->statementKind == stmt::DeclareProcedure || context->statementKind == stmt::FetchProcedure;
 }
 
-// A query object holds a SELECT: only a query's statement is saved as one.
+// A query object holds a SELECT: a query's statement is saved as one, and so is the design of a cursor's, a singleton
+// select's, a nested select's or a union's SELECT (their text holds more than the SELECT).
 bool SavesAsQuery(const tagPDVContext* context)
 {
-    return context->statementKind == stmt::Select || context->statementKind == stmt::Query;
+    const int kind = context->statementKind;
+    if (kind == stmt::Select || kind == stmt::Query)
+        return true;
+    return !context->syntaxMode
+           && (kind == stmt::DeclareCursor || kind == stmt::SingletonSelect || kind == stmt::NestedSelect
+               || kind == stmt::UnionMember);
+}
+
+// The statements that give rows.
+bool GivesRows(int kind)
+{
+    return kind == stmt::DeclareCursor || kind == stmt::SingletonSelect
+           || (kind >= stmt::View && kind <= stmt::UnionMember) || kind == stmt::Query;
 }
 
 bool TakesDistinct(const tagPDVContext* context)
@@ -690,8 +703,11 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     case PDV_CMD_JOINS: PDV_SetJoinMode(context, context->workspaceMode != workspace_mode::Join); return 0;
     case PDV_CMD_ARGUMENTS: EditArguments(context); return 0;
     case PDV_CMD_ALIASES:
-        if (PDV_EditColumnAliases(context->painterWindow, context))
+        if (PDV_EditColumnAliases(context->painterWindow, context)) {
+            if (context->activePage)
+                PostMessageW(context->activePage, PDV_MSG_RELOAD, 0, 0);
             PDV_PostPagesChanged(context);
+        }
         return 0;
     default: return context->shellContext && context->shellContext->InMode(0x38000) ? 1 : 0;
     }
@@ -938,32 +954,44 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
         if (const auto host = FindService<ISelectionService>(context->shellContext->services, DesignerHostEvents))
             Publish(*host.Get(), nullptr, pdv_event::OneTable, GetParent(context->painterWindow));
     }
-    enable(PDV_CMD_PREVIEW, selected + computed > 0);
+    const int kind = context->statementKind;
+    // A union's preview stays as the menu has it; a statement that gives no rows has none.
+    if (kind != stmt::UnionMember)
+        enable(PDV_CMD_PREVIEW, GivesRows(kind) && selected + computed > 0);
     enable(cmd::NewObject, TakesNew(context));
     // A host runs a query's rows; a view's definition is created, not run.
     enable(PDV_CMD_EXECUTE, selected + computed > 0 && context->statementKind != stmt::View);
     const int caller = context->callerKind;
     const bool queryCaller = caller == caller_kind::None || caller == caller_kind::FormPainter
                              || caller == caller_kind::ReportPainter || caller == caller_kind::DataPipeline;
-    const bool saves = SavesAsQuery(context) && queryCaller && context->sourceKind != source_kind::Arguments
-                       && context->sourceKind != source_kind::Parameters;
-    enable(cmd::Save, saves && (computed > 0 || (tables > 0 && selected > 0)));
-    enable(PDV_CMD_SAVE_AS, saves && (computed > 0 || (tables > 0 && selected > 0)));
-    enable(PDV_CMD_CONVERT, tables == 0 || selected > 0);
+    const bool hostsArguments =
+        context->sourceKind == source_kind::Arguments || context->sourceKind == source_kind::Parameters;
+    // A data source's or a query's design is saved once it defines something; the other SELECTs may be saved as
+    // they stand (an empty one is refused with its message).
+    const bool dataSource = (kind == stmt::Select || kind == stmt::Query) && queryCaller;
+    const bool saves =
+        SavesAsQuery(context) && !hostsArguments && (!dataSource || computed > 0 || (tables > 0 && selected > 0));
+    enable(cmd::Save, saves);
+    enable(PDV_CMD_SAVE_AS, saves);
+    // A data source's text comes back to a design only when there is one to come back to; the other statements
+    // convert as they stand.
+    if (kind == stmt::Select && queryCaller)
+        enable(PDV_CMD_CONVERT, tables == 0 || selected > 0);
     enable(PDV_CMD_JOINS, tables >= 2);
-    const int kind = context->statementKind;
     enable(PDV_CMD_ARRANGE_TABLES, tables > 0 && !(kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor)
                                        && kind != stmt::FetchProcedure && !context->odataSource);
     enable(PDV_CMD_COLUMN_VALUES, PDV_TakesColumnValues(context) && tables > 0);
-    enable(PDV_CMD_INTO_VARIABLES, PDV_TakesIntoVariables(context) && selected + computed > 0);
+    // A fetch's variables may be named before its columns; a singleton select's once it selects something.
+    if (kind == stmt::FetchCursor || kind == stmt::FetchProcedure)
+        enable(PDV_CMD_INTO_VARIABLES, true);
+    else
+        enable(PDV_CMD_INTO_VARIABLES, kind == stmt::SingletonSelect && selected + computed > 0);
     enable(PDV_CMD_CURSORS, TakesCursor(context));
     enable(PDV_CMD_CHECK_OPTION, kind == stmt::View && context->dbCanCheckOption);
     // Output names are written only in a view's column list.
     enable(PDV_CMD_ALIASES, kind == stmt::View && selected > 0);
     // Retrieval arguments belong to a query that a data source or a query object runs, once it has a table.
-    const bool selects = kind == stmt::DeclareCursor || kind == stmt::SingletonSelect
-                         || (kind >= stmt::View && kind <= stmt::UnionMember) || kind == stmt::Query;
-    if (selects)
+    if (GivesRows(kind))
         enable(PDV_CMD_ARGUMENTS, (kind == stmt::Select || kind == stmt::Query) && tables > 0 && queryCaller);
     // A statement that takes one table takes it once.
     if (kind == stmt::Insert || ((kind == stmt::Update || kind == stmt::Delete) && !context->dbMultiTableDml))

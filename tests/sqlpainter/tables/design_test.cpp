@@ -1100,6 +1100,25 @@ void PickTable(const std::wstring& name, const std::wstring& caption = L"Select 
     WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
 }
 
+// A singleton select's design is a SELECT: Save keeps it as a query object of the library, as its toolbar offers.
+TEST_F(DesignTest, ASingletonSelectsDesignIsSavedAsAQuery)
+{
+    const Control painter = OpenDesignOfKind(stmt::SingletonSelect, L"Singleton Select");
+    Ide().Command(kSelectTables);
+    PickTable(L"emp");
+    ClickColumn(TableWindow(painter, L"emp"), 2);
+    Ide().Command(cmd::Save);
+    const Control save = WaitForDialog(L"Save Query");
+    save.OfClass(L"Edit").SetText(L"q_single");
+    save.Push(L"OK");
+    WaitFor(L"the query saved", [&] { return !Workspace().Read(L"q_single.srq").empty(); });
+    const std::wstring saved = Workspace().Read(L"q_single.srq");
+    EXPECT_EQ(saved.rfind(L"KZSELECT(", 0), 0u) << std::string(saved.begin(), saved.end());
+    EXPECT_NE(saved.find(L"COLUMN(NAME=\"emp."), std::wstring::npos) << std::string(saved.begin(), saved.end());
+    painter.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+}
+
 // A union is painted in a painter of its own; Return hands it to the query, which saves and previews it. A union
 // whose columns do not match the query's is refused, and the Unions dialog deletes one.
 TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
