@@ -1,6 +1,7 @@
 #include "kz/runtime/commands.h"
 #include "kz/database/layer.h"
 #include "kz/database/request_codes.h"
+#include "kz/database/site.h"
 #include "kz/database/sql_scanner.h"
 #include "kz/devservices/selection.h"
 #include "kz/library/dialogs.h"
@@ -511,14 +512,18 @@ bool PDV_ToGraphicsMode(tagPDVContext* context)
         context->convertedText = nullptr;
     }
     if (context->convertedText) {
-        // The text was not edited since the design was turned into it: the design comes back as it was.
-        // The reader's message is the connection's last; without the connection's site there is nothing to go on
-        // with.
+        // The text was not edited since the design was turned into it: the design comes back as it was. What the
+        // site could not give is its last error; a design the reader could not rebuild otherwise is the reader's
+        // message. Without the connection's site there is nothing to go on with.
+        if (context->dbSite)
+            context->dbSite->ClearLastError();
         if (PDV_ReadKZSelect(context->convertedText, context, 0) != 0) {
             if (!context->dbSite)
                 return back(0, 0);
             db::tagDBRequest* request = PDV_Request(context);
-            const std::wstring why = request ? request->messageText : LoadText(PDV_TEXT_COULD_NOT_RECONSTRUCT);
+            std::wstring why = PDV_SiteErrorText(context);
+            if (why.empty())
+                why = request ? request->messageText : LoadText(PDV_TEXT_COULD_NOT_RECONSTRUCT);
             if (PDV_MessageBox(context->painterWindow, 0, why.c_str(), MB_YESNO | MB_ICONWARNING, context) != IDYES)
                 return back(0, 0);
         }
@@ -923,7 +928,8 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
 {
     if (!context->shellContext || !context->painterWindow)
         return;
-    if (refresh || context->syntaxMode)
+    // A design without tables has its toolbar read again whatever changed.
+    if (refresh || context->syntaxMode || !context->statement || PDV_ListCount(context->statement->tables) == 0)
         KZ_ToolBarReset(context->shellContext, nullptr);
     HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
     if (menu)

@@ -140,16 +140,22 @@ bool PDV_ShowDbError(tagPDVContext* context)
     return true;
 }
 
-bool PDV_ShowSiteError(tagPDVContext* context)
+std::wstring PDV_SiteErrorText(tagPDVContext* context)
 {
-    if (!context->dbSite)
-        return false;
     int number = 0;
     KZStringPtr text;
-    if (FAILED(context->dbSite->GetLastErrorNumber(&number)) || number == 0
-        || FAILED(context->dbSite->GetLastErrorText(text.Out())) || text.View().empty())
+    if (!context->dbSite || FAILED(context->dbSite->GetLastErrorNumber(&number)) || number == 0
+        || FAILED(context->dbSite->GetLastErrorText(text.Out())))
+        return {};
+    return std::wstring(text.View());
+}
+
+bool PDV_ShowSiteError(tagPDVContext* context)
+{
+    const std::wstring text = PDV_SiteErrorText(context);
+    if (text.empty())
         return false;
-    PDV_MessageBox(context->painterWindow, 0, text.Text(), MB_OK | MB_ICONWARNING, context);
+    PDV_MessageBox(context->painterWindow, 0, text.c_str(), MB_OK | MB_ICONWARNING, context);
     return true;
 }
 

@@ -28,6 +28,8 @@ HFONT PDV_CreateTableFont(int height);
 // The transaction record's error, and the site's, in a warning with the painter's title; false when there is none.
 bool PDV_ShowDbError(tagPDVContext* context);
 bool PDV_ShowSiteError(tagPDVContext* context);
+// The site's last error text; empty without a site or an error.
+std::wstring PDV_SiteErrorText(tagPDVContext* context);
 
 // The same quoted by the site, with the database first when it is not the connection's.
 std::wstring PDV_QualifiedColumnName(const tagPDVColumn* column, tagPDVContext* context);

@@ -124,6 +124,33 @@ TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
     Close(sheet);
 }
 
+// A design that does not come back from the text it was turned into says why (the site's last error, else the
+// reader's message) and asks; No keeps the text.
+TEST_F(PainterTest, ADesignThatCannotComeBackSaysWhyAndNoKeepsTheText)
+{
+    Workspace().Write(L"q_lost.srq", L"select emp.name from emp");
+    const Control sheet = Open(L"q_lost");
+    WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
+    Ide().Command(kConvert);
+    WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
+    Ide().Command(kConvert);
+    const Control editor = sheet.OfClass(L"wedit");
+    WaitFor(L"the text", [&] { return IsWindowVisible(editor); });
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(sheet);
+        shr_MemFree(context->heap, context->convertedText);
+        context->convertedText =
+            shr_StrDup(context->heap, L"KZSELECT( VERSION(400) TABLE(NAME=\"t_lost\" ) COLUMN(NAME=\"t_lost.x\"))");
+    });
+    Ide().Command(kConvert);
+    AnswerDialog(L"Could not reconstruct the statement graphically", L"&No");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_TRUE(TableWindows(sheet).empty());
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
 TEST_F(PainterTest, TheTextTurnsIntoTheDesignAndBack)
 {
     Workspace().Write(L"q_design.srq", kSql);
