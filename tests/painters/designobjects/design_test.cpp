@@ -780,6 +780,9 @@ TEST_F(Design, AnEditMasksCalendarHidesTheRowsItDoesWithoutUntilANewDataTypeSwit
         EXPECT_EQ(std::pair(values.at(L"Spin"), values.at(L"DropDownCalendar")),
                   std::pair(std::wstring(L"false"), std::wstring(L"false")));
     });
+    // The increment keeps its fraction.
+    SetVariable(painter, L"Increment", L"0.5");
+    WithControl(painter, [](CDS_Object& mask) { EXPECT_EQ(mask.m_pRecord->Block<EditBlock>().mask.increment, 0.5); });
 }
 
 TEST_F(Design, APictureListTakesTextsAndPictureIndexesFromOneTable)
