@@ -48,6 +48,14 @@ bool Has(const std::string& text, const std::string& part)
     return Collapsed(text).find(Collapsed(part)) != std::string::npos;
 }
 
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
 constexpr wchar_t kButtonScript[] = L"event clicked;MessageBox(\"w_main\", \"pushed\")\nend event\n";
 
 class Reports : public testing::Test {
@@ -186,12 +194,7 @@ end type
     const std::string all =
         Joined(Printed([&] { PW_DoPrintReport(&m_context, L"w_rows", m_scripts.LibraryPath(), print_kind::Window, 1); },
                        L"report-ravelin-control"));
-    const auto count = [&](const std::string& part) {
-        int found = 0;
-        for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
-            ++found;
-        return found;
-    };
+    const auto count = [&](const std::string& part) { return Occurrences(all, part); };
     EXPECT_TRUE(Has(all, "Ravelin: dw_1")) << all;
     EXPECT_TRUE(Has(all, "DataObject = \"d_listing\"")) << all;
     EXPECT_TRUE(Has(all, "TitleBar = true")) << all;
@@ -350,12 +353,7 @@ end type
     m_scripts.Workspace().Build();
     const std::string all = Joined(
         Printed([&] { PW_DoPrintReport(&m_context, L"w_tabs", m_scripts.LibraryPath(), print_kind::Window, 1); }));
-    const auto count = [&](const std::string& part) {
-        int found = 0;
-        for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
-            ++found;
-        return found;
-    };
+    const auto count = [&](const std::string& part) { return Occurrences(all, part); };
     EXPECT_TRUE(Has(all, "Tab: tab_1")) << all;
     EXPECT_TRUE(Has(all, "StaticText: st_b")) << "the second page's controls are listed\n" << all;
     EXPECT_EQ(count("Firstpage"), 2) << "in the picture and in its line\n" << all;
@@ -666,10 +664,7 @@ end type
         for (const std::string& part : row.absent)
             EXPECT_FALSE(Has(all, part)) << part << "\n" << all;
         if (row.pictured) {
-            int found = 0;
-            for (size_t at = all.find(row.pictured); at != std::string::npos; at = all.find(row.pictured, at + 1))
-                ++found;
-            EXPECT_EQ(found, 2) << row.pictured << " in the picture and in its line\n" << all;
+            EXPECT_EQ(Occurrences(all, row.pictured), 2) << row.pictured << " in the picture and in its line\n" << all;
         }
     }
 }
@@ -811,12 +806,7 @@ TEST_F(Reports, ApplicationReferencesListWhatEachObjectUses)
     const std::string all = Joined(
         Printed([&] { PW_DoPrintReport(&m_context, L"sample", m_scripts.LibraryPath(), print_kind::Application, 1); }));
     const std::string references = all.substr(std::min(all.find("Application References"), all.size()));
-    const auto count = [&](const std::string& part) {
-        int found = 0;
-        for (size_t at = references.find(part); at != std::string::npos; at = references.find(part, at + 1))
-            ++found;
-        return found;
-    };
+    const auto count = [&](const std::string& part) { return Occurrences(references, part); };
     EXPECT_TRUE(Has(references, "End of Application References")) << all;
     EXPECT_EQ(count("w_main"), 1) << references;
     EXPECT_EQ(count("w_other"), 1) << references;
