@@ -1593,6 +1593,29 @@ TEST_F(PluginServices, ATargetObjectsIconComesFromItsFileKindOrTheTraceSaysWhyNo
     });
 }
 
+// Removing a configuration that "Order" lists twice takes out its first mention only, and its key.
+TEST_F(PluginServices, RemovingAConfigurationListedTwiceTakesOutItsFirstMention)
+{
+    ide.Folder().Write(L"twice\\index.html", "<html></html>");
+    const std::wstring file = ide.Folder().Write(
+        L"twice.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"twice\"\n\n[Build]\nOrder = \"draft,release,draft\"\n\n"
+                      "[Build\\draft]\nEnabled = \"1\"\n\n[Build\\release]\nEnabled = \"0\"\n\nend\n");
+    ide.Run([&](tagThis* root) {
+        ComPtr<IKZ_Target> made;
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &made, Migration::Refuse), S_OK);
+        const auto target = QueryAs<ITarget>(made);
+        // Taking the configuration makes the user's counterpart of it, which goes with it.
+        ComPtr<IDispatch> configuration;
+        ASSERT_EQ(target->GetConfiguration(Bstr(L"Build"), Bstr(L"file"), Bstr(L"draft"), &configuration), S_OK);
+        EXPECT_EQ(target->RemoveConfiguration(Bstr(L"Build"), Bstr(L"file"), Bstr(L"DRAFT")), S_OK);
+        EXPECT_EQ(made->Close(), S_OK);
+    });
+    const Key build = ReadKeyFile(file).Open(L"Build");
+    EXPECT_EQ(build.Text(L"Order"), L"release,draft");
+    EXPECT_FALSE(build.Open(L"draft"));
+    EXPECT_TRUE(build.Open(L"release"));
+}
+
 // A web target's file object without a path has no icon, and the trace says so.
 TEST_F(PluginServices, AWebTargetsFileWithoutAPathHasNoIconAndTheTraceSaysWhy)
 {
