@@ -1593,6 +1593,53 @@ TEST_F(PluginServices, ATargetObjectsIconComesFromItsFileKindOrTheTraceSaysWhyNo
     });
 }
 
+// A web target's objects by path: one under a separator stands below the root, any other path as it is; a pathless
+// one's stream holds nothing and commits to no file; the file walk refuses to fill no places.
+TEST_F(PluginServices, AWebTargetsObjectsTakeTheirPathsAsGiven)
+{
+    ide.Folder().Write(L"paths\\index.html", "<html></html>");
+    const std::wstring file =
+        ide.Folder().Write(L"paths.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"paths\"\nend\n");
+    ide.Run([&](tagThis* root) {
+        ComPtr<IKZ_Target> made;
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &made, Migration::Refuse), S_OK);
+        const auto target = QueryAs<ITarget>(made);
+        const auto pathOf = [&](const std::wstring& given) {
+            ComPtr<ITargetObject> object;
+            Bstr path;
+            if (SUCCEEDED(target->GetObject(Bstr(given), &object)))
+                object->GetPath(path.Out());
+            return path.String();
+        };
+        EXPECT_EQ(pathOf(L"\\index.html"), Path(L"paths") + L"\\index.html");
+        EXPECT_EQ(pathOf(L"/index.html"), Path(L"paths") + L"/index.html");
+        EXPECT_EQ(pathOf(L"C:\\elsewhere\\page.html"), L"C:\\elsewhere\\page.html");
+
+        ComPtr<ITargetObject> pathless;
+        ASSERT_EQ(target->GetObject(Bstr(L""), &pathless), S_OK);
+        ComPtr<IStream> stream;
+        ASSERT_EQ(pathless->OpenStream(STGM_READWRITE, &stream), S_OK);
+        char byte = 0;
+        ULONG read = 1;
+        EXPECT_EQ(stream->Read(&byte, 1, &read), S_OK);
+        EXPECT_EQ(read, 0u);
+        EXPECT_EQ(stream->Write("x", 1, nullptr), S_OK);
+        EXPECT_EQ(stream->Commit(STGC_DEFAULT), S_FALSE);
+
+        ComPtr<IEnumTargetObjects> files;
+        ASSERT_EQ(target->GetObjects(&files), S_OK);
+        ITargetObject* none[1] = {};
+        EXPECT_EQ(files->Next(0, none, nullptr), E_INVALIDARG);
+        ULONG fetched = 0;
+        ITargetObject* first[2] = {};
+        EXPECT_EQ(files->Next(2, first, &fetched), S_FALSE);
+        EXPECT_EQ(fetched, 1u);
+        if (first[0])
+            first[0]->Release();
+        EXPECT_EQ(made->Close(), S_OK);
+    });
+}
+
 // Removing a configuration that "Order" lists twice takes out its first mention only, and its key.
 TEST_F(PluginServices, RemovingAConfigurationListedTwiceTakesOutItsFirstMention)
 {
