@@ -96,7 +96,7 @@ bool GeneralConnectToWorkspaceActionHandler::DownloadWorkspace()
     // The copy brings its libraries as object sources: the libraries are made from them before the workspace opens.
     bool whole = true;
     for (const auto& source : SourceFoldersBelow(JoinPath(folder, L"ws_objects")))
-        if (const std::wstring library = LibraryPathOfSourceFolder(source); !library.empty())
+        if (const std::wstring library = LibraryPathOfSourceFolder(source, folder); !library.empty())
             whole &= NotifyItemState(nullptr, 3, library, folder) == 1;
     if (!whole)
         WriteSourceControlOutput(LoadSourceControlString(text::ImportFailed), kLine);
@@ -166,7 +166,7 @@ void GeneralConnectToWorkspaceActionHandler::CompileConnectedLibraries(void* obj
 {
     const std::wstring folder = FolderOf(m_workspacePath);
     for (const auto& source : SourceFoldersBelow(JoinPath(folder, L"ws_objects")))
-        if (const std::wstring library = LibraryPathOfSourceFolder(source);
+        if (const std::wstring library = LibraryPathOfSourceFolder(source, folder);
             !library.empty() && NotifyItemState(object, 3, library, folder) != 1)
             WriteSourceControlOutput(LoadSourceControlString(text::CompileLibraryFailed) + source, kLine);
 }

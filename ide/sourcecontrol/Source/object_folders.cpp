@@ -3,6 +3,7 @@
 #include "ide/sourcecontrol/Source/bridge.h"
 #include "ide/sourcecontrol/Source/handler_base.h"
 #include "ide/sourcecontrol/Source/library_manager.h"
+#include "ide/sourcecontrol/Source/workspace_binding.h"
 #include "ide/sourcecontrol/texts.h"
 #include "support/file.h"
 #include "support/path.h"
@@ -127,15 +128,29 @@ std::wstring LibraryToSourceFolder(const std::wstring& library, const std::wstri
     return base + kObjectsFolder + L"\\" + library.substr(base.size()) + L".src";
 }
 
+std::wstring LibraryPathOfSourceFolder(const std::wstring& folder, const std::wstring& workspaceFolder)
+{
+    if (!IsKzlSourceFolder(folder))
+        return {};
+    const std::wstring path = folder.substr(0, folder.size() - 4);
+    const std::wstring base = WithSlash(workspaceFolder);
+    if (base.empty() || !StartsWithNoCase(path, base))
+        return {};
+    // Below the objects folder the library sits where its folder sits below it; a source folder elsewhere in the
+    // workspace lies beside its library.
+    const std::wstring objects = std::wstring(kObjectsFolder) + L"\\";
+    if (path.compare(base.size(), objects.size(), objects) == 0)
+        return base + path.substr(base.size() + objects.size());
+    return path;
+}
+
 std::wstring LibraryPathOfSourceFolder(const std::wstring& folder)
 {
-    if (!EndsWithNoCase(folder, L".kzl.src"))
-        return {};
-    const std::wstring marker = std::wstring(L"\\") + kObjectsFolder + L"\\";
-    const size_t at = FindNoCase(folder, marker);
-    if (at == std::wstring::npos)
-        return {};
-    return folder.substr(0, at + 1) + folder.substr(at + marker.size(), folder.size() - at - marker.size() - 4);
+    std::wstring workspace = WorkspacePathOfServices(State().services);
+    if (workspace.empty())
+        workspace = State().workspacePath;
+    return workspace.empty() ? std::wstring()
+                             : LibraryPathOfSourceFolder(folder, ReduceToExistingDirectory(FolderOf(workspace)));
 }
 
 std::vector<std::wstring> SourceFoldersBelow(const std::wstring& folder)

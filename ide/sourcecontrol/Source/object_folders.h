@@ -11,7 +11,10 @@ namespace kz::scc {
 
 // Empty when the library lies outside the workspace folder.
 std::wstring LibraryToSourceFolder(const std::wstring& library, const std::wstring& workspaceFolder);
-// Empty when the folder is no library source folder below a workspace's "ws_objects".
+// The library of an existing library source folder of the workspace: W\ws_objects\lib\common.kzl.src gives
+// W\lib\common.kzl, a folder W\lib\common.kzl.src elsewhere in it gives W\lib\common.kzl. Empty for another folder
+// or one outside the workspace folder. Without a workspace folder, that of the open workspace.
+std::wstring LibraryPathOfSourceFolder(const std::wstring& folder, const std::wstring& workspaceFolder);
 std::wstring LibraryPathOfSourceFolder(const std::wstring& folder);
 bool IsKzlSourceFolder(const std::wstring& path);
 bool IsKzlFile(const std::wstring& path);

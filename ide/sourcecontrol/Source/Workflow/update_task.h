@@ -113,7 +113,8 @@ private:
     // A library that the update left in conflict is taken as it came.
     void ClearLibraryConflict(const std::wstring& path)
     {
-        const std::wstring library = IsKzlSourceFolder(path) ? LibraryPathOfSourceFolder(path) : path;
+        const std::wstring library =
+            IsKzlSourceFolder(path) ? LibraryPathOfSourceFolder(path, m_workspaceFolder) : path;
         if (IsKzlFile(library) && GetStatus(library.c_str()) == 15)
             ResolveFile(library);
     }
@@ -218,7 +219,7 @@ private:
                     result = 0;
                     break;
                 case Outcome::Updated:
-                    m_takeIn.push_back({Into::Library, folder, LibraryPathOfSourceFolder(folder)});
+                    m_takeIn.push_back({Into::Library, folder, LibraryPathOfSourceFolder(folder, m_workspaceFolder)});
                     break;
                 }
             }
@@ -238,7 +239,8 @@ private:
             // A source in conflict stays out of its library until it is resolved.
             if (outcome == Outcome::Updated && IsObjectSourceFile(path) && FileExists(path)
                 && GetStatus(path.c_str()) != 15) {
-                if (const std::wstring library = LibraryPathOfSourceFolder(ReduceToExistingDirectory(FolderOf(path)));
+                if (const std::wstring library =
+                        LibraryPathOfSourceFolder(ReduceToExistingDirectory(FolderOf(path)), m_workspaceFolder);
                     !library.empty())
                     m_takeIn.push_back({Into::File, path, library});
             }
