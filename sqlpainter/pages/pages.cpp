@@ -80,10 +80,12 @@ void Layout(HWND pages)
         PDV_SortPageLayout(pages, state->context);
     if (page == kGroupPage)
         PDV_GroupPageLayout(pages, state->context);
+    // The Where, Having and Compute grids fill their page.
+    const RECT client = ClientRect(pages);
     if (state->criteria)
-        PDV_LayoutCriteria(state->criteria, inside);
+        PDV_LayoutCriteria(state->criteria, client);
     if (page == kComputePage)
-        PDV_LayoutComputeGrid(pages, inside, state->context);
+        PDV_LayoutComputeGrid(pages, client, state->context);
 }
 
 void FillSyntax(HWND pages)

@@ -220,6 +220,13 @@ protected:
             painter->syntaxModified = painter->designModified = painter->structureModified = 0;
         });
     }
+    // A grid that fills its page from edge to edge.
+    static bool FillsItsPage(const Control& grid)
+    {
+        const RECT place = RectInParent(grid);
+        const RECT page = ClientRect(GetParent(grid));
+        return EqualRect(&place, &page) != FALSE;
+    }
     static LRESULT ReturnedChanges(const Control& sheet)
     {
         LRESULT changes = -1;
@@ -866,6 +873,7 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
 {
     const Control sheet = OpenDesign(L"q_where", L"select emp.name from emp");
     const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    EXPECT_TRUE(FillsItsPage(where));
     // The left expression drops down every column of the tables.
     wchar_t* choices = rve_Describe(where, L"#1.values");
     EXPECT_STREQ(choices, L"emp.id/emp.name/emp.dept_id");
@@ -2860,6 +2868,7 @@ TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
 {
     const Control sheet = OpenDesign(L"q_compute_rows", L"select emp.name from emp");
     const Control compute = ShowPage(sheet, L"Compute").Item(kComputeGrid);
+    EXPECT_TRUE(FillsItsPage(compute));
     const auto rowMenu = [&](int row, wchar_t key) {
         RightClickAt(RavelinCellPoint(compute, row, 1));
         Press(key);
