@@ -163,7 +163,11 @@ WORD PDV_MenuReturnCommand(const tagPDVContext* context)
     const int caller = context->callerKind;
     switch (kind) {
     case stmt::View: return PDV_CMD_RETURN_CREATE_VIEW;
-    case stmt::Select: return PDV_SelectReturnCommand(caller);
+    case stmt::Select: {
+        // The menu names the Ravelin painter for a caller that it does not know; the toolbar's button its own.
+        const WORD command = PDV_SelectReturnCommand(caller);
+        return command == PDV_CMD_RETURN_TO_PAINTER ? WORD{PDV_CMD_RETURN_CLOSE} : command;
+    }
     case stmt::NestedSelect:
     case stmt::UnionMember: return PDV_ParentReturnCommand(kind, caller, PDV_CMD_RETURN_TO_QUERY);
     default: return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;

@@ -120,8 +120,8 @@ void Scroll(HWND window, WPARAM wParam, tagPDVContext* context)
     switch (LOWORD(wParam)) {
     case SB_LINEUP: position -= 1; break;
     case SB_LINEDOWN: position += 1; break;
-    case SB_PAGEUP: position -= std::max(1, table->visibleRows - 1); break;
-    case SB_PAGEDOWN: position += std::max(1, table->visibleRows - 1); break;
+    case SB_PAGEUP: position -= std::max(0, table->visibleRows - 1); break;
+    case SB_PAGEDOWN: position += std::max(0, table->visibleRows - 1); break;
     case SB_THUMBTRACK: position = static_cast<int>(HIWORD(wParam)); break;
     case SB_THUMBPOSITION:
         // The lines followed the drag already: the thumb only stays where it was let go.

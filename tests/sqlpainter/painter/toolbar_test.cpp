@@ -97,8 +97,16 @@ TEST(ToolbarTest, CommandsAndTheReturnButtonFollowTheStatementAndItsCaller)
             << c.statementKind << " for " << c.callerKind;
         EXPECT_TRUE(PDV_IsReturnCommand(c.back) || c.statementKind == stmt::Query);
     }
-    // Commands without a picture of their own borrow one; others answer none.
+    // A query type of no list answers nothing; the menu's Return of a SELECT for a caller of no painter of its own
+    // names the Ravelin painter, where the toolbar's button names a script.
     tagPDVContext context{};
+    EXPECT_TRUE(Ask(1, context).empty());
+    context.statementKind = stmt::Select;
+    context.callerKind = 1;
+    EXPECT_EQ(PDV_MenuReturnCommand(&context), PDV_CMD_RETURN_CLOSE);
+    EXPECT_EQ(Ask(toolbar::Placeholder, context), std::vector<WORD>{PDV_CMD_RETURN_TO_PAINTER});
+    context = {};
+    // Commands without a picture of their own borrow one; others answer none.
     EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_PREVIEW, &context), cmd::Preview);
     EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_RETURN_TO_INSERT, &context), cmd::ReturnToFormPainter);
     EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, cmd::Save, &context), 0);

@@ -1524,6 +1524,14 @@ TEST_F(DesignTest, ALongValuesTableScrollsByItsOwnBar)
     table.Send(WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(bar));
     table.Send(WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(bar));
     EXPECT_EQ(lineOf(L"c1"), first) << "nothing scrolls above the first line";
+    // A page is the lines shown less one (no further than the last line's place).
+    static int rows = 0;
+    Ide().Run([&](tagThis*) { rows = PainterOf(painter)->currentTable->visibleRows; });
+    const int paged = std::min(rows - 1, 20 - rows);
+    table.Send(WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(lineOf((L"c" + std::to_wstring(paged + 1)).c_str()), first) << rows;
+    table.Send(WM_VSCROLL, SB_PAGEUP, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(lineOf(L"c1"), first);
     ClickTableLine(painter, L"c2");
     EXPECT_EQ(MarkedColumns(painter).size(), 20u) << "a marked line clicked is marked again";
     // With a column in each row shown, a column clicked goes after the last row, which the rows scroll to.
