@@ -972,11 +972,10 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
                              || caller == caller_kind::ReportPainter || caller == caller_kind::DataPipeline;
     const bool hostsArguments =
         context->sourceKind == source_kind::Arguments || context->sourceKind == source_kind::Parameters;
-    // A data source's or a query's design is saved once it defines something; the other SELECTs may be saved as
-    // they stand (an empty one is refused with its message).
-    const bool dataSource = (kind == stmt::Select || kind == stmt::Query) && queryCaller;
-    const bool saves =
-        SavesAsQuery(context) && !hostsArguments && (!dataSource || computed > 0 || (tables > 0 && selected > 0));
+    // A data source's or a query's design is saved once it defines something; the other SELECTs, and those of a
+    // host's variables, may be saved as they stand (an empty one is refused with its message).
+    const bool dataSource = (kind == stmt::Select || kind == stmt::Query) && queryCaller && !hostsArguments;
+    const bool saves = SavesAsQuery(context) && (!dataSource || computed > 0 || (tables > 0 && selected > 0));
     enable(cmd::Save, saves);
     enable(PDV_CMD_SAVE_AS, saves);
     // A data source's text comes back to a design only when there is one to come back to; the other statements
