@@ -219,7 +219,10 @@ private:
                     result = 0;
                     break;
                 case Outcome::Updated:
-                    m_takeIn.push_back({Into::Library, folder, LibraryPathOfSourceFolder(folder, m_workspaceFolder)});
+                    // A folder that the update took away leaves its library as it was.
+                    if (const std::wstring library = LibraryPathOfSourceFolder(folder, m_workspaceFolder);
+                        !library.empty())
+                        m_takeIn.push_back({Into::Library, folder, library});
                     break;
                 }
             }
