@@ -156,7 +156,7 @@ int PaperSide(HWND window, int* value, int write, const wchar_t* side, int Print
         [&](tagRTCInstance& i, int* v) {
             CKZTxText& text = TextOf(i);
             const int length = ToTwips(i, *v);
-            const int margins = ToTwips(i, i.print.*first) + ToTwips(i, i.print.*second);
+            const int margins = ToTwips(i, i.print.*first + i.print.*second);
             if (length >= margins + 1440) {
                 text.PutInt(side, length, VT_I4);
                 i.print.paperSize = -1;

@@ -8,6 +8,16 @@
 
 namespace kz::rtc {
 
+void ApplyCharacterFormat(CKZTxText& text, const LOGFONTW& font)
+{
+    text.PutInt(L"FontSize", std::abs(font.lfHeight), VT_I2);
+    text.PutInt(L"FontItalic", font.lfItalic != 0, VT_I2);
+    text.PutInt(L"FontUnderline", font.lfUnderline != 0, VT_I2);
+    text.PutInt(L"FontStrikethru", font.lfStrikeOut != 0, VT_I2);
+    text.PutText(L"FontName", font.lfFaceName);
+    text.PutInt(L"FontBold", font.lfWeight == FW_BOLD, VT_I2);
+}
+
 namespace {
 
 // What message 3012 and 3095 point at, pointer-sized on x64.
@@ -116,12 +126,7 @@ bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM
         const auto* font = reinterpret_cast<const LOGFONTW*>(lParam);
         if (!font)
             return true;
-        text.PutInt(L"FontSize", std::abs(font->lfHeight), VT_I2);
-        text.PutInt(L"FontItalic", font->lfItalic != 0, VT_I2);
-        text.PutInt(L"FontUnderline", font->lfUnderline != 0, VT_I2);
-        text.PutInt(L"FontStrikethru", font->lfStrikeOut != 0, VT_I2);
-        text.PutText(L"FontName", font->lfFaceName);
-        text.PutInt(L"FontBold", font->lfWeight == FW_BOLD, VT_I2);
+        ApplyCharacterFormat(text, *font);
         return true;
     }
     case rtcmsg::DeleteFields: result = RTC_IFDeleteAll(window, reinterpret_cast<const wchar_t*>(lParam)); return true;

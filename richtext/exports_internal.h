@@ -10,6 +10,9 @@
 namespace kz::rtc {
 
 void ReadDefaultPrinter(tagRTCInstance& instance);
+// Gives the selection a character format record: the size in points in lfHeight (its sign ignored), bold only for the
+// weight 700.
+void ApplyCharacterFormat(CKZTxText& text, const LOGFONTW& font);
 // Prints as the runtime asks with its print record (pages, copies, collation, silence, the print dialog first),
 // which the window keeps as its own settings; without a record, with the window's own.
 int PrintWithRuntimeRecord(HWND window, tagRTCInstance& instance, const tagRTCPrintSettings* record);

@@ -224,13 +224,8 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTW& create)
         V_R4(&size) = 8.0f;
         instance->statusbar_ctl->bar.PutProperty(L"FontSize", &size, 1);
     }
-    if (c.font) {
-        text.PutText(L"FontName", c.font->lfFaceName);
-        text.PutInt(L"FontSize", std::abs(c.font->lfHeight), VT_I2);
-        text.PutInt(L"FontBold", c.font->lfWeight >= FW_BOLD, VT_I2);
-        text.PutInt(L"FontItalic", c.font->lfItalic != 0, VT_I2);
-        text.PutInt(L"FontUnderline", c.font->lfUnderline != 0, VT_I2);
-    }
+    if (c.font)
+        ApplyCharacterFormat(text, *c.font);
     text.PutInt(L"FormatSelection", 1, VT_I4);
 
     instance->hscroll = c.hScrollBar != 0;
@@ -621,8 +616,11 @@ LRESULT Attribute(HWND window, tagRTCInstance& instance, bool set, WPARAM attrib
         }
         return text.GetInt(L"BackColor", 0);
     case rtcattr::FieldBackColor:
-        if (set)
+        if (set) {
             v = static_cast<int>(ResolveColor(v));
+            RTC_Attr_InputFieldBackColor(window, &v, 1);
+            return value;
+        }
         return flag(RTC_Attr_InputFieldBackColor);
     case rtcattr::StatusBarShown: return set ? 0 : instance.statusbar_visible;
     case rtcattr::Ruler: return flag(RTC_Attr_RulerBar);
@@ -630,7 +628,11 @@ LRESULT Attribute(HWND window, tagRTCInstance& instance, bool set, WPARAM attrib
     case rtcattr::StatusBar: return flag(RTC_Attr_StatusBar);
     case rtcattr::DisplayOnly: return flag(RTC_Attr_ReadOnly);
     case rtcattr::TextBackColor:
-        return set ? RTC_SetTextBKColor(window, static_cast<int>(ResolveColor(v))) : RTC_GetTextBKColor(window);
+        if (set) {
+            RTC_SetTextBKColor(window, static_cast<int>(ResolveColor(v)));
+            return value;
+        }
+        return RTC_GetTextBKColor(window);
     case rtcattr::ControlChars: return flag(RTC_Attr_ControlCharsVisible);
     case rtcattr::Modified: return flag(RTC_Attr_Modified);
     case rtcattr::RtfLimit:

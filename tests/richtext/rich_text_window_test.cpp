@@ -769,11 +769,47 @@ TEST(RichTextWindow, TheRuntimesColoursResolveAsItCodesThem)
         {0x08000000 | 132, 0xFFFFFF},
         {0x123456, 0x123456},
     };
+    // The field colour and the selection's text background both take the runtime's code; setting answers the
+    // value as it was given.
+    for (const auto& c : cases)
+        for (const int attribute : {rtcattr::FieldBackColor, rtcattr::TextBackColor}) {
+            rich.Select(0, 0);
+            EXPECT_EQ(SendMessageW(rich.window, rtcmsg::SetAttribute, attribute, static_cast<LPARAM>(c.given)),
+                      static_cast<LRESULT>(c.given))
+                << std::hex << c.given << " " << std::dec << attribute;
+            EXPECT_EQ(static_cast<COLORREF>(SendMessageW(rich.window, rtcmsg::GetAttribute, attribute, 0)), c.resolved)
+                << std::hex << c.given << " " << std::dec << attribute;
+        }
+}
+
+// The creation record's character format is the text's first format: the size without its sign, strikeout too,
+// and bold only for the weight 700.
+TEST(RichTextWindow, TheCreationRecordsCharacterFormatIsWhatTheTextStartsWith)
+{
+    const struct {
+        LONG height, weight;
+        BYTE italic, underline, strikeout;
+        int bold;
+    } cases[] = {{-14, 700, 0, 1, 1, 1}, {12, 800, 1, 0, 0, 0}, {9, 400, 0, 0, 1, 0}};
     for (const auto& c : cases) {
-        SendMessageW(rich.window, rtcmsg::SetAttribute, rtcattr::FieldBackColor, static_cast<LPARAM>(c.given));
-        EXPECT_EQ(static_cast<COLORREF>(SendMessageW(rich.window, rtcmsg::GetAttribute, rtcattr::FieldBackColor, 0)),
-                  c.resolved)
-            << std::hex << c.given;
+        LOGFONTW font{};
+        font.lfHeight = c.height;
+        font.lfWeight = c.weight;
+        font.lfItalic = c.italic;
+        font.lfUnderline = c.underline;
+        font.lfStrikeOut = c.strikeout;
+        wcscpy(font.lfFaceName, L"Courier New");
+        tagRTCCreate record = RichTextWindow::Defaults();
+        record.font = &font;
+        RichTextWindow rich(record);
+        EXPECT_EQ(RTC_GetTextBold(rich.window), c.bold) << c.weight;
+        EXPECT_EQ(RTC_GetTextItalic(rich.window), c.italic) << c.weight;
+        EXPECT_EQ(RTC_GetTextUnderline(rich.window), c.underline) << c.weight;
+        EXPECT_EQ(RTC_GetTextStrikeOut(rich.window), c.strikeout) << c.weight;
+        EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, rtcattr::FontSize, 0), std::abs(c.height));
+        EXPECT_STREQ(
+            reinterpret_cast<const wchar_t*>(SendMessageW(rich.window, rtcmsg::GetAttribute, rtcattr::FontName, 0)),
+            L"Courier New");
     }
 }
 
