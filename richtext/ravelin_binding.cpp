@@ -298,10 +298,14 @@ LRESULT PrintRows(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM l
     settings.copies = instance.print.copies;
     settings.collate = instance.print.collate;
     settings.orientation = instance.print.orientation;
-    // The object's print settings may ask for the print dialog first.
+    // The object's print settings give the orientation, and may ask for the print dialog first.
     tagRTEPrintSpec spec{};
-    if (ReadPresentationSpec(instance, spec) && spec.prompt)
-        settings.options[4] = 1;
+    if (ReadPresentationSpec(instance, spec)) {
+        if (spec.orientation == 1 || spec.orientation == 2)
+            settings.orientation = spec.orientation;
+        if (spec.prompt)
+            settings.options[4] = 1;
+    }
     return RTC_Print(window, nullptr, &settings, lParam != 0 || (wParam & 1) ? 1 : 0);
 }
 

@@ -464,6 +464,23 @@ TEST(RichTextRows, ComputedPageNumbersCountOnOverTheRowsOfAPrint)
     EXPECT_EQ(shown.Send(rvm::GetRow), 1) << "the row before printing comes back";
 }
 
+// A presentation prints in the orientation that its object's print settings give, not the window's own.
+TEST(RichTextRows, APresentationPrintsInTheOrientationOfItsObject)
+{
+    PrintedPages printed;
+    Presentation shown;
+    shown.Field(L"name");
+    ASSERT_EQ(shown.Send(rtcmsg::DataAttached), 3);
+    ASSERT_EQ(RTC_Attr_PaperOrientation(shown.rich.window, std::array<int, 1>{0}.data(), 1), 0);
+    rve_FreeString(rve_Modify(shown.grid, L"ravelin.print.orientation=1"));
+    ASSERT_EQ(shown.Send(rtcmsg::PrintRows, 0, 1), 1);
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+    const std::vector<PageLayout> pages = PrintedPages::PageLayouts(pdf);
+    ASSERT_EQ(pages.size(), 3u) << "a page a row";
+    EXPECT_GT(pages[0].width, pages[0].height) << "landscape, as the object says";
+}
+
 TEST(RichTextRows, APageNumberFieldCountsThePagesOfAFooter)
 {
     PrintedPages printed;
