@@ -1126,6 +1126,13 @@ void LayOut(HWND window, tagRTCInstance& instance)
     if (instance.statusbar_visible && instance.statusbar_ctl)
         status.top = bottom - 20 >= ruler.bottom ? bottom - 20 : ruler.bottom;
     const RECT text{0, ruler.bottom, right, std::max(ruler.bottom, status.top)};
+    // The print preview covers the whole window, whatever its size, and has the focus.
+    if (instance.text_ctl && instance.text_ctl->previewOn) {
+        SetWindowPos(instance.text_ctl->Host(), HWND_TOP, 0, 0, right, bottom, 0);
+        if (instance.hwnd_text)
+            SetFocus(instance.hwnd_text);
+        return;
+    }
     auto place = [](CKZTxBarCtl* bar, const RECT& band, bool visible) {
         if (!bar)
             return;

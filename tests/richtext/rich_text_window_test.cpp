@@ -1174,6 +1174,20 @@ TEST(RichTextWindow, ThePreviewShowsWholePagesAndGivesTheWindowBack)
     EXPECT_EQ(RTC_Preview(rich.window, 1), 1) << "twice changes nothing";
     RichTextWindow::Pump();
     SaveScreenshot(L"RichTextWindow.Preview");
+    // Resized, the preview still covers the whole window, without the bars.
+    auto covers = [&] {
+        RECT client{}, shown{};
+        GetClientRect(rich.window, &client);
+        GetWindowRect(FindWindowExW(rich.window, nullptr, L"KZTxTextControl", nullptr), &shown);
+        MapWindowPoints(nullptr, rich.window, reinterpret_cast<POINT*>(&shown), 2);
+        return EqualRect(&client, &shown) != 0;
+    };
+    EXPECT_TRUE(covers());
+    SetWindowPos(rich.window, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+    RichTextWindow::Pump();
+    EXPECT_TRUE(covers()) << "after a resize";
+    for (const wchar_t* type : {L"KZTxButtonBar", L"KZTxRuler", L"KZTxStatusBar"})
+        EXPECT_FALSE(IsWindowVisible(FindWindowExW(rich.window, nullptr, type, nullptr))) << "over the preview";
     rich.Select(0, 0);
     RTC_ReplaceText(rich.window, L"no ");
     EXPECT_EQ(rich.Text(), L"Preview me") << "the preview takes no typing";
