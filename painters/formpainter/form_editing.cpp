@@ -101,7 +101,7 @@ void PF_FormRVObjSetFont(SurfaceContext* surface, CDS_Object* object, const Cont
 {
     const Inside inside = InsideOf(surface, object);
     if (inside && record)
-        inside.Apply(FontStatement(inside.Name(), FontInPixels(record->font)));
+        inside.Apply(FontStatement(inside.Name(), record->font));
 }
 
 void PF_FormRVObjSetText(SurfaceContext* surface, CDS_Object* object, const ControlRecord* record)

@@ -189,9 +189,8 @@ bool CKZWS_FormPainter::FontInnerObject(const LOGFONTW& chosen)
     CDS_RVObject* inner = PickedInnerObject();
     if (!inner || !IsTextLike(inner->m_innerKind))
         return false;
-    const LOGFONTW font = form::FontInPixels(chosen);
-    if (ApplyToInner(*inner, form::FontStatement(inner->m_szName, font)) && inner->m_pRecord)
-        inner->m_pRecord->font = font;
+    if (ApplyToInner(*inner, form::FontStatement(inner->m_szName, chosen)) && inner->m_pRecord)
+        inner->m_pRecord->font = chosen;
     return true;
 }
 
@@ -200,7 +199,7 @@ std::wstring CKZWS_FormPainter::NewObjectFont(const std::wstring& object) const
 {
     LOGFONTW font{};
     KZ_ToolBarGetFont(context, windows.painter, &font);
-    return font.lfFaceName[0] ? L" " + form::FontStatement(object, form::FontInPixels(font)) : L"";
+    return font.lfFaceName[0] ? L" " + form::FontStatement(object, font) : L"";
 }
 
 bool CKZWS_FormPainter::BorderInnerObject(CommandId command)
@@ -476,10 +475,12 @@ void CKZWS_FormPainter::ShowInnerStyle()
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
         if (const std::wstring face = RavelinValue(window, name + L".font.face"); !face.empty())
             wcsncpy_s(font.lfFaceName, face.c_str(), _TRUNCATE);
-        // The engine keeps a height in pixels; the style bar shows points.
-        if (const int height = _wtoi(RavelinValue(window, name + L".font.height").c_str()); height != 0) {
+        // The engine keeps points as a negative height, as the style bar shows them; a positive height is pixels.
+        if (const int height = _wtoi(RavelinValue(window, name + L".font.height").c_str()); height < 0) {
+            font.lfHeight = height;
+        } else if (height > 0) {
             const HDC screen = GetDC(nullptr);
-            font.lfHeight = -MulDiv(std::abs(height), 72, GetDeviceCaps(screen, LOGPIXELSY));
+            font.lfHeight = -MulDiv(height, 72, GetDeviceCaps(screen, LOGPIXELSY));
             ReleaseDC(nullptr, screen);
         }
         if (const std::wstring weight = RavelinValue(window, name + L".font.weight"); !weight.empty())

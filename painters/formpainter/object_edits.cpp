@@ -86,17 +86,6 @@ std::wstring BorderStatement(std::wstring_view object, int border)
     return Format(L"%s.border='%i'", Name(object).c_str(), border);
 }
 
-LOGFONTW FontInPixels(const LOGFONTW& kept)
-{
-    LOGFONTW font = kept;
-    if (font.lfHeight < 0) {
-        const HDC screen = GetDC(nullptr);
-        font.lfHeight = -MulDiv(-font.lfHeight, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
-    }
-    return font;
-}
-
 std::wstring FontStatement(std::wstring_view object, const LOGFONTW& font)
 {
     const std::wstring name = Name(object);

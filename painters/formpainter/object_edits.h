@@ -47,8 +47,7 @@ std::wstring ColorStatement(std::wstring_view name, int kind, const ObjectColors
 std::wstring GridBandColorStatement(int kind, unsigned long back);
 
 std::wstring BorderStatement(std::wstring_view name, int border);
-// A size in points (a negative height, as the style bar and the records keep it) as the engine's height in pixels.
-LOGFONTW FontInPixels(const LOGFONTW& font);
+// The font's height goes to the engine as the records keep it: negative points.
 std::wstring FontStatement(std::wstring_view name, const LOGFONTW& font);
 std::wstring TextStatement(std::wstring_view name, std::wstring_view text);
 // The brush of a filled shape: for the solid hatch the brush colour and then the pen colour as background, for

@@ -81,7 +81,17 @@ bool TakesValues(const tagPDVColumn* column, tagPDVContext* context)
 std::wstring ValuesStyle(tagPDVContext* context)
 {
     LOGFONTW font{};
-    GetObjectW(context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    const HFONT tableFont =
+        context->tableFont ? context->tableFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    GetObjectW(tableFont, sizeof(font), &font);
+    // The engine takes a negative height as points: the font's character height without its internal leading.
+    TEXTMETRICW metrics{};
+    const WindowDC screen(nullptr);
+    {
+        const SelectedObject selected(screen, tableFont);
+        GetTextMetricsW(screen, &metrics);
+    }
+    const int points = -MulDiv(metrics.tmHeight - metrics.tmInternalLeading, 72, GetDeviceCaps(screen, LOGPIXELSY));
     const int pitch = (font.lfPitchAndFamily & 0x3) == VARIABLE_PITCH ? 2 : 1;
     int family = 0;
     switch (font.lfPitchAndFamily & 0xF0) {
@@ -92,12 +102,11 @@ std::wstring ValuesStyle(tagPDVContext* context)
     case FF_DECORATIVE: family = 5; break;
     default: break;
     }
-    // The engine takes a font's height in pixels.
     const std::wstring fontText =
         Format(L"font.height=%d font.weight=%d font.italic=%d font.underline=%d font.charset=%d font.pitch=%d "
                L"font.family=%d font.face=\"%s\" color=%ld ",
-               static_cast<int>(font.lfHeight), FW_NORMAL, font.lfItalic ? 1 : 0, font.lfUnderline ? 1 : 0,
-               static_cast<int>(font.lfCharSet), pitch, family, font.lfFaceName, static_cast<long>(color::WindowText));
+               points, FW_NORMAL, font.lfItalic ? 1 : 0, font.lfUnderline ? 1 : 0, static_cast<int>(font.lfCharSet),
+               pitch, family, font.lfFaceName, static_cast<long>(color::WindowText));
     return Format(L"style(type=tabular report=yes) ravelin(color=%ld units=%d) text(%s) column(%s) ",
                   static_cast<long>(color::Window), 2, fontText.c_str(), fontText.c_str());
 }

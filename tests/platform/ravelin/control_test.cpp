@@ -644,6 +644,56 @@ column(band=detail id=2 name=note x=210 y=5 width=2000 height=20 visible=0))src"
     EXPECT_FALSE(across());
 }
 
+// A negative font height is points and a positive one pixels: the text is as wide as the same font drawn by hand.
+TEST(RavelinControl, AFontsNegativeHeightIsPointsAndAPositiveOnePixels)
+{
+    const int perInch = GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY);
+    const auto inkWidth = [](HDC dc, RECT area) {
+        int first = -1;
+        int last = -1;
+        for (int x = area.left; x < area.right; ++x)
+            for (int y = area.top; y < area.bottom; ++y)
+                if (GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT)) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const struct {
+        int written;
+        int drawn; // the LOGFONT height of the same text drawn by hand
+    } cases[] = {{-30, -MulDiv(30, perInch, 72)}, {-8, -MulDiv(8, perInch, 72)}, {30, 30}};
+    for (const auto& c : cases) {
+        const StaffGrid form(Format(LR"src(ravelin(style=freeform)
+header(height=100)
+detail(height=20)
+table(column=(type=char(10) name=a))
+text(band=header name=big text="HHHHHH" x=0 y=0 width=560 height=90 font.face="Arial" font.height=%d))src",
+                                    c.written)
+                                 .c_str());
+        RedrawWindow(form.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const int shown = inkWidth(WindowDC(form.grid), {0, 0, 560, 90});
+
+        const WindowDC screen(nullptr);
+        const UniqueDC memory(CreateCompatibleDC(screen));
+        const UniqueBitmap bitmap(CreateCompatibleBitmap(screen, 560, 90));
+        const SelectedObject selectedBitmap(memory.get(), bitmap.get());
+        const RECT all{0, 0, 560, 90};
+        FillRect(memory.get(), &all, GetSysColorBrush(COLOR_WINDOW));
+        LOGFONTW described{.lfHeight = c.drawn, .lfWeight = FW_NORMAL};
+        CopyText(described.lfFaceName, L"Arial");
+        const UniqueFont font(CreateFontIndirectW(&described));
+        const SelectedObject selectedFont(memory.get(), font.get());
+        SetTextColor(memory.get(), GetSysColor(COLOR_WINDOWTEXT));
+        SetBkMode(memory.get(), TRANSPARENT);
+        TextOutW(memory.get(), 0, 0, L"HHHHHH", 6);
+        const int expected = inkWidth(memory.get(), all);
+        ASSERT_GT(expected, 0);
+        EXPECT_NEAR(shown, expected, 1) << "font.height=" << c.written;
+    }
+}
+
 TEST(RavelinControl, AnObjectInThousandthsOfAnInchIsPaintedScrolledAndPointedAsItsParentAsks)
 {
     RavelinObject* builtIn = rve_ObjectLoad(nullptr, 0, L"KZSQL_COL_LIST");
