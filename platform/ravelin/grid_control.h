@@ -127,7 +127,11 @@ private:
     void ApplyFilter();
 
     // Grid style: columns side by side below their titles. Other styles place each object of the bands itself.
-    bool IsGrid() const { return m_definition.Style() == RavelinStyle::Grid; }
+    // A query's criteria are laid out as a grid's rows.
+    bool IsGrid() const
+    {
+        return m_definition.Style() == RavelinStyle::Grid || m_definition.Style() == RavelinStyle::Query;
+    }
     int HeaderHeight() const { return BandPixels(L"header"); }
     // Lengths of the object are in its units: "ravelin.units" 2 counts thousandths of an inch, 3 thousandths of a
     // centimetre, anything else pixels. These give them as pixels of the screen.

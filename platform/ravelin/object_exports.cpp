@@ -206,10 +206,14 @@ wchar_t* rve_SyntaxFromSelect(Heap* heap, db::tagDBRequest* transaction, const w
 {
     std::wstring problem;
     std::wstring updateTable;
-    const auto columns = ravelin::DescribeSelect(transaction, OrEmpty(select), &updateTable, &problem);
+    // A query description stands for the SELECT of its columns, which is described without fetching a row.
+    const auto described = ravelin::SelectOfDescription(OrEmpty(select));
+    const std::wstring sql = described ? *described : OrEmpty(select);
+    const auto columns =
+        ravelin::DescribeSelect(transaction, described ? sql + L" WHERE 1 = 0" : sql, &updateTable, &problem);
     const std::wstring source =
-        columns ? ravelin::GenerateSource(OrEmpty(style), OrEmpty(select), *columns,
-                                          ArgumentList(arguments, argumentCount), updateTable, &problem)
+        columns ? ravelin::GenerateSource(OrEmpty(style), sql, *columns, ArgumentList(arguments, argumentCount),
+                                          updateTable, &problem)
                 : L"";
     if (source.empty()) {
         ravelin::ReportError(error, errorSize, problem);

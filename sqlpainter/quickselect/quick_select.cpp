@@ -13,6 +13,7 @@
 #include "kz/database/site.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
+#include "kz/runtime/session.h"
 #include "kz/shared/dialogs.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
@@ -43,9 +44,8 @@ namespace {
 
 constexpr UINT kReady = 150;
 constexpr UINT kHelpTopic = 47;
-constexpr int kGridRows = 4; // the sort row and three rows of criteria
-constexpr int kRowHeight = 20;
-constexpr int kColumnWidth = 110;
+constexpr int kGridRows = 4;   // the sort row and three rows of criteria
+constexpr int kRowHeight = 21; // the rows of a generated grid
 constexpr wchar_t kStateProperty[] = L"KZ.QuickSelect";
 
 struct QsTable {
@@ -156,28 +156,6 @@ std::wstring Escaped(std::wstring_view text)
     return out;
 }
 
-// A grid column's name: letters, digits and underscores, unique in the grid.
-std::wstring GridName(const std::wstring& column, int number)
-{
-    std::wstring name;
-    for (const wchar_t c : column)
-        name += iswalnum(c) || c == L'_' ? c : L'_';
-    if (name.empty() || iswdigit(name.front()))
-        name.insert(0, L"c");
-    return name + L"_" + std::to_wstring(number);
-}
-
-std::wstring RavelinQuoted(std::wstring_view text)
-{
-    std::wstring out = L"\"";
-    for (const wchar_t c : text) {
-        if (c == L'"' || c == L'~' || c == L'\'')
-            out += L'~';
-        out += c;
-    }
-    return out + L"\"";
-}
-
 // The grid's columns: every listed column of the tables in order.
 struct GridColumn {
     QsTable* table;
@@ -198,14 +176,6 @@ std::vector<GridColumn> GridColumns(QuickSelectState* state)
         add(state->tables[state->current]);
     }
     return columns;
-}
-
-std::wstring Heading(QuickSelectState* state, const GridColumn& column)
-{
-    std::wstring heading = column.column->column->name;
-    if (state->mode && state->chain.size() > 1)
-        heading = column.table->text + L"." + heading;
-    return heading;
 }
 
 void KeepCriteria(QuickSelectState* state)
@@ -251,6 +221,26 @@ void WriteVisibility(QuickSelectState* state)
     }
 }
 
+// The query description of the grid: the chosen table and its listed columns, or the chain's tables and theirs.
+std::wstring GridDescription(QuickSelectState* state, const std::vector<GridColumn>& columns)
+{
+    std::wstring text;
+    if (state->mode) {
+        text = LoadText(PQ_TEXT_KZSELECT);
+        for (const int index : state->chain)
+            text += LoadText(PQ_TEXT_TABLE) + Escaped(state->tables[index].text) + LoadText(PQ_TEXT_TABLE_END);
+        for (const GridColumn& column : columns)
+            text += LoadText(PQ_TEXT_COLUMN) + Escaped(column.table->text + L"." + column.column->column->name)
+                    + LoadText(PQ_TEXT_COLUMN_END);
+    } else {
+        text = FormatText(PQ_TEXT_SINGLE_TABLE, Escaped(columns.front().table->text));
+        for (const GridColumn& column : columns)
+            text += FormatText(PQ_TEXT_SINGLE_COLUMN, Escaped(column.table->text),
+                               Escaped(std::wstring(column.column->column->name)));
+    }
+    return text + LoadText(PQ_TEXT_END);
+}
+
 // Makes the criteria grid for the listed columns of the chosen tables, with what was typed for them before.
 void MakeGrid(QuickSelectState* state)
 {
@@ -258,24 +248,30 @@ void MakeGrid(QuickSelectState* state)
     std::vector<GridColumn> columns = GridColumns(state);
     if (columns.empty())
         return;
-    std::wstring source =
-        L"ravelin(style=grid)\nheader(height=20)\ndetail(height=" + std::to_wstring(kRowHeight) + L")\ntable(";
-    for (size_t i = 0; i < columns.size(); ++i)
-        source += Format(L"column=(type=char(32000) name=%s) ",
-                         GridName(columns[i].column->column->name, static_cast<int>(i + 1)).c_str());
-    source += L")\n";
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const std::wstring name = GridName(columns[i].column->column->name, static_cast<int>(i + 1));
-        source += Format(L"text(band=header name=%s_t text=%s)\n", name.c_str(),
-                         RavelinQuoted(Heading(state, columns[i])).c_str());
-        source += Format(L"column(band=detail id=%d name=%s width=%d visible=0)\n", static_cast<int>(i + 1),
-                         name.c_str(), kColumnWidth);
-    }
+    // The engine generates the grid for the description of the listed columns, in the criteria grid's style.
+    std::wstring style;
+    for (TextId piece = PQ_TEXT_GRID_STYLE_FIRST; piece <= PQ_TEXT_GRID_STYLE_LAST; ++piece)
+        style += LoadText(piece);
     wchar_t error[512] = {};
-    RavelinObject* object = rve_ObjectCreate(source.c_str(), error, 512);
+    Heap* heap = state->shell ? state->shell->heap : nullptr;
+    wchar_t* source = rve_SyntaxFromSelect(heap, state->request, GridDescription(state, columns).c_str(), nullptr, 0,
+                                           style.c_str(), error, static_cast<int>(std::size(error)));
+    if (!source) {
+        MessageBoxW(state->dialog, error, WindowText(state->dialog).c_str(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    RavelinObject* object = rve_ObjectCreate(source, error, static_cast<int>(std::size(error)));
+    rve_FreeSyntax(heap, source);
     if (!object) {
         MessageBoxW(state->dialog, error, WindowText(state->dialog).c_str(), MB_OK | MB_ICONWARNING);
         return;
+    }
+    if (state->shell && state->shell->session) {
+        int count = 0;
+        if (const wchar_t** libraries = vm_LibListGet(state->shell->session, &count)) {
+            rve_ObjectSetLibList(object, libraries, count);
+            vm_MemFree(state->shell->session, libraries);
+        }
     }
     HWND place = GetDlgItem(state->dialog, PQ_GRID_PLACE);
     const RECT at = RectInParent(place);

@@ -40,6 +40,9 @@
 #define PQ_TEXT_KEYS_MISSING 4735
 #define PQ_TEXT_REQUIRED_MISSING 4736
 #define PQ_TEXT_JOIN_LIMIT 4738
+// The criteria grid's style, joined from its pieces in order.
+#define PQ_TEXT_GRID_STYLE_FIRST 7830
+#define PQ_TEXT_GRID_STYLE_LAST 7837
 #define PQ_TEXT_ROW_SORT 4782
 #define PQ_TEXT_ROW_CRITERIA 4783
 #define PQ_TEXT_ROW_OR 4784

@@ -170,6 +170,22 @@ std::wstring ArgumentType(RavelinType type)
     }
 }
 
+// Whether another column of the result comes from a column of the same name, in another table: then its label
+// names its table too.
+bool SharesItsName(const std::vector<ResultColumn>& columns, int index)
+{
+    const auto bare = [](const std::wstring& dbName) { return dbName.substr(dbName.rfind(L'.') + 1); };
+    const std::wstring& dbName = columns[static_cast<size_t>(index)].dbName;
+    if (dbName.empty())
+        return false;
+    for (int other = 0; other < std::ssize(columns); ++other) {
+        const std::wstring& theirs = columns[static_cast<size_t>(other)].dbName;
+        if (other != index && !theirs.empty() && EqualsNoCase(bare(theirs), bare(dbName)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<SelectShape> ReadSelect(std::wstring_view select)
@@ -226,6 +242,51 @@ std::optional<SelectShape> ReadSelect(std::wstring_view select)
         }
     }
     return shape;
+}
+
+std::optional<std::wstring> SelectOfDescription(std::wstring_view description)
+{
+    const std::wstring_view text = Trim(description);
+    if (!StartsWithNoCase(text, L"KZSELECT("))
+        return std::nullopt;
+    std::vector<std::wstring> tables;
+    std::vector<std::wstring> columns;
+    // Each TABLE(NAME="...") and COLUMN(NAME="...") at the description's own level; a tilde escapes what follows it.
+    int depth = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        if (c == L'"') {
+            for (++at; at < text.size() && text[at] != L'"'; ++at)
+                at += text[at] == L'~' ? 1 : 0;
+            continue;
+        }
+        if (c == L'(' || c == L')') {
+            depth += c == L'(' ? 1 : -1;
+            continue;
+        }
+        if (depth != 1 || (at && iswalnum(text[at - 1])))
+            continue;
+        const std::wstring_view rest = text.substr(at);
+        const bool table = StartsWithNoCase(rest, L"TABLE(");
+        if (!table && !StartsWithNoCase(rest, L"COLUMN("))
+            continue;
+        const size_t open = rest.find(L'"');
+        if (open == rest.npos || rest.find(L')') < open)
+            continue;
+        std::wstring name;
+        size_t end = open + 1;
+        for (; end < rest.size() && rest[end] != L'"'; ++end) {
+            if (rest[end] == L'~' && end + 1 < rest.size())
+                ++end;
+            name += rest[end];
+        }
+        (table ? tables : columns).push_back(name);
+        const size_t shut = rest.find(L')', end);
+        at += shut == rest.npos ? rest.size() : shut;
+    }
+    if (tables.empty() || columns.empty())
+        return std::nullopt;
+    return L"SELECT " + Join(columns, L", ") + L" FROM " + Join(tables, L", ");
 }
 
 std::wstring TableOf(const SelectShape& shape, const SelectShape::Item& item)
@@ -319,7 +380,8 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
     int x = 2;
     for (int i = 0; i < rows; ++i) {
         const ResultColumn& column = columns[i];
-        const std::wstring label = LabelOf(column.name);
+        const std::wstring label =
+            LabelOf(SharesItsName(columns, i) ? ReplaceAll(column.dbName, L".", L"_") : column.name);
         const int width = WidthFor(column, label);
         std::wstring text = L"text(band=" + std::wstring(freeform ? L"detail" : L"header") + L" name=" + names[i]
                             + L"_t" + L" text=" + TildeQuoted(label + (freeform ? L":" : L""), L'"', true);

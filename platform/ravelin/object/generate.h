@@ -44,6 +44,10 @@ std::optional<SelectShape> ReadSelect(std::wstring_view select);
 // The table that a result item comes from, by its qualifier or, unqualified, when there is one table.
 std::wstring TableOf(const SelectShape& shape, const SelectShape::Item& item);
 
+// A query description ("KZSELECT(TABLE(NAME=\"dept\") COLUMN(NAME=\"dept.name\") ...)") as the SELECT of its
+// columns from its tables; nothing when the text is not one or names no table or no column.
+std::optional<std::wstring> SelectOfDescription(std::wstring_view description);
+
 // The source of an object for the result in a style specification (docs/ravelin-objects.md), with its update
 // properties when updateTable is not empty. Empty, with the reason, when the style text is not a style.
 std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, const std::vector<ResultColumn>& columns,

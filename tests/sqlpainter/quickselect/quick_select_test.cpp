@@ -34,9 +34,6 @@ namespace {
 
 constexpr UINT kConvert = PDV_CMD_CONVERT;
 constexpr UINT kPreview = PDV_CMD_PREVIEW;
-constexpr int kHeader = 20;
-constexpr int kRow = 20;
-constexpr int kGridColumn = 110;
 
 std::wstring_view TrimBlanks(std::wstring_view text)
 {
@@ -117,11 +114,32 @@ protected:
         return m_answer;
     }
 
-    // Types into a cell of the criteria grid; columns count the shown ones from 1.
+    // The middle of a cell of the criteria grid, its shown columns side by side; columns count the shown ones from 1.
+    static POINT CellMiddle(const Control& grid, int row, int shownColumn)
+    {
+        const auto number = [&](const std::wstring& property) {
+            wchar_t* text = rve_Describe(grid, property.c_str());
+            const int value = _wtoi(text);
+            rve_FreeString(text);
+            return value;
+        };
+        int left = 0;
+        int width = 0;
+        for (int n = 1, shown = 0; n <= number(L"ravelin.column.count") && shown < shownColumn; ++n) {
+            if (number(Format(L"#%d.visible", n)) == 0)
+                continue;
+            left += width;
+            width = number(Format(L"#%d.width", n));
+            ++shown;
+        }
+        const int rowHeight = number(L"ravelin.detail.height");
+        return grid.ToScreen(
+            {left + width / 2, number(L"ravelin.header.height") + (row - 1) * rowHeight + rowHeight / 2});
+    }
+
     static void TypeInCell(const Control& grid, int row, int shownColumn, const std::wstring& text)
     {
-        ClickAt(
-            grid.ToScreen({(shownColumn - 1) * kGridColumn + kGridColumn / 2, kHeader + (row - 1) * kRow + kRow / 2}));
+        ClickAt(CellMiddle(grid, row, shownColumn));
         Type(text);
         Press(VK_TAB);
     }
@@ -160,6 +178,10 @@ TEST_P(QuickSelectTest, OneTableWithASortAndACriterionGivesAQueryThePainterRuns)
     wchar_t* mode = rve_Describe(grid, L"ravelin.querymode");
     EXPECT_STREQ(mode, L"yes");
     rve_FreeString(mode);
+    // The engine made it for the description of the table's columns, in the criteria style: 8 point Tahoma.
+    wchar_t* made = rve_Describe(grid, L"ravelin.table.select\tname.font.height\tname_t.font.face\tid.dbname");
+    EXPECT_STREQ(made, L"SELECT emp.id, emp.name, emp.dept_id FROM emp\n-8\nTahoma\nemp.id");
+    rve_FreeString(made);
     EXPECT_EQ(grid.Send(rvm::GetRowCount), 4);
     TypeInCell(grid, 1, 2, L"descending");
     TypeInCell(grid, 2, 2, L"<> O'Neil");
@@ -170,7 +192,7 @@ TEST_P(QuickSelectTest, OneTableWithASortAndACriterionGivesAQueryThePainterRuns)
     AnswerDialog(L"Specified criteria are invalid.");
     Ide().Settle();
     EXPECT_FALSE(m_done.load()) << "the dialog stays open";
-    ClickAt(grid.ToScreen({kGridColumn / 2, kHeader + 2 * kRow + kRow / 2}));
+    ClickAt(CellMiddle(grid, 3, 1));
     Press(VK_END);
     Press(VK_HOME, {VK_SHIFT});
     Type(L"> 2");

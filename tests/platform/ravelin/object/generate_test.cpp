@@ -84,5 +84,49 @@ TEST(RavelinGenerate, QualifiedNamesFreeformPlacesAndRefusals)
     EXPECT_EQ(GenerateSource(L"style(type=grid)", L"SELECT 1 FROM t", {}, {}, L"", &error), L"");
 }
 
+TEST(RavelinGenerate, AQueryDescriptionStandsForTheSelectOfItsColumns)
+{
+    const struct {
+        const wchar_t* description;
+        const wchar_t* select; // null: not a description the generator takes
+    } cases[] = {
+        {L"KZSELECT(TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\") COLUMN(NAME=\"emp.name\") )",
+         L"SELECT emp.id, emp.name FROM emp"},
+        {L"KZSELECT(TABLE(NAME=\"hr.dept\") TABLE(NAME=\"emp\") COLUMN(NAME=\"hr.dept.name\") "
+         L"COLUMN(NAME=\"emp.name\") "
+         L"JOIN(LEFT = \"hr.dept.id\" OP = \"=\"RIGHT = \"emp.dept_id\") WHERE(EXP1 =\"emp.id\" OP =\">\" EXP2 "
+         L"=\"2\"))",
+         L"SELECT hr.dept.name, emp.name FROM hr.dept, emp"},
+        {L"  kzselect(TABLE(NAME=\"a~\"b\") COLUMN(NAME=\"a~\"b.c\"))", L"SELECT a\"b.c FROM a\"b"},
+        {L"KZSELECT(TABLE(NAME=\"emp\") )", nullptr},
+        {L"SELECT id FROM emp", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto select = SelectOfDescription(c.description);
+        EXPECT_EQ(select.value_or(L"(none)"), c.select ? c.select : L"(none)") << c.description;
+    }
+}
+
+TEST(RavelinGenerate, AQueryTakesItsStylesFontsAndColumnsOfOneNameTellTheirTables)
+{
+    const std::vector<ResultColumn> columns = {{L"name", L"dept.name", RavelinType::String, 20, false, false},
+                                               {L"name_1", L"emp.name", RavelinType::String, 20, false, false},
+                                               {L"id", L"emp.id", RavelinType::Long, 0, false, false}};
+    std::wstring error;
+    const std::wstring source =
+        GenerateSource(L"style(type=query) text(font.height=-8 font.face='Tahoma') column(font.height=-8) "
+                       L"ravelin(units=0 color=1073741824)",
+                       L"SELECT dept.name, emp.name, emp.id FROM dept, emp", columns, {}, L"", &error);
+    const auto object = RavelinObject::Parse(source, &error);
+    ASSERT_TRUE(object) << error << source;
+    EXPECT_EQ(object->Describe(L"name_t.text"), L"Dept Name");
+    EXPECT_EQ(object->Describe(L"name_1_t.text"), L"Emp Name");
+    EXPECT_EQ(object->Describe(L"id_t.text"), L"Id");
+    EXPECT_EQ(object->Describe(L"name_t.font.height"), L"-8");
+    EXPECT_EQ(object->Describe(L"name_1.font.height"), L"-8");
+    EXPECT_EQ(object->Describe(L"name_1_t.y"), L"2") << "the headings stand side by side in the header";
+    EXPECT_EQ(object->Describe(L"ravelin.color"), L"1073741824");
+}
+
 } // namespace
 } // namespace kz::ravelin
