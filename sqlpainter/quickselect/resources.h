@@ -42,6 +42,12 @@
 #define PQ_TEXT_JOIN_LIMIT 4738
 // The criteria grid's style, joined from its pieces in order.
 #define PQ_TEXT_GRID_STYLE_FIRST 7830
+#define PQ_TEXT_GRID_STYLE_2 7831
+#define PQ_TEXT_GRID_STYLE_3 7832
+#define PQ_TEXT_GRID_STYLE_4 7833
+#define PQ_TEXT_GRID_STYLE_5 7834
+#define PQ_TEXT_GRID_STYLE_6 7835
+#define PQ_TEXT_GRID_STYLE_7 7836
 #define PQ_TEXT_GRID_STYLE_LAST 7837
 #define PQ_TEXT_ROW_SORT 4782
 #define PQ_TEXT_ROW_CRITERIA 4783
