@@ -62,7 +62,7 @@ LibStatus Library::Read(const std::wstring& name, std::string& bytes) const
 
 // A source is stored as UTF-16LE, which is how the text is held, so it is read straight into the text's own room;
 // an odd last byte is no character and is dropped. A caller that reads one source after another into the same
-// text asks the heap for no new block.
+// text keeps reusing that room.
 LibStatus Library::ReadSource(const std::wstring& name, std::wstring& source) const
 {
     uint32_t bytes = 0;
