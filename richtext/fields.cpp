@@ -330,11 +330,21 @@ int RTC_IFDeleteCurrent(HWND window)
     const int field = text.FieldCurrent();
     const int part = text.PartAtInput();
     const int id = instance->fields.AtPosition(field, part);
-    if (id < 0)
-        return -1;
-    const bool deleted = text.FieldDelete(true);
-    const bool removed = instance->fields.RemovePosition(id, field, part);
-    return deleted && removed ? 1 : -1;
+    if (id >= 0) {
+        const bool deleted = text.FieldDelete(true);
+        const bool removed = instance->fields.RemovePosition(id, field, part);
+        return deleted && removed ? 1 : -1;
+    }
+    // The page numbers of a computed value and the text pieces around them are the table's fields too.
+    for (auto& entry : instance->fields.pageNumbers) {
+        const auto found = std::find(entry.positions.begin(), entry.positions.end(), FieldKey(part, field));
+        if (found == entry.positions.end())
+            continue;
+        const bool deleted = text.FieldDelete(true);
+        entry.positions.erase(found);
+        return deleted ? 1 : -1;
+    }
+    return -1;
 }
 
 int RTC_IFGetCurrentName(HWND window, wchar_t* buffer)

@@ -481,6 +481,33 @@ TEST(RichTextRows, APresentationPrintsInTheOrientationOfItsObject)
     EXPECT_GT(pages[0].width, pages[0].height) << "landscape, as the object says";
 }
 
+// The text pieces and page numbers that a computed value became are fields of the window's table: the current one
+// can be deleted.
+TEST(RichTextRows, APieceOfAComputedPageNumberIsDeletedAsTheCurrentField)
+{
+    tagRTCCreate record = Presentation::Presented();
+    record.headerFooter = 1;
+    Presentation shown(record);
+    shown.Field(L"greeting");
+    ASSERT_EQ(RTC_ShowHeadFoot(shown.rich.window, 1, 0), 1) << "the footer";
+    shown.Field(L"page_label");
+    ASSERT_EQ(shown.Send(rtcmsg::DataAttached), 3);
+    auto whole = [&] {
+        std::wstring rtf(static_cast<size_t>(shown.Send(rtcmsg::PartRtfLength)) + 1, L'\0');
+        shown.Send(rtcmsg::CopyPartRtf, 0, reinterpret_cast<LPARAM>(rtf.data()));
+        return rtf;
+    };
+    ASSERT_EQ(RTC_ShowHeadFoot(shown.rich.window, 1, 0), 1);
+    ASSERT_NE(whole().find(L"Page "), std::wstring::npos);
+    ASSERT_EQ(RTC_IFLocate(shown.rich.window, 3, nullptr), 1)
+        << "the footer's first field, the piece before the number";
+    EXPECT_EQ(RTC_IFDeleteCurrent(shown.rich.window), 1);
+    const std::wstring after = whole();
+    EXPECT_EQ(after.find(L"Page "), std::wstring::npos) << "the piece is gone";
+    EXPECT_NE(after.find(L" for Ada"), std::wstring::npos) << "the piece after the number stays";
+    EXPECT_EQ(RTC_IFDeleteCurrent(shown.rich.window), -1) << "deleted, it is no field of the table any more";
+}
+
 TEST(RichTextRows, APageNumberFieldCountsThePagesOfAFooter)
 {
     PrintedPages printed;
