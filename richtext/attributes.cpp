@@ -288,7 +288,7 @@ int RTC_Attr_PopMenu(HWND window, int* value, int write)
 {
     return Access(
         InstanceOf(window), value, write, [](tagRTCInstance& i, int* v) { *v = i.popup_enabled; },
-        [](tagRTCInstance& i, int* v) { i.popup_enabled = *v != 0; });
+        [](tagRTCInstance& i, int* v) { i.popup_enabled = *v; });
 }
 
 int RTC_Attr_ReadOnly(HWND window, int* value, int write)
@@ -303,7 +303,7 @@ int RTC_Attr_ReadOnly(HWND window, int* value, int write)
     if (!WithText(window))
         return -1;
     instance->text_ctl->text.PutInt(L"EditMode", *value ? 2 : 0, VT_I2);
-    instance->display_only = *value != 0;
+    instance->display_only = *value;
     return 0;
 }
 

@@ -63,8 +63,8 @@ std::wstring SelectionRtf(HWND window)
 std::wstring PartRtf(HWND window, tagRTCInstance& instance)
 {
     CKZTxText& text = TextOf(instance);
-    const bool display = instance.display_only;
-    instance.display_only = false;
+    const int display = instance.display_only;
+    instance.display_only = 0;
     std::wstring rtf;
     const bool whole = text.PartAtInput() != part::Main || (instance.text_ctl->objectKind && !instance.header_footer);
     if (whole) {

@@ -62,13 +62,13 @@ struct tagRTCInstance {
     int print_page = 0;
     int find_flags = 0;
     int find_from = 0;
-    bool popup_enabled = true;
+    int popup_enabled = 1; // as the runtime set it: nonzero allows the context menu
     bool hscroll = false;
     bool vscroll = false;
     bool header_footer = false;
     bool printing = false;
     bool rv_bound = false;
-    bool display_only = false;
+    int display_only = 0; // as the runtime set it: nonzero takes no editing
     int engine_error = 0;
     void* painter_context = nullptr;
     std::wstring pointer_name = L"ARROW!";

@@ -253,9 +253,9 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTW& create)
     if (c.text && *c.text)
         RTC_PasteRTF(window, c.text, 16, 1);
 
-    int value = c.popMenu != 0;
+    int value = c.popMenu;
     RTC_Attr_PopMenu(window, &value, 1);
-    value = c.displayOnly != 0;
+    value = c.displayOnly;
     RTC_Attr_ReadOnly(window, &value, 1);
     value = static_cast<int>(ResolveColor(c.inputFieldBackColor));
     c.inputFieldBackColor = value;
@@ -365,7 +365,7 @@ void InsertFile(HWND window, tagRTCInstance& instance)
     wchar_t extension[8] = {};
     RTC_GetExtension(file, extension);
     const std::wstring lower = ToLower(extension);
-    const int type = lower == L"rtf" ? 3 : lower == L"htm" || lower == L"htm" ? 7 : lower == L"doc" ? 8 : 1;
+    const int type = lower == L"rtf" ? 3 : lower == L"htm" ? 7 : lower == L"doc" ? 8 : 1;
     RTC_InsertDocument(window, file, 0, type);
     (void)instance;
 }
@@ -856,7 +856,7 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case 3096: return instance->current_row;
     case rtcmsg::CopyRtf: {
         const int display = instance->display_only;
-        instance->display_only = false;
+        instance->display_only = 0;
         const int result = RTC_CopyRTF(window, reinterpret_cast<wchar_t*>(lParam), 0);
         instance->display_only = display;
         return result < 0 ? 0 : result;

@@ -1400,7 +1400,10 @@ TEST(RichTextWindow, AttributesReadBackWhatTheyWrite)
         {"PictureFrame", RTC_Attr_PictureFrame, 1, 1},
         {"PictureFrame", RTC_Attr_PictureFrame, 0, 0},
         {"PopMenu", RTC_Attr_PopMenu, 0, 0},
-        {"PopMenu", RTC_Attr_PopMenu, 3, 1},
+        // The runtime's own values are kept as it gave them.
+        {"PopMenu", RTC_Attr_PopMenu, 3, 3},
+        {"ReadOnly", RTC_Attr_ReadOnly, 4, 4},
+        {"ReadOnly", RTC_Attr_ReadOnly, 0, 0},
         {"InputFieldsVisible", RTC_Attr_InputFieldsVisible, 0, 0},
         {"InputFieldNamesVisible", RTC_Attr_InputFieldNamesVisible, 2, 1},
         {"HScrollBar", RTC_Attr_HScrollBar, 1, 1},
