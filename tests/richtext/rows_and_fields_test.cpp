@@ -41,7 +41,23 @@ struct Presentation {
         record.ravelin = 1;
         return record;
     }
+    static tagRTCCreate WithHeaderFooter()
+    {
+        tagRTCCreate record = Presented();
+        record.headerFooter = 1;
+        return record;
+    }
     void Field(const wchar_t* name) const { RTC_IFInsert(rich.window, 0, name); }
+    // The greeting in the text and the page label in the footer, the rows attached.
+    bool GreetingAndFooterLabel() const
+    {
+        Field(L"greeting");
+        if (RTC_ShowHeadFoot(rich.window, 1, 0) != 1)
+            return false;
+        Field(L"page_label");
+        RTC_ShowHeadFoot(rich.window, 0, 0);
+        return Send(rtcmsg::DataAttached) == 3;
+    }
     void Text(const wchar_t* text) const { RTC_ReplaceText(rich.window, text); }
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
@@ -429,14 +445,8 @@ TEST(RichTextRows, MessagesWithoutARowOrControlAnswerAsTheRuntimeExpects)
 TEST(RichTextRows, ComputedPageNumbersCountOnOverTheRowsOfAPrint)
 {
     PrintedPages printed;
-    tagRTCCreate record = Presentation::Presented();
-    record.headerFooter = 1;
-    Presentation shown(record);
-    shown.Field(L"greeting");
-    ASSERT_EQ(RTC_ShowHeadFoot(shown.rich.window, 1, 0), 1) << "the footer";
-    shown.Field(L"page_label");
-    RTC_ShowHeadFoot(shown.rich.window, 0, 0);
-    ASSERT_EQ(shown.Send(rtcmsg::DataAttached), 3);
+    Presentation shown(Presentation::WithHeaderFooter());
+    ASSERT_TRUE(shown.GreetingAndFooterLabel());
     // The footer's field became a text piece, a page number field and a piece after it.
     EXPECT_EQ(shown.rich.Text(), L"Dear Ada");
     const HWND frame = GetParent(shown.rich.window);
@@ -485,13 +495,8 @@ TEST(RichTextRows, APresentationPrintsInTheOrientationOfItsObject)
 // can be deleted.
 TEST(RichTextRows, APieceOfAComputedPageNumberIsDeletedAsTheCurrentField)
 {
-    tagRTCCreate record = Presentation::Presented();
-    record.headerFooter = 1;
-    Presentation shown(record);
-    shown.Field(L"greeting");
-    ASSERT_EQ(RTC_ShowHeadFoot(shown.rich.window, 1, 0), 1) << "the footer";
-    shown.Field(L"page_label");
-    ASSERT_EQ(shown.Send(rtcmsg::DataAttached), 3);
+    Presentation shown(Presentation::WithHeaderFooter());
+    ASSERT_TRUE(shown.GreetingAndFooterLabel());
     auto whole = [&] {
         std::wstring rtf(static_cast<size_t>(shown.Send(rtcmsg::PartRtfLength)) + 1, L'\0');
         shown.Send(rtcmsg::CopyPartRtf, 0, reinterpret_cast<LPARAM>(rtf.data()));
