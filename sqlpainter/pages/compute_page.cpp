@@ -115,8 +115,7 @@ void ShowCellMenu(HWND page, tagPDVContext* context)
     rve_SetCurrentCell(grid, row, column);
     HWND edit = reinterpret_cast<HWND>(SendMessageW(grid, rvm::GetEditWindow, 0, 0));
     context->pasteTarget = edit;
-    HMENU menu = CreatePopupMenu();
-    PDV_AppendPasteItems(menu, nullptr, context);
+    HMENU menu = PDV_ExpressionMenu(nullptr, context);
     PDV_AppendMessagingItem(menu, context);
     const UINT chosen = PDV_TrackRowMenu(menu, page, PDV_TEXT_INSERT_COMPUTE, PDV_TEXT_DELETE_COMPUTE, false);
     rve_SetCursorForHitTest(grid, HTCLIENT, 0);

@@ -346,8 +346,7 @@ void ShowCellMenu(CriteriaRows* rows)
     const tagPDVColumn* named =
         column == kRight ? PDV_FindTableColumn(std::wstring(PDV_Trim(rows->Cell(row, kLeft))).c_str(), context)
                          : nullptr;
-    HMENU menu = CreatePopupMenu();
-    PDV_AppendPasteItems(menu, named, context);
+    HMENU menu = PDV_ExpressionMenu(named, context);
     // While a row's nested select is being painted, another is offered only where the designer's host paints
     // several at once.
     const bool nestedOpen = context->hostListFlag != 0;

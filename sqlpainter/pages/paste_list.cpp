@@ -394,18 +394,29 @@ bool PasteMessaging(HWND edit, tagPDVContext* context)
 
 } // namespace
 
-void PDV_AppendPasteItems(HMENU menu, const tagPDVColumn* column, tagPDVContext* context)
+HMENU PDV_ExpressionMenu(const tagPDVColumn* column, tagPDVContext* context)
 {
-    const auto item = [&](UINT command, UINT text, bool on) {
-        AppendMenuW(menu, MF_STRING | (on ? MF_ENABLED : MF_GRAYED), command, LoadText(text).c_str());
+    // The paste items are the first popup of the menu resource; it is taken out of the bar, which goes.
+    HMENU bar = LoadMenuW(ThisModule(), MAKEINTRESOURCEW(PDV_MENU_EXPRESSION));
+    HMENU menu = bar ? GetSubMenu(bar, 0) : nullptr;
+    if (!menu) {
+        if (bar)
+            DestroyMenu(bar);
+        return CreatePopupMenu();
+    }
+    RemoveMenu(bar, 0, MF_BYPOSITION);
+    DestroyMenu(bar);
+    const auto enable = [&](UINT command, bool on) {
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
     };
-    item(kColumnsCommand, PDV_TEXT_PASTE_COLUMNS, context->statement && PDV_ListCount(context->statement->tables) > 0);
-    item(kFunctionsCommand, PDV_TEXT_PASTE_FUNCTIONS, context->dbSite && !context->odataSource);
-    item(kArgumentsCommand,
-         context->sourceKind == 1 || context->sourceKind == source_kind::Parameters ? PDV_TEXT_PASTE_PARAMETERS
-                                                                                    : PDV_TEXT_PASTE_ARGUMENTS,
-         PDV_HasPasteArguments(context));
-    item(kValuesCommand, PDV_TEXT_PASTE_VALUES, PDV_Request(context) && TakesValues(column, context));
+    enable(kColumnsCommand, context->statement && PDV_ListCount(context->statement->tables) > 0);
+    enable(kFunctionsCommand, context->dbSite && !context->odataSource);
+    if (context->sourceKind == 1 || context->sourceKind == source_kind::Parameters)
+        ModifyMenuW(menu, kArgumentsCommand, MF_BYCOMMAND | MF_STRING, kArgumentsCommand,
+                    LoadText(PDV_TEXT_PASTE_PARAMETERS).c_str());
+    enable(kArgumentsCommand, PDV_HasPasteArguments(context));
+    enable(kValuesCommand, PDV_Request(context) && TakesValues(column, context));
+    return menu;
 }
 
 void PDV_AppendMessagingItem(HMENU menu, tagPDVContext* context)

@@ -14,9 +14,9 @@ constexpr int Arguments = 2;
 constexpr int Values = 3;
 } // namespace paste_list
 
-// Adds "Columns...", "Functions...", "Arguments..." and "Value..." to a menu, each enabled when its list can have
-// entries; values are those of the column, when there is one.
-void PDV_AppendPasteItems(HMENU menu, const tagPDVColumn* column, tagPDVContext* context);
+// A new popup of an expression's menu with "Columns...", "Functions...", "Arguments..." (or "Parameters...") and
+// "Value...", each enabled when its list can have entries; values are those of the column, when there is one.
+HMENU PDV_ExpressionMenu(const tagPDVColumn* column, tagPDVContext* context);
 // Adds "Messaging..." when the Eclipse host offers its messaging for the connection.
 void PDV_AppendMessagingItem(HMENU menu, tagPDVContext* context);
 // Runs the paste list for a command of those items; the chosen text replaces the edit's selection. Messaging pastes

@@ -34,6 +34,8 @@
 #define PDV_CMD_NESTED_SELECT 4236
 #define PDV_CMD_DEFINE_HAVING 2134
 
+// The menu of an expression cell; its first popup holds the paste list's items.
+#define PDV_MENU_EXPRESSION 4599
 // The paste list's menu.
 #define PDV_CMD_PASTE_VALUES 4586
 #define PDV_CMD_PASTE_COLUMNS 4587

@@ -2748,6 +2748,16 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
         });
         return lefts;
     };
+    // The paste items come from the first popup of the expression menu's resource, in its order.
+    std::vector<UINT> pasteItems;
+    if (HMENU bar = LoadMenuW(GetModuleHandleW(L"kzsql170.dll"), MAKEINTRESOURCEW(PDV_MENU_EXPRESSION))) {
+        HMENU popup = GetSubMenu(bar, 0);
+        for (int at = 0; popup && at < GetMenuItemCount(popup); ++at)
+            pasteItems.push_back(GetMenuItemID(popup, at));
+        DestroyMenu(bar);
+    }
+    EXPECT_EQ(pasteItems, (std::vector<UINT>{PDV_CMD_PASTE_COLUMNS, PDV_CMD_PASTE_FUNCTIONS, PDV_CMD_PASTE_ARGUMENTS,
+                                             PDV_CMD_PASTE_VALUES}));
     // The paste list puts a column of the statement's tables into the value.
     RightClickAt(RavelinCellPoint(where, 1, kValue));
     Press(L'O');
