@@ -10,6 +10,8 @@
 namespace kz::rtc {
 
 void ReadDefaultPrinter(tagRTCInstance& instance);
+// A whole page of the print preview fits a window of that height.
+void FitPreviewPage(tagRTCInstance& instance, int height);
 // Gives the selection a character format record: the size in points in lfHeight (its sign ignored), bold only for the
 // weight 700.
 void ApplyCharacterFormat(CKZTxText& text, const LOGFONTW& font);

@@ -36,6 +36,20 @@ constexpr Pointer kPointers[] = {{L"ARROW!", 1},     {L"CROSS!", 2},  {L"BEAM!",
 
 } // namespace
 
+namespace kz::rtc {
+
+void FitPreviewPage(tagRTCInstance& instance, int height)
+{
+    CKZTxText& text = TextOf(instance);
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const double pageHeight = text.GetInt(L"PageHeight", 15840) / 1440.0 * dpi;
+    text.PutInt(L"ZoomFactor", std::clamp(static_cast<int>(height * 90 / pageHeight), 10, 100), VT_I2);
+}
+
+} // namespace kz::rtc
+
 int RTC_Scroll(HWND window, int count)
 {
     tagRTCInstance* instance = WithText(window);
@@ -262,12 +276,7 @@ int RTC_Preview(HWND window, int on)
         RECT client;
         GetClientRect(window, &client);
         MoveWindow(control.Host(), 0, 0, client.right, client.bottom, TRUE);
-        // A whole page fits the window.
-        const HDC screen = GetDC(nullptr);
-        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        const double pageHeight = text.GetInt(L"PageHeight", 15840) / 1440.0 * dpi;
-        text.PutInt(L"ZoomFactor", std::clamp(static_cast<int>(client.bottom * 90 / pageHeight), 10, 100), VT_I2);
+        FitPreviewPage(*instance, client.bottom);
         FireRavelinEvent(window, *instance, ravelin_event::PrintStart, {RTC_PageCount(window)});
     } else {
         control.previewOn = false;

@@ -1129,6 +1129,7 @@ void LayOut(HWND window, tagRTCInstance& instance)
     // The print preview covers the whole window, whatever its size, and has the focus.
     if (instance.text_ctl && instance.text_ctl->previewOn) {
         SetWindowPos(instance.text_ctl->Host(), HWND_TOP, 0, 0, right, bottom, 0);
+        FitPreviewPage(instance, bottom);
         if (instance.hwnd_text)
             SetFocus(instance.hwnd_text);
         return;

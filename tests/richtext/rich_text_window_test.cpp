@@ -1185,6 +1185,7 @@ TEST(RichTextWindow, ThePreviewShowsWholePagesAndGivesTheWindowBack)
     EXPECT_TRUE(covers());
     SetWindowPos(rich.window, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
     RichTextWindow::Pump();
+    SaveScreenshot(L"RichTextWindow.PreviewResized");
     EXPECT_TRUE(covers()) << "after a resize";
     for (const wchar_t* type : {L"KZTxButtonBar", L"KZTxRuler", L"KZTxStatusBar"})
         EXPECT_FALSE(IsWindowVisible(FindWindowExW(rich.window, nullptr, type, nullptr))) << "over the preview";
