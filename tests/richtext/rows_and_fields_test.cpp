@@ -126,6 +126,9 @@ struct ControlParent {
             heard.push_back(HIWORD(wParam));
             // What the event carries, as the control holds it while the event is heard.
             said[HIWORD(wParam)].push_back(SendMessageW(reinterpret_cast<HWND>(lParam), rvm::GetEventArgument, 0, 0));
+            // The page that the rich text window says it prints, asked while the control hears of the page.
+            if (asked && HIWORD(wParam) == ravelin_event::PrintPage)
+                pagesAsked.push_back(SendMessageW(asked, rtcmsg::PageNumber, 0, 0));
         }
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -133,7 +136,10 @@ struct ControlParent {
     {
         heard.clear();
         said.clear();
+        pagesAsked.clear();
     }
+    static inline HWND asked = nullptr;
+    static inline std::vector<LRESULT> pagesAsked;
     static inline std::vector<int> heard;
     static inline std::map<int, std::vector<LRESULT>> said;
 };
@@ -511,6 +517,27 @@ TEST(RichTextRows, APieceOfAComputedPageNumberIsDeletedAsTheCurrentField)
     EXPECT_EQ(after.find(L"Page "), std::wstring::npos) << "the piece is gone";
     EXPECT_NE(after.find(L" for Ada"), std::wstring::npos) << "the piece after the number stays";
     EXPECT_EQ(RTC_IFDeleteCurrent(shown.rich.window), -1) << "deleted, it is no field of the table any more";
+}
+
+// While it prints, the window answers the page being printed, counted on over the rows; afterwards the caret's.
+TEST(RichTextRows, WhilePrintingTheWindowAnswersThePageBeingPrinted)
+{
+    PrintedPages printed;
+    Presentation shown;
+    shown.Field(L"name");
+    ASSERT_GT(RTC_PasteRTF(shown.rich.window, L"{\\rtf1 \\page second page}", 16, 1), 0);
+    ASSERT_EQ(shown.Send(rtcmsg::DataAttached), 3);
+    ASSERT_EQ(RTC_SetCursorPosition(shown.rich.window, 1, 1), 1);
+    const HWND frame = GetParent(shown.rich.window);
+    SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlParent::Procedure));
+    ControlParent::Clear();
+    ControlParent::asked = shown.rich.window;
+    ASSERT_EQ(shown.Send(rtcmsg::PrintRows, 0, 1), 1);
+    ControlParent::asked = nullptr;
+    SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+    EXPECT_EQ(ControlParent::pagesAsked, (std::vector<LRESULT>{1, 2, 3, 4, 5, 6})) << "two pages a row";
+    EXPECT_EQ(shown.Send(rtcmsg::PageNumber), RTC_PageNo(shown.rich.window)) << "not printing";
+    ASSERT_FALSE(printed.WaitForJob().empty()) << "no PDF came from the queue";
 }
 
 TEST(RichTextRows, APageNumberFieldCountsThePagesOfAFooter)
