@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <span>
 
 namespace kz::rtc {
 
@@ -800,13 +801,53 @@ int CKZTxText::InsertObject(const wchar_t* path, int position, int scaleX, int s
     return static_cast<short>(V_I2(&result));
 }
 
+namespace {
+
+// The attribute ids of loading and saving that hold each kind of value.
+constexpr int kLoadSaveInts[] = {0, 1, 2, 3, 4, 5, 7, 10, 33, 35, 50};
+constexpr int kLoadSaveShorts[] = {9, 13, 14, 30};
+constexpr int kLoadSaveFlags[] = {15, 16, 34, 36, 37, 38, 39, 40, 51, 52};
+constexpr int kLoadSaveTexts[] = {6, 8, 11, 12, 17, 28, 29, 31, 32};
+
+bool HoldsKind(std::span<const int> ids, int attribute)
+{
+    return std::ranges::find(ids, attribute) != ids.end();
+}
+
+} // namespace
+
+bool CKZTxText::SetLoadSaveInt(int attribute, int value)
+{
+    if (!HoldsKind(kLoadSaveInts, attribute))
+        return false;
+    VARIANT values[2] = {Scalar(value, VT_I4), Scalar(attribute, VT_I2)};
+    return PutProperty(L"LoadSaveAttribute", values, 2);
+}
+
+bool CKZTxText::SetLoadSaveShort(int attribute, short value)
+{
+    if (!HoldsKind(kLoadSaveShorts, attribute))
+        return false;
+    VARIANT values[2] = {Scalar(value, VT_I2), Scalar(attribute, VT_I2)};
+    return PutProperty(L"LoadSaveAttribute", values, 2);
+}
+
 bool CKZTxText::SetLoadSaveFlag(int attribute, bool value)
 {
-    constexpr int kFlagAttributes[] = {15, 16, 34, 36, 37, 38, 39, 40, 51, 52};
-    if (std::ranges::find(kFlagAttributes, attribute) == std::end(kFlagAttributes))
+    if (!HoldsKind(kLoadSaveFlags, attribute))
         return false;
     VARIANT values[2] = {Scalar(value, VT_BOOL), Scalar(attribute, VT_I2)};
     return PutProperty(L"LoadSaveAttribute", values, 2);
+}
+
+bool CKZTxText::SetLoadSaveText(int attribute, const wchar_t* value)
+{
+    if (!HoldsKind(kLoadSaveTexts, attribute))
+        return false;
+    VARIANT values[2] = {TextValue(value), Scalar(attribute, VT_I2)};
+    const bool written = PutProperty(L"LoadSaveAttribute", values, 2);
+    Clear(values[0]);
+    return written;
 }
 
 int CKZTxText::GetLoadSaveInt(int attribute)
@@ -815,6 +856,63 @@ int CKZTxText::GetLoadSaveInt(int attribute)
     return ReadProperty(
         *this, L"LoadSaveAttribute", -1,
         [](VARIANT& value) { return V_VT(&value) == VT_I4 ? static_cast<int>(V_I4(&value)) : -1; }, &index);
+}
+
+int CKZTxText::GetLoadSaveShort(int attribute)
+{
+    VARIANT index = Scalar(attribute, VT_I4);
+    return ReadProperty(
+        *this, L"LoadSaveAttribute", -1,
+        [](VARIANT& value) { return V_VT(&value) == VT_I2 ? static_cast<int>(V_I2(&value)) : -1; }, &index);
+}
+
+bool CKZTxText::GetLoadSaveFlag(int attribute, bool* isFlag)
+{
+    VARIANT index = Scalar(attribute, VT_I4);
+    bool flag = false;
+    const bool value = ReadProperty(
+        *this, L"LoadSaveAttribute", false,
+        [&flag](VARIANT& read) {
+            flag = V_VT(&read) == VT_BOOL;
+            return V_VT(&read) == VT_BOOL ? V_BOOL(&read) != VARIANT_FALSE : V_I4(&read) != 0;
+        },
+        &index);
+    if (isFlag)
+        *isFlag = flag;
+    return value;
+}
+
+std::optional<std::wstring> CKZTxText::GetLoadSaveText(int attribute)
+{
+    VARIANT index = Scalar(attribute, VT_I4);
+    return ReadProperty(
+        *this, L"LoadSaveAttribute", std::optional<std::wstring>(),
+        [](VARIANT& value) -> std::optional<std::wstring> {
+            if (V_VT(&value) != VT_BSTR)
+                return std::nullopt;
+            return std::wstring(V_BSTR(&value) ? V_BSTR(&value) : L"", SysStringLen(V_BSTR(&value)));
+        },
+        &index);
+}
+
+std::vector<int> CKZTxText::GetTextExtent()
+{
+    VARIANT extent;
+    if (!CallMethod(L"GetTextExtent", nullptr, 0, &extent))
+        return {};
+    std::vector<int> values;
+    if (V_VT(&extent) == (VT_ARRAY | VT_I4) && V_ARRAY(&extent) && SafeArrayGetDim(V_ARRAY(&extent)) == 1) {
+        LONG lower = 0, upper = -1;
+        SafeArrayGetLBound(V_ARRAY(&extent), 1, &lower);
+        SafeArrayGetUBound(V_ARRAY(&extent), 1, &upper);
+        for (LONG index = lower; index <= upper; ++index) {
+            LONG element = 0;
+            SafeArrayGetElement(V_ARRAY(&extent), &index, &element);
+            values.push_back(element);
+        }
+    }
+    Clear(extent);
+    return values;
 }
 
 namespace {
@@ -871,6 +969,18 @@ std::wstring CKZTxText::GetFieldTypeDataText(int field, int type)
         return {};
     const std::wstring data = GetIndexedText(L"FieldTypeData", field);
     return type == 7 ? MergeFieldName(data) : data;
+}
+
+void CKZTxText::SetFieldTypeDataText(int field, const wchar_t* text, bool checkType)
+{
+    if (checkType) {
+        const int type = GetIndexedShort(L"FieldType", field, -1);
+        if (type == 7 || type == 8)
+            PutIndexedShort(L"FieldType", field, type);
+        else if (type != 1 && type != 2 && type != 4)
+            return;
+    }
+    PutIndexedText(L"FieldTypeData", field, text);
 }
 
 } // namespace kz::rtc

@@ -7,6 +7,8 @@
 
 #include <oaidl.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -132,14 +134,27 @@ public:
     int GetLineFromChar(int position);
     int GetCharFromLine(int line) { return CallInt(L"GetCharFromLine", {line}, 0); }
     int InsertObject(const wchar_t* path, int position, int scaleX, int scaleY, int mode);
-    // A flag attribute of loading and saving; false, with nothing written, for an id that holds another kind.
+    // The attributes of loading and saving, of four kinds: each id holds one kind, and a write of another kind
+    // answers false without reaching the control. A read answers -1 (a text read null) when the control gives
+    // back another kind; a flag read tells through isFlag whether it gave back a flag.
+    bool SetLoadSaveInt(int attribute, int value);
+    bool SetLoadSaveShort(int attribute, short value);
     bool SetLoadSaveFlag(int attribute, bool value);
+    bool SetLoadSaveText(int attribute, const wchar_t* value);
     int GetLoadSaveInt(int attribute);
+    int GetLoadSaveShort(int attribute);
+    bool GetLoadSaveFlag(int attribute, bool* isFlag);
+    std::optional<std::wstring> GetLoadSaveText(int attribute);
+    // The width and height of the laid-out text; empty when the control cannot tell.
+    std::vector<int> GetTextExtent();
     // The number of a page-number, date or time field (types 3, 5 and 6); -1, or nothing written, for another type.
     int GetFieldTypeDataNumber(int field);
     void SetFieldTypeDataNumber(int field, int value);
     // The text of a field of types 1, 2, 4, 7 and 8; of type 7 the name of its merge field. Empty for none.
     std::wstring GetFieldTypeDataText(int field, int type);
+    // Writes the text of a field. With checkType only a field of types 1, 2, 4, 7 and 8 takes it (a merge field
+    // keeps its type); any other field is left as it is.
+    void SetFieldTypeDataText(int field, const wchar_t* text, bool checkType);
 
 private:
     CKZTxTextEventsSink* m_sink = nullptr;

@@ -113,9 +113,9 @@ void ScanDocumentFields(tagRTCInstance& instance, bool reset)
                 const int type = text.GetIndexedShort(L"FieldType", field, -1);
                 // A merge field keeps its code before the name; a field of type 8 holds the name alone.
                 if (type == 7)
-                    text.PutIndexedText(L"FieldTypeData", field, (L"MERGEFIELD\t" + name).c_str());
+                    text.SetFieldTypeDataText(field, (L"MERGEFIELD\t" + name).c_str(), true);
                 else if (type == 8)
-                    text.PutIndexedText(L"FieldTypeData", field, name.c_str());
+                    text.SetFieldTypeDataText(field, name.c_str(), true);
                 else
                     text.PutIndexedText(L"FieldData", field, name.c_str());
             }
@@ -212,7 +212,7 @@ int RTC_IFInsert(HWND window, int flags, const wchar_t* name)
     text.PutIndexedShort(L"FieldEditAttr", field, 17);
     if (flags & 0x10) {
         text.PutIndexedShort(L"FieldType", field, 7);
-        text.PutIndexedText(L"FieldTypeData", field, (L"MERGEFIELD\t" + key).c_str());
+        text.SetFieldTypeDataText(field, (L"MERGEFIELD\t" + key).c_str(), false);
         text.PutIndexedText(L"FieldData", field, key.c_str());
     } else {
         text.PutIndexedText(L"FieldData", field, key.c_str());

@@ -947,6 +947,16 @@ std::wstring BareName(const FieldEntry& entry)
     return ToLower(entry.name.substr(1, entry.name.size() - 2));
 }
 
+// The name of the field a sheet is about: in the painter the one its context names (its second word), at run time
+// the field's own.
+std::wstring SheetName(const tagRTCInstance& instance, const FieldEntry& entry)
+{
+    if (instance.painter_context)
+        if (const auto* named = static_cast<const wchar_t* const*>(instance.painter_context)[1])
+            return named;
+    return BareName(entry);
+}
+
 // What the painter's object keeps of a computed field: its expression, flags and width.
 void ReadPainterCompute(PageRecord& record)
 {
@@ -987,7 +997,7 @@ bool ShowFieldSheet(HWND window, tagRTCInstance& instance, int field)
     CKZTxText& text = TextOf(instance);
     Sheet sheet(window, instance);
     sheet.record.field = field;
-    sheet.record.name = BareName(*entry);
+    sheet.record.name = SheetName(instance, *entry);
     sheet.record.data = entry->data;
     const bool computed = entry->definition.has_value();
     if (computed) {

@@ -524,15 +524,8 @@ LRESULT MeasureHeight(tagRTCInstance& instance, int width, const void* source, b
     text.CallMethod(L"ResetContents", nullptr, 0, nullptr);
     text.PutInt(L"PageWidth", width, VT_I4);
     LoadForRendering(text, source, wide);
-    VARIANT extent;
-    int height = 0;
-    if (text.CallMethod(L"GetTextExtent", nullptr, 0, &extent) && V_VT(&extent) == (VT_ARRAY | VT_I4)) {
-        LONG index = 1;
-        LONG value = 0;
-        SafeArrayGetElement(V_ARRAY(&extent), &index, &value);
-        height = value;
-    }
-    VariantClear(&extent);
+    const std::vector<int> extent = text.GetTextExtent();
+    const int height = extent.size() > 1 ? extent[1] : 0;
     text.PutInt(L"LockWindowUpdate", 0, VT_I4);
     return height;
 }

@@ -444,6 +444,7 @@ private:
     int m_imageExportFormat = 0;
     std::map<int, int> m_loadSaveAttributes;
     std::map<int, std::wstring> m_loadSaveTexts;
+    std::map<int, VARTYPE> m_loadSaveKinds; // an attribute reads back as the kind it was written
 };
 
 HRESULT TextControl::Call(DISPID id, WORD flags, const Arguments& a, VARIANT* result)
@@ -1243,6 +1244,7 @@ HRESULT TextControl::CallDocument(DISPID id, const Arguments& a, VARIANT* result
                 return S_OK;
             m_loadSaveAttributes[attribute] = a.ValueInt();
             m_loadSaveTexts[attribute] = a.ValueText();
+            m_loadSaveKinds[attribute] = a.Value() ? V_VT(a.Value()) : VARTYPE{VT_I4};
             return S_OK;
         }
         switch (attribute) {
@@ -1253,7 +1255,16 @@ HRESULT TextControl::CallDocument(DISPID id, const Arguments& a, VARIANT* result
         default: break;
         }
         const auto found = m_loadSaveAttributes.find(attribute);
-        SetInt(result, found == m_loadSaveAttributes.end() ? 0 : found->second);
+        if (found == m_loadSaveAttributes.end()) {
+            SetInt(result, 0);
+            return S_OK;
+        }
+        switch (m_loadSaveKinds[attribute]) {
+        case VT_BSTR: SetText(result, m_loadSaveTexts[attribute]); break;
+        case VT_BOOL: SetBool(result, found->second != 0); break;
+        case VT_I2: SetInt(result, found->second, VT_I2); break;
+        default: SetInt(result, found->second);
+        }
         return S_OK;
     }
     case GetTextExtent: {

@@ -988,6 +988,21 @@ column(band=detail id=2 name=city x=120 width=120))",
     EXPECT_EQ(describe(L"city.validationmsg"), L"Too short");
     EXPECT_EQ(describe(L"city.format"), L"[General]");
 
+    // The painter's context names the field its sheets are about (its second word): the sheet takes that name.
+    static const wchar_t named[] = L"name";
+    context[1] = reinterpret_cast<HWND>(const_cast<wchar_t*>(named));
+    {
+        DialogHand hand(L"Rich Text - Input Field Object", [&](HWND sheet) {
+            wchar_t shown[32] = L"";
+            GetDlgItemTextW(SheetPage(sheet, 0), IDC_RTC_FIELD_NAME, shown, 32);
+            EXPECT_STREQ(shown, L"name") << "the caret is in the city field; the painter chose the name column";
+            PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        });
+        SendMessageW(painter.window, WM_COMMAND, IDC_RTC_PROPERTIES, 0);
+        EXPECT_TRUE(hand.done);
+    }
+    context[1] = nullptr;
+
     // A document put into the painter's window changes the edited object.
     {
         const ScratchFolder scratch;
