@@ -71,8 +71,6 @@ void SetUp(HWND dialog, tagRTCInstance& instance, bool replace)
         SendMessageW(direction, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadText(text).c_str()));
     SendMessageW(direction, CB_SETCURSEL, 2, 0);
     SetDlgItemTextW(dialog, IDC_RTC_FIND_WHAT, state.text.c_str());
-    if (replace)
-        SetDlgItemTextW(dialog, IDC_RTC_REPLACE_WITH, state.replacement.c_str());
     EnableSearch(dialog, replace);
     shr_DlgCenter(dialog);
 }

@@ -288,6 +288,17 @@ int RTC_Print(HWND window, HDC given, tagRTCPrintSettings* block, int silent)
     tagRTCInstance* instance = WithText(window);
     if (!instance)
         return -1;
+    // The window is printing from the start of the call, print dialog included, to its end however it ends.
+    instance->printing = true;
+    struct PrintingEnd {
+        HWND window;
+        tagRTCInstance* instance;
+        ~PrintingEnd()
+        {
+            if (IsWindow(window) && WithText(window) == instance)
+                instance->printing = false;
+        }
+    } printingEnd{window, instance};
     PrintSettings settings = instance->print;
     int parity = 0;
     bool inJob = false;
@@ -366,13 +377,10 @@ int RTC_Print(HWND window, HDC given, tagRTCPrintSettings* block, int silent)
     walk.documentRepeats = settings.collate ? copies : 1;
     walk.pageRepeats = settings.collate ? 1 : copies;
     const std::wstring document = settings.documentName.empty() ? L"RichTextDocument" : settings.documentName;
-    instance->printing = true;
     g_cancel = false;
     const int result = PrintOnto(window, *instance, dc, inJob, settings, walk, document, silent != 0);
-    if (IsWindow(window) && WithText(window) == instance) {
+    if (IsWindow(window) && WithText(window) == instance)
         SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-        instance->printing = false;
-    }
     return result;
 }
 

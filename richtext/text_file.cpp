@@ -170,6 +170,64 @@ void CTextFileRead::Close()
     m_file = INVALID_HANDLE_VALUE;
 }
 
+template <typename Line>
+bool CTextFileRead::NextLine(Line& line)
+{
+    if (!IsOpen() || m_atEnd)
+        return false;
+    // An 8-bit file is split on its bytes, which an 8-bit line takes as they are.
+    constexpr bool narrow = sizeof(typename Line::value_type) == 1;
+    if (!m_decoded) {
+        m_text = m_encoding == TextEncoding::Ansi && narrow ? std::wstring(m_bytes.begin(), m_bytes.end())
+                                                            : DecodeText(m_bytes.substr(m_start), m_encoding);
+        if (m_encoding == TextEncoding::Ansi && narrow)
+            for (wchar_t& c : m_text)
+                c = static_cast<wchar_t>(static_cast<unsigned char>(c));
+        m_decoded = true;
+    }
+    std::wstring read;
+    size_t at = m_next;
+    while (at < m_text.size() && m_text[at] != L'\r' && m_text[at] != L'\n') {
+        read += m_text[at] == 0 ? L' ' : m_text[at];
+        ++at;
+    }
+    if (at >= m_text.size())
+        m_atEnd = true;
+    else
+        at += m_text[at] == L'\r' && at + 1 < m_text.size() && m_text[at + 1] == L'\n' ? 2 : 1;
+    m_next = at;
+    if constexpr (narrow) {
+        if (m_encoding == TextEncoding::Ansi)
+            line.assign(read.begin(), read.end());
+        else
+            line = EncodeText(read, TextEncoding::Ansi);
+    } else {
+        line = read;
+    }
+    return true;
+}
+
+bool CTextFileRead::ReadLine(std::wstring& line)
+{
+    return NextLine(line);
+}
+
+bool CTextFileRead::ReadLine(std::string& line)
+{
+    return NextLine(line);
+}
+
+bool CTextFileRead::ReadAll(std::string& text, const std::string& separator)
+{
+    if (!IsOpen())
+        return false;
+    text.clear();
+    std::string line;
+    for (bool first = true; ReadLine(line); first = false)
+        text += (first ? std::string() : separator) + line;
+    return true;
+}
+
 bool CTextFileRead::ReadAll(std::wstring& text, const std::wstring& separator)
 {
     if (!IsOpen())
@@ -195,6 +253,16 @@ CTextFileWrite::CTextFileWrite(const std::wstring& path, TextEncoding encoding) 
 {
     static const char* const kMarks[] = {"", "\xFE\xFF", "\xFF\xFE", "\xEF\xBB\xBF"};
     m_buffer = kMarks[static_cast<int>(encoding)];
+    // The file is put in place at close; a folder that is not there leaves the writer not open from the start.
+    std::wstring folder =
+        path.substr(0, path.find_last_of(L"\\/") == std::wstring::npos ? 0 : path.find_last_of(L"\\/"));
+    if (!folder.empty() && folder.back() == L':')
+        folder += L'\\';
+    const DWORD attributes = folder.empty() ? FILE_ATTRIBUTE_DIRECTORY : GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        m_closed = true;
+        m_failed = true;
+    }
 }
 
 CTextFileWrite::~CTextFileWrite()
@@ -207,6 +275,17 @@ bool CTextFileWrite::Write(const std::wstring& text)
     if (!IsOpen())
         return false;
     m_buffer += EncodeText(text, m_encoding);
+    return true;
+}
+
+bool CTextFileWrite::Write(const std::string& text)
+{
+    if (!IsOpen())
+        return false;
+    if (m_encoding == TextEncoding::Ansi)
+        m_buffer += text;
+    else
+        m_buffer += EncodeText(DecodeText(text, TextEncoding::Ansi), m_encoding);
     return true;
 }
 

@@ -198,9 +198,15 @@ TEST(RichTextEditing, TheSearchOfTheRuntimeFindsAndFindsNext)
     RTC_ClearAll(rich.window);
     RTC_ReplaceText(rich.window, L"cat cat");
     std::atomic<int> first = -1, second = -1;
+    std::wstring findWhat, replaceWith = L"(not read)";
     DialogHand next(L"Replace", [&](HWND dialog) {
         // The selection is asked on the window's own thread.
         auto start = [&] { return LOWORD(SendMessageW(rich.window, EM_GETSEL, 0, 0)); };
+        wchar_t shown[64] = L"";
+        GetDlgItemTextW(dialog, IDC_RTC_FIND_WHAT, shown, 64);
+        findWhat = shown;
+        GetDlgItemTextW(dialog, IDC_RTC_REPLACE_WITH, shown, 64);
+        replaceWith = shown;
         SetDlgItemTextW(dialog, IDC_RTC_FIND_WHAT, L"cat");
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_RTC_FIND_NEXT_BUTTON, BN_CLICKED), 0);
         first = start();
@@ -212,6 +218,8 @@ TEST(RichTextEditing, TheSearchOfTheRuntimeFindsAndFindsNext)
     ASSERT_TRUE(next.done);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 4);
+    EXPECT_EQ(findWhat, L"cat") << "the dialog shows the text it found last";
+    EXPECT_EQ(replaceWith, L"") << "and no replacement";
 }
 
 TEST(RichTextEditing, PointerSpacingMarginsAndPaper)

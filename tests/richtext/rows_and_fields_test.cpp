@@ -583,13 +583,17 @@ TEST(RichTextRows, ThePrintDialogChoosesThePrinterFirstAndItsCancelPrintsNothing
     settings.collate = 1;
     settings.options[4] = 1;
     {
-        DialogHand hand(L"Print", [](HWND dialog) {
+        LRESULT pageWhileChoosing = -1;
+        DialogHand hand(L"Print", [&](HWND dialog) {
             Settle(dialog);
             SaveScreenshot(L"RichTextRows.PrintDialog");
+            pageWhileChoosing = SendMessageW(rich.window, rtcmsg::PageNumber, 0, 0);
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_EQ(RTC_Print(rich.window, nullptr, &settings, 1), -1) << "no device context to print on";
         EXPECT_TRUE(hand.done);
+        EXPECT_EQ(pageWhileChoosing, 0) << "the window prints from the dialog on: no page printed yet";
+        EXPECT_EQ(SendMessageW(rich.window, rtcmsg::PageNumber, 0, 0), 1) << "and prints no more after it";
     }
     {
         DialogHand hand(L"Print", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); });

@@ -25,10 +25,11 @@ struct Engine {
         auto entry = module ? reinterpret_cast<GetClassObject>(GetProcAddress(module, "DllGetClassObject")) : nullptr;
         ComPtr<IClassFactory> factory;
         ComPtr<IDispatch> dispatch;
-        if (entry && SUCCEEDED(entry(CLSID_WordProcessorText, IID_IClassFactory,
-                                     reinterpret_cast<void**>(factory.GetAddressOf())))
-            && SUCCEEDED(factory->CreateInstance(nullptr, IID_IDispatch,
-                                                 reinterpret_cast<void**>(dispatch.GetAddressOf())))) {
+        if (entry
+            && SUCCEEDED(
+                entry(CLSID_WordProcessorText, IID_IClassFactory, reinterpret_cast<void**>(factory.GetAddressOf())))
+            && SUCCEEDED(
+                factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(dispatch.GetAddressOf())))) {
             ComPtr<IPersistStreamInit> persist;
             if (SUCCEEDED(dispatch.As(&persist)))
                 persist->InitNew();
@@ -83,8 +84,8 @@ TEST(RichTextEngine, AFieldTakesATextOnlyForItsTypeWhenTheTypeIsChecked)
         int type;
         bool takes;
     };
-    for (const Case& each : {Case{1, true}, Case{4, true}, Case{7, true}, Case{8, true}, Case{0, false},
-                             Case{3, false}, Case{5, false}}) {
+    for (const Case& each :
+         {Case{1, true}, Case{4, true}, Case{7, true}, Case{8, true}, Case{0, false}, Case{3, false}, Case{5, false}}) {
         text.PutText(L"Text", L"");
         ASSERT_TRUE(text.FieldInsert(L"old"));
         const int field = text.FieldCurrent();
