@@ -97,6 +97,27 @@ TEST(RichTextEditing, ClipboardAndHeaderFooterExportsAnswerAsTheRuntimeExpects)
     EXPECT_EQ(RTC_ShowHeadFoot(rich.window, 1, 1), -1) << "not in page view";
 }
 
+// A paste that the runtime answers with another paste, while the first still runs, pastes once.
+WNDPROC g_beforePasteAgain = nullptr;
+LRESULT CALLBACK PasteAgainWhenModified(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && wParam == kRichTextNotify && lParam == rtnotify::Modified)
+        SendMessageW(window, WM_PASTE, 0, 0);
+    return CallWindowProcW(g_beforePasteAgain, window, message, wParam, lParam);
+}
+
+TEST(RichTextEditing, APasteWhileAPasteRunsDoesNothing)
+{
+    RichTextWindow rich;
+    ASSERT_TRUE(PutTextOnTheClipboard(L"once"));
+    g_beforePasteAgain = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(rich.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PasteAgainWhenModified)));
+    EXPECT_EQ(SendMessageW(rich.window, WM_PASTE, 0, 0), 4);
+    SetWindowLongPtrW(rich.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_beforePasteAgain));
+    EXPECT_EQ(rich.Count(rtnotify::Modified), 1) << "the runtime heard of the change";
+    EXPECT_EQ(rich.Text(), L"once");
+}
+
 TEST(RichTextEditing, TheSelectedStartIsTheColumnAwayFromTheCaret)
 {
     RichTextWindow rich;
