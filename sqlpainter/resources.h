@@ -124,7 +124,6 @@
 #define PDV_TEXT_ODATA_CAPTION 4977
 #define PDV_TEXT_PREVIEW_ABSENT 4903
 #define PDV_TEXT_TABLES_AND_COLUMNS 4904
-#define PDV_TEXT_NO_TABLES 4905
 #define PDV_TEXT_PLAIN 4906
 #define PDV_TEXT_NESTED_SELECT_ITEM 4920
 #define PDV_TEXT_CLEAR_ROWS 4647
@@ -142,27 +141,22 @@
 #define PDV_TEXT_DELETE_CLAUSE 4656
 #define PDV_TEXT_INSERT_COMPUTE 4657
 #define PDV_TEXT_DELETE_COMPUTE 4658
+// The profile section of the database settings, such as the Columns limit of a new table window.
+#define PDV_TEXT_DATABASE_SECTION 4501
 #define PDV_TEXT_EMBEDDED_TYPE 4502
 // The workspace menu.
-#define PDV_TEXT_MENU_SELECT_TABLES 4930
-#define PDV_TEXT_MENU_ARRANGE_TABLES 4931
-#define PDV_TEXT_MENU_SHOW 4932
-#define PDV_TEXT_MENU_DATATYPES 4933
-#define PDV_TEXT_MENU_LABELS 4934
-#define PDV_TEXT_MENU_COMMENTS 4935
 
 // The paste list of the clause pages.
 #define PDV_DIALOG_PASTE_LIST 4590
-#define PDV_TEXT_PASTE_COLUMNS 4923
-#define PDV_TEXT_PASTE_FUNCTIONS 4924
-#define PDV_TEXT_PASTE_ARGUMENTS 4925
+// The popup menus of a table window's header band and of the workspace beside the table windows.
+#define PDV_MENU_TABLE 4617
+#define PDV_MENU_WORKSPACE 4618
 #define PDV_TEXT_PASTE_PARAMETERS 4758
 #define PDV_TEXT_MESSAGING 4762
 #define PDV_CMD_EXECUTE 1290   // a host's Preview: the rows go to its results view
 #define PDV_CMD_HOST_ROWS 2014 // the plug-out host's own row of the Rows menu
 #define PDV_TEXT_EXECUTE 1290
 #define PDV_TEXT_PREVIEW_PAGE 4768
-#define PDV_TEXT_PASTE_VALUES 4926
 
 #define PDV_TEXT_LIBRARY_MISSING 4750
 #define PDV_TEXT_LIBRARY_MISSING_CAPTION 4751

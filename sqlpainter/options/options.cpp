@@ -9,6 +9,7 @@
 #include "sqlpainter/options/resources.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
 #include "sqlpainter/tables/tables.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -40,7 +41,7 @@ void Apply(HWND page, tagPDVContext* context)
     BOOL read = FALSE;
     const UINT columns = GetDlgItemInt(page, PDV_OPTION_COLUMNS, &read, FALSE);
     if (read && columns > 0)
-        shr_ProfilePutString(L"database", L"Columns", std::to_wstring(columns).c_str());
+        shr_ProfilePutString(LoadText(PDV_TEXT_DATABASE_SECTION).c_str(), L"Columns", std::to_wstring(columns).c_str());
     PDV_ReadDatabaseOptions(context, 0);
     PDV_ReadColumnsSetting(context);
     PDV_RefreshWorkspace(context);

@@ -46,7 +46,6 @@ constexpr UINT kValuesCommand = PDV_CMD_PASTE_VALUES;
 struct PasteState {
     int mode; // paste_list
     std::vector<std::wstring> items;
-    UINT caption;
     bool copied = false; // the chosen text is on the clipboard
     tagPDVContext* context;
     // The values mode shows a Ravelin control of the column's values instead of a list.
@@ -234,20 +233,13 @@ HWND ShownList(HWND dialog)
 void InitPasteList(HWND dialog, PasteState* state)
 {
     tagPDVContext* context = state->context;
-    // The menu item's text, without its mnemonic and dots, names the list.
-    std::wstring caption = LoadText(state->caption);
-    std::erase(caption, L'&');
-    while (caption.ends_with(L'.'))
-        caption.pop_back();
-    SetWindowTextW(dialog, caption.c_str());
     if (context->tableFont) {
         for (const int id :
              {PDV_PASTE_COLUMNS_LIST, PDV_PASTE_FUNCTIONS_LIST, PDV_PASTE_ARGUMENTS_LIST, IDOK, IDCANCEL})
             SendDlgItemMessageW(dialog, id, WM_SETFONT, AsParam(context->tableFont), FALSE);
     }
     // The dialog's bottom stands at the pointer, and it stays on the screen.
-    POINT at{};
-    GetCursorPos(&at);
+    const POINT at = context->menuPoint;
     const RECT frame = ScreenRect(dialog);
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -406,17 +398,22 @@ HMENU PDV_ExpressionMenu(const tagPDVColumn* column, tagPDVContext* context)
     }
     RemoveMenu(bar, 0, MF_BYPOSITION);
     DestroyMenu(bar);
-    const auto enable = [&](UINT command, bool on) {
+    PDV_EnablePasteMenu(context, menu, column);
+    return menu;
+}
+
+void PDV_EnablePasteMenu(tagPDVContext* context, HMENU menu, const tagPDVColumn* column)
+{
+    const auto enable = [menu](UINT command, bool on) {
         EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
     };
     enable(kColumnsCommand, context->statement && PDV_ListCount(context->statement->tables) > 0);
-    enable(kFunctionsCommand, context->dbSite && !context->odataSource);
+    enable(kFunctionsCommand, !context->odataSource);
     if (context->sourceKind == 1 || context->sourceKind == source_kind::Parameters)
         ModifyMenuW(menu, kArgumentsCommand, MF_BYCOMMAND | MF_STRING, kArgumentsCommand,
                     LoadText(PDV_TEXT_PASTE_PARAMETERS).c_str());
     enable(kArgumentsCommand, PDV_HasPasteArguments(context));
     enable(kValuesCommand, PDV_Request(context) && TakesValues(column, context));
-    return menu;
 }
 
 void PDV_AppendMessagingItem(HMENU menu, tagPDVContext* context)
@@ -424,6 +421,19 @@ void PDV_AppendMessagingItem(HMENU menu, tagPDVContext* context)
     const auto host = MessagingHost(context);
     if (host && SUCCEEDED(host->Offers(host_command::Messaging, ConnectionTexts(context).first.c_str())))
         AppendMenuW(menu, MF_STRING, host_command::Messaging, LoadText(PDV_TEXT_MESSAGING).c_str());
+}
+
+int PDV_RunPasteList(tagPDVContext* context, int mode)
+{
+    if (mode < paste_list::Columns || mode > paste_list::Values)
+        return 0;
+    GetCursorPos(&context->menuPoint);
+    PasteState state{mode, Items(mode, context), false, context,
+                     mode == paste_list::Values ? context->pasteObject : nullptr};
+    HWND owner = context->activePage ? context->activePage : context->painterWindow;
+    const INT_PTR answer =
+        DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_PASTE_LIST), owner, &PasteProc, AsParam(&state));
+    return answer == IDOK && state.copied ? 1 : 0;
 }
 
 bool PDV_RunPasteCommand(UINT command, HWND edit, const tagPDVColumn* column, tagPDVContext* context)
@@ -437,16 +447,8 @@ bool PDV_RunPasteCommand(UINT command, HWND edit, const tagPDVColumn* column, ta
                                                     : -1;
     if (mode < 0)
         return false;
-    const UINT caption = mode == paste_list::Columns     ? PDV_TEXT_PASTE_COLUMNS
-                         : mode == paste_list::Functions ? PDV_TEXT_PASTE_FUNCTIONS
-                         : mode == paste_list::Values    ? PDV_TEXT_PASTE_VALUES
-                                                         : PDV_TEXT_PASTE_ARGUMENTS;
-    PasteState state{
-        mode, Items(mode, context), caption, false, context, mode == paste_list::Values ? column : nullptr};
-    if (DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_PASTE_LIST), GetParent(edit), &PasteProc,
-                        AsParam(&state))
-            != IDOK
-        || !state.copied)
+    context->pasteObject = column;
+    if (!PDV_RunPasteList(context, mode))
         return true;
     SetFocus(edit);
     SendMessageW(edit, WM_PASTE, 0, 0);

@@ -9,9 +9,11 @@
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/texts.h"
 #include "support/string_ptr.h"
+#include "support/text.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -78,7 +80,7 @@ void PDV_SaveHideFlags(tagPDVContext* context)
 
 int PDV_ReadColumnsSetting(tagPDVContext* context)
 {
-    const int columns = shr_ProfileGetInt(L"database", L"Columns", kDefaultColumns);
+    const int columns = shr_ProfileGetInt(LoadText(PDV_TEXT_DATABASE_SECTION).c_str(), L"Columns", kDefaultColumns);
     context->tableCount = columns < 1 ? kDefaultColumns : columns;
     return context->tableCount;
 }
@@ -157,23 +159,6 @@ bool PDV_ShowSiteError(tagPDVContext* context)
         return false;
     PDV_MessageBox(context->painterWindow, 0, text.c_str(), MB_OK | MB_ICONWARNING, context);
     return true;
-}
-
-std::wstring PDV_QualifiedColumnName(const tagPDVColumn* column, tagPDVContext* context)
-{
-    if ((column->flags & column_flag::Computed) || !column->table)
-        return column->name;
-    const tagPDVTable* table = column->table;
-    std::wstring name;
-    if (table->database && *table->database && !PDV_EqualNoCase(table->database, PDV_CurrentDatabase(context)))
-        name = PDV_QuoteName(context, table->database) + L"..";
-    std::wstring_view tableName = table->name;
-    if (const size_t dot = tableName.find(L'.'); dot != std::wstring_view::npos) {
-        if (!context->stripOwner)
-            name += PDV_QuoteName(context, tableName.substr(0, dot)) + L".";
-        tableName = tableName.substr(dot + 1);
-    }
-    return name + PDV_QuoteName(context, tableName) + L"." + PDV_QuoteName(context, column->name);
 }
 
 tagPDVTable* PDV_FindTableByName(const wchar_t* name, tagPDVContext* context)

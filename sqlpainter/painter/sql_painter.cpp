@@ -72,6 +72,8 @@ UINT IconOfKind(int kind)
 
 // The painters open in this process: the last to close keeps its layout.
 int s_livePainters = 0;
+// Each painter window made in the process takes the next number.
+int s_painterSequence = 0;
 
 // The hosts whose entries carry URL properties.
 constexpr UINT kHostedSqlModes = mode::EclipseHosted | mode::PlugOut;
@@ -485,6 +487,7 @@ void CPDV_SqlPainter::OnCreate()
         LoadImageW(ThisModule(), MAKEINTRESOURCEW(PDV_CURSOR_SELECT), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
     dragCursor = static_cast<HCURSOR>(
         LoadImageW(ThisModule(), MAKEINTRESOURCEW(PDV_CURSOR_DRAG), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+    painterNumber = s_painterSequence++;
     nextColumnId = 1;
     // A view's computed columns are given their output names on the Compute page.
     clauseEditFlag = statementKind == stmt::View ? 1 : 0;

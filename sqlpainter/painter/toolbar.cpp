@@ -169,7 +169,10 @@ WORD PDV_MenuReturnCommand(const tagPDVContext* context)
         return command == PDV_CMD_RETURN_TO_PAINTER ? WORD{PDV_CMD_RETURN_CLOSE} : command;
     }
     case stmt::NestedSelect:
-    case stmt::UnionMember: return PDV_ParentReturnCommand(kind, caller, PDV_CMD_RETURN_TO_QUERY);
+    case stmt::UnionMember:
+        // A view's nested select or union is named as a query's in the menu; its close question names the view.
+        return caller == stmt::View ? PDV_CMD_RETURN_TO_QUERY
+                                    : PDV_ParentReturnCommand(kind, caller, PDV_CMD_RETURN_TO_QUERY);
     default: return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
     }
 }

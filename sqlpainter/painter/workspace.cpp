@@ -9,12 +9,12 @@
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/resources.h"
 #include "sqlpainter/tables/tables.h"
+#include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
 
 #include <algorithm>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include <windowsx.h>
@@ -93,42 +93,54 @@ void Scrolled(HWND window, int bar, WPARAM request)
     case SB_PAGEUP: ScrollTo(window, bar, info.nPos - page); break;
     case SB_PAGEDOWN: ScrollTo(window, bar, info.nPos + page); break;
     case SB_THUMBPOSITION: ScrollTo(window, bar, HIWORD(request)); break;
-    case SB_TOP: ScrollTo(window, bar, 0); break;
-    case SB_BOTTOM: ScrollTo(window, bar, kAreaUnits); break;
     default: break;
     }
 }
 
-// The menu of the workspace outside the table windows: the sheet menu's Select Tables and Arrange Tables, in the
-// states the sheet menu gives them, and the Show items.
+// The menu of the workspace outside the table windows: Select Tables in the state the sheet menu gives it, Arrange
+// Tables, and the Show items checked while their columns show.
 void ShowWorkspaceMenu(POINT at, tagPDVContext* context)
 {
+    const UniqueMenu bar(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(PDV_MENU_WORKSPACE)));
+    HMENU menu = bar ? GetSubMenu(bar.get(), 0) : nullptr;
+    if (!menu)
+        return;
     HMENU sheet = context->shellContext ? KZ_SheetGetMenu(context->shellContext, context->painterWindow) : nullptr;
-    const auto state = [sheet](UINT command) {
-        const UINT flags = sheet ? GetMenuState(sheet, command, MF_BYCOMMAND) : 0;
-        return flags == static_cast<UINT>(-1) ? MF_GRAYED : flags & (MF_GRAYED | MF_DISABLED);
-    };
-    HMENU menu = CreatePopupMenu();
-    HMENU show = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING | state(PDV_CMD_SELECT_TABLES), PDV_CMD_SELECT_TABLES,
-                LoadText(PDV_TEXT_MENU_SELECT_TABLES).c_str());
-    if (!context->odataSource)
-        AppendMenuW(menu, MF_STRING | state(PDV_CMD_ARRANGE_TABLES), PDV_CMD_ARRANGE_TABLES,
-                    LoadText(PDV_TEXT_MENU_ARRANGE_TABLES).c_str());
-    for (const auto& [command, text, hidden] :
-         {std::tuple{PDV_CMD_SHOW_DATATYPES, PDV_TEXT_MENU_DATATYPES, context->hideDatatypes},
-          std::tuple{PDV_CMD_SHOW_LABELS, PDV_TEXT_MENU_LABELS, context->hideLabels},
-          std::tuple{PDV_CMD_SHOW_COMMENTS, PDV_TEXT_MENU_COMMENTS, context->hideComments}})
-        AppendMenuW(show, MF_STRING | (hidden ? MF_UNCHECKED : MF_CHECKED), command, LoadText(text).c_str());
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(show), LoadText(PDV_TEXT_MENU_SHOW).c_str());
+    const UINT state = sheet ? GetMenuState(sheet, PDV_CMD_SELECT_TABLES, MF_BYCOMMAND) : 0;
+    EnableMenuItem(menu, PDV_CMD_SELECT_TABLES,
+                   MF_BYCOMMAND | (state == static_cast<UINT>(-1) ? MF_GRAYED : state & (MF_GRAYED | MF_DISABLED)));
+    if (context->odataSource)
+        DeleteMenu(menu, PDV_CMD_ARRANGE_TABLES, MF_BYCOMMAND);
+    for (const auto& [command, hidden] :
+         {std::pair{PDV_CMD_SHOW_DATATYPES, context->hideDatatypes},
+          std::pair{PDV_CMD_SHOW_LABELS, context->hideLabels}, std::pair{PDV_CMD_SHOW_COMMENTS, context->hideComments}})
+        CheckMenuItem(menu, command, MF_BYCOMMAND | (hidden ? MF_UNCHECKED : MF_CHECKED));
     const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0,
                                        context->workspaceWindow, nullptr);
-    DestroyMenu(menu);
     if (chosen)
-        PDV_DoCommand(chosen, 0, context);
+        SendMessageW(context->workspaceWindow, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
-LRESULT CALLBACK WorkspaceProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// Select Tables and Arrange Tables go to the frame, which hands them to the active sheet as its menu's would be.
+void FrameCommand(UINT command, tagPDVContext* context)
+{
+    if (context->shellContext && context->shellContext->hwndFrame)
+        SendMessageW(context->shellContext->hwndFrame, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    else
+        PDV_DoCommand(command, 0, context);
+}
+
+// What the workspace's own menu and the Show items do.
+void WorkspaceCommand(UINT command, tagPDVContext* context)
+{
+    switch (command) {
+    case PDV_CMD_SELECT_TABLES:
+    case PDV_CMD_ARRANGE_TABLES: FrameCommand(command, context); return;
+    default: PDV_DoCommand(command, 0, context); return;
+    }
+}
+
+LRESULT CALLBACK PDV_WorkspaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
@@ -136,28 +148,34 @@ LRESULT CALLBACK WorkspaceProcedure(HWND window, UINT message, WPARAM wParam, LP
         HDC dc = BeginPaint(window, &paint);
         auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
         if (context) {
-            if (context->statement && PDV_ListCount(context->statement->tables) > 0) {
-                PDV_DrawJoins(dc, context);
-            } else {
-                RECT area{};
-                GetClientRect(window, &area);
-                InflateRect(&area, -8, -8);
-                HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-                SetBkMode(dc, TRANSPARENT);
-                const std::wstring text = LoadText(PDV_TEXT_NO_TABLES);
-                DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_LEFT | DT_TOP | DT_WORDBREAK);
-                SelectObject(dc, font);
+            PDV_DrawJoins(dc, context);
+            // The selection list strip above the area shows again once the design does.
+            if (context->graphicsMode) {
+                if (context->pageWindow) {
+                    ShowWindow(context->pageWindow, SW_SHOWNA);
+                    SetWindowPos(context->pageWindow, nullptr, 0, 0, 0, 0,
+                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+                }
+                for (HWND shown : {context->columnListWindow, context->scrollBar}) {
+                    if (shown)
+                        ShowWindow(shown, SW_SHOWNA);
+                }
             }
         }
         EndPaint(window, &paint);
         return 0;
     }
-    case WM_SIZE:
-        // The positions may have to come back when the client grows: the area moves with them.
+    case WM_SIZE: {
+        // The positions may have to come back when the client grows: the area moves with them. The text of the
+        // syntax mode has no area, nor has the design before its selection list strip exists.
+        const tagPDVContext* context = ContextOf(window);
+        if (context && (context->syntaxMode || (context->graphicsMode && !context->pageWindow)))
+            return 0;
         for (const auto& [bar, pixels] : {std::pair{SB_HORZ, static_cast<int>(LOWORD(lParam))},
                                           std::pair{SB_VERT, static_cast<int>(HIWORD(lParam))}})
             ScrollTo(window, bar, FitScrollBar(window, bar, pixels));
         return 0;
+    }
     case WM_COMMAND: {
         auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
         if (!context || !context->statement)
@@ -166,7 +184,7 @@ LRESULT CALLBACK WorkspaceProcedure(HWND window, UINT message, WPARAM wParam, LP
         if (lParam)
             return PDV_TableNotification(FromParam<HWND__>(lParam), HIWORD(wParam), context);
         if (!PDV_TableMenuCommand(LOWORD(wParam), context))
-            PDV_DoCommand(LOWORD(wParam), 0, context);
+            WorkspaceCommand(LOWORD(wParam), context);
         return 0;
     }
     case PDV_MSG_REPAINT_JOINS:
@@ -175,22 +193,12 @@ LRESULT CALLBACK WorkspaceProcedure(HWND window, UINT message, WPARAM wParam, LP
         return 0;
     case WM_HSCROLL: Scrolled(window, SB_HORZ, wParam); return 0;
     case WM_VSCROLL: Scrolled(window, SB_VERT, wParam); return 0;
-    case WM_RBUTTONDOWN:
-    case WM_CONTEXTMENU: {
+    case WM_RBUTTONDOWN: {
         auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
         if (!context || context->noWorkspaceMenu)
             return 1;
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (message == WM_RBUTTONDOWN) {
-            ClientToScreen(window, &at);
-        } else if (at.x == -1 && at.y == -1) {
-            // From the keyboard: at the area's corner.
-            at = {0, 0};
-            ClientToScreen(window, &at);
-        } else {
-            // The mouse's menu opened as its button went down.
-            return 0;
-        }
+        ClientToScreen(window, &at);
         ShowWorkspaceMenu(at, context);
         return 1;
     }
@@ -203,7 +211,7 @@ LRESULT CALLBACK WorkspaceProcedure(HWND window, UINT message, WPARAM wParam, LP
 void PDV_RegisterWorkspaceClass(HINSTANCE module)
 {
     const WNDCLASSW workspace{.style = CS_HREDRAW | CS_VREDRAW,
-                              .lpfnWndProc = WorkspaceProcedure,
+                              .lpfnWndProc = PDV_WorkspaceProc,
                               .cbWndExtra = sizeof(void*),
                               .hInstance = module,
                               .hCursor = LoadCursorW(nullptr, IDC_ARROW),
@@ -238,7 +246,8 @@ void PDV_ArrangeTables(tagPDVContext* context)
 HWND PDV_CreateWorkspace(tagPDVContext* context)
 {
     HWND workspace =
-        CreateWindowExW(0, kWorkspaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
+        CreateWindowExW(0, kWorkspaceClass, L"",
+                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_HSCROLL | WS_VSCROLL,
                         0, 0, 0, 0, context->painterWindow, nullptr, ThisModule(), nullptr);
     if (workspace)
         SetWindowLongPtrW(workspace, 0, reinterpret_cast<LONG_PTR>(context));

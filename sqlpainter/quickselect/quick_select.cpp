@@ -12,6 +12,7 @@
 #include "kz/database/request.h"
 #include "kz/database/site.h"
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/object.h"
 #include "kz/ravelin/painter.h"
 #include "kz/runtime/session.h"
 #include "kz/shared/dialogs.h"
@@ -241,6 +242,16 @@ std::wstring GridDescription(QuickSelectState* state, const std::vector<GridColu
     return text + LoadText(PQ_TEXT_END);
 }
 
+// A statement that the grid refuses is shown with what the engine found wrong, then the statement itself.
+void ModifyOrSay(QuickSelectState* state, const std::wstring& statements)
+{
+    const std::wstring error = PDV_GridModify(state->grid, statements);
+    if (error.empty())
+        return;
+    MessageBoxW(state->dialog, error.c_str(), LoadText(PQ_TEXT_MODIFY_ERROR).c_str(), MB_OK | MB_ICONWARNING);
+    MessageBoxW(state->dialog, statements.c_str(), LoadText(PQ_TEXT_MODIFY_SYNTAX).c_str(), MB_OK | MB_ICONWARNING);
+}
+
 // Makes the criteria grid for the listed columns of the chosen tables, with what was typed for them before.
 void MakeGrid(QuickSelectState* state)
 {
@@ -287,10 +298,7 @@ void MakeGrid(QuickSelectState* state)
     if (state->request)
         rve_SetTransaction(state->grid, state->request);
     // In query mode the rows are criteria, typed as texts whatever the column's type; the first is the sort row.
-    if (const std::wstring error =
-            PDV_GridModify(state->grid, L"ravelin.querymode=yes ravelin.querysort=name ravelin.selected.mouse=no");
-        !error.empty())
-        MessageBoxW(state->dialog, error.c_str(), WindowText(state->dialog).c_str(), MB_OK | MB_ICONWARNING);
+    ModifyOrSay(state, L"ravelin.querymode=yes\travelin.querysort=name\travelin.selected.mouse=no");
     while (PDV_GridRows(state->grid) < kGridRows)
         SendMessageW(state->grid, rvm::InsertRow, 0, 0);
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -463,7 +471,7 @@ void FillTableView(QuickSelectState* state)
         if (row <= 0)
             continue;
         rve_SetItem(view, row, 1, table.owner == user ? L"" : table.owner.c_str());
-        rve_SetItem(view, row, 2, table.text.c_str());
+        rve_SetItem(view, row, 2, table.info->name);
         rve_SetItem(view, row, 3, L"0");
         for (const int column : {4, 5, 8})
             rve_SetItemNumber(view, row, column, 0);
@@ -529,7 +537,7 @@ void WriteColumnRows(QuickSelectState* state)
             if (row <= 0)
                 continue;
             rve_SetItem(view, row, 1, column.column->name);
-            rve_SetItem(view, row, 2, several ? table.text.c_str() : L"");
+            rve_SetItem(view, row, 2, several ? table.info->name : L"");
             rve_SetItem(view, row, 3, several && table.owner != user ? table.owner.c_str() : L"");
             rve_SetItemNumber(view, row, 4, static_cast<double>(i + 1));
             rve_SetItemNumber(view, row, 5, static_cast<double>(index + 1));
@@ -581,7 +589,6 @@ void RefreshTableRows(QuickSelectState* state)
         const bool inChain = place != state->chain.end();
         const int level = inChain ? static_cast<int>(place - state->chain.begin()) + 1 : table.level;
         const bool shown = inChain || selected == 0 || level > selected;
-        rve_SetItem(view, row, 2, table.text.c_str());
         rve_SetItem(view, row, 3, std::to_wstring(level).c_str());
         rve_SetItemNumber(view, row, 4, level);
         rve_SetItemNumber(view, row, 5, inChain ? 1 : 0);

@@ -55,3 +55,6 @@
 #define PQ_TEXT_SORT_ASCENDING 4785
 #define PQ_TEXT_SORT_DESCENDING 4786
 #define PQ_TEXT_NO_ENGINE 4787
+// The captions of the two boxes that show a statement the criteria grid refused: what was wrong, then the statement.
+#define PQ_TEXT_MODIFY_ERROR 4930
+#define PQ_TEXT_MODIFY_SYNTAX 4931

@@ -4,6 +4,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/sheets.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/condense.h"
 #include "sqlpainter/syntax/texts.h"
@@ -958,6 +959,23 @@ std::wstring PDV_NestedSqlText(tagPDVStatement* nested, tagPDVContext* context)
     return text;
 }
 
+std::wstring PDV_QualifiedColumnName(const tagPDVColumn* column, tagPDVContext* context)
+{
+    if ((column->flags & column_flag::Computed) || !column->table)
+        return column->name;
+    const tagPDVTable* table = column->table;
+    std::wstring name;
+    if (table->database && *table->database && !PDV_EqualNoCase(table->database, PDV_CurrentDatabase(context)))
+        name = PDV_QuoteName(context, table->database) + L"..";
+    std::wstring_view tableName = table->name;
+    if (const size_t dot = tableName.find(L'.'); dot != std::wstring_view::npos) {
+        if (!context->stripOwner)
+            name += PDV_QuoteName(context, tableName.substr(0, dot)) + L".";
+        tableName = tableName.substr(dot + 1);
+    }
+    return name + PDV_QuoteName(context, tableName) + L"." + PDV_QuoteName(context, column->name);
+}
+
 std::wstring PDV_DistinctValuesSql(const tagPDVColumn* column, tagPDVContext* context)
 {
     const tagPDVTable* table = column->table;
@@ -973,8 +991,10 @@ std::wstring PDV_DistinctValuesSql(const tagPDVColumn* column, tagPDVContext* co
         name.remove_prefix(dot + 1);
     }
     from += PDV_QuoteName(context, name);
-    const std::wstring quoted = PDV_QuoteName(context, column->name);
-    return L"SELECT DISTINCT " + quoted + L" FROM " + from + L" ORDER BY " + quoted;
+    // The column of an aliased table by its bare name, which the real table in FROM knows; else qualified.
+    const std::wstring named =
+        table->realName ? PDV_QuoteName(context, column->name) : PDV_QualifiedColumnName(column, context);
+    return L"SELECT DISTINCT " + named + L" FROM " + from;
 }
 
 bool PDV_IsFunctionCall(tagPDVContext* context, const wchar_t* text)

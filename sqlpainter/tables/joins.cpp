@@ -40,6 +40,8 @@ constexpr COLORREF kAssumedJoinColor = RGB(0, 0, 255);
 constexpr UINT kJoinHelpTopic = 180;
 constexpr int kOuterCapability = 173;
 constexpr wchar_t kJoinObject[] = L"KZSQL_JOIN";
+// A click on a row of the Join dialog's control, as a control reports it before its button press on the row.
+constexpr UINT kRowClicked = 1280;
 
 // The join a first click started, per painter, until a second click completes it or it is dropped.
 std::map<tagPDVContext*, tagPDVJoin*>& Pending()
@@ -187,13 +189,14 @@ Route RouteOf(const tagPDVJoin* join, tagPDVContext* context)
     const auto point = [](const Attachment& end, LONG x) { return end.inSight ? POINT{x, end.y} : end.above; };
     POINT start{}, end{};
     int x = 0;
+    // A line that leaves or enters a window at its right starts one pixel beyond the client's edge.
     if (a.left < b.left && a.right + offset + 3 < b.left) {
-        start = point(a, a.right);
+        start = point(a, a.right + 1);
         end = point(b, b.left);
-        x = a.right + offset;
+        x = a.right + 1 + offset;
     } else if (a.left >= b.left && b.right + offset + 3 < a.left) {
         start = point(a, a.left);
-        end = point(b, b.right);
+        end = point(b, b.right + 1);
         x = a.left - offset;
     } else {
         start = point(a, a.left);
@@ -250,7 +253,7 @@ RECT MarkerRect(HWND label, int side, tagPDVContext* context)
     }
 }
 
-void PlaceLabel(tagPDVJoin* join, POINT anchor, tagPDVContext* context)
+void PDV_PlaceJoinLabel(tagPDVJoin* join, POINT anchor, tagPDVContext* context)
 {
     if (!join->labelWindow)
         return;
@@ -268,16 +271,6 @@ void PlaceLabel(tagPDVJoin* join, POINT anchor, tagPDVContext* context)
     join->labelWidth = width;
     SetWindowPos(join->labelWindow, HWND_TOP, anchor.x - size.cx / 2 - size.cy / 4, anchor.y - size.cy / 2, width,
                  height, SWP_NOACTIVATE);
-}
-
-tagPDVJoin* JoinFromWindow(HWND window, tagPDVContext* context)
-{
-    const UINT id = static_cast<UINT>(GetDlgCtrlID(window));
-    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement->joins)) {
-        if (join->labelWindow && join->windowId == id)
-            return join;
-    }
-    return nullptr;
 }
 
 void SetOperator(tagPDVJoin* join, UINT id)
@@ -467,7 +460,7 @@ INT_PTR CALLBACK JoinDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case PDV_JOIN_HELP: KZ_HelpForDialogEx(state->context->shellContext, kJoinHelpTopic); return TRUE;
         case PDV_JOIN_ROWS:
             // A click on a row chooses it; moving through the rows by the keys shows the current one chosen.
-            if (HIWORD(wParam) == rvn::RowPressed && state->rows) {
+            if ((HIWORD(wParam) == kRowClicked || HIWORD(wParam) == rvn::RowPressed) && state->rows) {
                 const int row = static_cast<int>(SendMessageW(state->rows, rvm::GetClickedRow, 0, 0));
                 if (row > 0) {
                     ShowCurrentRow(state->rows, row);
@@ -540,7 +533,7 @@ LRESULT CALLBACK JoinProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
-        if (tagPDVJoin* join = context ? JoinFromWindow(window, context) : nullptr) {
+        if (tagPDVJoin* join = context ? PDV_JoinFromWindow(window, context) : nullptr) {
             HGDIOBJ old = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(dc, TRANSPARENT);
             SIZE size{};
@@ -553,7 +546,7 @@ LRESULT CALLBACK JoinProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         return 0;
     }
     case WM_LBUTTONUP:
-        if (tagPDVJoin* join = context ? JoinFromWindow(window, context) : nullptr) {
+        if (tagPDVJoin* join = context ? PDV_JoinFromWindow(window, context) : nullptr) {
             // The label stays inverted while its join is edited.
             InvertLabel(window);
             if (!EditJoin(join, context))
@@ -612,36 +605,53 @@ void PDV_CreateJoinWindow(tagPDVJoin* join, tagPDVContext* context)
         SetWindowLongPtrW(join->labelWindow, 0, reinterpret_cast<LONG_PTR>(context));
         ShowWindow(join->labelWindow, SW_SHOWNA);
     }
-    PlaceLabel(join, RouteOf(join, context).anchor, context);
-    InvalidateRect(join->labelWindow, nullptr, TRUE);
+    PDV_DrawJoin(nullptr, join, context);
+    UpdateWindow(join->labelWindow);
+}
+
+tagPDVJoin* PDV_JoinFromWindow(HWND window, tagPDVContext* context)
+{
+    const UINT id = static_cast<UINT>(GetDlgCtrlID(window));
+    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement ? context->statement->joins : nullptr)) {
+        if (join->labelWindow && join->windowId == id)
+            return join;
+    }
+    return nullptr;
+}
+
+void PDV_DrawJoin(HDC dc, tagPDVJoin* join, tagPDVContext* context)
+{
+    HWND workspace = context->workspaceWindow;
+    if (!join->labelWindow || !workspace)
+        return;
+    const bool own = dc == nullptr;
+    if (own && !(dc = GetDC(workspace)))
+        return;
+    // The user's joins and the keys' in one colour, the assumed ones in another; read at each drawing.
+    const COLORREF color = join->assumed ? ProfileColor(context, L"AssumedJoinColor", kAssumedJoinColor)
+                                         : ProfileColor(context, L"JoinColor", kJoinColor);
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    HGDIOBJ old = SelectObject(dc, pen);
+    const Route route = RouteOf(join, context);
+    Polyline(dc, route.points, route.count);
+    PDV_PlaceJoinLabel(join, route.anchor, context);
+    join->markerRect = {};
+    if (join->outerKind != outer_kind::Inner) {
+        // A round mark on the side of the label that faces the table keeping all its rows.
+        join->markerSide = join->outerKind == outer_kind::KeepLeft ? route.startSide : route.endSide;
+        join->markerRect = MarkerRect(join->labelWindow, join->markerSide, context);
+        Ellipse(dc, join->markerRect.left, join->markerRect.top, join->markerRect.right, join->markerRect.bottom);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    if (own)
+        ReleaseDC(workspace, dc);
 }
 
 void PDV_DrawJoins(HDC dc, tagPDVContext* context)
 {
-    if (!context->statement)
-        return;
-    const COLORREF keyColor = ProfileColor(context, L"JoinColor", kJoinColor);
-    const COLORREF assumedColor = ProfileColor(context, L"AssumedJoinColor", kAssumedJoinColor);
-    HPEN keyPen = CreatePen(PS_SOLID, 1, keyColor);
-    HPEN assumedPen = CreatePen(PS_SOLID, 1, assumedColor);
-    HGDIOBJ old = SelectObject(dc, keyPen);
-    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement->joins)) {
-        if (!join->labelWindow)
-            continue;
-        SelectObject(dc, join->assumed ? assumedPen : keyPen);
-        const Route route = RouteOf(join, context);
-        Polyline(dc, route.points, route.count);
-        join->markerRect = {};
-        if (join->outerKind != outer_kind::Inner) {
-            // A round mark on the side of the label that faces the table keeping all its rows.
-            join->markerSide = join->outerKind == outer_kind::KeepLeft ? route.startSide : route.endSide;
-            join->markerRect = MarkerRect(join->labelWindow, join->markerSide, context);
-            Ellipse(dc, join->markerRect.left, join->markerRect.top, join->markerRect.right, join->markerRect.bottom);
-        }
-    }
-    SelectObject(dc, old);
-    DeleteObject(keyPen);
-    DeleteObject(assumedPen);
+    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement ? context->statement->joins : nullptr))
+        PDV_DrawJoin(dc, join, context);
 }
 
 void PDV_AssumeJoins(tagPDVTable* added, tagPDVContext* context)

@@ -379,8 +379,8 @@ void SelectAllColumns(tagPDVTable* table, bool select, tagPDVContext* context)
     }
     PDV_PostPagesMessage(select ? PDV_MSG_COLUMN_SELECTED : PDV_MSG_COLUMNS_REMOVED, context);
     context->syntaxModified = 1;
+    // The command states follow without the workspace mode's command: join mode stays.
     PDV_DesignChanged(context);
-    PDV_UpdateCommandState(1, context);
 }
 
 // The header band works as a caption: a press there moves the window.
@@ -400,7 +400,6 @@ void RowPressed(HWND window, tagPDVContext* context)
 {
     tagPDVTable* table = PDV_TableFromWindow(window, context);
     const int row = static_cast<int>(SendMessageW(window, rvm::GetClickedRow, 0, 0));
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     tagPDVColumn* column = table && row > 0 ? ColumnOfRow(window, table, row) : nullptr;
     if (!column || IsDml(context))
         return;
@@ -423,7 +422,8 @@ void ShowTableMenu(HWND window, tagPDVContext* context)
     tagPDVTable* table = PDV_TableFromWindow(window, context);
     POINT at{};
     GetCursorPos(&at);
-    RECT area = ScreenRect(context->workspaceWindow);
+    RECT area = ClientRect(context->workspaceWindow);
+    MapWindowPoints(context->workspaceWindow, nullptr, reinterpret_cast<POINT*>(&area), 2);
     if (!table || !PtInRect(&area, at) || !PointerOnHeader(window))
         return;
     bool anyOut = false;
@@ -432,17 +432,18 @@ void ShowTableMenu(HWND window, tagPDVContext* context)
         (Selected(column, context) ? anyIn : anyOut) = true;
     // The columns of an INSERT, UPDATE or DELETE are not chosen here; a nested select is not filled wholesale.
     const bool dml = IsDml(context);
-    const auto state = [](bool on) { return MF_STRING | (on ? MF_ENABLED : MF_GRAYED); };
+    const auto state = [](bool on) { return MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED); };
     context->joinTable = table;
-    const UniqueMenu menu(CreatePopupMenu());
-    AppendMenuW(menu.get(), state(anyOut && !dml && context->statementKind != stmt::NestedSelect), kSelectAll,
-                LoadText(PDV_TEXT_SELECT_ALL_COLUMNS).c_str());
-    AppendMenuW(menu.get(), state(anyIn && !dml), kDeselectAll, LoadText(PDV_TEXT_DESELECT_ALL_COLUMNS).c_str());
-    AppendMenuW(menu.get(), MF_STRING, kCloseTable, LoadText(PDV_TEXT_CLOSE_TABLE).c_str());
+    const UniqueMenu bar(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(PDV_MENU_TABLE)));
+    HMENU menu = bar ? GetSubMenu(bar.get(), 0) : nullptr;
+    if (!menu)
+        return;
+    EnableMenuItem(menu, kSelectAll, state(anyOut && !dml && context->statementKind != stmt::NestedSelect));
+    EnableMenuItem(menu, kDeselectAll, state(anyIn && !dml));
     if (context->dbHoldlock)
-        AppendMenuW(menu.get(), MF_STRING | ((table->flags & table_flag::Holdlock) ? MF_CHECKED : 0), kHoldlock,
+        AppendMenuW(menu, MF_STRING | ((table->flags & table_flag::Holdlock) ? MF_CHECKED : 0), kHoldlock,
                     LoadText(PDV_TEXT_HOLDLOCK).c_str());
-    TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, context->workspaceWindow, nullptr);
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, context->workspaceWindow, nullptr);
 }
 
 // The pointer of the part of the table window under the mouse: the header band counts as a caption, the rows
@@ -495,6 +496,12 @@ bool TableHasJoins(const tagPDVTable* table, tagPDVContext* context)
 
 } // namespace
 
+bool PDV_TableHasJoins(HWND window, tagPDVContext* context)
+{
+    const tagPDVTable* table = PDV_TableFromWindow(window, context);
+    return table && TableHasJoins(table, context);
+}
+
 LRESULT PDV_TableNotification(HWND window, UINT code, tagPDVContext* context)
 {
     tagPDVTable* table = PDV_TableFromWindow(window, context);
@@ -510,7 +517,7 @@ LRESULT PDV_TableNotification(HWND window, UINT code, tagPDVContext* context)
     case rvn::RetrieveEnd:
         // Many moves and scrolls of the table windows make one repaint of the join lines; a retrieval's end or
         // failure may have moved the rows as well.
-        if (TableHasJoins(table, context) && !context->workspaceFrozen && !context->workspaceState
+        if (PDV_TableHasJoins(window, context) && !context->workspaceFrozen && !context->workspaceState
             && context->workspaceWindow) {
             context->workspaceState = 1;
             PostMessageW(context->workspaceWindow, PDV_MSG_REPAINT_JOINS, 0, 0);
@@ -550,11 +557,8 @@ bool PDV_TableMenuCommand(UINT command, tagPDVContext* context)
 
 void PDV_RepaintJoins(tagPDVContext* context)
 {
+    // The workspace's paint draws every line again and puts each label on its line.
     context->workspaceState = 0;
-    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement ? context->statement->joins : nullptr)) {
-        if (join->labelWindow)
-            PDV_CreateJoinWindow(join, context);
-    }
     if (context->workspaceWindow)
         InvalidateRect(context->workspaceWindow, nullptr, TRUE);
 }
@@ -767,21 +771,25 @@ void PDV_ShowTableWindows(tagPDVContext* context)
 bool PDV_ToggleSelection(tagPDVColumn* column, tagPDVContext* context)
 {
     tagPDVStatement* statement = context->statement;
+    // In join mode the rows mark the joined columns: the selection's marks come back with select mode.
+    const bool marks = context->workspaceMode != workspace_mode::Join;
     if (PDV_ListFind(statement->selection, column)) {
         PDV_ListRemove(statement->selection, column);
         PDV_DropColumnAlias(column, context);
         // The column is still sorted by and grouped on: the Sort and Group pages offer every column of the tables,
         // but for the sort of a statement with unions, which names selected columns only.
-        column->flags &= ~column_flag::Marked;
+        if (marks)
+            column->flags &= ~column_flag::Marked;
         PDV_KeepUnionSorts(context);
     } else {
         PDV_KeepSingleSelection(context);
         if (!PDV_AssignColumnAlias(column, context))
             return false;
-        column->flags |= column_flag::Marked;
+        if (marks)
+            column->flags |= column_flag::Marked;
         PDV_ListAppend(&statement->selection, column, context->heap);
     }
-    if (column->table)
+    if (column->table && marks)
         PDV_ShowColumnMarks(column->table);
     context->designModified = 1;
     context->syntaxModified = 1;

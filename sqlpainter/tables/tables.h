@@ -74,6 +74,12 @@ void PDV_AssumeJoins(tagPDVTable* added, tagPDVContext* context);
 void PDV_JoinClick(tagPDVColumn* column, tagPDVContext* context);
 void PDV_DropPendingJoin(tagPDVContext* context);
 void PDV_DrawJoins(HDC dc, tagPDVContext* context);
+// The join's line and its label's place; without a device context, on one of the workspace's own.
+void PDV_DrawJoin(HDC dc, tagPDVJoin* join, tagPDVContext* context);
+// The join whose label the window is.
+tagPDVJoin* PDV_JoinFromWindow(HWND window, tagPDVContext* context);
+// Whether a join links a column of the table the window shows.
+bool PDV_TableHasJoins(HWND window, tagPDVContext* context);
 void PDV_CreateJoinWindow(tagPDVJoin* join, tagPDVContext* context);
 // Join mode on or off (the Joins command).
 void PDV_SetJoinMode(tagPDVContext* context, bool on);

@@ -198,8 +198,8 @@ struct tagPDVContext {
     int titleModified;
     int remoteProcState;
     HWND pasteTarget;
-    IUnknown* pasteObject;
-    wchar_t* dbRequest270; // the login text the connection answers
+    const tagPDVColumn* pasteObject; // the column whose values the paste list offers
+    wchar_t* dbRequest270;           // the login text the connection answers
     tagPDVGovernor queryGovernor;
     void* tablePresentation;
     tagPDVTable* joinTable;

@@ -112,6 +112,44 @@ TEST(ToolbarTest, CommandsAndTheReturnButtonFollowTheStatementAndItsCaller)
     EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, cmd::Save, &context), 0);
 }
 
+// The File menu's Return: its id, which is also its text's, by the statement and the caller or parent painter.
+TEST(ToolbarTest, TheMenusReturnFollowsTheStatementAndItsCaller)
+{
+    const struct {
+        int statementKind;
+        int callerKind;
+        WORD command;
+    } cases[] = {
+        {stmt::Insert, caller_kind::Script, PDV_CMD_RETURN_TO_SCRIPT},
+        {stmt::Insert, 0, PDV_CMD_RETURN_TO_PAINTER},
+        {stmt::View, 0, PDV_CMD_RETURN_CREATE_VIEW},
+        {stmt::Select, caller_kind::None, PDV_CMD_RETURN_CLOSE},
+        {stmt::Select, caller_kind::Insert, PDV_CMD_RETURN_TO_INSERT},
+        {stmt::Select, caller_kind::Script, PDV_CMD_RETURN_TO_SCRIPT},
+        {stmt::Select, caller_kind::FormPainter, cmd::ReturnToFormPainter},
+        {stmt::Select, caller_kind::ReportPainter, cmd::ToolReport},
+        {stmt::Select, caller_kind::DataPipeline, PDV_CMD_RETURN_TO_PIPELINE},
+        {stmt::Select, stmt::FetchProcedure, PDV_CMD_RETURN_CLOSE},
+        {stmt::NestedSelect, stmt::DeclareCursor, PDV_CMD_RETURN_TO_CURSOR},
+        {stmt::NestedSelect, stmt::Update, PDV_CMD_RETURN_TO_UPDATE},
+        {stmt::NestedSelect, stmt::Delete, PDV_CMD_RETURN_TO_DELETE},
+        {stmt::NestedSelect, stmt::UnionMember, PDV_CMD_RETURN_TO_UNION},
+        {stmt::NestedSelect, stmt::View, PDV_CMD_RETURN_TO_QUERY},
+        {stmt::NestedSelect, stmt::Query, PDV_CMD_RETURN_TO_QUERY},
+        {stmt::UnionMember, stmt::SingletonSelect, PDV_CMD_RETURN_TO_SINGLETON},
+        {stmt::UnionMember, stmt::Select, PDV_CMD_RETURN_TO_SELECT},
+        {stmt::UnionMember, stmt::NestedSelect, PDV_CMD_RETURN_TO_NESTED_SELECT},
+        {stmt::UnionMember, stmt::Update, PDV_CMD_RETURN_TO_QUERY},
+        {stmt::UnionMember, stmt::View, PDV_CMD_RETURN_TO_QUERY},
+    };
+    for (const auto& c : cases) {
+        tagPDVContext context{};
+        context.statementKind = c.statementKind;
+        context.callerKind = c.callerKind;
+        EXPECT_EQ(PDV_MenuReturnCommand(&context), c.command) << c.statementKind << " for " << c.callerKind;
+    }
+}
+
 // Without a connection's names and without a workspace: the prefix, a cursor's name in brackets, a query object by
 // its name alone (no active target, so neither target nor library); a kind of no painter of its own is a view still
 // to be named.

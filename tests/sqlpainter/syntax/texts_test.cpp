@@ -267,8 +267,9 @@ TEST_F(TextsTest, SqlRowLimitKeepsTheWholeNumber)
     EXPECT_NE(Take(PDV_BuildSQLText(sql_mode::Lines, &m_context)).find(L"  DELETE FIRST FROM emp"), std::wstring::npos);
 }
 
-// The paste list's values come from the column's own table: the real table of an alias, in the table's database
-// when it has one of its own, written before an owner with "." and before a bare name with "..".
+// The paste list's values come from the column's own table: the real table of an alias with the bare column name,
+// else the column's qualified name; the table's own database is written before an owner with "." and before a bare
+// name with "..".
 TEST_F(TextsTest, TheDistinctValuesOfAColumnAreReadFromItsTablesOwnDatabase)
 {
     tagPDVTable* plain = AddTable(L"emp", {L"name"});
@@ -280,10 +281,10 @@ TEST_F(TextsTest, TheDistinctValuesOfAColumnAreReadFromItsTablesOwnDatabase)
     owned->database = shr_StrDup(m_heap, L"stock");
     bare->database = shr_StrDup(m_heap, L"stock");
     const std::pair<tagPDVTable*, const wchar_t*> cases[] = {
-        {plain, L"SELECT DISTINCT name FROM emp ORDER BY name"},
-        {alias, L"SELECT DISTINCT name FROM stock..emp ORDER BY name"},
-        {owned, L"SELECT DISTINCT name FROM stock.sales.dept ORDER BY name"},
-        {bare, L"SELECT DISTINCT name FROM stock..item ORDER BY name"},
+        {plain, L"SELECT DISTINCT name FROM emp"},
+        {alias, L"SELECT DISTINCT name FROM stock..emp"},
+        {owned, L"SELECT DISTINCT stock..sales.dept.name FROM stock.sales.dept"},
+        {bare, L"SELECT DISTINCT stock..item.name FROM stock..item"},
     };
     for (const auto& [table, sql] : cases)
         EXPECT_EQ(PDV_DistinctValuesSql(Column(table, L"name"), &m_context), sql) << table->name;

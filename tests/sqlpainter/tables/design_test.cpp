@@ -272,6 +272,27 @@ protected:
     }
 };
 
+// The command ids of every popup menu on the screen, a submenu's as -1.
+std::vector<std::vector<UINT>> ShownMenuIds()
+{
+    std::vector<std::vector<UINT>> menus;
+    for (const Control& window : TopLevelWindows()) {
+        if (window.ClassName() != L"#32768" || !IsWindowVisible(window))
+            continue;
+        HMENU menu = reinterpret_cast<HMENU>(window.Send(MN_GETHMENU, 0, 0));
+        std::vector<UINT> ids;
+        for (int item = 0; menu && item < GetMenuItemCount(menu); ++item)
+            ids.push_back(GetMenuItemID(menu, item));
+        menus.push_back(std::move(ids));
+    }
+    return menus;
+}
+
+bool MenuShown(const std::vector<UINT>& ids)
+{
+    return std::ranges::count(ShownMenuIds(), ids) > 0;
+}
+
 TEST_F(DesignTest, ATableAddedBesideOneItsKeyRefersToIsJoinedAndTheDesignIsSavedAsKzSelect)
 {
     const Control sheet = OpenDesign(L"q_keys", L"select dept.name from dept");
@@ -656,8 +677,10 @@ TEST_F(DesignTest, AJoinMeetsARowOutOfSightAboveItsWindowAndItsOuterMarkFacesThe
         MapWindowPoints(dept, workspace, &deptRow, 1);
         ASSERT_EQ(deptRow.y, empRow.y);
         workspace.Send(PDV_MSG_REPAINT_JOINS);
+        UpdateWindow(workspace);
         const auto* join = static_cast<tagPDVJoin*>(PDV_ListFirst(painter->statement->joins));
-        EXPECT_EQ(join->labelX, (empRow.x + deptRow.x) / 2);
+        // The line leaves emp one pixel beyond its client's right edge.
+        EXPECT_EQ(join->labelX, (empRow.x + 1 + deptRow.x) / 2);
         EXPECT_EQ(join->labelY, empRow.y);
     });
     SaveScreenshot(L"sql painter straight join");
@@ -678,6 +701,23 @@ TEST_F(DesignTest, DeletingAJoinInJoinModeUnmarksItsColumns)
     Ide().Command(kJoins);
     Ide().Settle();
     ASSERT_TRUE(joinedRowSelected());
+    // Select All in join mode takes every column into the selection; the rows go on marking the joined column.
+    const auto rowSelected = [&](int row) {
+        bool selected = false;
+        Ide().Run([&](tagThis*) { selected = SendMessageW(emp, rvm::IsSelected, 0, row) != 0; });
+        return selected;
+    };
+    RECT frame{};
+    GetWindowRect(emp, &frame);
+    RightClickAt({(frame.left + frame.right) / 2, frame.top + 10});
+    Ide().Settle();
+    Press(L'A');
+    Ide().Settle();
+    int selected = 0;
+    Ide().Run([&](tagThis*) { selected = PDV_ListCount(PainterOf(sheet)->statement->selection); });
+    EXPECT_EQ(selected, 4) << "emp's three columns and dept.name";
+    EXPECT_FALSE(rowSelected(1));
+    EXPECT_TRUE(joinedRowSelected());
     sheet.OfClass(kJoinClass).Click();
     const Control dialog = WaitForDialog(L"Join rows in");
     dialog.Push(L"&Delete");
@@ -686,6 +726,10 @@ TEST_F(DesignTest, DeletingAJoinInJoinModeUnmarksItsColumns)
     EXPECT_TRUE(sheet.AllOfClass(kJoinClass).empty());
     EXPECT_FALSE(joinedRowSelected());
     Ide().Command(kJoins);
+    Ide().Settle();
+    // Back in select mode the rows show the selection.
+    EXPECT_TRUE(rowSelected(1));
+    EXPECT_TRUE(joinedRowSelected());
     CloseWithoutSaving(sheet);
 }
 
@@ -2684,6 +2728,8 @@ TEST_F(DesignTest, SelectAllAndDeselectAllTakeTheWholeTable)
         GetWindowRect(emp, &frame);
         RightClickAt({(frame.left + frame.right) / 2, frame.top + 10});
         Ide().Settle();
+        // Select All, Deselect All and Close; the sample database knows no Holdlock.
+        EXPECT_TRUE(MenuShown({PDV_TEXT_SELECT_ALL_COLUMNS, PDV_TEXT_DESELECT_ALL_COLUMNS, PDV_CMD_CLOSE_TABLE}));
         Press(key);
         Ide().Settle();
     };
@@ -2761,7 +2807,8 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     // The paste list puts a column of the statement's tables into the value.
     RightClickAt(RavelinCellPoint(where, 1, kValue));
     Press(L'O');
-    const Control paste = WaitForDialog(L"Columns");
+    const Control paste = WaitForDialog(L"Paste");
+    EXPECT_EQ(paste.Text(), L"Paste");
     EXPECT_EQ(paste.Item(PDV_PASTE_COLUMNS_LIST).Items(),
               (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(paste, PDV_PASTE_FUNCTIONS_LIST)));
@@ -2788,7 +2835,7 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     RightClickAt(RavelinCellPoint(where, 1, kValue));
     Press(L'V');
     // They stand in a Ravelin control on the painter's transaction; a click on a row pastes its value.
-    const Control values = WaitForDialog(L"Value");
+    const Control values = WaitForDialog(L"Paste");
     const Control rows = values.Item(PDV_CMD_PASTE_VALUES);
     ASSERT_EQ(rows.ClassName(), L"kzrv170");
     WaitFor(L"the column's values", [&] { return SendMessageW(rows, rvm::GetRowCount, 0, 0) == 3; });
@@ -2868,7 +2915,7 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
     const Control compute = ShowPage(sheet, L"Compute").Item(kComputeGrid);
     RightClickAt(RavelinCellPoint(compute, 1, 1));
     Press(L'F');
-    const Control paste = WaitForDialog(L"Functions");
+    const Control paste = WaitForDialog(L"Paste");
     const std::vector<std::wstring> functions = paste.Item(PDV_PASTE_FUNCTIONS_LIST).Items();
     ASSERT_FALSE(functions.empty());
     EXPECT_EQ(std::ranges::count(functions, std::wstring()), 0) << "no empty entry";
@@ -2979,7 +3026,7 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
     Ide().Run([&](tagThis*) { EXPECT_EQ(PDV_ListCount(PainterOf(sheet)->statement->selection), 1); });
     RightClickAt(RavelinCellPoint(where, 1, kValue));
     Press(L'O');
-    const Control paste = WaitForDialog(L"Columns");
+    const Control paste = WaitForDialog(L"Paste");
     EXPECT_EQ(paste.Item(PDV_PASTE_COLUMNS_LIST).Items(), (std::vector<std::wstring>{L"photo.id", L"photo.body"}));
     paste.Push(L"Cancel");
     WaitFor(L"the paste list to close", [&] { return !IsWindow(paste); });
@@ -3031,7 +3078,7 @@ TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
         Press(key);
     };
     leftMenu(1, L'O');
-    const Control paste = WaitForDialog(L"Columns");
+    const Control paste = WaitForDialog(L"Paste");
     // The list stands with its bottom edge at the pointer, within the screen.
     POINT pointer{};
     GetCursorPos(&pointer);
@@ -3164,9 +3211,12 @@ TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
     const int before = hidden();
     RightClickAt(empty);
     SaveScreenshot(L"sql painter workspace menu");
+    // Select Tables, Arrange Tables and the Show submenu with Datatypes, Labels and Comments.
+    EXPECT_TRUE(MenuShown({PDV_CMD_SELECT_TABLES, PDV_CMD_ARRANGE_TABLES, static_cast<UINT>(-1)}));
     Press(L'H');
     WaitFor(L"the Show submenu", [] { return ShownMenus() == 2; });
     SaveScreenshot(L"sql painter workspace show menu");
+    EXPECT_TRUE(MenuShown({PDV_CMD_SHOW_DATATYPES, PDV_CMD_SHOW_LABELS, PDV_CMD_SHOW_COMMENTS}));
     Press(L'D');
     Ide().Settle();
     EXPECT_NE(hidden(), before);
