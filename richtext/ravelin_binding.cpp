@@ -341,14 +341,15 @@ LRESULT DeleteRow(HWND window, tagRTCInstance& instance, int row)
     if (row < 0 || row > rows || Forward(instance, rvm::DeleteRow, 0, row) < 0)
         return -1;
     instance.current_row = row == 1 ? 1 : row - 1;
+    // The last row gone, no row shows, which the control's parent hears of; then of the current row, which is none.
     if (RowCount(instance) < 1) {
         ShowNoRow(window, instance);
-        return 1;
+    } else {
+        SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+        if (FillCurrentRow(instance))
+            ScrollTop(instance);
+        SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     }
-    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    if (FillCurrentRow(instance))
-        ScrollTop(instance);
-    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     FireRavelinEvent(window, instance, ravelin_event::RowChanged, {instance.current_row});
     return 1;
 }

@@ -540,6 +540,27 @@ TEST(RichTextRows, WhilePrintingTheWindowAnswersThePageBeingPrinted)
     ASSERT_FALSE(printed.WaitForJob().empty()) << "no PDF came from the queue";
 }
 
+// Deleting rows, the control's parent hears of the row shown after each; the last deleted, of no row and then of
+// the current row, which is none.
+TEST(RichTextRows, DeletingTheLastRowTellsOfNoRowAndOfTheRowNone)
+{
+    Presentation shown;
+    shown.Field(L"name");
+    ASSERT_EQ(shown.Send(rtcmsg::DataAttached), 3);
+    const HWND frame = GetParent(shown.rich.window);
+    SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlParent::Procedure));
+    ControlParent::Clear();
+    EXPECT_EQ(shown.Send(rvm::DeleteRow, 0, 2), 1);
+    EXPECT_EQ(ControlParent::said[ravelin_event::RowChanged], std::vector<LRESULT>{1}) << "the row before";
+    EXPECT_EQ(shown.Send(rvm::DeleteRow, 0, 1), 1);
+    ControlParent::Clear();
+    EXPECT_EQ(shown.Send(rvm::DeleteRow, 0, 1), 1);
+    EXPECT_EQ(ControlParent::said[ravelin_event::RowChanged], (std::vector<LRESULT>{0, 0}));
+    SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+    EXPECT_EQ(shown.Send(rvm::GetRow), 0);
+    EXPECT_EQ(shown.Send(rvm::DeleteRow, 0, 1), -1) << "no rows left";
+}
+
 TEST(RichTextRows, APageNumberFieldCountsThePagesOfAFooter)
 {
     PrintedPages printed;
