@@ -13,6 +13,8 @@
 #include "support/path.h"
 #include "support/text.h"
 
+#include <algorithm>
+
 namespace kz::scc {
 namespace {
 
@@ -157,6 +159,17 @@ bool CollectSelectedPaths(void* item, void* object, std::vector<std::wstring>& p
     return true;
 }
 
+bool CollectSelectedLibraries(void* item, void* object, std::vector<std::wstring>& libraries)
+{
+    std::vector<std::wstring> paths;
+    int kind = 0;
+    const bool collected = CollectSelectedPaths(item, object, paths, kind);
+    for (auto& path : paths)
+        if (IsKzlFile(path))
+            libraries.push_back(std::move(path));
+    return collected;
+}
+
 bool SplitSelection(void* item, void* object, std::vector<std::wstring>& files, std::vector<std::wstring>& folders,
                     int& kind)
 {
@@ -171,8 +184,11 @@ bool SplitSelection(void* item, void* object, std::vector<std::wstring>& files, 
         folders.push_back(folder);
     };
     if (kind) {
-        if (!files.empty() && IsKzlFile(files.front()))
-            addFolder(LibraryToSourceFolder(files.front(), workspaceFolder));
+        // A library chosen as a whole names its source folder, whether that exists yet or not.
+        if (!files.empty() && IsKzlFile(files.front())) {
+            const std::wstring folder = LibraryToSourceFolder(files.front(), workspaceFolder);
+            folders.push_back(folder.empty() ? files.front() + L".src" : folder);
+        }
         return result;
     }
     std::vector<std::wstring> kept;
@@ -229,6 +245,25 @@ bool GetOpenPainters(std::vector<std::wstring>& paths, void* object)
     if (painters)
         free(painters, count);
     return found;
+}
+
+bool FindOpenPainter(void*, void* object, const std::vector<std::wstring>& files,
+                     const std::vector<std::wstring>& folders, std::wstring& name)
+{
+    std::vector<std::wstring> painters;
+    if (!GetOpenPainters(painters, object))
+        return false;
+    for (const auto& painter : painters) {
+        const std::wstring folder = FolderOf(painter);
+        const auto listed = [](const std::vector<std::wstring>& paths, const std::wstring& path) {
+            return std::ranges::any_of(paths, [&](const std::wstring& known) { return EqualsNoCase(known, path); });
+        };
+        if (listed(files, painter) || listed(folders, folder)) {
+            name = StemOf(painter);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CheckNoOpenPainters(void* object)

@@ -34,6 +34,8 @@ bool ItemFilePathOf(void* item, void* object, std::wstring& path);
 bool GetSelectedItemPath(void* item, void* object, std::wstring& path);
 // The item's files; the kind is non-zero when they are a library or objects in one.
 bool CollectSelectedPaths(void* item, void* object, std::vector<std::wstring>& paths, int& kind);
+// The library files of the item's files, appended to the list; the answer is the collection's.
+bool CollectSelectedLibraries(void* item, void* object, std::vector<std::wstring>& libraries);
 // The item's files, with each library replaced by its source folder in the folder list.
 bool SplitSelection(void* item, void* object, std::vector<std::wstring>& files, std::vector<std::wstring>& folders,
                     int& kind);
@@ -42,6 +44,10 @@ bool IsTargetItem(void* item);
 
 // The paths of the objects that painters show; true when there is one.
 bool GetOpenPainters(std::vector<std::wstring>& paths, void* object);
+// True when a painter open in the object's workspace shows one of the files or a file in one of the folders (any
+// case); the name is then that object's file name without its extension.
+bool FindOpenPainter(void* item, void* object, const std::vector<std::wstring>& files,
+                     const std::vector<std::wstring>& folders, std::wstring& name);
 // Refuses with a message, owned by the object's frame, while painters are open.
 bool CheckNoOpenPainters(void* object);
 

@@ -398,7 +398,11 @@ int commit(KZGitRepository* repository, char** paths, int count, const char* mes
             if (!staged.Succeeded())
                 return GitErrorCode(staged);
         }
-    } else if (!relative->empty()) {
+    } else if (relative->empty()) {
+        // Without files named, git would commit whatever the index holds: changes staged earlier that the caller
+        // did not name (a folder stands for no file here). Nothing named, nothing committed.
+        return -1;
+    } else {
         arguments.insert(arguments.end(), {"--pathspec-from-file=-", "--pathspec-file-nul"});
         input = PathInput(*relative);
     }

@@ -90,11 +90,7 @@ protected:
         std::vector<std::wstring> selected, folders;
         int kind = 0;
         if (m_upload) {
-            std::vector<std::wstring> paths;
-            CollectSelectedPaths(m_item, m_object, paths, kind);
-            for (const auto& path : paths)
-                if (IsKzlFile(path))
-                    selected.push_back(path);
+            CollectSelectedLibraries(m_item, m_object, selected);
         } else {
             selected = SelectionWithChanges(folders, kind);
             // A library chosen as a whole is committed through its object sources, not as the file itself.

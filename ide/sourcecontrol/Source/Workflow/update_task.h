@@ -120,12 +120,8 @@ private:
     }
     std::vector<std::wstring> LibrariesOfSelection()
     {
-        std::vector<std::wstring> paths, libraries;
-        int kind = 0;
-        CollectSelectedPaths(m_item, m_object, paths, kind);
-        for (const auto& path : paths)
-            if (IsKzlFile(path))
-                libraries.push_back(path);
+        std::vector<std::wstring> libraries;
+        CollectSelectedLibraries(m_item, m_object, libraries);
         return libraries;
     }
     int UpdateWorkspace()

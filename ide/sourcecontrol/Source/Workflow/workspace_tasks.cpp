@@ -212,12 +212,17 @@ private:
                 LibraryPathOfSourceFolder(ReduceToExistingDirectory(FolderOf(m_files.front())));
             return !library.empty() && ImportObjectSource(m_item, m_object, m_files.front(), library) == 0;
         }
-        for (const auto& folder : m_folders)
-            if (!NotifyItemState(m_object, 3, LibraryPathOfSourceFolder(folder),
+        for (const auto& folder : m_folders) {
+            // A library whose source folder is not there yet has nothing to take in.
+            const std::wstring library = LibraryPathOfSourceFolder(folder);
+            if (library.empty())
+                continue;
+            if (!NotifyItemState(m_object, 3, library,
                                  ReduceToExistingDirectory(FolderOf(GetWorkspacePath(m_item, m_object))))) {
                 WriteSourceControlOutput(LoadSourceControlString(text::CompileLibraryFailed) + folder, kLine);
                 return false;
             }
+        }
         return true;
     }
 

@@ -183,6 +183,13 @@ TEST_F(GitClient, StatusFlagsFollowTheFilesThroughAddCommitAndChange)
     EXPECT_EQ(copy.Status(copy.Path(L"app.kzg"), status), -3) << "no longer known, and absent";
     EXPECT_EQ(copy.StatusOf(L"app.kzl.src\\w_main.srw"), KZGIT_WORKING_MODIFIED) << "not part of that commit";
     EXPECT_EQ(Git(copy.Folder(), {"log", "--format=%s %an"}), "gone Ann Example\nfirst Ann Example\n");
+
+    // A commit that names only folders commits no file, not even one staged earlier below them.
+    ASSERT_EQ(copy.Add({L"app.kzl.src\\w_help.srw"}), 0);
+    EXPECT_NE(copy.Commit({L"app.kzl.src"}, "folder only"), 0);
+    EXPECT_NE(copy.Commit({}, "nothing named"), 0);
+    EXPECT_EQ(Git(copy.Folder(), {"log", "--format=%s"}), "gone\nfirst\n");
+    EXPECT_EQ(copy.StatusOf(L"app.kzl.src\\w_help.srw"), KZGIT_INDEX_NEW) << "still staged, not committed";
 }
 
 TEST_F(GitClient, PathsAreLiteralAndStayInsideTheWorkingCopy)
