@@ -356,17 +356,7 @@ KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, 
     State().shell->srcCtlParam = 0;
     if (imported)
         return 0;
-    if (code == 115)
-        WriteSourceControlOutput(LoadSourceControlString(text::IllegalCodeOpenFailed) + objectName
-                                     + LoadSourceControlString(text::IllegalCodeOpenSource) + objectName
-                                     + LoadSourceControlString(text::IllegalCodeFixIt),
-                                 kLine);
-    else
-        WriteSourceControlOutput(
-            JoinMessageParts({LoadSourceControlString(text::ImportFailed),
-                              LoadSourceControlString(text::ErrorCodeLabel) + GetErrorText(kObjectErrors, code)}),
-            kLine);
-    WriteNotUtf8Reason(file);
+    WriteObjectImportFailure(objectName, file, code);
     return -1;
 }
 

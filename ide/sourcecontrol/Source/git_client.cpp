@@ -233,6 +233,8 @@ void GitSourceControlClient::CloseRepository()
         return;
     if (const auto close = Entry<gitapi::repository_close>("repository_close"))
         close(m_repository);
+    if (const auto free = Entry<gitapi::repository_free>("repository_free"))
+        free(m_repository);
     m_repository = nullptr;
 }
 

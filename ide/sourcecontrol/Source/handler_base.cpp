@@ -311,17 +311,41 @@ int NotifyItemState(void* object, int mode, const std::wstring& path, const std:
                : 0;
 }
 
-int ImportObjectSource(void*, void*, const std::wstring& file, const std::wstring& library)
+void WriteObjectImportFailure(const std::wstring& objectName, const std::wstring& file, int code)
 {
+    if (code == 115)
+        WriteSourceControlOutput(LoadSourceControlString(text::IllegalCodeOpenFailed) + objectName
+                                     + LoadSourceControlString(text::IllegalCodeOpenSource) + objectName
+                                     + LoadSourceControlString(text::IllegalCodeFixIt),
+                                 kLine);
+    else
+        WriteSourceControlOutput(
+            JoinMessageParts({LoadSourceControlString(text::ImportFailed),
+                              LoadSourceControlString(text::ErrorCodeLabel) + GetErrorText(kObjectErrors, code)}),
+            kLine);
+    WriteNotUtf8Reason(file);
+}
+
+int ImportObjectSource(void* item, void* object, const std::wstring& file, const std::wstring& library)
+{
+    const UniqueModule manager(LoadProductLibrary(L"kzLib170.dll"));
+    if (!manager)
+        return -1;
     LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
+    wchar_t itemPath[MAX_PATH] = {};
+    if (LibraryManagerInterface<ISccLibraryManagerSelection> selection(1); selection && item)
+        selection->ItemPath(item, itemPath);
     int code = 0;
-    if (libraries && libraries->ImportObject(file.c_str(), library.c_str(), &code, 0, L""))
-        return 0;
+    if (libraries) {
+        if (libraries->ImportObject(file.c_str(), library.c_str(), &code, reinterpret_cast<INT_PTR>(object), itemPath))
+            return 0;
+        WriteObjectImportFailure(FileNameOf(file), file, code);
+    }
+    // The library's own reason is told above; this line names the file.
     WriteSourceControlOutput(JoinMessageParts({LoadSourceControlString(text::ImportFileFailed) + file + L".",
                                                LoadSourceControlString(text::ErrorCodeLabel)
-                                                   + GetErrorText(kObjectErrors, code ? code : 313)}),
+                                                   + GetErrorText(kObjectErrors, -1)}),
                              kLine);
-    WriteNotUtf8Reason(file);
     return -1;
 }
 

@@ -55,6 +55,9 @@ bool CheckNoOpenPainters(void* object);
 // target (2) or one library (3, of the workspace folder given). Each file that could not be written is reported;
 // 1 when none failed.
 int NotifyItemState(void* object, int mode, const std::wstring& path, const std::wstring& folder = {});
+// What an import of an object source that the library refused with `code` tells: the code's text, or where the
+// source holds illegal code; and where its bytes stop being UTF-8.
+void WriteObjectImportFailure(const std::wstring& objectName, const std::wstring& file, int code);
 // An object source file into its library.
 int ImportObjectSource(void* item, void* object, const std::wstring& file, const std::wstring& library);
 // When the file's bytes are not UTF-8, which a library does not take in, an output line says where they stop being so.

@@ -539,9 +539,9 @@ TEST_F(GitWorkflow, APulledObjectThatDoesNotCompileIsNamedAndKeepsItsSource)
     CommitAndPushFromOther("Still broken");
     RequestOnItem(L"w_broken", kz::scc::kCommandGitPull);
     WaitForOutput(L"Git pull completed.");
-    EXPECT_TRUE(OutputHas(L"Failed to import file: " + Source(L"w_broken.srw")
-                          + L". Error code: Failed to compile the KZL file."))
+    EXPECT_TRUE(OutputHas(L"Failed to import file. Error code: Failed to compile the KZL file."))
         << ToUtf8(Join(Output(), L"\n"));
+    EXPECT_TRUE(OutputHas(L"Failed to import file: " + Source(L"w_broken.srw") + L". Error code: -1"));
     EXPECT_TRUE(OutputHas(L"Failed to do Git pull."));
 
     // Taken away again, it leaves the library.

@@ -265,9 +265,7 @@ protected:
         };
         const Case cases[] = {
             {"an encoded surrogate", "\xED\xA0\x80", false, L"Import file: " + Library() + L"(w_main.srw) fail"},
-            {"a lone continuation byte", "\x80", true,
-             L"Failed to import file: " + Source(L"w_main.srw")
-                 + L". Error code: Failed to import the KZL object file."}};
+            {"a lone continuation byte", "\x80", true, L"Failed to import file. Error code: Failed to import the KZL object file."}};
         for (const Case& test : cases) {
             SCOPED_TRACE(test.what);
             const auto bring = [&] {
@@ -285,6 +283,8 @@ protected:
             bring();
             EXPECT_TRUE(OutputHas(SourceNotUtf8Line(L"w_main.srw", head.size()))) << ToUtf8(Join(Output(), L"\n"));
             EXPECT_TRUE(OutputHas(test.failed));
+            // An object brought alone names its file in a line of its own.
+            EXPECT_EQ(OutputHas(L"Failed to import file: " + Source(L"w_main.srw") + L". Error code: -1"), test.alone);
             EXPECT_TRUE(OutputHas(failure));
             EXPECT_FALSE(OutputHas(success));
             EXPECT_EQ(Stored(L"w_main.srw"), before);
