@@ -308,6 +308,13 @@ std::wstring WorkspaceFolder()
     return path.empty() ? std::wstring() : ReduceToExistingDirectory(FolderOf(path));
 }
 
+// The library's object source folder: beside the workspace's other sources, or beside a library outside it.
+std::wstring ObjectSourceFolder(const wchar_t* library)
+{
+    const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
+    return folder.empty() ? std::wstring(library) + L".src" : folder;
+}
+
 void ForgetClientStatus()
 {
     if (auto* git = GetGitClient())
@@ -328,11 +335,11 @@ KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, 
     const ObjectKindInfo* kind = FindPainterKind(painterKind);
     if (!kind || !library || !objectName || !IsPlainFileName(objectName))
         return -1;
-    const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
+    const std::wstring folder = ObjectSourceFolder(library);
     // Compared with the painter's entry, the object is named without its kind, which the painter gives.
     const std::wstring file =
         JoinPath(folder, compareText ? std::wstring(objectName) + kind->sourceExtension : std::wstring(objectName));
-    if (folder.empty() || !FileExists(file))
+    if (!FileExists(file))
         return -1;
     ComPtr<IKZ_Workspace> workspace;
     if (!State().services
@@ -399,11 +406,14 @@ KZ_API long DeleteObjectFile(const wchar_t* library, const wchar_t* entryName)
         return 13;
     if (!DoesSourceControlValid())
         return 14;
-    const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
+    const std::wstring folder = ObjectSourceFolder(library);
     // A name without its kind would name the whole folder of the library's sources; one with a path, another file.
-    if (folder.empty() || (entryName && (ExtensionOf(entryName).empty() || !IsPlainFileName(entryName))))
+    if (entryName && (ExtensionOf(entryName).empty() || !IsPlainFileName(entryName)))
         return -1;
-    std::wstring target = entryName ? JoinPath(folder, entryName) : folder;
+    // An entry named by its kind in the library (w_main.win) is deleted as its object file (w_main.srw).
+    std::wstring target =
+        !entryName ? folder
+                   : JoinPath(folder, IsObjectSourceFile(entryName) ? entryName : ObjectFileNameOfEntry(entryName));
     bool removed = false;
     {
         const GlobalLock lock;

@@ -342,10 +342,10 @@ int ImportObjectSource(void* item, void* object, const std::wstring& file, const
         WriteObjectImportFailure(FileNameOf(file), file, code);
     }
     // The library's own reason is told above; this line names the file.
-    WriteSourceControlOutput(JoinMessageParts({LoadSourceControlString(text::ImportFileFailed) + file + L".",
-                                               LoadSourceControlString(text::ErrorCodeLabel)
-                                                   + GetErrorText(kObjectErrors, -1)}),
-                             kLine);
+    WriteSourceControlOutput(
+        JoinMessageParts({LoadSourceControlString(text::ImportFileFailed) + file + L".",
+                          LoadSourceControlString(text::ErrorCodeLabel) + GetErrorText(kObjectErrors, -1)}),
+        kLine);
     return -1;
 }
 

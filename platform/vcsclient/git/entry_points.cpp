@@ -640,6 +640,11 @@ int git_remove(KZGitRepository* repository, char** paths, int count, int keepFil
     repository->ForgetStatus();
     if (!result.Succeeded())
         return GitErrorCode(result);
+    // A file that git does not know yet is not removed by it: it goes from the working copy all the same.
+    if (!keepFiles)
+        for (const auto& path : FilesOnly(*repository, *relative))
+            if (const std::wstring file = repository->Absolute(path); FileExists(file) && !DeleteFileW(file.c_str()))
+                return -1;
     ReportFiles(*repository, *relative, callback, context);
     return 0;
 }

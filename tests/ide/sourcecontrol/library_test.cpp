@@ -148,6 +148,18 @@ TEST_F(SourceControlLibrary, DeletingAnObjectRemovesItsSourceAndEveryStepIsLogge
     EXPECT_TRUE(FileExists(ide.Folder().Path(L"sample.kzw")));
     EXPECT_TRUE(FileExists(ide.Folder().Path(L"sample.kzt")));
 
+    // An entry named by its kind in the library is deleted as its object file; a library outside the workspace
+    // keeps its sources beside itself.
+    const ScratchFolder outside;
+    outside.Write(L"other.kzl.src\\w_other.srw", "other\r\n");
+    ide.Folder().Write(L"ws_objects\\sample.kzl.src\\m_extra.srm", "extra\r\n");
+    ide.Run([&](tagThis*) {
+        EXPECT_EQ(DeleteObjectFile(library.c_str(), L"m_extra.men"), 0);
+        EXPECT_EQ(DeleteObjectFile(outside.Path(L"other.kzl").c_str(), L"w_other.win"), 0);
+    });
+    EXPECT_FALSE(FileExists(Source(L"m_extra.srm")));
+    EXPECT_FALSE(FileExists(outside.Path(L"other.kzl.src\\w_other.srw")));
+
     std::string bytes;
     ASSERT_TRUE(SUCCEEDED(LoadFile(ide.Folder().Path(L"activity.log"), bytes)));
     const std::wstring records(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));

@@ -265,7 +265,8 @@ protected:
         };
         const Case cases[] = {
             {"an encoded surrogate", "\xED\xA0\x80", false, L"Import file: " + Library() + L"(w_main.srw) fail"},
-            {"a lone continuation byte", "\x80", true, L"Failed to import file. Error code: Failed to import the KZL object file."}};
+            {"a lone continuation byte", "\x80", true,
+             L"Failed to import file. Error code: Failed to import the KZL object file."}};
         for (const Case& test : cases) {
             SCOPED_TRACE(test.what);
             const auto bring = [&] {

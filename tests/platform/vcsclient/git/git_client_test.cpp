@@ -190,6 +190,12 @@ TEST_F(GitClient, StatusFlagsFollowTheFilesThroughAddCommitAndChange)
     EXPECT_NE(copy.Commit({}, "nothing named"), 0);
     EXPECT_EQ(Git(copy.Folder(), {"log", "--format=%s"}), "gone\nfirst\n");
     EXPECT_EQ(copy.StatusOf(L"app.kzl.src\\w_help.srw"), KZGIT_INDEX_NEW) << "still staged, not committed";
+
+    // Removing a file that git does not know yet takes it from the working copy too.
+    copy.Write(L"app.kzl.src\\w_loose.srw", "loose\n");
+    PathArray loose({copy.Path(L"app.kzl.src\\w_loose.srw")});
+    EXPECT_EQ(git_remove(copy.Handle(), loose.Get(), 1, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(FileExists(copy.Path(L"app.kzl.src\\w_loose.srw")));
 }
 
 TEST_F(GitClient, PathsAreLiteralAndStayInsideTheWorkingCopy)
