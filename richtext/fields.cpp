@@ -214,6 +214,9 @@ int RTC_IFInsert(HWND window, int flags, const wchar_t* name)
         text.PutIndexedShort(L"FieldType", field, 7);
         text.SetFieldTypeDataText(field, (L"MERGEFIELD\t" + key).c_str(), false);
         text.PutIndexedText(L"FieldData", field, key.c_str());
+    } else if (const int type = text.GetIndexedShort(L"FieldType", field, -1);
+               type == 1 || type == 2 || type == 4 || type == 7 || type == 8) {
+        text.SetFieldTypeDataText(field, key.c_str(), true);
     } else {
         text.PutIndexedText(L"FieldData", field, key.c_str());
     }

@@ -513,15 +513,20 @@ void InitField(HWND page, PageRecord& record)
 
 bool ValidateField(HWND page, PageRecord& record)
 {
-    // The whole value, and only when the sheet is applied: the field changes in the callback.
     const HWND data = GetDlgItem(page, IDC_RTC_FIELD_DATA);
     std::wstring value(static_cast<size_t>(GetWindowTextLengthW(data)) + 1, L'\0');
     value.resize(static_cast<size_t>(GetWindowTextW(data, value.data(), static_cast<int>(value.size()))));
     if (value.size() > 15999)
         value.resize(15999);
-    record.dataChanged = record.dataChanged || value != record.data;
+    const bool changed = value != record.data;
+    record.dataChanged = record.dataChanged || changed;
     record.data = std::move(value);
     ReadFieldShape(page, record);
+    // The field shows the value as soon as the page is left or applied, all of it.
+    if (changed) {
+        WriteFieldData(*record.instance, record.field, record.data.c_str());
+        SendMessageW(record.window, WM_SETREDRAW, TRUE, 0);
+    }
     return true;
 }
 
@@ -786,8 +791,9 @@ int RTC_PrintSpecUpdate(void* page)
 int RTC_PropPtrUpdate(void* page)
 {
     auto& record = *static_cast<PageRecord*>(page);
-    if (auto* update = PainterEntry<PRV_RTE_PtrUpdate>(*record.instance, painter_entry::PtrUpdate)) {
-        update(PainterObject(*record.instance), record.pointer.c_str());
+    if (record.instance->painter_context) {
+        if (auto* update = PainterEntry<PRV_RTE_PtrUpdate>(*record.instance, painter_entry::PtrUpdate))
+            update(PainterObject(*record.instance), record.pointer.c_str());
     } else {
         SendMessageW(record.window, 3094, 0, reinterpret_cast<LPARAM>(record.pointer.c_str()));
         SetPresentationPointer(*record.instance, record.pointer);

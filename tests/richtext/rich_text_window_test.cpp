@@ -701,12 +701,13 @@ TEST(RichTextWindow, ATransparentBackgroundIsNotTakenForBlack)
               static_cast<LRESULT>(RGB(0, 0, 128)));
 }
 
-TEST(RichTextWindow, AnInputFieldTakesItsWholeValueFromTheSheetAndOnlyOnOk)
+TEST(RichTextWindow, AnInputFieldTakesItsWholeValueFromTheSheetOnceThePageIsLeftOrApplied)
 {
     RichTextWindow rich;
     RTC_IFInsert(rich.window, 0, L"notes");
     rich.Select(1, 0);
     const std::wstring value(3000, L'n');
+    // Cancelled while on the page: nothing; confirmed: all of it.
     for (const bool confirm : {false, true}) {
         DialogHand hand(L"Rich Text - Input Field Object", [&](HWND sheet) {
             HWND page = SheetPage(sheet, 0);
@@ -721,6 +722,18 @@ TEST(RichTextWindow, AnInputFieldTakesItsWholeValueFromTheSheetAndOnlyOnOk)
         ASSERT_TRUE(hand.done);
         EXPECT_EQ(RTC_IFGetDataLength(rich.window, L"notes"), confirm ? 3000 : 2) << confirm;
     }
+    // Leaving the page for the font page writes the value; a cancel afterwards leaves it.
+    const std::wstring other(1500, L'o');
+    DialogHand hand(L"Rich Text - Input Field Object", [&](HWND sheet) {
+        HWND page = SheetPage(sheet, 0);
+        SetDlgItemTextW(page, IDC_RTC_FIELD_DATA, other.c_str());
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_RTC_FIELD_DATA, EN_CHANGE), 0);
+        SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    });
+    SendMessageW(rich.window, rtcmsg::ObjectSheet, 0, 0);
+    ASSERT_TRUE(hand.done);
+    EXPECT_EQ(RTC_IFGetDataLength(rich.window, L"notes"), 1500);
 }
 
 // A red square of 16 by 16 pixels.
