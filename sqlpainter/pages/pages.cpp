@@ -37,7 +37,7 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kPagesClass[] = L"kzsqlpg40";
-// The class of the Syntax page's own procedure; the page lives in the pages window, so no window of it is made.
+// The Syntax page's own class: its edit fills it.
 constexpr wchar_t kSyntaxPageClass[] = L"kzsqlsh40";
 constexpr int kSyntaxId = PDV_SYNTAX_TEXT;
 constexpr int kMargin = 4;
@@ -72,10 +72,10 @@ void Layout(HWND pages)
     RECT inside{};
     GetClientRect(pages, &inside);
     InflateRect(&inside, -kMargin, -kMargin);
-    const int width = std::max(0, static_cast<int>(inside.right - inside.left));
-    const int height = std::max(0, static_cast<int>(inside.bottom - inside.top));
-    if (page == kSyntaxPage)
-        MoveWindow(GetDlgItem(pages, kSyntaxId), inside.left, inside.top, width, height, TRUE);
+    if (page == kSyntaxPage) {
+        const RECT client = ClientRect(pages);
+        MoveWindow(GetDlgItem(pages, kSyntaxId), 0, 0, client.right, client.bottom, TRUE);
+    }
     if (page == kSortPage)
         PDV_SortPageLayout(pages, state->context);
     if (page == kGroupPage)
@@ -258,6 +258,15 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
                                 : DefWindowProcW(window, message, wParam, lParam);
 }
 
+} // namespace
+
+LRESULT CALLBACK PDV_SyntaxPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PagesProcedure(window, message, wParam, lParam);
+}
+
+namespace {
+
 // A page made from a dialog template takes its messages in PagesProcedure, which the page is subclassed with once
 // it is made; until then the dialog has nothing to do.
 INT_PTR CALLBACK PageDialogProc(HWND, UINT, WPARAM, LPARAM)
@@ -283,7 +292,7 @@ void PDV_RegisterPageClasses(HINSTANCE module)
                           .hbrBackground = GetSysColorBrush(COLOR_BTNFACE),
                           .lpszClassName = kPagesClass};
     RegisterClassW(&pages);
-    const WNDCLASSW syntax{.lpfnWndProc = PagesProcedure,
+    const WNDCLASSW syntax{.lpfnWndProc = PDV_SyntaxPageProc,
                            .hInstance = module,
                            .hCursor = LoadCursorW(nullptr, IDC_ARROW),
                            .hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
@@ -319,10 +328,11 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
     const bool criteria = index == kWherePage || index == kHavingPage;
     const int page =
         index == kWherePage && context->odataSource ? PDV_DIALOG_WHERE_ODATA_PAGE : PDV_DIALOG_CRITERIA_PAGE;
+    const wchar_t* className = index == kSyntaxPage ? kSyntaxPageClass : kPagesClass;
     HWND pages = criteria
                      ? CreateDialogParamW(ThisModule(), MAKEINTRESOURCEW(page), parent, &PageDialogProc, 0)
-                     : CreateWindowExW(0, kPagesClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                       0, 0, 0, 0, parent, nullptr, ThisModule(), nullptr);
+                     : CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0,
+                                       0, 0, 0, parent, nullptr, ThisModule(), nullptr);
     if (!pages)
         return nullptr;
     auto* state = new PagesState{.context = context, .page = index};
@@ -356,8 +366,28 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
             PDV_GroupPageLoad(pages, context);
         return pages;
     }
+    if (index == kSyntaxPage) {
+        PDV_InitSyntaxPage(pages, context);
+        return pages;
+    }
     FillPage(pages);
     return pages;
+}
+
+void PDV_InitSyntaxPage(HWND page, tagPDVContext* context)
+{
+    context->activePage = page;
+    FillPage(page);
+    PDV_FitSyntaxPage(page);
+}
+
+void PDV_FitSyntaxPage(HWND page)
+{
+    // The page's border falls just outside its view.
+    const RECT parent = ClientRect(GetParent(page));
+    MoveWindow(page, -1, -1, parent.right, parent.bottom, TRUE);
+    const RECT client = ClientRect(page);
+    MoveWindow(GetDlgItem(page, kSyntaxId), 0, 0, client.right, client.bottom, TRUE);
 }
 
 void PDV_PageShown(HWND page)

@@ -21,6 +21,10 @@ constexpr int Syntax = 5;
 // The page of the index, in its view's window; null for an index that names no page. The painter keeps it in the
 // field of that page until the window goes.
 HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent);
+// The Syntax page: its procedure; its text written and the page fitted to its view, which it covers.
+LRESULT CALLBACK PDV_SyntaxPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PDV_InitSyntaxPage(HWND page, tagPDVContext* context);
+void PDV_FitSyntaxPage(HWND page);
 // That field; null for an index that names no page.
 HWND* PDV_PageField(tagPDVContext* context, int index);
 // A page that came forward catches up with the changes it did not show.

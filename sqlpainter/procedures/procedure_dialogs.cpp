@@ -25,6 +25,7 @@
 #include "support/window.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <vector>
 
 namespace kz {
@@ -42,6 +43,17 @@ constexpr int kRows = 4;
 bool Fetching(const tagPDVContext* context)
 {
     return context->statementKind == stmt::FetchProcedure;
+}
+
+// The next step is announced in the micro-help as the menu would, then taken. The return to the script needs a
+// script, or the host that stands for it: a painter with neither would close and drop the statement unasked.
+void TakeNextStep(UINT command, tagPDVContext* context, bool announce = true)
+{
+    if (command == PDV_CMD_RETURN_TO_PAINTER && !context->callerPainter && !PDV_InPlugOutHost(context))
+        return;
+    if (announce && context->shellContext && context->shellContext->hwndFrame)
+        PostMessageW(context->shellContext->hwndFrame, WM_MENUSELECT, command, 0);
+    PostMessageW(context->painterWindow, WM_COMMAND, command, 0);
 }
 
 // The names of the procedure variables that a FETCH FROM PROCEDURE may read: the host's in the plug-out host, else
@@ -86,7 +98,7 @@ private:
     const db::tagDBProcedure* Find(const std::wstring& name) const
     {
         for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(m_procedures)) {
-            if (name == procedure->name)
+            if (name == PDV_ProcedureDisplayName(procedure, m_context))
                 return procedure;
         }
         return nullptr;
@@ -133,7 +145,7 @@ private:
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
         for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(m_procedures)) {
             if (m_showSystem || !procedure->isSystem)
-                SendMessageW(list, LB_ADDSTRING, 0, AsParam(procedure->name));
+                SendMessageW(list, LB_ADDSTRING, 0, AsParam(PDV_ProcedureDisplayName(procedure, m_context).c_str()));
         }
     }
 
@@ -166,16 +178,9 @@ private:
         UINT next = PDV_CMD_INTO_VARIABLES;
         if (!Fetching(m_context)) {
             const auto* call = static_cast<tagPDVProcCall*>(PDV_ListFirst(m_context->statement->procCalls));
-            next = call && PDV_ListCount(call->params) > 0 ? PDV_CMD_PARAMETERS
-                   : m_context->callerPainter              ? PDV_ReturnCommand(m_context)
-                                                           : 0;
+            next = call && PDV_ListCount(call->params) > 0 ? PDV_CMD_PARAMETERS : PDV_CMD_RETURN_TO_PAINTER;
         }
-        if (!next)
-            return true;
-        // The next step's micro-help shows while it opens.
-        if (m_context->shellContext && m_context->shellContext->hwndFrame)
-            PostMessageW(m_context->shellContext->hwndFrame, WM_MENUSELECT, next, 0);
-        PostMessageW(m_context->painterWindow, WM_COMMAND, next, 0);
+        TakeNextStep(next, m_context);
         return true;
     }
 
@@ -211,6 +216,9 @@ private:
         PDV_ListAppend(&m_context->statement->procCalls, call, m_context->heap);
         db::tagDBRequest* request = PDV_Request(m_context);
         ItemList* params = nullptr;
+        // Drivers that cannot describe a parameter's direction read it from the procedure's text.
+        if (request)
+            request->scanOutputParams = 1;
         if (request && db::shr_DbProcedureParams(request, procedure, &params) == 0) {
             for (db::tagDBColumnInfo* param : PDV_Items<db::tagDBColumnInfo>(params)) {
                 auto* row = static_cast<tagPDVProcParam*>(shr_MemAlloc(m_context->heap, sizeof(tagPDVProcParam)));
@@ -385,8 +393,7 @@ INT_PTR CALLBACK ParametersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             SaveRows(dialog, state);
             StoreParameters(state);
             EndDialog(dialog, IDOK);
-            if (context->callerPainter)
-                PostMessageW(context->painterWindow, WM_COMMAND, PDV_ReturnCommand(context), 0);
+            TakeNextStep(PDV_CMD_RETURN_TO_PAINTER, context, false);
             return TRUE;
         case IDCANCEL:
             PDV_FreeList(&context->statement->procCalls, PDV_FreeProcCall, context);
@@ -405,52 +412,102 @@ INT_PTR CALLBACK ParametersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-// "declare name procedure for [owner.]procedure ..." names the procedure after FOR.
-db::tagDBProcedure ProcedureRecord(const PDV_Declaration& declaration, std::wstring& owner, std::wstring& name)
+// The procedure that a declaration calls, read as words (a word ends at a blank, a period, a semicolon or the
+// opening parenthesis of its arguments): "DECLARE name PROCEDURE FOR" leads, then the name, with its owner before a
+// period and its number after a semicolon.
+struct DeclaredProcedure {
+    std::wstring owner;
+    std::wstring name;
+    int number = 1;
+};
+
+DeclaredProcedure ReadDeclaredProcedure(std::wstring_view text)
 {
-    const size_t dot = declaration.procedure.find(L'.');
-    owner = dot == std::wstring::npos ? L"" : declaration.procedure.substr(0, dot);
-    name = dot == std::wstring::npos ? declaration.procedure : declaration.procedure.substr(dot + 1);
-    db::tagDBProcedure record{};
-    CopyText(record.name, declaration.procedure);
-    record.owner = owner.data();
-    record.realName = name.data();
-    record.overload = 1;
-    record.kind = db::proc_kind::Any;
-    return record;
+    size_t at = 0;
+    const auto blanks = [&] {
+        while (at < text.size() && std::iswspace(text[at]))
+            ++at;
+    };
+    const auto word = [&] {
+        blanks();
+        const size_t start = at;
+        while (at < text.size() && !std::iswspace(text[at]) && text[at] != L'.' && text[at] != L';' && text[at] != L'(')
+            ++at;
+        return std::wstring(text.substr(start, at - start));
+    };
+    const auto follows = [&](wchar_t mark) {
+        if (at < text.size() && text[at] == mark) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    // The words up to FOR lead; a text without FOR starts with the two.
+    bool leads = false;
+    while (at < text.size() && !leads) {
+        leads = EqualsNoCase(word(), L"for");
+        ++at;
+    }
+    if (!leads) {
+        at = 0;
+        word();
+        word();
+    }
+    DeclaredProcedure declared;
+    declared.name = word();
+    if (follows(L'.')) {
+        declared.owner = std::move(declared.name);
+        declared.name = word();
+    }
+    if (follows(L';')) {
+        const std::wstring number = word();
+        if (!number.empty() && std::all_of(number.begin(), number.end(), [](wchar_t c) { return std::iswdigit(c); }))
+            declared.number = std::max(1, _wtoi(number.c_str()));
+    }
+    declared.name = declared.name.substr(0, 255);
+    return declared;
 }
 
 } // namespace
+
+std::wstring PDV_ProcedureDisplayName(const db::tagDBProcedure* procedure, tagPDVContext* context)
+{
+    const std::wstring owner = procedure->owner ? procedure->owner : L"";
+    std::wstring shown = !owner.empty() && owner != PDV_ConnectedUser(context) ? owner + L"." : L"";
+    shown += procedure->realName ? procedure->realName : procedure->name;
+    if (procedure->overload > 1)
+        shown += L";" + std::to_wstring(procedure->overload);
+    return shown;
+}
 
 std::wstring PDV_DeclaredProcedureSource(const wchar_t* name, tagPDVContext* context)
 {
     if (!name)
         return {};
-    std::vector<PDV_Declaration> declarations;
+    std::wstring declaration;
     if (PDV_InPlugOutHost(context)) {
-        // The host gives the declaration of its script's variable; the procedure it calls is read from it as the
-        // script's own declarations are.
-        const std::wstring text = PDV_HostProcedureText(context, name);
-        for (PDV_Declaration& declared : PDV_TextDeclarations(context, text, true)) {
-            declared.name = name;
-            declared.text = text;
-            declarations.push_back(std::move(declared));
-            break;
-        }
+        declaration = PDV_HostProcedureText(context, name);
     } else {
-        declarations = PDV_ScriptDeclarations(context, true);
+        for (const PDV_Declaration& declared : PDV_ScriptDeclarations(context, true)) {
+            if (EqualsNoCase(declared.name, name))
+                declaration = declared.text;
+        }
     }
-    for (const PDV_Declaration& declaration : declarations) {
-        if (!EqualsNoCase(declaration.name, name))
-            continue;
-        std::wstring owner;
-        std::wstring procedure;
-        const db::tagDBProcedure record = ProcedureRecord(declaration, owner, procedure);
-        // A database that keeps no source (or no procedures) still has the script's declaration to show.
-        std::wstring source = DatabaseText(context, &record, false);
-        return source.empty() ? declaration.text : source;
-    }
-    return {};
+    if (declaration.empty())
+        return {};
+    // An unqualified name is the user's own procedure, which the database finds by the name alone.
+    const DeclaredProcedure declared = ReadDeclaredProcedure(declaration);
+    if (declared.name.empty())
+        return {};
+    db::tagDBProcedure record{};
+    CopyText(record.name, declared.name);
+    std::wstring owner = declared.owner;
+    std::wstring realName = declared.name;
+    record.owner = owner.empty() ? nullptr : owner.data();
+    record.realName = realName.data();
+    record.overload = declared.number;
+    record.kind = db::proc_kind::Any;
+    return DatabaseText(context, &record, false);
 }
 
 int PDV_SelectProcedureDialog(tagPDVContext* context)

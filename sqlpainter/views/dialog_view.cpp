@@ -8,6 +8,7 @@
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
+#include "support/window.h"
 
 #include <cwchar>
 
@@ -62,10 +63,7 @@ HRESULT CPDV_DialogView::SetViewState(IKZ_String* state)
     SetCaption(row->index == page_index::Syntax && hosted ? PDV_TEXT_VIEW_PREVIEW : row->title);
     m_index = row->index;
     m_page = PDV_CreatePage(painter, m_index, Window());
-    RECT client{};
-    GetClientRect(Window(), &client);
-    if (m_page)
-        MoveWindow(m_page, 0, 0, client.right, client.bottom, TRUE);
+    LayoutPage();
     Activate();
     return S_OK;
 }
@@ -122,13 +120,22 @@ void CPDV_DialogView::OnDestroy()
     CPDV_View::OnDestroy();
 }
 
+void CPDV_DialogView::LayoutPage()
+{
+    if (!m_page)
+        return;
+    if (m_index == page_index::Syntax) {
+        PDV_FitSyntaxPage(m_page);
+        return;
+    }
+    const RECT client = ClientRect(Window());
+    MoveWindow(m_page, 0, 0, client.right, client.bottom, TRUE);
+}
+
 LRESULT CPDV_DialogView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE:
-        if (m_page)
-            MoveWindow(m_page, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-        return 0;
+    case WM_SIZE: LayoutPage(); return 0;
     case WM_SETFOCUS:
     case WM_MOUSEACTIVATE:
         Activate();

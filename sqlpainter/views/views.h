@@ -71,6 +71,8 @@ public:
     HRESULT KZ_CALL SetViewState(IKZ_String* state) override;
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Fits the page to the view.
+    virtual void LayoutPage();
 
 private:
     void OnDestroy() override;

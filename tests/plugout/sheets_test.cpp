@@ -645,7 +645,7 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesCursorsAndProce
     if (HasFatalFailure())
         return;
     m_window->cursors = {{L"c_host", L"declare c_host cursor for select emp.id, emp.name from emp;"}};
-    // The sample database keeps no procedures: the declaration is the source shown.
+    // The sample database keeps no procedures: a declared procedure has no source there, and is not painted.
     m_window->procedures = {{L"p_host", L"declare p_host procedure for staff_of(:ll_count);"},
                             {L"p_other", L"declare p_other procedure for other_of(1);"}};
     struct Kind {
@@ -653,13 +653,23 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesCursorsAndProce
         const wchar_t* dialog;
         std::vector<std::wstring> names;
         const wchar_t* source;
+        bool painted;
     };
     const Kind kinds[] = {
-        {stmt::FetchCursor, L"Select Declared Cursor", {L"c_host"}, m_window->cursors[0].second.c_str()},
-        {stmt::FetchProcedure,
-         L"Select Declared Procedure",
-         {L"p_host", L"p_other"},
-         m_window->procedures[0].second.c_str()},
+        {stmt::FetchCursor, L"Select Declared Cursor", {L"c_host"}, m_window->cursors[0].second.c_str(), true},
+        {stmt::FetchProcedure, L"Select Declared Procedure", {L"p_host", L"p_other"}, L"", false},
+    };
+    // The message box that a dialog of the painter shows over itself.
+    const auto messageOver = [](HWND dialog) {
+        for (int wait = 0; wait < 400; ++wait) {
+            for (HWND found = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); found;
+                 found = FindWindowExW(nullptr, found, L"#32770", nullptr)) {
+                if (found != dialog && GetWindow(found, GW_OWNER) == dialog && IsWindowVisible(found))
+                    return found;
+            }
+            Sleep(25);
+        }
+        return HWND{};
     };
     const auto dialogTitled = [](const wchar_t* title) {
         HWND found = nullptr;
@@ -676,12 +686,25 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesCursorsAndProce
         std::vector<std::wstring> names;
         std::wstring source;
         std::vector<std::wstring> variables;
+        std::wstring warning;
         std::atomic<bool> answered{false};
         std::thread user([&] {
             if (const Control choose = dialogTitled(kind.dialog)) {
                 names = choose.Item(PDV_PICK_LIST).Items();
                 source = choose.Item(PDV_PICK_SOURCE).Text();
                 choose.Post(WM_COMMAND, IDOK);
+                if (!kind.painted) {
+                    // The dialog stays after the warning; the user gives up.
+                    if (const HWND message = messageOver(choose)) {
+                        warning = Control(message).AllText();
+                        PostMessageW(message, WM_COMMAND, IDOK, 0);
+                        for (int wait = 0; wait < 400 && IsWindow(message); ++wait)
+                            Sleep(25);
+                    }
+                    choose.Post(WM_COMMAND, IDCANCEL);
+                    answered = true;
+                    return;
+                }
             }
             if (names.empty()) {
                 // Whatever came instead is answered, so that the host's loop goes on.
@@ -704,7 +727,11 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesCursorsAndProce
         user.join();
         EXPECT_EQ(names, kind.names) << kind.dialog;
         EXPECT_EQ(source, kind.source) << kind.dialog;
-        EXPECT_EQ(variables, (std::vector<std::wstring>{L"ll_count", L"ls_name"})) << kind.dialog;
+        if (kind.painted)
+            EXPECT_EQ(variables, (std::vector<std::wstring>{L"ll_count", L"ls_name"})) << kind.dialog;
+        else
+            EXPECT_NE(warning.find(L"Window/menu must be saved before procedure command"), std::wstring::npos)
+                << kind.dialog;
         painters.push_back(painter);
     }
     for (HWND painter : painters) {

@@ -445,14 +445,31 @@ TEST_P(RemoteProcedureBrowserTest, InTheDesignerTheDeclarationsComeBackAsText)
     Ide().Run([&](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
 }
 
-// DECLARE PROCEDURE: Select Procedure lists the server's procedures with their source; the chosen one's parameters
-// take their values in Parameters, and the statement calls it with them.
+// DECLARE PROCEDURE: Select Procedure lists the server's procedures by owner, name and number, with their source;
+// the chosen one's parameters take their values in Parameters, and the statement calls it with them.
 TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWithItsParameters)
 {
-    for (const wchar_t* sql :
-         {L"drop function if exists kz_scale(numeric, integer)",
-          L"create function kz_scale(amount numeric, factor integer) returns numeric language sql as "
-          L"'select amount * factor'"})
+    const std::vector<Row> user = m_session->Query(L"select current_user");
+    ASSERT_EQ(user.size(), 1u);
+    const std::wstring own = user[0][0];
+    const std::wstring ownSchema = L"\"" + own + L"\"";
+    // A schema of the user's name takes the user's unqualified names while it stands.
+    const auto dropSchemas = [&] {
+        for (const std::wstring& sql : {L"drop schema if exists " + ownSchema + L" cascade",
+                                        std::wstring(L"drop schema if exists kz_other cascade")})
+            EXPECT_EQ(m_session->Exec(sql), 0) << ToUtf8(m_session->Message());
+    };
+    dropSchemas();
+    const std::shared_ptr<void> cleanup(nullptr, [&](void*) { dropSchemas(); });
+    for (const std::wstring& sql :
+         {std::wstring(L"drop function if exists public.kz_scale(numeric, integer)"),
+          std::wstring(L"create function public.kz_scale(amount numeric, factor integer) returns numeric language sql "
+                       L"as 'select amount * factor'"),
+          std::wstring(L"create schema kz_other"),
+          std::wstring(L"create function kz_other.kz_twice(a int) returns int language sql as 'select a'"),
+          std::wstring(L"create function kz_other.kz_twice(a int, b int) returns int language sql as 'select b'"),
+          L"create schema " + ownSchema,
+          L"create function " + ownSchema + L".kz_mine() returns int language sql as 'select 3'"})
         ASSERT_EQ(m_session->Exec(sql), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
     Ide().Begin([](tagThis*) {
         tagThis* context = KZ_GetKzThis();
@@ -461,8 +478,14 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
     const Control select = WaitForDialog(L"Select Procedure");
     const Control list = select.Item(PDV_PICK_LIST);
     const std::vector<std::wstring> items = list.Items();
-    ASSERT_NE(std::find(items.begin(), items.end(), L"kz_scale"), items.end());
-    list.Select(L"kz_scale");
+    const auto listed = [&](const wchar_t* name) { return std::find(items.begin(), items.end(), name) != items.end(); };
+    // The user's own procedure by its name; another owner's with the owner, and a second of a name with its number.
+    EXPECT_TRUE(listed(L"kz_mine"));
+    EXPECT_TRUE(listed(L"kz_other.kz_twice"));
+    EXPECT_TRUE(listed(L"kz_other.kz_twice;2"));
+    ASSERT_TRUE(own == L"public" || listed(L"public.kz_scale"));
+    const std::wstring scale = own == L"public" ? L"kz_scale" : L"public.kz_scale";
+    list.Select(scale);
     WaitFor(L"the procedure's source",
             [&] { return select.Item(PDV_PICK_SOURCE).Text().find(L"amount") != std::wstring::npos; });
     SaveScreenshot(L"sql painter select procedure");
@@ -481,10 +504,13 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
     parameters.Item(PDV_PARAM_ROW_FIRST + 3).SetText(L":ldc_amount");
     parameters.Item(PDV_PARAM_ROW_FIRST + 4 + 3).SetText(L"3");
     SaveScreenshot(L"sql painter procedure parameters");
+    const Control sheet = Ide().Sheet(L"Declare Procedure");
     parameters.Push(L"OK");
     WaitFor(L"Parameters to close", [&] { return !IsWindow(parameters); });
-    const Control sheet = Ide().Sheet(L"Declare Procedure");
+    Ide().Settle();
+    ASSERT_TRUE(IsWindow(sheet)) << "a painter with no script to return to keeps its statement";
     std::vector<std::pair<std::wstring, std::wstring>> values;
+    std::wstring called;
     Ide().Run([&](tagThis*) {
         HWND work = GetWindow(sheet, GW_CHILD);
         while (work && !GetPropW(work, kPDVMainProperty))
@@ -494,10 +520,11 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
         GlobalUnlock(block);
         auto* call = static_cast<tagPDVProcCall*>(PDV_ListFirst(painter->statement->procCalls));
         ASSERT_NE(call, nullptr);
-        EXPECT_STREQ(call->name, L"kz_scale");
+        called = call->name;
         for (tagPDVProcParam* param : PDV_Items<tagPDVProcParam>(call->params))
             values.emplace_back(param->name, param->value ? param->value : L"");
     });
+    EXPECT_EQ(called, scale);
     EXPECT_EQ(values,
               (std::vector<std::pair<std::wstring, std::wstring>>{{L"amount", L":ldc_amount"}, {L"factor", L"3"}}));
     // Return names the declared procedure first; Cancel there goes back to choosing the procedure.
@@ -526,7 +553,10 @@ TEST(ServerProcedures, SystemProceduresAreListedOnlyWhenAsked)
     ASSERT_EQ(session.Connect(), 0) << ToUtf8(session.Message());
     for (const wchar_t* sql : {L"create schema if not exists dbo",
                                L"create or replace function dbo.sp_kz_system() returns int language sql as 'select 1'",
-                               L"create or replace function kz_plain() returns int language sql as 'select 2'"})
+                               L"create or replace function kz_plain() returns int language sql as 'select 2'",
+                               // The server tells an output parameter only in the procedure's text.
+                               L"create or replace function kz_scan(a int, b int) returns int language sql as $$ "
+                               L"select 1 /* create proc kz_scan @a int = 0, @b int output as */ $$"})
         ASSERT_EQ(session.Exec(sql), 0) << ToUtf8(session.Message());
     const HostedIde& ide = PainterIde();
     ide.Run([request](tagThis*) { KZ_GetKzThis()->transaction = request; });
@@ -541,17 +571,35 @@ TEST(ServerProcedures, SystemProceduresAreListedOnlyWhenAsked)
     };
     EXPECT_TRUE(IsWindowVisible(system)) << "the database has a system procedure";
     EXPECT_EQ(system.Send(BM_GETCHECK), BST_UNCHECKED);
-    EXPECT_TRUE(listed(L"kz_plain"));
-    EXPECT_FALSE(listed(L"sp_kz_system"));
+    EXPECT_TRUE(listed(L"public.kz_plain"));
+    EXPECT_FALSE(listed(L"dbo.sp_kz_system"));
     system.Click();
-    WaitFor(L"the system procedures", [&] { return listed(L"sp_kz_system"); });
-    EXPECT_TRUE(listed(L"kz_plain"));
+    WaitFor(L"the system procedures", [&] { return listed(L"dbo.sp_kz_system"); });
+    EXPECT_TRUE(listed(L"public.kz_plain"));
     EXPECT_EQ(select.Item(PDV_PICK_LIST).Send(LB_GETCURSEL), 0) << "the first entry is chosen again";
     SaveScreenshot(L"sql painter system procedures");
     system.Click();
-    WaitFor(L"the system procedures to go", [&] { return !listed(L"sp_kz_system"); });
-    select.Push(L"Cancel");
+    WaitFor(L"the system procedures to go", [&] { return !listed(L"dbo.sp_kz_system"); });
+    // The chosen procedure's parameters are read with their direction.
+    select.Item(PDV_PICK_LIST).Select(L"public.kz_scan");
+    select.Push(L"OK");
+    const Control parameters = WaitForDialog(L"Parameters");
     const Control sheet = ide.Sheet(L"Declare Procedure");
+    std::vector<std::wstring> params;
+    ide.Run([&](tagThis*) {
+        HWND work = GetWindow(sheet, GW_CHILD);
+        while (work && !GetPropW(work, kPDVMainProperty))
+            work = GetWindow(work, GW_HWNDNEXT);
+        HGLOBAL block = GetPropW(work, kPDVMainProperty);
+        auto* painter = *static_cast<tagPDVContext**>(GlobalLock(block));
+        GlobalUnlock(block);
+        if (auto* call = static_cast<tagPDVProcCall*>(PDV_ListFirst(painter->statement->procCalls)))
+            for (tagPDVProcParam* param : PDV_Items<tagPDVProcParam>(call->params))
+                params.push_back(Format(L"%s %d", param->name, param->output));
+    });
+    EXPECT_EQ(params, (std::vector<std::wstring>{L"a 0", L"b 1"}));
+    parameters.Push(L"Cancel");
+    WaitForDialog(L"Select Procedure").Push(L"Cancel");
     ide.Settle();
     CloseSheet(sheet);
     ide.Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });

@@ -810,12 +810,37 @@ TEST_F(DesignTest, AFetchGoesBackOnlyWithAVariableForEachColumnItReads)
     std::wstring text = ScriptTextOnceItHolds(view, L"FETCH c_two");
     EXPECT_NE(text.find(L":ls_name"), std::wstring::npos) << std::string(text.begin(), text.end());
 
+    // A declared procedure that the database does not have gives no source to fetch from.
+    edit.Click();
+    Press(VK_END, {VK_CONTROL});
+    Type(L"\n");
+    view.Command(cmd::PasteProcedureFetch);
+    const Control missing = WaitForDialog(L"Select Declared Procedure");
+    EXPECT_EQ(missing.Item(PDV_PICK_SOURCE).Text(), L"");
+    missing.Push(L"OK");
+    AnswerDialog(L"Window/menu must be saved before procedure command\n  can be painted for selected procedure.");
+    EXPECT_TRUE(IsWindow(missing)) << "the dialog stays";
+    missing.Push(L"Cancel");
+    const Control unpainted = Ide().Sheet(L"Fetch");
+    Ide().Settle();
+    CloseSheet(unpainted);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(unpainted); });
+
+    // On a database that has it, its source is shown and the FETCH is painted.
+    const std::unique_ptr<DbSession> server = ConnectIdeTo(Backend::PostgreSQL);
+    ASSERT_TRUE(server);
+    for (const wchar_t* sql : {L"drop function if exists public.staff_of(integer)",
+                               L"create function public.staff_of(dept integer) returns setof integer language sql as "
+                               L"'select id from emp where dept_id = dept'"})
+        ASSERT_EQ(server->Exec(sql), 0) << std::string(server->Message().begin(), server->Message().end());
     edit.Click();
     Press(VK_END, {VK_CONTROL});
     Type(L"\n");
     view.Command(cmd::PasteProcedureFetch);
     const Control procedurePainter = Ide().Sheet(L"Fetch");
-    WaitForDialog(L"Select Declared Procedure").Push(L"OK");
+    const Control declared = WaitForDialog(L"Select Declared Procedure");
+    EXPECT_NE(declared.Item(PDV_PICK_SOURCE).Text().find(L"dept_id = dept"), std::wstring::npos);
+    declared.Push(L"OK");
     const Control variables = WaitForDialog(L"Into Variables");
     variables.Item(PDV_INTO_ROW_FIRST + 2).SetText(L":ll_id");
     variables.Push(L"OK");
@@ -826,6 +851,8 @@ TEST_F(DesignTest, AFetchGoesBackOnlyWithAVariableForEachColumnItReads)
     EXPECT_NE(statement.find(L":ll_id"), std::wstring::npos) << std::string(fetch.begin(), fetch.end());
     EXPECT_EQ(statement.find(L','), std::wstring::npos) << std::string(fetch.begin(), fetch.end());
     EXPECT_EQ(text.find(L"not specified"), std::wstring::npos) << std::string(text.begin(), text.end());
+    db::tagDBRequest* request = Session().Request();
+    Ide().Run([request](tagThis*) { KZ_GetKzThis()->transaction = request; });
 }
 
 // With cross products forbidden, a design whose tables are not joined is neither saved nor previewed.
@@ -3522,6 +3549,19 @@ TEST_F(DesignTest, TheSyntaxPageWritesArgumentsInTheHostsForm)
         });
     }
     SaveScreenshot(L"sql painter syntax page of a host");
+    // The page covers its view, its border just outside it, and the text fills the page.
+    Ide().Run([&](tagThis*) {
+        HWND page = PainterOf(sheet)->syntaxPage;
+        const RECT view = ClientRect(GetParent(page));
+        const RECT placed = RectInParent(page);
+        EXPECT_EQ(placed.left, -1);
+        EXPECT_EQ(placed.top, -1);
+        EXPECT_EQ(Width(placed), view.right);
+        EXPECT_EQ(Height(placed), view.bottom);
+        const RECT inside = ClientRect(page);
+        const RECT text = RectInParent(GetDlgItem(page, PDV_SYNTAX_TEXT));
+        EXPECT_TRUE(EqualRect(&inside, &text));
+    });
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
     Ide().Run([](tagThis*) { DestroyWindow(caller); });
