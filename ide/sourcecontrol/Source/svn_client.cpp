@@ -188,6 +188,25 @@ int SVNSourceControlClient::Delete(const std::wstring& path, SvnNotify notify, v
     return m_lastResult == 0 ? kSvnOk : kSvnDeleteFailed;
 }
 
+int SVNSourceControlClient::ReadAuthData(const std::wstring& url, std::wstring& user, std::wstring& password)
+{
+    if (!m_loaded)
+        return kSvnClientMissing;
+    const auto call = Entry<svnapi::ReadAuthData>("ReadAuthData");
+    if (!call)
+        return kSvnFailed;
+    wchar_t name[KZSVN_TEXT_SIZE] = {}, secret[KZSVN_TEXT_SIZE] = {};
+    int nameSize = KZSVN_TEXT_SIZE, secretSize = KZSVN_TEXT_SIZE;
+    m_lastResult = call(m_client, url.c_str(), name, &nameSize, secret, &secretSize);
+    const bool known = m_lastResult != 0;
+    if (known) {
+        user = name;
+        password = secret;
+    }
+    SecureZeroMemory(secret, sizeof secret);
+    return known ? kSvnOk : kSvnFailed;
+}
+
 int SVNSourceControlClient::WalkStatus(const std::wstring& folder,
                                        void (*item)(const std::wstring& path, void* context), void* context)
 {
@@ -344,8 +363,8 @@ int SVNSourceControlClient::CanRevert(const std::wstring& path)
     return can && can(m_client, status) == 1 ? 1 : 0;
 }
 
-int SVNSourceControlClient::Lock(const std::vector<std::wstring>& files, const std::wstring& message, SvnNotify notify,
-                                 void* context)
+int SVNSourceControlClient::Lock(const std::vector<std::wstring>& files, const std::wstring& message,
+                                 SvnLockNotify notify, void* context)
 {
     if (!m_loaded)
         return kSvnClientMissing;
@@ -359,7 +378,7 @@ int SVNSourceControlClient::Lock(const std::vector<std::wstring>& files, const s
     return m_lastResult == 0 ? kSvnOk : kSvnFailed;
 }
 
-int SVNSourceControlClient::UnLock(const std::vector<std::wstring>& files, int breakLock, SvnNotify notify,
+int SVNSourceControlClient::UnLock(const std::vector<std::wstring>& files, int breakLock, SvnLockNotify notify,
                                    void* context)
 {
     if (!m_loaded)

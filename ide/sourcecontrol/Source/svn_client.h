@@ -24,6 +24,8 @@ enum SvnResult : int {
 };
 
 using SvnNotify = void(__cdecl*)(const wchar_t* path, int nodeKind, int action, void* context);
+// The same for a lock or unlock, with the error number of the path (0 when it was done).
+using SvnLockNotify = void(__cdecl*)(const wchar_t* path, int nodeKind, int action, int error, void* context);
 
 class SVNSourceControlClient final : public StatusClient {
 public:
@@ -40,6 +42,8 @@ public:
     int Commit(const std::vector<std::wstring>& files, const std::wstring& message, int keepLocks, SvnNotify notify,
                void* context);
     int Delete(const std::wstring& path, SvnNotify notify, void* context);
+    // The user name and password that the client keeps for the address.
+    int ReadAuthData(const std::wstring& url, std::wstring& user, std::wstring& password);
     int WalkStatus(const std::wstring& folder, void (*item)(const std::wstring& path, void* context), void* context);
     int Update(const std::wstring& path, SvnNotify notify, void* context);
     int Revert(const std::wstring& path, SvnNotify notify, void* context);
@@ -52,8 +56,8 @@ public:
     int IsFileSuffixExistByUrl(const std::wstring& url, const std::wstring& suffix, bool recurse);
     int PrepareWorkingCopy(const std::wstring& folder);
     int CanRevert(const std::wstring& path);
-    int Lock(const std::vector<std::wstring>& files, const std::wstring& message, SvnNotify notify, void* context);
-    int UnLock(const std::vector<std::wstring>& files, int breakLock, SvnNotify notify, void* context);
+    int Lock(const std::vector<std::wstring>& files, const std::wstring& message, SvnLockNotify notify, void* context);
+    int UnLock(const std::vector<std::wstring>& files, int breakLock, SvnLockNotify notify, void* context);
     int GetLockInfo(const std::wstring& path, uint8_t& canLock, uint8_t& lockedHere, std::wstring& owner,
                     std::wstring& comment);
     // One of KZSVN_EDIT_*.

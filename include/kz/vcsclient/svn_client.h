@@ -11,6 +11,10 @@ using KZSvnClient = int32_t;
 // Called for each path that a command touches: node kind 1 is a file; the action is one of KZSVN_NOTIFY_*.
 using KZSvnNotify = void(__cdecl*)(const wchar_t* path, int nodeKind, int action, void* context);
 
+// Called for each path that a lock or unlock touches, with the svn program's error number for the path (0 when it
+// was locked or unlocked).
+using KZSvnLockNotify = void(__cdecl*)(const wchar_t* path, int nodeKind, int action, int error, void* context);
+
 enum KZSvnNotifyAction : int {
     KZSVN_NOTIFY_ADD = 0,
     KZSVN_NOTIFY_DELETE = 2,
@@ -118,8 +122,8 @@ using IsNeedUpgrade = int(KZSvnClient client, const wchar_t* folder, uint8_t* ne
 using Clear = int(KZSvnClient client, const wchar_t* folder, int a, int b, int c, int d, int e);
 using IsStatusCanRevert = int(KZSvnClient client, int32_t status);
 using Lock = int(KZSvnClient client, const wchar_t** paths, int count, const wchar_t* message, int steal,
-                 KZSvnNotify notify, void* context);
-using UnLock = int(KZSvnClient client, const wchar_t** paths, int count, int breakLock, KZSvnNotify notify,
+                 KZSvnLockNotify notify, void* context);
+using UnLock = int(KZSvnClient client, const wchar_t** paths, int count, int breakLock, KZSvnLockNotify notify,
                    void* context);
 // First flag: the file can be locked; second: it is locked in this working copy.
 using GetLockInfo = int(KZSvnClient client, const wchar_t* path, uint8_t* canLock, uint8_t* lockedHere, wchar_t* owner,

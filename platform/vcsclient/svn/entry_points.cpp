@@ -355,7 +355,7 @@ namespace {
 // Takes or gives back the locks of the paths. svn names each file it locked by its name alone: the name is matched to
 // the path asked for.
 int ChangeLocks(KZSvnClient handle, const wchar_t** paths, int count, std::vector<std::string> arguments,
-                const char* reported, int done, int failed, KZSvnNotify notify, void* context)
+                const char* reported, int done, int failed, KZSvnLockNotify notify, void* context)
 {
     if (!Find(handle))
         return -1;
@@ -379,16 +379,23 @@ int ChangeLocks(KZSvnClient handle, const wchar_t** paths, int count, std::vecto
                 if (asked == relative || asked.ends_with("/" + relative))
                     relative = asked;
             const std::wstring path = Absolute(targets->root, relative);
-            notify(path.c_str(), NodeKind(path), done, context);
+            notify(path.c_str(), NodeKind(path), done, 0, context);
         }
     }
-    // A path that could not be changed is only warned about, with its reason.
+    // A path that could not be changed is only warned about, with its reason: the error number of its own line.
     const int code = SvnErrorCode(result);
     if (!result.Succeeded() || code != -1) {
         if (notify)
             for (const auto& path : targets->relative)
-                if (result.errors.find(path) != std::string::npos)
-                    notify(Absolute(targets->root, path).c_str(), 1, failed, context);
+                if (const size_t at = result.errors.find(path); at != std::string::npos) {
+                    const size_t begin = result.errors.rfind('\n', at);
+                    const size_t end = result.errors.find('\n', at);
+                    ProgramResult own{.started = true};
+                    own.errors = result.errors.substr(begin == std::string::npos ? 0 : begin + 1,
+                                                      end == std::string::npos ? std::string::npos : end - begin - 1);
+                    const int error = SvnErrorCode(own);
+                    notify(Absolute(targets->root, path).c_str(), 1, failed, error == -1 ? code : error, context);
+                }
         return code;
     }
     return 0;
@@ -687,8 +694,8 @@ int IsStatusCanRevert(KZSvnClient, int32_t status)
     }
 }
 
-int Lock(KZSvnClient handle, const wchar_t** paths, int count, const wchar_t* message, int steal, KZSvnNotify notify,
-         void* context)
+int Lock(KZSvnClient handle, const wchar_t** paths, int count, const wchar_t* message, int steal,
+         KZSvnLockNotify notify, void* context)
 {
     std::vector<std::string> arguments = {"lock", "-m", ToUtf8(message ? message : L"")};
     if (steal)
@@ -697,7 +704,7 @@ int Lock(KZSvnClient handle, const wchar_t** paths, int count, const wchar_t* me
                        KZSVN_NOTIFY_FAILED_LOCK, notify, context);
 }
 
-int UnLock(KZSvnClient handle, const wchar_t** paths, int count, int breakLock, KZSvnNotify notify, void* context)
+int UnLock(KZSvnClient handle, const wchar_t** paths, int count, int breakLock, KZSvnLockNotify notify, void* context)
 {
     std::vector<std::string> arguments = {"unlock"};
     if (breakLock)

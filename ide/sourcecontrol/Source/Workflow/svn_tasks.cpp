@@ -120,7 +120,7 @@ public:
 class LockTask : public SvnFileTask<FileTask> {
 protected:
     virtual bool Qualifies(uint8_t canLock, uint8_t lockedHere) const = 0;
-    virtual int Apply(const std::vector<std::wstring>& files, SvnNotify notify, void* context) = 0;
+    virtual int Apply(const std::vector<std::wstring>& files, SvnLockNotify notify, void* context) = 0;
     virtual unsigned FailedId() const = 0;
     virtual unsigned SucceededId() const = 0;
     // The chosen files are locked or released as they are, none included.
@@ -155,12 +155,13 @@ protected:
     }
 
 private:
-    // Each file's outcome as the client tells it: what was done, and the success of each file that was.
-    static void __cdecl OnLockNotify(const wchar_t* path, int nodeKind, int action, void* context)
+    // Each file's outcome as the client tells it: what was done, then the reason it failed or its success.
+    static void __cdecl OnLockNotify(const wchar_t* path, int nodeKind, int action, int error, void* context)
     {
         WriteCommitNotify(path, nodeKind, action, context);
-        if (action != KZSVN_NOTIFY_FAILED_LOCK && action != KZSVN_NOTIFY_FAILED_UNLOCK)
-            WriteSourceControlOutput(LoadSourceControlString(static_cast<LockTask*>(context)->SucceededId()), kLine);
+        WriteSourceControlOutput(error != 0 ? GetErrorText(kSvnErrors, error)
+                                            : LoadSourceControlString(static_cast<LockTask*>(context)->SucceededId()),
+                                 kLine);
     }
 };
 
@@ -170,7 +171,7 @@ class CSvnGetLockTask final : public LockTask {
     int DialogId() const override { return manager_text::SvnGetLockTitle; }
     bool WantsComment() const override { return true; }
     bool Qualifies(uint8_t canLock, uint8_t) const override { return canLock != 0; }
-    int Apply(const std::vector<std::wstring>& files, SvnNotify notify, void* context) override
+    int Apply(const std::vector<std::wstring>& files, SvnLockNotify notify, void* context) override
     {
         return m_client->Lock(files, m_comment, notify, context);
     }
@@ -183,7 +184,7 @@ class CSvnReleaseLockTask final : public LockTask {
     unsigned CompletionId() const override { return text::SvnReleaseLockCompleted; }
     int DialogId() const override { return manager_text::SvnReleaseLockTitle; }
     bool Qualifies(uint8_t, uint8_t lockedHere) const override { return lockedHere != 0; }
-    int Apply(const std::vector<std::wstring>& files, SvnNotify notify, void* context) override
+    int Apply(const std::vector<std::wstring>& files, SvnLockNotify notify, void* context) override
     {
         return m_client->UnLock(files, 1, notify, context);
     }

@@ -14,6 +14,14 @@ namespace {
 
 using Notified = std::vector<std::pair<std::wstring, int>>;
 
+// A lock's notification: the path, what was done and the path's own error number.
+using LockNotified = std::vector<std::tuple<std::wstring, int, int>>;
+
+void __cdecl OnLockNotify(const wchar_t* path, int, int action, int error, void* context)
+{
+    static_cast<LockNotified*>(context)->emplace_back(path, action, error);
+}
+
 void __cdecl OnNotify(const wchar_t* path, int, int action, void* context)
 {
     static_cast<Notified*>(context)->emplace_back(path, action);
@@ -164,9 +172,9 @@ TEST_F(SvnClient, ALockIsHeldHereUntilItIsReleased)
     EXPECT_EQ(lockedHere, 0);
 
     const wchar_t* paths[] = {file.c_str()};
-    Notified locked;
-    ASSERT_EQ(Lock(m_client, paths, 1, L"mine", 0, OnNotify, &locked), 0);
-    EXPECT_EQ(locked, (Notified{{file, KZSVN_NOTIFY_LOCKED}}));
+    LockNotified locked;
+    ASSERT_EQ(Lock(m_client, paths, 1, L"mine", 0, OnLockNotify, &locked), 0);
+    EXPECT_EQ(locked, (LockNotified{{file, KZSVN_NOTIFY_LOCKED, 0}}));
     ASSERT_EQ(GetLockInfo(m_client, file.c_str(), &canLock, &lockedHere, nullptr, 0, nullptr, 0), 0);
     EXPECT_EQ(canLock, 0);
     EXPECT_EQ(lockedHere, 1);
@@ -174,9 +182,9 @@ TEST_F(SvnClient, ALockIsHeldHereUntilItIsReleased)
     const std::wstring other = CheckedOut(L"other");
     const std::wstring otherFile = JoinPath(other, L"w.srw");
     const wchar_t* otherPaths[] = {otherFile.c_str()};
-    Notified refused;
-    EXPECT_EQ(Lock(m_client, otherPaths, 1, L"theirs", 0, OnNotify, &refused), 160035);
-    EXPECT_EQ(refused, (Notified{{otherFile, KZSVN_NOTIFY_FAILED_LOCK}}));
+    LockNotified refused;
+    EXPECT_EQ(Lock(m_client, otherPaths, 1, L"theirs", 0, OnLockNotify, &refused), 160035);
+    EXPECT_EQ(refused, (LockNotified{{otherFile, KZSVN_NOTIFY_FAILED_LOCK, 160035}})) << "with the path's reason";
 
     ASSERT_EQ(UnLock(m_client, paths, 1, 0, nullptr, nullptr), 0);
     ASSERT_EQ(GetLockInfo(m_client, file.c_str(), &canLock, &lockedHere, nullptr, 0, nullptr, 0), 0);
