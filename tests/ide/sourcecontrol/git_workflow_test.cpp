@@ -51,6 +51,19 @@ protected:
     }
 };
 
+// A push with no server known asks for one before anything else, even where the workspace is not kept in Git yet;
+// cancelled, it pushes nothing.
+TEST_F(GitWorkflow, APushWithoutAServerAsksForOneAndACancelPushesNothing)
+{
+    RequestOn(WorkspaceItem(), kz::scc::kCommandGitPush);
+    WaitForDialog(L"Server URL:").Item(IDCANCEL).Click();
+    WaitForOutput(L"Git push completed.");
+    const auto lines = Output();
+    EXPECT_EQ(std::vector<std::wstring>(std::ranges::find(lines, L"Git push"), lines.end()),
+              (std::vector<std::wstring>{L"Git push", L"User cancel.", L"Git push completed."}));
+    EXPECT_FALSE(FolderExists(Path(L".git")));
+}
+
 // The object sources exported for the file choice go again when the user cancels it; the workspace stays as it was.
 TEST_F(GitWorkflow, ACancelledAddLeavesNoExportedSourcesBehind)
 {

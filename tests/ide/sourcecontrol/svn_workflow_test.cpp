@@ -297,6 +297,50 @@ TEST_F(SvnWorkflow, ALockTellsEachFileAndNothingChosenIsNoCancel)
     EXPECT_FALSE(OutputHas(L"SVN Release Lock failed."));
 }
 
+// A file that another working copy holds locked is named with the reason the server gave for it, not as locked.
+TEST_F(SvnWorkflow, ALockRefusedForOneFileTellsItsReason)
+{
+    const std::wstring other = Path(L"other");
+    const std::string application = vcs::HostPath(JoinPath(other, L"ws_objects\\sample.kzl.src\\sample.sra"));
+    Svn(other, {"update", "-q"});
+    Svn(other, {"lock", "-q", "-m", "Theirs", application});
+    RequestOnItem(L"sample", kz::scc::kCommandSvnGetLock);
+    ConfirmSelection(L"Mine");
+    WaitForOutput(L"SVN Get Lock completed.");
+    Svn(other, {"unlock", "-q", "--force", application});
+    const auto lines = Output();
+    const auto failed = std::ranges::find(lines, L"Failed to lock the file: " + Source(L"sample.sra") + L".");
+    ASSERT_NE(failed, lines.end()) << ToUtf8(Join(lines, L"\n"));
+    ASSERT_NE(failed + 1, lines.end());
+    EXPECT_EQ(*(failed + 1), L"Path is already locked.");
+    EXPECT_FALSE(OutputHas(L"SVN Get Lock succeeded."));
+    EXPECT_TRUE(OutputHas(L"SVN Get Lock failed."));
+}
+
+// A failed update names what failed, and its report gives the client's reason before the failure.
+TEST_F(SvnWorkflow, AFailedUpdateOfTheWorkspaceReportsTheClientsReasonLast)
+{
+    const std::string database = vcs::HostPath(Path(L".svn\\wc.db"));
+    const auto hold = [&](const char* statement) {
+        ASSERT_TRUE(vcs::RunProgram({{"sqlite3", database, statement}, Path(L"")}).Succeeded());
+    };
+    hold("INSERT INTO WC_LOCK (wc_id, local_dir_relpath, locked_levels) VALUES (1, '', -1)");
+    Request(WorkspaceItem(), kz::scc::kCommandSvnUpdate);
+    WaitForOutput(L"SVN update completed.");
+    hold("DELETE FROM WC_LOCK");
+    const auto lines = Output();
+    const auto failed =
+        std::ranges::find_if(lines, [](const std::wstring& line) { return line.starts_with(L"Failed to update: "); });
+    ASSERT_NE(failed, lines.end()) << ToUtf8(Join(lines, L"\n"));
+    ASSERT_GE(lines.end() - failed, 4);
+    EXPECT_TRUE((failed + 1)->starts_with(L"SVN client error code: ")) << ToUtf8(*(failed + 1));
+    EXPECT_EQ(*(failed + 2), L"Failed to do SVN update.");
+    EXPECT_EQ(*(failed + 3), L"SVN update completed.");
+    EXPECT_EQ(std::ranges::count_if(
+                  lines, [](const std::wstring& line) { return line.starts_with(L"SVN client error code: "); }),
+              1);
+}
+
 TEST_F(SvnWorkflow, ACommitWithNothingTickedCommitsNothing)
 {
     Save(L"w_main.srw", Stored(L"w_main.srw") + L"// left unticked\r\n");

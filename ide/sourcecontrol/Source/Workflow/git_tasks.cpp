@@ -191,6 +191,9 @@ private:
     void ResolveFile(const std::wstring& path) override { m_client->Resolve(path, nullptr, nullptr); }
     void WriteClientError() override { kz::scc::WriteClientError(*m_client); }
     int NothingNewOfTarget() const override { return 1; }
+    bool ClientErrorInReport() const override { return false; }
+    bool StopsAtFailedFolder() const override { return true; }
+    bool ClearsConflictsWhateverCame() const override { return true; }
 
     GitSourceControlClient* m_client = nullptr;
 };
@@ -202,12 +205,10 @@ public:
         Reset();
         Keep(item, object);
         WriteSourceControlOutput(LoadSourceControlString(text::GitPushTitle), kTitle);
+        // Without a known server the user is asked for one first, whatever else is missing; the push then finds
+        // what it needs or does nothing.
         auto* manager = GetStatusManager();
-        if (!manager || !GetGitClient()) {
-            WriteSourceControlOutput(LoadSourceControlString(text::GitPushCompleted), kCompletion);
-            return;
-        }
-        if (manager->Data().GetValue(setting::ServerUrl).empty() && !AskForServer()) {
+        if ((!manager || manager->Data().GetValue(setting::ServerUrl).empty()) && !AskForServer()) {
             WriteSourceControlOutput(L"User cancel.", kLine);
             WriteSourceControlOutput(LoadSourceControlString(text::GitPushCompleted), kCompletion);
             return;
@@ -243,6 +244,8 @@ private:
             || !*url)
             return false;
         auto* manager = GetStatusManager();
+        if (!manager)
+            return true;
         manager->Data().SetValue(setting::ServerUrl, Trim(url).data());
         if (auto* settings = GetContextService<SourceControlRegInfo>(service::RegInfo))
             settings->SaveSettings(GetWorkspacePath(m_item, m_object));

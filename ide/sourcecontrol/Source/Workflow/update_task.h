@@ -46,6 +46,8 @@ public:
             // Nothing new (15) is nothing to show again.
             if (m_result == 1 && m_scope != Scope::Files && !ReopenWorkspace(item, object))
                 WriteSourceControlOutput(LoadSourceControlString(text::ReopenWorkspaceFailed), kLine);
+            if (!m_result && ClientErrorInReport())
+                WriteClientError();
             WriteSourceControlOutput(LoadSourceControlString(m_result ? m_texts.succeeded : m_texts.failed), kLine);
             RefreshTreeStatus(item, object);
         }
@@ -74,6 +76,14 @@ protected:
     virtual void WriteClientError() = 0;
     // What a target's update that brought nothing answers: 15 leaves the workspace open as it is, 1 opens it again.
     virtual int NothingNewOfTarget() const { return 15; }
+    // Where the client's error is told: in the closing report of a failed update (Subversion), or only when the
+    // workspace's update failed, before its failure line (Git).
+    virtual bool ClientErrorInReport() const { return true; }
+    // Whether the first failing folder of a selection ends the update, or the other folders still go.
+    virtual bool StopsAtFailedFolder() const { return false; }
+    // Whether a library left in conflict is taken as it came after any update of the workspace, or only after one
+    // that brought something.
+    virtual bool ClearsConflictsWhateverCame() const { return false; }
 
 private:
     enum class Scope { Workspace, Target, Files };
@@ -137,13 +147,15 @@ private:
         }
         WriteSourceControlOutput(LoadSourceControlString(m_texts.workspace), kLine);
         const Outcome outcome = UpdatePath(m_workspaceFolder);
+        if (outcome == Outcome::Updated || ClearsConflictsWhateverCame())
+            for (const auto& library : LibrariesOfSelection())
+                ClearLibraryConflict(library);
         if (outcome == Outcome::Failed) {
-            WriteClientError();
+            if (!ClientErrorInReport())
+                WriteClientError();
             WriteSourceControlOutput(LoadSourceControlString(text::UpdateFailedLabel) + m_workspaceFolder, kLine);
             return 0;
         }
-        for (const auto& library : LibrariesOfSelection())
-            ClearLibraryConflict(library);
         if (outcome == Outcome::Nothing)
             return 15;
         m_takeIn.push_back({Into::Workspace, path, {}});
@@ -153,14 +165,16 @@ private:
     {
         WriteSourceControlOutput(LoadSourceControlString(m_texts.target), kLine);
         std::wstring target;
-        if (!GetSelectedItemPath(m_item, m_object, target))
+        if (!GetSelectedItemPath(m_item, m_object, target)) {
+            if (ClientErrorInReport())
+                WriteSourceControlOutput(LoadSourceControlString(m_texts.targetFailed), kLine);
             return 0;
+        }
         bool updated = false;
         switch (UpdatePath(target)) {
         case Outcome::Updated: updated = true; break;
         case Outcome::Nothing: break;
         case Outcome::Failed:
-            WriteClientError();
             WriteSourceControlOutput(LoadSourceControlString(m_texts.targetFailed) + target + L".", kLine);
             return 0;
         }
@@ -178,7 +192,6 @@ private:
                 break;
             case Outcome::Nothing: break;
             case Outcome::Failed:
-                WriteClientError();
                 WriteSourceControlOutput(LoadSourceControlString(text::UpdateLibraryFailed) + folder + L".", kLine);
                 return 0;
             }
@@ -210,8 +223,9 @@ private:
                                              kLine);
                     break;
                 case Outcome::Failed:
-                    WriteClientError();
                     WriteSourceControlOutput(LoadSourceControlString(text::UpdateFolderFailed) + folder + L".", kLine);
+                    if (StopsAtFailedFolder())
+                        return 0;
                     result = 0;
                     break;
                 case Outcome::Updated:
@@ -231,7 +245,6 @@ private:
                 continue;
             const Outcome outcome = UpdatePath(path);
             if (outcome == Outcome::Failed) {
-                WriteClientError();
                 WriteSourceControlOutput(LoadSourceControlString(text::UpdateFileFailed) + path + L".", kLine);
                 return 0;
             }
