@@ -393,6 +393,43 @@ TEST_F(GitWorkflow, APullWhoseLibraryCannotBeWrittenSaysSoAndARefreshMendsIt)
     WaitFor(L"the refreshed library", [&] { return Stored(L"w_main.srw") == changed; });
 }
 
+// With its server gone a pull fails: a pulled workspace tells the client's error before its failure line, a pulled
+// library names its folder alone; either ends with the failed pull.
+TEST_F(GitWorkflow, APullWhoseServerIsGoneSaysWhatFailed)
+{
+    const std::wstring server = Path(L"server.git"), gone = Path(L"server.gone");
+    ASSERT_TRUE(MoveFileW(server.c_str(), gone.c_str()));
+    struct Case {
+        const wchar_t* label; // empty: the workspace
+        const wchar_t* failed;
+        bool clientError;
+    };
+    for (const Case& test :
+         {Case{L"", L"Failed to update: ", true}, Case{L"sample.kzl", L"Failed to update directory: ", false}}) {
+        SCOPED_TRACE(ToUtf8(test.failed));
+        if (*test.label)
+            RequestOnItem(test.label, kz::scc::kCommandGitPull);
+        else
+            RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
+        WaitForOutput(L"Git pull completed.");
+        const auto all = Output();
+        const std::vector<std::wstring> lines(std::ranges::find(all, L"Git pull"), all.end());
+        const auto failed = std::ranges::find_if(lines, [&](const std::wstring& line) {
+            return line.starts_with(test.failed) && line.find(L"Git client error") == std::wstring::npos;
+        });
+        ASSERT_NE(failed, lines.end()) << ToUtf8(Join(lines, L"\n"));
+        ASSERT_NE(failed + 1, lines.end());
+        EXPECT_EQ(*(failed + 1), L"Failed to do Git pull.");
+        const auto errors = std::ranges::count_if(
+            lines, [](const std::wstring& line) { return line.starts_with(L"Git client error code: "); });
+        EXPECT_EQ(errors, test.clientError ? 1 : 0) << ToUtf8(Join(lines, L"\n"));
+        if (test.clientError) {
+            EXPECT_TRUE((failed - 1)->starts_with(L"Git client error code: "));
+        }
+    }
+    ASSERT_TRUE(MoveFileW(gone.c_str(), server.c_str()));
+}
+
 // A library's object list names what it holds: a source folder without one leaves the library as it is, even when the
 // folder holds a source the library lacks.
 TEST_F(GitWorkflow, RefreshingALibraryWhoseFolderHasNoObjectListChangesNothing)
