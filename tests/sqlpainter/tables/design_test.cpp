@@ -491,6 +491,18 @@ TEST_F(DesignTest, ATableWindowIsARavelinControlWhoseMenuCommandsReachTheWorkspa
                                 + 3 * GetSystemMetrics(SM_CXVSCROLL) / 2 + 2 * GetSystemMetrics(SM_CXSIZEFRAME));
     EXPECT_EQ(Height(frame),
               (3 * 135 + 223) * down / 1000 + 2 * GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CXHSCROLL));
+    // The names and data types are drawn in the table font's size, as the widths were measured: the object's points
+    // are the table font's character height (its cell less the internal leading).
+    TEXTMETRICW metrics{};
+    Ide().Run([&](tagThis*) {
+        const WindowDC screen(nullptr);
+        const SelectedObject chosen(screen, PainterOf(sheet)->tableFont);
+        GetTextMetricsW(screen, &metrics);
+    });
+    for (const int column : {1, 6}) {
+        const int points = -std::stoi(describe(Format(L"#%d.font.height", column).c_str()));
+        EXPECT_EQ(MulDiv(points, down, 72), metrics.tmHeight - metrics.tmInternalLeading) << "column " << column;
+    }
     const int outside = Width(frame) - Width(ClientRect(emp));
     sheet.OfClass(L"kzsqlwk40").Send(WM_COMMAND, PDV_CMD_SHOW_DATATYPES, 0);
     Ide().Settle();
