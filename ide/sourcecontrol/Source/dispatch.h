@@ -37,7 +37,12 @@ public:
 // Makes the registered dispatcher the one of the workspace's provider.
 void EnsureRequestDispatcher();
 
-// Watches the object source folders of the open workspace and tells the shell of a changed file.
-class FileWatcher final : public Service {};
+// The file watcher service: the workspace's object source files are looked at when they are asked about, so a
+// watch starts nothing and there is nothing to stop.
+class FileWatcher final : public Service {
+public:
+    int Watch(void*, void*) { return 1; }
+    void Stop() {}
+};
 
 } // namespace kz::scc

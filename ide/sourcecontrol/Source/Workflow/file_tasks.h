@@ -40,11 +40,16 @@ protected:
         std::vector<std::wstring> files;
         folders.clear();
         SplitSelection(m_item, m_object, files, folders, kind);
+        // The folders along each path are made, so that a library's source folder that is not there yet has its
+        // place.
         for (const auto& folder : folders) {
+            CreateFolder(FolderOf(folder));
             std::vector<std::wstring> listed;
             if (ListChanges(folder, listed))
                 files.insert(files.end(), listed.begin(), listed.end());
         }
+        for (const auto& file : files)
+            CreateFolder(FolderOf(file));
         return files;
     }
     std::vector<std::wstring> Offer(std::vector<std::wstring> candidates)
@@ -318,7 +323,7 @@ protected:
         if (result)
             result = TakeBackIntoLibraries();
         if (m_reopen && !m_chosen.empty() && !ReopenWorkspace(m_item, m_object)) {
-            WriteSourceControlOutput(LoadSourceControlString(text::ReopenWorkspaceFailedIn) + m_workspaceFolder + L".",
+            WriteSourceControlOutput(LoadSourceControlString(text::ReopenWorkspaceFailedIn) + ReopenedPath() + L".",
                                      kLine);
             result = false;
         }
@@ -326,6 +331,9 @@ protected:
         WriteSourceControlOutput(LoadSourceControlString(result ? m_texts.reverted : m_texts.revertFailed), kLine);
         return true;
     }
+
+    // What a failed reopen names: the workspace folder, or for some providers the chosen item's file.
+    virtual std::wstring ReopenedPath() { return m_workspaceFolder; }
 
 private:
     void ListChangesInto(const std::wstring& folder, std::vector<std::wstring>& files)

@@ -114,6 +114,14 @@ public:
                        text::SvnRevertSucceeded, text::SvnRevertFailed})
     {
     }
+
+private:
+    std::wstring ReopenedPath() override
+    {
+        std::wstring path;
+        GetSelectedItemPath(m_item, m_object, path);
+        return path;
+    }
 };
 
 // Get lock and release lock: the files that may be locked, or that are locked here.
