@@ -793,14 +793,17 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
-// A statement on a cursor or procedure is painted in steps: the last one done returns to the caller, a step
-// cancelled goes back to choosing the cursor or procedure.
-void FollowCursorStep(bool done, UINT back, tagPDVContext* context)
+// A statement on a cursor or procedure is painted in steps: the last one done returns to the script, announced in
+// the micro-help as the menu would; a step cancelled goes back to choosing the cursor or procedure. The return needs
+// a script, or the host that stands for it: a painter with neither would close and drop the statement unasked.
+void FollowCursorStep(bool done, UINT back, tagPDVContext* context, bool announceBack = false)
 {
-    if (done && context->callerPainter)
-        PostMessageW(context->painterWindow, WM_COMMAND, PDV_ReturnCommand(context), 0);
-    else if (!done)
-        PostMessageW(context->painterWindow, WM_COMMAND, back, 0);
+    if (done && !context->callerPainter && !PDV_InPlugOutHost(context))
+        return;
+    const UINT command = done ? PDV_CMD_RETURN_TO_PAINTER : back;
+    if ((done || announceBack) && context->shellContext && context->shellContext->hwndFrame)
+        PostMessageW(context->shellContext->hwndFrame, WM_MENUSELECT, command, 0);
+    PostMessageW(context->painterWindow, WM_COMMAND, command, 0);
 }
 
 } // namespace
@@ -893,7 +896,7 @@ int PDV_ColumnValuesDialog(tagPDVContext* context)
     if (answer == IDOK)
         PDV_DesignChanged(context);
     if (context->statementKind == stmt::UpdateCursor)
-        FollowCursorStep(answer == IDOK, PDV_CMD_CURSORS, context);
+        FollowCursorStep(answer == IDOK, PDV_CMD_CURSORS, context, true);
     return answer == IDOK ? 1 : 0;
 }
 

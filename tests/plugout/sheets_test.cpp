@@ -721,10 +721,14 @@ TEST_F(Sheets, AStatementForTheHostsScriptOffersTheHostsVariablesCursorsAndProce
         });
         tagPDVStartRequest request{};
         request.script = L"";
+        const int saves = m_window->saves;
         const HWND painter = PDV_Create(nullptr, kind.statement, caller_kind::None, nullptr, context, &request, 0);
         for (int wait = 0; wait < 300 && !answered; ++wait)
             PumpFor(50);
         user.join();
+        PumpFor(200);
+        // The last step done returns the statement to the host's script: the host saves its document.
+        EXPECT_EQ(m_window->saves, saves + (kind.painted ? 1 : 0)) << kind.dialog;
         EXPECT_EQ(names, kind.names) << kind.dialog;
         EXPECT_EQ(source, kind.source) << kind.dialog;
         if (kind.painted)
