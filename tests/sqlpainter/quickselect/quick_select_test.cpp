@@ -559,11 +559,26 @@ TEST(ServerProcedures, SystemProceduresAreListedOnlyWhenAsked)
                                L"select 1 /* create proc kz_scan @a int = 0, @b int output as */ $$"})
         ASSERT_EQ(session.Exec(sql), 0) << ToUtf8(session.Message());
     const HostedIde& ide = PainterIde();
-    ide.Run([request](tagThis*) { KZ_GetKzThis()->transaction = request; });
+    // A kept size of 10 pixels or less is no size: the dialog opens at its template's size.
+    RECT templateFrame{};
+    ide.Run([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        context->transaction = request;
+        KZ_UtilPutRegStr(context, L"Settings\\SelectProcedure", L"Width", L"10");
+        KZ_UtilPutRegStr(context, L"Settings\\SelectProcedure", L"Height", L"400");
+        HWND probe = CreateDialogParamW(
+            GetModuleHandleW(L"kzsql170.dll"), MAKEINTRESOURCEW(PDV_DIALOG_SELECT_PROCEDURE), nullptr,
+            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        GetWindowRect(probe, &templateFrame);
+        DestroyWindow(probe);
+    });
     ide.Begin([](tagThis*) {
         PDV_Create(nullptr, stmt::DeclareProcedure, caller_kind::None, nullptr, KZ_GetKzThis(), nullptr, 0);
     });
     const Control select = WaitForDialog(L"Select Procedure");
+    const RECT opened = ScreenRect(select);
+    EXPECT_EQ(Width(opened), Width(templateFrame));
+    EXPECT_EQ(Height(opened), Height(templateFrame));
     const Control system = select.Item(PDV_PICK_SYSTEM);
     const auto listed = [&](const wchar_t* name) {
         const std::vector<std::wstring> items = select.Item(PDV_PICK_LIST).Items();
@@ -601,6 +616,12 @@ TEST(ServerProcedures, SystemProceduresAreListedOnlyWhenAsked)
     parameters.Push(L"Cancel");
     WaitForDialog(L"Select Procedure").Push(L"Cancel");
     ide.Settle();
+    // Closing keeps the size it had.
+    ide.Run([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        EXPECT_EQ(KZ_UtilGetRegInt(context, L"Settings\\SelectProcedure", L"Width", 0), Width(opened));
+        EXPECT_EQ(KZ_UtilGetRegInt(context, L"Settings\\SelectProcedure", L"Height", 0), Height(opened));
+    });
     CloseSheet(sheet);
     ide.Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
     shr_SetHostMode(hostMode);
