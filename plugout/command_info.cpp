@@ -33,7 +33,7 @@ namespace {
 
 class CommandInfo final : public Automation<IKZVSX_CommandTable> {
 public:
-    HRESULT STDMETHODCALLTYPE Init(IUnknown* context, HGLOBAL instance, HMENU menu, BSTR id, ULONG) override
+    HRESULT STDMETHODCALLTYPE Init(IUnknown* context, void* instance, HMENU menu, BSTR id, ULONG) override
     {
         const std::wstring name = TextOf(id);
         const long number = _wtol(name.c_str());

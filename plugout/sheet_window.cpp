@@ -195,7 +195,7 @@ HRESULT SheetWindow::GetCommand(BSTR id, ULONG filter, IKZVSX_Command** command)
     SendMessageW(m_window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     const HINSTANCE instance = KZ_GetSheetInst(m_window);
     // An identifier that the menu does not hold gives no command, and still S_OK: the caller tests the pointer.
-    if (object->Init(m_context, reinterpret_cast<HGLOBAL>(instance), menu, id, filter) == S_OK)
+    if (object->Init(m_context, instance, menu, id, filter) == S_OK)
         *command = object.Detach();
     return S_OK;
 }

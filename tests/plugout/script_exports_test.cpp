@@ -5,6 +5,10 @@
 #include "tests/harness/script_session.h"
 #include "tests/plugout/plugout_fixture.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace kz::test {
 namespace {
 
@@ -276,6 +280,72 @@ TEST_F(ScriptExports, TheDataSourceArgumentsReachTheNewObjectAndItsSyntax)
          L"return e + String(Pos(s, 'text(band=detail name=emp_id_t') > 0) + String(Pos(s, 'name=last_name') > 0)",
          L"truetrue"},
     });
+}
+
+// Answers every message box of the process from a second thread, noting each one's caption and text, until a box
+// with `lastCaption` has been answered.
+class MessageBoxes {
+public:
+    explicit MessageBoxes(std::wstring lastCaption)
+        : m_thread([this, lastCaption = std::move(lastCaption)] {
+              const DWORD until = GetTickCount() + 30000;
+              while (GetTickCount() < until && !m_stop) {
+                  HWND box = FindWindowW(L"#32770", nullptr);
+                  DWORD process = 0;
+                  if (box)
+                      GetWindowThreadProcessId(box, &process);
+                  if (!box || process != GetCurrentProcessId() || !IsWindowVisible(box)) {
+                      Sleep(50);
+                      continue;
+                  }
+                  wchar_t caption[128] = L"", text[512] = L"";
+                  GetWindowTextW(box, caption, 128);
+                  // A message box's text is its static with the id 0xFFFF.
+                  GetDlgItemTextW(box, 0xFFFF, text, 512);
+                  seen.push_back(std::wstring(caption) + L": " + text);
+                  PostMessageW(box, WM_COMMAND, IDOK, 0);
+                  while (IsWindow(box) && GetTickCount() < until)
+                      Sleep(50);
+                  if (lastCaption == caption)
+                      return;
+              }
+          })
+    {
+    }
+    ~MessageBoxes() { Finish(); }
+    void Finish()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    std::vector<std::wstring> seen;
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+// Without the database the two wizard calls that need it say so in their own box and set no result.
+TEST_F(ScriptExports, AFailedSignOnSaysSoAndSetsNoResult)
+{
+    UseProfile(L"Driver=No such driver;Database=C:\\nowhere.db;PWD=none");
+    Connect();
+    for (const wchar_t* script : {L"return IsNull(kzvsx_rv_query2kzselect('q_staff', 'orders.kzl'))",
+                                  L"return IsNull(kzvsx_sql_select('select emp_id from employee'))"}) {
+        std::vector<std::wstring> seen;
+        std::wstring result;
+        {
+            MessageBoxes boxes(L"Ravelin Wizard");
+            result = m_session.Evaluate(script, L"", kExports);
+            boxes.Finish();
+            seen = boxes.seen;
+        }
+        EXPECT_EQ(result, L"true") << ToUtf8(script);
+        ASSERT_FALSE(seen.empty()) << ToUtf8(script);
+        EXPECT_EQ(seen.back(), L"Ravelin Wizard: Error connecting to the database.") << ToUtf8(script);
+    }
+    EXPECT_TRUE(m_shell->ravelin->createdNames.empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "kz/shell/context.h"
 #include "kz/shell/service_ids.h"
+#include "support/encoding.h"
 #include "support/key.h"
 #include "support/path.h"
 #include "support/services.h"
@@ -176,6 +177,50 @@ TEST_F(Server, APutOnlyPropertyHasAnUnnamedParameter)
     EXPECT_EQ(count, 3u) << "a method names its parameters";
     for (UINT index = 0; index < count; ++index)
         SysFreeString(names[index]);
+}
+
+// A command's Init takes the sheet's instance as an untyped pointer with no direction, as the host declares it.
+TEST_F(Server, ACommandsInitTakesTheInstanceAsAnUntypedPointer)
+{
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.GetAddressOf()), S_OK);
+    ComPtr<ITypeInfo> dispatch, info;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(IID_IKZVSX_Command, dispatch.GetAddressOf()), S_OK);
+    // The interface half of the dual interface carries the parameters as declared.
+    HREFTYPE half = 0;
+    ASSERT_EQ(dispatch->GetRefTypeOfImplType(-1, &half), S_OK);
+    ASSERT_EQ(dispatch->GetRefTypeInfo(half, info.GetAddressOf()), S_OK);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+    const WORD functions = attributes->cFuncs;
+    info->ReleaseTypeAttr(attributes);
+    FUNCDESC* function = nullptr;
+    for (WORD index = 0; index < functions && !function; ++index) {
+        FUNCDESC* candidate = nullptr;
+        ASSERT_EQ(info->GetFuncDesc(index, &candidate), S_OK);
+        if (candidate->memid == 1)
+            function = candidate;
+        else
+            info->ReleaseFuncDesc(candidate);
+    }
+    ASSERT_NE(function, nullptr);
+    ASSERT_EQ(function->cParams, 5);
+    const ELEMDESC& instance = function->lprgelemdescParam[1];
+    std::wstring declared = L"?";
+    if (instance.tdesc.vt == VT_USERDEFINED) {
+        ComPtr<ITypeInfo> named;
+        BSTR name = nullptr;
+        if (SUCCEEDED(info->GetRefTypeInfo(instance.tdesc.hreftype, named.GetAddressOf()))
+            && SUCCEEDED(named->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr)))
+            declared = embedding::Text(name);
+        SysFreeString(name);
+    }
+    ASSERT_EQ(instance.tdesc.vt, VT_PTR) << "the type " << instance.tdesc.vt << " " << ToUtf8(declared);
+    ASSERT_NE(instance.tdesc.lptdesc, nullptr);
+    EXPECT_EQ(instance.tdesc.lptdesc->vt, VT_VOID);
+    for (SHORT index = 0; index < function->cParams; ++index)
+        EXPECT_EQ(function->lprgelemdescParam[index].paramdesc.wParamFlags, PARAMFLAG_NONE) << index;
+    info->ReleaseFuncDesc(function);
 }
 
 TEST_F(Server, MembersThatNeedAConnectionSayUnexpectedBeforeIt)
