@@ -45,6 +45,16 @@ tagThis* ContextOfObject(void* object)
     return static_cast<tagThis*>(found.Get());
 }
 
+bool CanCloseWorkspace(void* item, void* object)
+{
+    auto* services = static_cast<IKZ_ServiceTable*>(object);
+    ComPtr<IKZ_Workspace> workspace;
+    if (!item || !services
+        || FAILED(services->Query(__uuidof(IKZ_Workspace), reinterpret_cast<IUnknown**>(workspace.GetAddressOf()))))
+        return false;
+    return workspace->QueryClose() >= 0;
+}
+
 // A request names its workspace through its selection: one without a selection has none.
 std::wstring GetWorkspacePath(void* item, void* object)
 {
@@ -365,10 +375,8 @@ bool ExportObjectSource(const std::wstring& path)
     const std::wstring name = FileNameOf(path);
     if (name.empty())
         return false;
-    LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
-    int code = 0;
-    if (libraries)
-        libraries->ExportObject(library.c_str(), name.c_str(), folder.c_str(), 128, &code, 0, 4);
+    // Written as the export does it, which tells a failure; the source is there to be committed either way.
+    ExportObjectFile(library.c_str(), name.c_str(), 0);
     return true;
 }
 

@@ -16,6 +16,8 @@ std::wstring LoadLibraryManagerText(int id);
 
 // The context block that the request's object (a service table) holds.
 tagThis* ContextOfObject(void* object);
+// Whether the object's workspace agrees to close; false without a selection or a workspace.
+bool CanCloseWorkspace(void* item, void* object);
 // The workspace file of the object's workspace service, or of the shell's.
 std::wstring GetWorkspacePath(void* item, void* object);
 std::wstring WorkspacePathOfServices(void* object);
