@@ -202,6 +202,15 @@ void DestroyGrid(QuickSelectState* state)
     ShowWindow(GetDlgItem(state->dialog, PQ_GRID_PLACE), SW_SHOW);
 }
 
+// The name of the grid's column of that number, as the generator gave it.
+std::wstring GridColumnName(HWND grid, int number)
+{
+    wchar_t* answer = rve_Describe(grid, Format(L"#%d.name", number).c_str());
+    std::wstring name = answer && *answer != L'?' && *answer != L'!' ? answer : L"";
+    rve_FreeString(answer);
+    return name;
+}
+
 void WriteVisibility(QuickSelectState* state)
 {
     bool any = false;
@@ -211,7 +220,15 @@ void WriteVisibility(QuickSelectState* state)
             continue;
         const wchar_t* shown = column.column->selected ? L"1" : L"0";
         any = any || column.column->selected;
-        statements += Format(L"#%d.visible=%s\t", column.column->gridColumn, shown);
+        // The column and its heading, the text object named after the grid's column with "_t".
+        const std::wstring name = state->grid ? GridColumnName(state->grid, column.column->gridColumn) : L"";
+        if (name.empty())
+            statements += Format(L"#%d.visible=%s\t", column.column->gridColumn, shown);
+        else if (state->mode)
+            statements +=
+                Format(L"#%d.visible=%s\t%s_t.visible=%s\t", column.column->gridColumn, shown, name.c_str(), shown);
+        else
+            statements += Format(L"%s.visible=%s\t%s_t.visible=%s\t", name.c_str(), shown, name.c_str(), shown);
     }
     if (state->grid && !statements.empty())
         PDV_GridModify(state->grid, statements);

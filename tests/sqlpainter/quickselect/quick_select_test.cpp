@@ -182,6 +182,10 @@ TEST_P(QuickSelectTest, OneTableWithASortAndACriterionGivesAQueryThePainterRuns)
     wchar_t* made = rve_Describe(grid, L"ravelin.table.select\tname.font.height\tname_t.font.face\tid.dbname");
     EXPECT_STREQ(made, L"SELECT emp.id, emp.name, emp.dept_id FROM emp\n-8\nTahoma\nemp.id");
     rve_FreeString(made);
+    // A column shows with its heading while it is chosen; dept_id's both stay hidden.
+    wchar_t* shown = rve_Describe(grid, L"id.visible\tid_t.visible\tdept_id.visible\tdept_id_t.visible");
+    EXPECT_STREQ(shown, L"1\n1\n0\n0");
+    rve_FreeString(shown);
     EXPECT_EQ(grid.Send(rvm::GetRowCount), 4);
     TypeInCell(grid, 1, 2, L"descending");
     TypeInCell(grid, 2, 2, L"<> O'Neil");
