@@ -67,6 +67,13 @@ ComPtr<IKZVSX_SheetWindow> NewSheetObject(tagThis* context, HWND sheet)
     return object;
 }
 
+// The database painter comes with the sign-on library of another product; this one's has no painter in it.
+bool DatabasePainterInstalled()
+{
+    const HMODULE signOn = GetModuleHandleW(L"kzdts170.dll");
+    return signOn && GetProcAddress(signOn, "PDT_Create");
+}
+
 } // namespace
 
 HRESULT CreatePlugOut(REFIID id, void** object, IUnknown* outer)
@@ -240,7 +247,9 @@ HRESULT PlugOut::ReportOpenFailure(HRESULT result, BSTR url) const
     const std::wstring what = TextOf(url);
     const auto& [application, library] = m_hostApplication;
     std::wstring text;
-    if (m_context->appRecord)
+    if (wcsstr(url, kDatabaseUrl) && !DatabasePainterInstalled())
+        text = FormatText(text::NoDatabasePainter, what);
+    else if (m_context->appRecord)
         text = FormatText(text::NothingOpened, what);
     else if (application.empty() || library.empty())
         text = FormatText(text::NoApplication, what);

@@ -18,4 +18,5 @@ constexpr unsigned SyntaxTitle = 109;
 constexpr unsigned NoApplication = 110;
 constexpr unsigned ApplicationNotOpened = 111;
 constexpr unsigned NothingOpened = 112;
+constexpr unsigned NoDatabasePainter = 113;
 } // namespace kz::plugout::text

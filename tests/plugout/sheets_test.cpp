@@ -128,6 +128,17 @@ protected:
 
 // A database URL is opened in the main session; whether or not it opens, the host's window is the frame only during
 // the call, and the hidden frame is both frame and main window afterwards.
+// What the server told the host about its last failure.
+std::wstring ErrorText()
+{
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.GetAddressOf()) != S_OK || !info)
+        return {};
+    embedding::Bstr description;
+    info->GetDescription(description.Out());
+    return embedding::Text(description.Get());
+}
+
 TEST_F(Sheets, ADatabaseUrlHasTheHostsWindowOnlyDuringTheCall)
 {
     Connect();
@@ -139,11 +150,10 @@ TEST_F(Sheets, ADatabaseUrlHasTheHostsWindowOnlyDuringTheCall)
     const auto sheet = Open(L"database://");
     EXPECT_EQ(context->hwndFrame, frame);
     EXPECT_EQ(context->hwndActiveSheet, frame);
-    EXPECT_EQ(SUCCEEDED(m_opened), sheet != nullptr);
-    if (sheet) {
-        LONG goOn = 0;
-        EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
-    }
+    // The database painter is not part of this product: the host learns so.
+    EXPECT_EQ(m_opened, E_FAIL);
+    EXPECT_FALSE(sheet);
+    EXPECT_EQ(ErrorText(), L"Cannot open database://: the database painter is not installed.");
 }
 
 TEST_F(Sheets, ANewWindowOpensInTheHostsDocumentWindowAndAnswersItsCommands)
@@ -580,17 +590,6 @@ TEST_F(Sheets, TheRavelinSyntaxViewListsTheKindsAndTheirAttributes)
     }
     EXPECT_NE(std::ranges::find(columnAttributes, L"tabsequence"), columnAttributes.end());
     DestroyWindow(tree);
-}
-
-// What the server told the host about its last failure.
-std::wstring ErrorText()
-{
-    ComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.GetAddressOf()) != S_OK || !info)
-        return {};
-    embedding::Bstr description;
-    info->GetDescription(description.Out());
-    return embedding::Text(description.Get());
 }
 
 TEST_F(Sheets, AnUnknownUrlOpensNothing)
