@@ -409,6 +409,28 @@ TEST_F(SvnWorkflow, AnUpdateOfTheTargetBringsTheOtherCopysChangeIntoItsLibrary)
     EXPECT_EQ(Stored(L"w_main.srw"), theirs);
 }
 
+// A library file kept in the repository is brought up to date by the target's update itself, beside its source
+// folder; it leaves the repository again afterwards, so that the sources stay what a new copy is made from.
+TEST_F(SvnWorkflow, AnUpdateOfTheTargetBringsAKeptLibraryFileItself)
+{
+    const std::wstring mine = Path(L"."), other = Path(L"other");
+    Svn(mine, {"add", "-q", "sample.kzl"});
+    Svn(mine, {"commit", "-q", "-m", "The library", "sample.kzl"});
+    Svn(other, {"update", "-q"});
+    Svn(other, {"propset", "-q", "kz:note", "theirs", "sample.kzl"});
+    Svn(other, {"commit", "-q", "-m", "Noted", "sample.kzl"});
+
+    Request(TargetItem(), kz::scc::kCommandSvnUpdate);
+    WaitForOutput(L"SVN update completed.");
+    EXPECT_TRUE(OutputHas(L"SVN update success.")) << ToUtf8(Join(Output(), L"\n"));
+    EXPECT_EQ(Svn(mine, {"propget", "kz:note", "sample.kzl"}).substr(0, 6), "theirs");
+
+    Svn(mine, {"delete", "-q", "--keep-local", "sample.kzl"});
+    Svn(mine, {"commit", "-q", "-m", "The library goes", "sample.kzl"});
+    Svn(other, {"update", "-q"});
+    EXPECT_TRUE(FileExists(Library()));
+}
+
 // An updated source whose bytes are not UTF-8 stays out of its library, the update says where and fails, and the
 // file stays as the update wrote it, so that the update to its mended form merges nothing.
 TEST_F(SvnWorkflow, AnUpdatedSourceThatIsNotUtf8IsRefusedAndItsFileKeptUntilItIsMended)

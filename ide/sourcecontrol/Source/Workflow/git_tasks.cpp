@@ -194,6 +194,7 @@ private:
     bool ClientErrorInReport() const override { return false; }
     bool StopsAtFailedFolder() const override { return true; }
     bool ClearsConflictsWhateverCame() const override { return true; }
+    bool UpdatesLibraryFiles() const override { return false; }
 
     GitSourceControlClient* m_client = nullptr;
 };

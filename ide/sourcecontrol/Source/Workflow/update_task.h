@@ -84,6 +84,9 @@ protected:
     // Whether a library left in conflict is taken as it came after any update of the workspace, or only after one
     // that brought something.
     virtual bool ClearsConflictsWhateverCame() const { return false; }
+    // Whether each library file is itself brought up to date beside its source folder (Subversion), or comes with
+    // the pull of its folder (Git).
+    virtual bool UpdatesLibraryFiles() const { return true; }
 
 private:
     enum class Scope { Workspace, Target, Files };
@@ -120,12 +123,17 @@ private:
         return result;
     }
 
-    // A library that the update left in conflict is taken as it came.
-    void ClearLibraryConflict(const std::wstring& path)
+    // A library that the update left in conflict is taken as it came; where the provider updates library files on
+    // their own, the file is updated first, whatever that answers.
+    void ClearLibraryConflict(const std::wstring& path, bool update = false)
     {
         const std::wstring library =
             IsKzlSourceFolder(path) ? LibraryPathOfSourceFolder(path, m_workspaceFolder) : path;
-        if (IsKzlFile(library) && GetStatus(library.c_str()) == 15)
+        if (!IsKzlFile(library))
+            return;
+        if (update && UpdatesLibraryFiles())
+            UpdatePath(library);
+        if (GetStatus(library.c_str()) == 15)
             ResolveFile(library);
     }
     std::vector<std::wstring> LibrariesOfSelection()
@@ -149,7 +157,7 @@ private:
         const Outcome outcome = UpdatePath(m_workspaceFolder);
         if (outcome == Outcome::Updated || ClearsConflictsWhateverCame())
             for (const auto& library : LibrariesOfSelection())
-                ClearLibraryConflict(library);
+                ClearLibraryConflict(library, outcome == Outcome::Updated);
         if (outcome == Outcome::Failed) {
             if (!ClientErrorInReport())
                 WriteClientError();
@@ -182,6 +190,8 @@ private:
             // A cancelled update stops between its paths.
             if (StopRequested())
                 return 0;
+            if (UpdatesLibraryFiles())
+                ClearLibraryConflict(library, true);
             const std::wstring folder = LibraryToSourceFolder(library, m_workspaceFolder);
             if (folder.empty() || !FolderExists(folder))
                 continue;
