@@ -123,7 +123,7 @@ std::wstring PastedValue(const tagPDVColumn* column, std::wstring value)
 
 // The values of the column in a Ravelin control where the list stands, on the painter's transaction; null when the
 // database cannot give them.
-HWND MakeValuesControl(HWND dialog, const tagPDVColumn* column, tagPDVContext* context)
+HWND PDV_RetrieveDistinctValues(HWND dialog, const tagPDVColumn* column, tagPDVContext* context)
 {
     db::tagDBRequest* request = PDV_Request(context);
     if (!request || !TakesValues(column, context))
@@ -187,7 +187,7 @@ std::vector<std::wstring> Items(int mode, tagPDVContext* context)
     return items;
 }
 
-void FillList(HWND dialog, const PasteState& state)
+void PDV_FillPasteList(HWND dialog, const PasteState& state)
 {
     if (state.mode == paste_list::Arguments) {
         PDV_FillHostVariables(dialog, state.context, PDV_PASTE_ARGUMENTS_LIST);
@@ -200,7 +200,7 @@ void FillList(HWND dialog, const PasteState& state)
 }
 
 // Puts the chosen text on the clipboard, from which the page pastes it; an empty text copies nothing.
-bool CopyToClipboard(const std::wstring& text)
+bool PDV_CopyPasteItem(const std::wstring& text)
 {
     if (text.empty() || !OpenClipboard(nullptr))
         return false;
@@ -230,7 +230,7 @@ HWND ShownList(HWND dialog)
     return nullptr;
 }
 
-void InitPasteList(HWND dialog, PasteState* state)
+void PDV_InitPasteList(HWND dialog, PasteState* state)
 {
     tagPDVContext* context = state->context;
     if (context->tableFont) {
@@ -247,12 +247,12 @@ void InitPasteList(HWND dialog, PasteState* state)
                  std::clamp<int>(std::min<int>(at.y, height) - Height(frame), 0, std::max(0, height - Height(frame))),
                  0, 0, SWP_NOSIZE | SWP_NOZORDER);
     if (state->mode == paste_list::Values) {
-        state->values = MakeValuesControl(dialog, state->column, context);
+        state->values = PDV_RetrieveDistinctValues(dialog, state->column, context);
         if (state->values)
             PostMessageW(dialog, kRetrieveValues, 0, 0);
     } else {
         ShowWindow(GetDlgItem(dialog, kLists[state->mode]), SW_SHOW);
-        FillList(dialog, *state);
+        PDV_FillPasteList(dialog, *state);
     }
     EnableWindow(GetDlgItem(dialog, IDOK), state->mode == paste_list::Values);
     HWND list = ShownList(dialog);
@@ -266,7 +266,7 @@ INT_PTR CALLBACK PasteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_INITDIALOG:
         state = FromParam<PasteState>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        InitPasteList(dialog, state);
+        PDV_InitPasteList(dialog, state);
         return FALSE;
     case kRetrieveValues:
         if (state->values)
@@ -291,7 +291,7 @@ INT_PTR CALLBACK PasteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             return PastedValue(state->column, text);
         };
         const auto choose = [&](const std::wstring& text) {
-            state->copied = CopyToClipboard(text);
+            state->copied = PDV_CopyPasteItem(text);
             EndDialog(dialog, IDOK);
         };
         if (id == PDV_PASTE_VALUES_CONTROL && code == rvn::RowPressed && state->values) {

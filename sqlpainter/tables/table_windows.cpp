@@ -383,6 +383,23 @@ void SelectAllColumns(tagPDVTable* table, bool select, tagPDVContext* context)
     PDV_DesignChanged(context);
 }
 
+void PDV_SelectAllColumns(tagPDVTable* table, tagPDVContext* context)
+{
+    SelectAllColumns(table, true, context);
+}
+
+void PDV_DeselectAllColumns(tagPDVTable* table, tagPDVContext* context)
+{
+    SelectAllColumns(table, false, context);
+}
+
+void PDV_ToggleHoldlock(tagPDVTable* table, tagPDVContext* context)
+{
+    table->flags ^= table_flag::Holdlock;
+    context->syntaxModified = 1;
+    PDV_DesignChanged(context);
+}
+
 // The header band works as a caption: a press there moves the window.
 void HeaderPressed(HWND window, tagPDVContext* context)
 {
@@ -396,7 +413,7 @@ void HeaderPressed(HWND window, tagPDVContext* context)
     PDV_RepaintJoins(context);
 }
 
-void RowPressed(HWND window, tagPDVContext* context)
+void PDV_TableClick(HWND window, tagPDVContext* context)
 {
     tagPDVTable* table = PDV_TableFromWindow(window, context);
     const int row = static_cast<int>(SendMessageW(window, rvm::GetClickedRow, 0, 0));
@@ -417,7 +434,7 @@ void RowPressed(HWND window, tagPDVContext* context)
 }
 
 // The menu of the header band; its commands come back to the workspace for the table it was opened on.
-void ShowTableMenu(HWND window, tagPDVContext* context)
+void PDV_TableContextMenu(HWND window, tagPDVContext* context)
 {
     tagPDVTable* table = PDV_TableFromWindow(window, context);
     POINT at{};
@@ -448,7 +465,7 @@ void ShowTableMenu(HWND window, tagPDVContext* context)
 
 // The pointer of the part of the table window under the mouse: the header band counts as a caption, the rows
 // take the pointer of the workspace's mode.
-void SetTablePointer(HWND window, tagPDVContext* context)
+void PDV_TableSetCursor(HWND window, tagPDVContext* context)
 {
     POINT at{};
     GetCursorPos(&at);
@@ -508,9 +525,9 @@ LRESULT PDV_TableNotification(HWND window, UINT code, tagPDVContext* context)
     if (!table || table->tableWindow != window)
         return 0;
     switch (code) {
-    case rvn::CursorWanted: SetTablePointer(window, context); return 1;
-    case rvn::RightPressed: ShowTableMenu(window, context); return 0;
-    case rvn::RowPressed: RowPressed(window, context); return 0;
+    case rvn::CursorWanted: PDV_TableSetCursor(window, context); return 1;
+    case rvn::RightPressed: PDV_TableContextMenu(window, context); return 0;
+    case rvn::RowPressed: PDV_TableClick(window, context); return 0;
     case rvn::Clicked: HeaderPressed(window, context); return 0;
     case rvn::RowsScrolled:
     case rvn::DbError:
@@ -535,13 +552,9 @@ bool PDV_TableMenuCommand(UINT command, tagPDVContext* context)
     if (!table || PDV_ListIndexOf(context->statement->tables, table) <= 0)
         return true;
     switch (command) {
-    case kSelectAll: SelectAllColumns(table, true, context); break;
-    case kDeselectAll: SelectAllColumns(table, false, context); break;
-    case kHoldlock:
-        table->flags ^= table_flag::Holdlock;
-        context->syntaxModified = 1;
-        PDV_DesignChanged(context);
-        break;
+    case kSelectAll: PDV_SelectAllColumns(table, context); break;
+    case kDeselectAll: PDV_DeselectAllColumns(table, context); break;
+    case kHoldlock: PDV_ToggleHoldlock(table, context); break;
     default:
         context->joinTable = nullptr;
         PDV_RemoveTable(table, context);
@@ -595,7 +608,7 @@ void PDV_SetTableCursors(tagPDVContext* context)
     const HWND under = WindowFromPoint(point);
     for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
         if (table->tableWindow && table->tableWindow == under) {
-            SetTablePointer(under, context);
+            PDV_TableSetCursor(under, context);
             return;
         }
     }
