@@ -329,6 +329,16 @@ void MakeGrid(QuickSelectState* state)
                             kept->second[static_cast<size_t>(row)].c_str());
         }
     }
+    // The one table's columns start hidden; the visibility then shows the chosen ones.
+    if (!state->mode) {
+        std::wstring hidden;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (const std::wstring name = GridColumnName(state->grid, static_cast<int>(i + 1)); !name.empty())
+                hidden += name + L".visible=0\t";
+        }
+        if (!hidden.empty())
+            ModifyOrSay(state, hidden);
+    }
     ShowWindow(place, SW_HIDE);
     ShowWindow(state->grid, SW_SHOW);
     WriteVisibility(state);
