@@ -1,9 +1,13 @@
-// Registration for the current user alone, so that no administrator is needed. Unregistering removes every key that
-// registering wrote, and nothing else.
+// Registration for the current user alone, so that no administrator is needed. The application identifier and the
+// classes are written by the module's registry scripts (their HKCR stands for the user's classes); the type library
+// and its interfaces by code. Unregistering removes every key that registering wrote, and nothing else.
 
 #include "plugout/objects.h"
+#include "plugout/resource_ids.h"
 #include "support/path.h"
 #include "support/text.h"
+
+#include <optional>
 
 namespace kz::plugout {
 namespace {
@@ -13,7 +17,6 @@ constexpr wchar_t kAppId[] = L"{4BBB82DE-B6E5-4860-ADA6-AD7EA5F9DB8D}";
 constexpr wchar_t kLibraryId[] = L"{4A75DD25-8AC2-4169-AEA6-5F5E4213B01A}";
 constexpr wchar_t kLibraryVersion[] = L"17.0";
 constexpr wchar_t kLibraryName[] = L"KZVSX_PlugOut 17.0 Type Library";
-constexpr wchar_t kModuleName[] = L"KZVSX_PlugOut.DLL";
 // The system's marshaller of automation interfaces, which reads the type library.
 constexpr wchar_t kAutomationMarshaller[] = L"{00020424-0000-0000-C000-000000000046}";
 
@@ -58,40 +61,171 @@ HRESULT Remove(const std::wstring& key)
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? S_OK : HRESULT_FROM_WIN32(status);
 }
 
-// Every key that registration writes, the outermost of each tree; the AppID and CLSID roots are never among them.
-std::vector<std::wstring> WrittenKeys()
+// The keys of the type library and its interfaces, the outermost of each tree.
+std::vector<std::wstring> LibraryKeys()
 {
-    std::vector<std::wstring> keys = {std::wstring(L"AppID\\") + kAppId, std::wstring(L"AppID\\") + kModuleName,
-                                      std::wstring(L"TypeLib\\") + kLibraryId};
-    for (const ClassRow& row : kClasses) {
-        keys.push_back(row.versionedProgId);
-        keys.push_back(row.progId);
-        keys.push_back(L"CLSID\\" + GuidText(*row.id));
-    }
+    std::vector<std::wstring> keys = {std::wstring(L"TypeLib\\") + kLibraryId};
     for (const InterfaceRow& row : kInterfaces)
         keys.push_back(L"Interface\\" + GuidText(*row.id));
     return keys;
 }
 
-HRESULT WriteClass(const ClassRow& row, const std::wstring& module)
+const int kScripts[] = {KZVSX_REGISTRY_APPID,   KZVSX_REGISTRY_PLUGOUT,   KZVSX_REGISTRY_SHEETWINDOW,
+                        KZVSX_REGISTRY_CMDINFO, KZVSX_REGISTRY_DBPROFILE, KZVSX_REGISTRY_DIALOGS,
+                        KZVSX_REGISTRY_DBACCESS};
+
+// One registry script: keys in braces, each perhaps with a default value ("= s 'text'"), values ("val name = s
+// 'text'"), and the marks NoRemove (kept when unregistering) and ForceRemove (written anew).
+class Script {
+public:
+    Script(std::wstring text, std::wstring module) : m_text(std::move(text)), m_module(std::move(module)) {}
+
+    HRESULT Run(bool registering)
+    {
+        m_at = 0;
+        // The root: HKCR, the user's classes here.
+        if (Next() != L"HKCR" || Next() != L"{")
+            return E_UNEXPECTED;
+        return Keys(L"", registering);
+    }
+
+private:
+    // The keys of one brace level up to its closing brace.
+    HRESULT Keys(const std::wstring& parent, bool registering)
+    {
+        for (std::wstring token = Next(); token != L"}"; token = Next()) {
+            if (token.empty())
+                return E_UNEXPECTED;
+            bool keep = false;
+            bool anew = false;
+            if (EqualsNoCase(token, L"NoRemove") || EqualsNoCase(token, L"ForceRemove")) {
+                (EqualsNoCase(token, L"NoRemove") ? keep : anew) = true;
+                token = Next();
+            }
+            const bool isValue = EqualsNoCase(token, L"val");
+            const std::wstring name = isValue ? Next() : token;
+            std::optional<std::wstring> value;
+            if (Peek() == L"=") {
+                Next();
+                if (!EqualsNoCase(Next(), L"s"))
+                    return E_UNEXPECTED;
+                value = Next();
+            }
+            if (isValue) {
+                if (registering && value)
+                    KZ_RETURN_IF_FAILED(Write(parent, {{name.c_str(), *value}}));
+                continue;
+            }
+            const std::wstring key = parent.empty() ? name : parent + L"\\" + name;
+            if (registering) {
+                if (anew)
+                    KZ_RETURN_IF_FAILED(Remove(key));
+                if (value)
+                    KZ_RETURN_IF_FAILED(Write(key, {{nullptr, *value}}));
+                else
+                    KZ_RETURN_IF_FAILED(Write(key, {}));
+            }
+            const bool removeHere = !registering && !keep;
+            if (Peek() == L"{") {
+                Next();
+                KZ_RETURN_IF_FAILED(Keys(key, registering));
+            }
+            if (removeHere)
+                KZ_RETURN_IF_FAILED(Remove(key));
+        }
+        return S_OK;
+    }
+
+    std::wstring Peek()
+    {
+        const size_t at = m_at;
+        std::wstring token = Next();
+        m_at = at;
+        return token;
+    }
+
+    // The next word, quoted text (its replacements made) or brace; empty at the end.
+    std::wstring Next()
+    {
+        while (m_at < m_text.size() && iswspace(m_text[m_at]))
+            ++m_at;
+        if (m_at >= m_text.size())
+            return {};
+        const wchar_t first = m_text[m_at];
+        if (first == L'{' && (m_at + 1 >= m_text.size() || iswspace(m_text[m_at + 1]))) {
+            ++m_at;
+            return L"{";
+        }
+        if (first == L'}' || first == L'=') {
+            ++m_at;
+            return std::wstring(1, first);
+        }
+        std::wstring token;
+        if (first == L'\'') {
+            for (++m_at; m_at < m_text.size(); ++m_at) {
+                if (m_text[m_at] == L'\'') {
+                    if (m_at + 1 < m_text.size() && m_text[m_at + 1] == L'\'') {
+                        token += L'\'';
+                        ++m_at;
+                        continue;
+                    }
+                    ++m_at;
+                    break;
+                }
+                token += m_text[m_at];
+            }
+        } else {
+            while (m_at < m_text.size() && !iswspace(m_text[m_at]) && m_text[m_at] != L'=')
+                token += m_text[m_at++];
+        }
+        return Replaced(token);
+    }
+
+    std::wstring Replaced(std::wstring token) const
+    {
+        for (const auto& [mark, text] : {std::pair<std::wstring, std::wstring>{L"%MODULE%", m_module},
+                                         std::pair<std::wstring, std::wstring>{L"%APPID%", kAppId}}) {
+            for (size_t at = token.find(mark); at != std::wstring::npos; at = token.find(mark, at + text.size()))
+                token.replace(at, mark.size(), text);
+        }
+        return token;
+    }
+
+    std::wstring m_text;
+    std::wstring m_module;
+    size_t m_at = 0;
+};
+
+// A registry script of the module, as the resource loader finds it for the thread's language.
+std::wstring ScriptText(int id)
 {
-    const std::wstring classKey = L"CLSID\\" + GuidText(*row.id);
-    KZ_RETURN_IF_FAILED(Write(row.versionedProgId, {{nullptr, row.name}}));
-    KZ_RETURN_IF_FAILED(Write(std::wstring(row.versionedProgId) + L"\\CLSID", {{nullptr, GuidText(*row.id)}}));
-    KZ_RETURN_IF_FAILED(Write(row.progId, {{nullptr, row.name}}));
-    KZ_RETURN_IF_FAILED(Write(std::wstring(row.progId) + L"\\CLSID", {{nullptr, GuidText(*row.id)}}));
-    KZ_RETURN_IF_FAILED(Write(std::wstring(row.progId) + L"\\CurVer", {{nullptr, row.versionedProgId}}));
-    // Written anew, so that nothing of an earlier registration stays.
-    KZ_RETURN_IF_FAILED(Remove(classKey));
-    if (row.writesAppId)
-        KZ_RETURN_IF_FAILED(Write(classKey, {{nullptr, row.name}, {L"AppID", kAppId}}));
-    else
-        KZ_RETURN_IF_FAILED(Write(classKey, {{nullptr, row.name}}));
-    KZ_RETURN_IF_FAILED(Write(classKey + L"\\ProgID", {{nullptr, row.versionedProgId}}));
-    KZ_RETURN_IF_FAILED(Write(classKey + L"\\VersionIndependentProgID", {{nullptr, row.progId}}));
-    KZ_RETURN_IF_FAILED(Write(classKey + L"\\Programmable", {}));
-    KZ_RETURN_IF_FAILED(Write(classKey + L"\\InprocServer32", {{nullptr, module}, {L"ThreadingModel", L"Apartment"}}));
-    return Write(classKey + L"\\TypeLib", {{nullptr, kLibraryId}});
+    const HMODULE module = kz::ThisModule();
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), L"REGISTRY");
+    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const char* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (!bytes)
+        return {};
+    const int size = static_cast<int>(SizeofResource(module, found));
+    std::wstring text(static_cast<size_t>(size), L'\0');
+    text.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, bytes, size, text.data(), size)));
+    return text;
+}
+
+HRESULT RunScripts(bool registering, const std::wstring& module)
+{
+    HRESULT result = S_OK;
+    for (const int id : kScripts) {
+        const std::wstring text = ScriptText(id);
+        const HRESULT ran =
+            text.empty() ? HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND) : Script(text, module).Run(registering);
+        if (FAILED(ran)) {
+            result = ran;
+            // Registering stops at the first fault; unregistering goes on with the other scripts.
+            if (registering)
+                break;
+        }
+    }
+    return result;
 }
 
 HRESULT WriteTypeLibrary(const std::wstring& module)
@@ -111,10 +245,10 @@ HRESULT WriteTypeLibrary(const std::wstring& module)
     return S_OK;
 }
 
-HRESULT RemoveAll()
+HRESULT RemoveAll(const std::wstring& module)
 {
-    HRESULT result = S_OK;
-    for (const std::wstring& key : WrittenKeys()) {
+    HRESULT result = RunScripts(false, module);
+    for (const std::wstring& key : LibraryKeys()) {
         if (const HRESULT removed = Remove(key); FAILED(removed))
             result = removed;
     }
@@ -129,22 +263,16 @@ using namespace kz::plugout;
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer()
 {
     const std::wstring module = kz::ModulePath(kz::ThisModule());
-    HRESULT result = Write(std::wstring(L"AppID\\") + kAppId, {{nullptr, L"KZVSX_PlugOut"}});
-    if (SUCCEEDED(result))
-        result = Write(std::wstring(L"AppID\\") + kModuleName, {{L"AppID", kAppId}});
-    for (const ClassRow& row : kClasses) {
-        if (SUCCEEDED(result))
-            result = WriteClass(row, module);
-    }
+    HRESULT result = RunScripts(true, module);
     if (SUCCEEDED(result))
         result = WriteTypeLibrary(module);
     // Half a registration is worse than none.
     if (FAILED(result))
-        RemoveAll();
+        RemoveAll(module);
     return result;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
-    return RemoveAll();
+    return RemoveAll(kz::ModulePath(kz::ThisModule()));
 }

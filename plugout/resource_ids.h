@@ -4,6 +4,15 @@
 
 #define KZVSX_TYPELIB 1
 
+// Registry scripts: the application identifier's, then one for each class.
+#define KZVSX_REGISTRY_APPID 101
+#define KZVSX_REGISTRY_PLUGOUT 102
+#define KZVSX_REGISTRY_SHEETWINDOW 103
+#define KZVSX_REGISTRY_CMDINFO 105
+#define KZVSX_REGISTRY_DBPROFILE 107
+#define KZVSX_REGISTRY_DIALOGS 112
+#define KZVSX_REGISTRY_DBACCESS 113
+
 namespace kz::plugout::text {
 constexpr unsigned ServerName = 100;
 constexpr unsigned NoProfiles = 101;

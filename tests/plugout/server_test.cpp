@@ -53,14 +53,48 @@ TEST_F(Server, RegistersForTheUserAndUnregistersEverythingItWrote)
     EXPECT_EQ(UserClass(L"CLSID\\{355055FA-D9AD-490F-BFCE-D9B4AD444B7E}").Text(L"AppID"),
               L"{4BBB82DE-B6E5-4860-ADA6-AD7EA5F9DB8D}");
 
+    EXPECT_EQ(UserClass(L"AppID\\KZVSX_PlugOut.DLL").Text(L"AppID"), L"{4BBB82DE-B6E5-4860-ADA6-AD7EA5F9DB8D}");
+    EXPECT_EQ(UserClass(L"AppID\\{4BBB82DE-B6E5-4860-ADA6-AD7EA5F9DB8D}").Text(L""), L"KZVSX_PlugOut");
+    EXPECT_EQ(UserClass(L"CLSID\\{DFCC28F3-D5A3-4686-BFED-AF26EE66053D}").Text(L""), L"KZVSX_CmdInfo Class");
+    EXPECT_TRUE(UserClass(L"CLSID\\{DFCC28F3-D5A3-4686-BFED-AF26EE66053D}\\Programmable"));
+
     ASSERT_EQ(embedding::RegisterServer(ServerPath().c_str(), false), S_OK);
     for (const wchar_t* key : kWrittenKeys)
         EXPECT_FALSE(UserClass(key)) << key;
+    EXPECT_FALSE(UserClass(L"AppID\\KZVSX_PlugOut.DLL"));
+    EXPECT_TRUE(UserClass(L"CLSID")) << "the roots stay";
+    EXPECT_TRUE(UserClass(L"AppID")) << "the roots stay";
     ComPtr<IKZVSX_PlugOut> unregistered;
     EXPECT_NE(embedding::CreateRegistered(L"KZVSX_Plugout.KZVSX_PlugOut", IID_IKZVSX_PlugOut,
                                           reinterpret_cast<void**>(unregistered.GetAddressOf())),
               S_OK);
     ASSERT_EQ(embedding::RegisterServer(ServerPath().c_str(), true), S_OK);
+}
+
+// The keys come from registry scripts that the server carries: the application identifier's and one per class, the
+// command class's in two languages.
+TEST_F(Server, CarriesItsRegistryScripts)
+{
+    std::vector<int> ids;
+    EnumResourceNamesW(
+        LoadedServer(), L"REGISTRY",
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+            if (IS_INTRESOURCE(name))
+                reinterpret_cast<std::vector<int>*>(found)->push_back(
+                    static_cast<int>(reinterpret_cast<UINT_PTR>(name)));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&ids));
+    EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 105, 107, 112, 113}));
+    int languages = 0;
+    EnumResourceLanguagesW(
+        LoadedServer(), L"REGISTRY", MAKEINTRESOURCEW(105),
+        [](HMODULE, LPCWSTR, LPCWSTR, WORD, LONG_PTR count) {
+            ++*reinterpret_cast<int*>(count);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&languages));
+    EXPECT_EQ(languages, 2);
 }
 
 TEST_F(Server, ConnectsGivesItsKeyAndUnloadsOnceEverythingIsReleased)
