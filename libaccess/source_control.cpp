@@ -121,7 +121,12 @@ Outcome Connect(Session& session, void* properties, bool offline)
     tagThis* context = session.ShellContext();
     if (!context || scc.object)
         return {KZKELP_SCC_NOT_INITIALIZED, libaccess_text::SccNotInitialized, wide.Provider};
+    // The caller's record names the session too.
     wide.Session = reinterpret_cast<INT_PTR>(&session);
+    if (session.IsWide())
+        static_cast<WideProperties*>(properties)->Session = wide.Session;
+    else
+        static_cast<NarrowProperties*>(properties)->Session = wide.Session;
     const auto create = reinterpret_cast<KelpSourceControlFactory*>(scc.create);
     HRESULT result = create(context->services, &wide, scc.object.GetAddressOf(),
                             scc.password.empty() ? nullptr : scc.password.c_str(), offline);

@@ -68,7 +68,10 @@ TEST_F(KelpSourceControl, AnOfflineTargetRefreshesItsLibrariesFromTheObjectSourc
     EXPECT_EQ(std::wstring(properties.LocalRoot), m_folder.Path());
     EXPECT_STREQ(properties.LogFile, L"") << "logging is on only for \"1\"";
 
+    EXPECT_EQ(properties.Session, 0);
+
     ASSERT_EQ(KELP(SccConnectOffline)(m_session, &properties), 0) << Error();
+    EXPECT_EQ(properties.Session, reinterpret_cast<INT_PTR>(m_session)) << "the connect names its session";
     EXPECT_EQ(KELP(SccSetTarget)(m_session, m_folder.Path(L"sample.kzt").c_str(),
                                  KZKELP_SCC_REFRESH_ALL | KZKELP_SCC_OUTOFDATE, nullptr, nullptr),
               KZKELP_INVALID_ARGUMENT);
