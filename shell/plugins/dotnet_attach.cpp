@@ -2,6 +2,7 @@
 
 #include "kz/shell/dotnet_attach.h"
 
+#include "kz/devservices/application.h"
 #include "kz/runtime/commands.h"
 #include "kz/scripteditor/debugger.h"
 #include "kz/shared/buttons.h"
@@ -188,9 +189,13 @@ private:
                          reinterpret_cast<tagLibEntry*>(launch));
     }
 
-    // Of the target that is current where the debugger opens.
+    // The application of the current block, where the debugger opens; a target whose application is not open yet
+    // names it itself.
     static std::wstring ApplicationName()
     {
+        const tagThis* current = KZ_GetKzThis();
+        if (current && current->appRecord && current->appRecord->name[0])
+            return current->appRecord->name;
         KZStringPtr name;
         const auto application = QueryAs<IKZ_KZTarget>(CurrentTargetOf(OpenWorkspace(KZ_GetKzThis()).Get()));
         if (application)
