@@ -558,6 +558,12 @@ TEST_F(Sheets, TheStoredSourceOfALibraryEntryIsRead)
     ASSERT_NE(source, reinterpret_cast<BSTR>(static_cast<INT_PTR>(0x10)));
     EXPECT_EQ(embedding::Text(source), m_sample.Read(L"sample.sra"));
     SysFreeString(source);
+
+    // An entry that the library does not hold leaves the caller's value as it was.
+    const embedding::Bstr missing(L"w_none.srw");
+    source = reinterpret_cast<BSTR>(static_cast<INT_PTR>(0x10));
+    EXPECT_EQ(m_server->GetKZLObjectSource(library.Get(), missing.Get(), &source), S_OK);
+    EXPECT_EQ(source, reinterpret_cast<BSTR>(static_cast<INT_PTR>(0x10)));
 }
 
 // The syntax view that a host opens by its wizard name, in any case, inside its own window.
