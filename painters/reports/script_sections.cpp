@@ -37,14 +37,8 @@ std::wstring_view DeclarationCut(std::wstring_view text, std::wstring_view block
     std::wstring_view inside = text;
     for (size_t at = 0; at < startWindow && at < text.size(); ++at)
         if (const int skipped = KeywordMatch(text.substr(at), blockWord); skipped >= 0) {
-            // Past the word and the end of its line.
-            size_t begin = at + skipped + blockWord.size();
-            begin = std::min(text.find_first_of(L"\r\n", begin), text.size());
-            if (text.substr(begin, 2) == L"\r\n")
-                begin += 2;
-            else if (begin < text.size())
-                ++begin;
-            inside = text.substr(begin);
+            // One character past the word: its line's CR (an LF after it stays with the text).
+            inside = text.substr(std::min(at + skipped + blockWord.size() + 1, text.size()));
             break;
         }
     const std::wstring_view trimmed = WithoutTrailingBlanks(inside);

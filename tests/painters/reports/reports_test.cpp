@@ -48,6 +48,27 @@ bool Has(const std::string& text, const std::string& part)
     return Collapsed(text).find(Collapsed(part)) != std::string::npos;
 }
 
+// The printed text's lines, runs of blanks as one, and where the first line holding a text stands (the count when
+// none does).
+class PrintedLines {
+public:
+    explicit PrintedLines(const std::string& all)
+    {
+        std::istringstream text(all);
+        for (std::string line; std::getline(text, line);)
+            m_lines.push_back(Collapsed(line));
+    }
+    int At(const std::string& wanted) const
+    {
+        const auto found = std::ranges::find_if(m_lines, [&](const std::string& line) { return Has(line, wanted); });
+        return static_cast<int>(found - m_lines.begin());
+    }
+    int Count() const { return static_cast<int>(m_lines.size()); }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
 int Occurrences(const std::string& text, const std::string& part)
 {
     int found = 0;
@@ -779,18 +800,36 @@ TEST_F(Reports, AnApplicationsVariableBlocksEndWithABlankLineOfTheirOwn)
     const std::string all = Joined(
         Printed([&] { PW_DoPrintReport(&m_context, L"sample", m_scripts.LibraryPath(), print_kind::Application, 1); }));
     KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"");
-    std::vector<std::string> lines;
-    std::istringstream text(all);
-    for (std::string line; std::getline(text, line);)
-        lines.push_back(Collapsed(line));
-    const auto at = [&](const std::string& wanted) {
-        const auto found = std::ranges::find_if(lines, [&](const std::string& line) { return Has(line, wanted); });
-        return static_cast<int>(found - lines.begin());
-    };
-    ASSERT_LT(at("gl_total"), static_cast<int>(lines.size())) << all;
-    ASSERT_LT(at("Shared Variables"), static_cast<int>(lines.size())) << all;
+    const PrintedLines lines(all);
+    const auto at = [&](const std::string& wanted) { return lines.At(wanted); };
+    ASSERT_LT(at("gl_total"), lines.Count()) << all;
+    ASSERT_LT(at("Shared Variables"), lines.Count()) << all;
     EXPECT_EQ(at("Shared Variables") - at("End of Global Variables"), 4) << all;
     EXPECT_TRUE(Has(all, "string ss_name")) << all;
+}
+
+// A declaration block is printed from the character after its block word, its line's CR: the LF that follows is
+// printed, so one blank line lies between the block's title and its first declaration.
+TEST_F(Reports, ADeclarationBlockStartsOneCharacterAfterItsBlockWord)
+{
+    m_scripts.Write(L"w_main.srw",
+                    WindowSource(L"w_main", L"type variables\r\nlong il_count\r\nend variables\r\n", kButtonScript));
+    m_scripts.Write(L"sample.sra", ApplicationSource(L"\r\nglobal variables\r\nlong gl_total\r\nend variables\r\n"));
+    m_scripts.Workspace().Build();
+    KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"0");
+    const std::string all =
+        Joined(
+            Printed([&] { PW_DoPrintReport(&m_context, L"w_main", m_scripts.LibraryPath(), print_kind::Window, 1); }))
+        + "\n" + Joined(Printed([&] {
+              PW_DoPrintReport(&m_context, L"sample", m_scripts.LibraryPath(), print_kind::Application, 1);
+          }));
+    KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"");
+    const PrintedLines lines(all);
+    const auto at = [&](const std::string& wanted) { return lines.At(wanted); };
+    ASSERT_LT(at("long gl_total"), lines.Count()) << all;
+    EXPECT_EQ(at("long il_count") - at("Instance Variables"), 2) << all;
+    EXPECT_EQ(at("End of Instance Variables") - at("long il_count"), 2) << all;
+    EXPECT_EQ(at("long gl_total") - at("Global Variables"), 2) << all;
 }
 
 // The references list what the application opens and, below each, what that uses; an object that uses others is
