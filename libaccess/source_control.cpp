@@ -216,14 +216,16 @@ int WINAPI KZKELP_SccSetTarget(KZKELP_Session* session, KZKELP_Text target, long
 {
     if (!session || !target)
         return KZKELP_INVALID_ARGUMENT;
-    const std::wstring path = FullPath(session->Convertor().In(target));
+    // The object and the messages take the target as the caller named it; the session reads its file in full.
+    const std::wstring given = session->Convertor().In(target);
+    const std::wstring path = FullPath(given);
     const Outcome outcome = [&]() -> Outcome {
         KZ_RETURN_FAILURE(session->RequireTargetUnset());
         if ((flags & KZKELP_SCC_REFRESH_ALL) && (flags & KZKELP_SCC_OUTOFDATE))
             return {KZKELP_INVALID_ARGUMENT, libaccess_text::RefreshOptionsExclusive, {}};
         KZ_RETURN_FAILURE(Connected(*session));
         ComPtr<IEnumUnknown> results;
-        const HRESULT result = session->scc.object->SetTarget(KZStringPtr(path), flags, results.GetAddressOf());
+        const HRESULT result = session->scc.object->SetTarget(KZStringPtr(given), flags, results.GetAddressOf());
         if (FAILED(result)) {
             switch (const int code = InterfaceCode(result)) {
             case -32:
@@ -231,10 +233,10 @@ int WINAPI KZKELP_SccSetTarget(KZKELP_Session* session, KZKELP_Text target, long
             case -30:
             case -29: return {code, static_cast<TextId>(1000 - code), {}};
             case -28:
-            case -27: return {code, static_cast<TextId>(1000 - code), path};
+            case -27: return {code, static_cast<TextId>(1000 - code), given};
             case -13:
             case -7: return {code, static_cast<TextId>(1000 - code), L"  See SMS Log."};
-            default: return {KZKELP_SCC_FAILED, libaccess_text::SccFailed, path};
+            default: return {KZKELP_SCC_FAILED, libaccess_text::SccFailed, given};
             }
         }
         // The target gives the session its library list and application; either way both count as set now.

@@ -77,6 +77,10 @@ TEST_F(KelpSourceControl, AnOfflineTargetRefreshesItsLibrariesFromTheObjectSourc
               KZKELP_INVALID_ARGUMENT);
     EXPECT_EQ(Error(), L"KZKELP_SCC_REFRESH_ALL and KZKELP_SCC_OUTOFDATE are mutually exclusive");
     EXPECT_EQ(
+        KELP(SccSetTarget)(m_session, L"missing.kzt", KZKELP_SCC_REFRESH_ALL | KZKELP_SCC_IMPORTONLY, nullptr, nullptr),
+        KZKELP_SCC_NO_TARGET);
+    EXPECT_EQ(Error(), L"Target file not found: missing.kzt") << "the target as the caller named it";
+    EXPECT_EQ(
         KELP(SccSetTarget)(m_session, m_folder.Path(L"sample.kzt").c_str(), KZKELP_SCC_REFRESH_ALL, nullptr, nullptr),
         KZKELP_SCC_NEEDS_IMPORT_ONLY)
         << "offline, the sources are only imported";
