@@ -381,5 +381,40 @@ TEST(RavelinPrint, ARightToLeftGridPrintsMirrored)
     EXPECT_GT(leftOf("Last"), leftOf("Dept"));
 }
 
+// A negative font height is points on paper too: the words of a text stand as far apart as the font's points make
+// them, measured in the same font on the screen.
+TEST(RavelinPrint, AFontsPointsAreItsSizeOnPaper)
+{
+    constexpr int kPoints = 36;
+    Printed printed(RavelinStyle::Tabular, L"SELECT emp_id FROM employee WHERE emp_id = 1", [](std::wstring source) {
+        return ReplaceAll(source, L"header(height=20)", L"header(height=90)")
+               + Format(L"text(band=header name=big x=0 y=30 width=560 height=60 text=\"MMMM MMMM\" "
+                        L"font.face=\"Arial\" font.height=%d)\n",
+                        -kPoints);
+    });
+    ASSERT_TRUE(printed.grid);
+    std::wstring pdf;
+    ASSERT_EQ(printed.Print(L"Points", &pdf).size(), 1u);
+    const std::vector<PageLayout> layouts = PrintedPages::PageLayouts(pdf);
+    ASSERT_EQ(layouts.size(), 1u);
+    std::vector<double> lefts;
+    for (const PageLayout::Word& word : layouts[0].words) {
+        if (word.text == "MMMM")
+            lefts.push_back(word.left);
+    }
+    ASSERT_EQ(lefts.size(), 2u);
+
+    const WindowDC screen(nullptr);
+    const int perInch = GetDeviceCaps(screen, LOGPIXELSY);
+    LOGFONTW described{.lfHeight = -MulDiv(kPoints, perInch, 72), .lfWeight = FW_NORMAL};
+    CopyText(described.lfFaceName, L"Arial");
+    const UniqueFont font(CreateFontIndirectW(&described));
+    const SelectedObject selected(screen, font.get());
+    SIZE apart{};
+    GetTextExtentPoint32W(screen, L"MMMM ", 5, &apart);
+    const double expected = apart.cx * 72.0 / perInch;
+    EXPECT_NEAR(lefts[1] - lefts[0], expected, expected * 0.08);
+}
+
 } // namespace
 } // namespace kz::test
