@@ -137,8 +137,9 @@ private:
     // centimetre, anything else pixels. These give them as pixels of the screen.
     int PixelsX(int length) const;
     int PixelsY(int length) const;
-    // The pixels to the inch that a font's points are drawn at on this device context.
-    int PixelsPerInch(HDC dc) const;
+    // The LOGFONT height of an object's "font.height" on the device context: negative is points, positive is in
+    // the object's units.
+    int FontHeight(const ravelin::Element& object, HDC dc) const;
     int BandPixels(std::wstring_view band) const { return PixelsY(m_definition.BandHeight(band)); }
     int WidthOf(const ravelin::Element& column) const;
     RECT BoundsOf(const ravelin::Element& object, POINT origin) const;

@@ -64,18 +64,17 @@ UINT AlignmentOf(const Element& object)
     return alignment == L"1" ? DT_RIGHT : alignment == L"2" ? DT_CENTER : DT_LEFT;
 }
 
-// The object's own font when it names one. A negative height is points, drawn at the given pixels to the inch; a
-// positive one is pixels.
-UniqueFont FontOf(const Element& object, int pixelsPerInch)
+// The object's own font when it names one, as tall as the height given for the device (0 keeps the interface
+// font's).
+UniqueFont FontOf(const Element& object, int height)
 {
     const std::wstring face = object.Text(L"font.face");
-    const int height = object.Number(L"font.height");
     if (face.empty() && !height && !object.Has(L"font.weight"))
         return nullptr;
     LOGFONTW font{};
     GetObjectW(InterfaceFont(), sizeof font, &font);
     if (height)
-        font.lfHeight = height < 0 ? -MulDiv(-height, pixelsPerInch, 72) : height;
+        font.lfHeight = height;
     if (object.Has(L"font.weight"))
         font.lfWeight = object.Number(L"font.weight");
     font.lfItalic = object.IsYes(L"font.italic");
@@ -126,10 +125,12 @@ int GridControl::PixelsX(int length) const
     return units ? MulDiv(length, perInch, units) : length;
 }
 
-int GridControl::PixelsPerInch(HDC dc) const
+int GridControl::FontHeight(const Element& object, HDC dc) const
 {
     // A printed page is drawn in the control's pixels, scaled to the printer at 96 of them to the inch.
-    return m_printing.number ? 96 : GetDeviceCaps(dc, LOGPIXELSY);
+    const int perInch = m_printing.number ? 96 : GetDeviceCaps(dc, LOGPIXELSY);
+    const int height = object.Number(L"font.height");
+    return height < 0 ? -MulDiv(-height, perInch, 72) : PixelsY(height);
 }
 
 int GridControl::PixelsY(int length) const
@@ -579,7 +580,7 @@ void GridControl::DrawItems(HDC dc, const std::vector<PrintedItem>& items) const
 void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origin) const
 {
     const RECT bounds = Shown(BoundsOf(object, origin));
-    const UniqueFont own = FontOf(object, PixelsPerInch(dc));
+    const UniqueFont own = FontOf(object, FontHeight(object, dc));
     const SelectedObject font(dc, own ? own.get() : InterfaceFont());
     SetTextColor(dc, ColorOf(object, L"color", GetSysColor(COLOR_WINDOWTEXT)));
     const UniquePen pen(CreatePen(object.Number(L"pen.style"), std::max(object.Number(L"pen.width", 1), 1),
@@ -674,7 +675,7 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row, RECT bounds) 
         FillRect(dc, &inside, brush ? brush.get() : GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     }
     const Element* fontOwner = row ? &column : heading;
-    const UniqueFont own = fontOwner ? FontOf(*fontOwner, PixelsPerInch(dc)) : UniqueFont{};
+    const UniqueFont own = fontOwner ? FontOf(*fontOwner, FontHeight(*fontOwner, dc)) : UniqueFont{};
     const SelectedObject font(dc, own ? own.get() : GetCurrentObject(dc, OBJ_FONT));
     if (isMarker) {
         if (row && Item(cell) && !Item(cell)->value_or(L"").empty())

@@ -644,8 +644,9 @@ column(band=detail id=2 name=note x=210 y=5 width=2000 height=20 visible=0))src"
     EXPECT_FALSE(across());
 }
 
-// A negative font height is points and a positive one pixels: the text is as wide as the same font drawn by hand.
-TEST(RavelinControl, AFontsNegativeHeightIsPointsAndAPositiveOnePixels)
+// A negative font height is points and a positive one is in the object's units: the text is as wide as the same
+// font drawn by hand.
+TEST(RavelinControl, AFontsNegativeHeightIsPointsAndAPositiveOneIsInTheObjectsUnits)
 {
     const int perInch = GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY);
     const auto inkWidth = [](HDC dc, RECT area) {
@@ -661,16 +662,22 @@ TEST(RavelinControl, AFontsNegativeHeightIsPointsAndAPositiveOnePixels)
         return first < 0 ? 0 : last - first + 1;
     };
     const struct {
+        int units; // of the object: 0 pixels, 2 thousandths of an inch
         int written;
         int drawn; // the LOGFONT height of the same text drawn by hand
-    } cases[] = {{-30, -MulDiv(30, perInch, 72)}, {-8, -MulDiv(8, perInch, 72)}, {30, 30}};
+    } cases[] = {{0, -30, -MulDiv(30, perInch, 72)},
+                 {0, -8, -MulDiv(8, perInch, 72)},
+                 {0, 30, 30},
+                 {2, -30, -MulDiv(30, perInch, 72)},
+                 {2, 400, MulDiv(400, perInch, 1000)}};
     for (const auto& c : cases) {
-        const StaffGrid form(Format(LR"src(ravelin(style=freeform)
-header(height=100)
-detail(height=20)
+        const auto length = [&](int pixels) { return c.units ? MulDiv(pixels, 1000, perInch) : pixels; };
+        const StaffGrid form(Format(LR"src(ravelin(style=freeform units=%d)
+header(height=%d)
+detail(height=%d)
 table(column=(type=char(10) name=a))
-text(band=header name=big text="HHHHHH" x=0 y=0 width=560 height=90 font.face="Arial" font.height=%d))src",
-                                    c.written)
+text(band=header name=big text="HHHHHH" x=0 y=0 width=%d height=%d font.face="Arial" font.height=%d))src",
+                                    c.units, length(100), length(20), length(560), length(90), c.written)
                                  .c_str());
         RedrawWindow(form.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         const int shown = inkWidth(WindowDC(form.grid), {0, 0, 560, 90});
@@ -690,7 +697,7 @@ text(band=header name=big text="HHHHHH" x=0 y=0 width=560 height=90 font.face="A
         TextOutW(memory.get(), 0, 0, L"HHHHHH", 6);
         const int expected = inkWidth(memory.get(), all);
         ASSERT_GT(expected, 0);
-        EXPECT_NEAR(shown, expected, 1) << "font.height=" << c.written;
+        EXPECT_NEAR(shown, expected, 1) << "font.height=" << c.written << " in units " << c.units;
     }
 }
 
