@@ -11,11 +11,17 @@ namespace {
 
 constexpr HRESULT kMissing = __HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
 constexpr HRESULT kNoMore = __HRESULT_FROM_WIN32(ERROR_NO_MORE_ITEMS);
+// What key objects of other makers answer past their last item.
+constexpr HRESULT kNoMoreItems = static_cast<HRESULT>(0x80040401);
 
-// A missing key or value, and the end of a list, are answers and not failures.
+// A missing key or value, and the end of a list, are answers and not failures. Any failure coded 2 is a missing
+// name, whatever its facility.
 HRESULT Answered(HRESULT result)
 {
-    return result == kMissing || result == kNoMore ? S_FALSE : result;
+    if (SUCCEEDED(result))
+        return result;
+    const bool missing = (static_cast<ULONG>(result) & 0xFFFF) == ERROR_FILE_NOT_FOUND;
+    return missing || result == kNoMore || result == kNoMoreItems ? S_FALSE : result;
 }
 
 KZStringPtr Name(BSTR name)

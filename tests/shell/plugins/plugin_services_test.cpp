@@ -37,6 +37,60 @@ constexpr long kExportSources = 4;
 constexpr long kToggleView = 5;
 constexpr int kViewDockId = 2101;
 
+// A key of another maker: it keeps its names in a store of ours but answers a missing name with 0x80000002 and the
+// end of a list with 0x80040401.
+class ForeignKey final : public ComObject<IKZ_Key> {
+public:
+    explicit ForeignKey(ComPtr<IKZ_Key> store) : m_store(std::move(store)) {}
+
+    HRESULT KZ_CALL CreateKey(IKZ_String* name, REGSAM access, IKZ_Key** key) override
+    {
+        return Wrapped(m_store->CreateKey(name, access, key), key);
+    }
+    HRESULT KZ_CALL OpenKey(IKZ_String* name, REGSAM access, IKZ_Key** key) override
+    {
+        return Wrapped(m_store->OpenKey(name, access, key), key);
+    }
+    HRESULT KZ_CALL DeleteKey(IKZ_String* name) override { return Missing(m_store->DeleteKey(name)); }
+    HRESULT KZ_CALL EnumKey(int index, IKZ_String** name) override { return End(m_store->EnumKey(index, name)); }
+    HRESULT KZ_CALL EnumValue(int index, IKZ_String** name, IKZ_String** text) override
+    {
+        return End(m_store->EnumValue(index, name, text));
+    }
+    HRESULT KZ_CALL CountValues(int* count) override { return m_store->CountValues(count); }
+    HRESULT KZ_CALL SetText(IKZ_String* name, IKZ_String* text) override { return m_store->SetText(name, text); }
+    HRESULT KZ_CALL SetInt(IKZ_String* name, int value) override { return m_store->SetInt(name, value); }
+    HRESULT KZ_CALL SetValue(IKZ_String* name, DWORD type, const void* data, DWORD size) override
+    {
+        return m_store->SetValue(name, type, data, size);
+    }
+    HRESULT KZ_CALL GetText(IKZ_String* name, IKZ_String** text) override
+    {
+        return Missing(m_store->GetText(name, text));
+    }
+    HRESULT KZ_CALL GetInt(IKZ_String* name, int* value) override { return Missing(m_store->GetInt(name, value)); }
+    HRESULT KZ_CALL GetValue(IKZ_String* name, DWORD* type, void* data, DWORD* size) override
+    {
+        return Missing(m_store->GetValue(name, type, data, size));
+    }
+    HRESULT KZ_CALL DeleteValue(IKZ_String* name) override { return Missing(m_store->DeleteValue(name)); }
+
+private:
+    static HRESULT Missing(HRESULT result) { return FAILED(result) ? static_cast<HRESULT>(0x80000002) : result; }
+    static HRESULT End(HRESULT result) { return FAILED(result) ? static_cast<HRESULT>(0x80040401) : result; }
+    static HRESULT Wrapped(HRESULT result, IKZ_Key** key)
+    {
+        if (FAILED(result))
+            return Missing(result);
+        ComPtr<IKZ_Key> inner;
+        inner.Attach(*key);
+        *key = new ForeignKey(inner);
+        return result;
+    }
+
+    ComPtr<IKZ_Key> m_store;
+};
+
 HostedIde& TheIde()
 {
     return HostedIde::Shared([](HostedIde& ide) {
@@ -1408,6 +1462,33 @@ TEST_F(PluginServices, TheSampleAsAToolsComponentReachesTheShellsGenericServices
         Bstr name;
         EXPECT_EQ(set->EnumSubSets(0, name.Out()), S_FALSE);
         EXPECT_EQ(KZ_CreatePropertySet(root->services, nullptr, &set), E_INVALIDARG);
+
+        // Over a key of another maker, its own codes for a missing name and the end of a list are answers too.
+        ComPtr<IKZ_Key> store;
+        ASSERT_EQ(shr_KeyFileOpen(L"", KEY_ALL_ACCESS, &store), S_OK);
+        ComPtr<IKZ_Key> foreign;
+        foreign.Attach(new ForeignKey(store));
+        ComPtr<IPropertySet> other, sub;
+        ASSERT_EQ(KZ_CreatePropertySet(root->services, foreign.Get(), &other), S_OK);
+        EXPECT_EQ(other->OpenSubSet(Bstr(L"Absent"), &sub), S_FALSE);
+        EXPECT_FALSE(sub);
+        EXPECT_EQ(other->DeleteSubSet(Bstr(L"Absent")), S_FALSE);
+        Bstr text, valueName, valueText;
+        EXPECT_EQ(other->GetString(Bstr(L"Absent"), text.Out()), S_FALSE);
+        EXPECT_EQ(other->GetInteger(Bstr(L"Absent"), &count), S_FALSE);
+        EXPECT_EQ(other->DeleteValue(Bstr(L"Absent")), S_FALSE);
+        EXPECT_EQ(other->EnumSubSets(0, name.Out()), S_FALSE);
+        EXPECT_EQ(other->EnumValues(0, valueName.Out(), valueText.Out()), S_FALSE);
+        ASSERT_EQ(other->CreateSubSet(Bstr(L"Made"), &sub), S_OK);
+        EXPECT_EQ(sub->SetString(Bstr(L"Name"), Bstr(L"kept")), S_OK);
+        EXPECT_EQ(sub->EnumValues(0, valueName.Out(), valueText.Out()), S_OK);
+        EXPECT_EQ(valueText.String(), L"kept");
+        EXPECT_EQ(sub->EnumValues(1, valueName.Out(), valueText.Out()), S_FALSE);
+        ComPtr<IKZPPropertySet> plugin, pluginSub;
+        ASSERT_EQ(KZ_CreatePluginPropertySet(root->services, foreign.Get(), &plugin), S_OK);
+        EXPECT_EQ(plugin->OpenSubSet(Bstr(L"Absent"), &pluginSub), S_FALSE);
+        EXPECT_EQ(plugin->GetInteger(Bstr(L"Absent"), &count), S_FALSE);
+        EXPECT_EQ(plugin->EnumSubSets(1, name.Out()), S_FALSE);
 
         // Messages: one output, its lines without breaks; the box and the status text are parts of the service.
         const auto messages = GenericService<IGSMessageService>(root, generic::MessageService);
