@@ -326,11 +326,11 @@ HRESULT HostRavelin::GetTargetFont(BSTR, enumRVFont which, BSTR* face, LONG* hei
                                    unsigned char* italic, unsigned char* underline, unsigned char* charset,
                                    unsigned char* pitch)
 {
-    *face = SysAllocString(which == eColumn ? L"Tahoma" : L"Arial");
+    *face = SysAllocString(which == eColumn ? L"Tahoma" : textFace.c_str());
     *height = which == eColumn ? -8 : -10;
     *weight = which == eColumn ? 400 : 700;
     *italic = *underline = *charset = 0;
-    *pitch = 0x22;
+    *pitch = which == eColumn ? 0x22 : textPitch;
     return S_OK;
 }
 

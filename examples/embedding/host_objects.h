@@ -112,6 +112,9 @@ public:
     std::vector<std::wstring> createdNames; // the names and values of the last CreateRV
     std::vector<std::wstring> createdValues;
     LONG retrieveOnPreview = 0;
+    // The face and pitch byte of the target's text and label font.
+    std::wstring textFace = L"Arial";
+    unsigned char textPitch = 0x22;
 
     HRESULT STDMETHODCALLTYPE CreateSelect(BSTR* select, BSTR* arguments) override;
     HRESULT STDMETHODCALLTYPE GetRVColumns(BSTR, SAFEARRAY**) override { return E_NOTIMPL; }

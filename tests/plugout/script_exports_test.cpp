@@ -212,6 +212,24 @@ TEST_F(ScriptExports, StylesComeFromTheTargetsFonts)
          L"font.charset=0 font.pitch=2 font.family=32 font.face=\"Tahoma\" color=255 background.mode=1 "
          L"background.color=536870912 border=2)"},
     });
+    // The pitch is 2 for the "System" face whatever its byte says, else the byte's low bits when they are 0 to 2; the
+    // family is the high bits when they are 0x10 to 0x50.
+    struct FontCase {
+        const wchar_t* face;
+        unsigned char pitch;
+        const wchar_t* reported;
+    };
+    for (const auto& [face, pitch, reported] : {FontCase{L"system", 0x31, L"font.pitch=2 font.family=48"},
+                                                FontCase{L"Arial", 0x03, L"font.pitch=0 font.family=0"},
+                                                FontCase{L"Arial", 0x61, L"font.pitch=1 font.family=0"},
+                                                FontCase{L"Arial", 0x50, L"font.pitch=0 font.family=80"}}) {
+        m_shell->ravelin->textFace = face;
+        m_shell->ravelin->textPitch = pitch;
+        const std::wstring style = m_session.Evaluate(L"return kzvsx_rv_getstyle('t', 0, 1, 255, 2, 1)", L"", kExports);
+        EXPECT_EQ(style.substr(0, style.find(L" font.face")).substr(style.find(L"font.pitch")), reported)
+            << ToUtf8(face) << " " << int(pitch);
+    }
+
     m_server->Disconnect();
     Expect({
         {L"return kzvsx_rv_getstyle('t', 0, 1, 255, 2, 1)",
