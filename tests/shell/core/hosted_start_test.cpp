@@ -12,6 +12,7 @@
 #include "kz/shell/service_ids.h"
 #include "kz/shell/target.h"
 #include "kz/shell/util.h"
+#include "support/key.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -94,9 +95,14 @@ TEST_F(HostedStart, PlugOutModesKeysAndFrame)
     struct Case {
         BOOL reporting;
         UINT modes;
+        const wchar_t* productKey;
+        const wchar_t* title;
     };
-    // The reporting product's start also gets the painters that the reporting product always has.
-    for (const Case& each : {Case{TRUE, 0x20002 | 0x700 | 0x200}, Case{FALSE, 0x20001 | 0x200}}) {
+    // The reporting product's start also gets the painters that the reporting product always has, and its key and
+    // title.
+    for (const Case& each :
+         {Case{TRUE, 0x20002 | 0x700 | 0x200, L"Software\\Orlwick\\Nexmire\\17.0", L"Tamsley Nexmire"},
+          Case{FALSE, 0x20001 | 0x200, L"Software\\Orlwick\\Korvane\\17.0", L"Tamsley Korvane"}}) {
         const auto before = ThreadsAndWindows();
         tagThis* context = KZVSX_Start(m_host, each.reporting);
         ASSERT_NE(context, nullptr);
@@ -111,8 +117,17 @@ TEST_F(HostedStart, PlugOutModesKeysAndFrame)
         EXPECT_FALSE(IsWindowVisible(frame));
         EXPECT_NE(context->session, nullptr);
         EXPECT_EQ(context->session->options & 0x3, 0x3u);
-        EXPECT_TRUE(FindService<IKZ_Key>(context->services, service::TargetKeyWrite));
+        const auto target = FindService<IKZ_Key>(context->services, service::TargetKeyWrite);
+        ASSERT_TRUE(target);
         EXPECT_TRUE(FindService<IKZ_Key>(context->services, service::TargetKeyRead));
+        // The target key is the product's "Target\Workshop".
+        const std::wstring stamp = each.reporting ? L"reporting" : L"ide";
+        Key(target).SetText(L"HostedStartStamp", stamp);
+        EXPECT_EQ(Key::Registry(HKEY_CURRENT_USER, std::wstring(each.productKey) + L"\\Target\\Workshop", KEY_READ)
+                      .Text(L"HostedStartStamp")
+                      .value_or(L""),
+                  stamp);
+        EXPECT_STREQ(context->sheetBlock->title, each.title);
         // A block answers only IUnknown's id, and its table still finds it by the id it is registered under.
         void* answered = nullptr;
         EXPECT_EQ(context->QueryInterface(__uuidof(tagThis), &answered), E_NOINTERFACE);
@@ -121,7 +136,6 @@ TEST_F(HostedStart, PlugOutModesKeysAndFrame)
         EXPECT_EQ(answered, static_cast<IUnknown*>(context));
         EXPECT_EQ(FindService<tagThis>(context->services).Get(), context);
         EXPECT_EQ(FindService<RuntimeContext>(context->services).Get(), context);
-        EXPECT_NE(std::wstring(context->sheetBlock->title), L" ");
         EXPECT_EQ(shr_GetProductMode(nullptr), 0) << "the plug-out server is not the designer";
 
         // The host destroys the frame with its window; neither that nor the stop may end the host's loop.
