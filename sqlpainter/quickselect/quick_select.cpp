@@ -36,6 +36,7 @@
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -635,10 +636,46 @@ void RefreshTableRows(QuickSelectState* state)
     InvalidateRect(view, nullptr, TRUE);
 }
 
+// The numbers of the grid's shown columns in the order in which they stand, at most 24 characters a number.
+std::vector<int> GridOrder(HWND grid)
+{
+    std::vector<int> order;
+    wchar_t* answer = grid ? rve_Describe(grid, L"ravelin.table.gridcolumns") : nullptr;
+    for (const std::wstring& piece : Split(answer ? answer : L"", L'\t')) {
+        if (const std::optional<int> number = ParseInt(piece.substr(0, 24)); number && *number > 0)
+            order.push_back(*number);
+    }
+    rve_FreeString(answer);
+    return order;
+}
+
+// The rebuilt grid keeps the order in which the columns stood: positions 1, 2, ... take "#n.x='p0'" for the kept
+// numbers first, then for the lowest numbers not among them; the last column keeps its generated place.
+void WriteColumnOrder(QuickSelectState* state, const std::vector<int>& kept)
+{
+    const int count = static_cast<int>(GridColumns(state).size());
+    std::vector<int> sequence;
+    for (const int number : kept) {
+        if (number <= count && std::ranges::count(sequence, number) == 0)
+            sequence.push_back(number);
+    }
+    for (int number = 1; number <= count; ++number) {
+        if (std::ranges::count(sequence, number) == 0)
+            sequence.push_back(number);
+    }
+    std::wstring statements;
+    for (int position = 1; position < count; ++position)
+        statements += Format(L"#%d.x='%d0'\t", sequence[static_cast<size_t>(position - 1)], position);
+    if (!statements.empty())
+        PDV_GridModify(state->grid, statements);
+}
+
 void RebuildColumnsAndGrid(QuickSelectState* state)
 {
     const WaitCursor wait;
     KeepCriteria(state);
+    // The order of the columns shown, kept while tables stay chosen.
+    const std::vector<int> order = state->chain.empty() ? std::vector<int>{} : GridOrder(state->grid);
     for (const int index : state->chain)
         Describe(state, state->tables[static_cast<size_t>(index)]);
     WriteColumnRows(state);
@@ -648,6 +685,8 @@ void RebuildColumnsAndGrid(QuickSelectState* state)
         return;
     }
     MakeGrid(state);
+    if (state->grid && !order.empty())
+        WriteColumnOrder(state, order);
 }
 
 void PressTable(QuickSelectState* state)
@@ -944,7 +983,16 @@ struct ResultBuilder {
 std::vector<GridColumn> ShownColumns(QuickSelectState* state)
 {
     std::vector<GridColumn> shown;
-    for (const GridColumn& column : GridColumns(state)) {
+    const std::vector<GridColumn> columns = GridColumns(state);
+    for (const int number : GridOrder(state->grid)) {
+        for (const GridColumn& column : columns) {
+            if (column.column->gridColumn == number && column.column->selected)
+                shown.push_back(column);
+        }
+    }
+    if (!shown.empty() || !state->grid)
+        return shown;
+    for (const GridColumn& column : columns) {
         if (column.column->selected && column.column->gridColumn)
             shown.push_back(column);
     }

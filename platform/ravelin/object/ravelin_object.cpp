@@ -420,6 +420,15 @@ std::wstring RavelinObject::Describe(std::wstring_view property) const
         return std::to_wstring(TableColumns().size());
     if (EqualsNoCase(path, L"ravelin.table.select.attribute"))
         return Describe(L"ravelin.table.select");
+    // The numbers of the columns shown, in the order in which they stand across.
+    if (EqualsNoCase(path, L"ravelin.table.gridcolumns")) {
+        std::vector<std::wstring> numbers;
+        for (const Element* column : Columns()) {
+            if (column->Has(L"id") && IsVisible(*column))
+                numbers.push_back(column->Text(L"id"));
+        }
+        return Join(numbers, L"\t");
+    }
     if (EqualsNoCase(path, L"ravelin.objects")) {
         std::vector<std::wstring> names;
         for (const Element& element : source.elements) {

@@ -298,6 +298,11 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
     Ide().Settle();
     // Columns: dept.id, dept.name, emp.id, emp.name, emp.dept_id; tick emp.name too: two columns of one name.
     EXPECT_EQ(columns.Send(rvm::GetRowCount), 5);
+    // The rebuilt grid keeps the order of the columns that stood shown (dept.name), then the others by number; the
+    // last keeps its place.
+    wchar_t* places = rve_Describe(dialog.Item(PQ_GRID), L"#1.x\t#2.x\t#3.x\t#4.x\travelin.table.gridcolumns");
+    EXPECT_STREQ(places, L"20\n10\n30\n40\n2");
+    rve_FreeString(places);
     EXPECT_EQ(tableShown(), L"1");
     ClickAt(columns.ToScreen({40, 3 * 18 + 9}));
     Ide().Settle();
