@@ -128,11 +128,6 @@ public:
     }
 
 private:
-    ~SheetWindow() override
-    {
-        if (m_hostWindow && m_context)
-            RevokeHostWindow();
-    }
     void RevokeHostWindow();
 
     tagThis* m_context = nullptr;

@@ -248,6 +248,26 @@ TEST_F(Sheets, ANewWindowOpensInTheHostsDocumentWindowAndAnswersItsCommands)
     ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
 }
 
+// The host's document window stays known to the painter when the host lets go of the sheet object; only a null
+// window takes it away.
+TEST_F(Sheets, TheHostWindowOutlivesTheSheetObject)
+{
+    Connect();
+    auto sheet = Open(L"window://?action=new");
+    ASSERT_TRUE(sheet);
+    const HWND window = WindowOf(sheet.Get());
+    ASSERT_EQ(sheet->Attach(Handle(m_document)), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(m_window.Get()), S_OK);
+    tagThis* sheetContext = nullptr;
+    SendMessageW(window, msg::HostGetContext, 0, reinterpret_cast<LPARAM>(&sheetContext));
+    ASSERT_NE(sheetContext, nullptr);
+    sheet.Reset();
+    m_window->statusText.clear();
+    EXPECT_EQ(_KZ_HelpSetMicro(sheetContext, nullptr, 0, micro::Plain), S_OK);
+    EXPECT_EQ(m_window->statusText, L"Ready");
+    DestroyWindow(window);
+}
+
 // A query sheet tells the host's document window once the query has changed, and not before.
 TEST_F(Sheets, AChangedQueryMarksTheHostsDocumentChanged)
 {
