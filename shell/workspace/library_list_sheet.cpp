@@ -3,6 +3,7 @@
 #include "kz/devservices/application.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/session.h"
+#include "kz/shared/dialogs.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/help.h"
@@ -334,7 +335,13 @@ INT_PTR KZ_LibPropertySheet(tagThis* context)
         record.lParam = reinterpret_cast<LPARAM>(context);
         records.push_back(record);
     }
-    return ShowPropertySheet(context->hwndFrame, LoadText(text::LibraryListTitle), records, 0);
+    // Only the pages' own: the sheet keeps its caption's help button.
+    const std::wstring caption = LoadText(text::LibraryListTitle);
+    PROPSHEETHEADERW sheet{sizeof sheet, PSH_PROPSHEETPAGE, context->hwndFrame};
+    sheet.pszCaption = caption.c_str();
+    sheet.nPages = static_cast<UINT>(records.size());
+    sheet.ppsp = records.data();
+    return shr_PropertySheet(&sheet);
 }
 
 } // namespace kz
