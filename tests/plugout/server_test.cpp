@@ -220,6 +220,18 @@ TEST_F(Server, ACommandsInitTakesTheInstanceAsAnUntypedPointer)
     ASSERT_EQ(LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.GetAddressOf()), S_OK);
     ComPtr<ITypeInfo> dispatch, info;
     ASSERT_EQ(library->GetTypeInfoOfGuid(IID_IKZVSX_Command, dispatch.GetAddressOf()), S_OK);
+    // Described as every other interface of the library: dual, automation, dispatchable.
+    ComPtr<ITypeInfo> other;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(IID_IKZVSX_SheetWindow, other.GetAddressOf()), S_OK);
+    TYPEATTR* described = nullptr;
+    TYPEATTR* otherDescribed = nullptr;
+    ASSERT_EQ(dispatch->GetTypeAttr(&described), S_OK);
+    ASSERT_EQ(other->GetTypeAttr(&otherDescribed), S_OK);
+    EXPECT_EQ(described->wTypeFlags, otherDescribed->wTypeFlags);
+    EXPECT_NE(described->wTypeFlags & TYPEFLAG_FDUAL, 0);
+    EXPECT_EQ(described->cFuncs, 7 + 6) << "IDispatch's seven and the six members";
+    other->ReleaseTypeAttr(otherDescribed);
+    dispatch->ReleaseTypeAttr(described);
     // The interface half of the dual interface carries the parameters as declared.
     HREFTYPE half = 0;
     ASSERT_EQ(dispatch->GetRefTypeOfImplType(-1, &half), S_OK);
