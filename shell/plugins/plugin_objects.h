@@ -38,8 +38,11 @@ HRESULT CreatePluginStream(IKZ_ServiceTable* owner, const std::wstring& path, lo
 // The same with the file's access and sharing given as they are opened.
 HRESULT CreateFileStream(IKZ_ServiceTable* owner, const std::wstring& path, DWORD access, DWORD sharing,
                          IStream** stream);
-// A 16-by-16 picture of an image of the shell's image list.
-HRESULT PluginPictureFromImage(IKZ_ServiceTable* services, IPicture** picture, int image);
+// A 16-by-16 picture of an image of the shell's image list. Traced, each step that fails says so to the debugger;
+// the plug-ins' own objects make their pictures untraced.
+enum class PictureTrace { Untraced, Traced };
+HRESULT PluginPictureFromImage(IKZ_ServiceTable* services, IPicture** picture, int image,
+                               PictureTrace trace = PictureTrace::Untraced);
 
 // What the application and message services of both families answer alike.
 tagThis* RootContextOf(IKZ_ServiceTable* services);

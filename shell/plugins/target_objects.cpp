@@ -221,7 +221,7 @@ public:
             Trace(L"get_Icon: ImageIndexFromIcon failed");
             return E_FAIL;
         }
-        return PluginPictureFromImage(m_services.Get(), icon, image);
+        return SUCCEEDED(PluginPictureFromImage(m_services.Get(), icon, image)) ? S_OK : E_FAIL;
     }
     HRESULT KZ_CALL GetObjects(IKZPEnumKZObjects** objects) override
     {

@@ -413,7 +413,7 @@ public:
         const auto ui = QueryAs<IKZ_TargetUI>(m_outer);
         if (!ui || FAILED(ui->GetIconIndex(&image)))
             return E_FAIL;
-        return PluginPictureFromImage(m_services, icon, image);
+        return PluginPictureFromImage(m_services, icon, image, PictureTrace::Traced);
     }
 
 private:

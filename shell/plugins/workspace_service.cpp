@@ -321,20 +321,23 @@ HRESULT CreatePluginWorkspaceService(IKZ_ServiceTable* services, IKZPWorkspaceSe
     return *service ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT PluginPictureFromImage(IKZ_ServiceTable* services, IPicture** picture, int image)
+HRESULT PluginPictureFromImage(IKZ_ServiceTable* services, IPicture** picture, int image, PictureTrace trace)
 {
     if (!picture)
         return E_POINTER;
     *picture = nullptr;
-    // Each step that fails says so to the debugger.
+    const auto failed = [trace](const wchar_t* line) {
+        if (trace == PictureTrace::Traced)
+            OutputDebugStringW(line);
+    };
     ComPtr<IKZ_ImageListService> images;
     if (const HRESULT found = QueryService(services, images); FAILED(found)) {
-        OutputDebugStringW(L"CreatePictureFromIcon: Get image service failed\n");
+        failed(L"CreatePictureFromIcon: Get image service failed\n");
         return found;
     }
     HICON icon = nullptr;
     if (const HRESULT got = images->GetIcon(image, &icon); FAILED(got) || !icon) {
-        OutputDebugStringW(L"CreatePictureFromIcon: KZImageList_GetIcon failed\n");
+        failed(L"CreatePictureFromIcon: KZImageList_GetIcon failed\n");
         return FAILED(got) ? got : E_FAIL;
     }
     PICTDESC description{sizeof description, PICTYPE_ICON};
@@ -342,7 +345,7 @@ HRESULT PluginPictureFromImage(IKZ_ServiceTable* services, IPicture** picture, i
     // The picture owns the icon from here on.
     const HRESULT made = OleCreatePictureIndirect(&description, IID_IPicture, TRUE, reinterpret_cast<void**>(picture));
     if (FAILED(made)) {
-        OutputDebugStringW(L"CreatePictureFromIcon: OleCreatePictureIndirect failed\n");
+        failed(L"CreatePictureFromIcon: OleCreatePictureIndirect failed\n");
         DestroyIcon(icon);
     }
     return made;

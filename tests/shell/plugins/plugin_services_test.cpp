@@ -3,12 +3,14 @@
 
 #include "examples/plugin/resource.h"
 #include "kz/database/profile_service.h"
+#include "kz/devservices/images.h"
 #include "kz/devservices/selection.h"
 #include "kz/plugins/generic.h"
 #include "kz/plugins/services.h"
 #include "kz/runtime/commands.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/keys.h"
+#include "kz/shared/service_table.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
@@ -1671,6 +1673,20 @@ TEST_F(PluginServices, ATargetObjectsIconComesFromItsFileKindOrTheTraceSaysWhyNo
         ComPtr<IPicture> icon;
         EXPECT_EQ(pathless->GetIcon(&icon), E_FAIL);
         EXPECT_EQ(pathless->GetIcon(nullptr), E_INVALIDARG);
+
+        // A container that finds the icon's image but has no image list to draw it from: no picture, E_FAIL, and
+        // no trace of the picture's own steps.
+        ComPtr<IKZ_ServiceTable> bare;
+        ASSERT_EQ(shr_ServiceTableCreate(&bare), S_OK);
+        const auto registryImages = FindService<IKZ_RegistryImageService>(root->services);
+        ASSERT_TRUE(registryImages);
+        ASSERT_EQ(bare->Register(__uuidof(IKZ_RegistryImageService), registryImages.Get()), S_OK);
+        ComPtr<IKZPTargetObject> undrawn;
+        ASSERT_EQ(KZP_CreateTargetObject(bare.Get(), nullptr, KZStringPtr(Path(L"notes.kziconc")), &undrawn), S_OK);
+        const DebuggerTrace trace;
+        EXPECT_EQ(undrawn->GetIcon(&icon), E_FAIL);
+        EXPECT_FALSE(icon);
+        EXPECT_EQ(trace.All(), L"") << "the plug-ins' picture writes no trace";
     });
 }
 
