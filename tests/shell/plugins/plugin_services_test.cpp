@@ -1013,6 +1013,33 @@ private:
     Bstr m_id;
 };
 
+// An object of a library that two targets list: the user is asked which target it belongs to, and a cancel gives
+// none.
+TEST_F(PluginServices, AnObjectOfALibraryThatTwoTargetsListAsksForItsTarget)
+{
+    const std::wstring second = Path(L"second.kzt");
+    ASSERT_TRUE(CopyFileW(Path(L"sample.kzt").c_str(), second.c_str(), FALSE));
+    ide.Run([&](tagThis* root) { ASSERT_EQ(KZ_AddTargetToWorkspace(KZStringPtr(second), root->services), S_OK); });
+    const std::wstring entry = L"window://?action=open&path=" + Path(L"sample.kzl") + L"&entry=w_main";
+    HRESULT answer = S_OK;
+    ide.Begin([&](tagThis* root) {
+        ComPtr<ITarget> owner;
+        answer = QueryAs<IWorkspace>(FindService<IKZ_Workspace>(root->services))
+                     ->GetTargetForObject(Bstr(entry), owner.GetAddressOf());
+    });
+    const Control dialog = WaitForDialog(L"Select the target to use for the object to be edited.");
+    const Texts offered = dialog.OfClass(L"ListBox").Items();
+    dialog.Push(L"Cancel");
+    ide.Run([&](tagThis* root) {
+        const auto workspace = FindService<IKZ_Workspace>(root->services);
+        ComPtr<IKZ_Target> added;
+        if (SUCCEEDED(workspace->FindTarget(KZStringPtr(second), &added)) && added)
+            workspace->RemoveTarget(added.Get());
+    });
+    EXPECT_EQ(answer, E_FAIL);
+    EXPECT_EQ(offered.size(), 2u) << "both targets that list the library";
+}
+
 TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationThroughTheWebTools)
 {
     ide.Folder().Write(L"site\\index.html", "<html></html>");
