@@ -200,8 +200,9 @@ public:
             return S_OK;
         case msg::OwnerControlSize:
             if (auto* control = reinterpret_cast<KZPToolbarControl*>(lParam)) {
+                // A command of no plug-in leaves the record all zero, its id included.
                 const Command* found = Find(command);
-                *control = ControlOf(found ? found->item.Get() : nullptr, command);
+                *control = found ? ControlOf(found->item.Get(), command) : KZPToolbarControl{};
             }
             return S_OK;
         case msg::OwnerControlBitmap:

@@ -354,6 +354,12 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
     EXPECT_EQ(control.command, firstId);
     EXPECT_EQ(control.className, nullptr);
     EXPECT_EQ(control.width, 0);
+    memset(&control, 0xAB, sizeof control);
+    service->HandleMessage(msg::OwnerControlSize, cmd::LastOwnerControl, reinterpret_cast<LPARAM>(&control));
+    EXPECT_EQ(control.kind, 0) << "a command of no plug-in";
+    EXPECT_EQ(control.command, 0);
+    EXPECT_EQ(control.className, nullptr);
+    EXPECT_EQ(control.style, 0u);
 
     HBITMAP picture = nullptr;
     service->HandleMessage(msg::OwnerControlBitmap, firstId, reinterpret_cast<LPARAM>(&picture));
