@@ -272,9 +272,11 @@ void PrintApplicationReport(ReportRun& run, const std::wstring& entry)
             run.RoomCheck(kind, 5);
             const std::wstring_view text = statement.text;
             const size_t semicolon = std::min(text.find(L';'), text.size());
-            const std::wstring_view header = WithoutAccess(Trim(text.substr(0, semicolon)));
-            if (KeywordMatch(header, L"function ") >= 0) {
-                std::wstring_view words = header.substr(9);
+            // Only a statement that opens with the word itself is laid out; one with an access word before it is
+            // printed as it stands.
+            const std::wstring_view header = text.substr(0, semicolon);
+            if (const int skipped = KeywordMatch(header, L"function "); skipped >= 0) {
+                std::wstring_view words = header.substr(static_cast<size_t>(skipped) + 9);
                 const std::wstring type = NextWord(words);
                 const std::wstring name = NextWord(words);
                 run.Text(L"\r\n\nFunction    :  " + name + L"\r\n");

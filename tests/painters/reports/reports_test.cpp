@@ -102,6 +102,16 @@ protected:
         return PrintedPages::PageTexts(pdf);
     }
 
+    // The application's report without its references, as printed.
+    std::string PrintedApplication()
+    {
+        KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"0");
+        const std::string all = Joined(Printed(
+            [&] { PW_DoPrintReport(&m_context, L"sample", m_scripts.LibraryPath(), print_kind::Application, 1); }));
+        KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"");
+        return all;
+    }
+
     void WriteWindow()
     {
         m_scripts.Write(L"w_main.srw",
@@ -796,16 +806,37 @@ TEST_F(Reports, AnApplicationsVariableBlocksEndWithABlankLineOfTheirOwn)
     m_scripts.Write(L"sample.sra", ApplicationSource(L"\nglobal variables\nlong gl_total\nend variables\n"
                                                      L"\nshared variables\nstring ss_name\nend variables\n"));
     m_scripts.Workspace().Build();
-    KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"0");
-    const std::string all = Joined(
-        Printed([&] { PW_DoPrintReport(&m_context, L"sample", m_scripts.LibraryPath(), print_kind::Application, 1); }));
-    KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"");
+    const std::string all = PrintedApplication();
     const PrintedLines lines(all);
     const auto at = [&](const std::string& wanted) { return lines.At(wanted); };
     ASSERT_LT(at("gl_total"), lines.Count()) << all;
     ASSERT_LT(at("Shared Variables"), lines.Count()) << all;
     EXPECT_EQ(at("Shared Variables") - at("End of Global Variables"), 4) << all;
     EXPECT_TRUE(Has(all, "string ss_name")) << all;
+}
+
+// An application's function that opens with "function" is laid out with its return type and arguments; one with an
+// access word before it is printed as it stands.
+TEST_F(Reports, AnApplicationsFunctionIsLaidOutOnlyWhenItOpensWithTheWord)
+{
+    m_scripts.Write(L"sample.sra",
+                    ApplicationSource(L"\nfunction long of_plain (long al_a, string as_b);return al_a\nend function\n"
+                                      L"\npublic function integer of_twice (integer ai_value);return ai_value * 2\n"
+                                      L"end function\n"));
+    m_scripts.Workspace().Build();
+    const std::string all = PrintedApplication();
+    const PrintedLines lines(all);
+    const int plain = lines.At("Function : of_plain");
+    ASSERT_LT(plain, lines.Count()) << all;
+    EXPECT_EQ(lines.At("Return Type : long"), plain + 1) << all;
+    EXPECT_EQ(lines.At("Arguments :"), plain + 2) << all;
+    EXPECT_EQ(lines.At("long al_a"), plain + 3) << all;
+    EXPECT_EQ(lines.At("string as_b"), plain + 4) << all;
+    EXPECT_EQ(lines.At("End of Arguments"), plain + 5) << all;
+    EXPECT_TRUE(Has(all, "return al_a")) << all;
+    EXPECT_TRUE(Has(all, "public function integer of_twice (integer ai_value)")) << all;
+    EXPECT_FALSE(Has(all, "Function : of_twice")) << all;
+    EXPECT_TRUE(Has(all, "return ai_value * 2")) << all;
 }
 
 // A declaration block is printed from the character after its block word, its line's CR: the LF that follows is
@@ -816,14 +847,10 @@ TEST_F(Reports, ADeclarationBlockStartsOneCharacterAfterItsBlockWord)
                     WindowSource(L"w_main", L"type variables\r\nlong il_count\r\nend variables\r\n", kButtonScript));
     m_scripts.Write(L"sample.sra", ApplicationSource(L"\r\nglobal variables\r\nlong gl_total\r\nend variables\r\n"));
     m_scripts.Workspace().Build();
-    KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"0");
-    const std::string all =
-        Joined(
-            Printed([&] { PW_DoPrintReport(&m_context, L"w_main", m_scripts.LibraryPath(), print_kind::Window, 1); }))
-        + "\n" + Joined(Printed([&] {
-              PW_DoPrintReport(&m_context, L"sample", m_scripts.LibraryPath(), print_kind::Application, 1);
-          }));
-    KZ_UtilPutProfStr(nullptr, L"library", L"ApplicationExplosion", L"");
+    const std::string all = Joined(Printed([&] {
+                                PW_DoPrintReport(&m_context, L"w_main", m_scripts.LibraryPath(), print_kind::Window, 1);
+                            }))
+                            + "\n" + PrintedApplication();
     const PrintedLines lines(all);
     const auto at = [&](const std::string& wanted) { return lines.At(wanted); };
     ASSERT_LT(at("long gl_total"), lines.Count()) << all;
