@@ -37,6 +37,7 @@ CKZWS_MenuLayoutView::CKZWS_MenuLayoutView(IKZ_ServiceTable* services, IVS_ViewP
       m_pictures(m_document.Surface()),
       m_editor(m_document)
 {
+    ForgetMenuCopy();
     Activate();
 }
 

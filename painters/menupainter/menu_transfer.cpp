@@ -23,8 +23,8 @@ UINT DetailsFormat()
     return format;
 }
 
-// Set by a copy of this process, and cleared by the paste that takes it: items that another process put on the
-// clipboard are not offered.
+// Set by a copy of this process, and cleared by the paste that takes it and by each new menu layout view: items that
+// another process put on the clipboard are not offered.
 bool g_copied = false;
 
 // One undo step, during which the views do not repaint.
@@ -133,6 +133,12 @@ void Relocate(CKZWS_MenuDocument& document, const MenuItems& items, const MenuCl
 bool HasMenuItemsToPaste()
 {
     return g_copied;
+}
+
+void ForgetMenuCopy()
+{
+    RecordsFormat();
+    g_copied = false;
 }
 
 bool CopyToClipboard(CKZWS_MenuDocument& document, bool forCut)

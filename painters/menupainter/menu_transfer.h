@@ -5,8 +5,10 @@
 
 namespace kz {
 
-// From the last copy of this process until the paste that takes it.
+// From the last copy of this process until the paste that takes it, or until another menu layout view is made.
 bool HasMenuItemsToPaste();
+// A new menu layout view starts with nothing of an earlier copy to paste.
+void ForgetMenuCopy();
 
 // Items that are cut get their names back when they are pasted. False when nothing was put on the clipboard.
 bool CopyToClipboard(CKZWS_MenuDocument& document, bool forCut);

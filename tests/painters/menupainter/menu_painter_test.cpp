@@ -696,7 +696,8 @@ TEST_F(MenuPainter, ARightClickBesideTheItemsShowsAMenuOnlyWhenThereAreNone)
     EXPECT_EQ(painter.Property(L"Name"), L"m_file");
 }
 
-// Paste is offered for the items that this process copied, until they are pasted; a pasted item keeps its own look.
+// Paste is offered for the items that this process copied, until they are pasted or another menu opens; a pasted item
+// keeps its own look.
 TEST_F(MenuPainter, PasteIsOfferedFromTheLastCopyUntilItIsPastedAndThePasteKeepsItsLook)
 {
     const PainterDriver painter = NewMenu();
@@ -743,6 +744,14 @@ TEST_F(MenuPainter, PasteIsOfferedFromTheLastCopyUntilItIsPastedAndThePasteKeeps
     const std::wstring source = SaveMenuAs(L"m_pastedlook");
     EXPECT_CONTAINS(source, L"this.Weight = 400\r\n");
     EXPECT_CONTAINS(source, L"this.Weight = 700\r\n");
+
+    // The items stay on the clipboard, but a menu opened after the copy starts with nothing to paste.
+    Tree().Select(L"&Help");
+    painter.Command(cmd::Copy);
+    EXPECT_TRUE(pasteOffered());
+    Close();
+    NewMenu();
+    EXPECT_FALSE(pasteOffered());
 }
 
 // An item dropped on itself, or a copy of it, changes nothing; an inherited item cannot move, which the status bar says
