@@ -109,8 +109,11 @@ KZ_API int WINAPI KZKELP_ConvertUnicodeSource(KZKELP_Session* session, const wch
     MigrationStatus status{};
     const Unique<MigrationPair*, shr_Delete> pairs(
         convert(session->Runtime(), libraries, copies.Paths().data(), count, 0, 0, &failed, &status, &pairCount));
-    const bool done = failed == 0 && copies.ReplaceLibraries() && SUCCEEDED(SaveReport(pairs.get(), pairCount));
-    return done ? KZKELP_OK : KZKELP_IO_ERROR;
+    // What was converted takes its library's place and the report is written, even when another library could not be
+    // read; the answer then says that not all went well.
+    const bool replaced = copies.ReplaceLibraries();
+    const bool reported = SUCCEEDED(SaveReport(pairs.get(), pairCount));
+    return failed == 0 && replaced && reported ? KZKELP_OK : KZKELP_IO_ERROR;
 }
 
 KZ_API int WINAPI KZKELP_ConvertUnicode(KZKELP_Session* session, const wchar_t* application,
@@ -136,7 +139,8 @@ KZ_API int WINAPI KZKELP_ConvertUnicode(KZKELP_Session* session, const wchar_t* 
     const auto outcome = static_cast<RebuildOutcome>(result);
     if (outcome != RebuildOutcome::Clean)
         converter.DeliverCompilerMessages(callback, nullptr);
-    if (outcome == RebuildOutcome::Failed)
+    // Only a clean conversion or one with warnings is taken.
+    if (outcome != RebuildOutcome::Clean && outcome != RebuildOutcome::Warnings)
         return KZKELP_COMPILE_FAILED;
     return copies.ReplaceLibraries() ? KZKELP_OK : KZKELP_IO_ERROR;
 }

@@ -795,6 +795,14 @@ TEST_F(LibraryAccess, ConvertsEightBitSourceAndIgnoresStaleCopies)
     EXPECT_EQ(Decode(Export(kB, L"w_old", KZKELP_WINDOW), Encoding::Utf16LE), source);
     EXPECT_EQ(m_folder.Read(L"~~olwMigrate.txt"), "1\nb.kzl\nw_old.srw\n");
 
+    // A library that cannot be read makes the answer a failure, but what was converted is kept and reported.
+    Store(kB, L"w_older.srw", ToAnsi(source));
+    const wchar_t* const withMissing[] = {kB, L"missing.kzl"};
+    EXPECT_EQ(KELP(ConvertUnicodeSource)(m_session, withMissing, 2, nullptr), -7);
+    EXPECT_EQ(Decode(Export(kB, L"w_older", KZKELP_WINDOW), Encoding::Utf16LE), source);
+    EXPECT_EQ(m_folder.Read(L"~~olwMigrate.txt"), "1\nb.kzl\nw_older.srw\n");
+    EXPECT_FALSE(FileExists(L"~tb.kzl") || FileExists(L"~tmissing.kzl"));
+
     Store(kB, L"w_bad.srw", "nonsense");
     const std::string unconverted = m_folder.Read(kB);
     EXPECT_EQ(KELP(ConvertUnicode)(m_session, L"sample", kA, m_libraries, 2, nullptr), -11);
