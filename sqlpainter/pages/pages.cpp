@@ -37,8 +37,6 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kPagesClass[] = L"kzsqlpg40";
-// The Syntax page's own class: its edit fills it.
-constexpr wchar_t kSyntaxPageClass[] = L"kzsqlsh40";
 constexpr int kSyntaxId = PDV_SYNTAX_TEXT;
 constexpr int kMargin = 4;
 constexpr int kSortPage = page_index::Sort;
@@ -274,14 +272,6 @@ INT_PTR CALLBACK PageDialogProc(HWND, UINT, WPARAM, LPARAM)
     return FALSE;
 }
 
-HWND MakeControl(HWND pages, DWORD exStyle, const wchar_t* className, DWORD style, int id, HFONT font)
-{
-    HWND control = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                                   pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisModule(), nullptr);
-    SendMessageW(control, WM_SETFONT, AsParam(font), FALSE);
-    return control;
-}
-
 } // namespace
 
 void PDV_RegisterPageClasses(HINSTANCE module)
@@ -292,18 +282,11 @@ void PDV_RegisterPageClasses(HINSTANCE module)
                           .hbrBackground = GetSysColorBrush(COLOR_BTNFACE),
                           .lpszClassName = kPagesClass};
     RegisterClassW(&pages);
-    const WNDCLASSW syntax{.lpfnWndProc = PDV_SyntaxPageProc,
-                           .hInstance = module,
-                           .hCursor = LoadCursorW(nullptr, IDC_ARROW),
-                           .hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
-                           .lpszClassName = kSyntaxPageClass};
-    RegisterClassW(&syntax);
 }
 
 void PDV_UnregisterPageClasses(HINSTANCE module)
 {
     UnregisterClassW(kPagesClass, module);
-    UnregisterClassW(kSyntaxPageClass, module);
 }
 
 HWND* PDV_PageField(tagPDVContext* context, int index)
@@ -323,30 +306,31 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
 {
     if (index < kSortPage || index > kSyntaxPage)
         return nullptr;
-    // The Where and Having pages are made from their dialog templates (an OData service's Where page from its own);
-    // the other pages lay out their controls themselves.
+    // The Where, Having and Syntax pages are made from their dialog templates (an OData service's Where page from
+    // its own); the other pages lay out their controls themselves.
     const bool criteria = index == kWherePage || index == kHavingPage;
-    const int page =
-        index == kWherePage && context->odataSource ? PDV_DIALOG_WHERE_ODATA_PAGE : PDV_DIALOG_CRITERIA_PAGE;
-    const wchar_t* className = index == kSyntaxPage ? kSyntaxPageClass : kPagesClass;
-    HWND pages = criteria
+    const bool fromTemplate = criteria || index == kSyntaxPage;
+    const int page = index == kSyntaxPage                          ? PDV_DIALOG_SYNTAX_PAGE
+                     : index == kWherePage && context->odataSource ? PDV_DIALOG_WHERE_ODATA_PAGE
+                                                                   : PDV_DIALOG_CRITERIA_PAGE;
+    HWND pages = fromTemplate
                      ? CreateDialogParamW(ThisModule(), MAKEINTRESOURCEW(page), parent, &PageDialogProc, 0)
-                     : CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0,
-                                       0, 0, 0, parent, nullptr, ThisModule(), nullptr);
+                     : CreateWindowExW(0, kPagesClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                       0, 0, 0, 0, parent, nullptr, ThisModule(), nullptr);
     if (!pages)
         return nullptr;
     auto* state = new PagesState{.context = context, .page = index};
     SetPropW(pages, kStateProperty, reinterpret_cast<HANDLE>(state));
-    if (criteria) {
-        state->base = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(pages, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PagesProcedure)));
-        state->criteria = PDV_CreateCriteriaPage(pages, index == kHavingPage, context);
+    if (fromTemplate) {
+        const WNDPROC procedure = index == kSyntaxPage ? &PDV_SyntaxPageProc : &PagesProcedure;
+        state->base =
+            reinterpret_cast<WNDPROC>(SetWindowLongPtrW(pages, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+        if (criteria)
+            state->criteria = PDV_CreateCriteriaPage(pages, index == kHavingPage, context);
         ShowWindow(pages, SW_SHOW);
     }
-    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    if (index == kSyntaxPage)
-        MakeControl(pages, WS_EX_CLIENTEDGE, WC_EDITW, WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, kSyntaxId,
-                    context->tableFont ? context->tableFont : font);
+    if (index == kSyntaxPage && context->tableFont)
+        SendDlgItemMessageW(pages, kSyntaxId, WM_SETFONT, AsParam(context->tableFont), FALSE);
     if (index == kComputePage)
         PDV_CreateComputeGrid(pages, context);
     *PDV_PageField(context, index) = pages;

@@ -4,7 +4,8 @@
 
 #include "sqlpainter/resources.h"
 
-// The Syntax page's text.
+// The Syntax page and its text.
+#define PDV_DIALOG_SYNTAX_PAGE 4118
 #define PDV_SYNTAX_TEXT 4399
 
 // The templates of the Where and Having pages, and of the Where page of an OData service; the grid of each stands

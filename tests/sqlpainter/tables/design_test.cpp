@@ -3561,9 +3561,13 @@ TEST_F(DesignTest, TheSyntaxPageWritesArgumentsInTheHostsForm)
         });
     }
     SaveScreenshot(L"sql painter syntax page of a host");
-    // The page covers its view, its border just outside it, and the text fills the page.
+    // The page is its dialog; it covers its view, its border just outside it, and the read-only text fills it.
     Ide().Run([&](tagThis*) {
         HWND page = PainterOf(sheet)->syntaxPage;
+        EXPECT_EQ(Control(page).ClassName(), L"#32770");
+        const auto style = GetWindowLongW(GetDlgItem(page, PDV_SYNTAX_TEXT), GWL_STYLE);
+        EXPECT_EQ(style & (ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL),
+                  ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL);
         const RECT view = ClientRect(GetParent(page));
         const RECT placed = RectInParent(page);
         EXPECT_EQ(placed.left, -1);
