@@ -36,7 +36,8 @@ namespace kz {
 
 namespace {
 
-constexpr wchar_t kPagesClass[] = L"kzsqlpg40";
+// The Syntax page's dialog class, among the window classes the painter keeps.
+constexpr wchar_t kSyntaxPageClass[] = L"kzsqlsh40";
 constexpr int kSyntaxId = PDV_SYNTAX_TEXT;
 constexpr int kMargin = 4;
 constexpr int kSortPage = page_index::Sort;
@@ -260,6 +261,9 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CALLBACK PDV_SyntaxPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Until the page has its state the dialog is being made.
+    if (!StateOf(window))
+        return DefDlgProcW(window, message, wParam, lParam);
     return PagesProcedure(window, message, wParam, lParam);
 }
 
@@ -276,17 +280,18 @@ INT_PTR CALLBACK PageDialogProc(HWND, UINT, WPARAM, LPARAM)
 
 void PDV_RegisterPageClasses(HINSTANCE module)
 {
-    const WNDCLASSW pages{.lpfnWndProc = PagesProcedure,
-                          .hInstance = module,
-                          .hCursor = LoadCursorW(nullptr, IDC_ARROW),
-                          .hbrBackground = GetSysColorBrush(COLOR_BTNFACE),
-                          .lpszClassName = kPagesClass};
-    RegisterClassW(&pages);
+    const WNDCLASSW syntax{.lpfnWndProc = PDV_SyntaxPageProc,
+                           .cbWndExtra = DLGWINDOWEXTRA,
+                           .hInstance = module,
+                           .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                           .hbrBackground = GetSysColorBrush(COLOR_BTNFACE),
+                           .lpszClassName = kSyntaxPageClass};
+    RegisterClassW(&syntax);
 }
 
 void PDV_UnregisterPageClasses(HINSTANCE module)
 {
-    UnregisterClassW(kPagesClass, module);
+    UnregisterClassW(kSyntaxPageClass, module);
 }
 
 HWND* PDV_PageField(tagPDVContext* context, int index)
@@ -306,29 +311,25 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
 {
     if (index < kSortPage || index > kSyntaxPage)
         return nullptr;
-    // The Where, Having and Syntax pages are made from their dialog templates (an OData service's Where page from
-    // its own); the other pages lay out their controls themselves.
+    // Each page is the dialog of its template (an OData service's Where page of its own); the Sort, Group and
+    // Compute pages make their controls themselves.
+    static constexpr int kTemplates[] = {PDV_DIALOG_SORT_PAGE,     PDV_DIALOG_CRITERIA_PAGE, PDV_DIALOG_GROUP_PAGE,
+                                         PDV_DIALOG_CRITERIA_PAGE, PDV_DIALOG_COMPUTE_PAGE,  PDV_DIALOG_SYNTAX_PAGE};
     const bool criteria = index == kWherePage || index == kHavingPage;
-    const bool fromTemplate = criteria || index == kSyntaxPage;
-    const int page = index == kSyntaxPage                          ? PDV_DIALOG_SYNTAX_PAGE
-                     : index == kWherePage && context->odataSource ? PDV_DIALOG_WHERE_ODATA_PAGE
-                                                                   : PDV_DIALOG_CRITERIA_PAGE;
-    HWND pages = fromTemplate
-                     ? CreateDialogParamW(ThisModule(), MAKEINTRESOURCEW(page), parent, &PageDialogProc, 0)
-                     : CreateWindowExW(0, kPagesClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                       0, 0, 0, 0, parent, nullptr, ThisModule(), nullptr);
+    const int page =
+        index == kWherePage && context->odataSource ? PDV_DIALOG_WHERE_ODATA_PAGE : kTemplates[index - kSortPage];
+    HWND pages = CreateDialogParamW(ThisModule(), MAKEINTRESOURCEW(page), parent, &PageDialogProc, 0);
     if (!pages)
         return nullptr;
     auto* state = new PagesState{.context = context, .page = index};
     SetPropW(pages, kStateProperty, reinterpret_cast<HANDLE>(state));
-    if (fromTemplate) {
-        const WNDPROC procedure = index == kSyntaxPage ? &PDV_SyntaxPageProc : &PagesProcedure;
-        state->base =
-            reinterpret_cast<WNDPROC>(SetWindowLongPtrW(pages, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-        if (criteria)
-            state->criteria = PDV_CreateCriteriaPage(pages, index == kHavingPage, context);
-        ShowWindow(pages, SW_SHOW);
-    }
+    // The Syntax page's class has its own procedure; the others take theirs now.
+    state->base = index == kSyntaxPage ? &DefDlgProcW
+                                       : reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                                           pages, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PagesProcedure)));
+    if (criteria)
+        state->criteria = PDV_CreateCriteriaPage(pages, index == kHavingPage, context);
+    ShowWindow(pages, SW_SHOW);
     if (index == kSyntaxPage && context->tableFont)
         SendDlgItemMessageW(pages, kSyntaxId, WM_SETFONT, AsParam(context->tableFont), FALSE);
     if (index == kComputePage)

@@ -6,6 +6,10 @@
 
 // The Syntax page and its text.
 #define PDV_DIALOG_SYNTAX_PAGE 4118
+// The Sort, Group and Compute pages, whose controls the pages make themselves.
+#define PDV_DIALOG_SORT_PAGE 4109
+#define PDV_DIALOG_GROUP_PAGE 4106
+#define PDV_DIALOG_COMPUTE_PAGE 4102
 #define PDV_SYNTAX_TEXT 4399
 
 // The templates of the Where and Having pages, and of the Where page of an OData service; the grid of each stands

@@ -3563,8 +3563,14 @@ TEST_F(DesignTest, TheSyntaxPageWritesArgumentsInTheHostsForm)
     SaveScreenshot(L"sql painter syntax page of a host");
     // The page is its dialog; it covers its view, its border just outside it, and the read-only text fills it.
     Ide().Run([&](tagThis*) {
-        HWND page = PainterOf(sheet)->syntaxPage;
-        EXPECT_EQ(Control(page).ClassName(), L"#32770");
+        tagPDVContext* painter = PainterOf(sheet);
+        // Every clause page is a dialog, the Syntax page one of its own class.
+        for (HWND other :
+             {painter->sortPage, painter->wherePage, painter->groupPage, painter->havingPage, painter->computePage})
+            EXPECT_EQ(Control(other).ClassName(), L"#32770");
+        HWND page = painter->syntaxPage;
+        EXPECT_EQ(Control(page).ClassName(), L"kzsqlsh40");
+        EXPECT_NE(GetWindowLongPtrW(page, DWLP_DLGPROC), 0) << "a dialog";
         const auto style = GetWindowLongW(GetDlgItem(page, PDV_SYNTAX_TEXT), GWL_STYLE);
         EXPECT_EQ(style & (ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL),
                   ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL);
