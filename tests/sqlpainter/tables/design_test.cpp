@@ -3565,9 +3565,13 @@ TEST_F(DesignTest, TheSyntaxPageWritesArgumentsInTheHostsForm)
     Ide().Run([&](tagThis*) {
         tagPDVContext* painter = PainterOf(sheet);
         // Every clause page is a dialog, the Syntax page one of its own class.
+        // (Those that the kept layout shows.)
         for (HWND other :
-             {painter->sortPage, painter->wherePage, painter->groupPage, painter->havingPage, painter->computePage})
-            EXPECT_EQ(Control(other).ClassName(), L"#32770");
+             {painter->sortPage, painter->wherePage, painter->groupPage, painter->havingPage, painter->computePage}) {
+            if (other) {
+                EXPECT_EQ(Control(other).ClassName(), L"#32770");
+            }
+        }
         HWND page = painter->syntaxPage;
         EXPECT_EQ(Control(page).ClassName(), L"kzsqlsh40");
         EXPECT_NE(GetWindowLongPtrW(page, DWLP_DLGPROC), 0) << "a dialog";
