@@ -321,6 +321,33 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
     }
 }
 
+// A dialog of the library as its template makes it: its client area, or its frame.
+RECT TemplateRect(UINT id, bool client)
+{
+    HWND probe = CreateDialogParamW(
+        GetModuleHandleW(L"kzsql170.dll"), MAKEINTRESOURCEW(id), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    RECT rect{};
+    if (client)
+        GetClientRect(probe, &rect);
+    else
+        GetWindowRect(probe, &rect);
+    DestroyWindow(probe);
+    return rect;
+}
+
+// The painter of a sheet: the context behind the window property of its work window.
+tagPDVContext* SheetPainter(HWND sheet)
+{
+    HWND work = GetWindow(sheet, GW_CHILD);
+    while (work && !GetPropW(work, kPDVMainProperty))
+        work = GetWindow(work, GW_HWNDNEXT);
+    HGLOBAL block = GetPropW(work, kPDVMainProperty);
+    auto* painter = *static_cast<tagPDVContext**>(GlobalLock(block));
+    GlobalUnlock(block);
+    return painter;
+}
+
 // The text on the clipboard; empty when there is none.
 std::wstring ClipboardText()
 {
@@ -400,11 +427,7 @@ TEST_P(RemoteProcedureBrowserTest, InTheDesignerTheDeclarationsComeBackAsText)
         context->modeFlags |= 0x20000;
         KZ_UtilPutRegStr(context, L"Settings\\SelectRemoteProc", L"Width", L"10");
         KZ_UtilPutRegStr(context, L"Settings\\SelectRemoteProc", L"Height", L"400");
-        HWND probe = CreateDialogParamW(
-            GetModuleHandleW(L"kzsql170.dll"), MAKEINTRESOURCEW(PDV_DIALOG_REMOTE_PROCEDURES), nullptr,
-            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
-        GetClientRect(probe, &templateClient);
-        DestroyWindow(probe);
+        templateClient = TemplateRect(PDV_DIALOG_REMOTE_PROCEDURES, true);
         ASSERT_TRUE(OpenClipboard(nullptr));
         EmptyClipboard();
         const wchar_t before[] = L"before";
@@ -521,12 +544,7 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
     std::vector<std::pair<std::wstring, std::wstring>> values;
     std::wstring called;
     Ide().Run([&](tagThis*) {
-        HWND work = GetWindow(sheet, GW_CHILD);
-        while (work && !GetPropW(work, kPDVMainProperty))
-            work = GetWindow(work, GW_HWNDNEXT);
-        HGLOBAL block = GetPropW(work, kPDVMainProperty);
-        auto* painter = *static_cast<tagPDVContext**>(GlobalLock(block));
-        GlobalUnlock(block);
+        tagPDVContext* painter = SheetPainter(sheet);
         auto* call = static_cast<tagPDVProcCall*>(PDV_ListFirst(painter->statement->procCalls));
         ASSERT_NE(call, nullptr);
         called = call->name;
@@ -575,11 +593,7 @@ TEST(ServerProcedures, SystemProceduresAreListedOnlyWhenAsked)
         context->transaction = request;
         KZ_UtilPutRegStr(context, L"Settings\\SelectProcedure", L"Width", L"10");
         KZ_UtilPutRegStr(context, L"Settings\\SelectProcedure", L"Height", L"400");
-        HWND probe = CreateDialogParamW(
-            GetModuleHandleW(L"kzsql170.dll"), MAKEINTRESOURCEW(PDV_DIALOG_SELECT_PROCEDURE), nullptr,
-            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
-        GetWindowRect(probe, &templateFrame);
-        DestroyWindow(probe);
+        templateFrame = TemplateRect(PDV_DIALOG_SELECT_PROCEDURE, false);
     });
     ide.Begin([](tagThis*) {
         PDV_Create(nullptr, stmt::DeclareProcedure, caller_kind::None, nullptr, KZ_GetKzThis(), nullptr, 0);
@@ -611,12 +625,7 @@ TEST(ServerProcedures, SystemProceduresAreListedOnlyWhenAsked)
     const Control sheet = ide.Sheet(L"Declare Procedure");
     std::vector<std::wstring> params;
     ide.Run([&](tagThis*) {
-        HWND work = GetWindow(sheet, GW_CHILD);
-        while (work && !GetPropW(work, kPDVMainProperty))
-            work = GetWindow(work, GW_HWNDNEXT);
-        HGLOBAL block = GetPropW(work, kPDVMainProperty);
-        auto* painter = *static_cast<tagPDVContext**>(GlobalLock(block));
-        GlobalUnlock(block);
+        tagPDVContext* painter = SheetPainter(sheet);
         if (auto* call = static_cast<tagPDVProcCall*>(PDV_ListFirst(painter->statement->procCalls)))
             for (tagPDVProcParam* param : PDV_Items<tagPDVProcParam>(call->params))
                 params.push_back(Format(L"%s %d", param->name, param->output));
