@@ -378,6 +378,7 @@ HWND MakeJoinRows(HWND dialog, JoinDialogState* state)
     RavelinObject* object = rve_ObjectLoad(nullptr, 0, kJoinObject);
     if (!object)
         return nullptr;
+    const std::wstring named = WindowText(place);
     DestroyWindow(place);
     HWND grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
                                   r.left, r.top, Width(r), Height(r), dialog, PDV_JOIN_ROWS, ThisModule(), object);
@@ -386,6 +387,8 @@ HWND MakeJoinRows(HWND dialog, JoinDialogState* state)
         return nullptr;
     }
     SetWindowPos(grid, GetDlgItem(dialog, PDV_JOIN_HEADING), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The control carries the name of its object, as the template's control gives it.
+    SetWindowTextW(grid, named.c_str());
     int bullet = 1;
     if (wchar_t* answer = rve_Describe(grid, L"bullet.width")) {
         if (const std::optional<int> width = ParseInt(answer))

@@ -388,6 +388,7 @@ TEST_F(DesignTest, TheJoinDialogMakesTheJoinOuterAndClickingAColumnAgainDropsIt)
     // The rows stand in a Ravelin control, the join's own chosen; a click on a row accepts it.
     const Control grid = dialog.Item(PDV_JOIN_ROWS);
     ASSERT_EQ(grid.ClassName(), L"kzrv170");
+    EXPECT_EQ(grid.Text(), L"rvo(kzsql_join)");
     const std::vector<std::wstring> rows = RavelinRows(grid);
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0], L"emp.dept_id = dept.id");
