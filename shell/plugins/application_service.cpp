@@ -324,20 +324,20 @@ HRESULT CKZP_ApplicationService::CheckRavelinSyntax(BSTR source, BSTR* error)
 
 HRESULT CKZP_ApplicationService::ExportLibrarySources(BSTR targetPath, BSTR libraryPath, BSTR folder)
 {
+    // A target or a library that is not there has nothing to export: the call ends quietly, writing nothing.
     const auto workspace = FindService<IKZ_Workspace>(m_services.Get());
     ComPtr<IKZ_Target> target;
-    if (!workspace)
-        return E_FAIL;
-    KZ_RETURN_IF_FAILED(workspace->FindTarget(KZStringPtr(BstrView(targetPath)), target.GetAddressOf()));
     ComPtr<IKZ_ServiceTable> targetServices;
-    KZ_RETURN_IF_FAILED(target->GetServiceContainer(targetServices.GetAddressOf()));
+    if (!workspace || FAILED(workspace->FindTarget(KZStringPtr(BstrView(targetPath)), target.GetAddressOf()))
+        || FAILED(target->GetServiceContainer(targetServices.GetAddressOf())))
+        return S_OK;
     const std::wstring library = PathOfBstr(libraryPath);
     ComPtr<IKZPTargetObject> object;
-    KZ_RETURN_IF_FAILED(
-        KZP_CreateTargetObject(targetServices.Get(), target.Get(), KZStringPtr(library), object.GetAddressOf()));
+    if (FAILED(KZP_CreateTargetObject(targetServices.Get(), target.Get(), KZStringPtr(library), object.GetAddressOf())))
+        return S_OK;
     const Library file(library, LibMode::Read);
     if (!file)
-        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        return S_OK;
     ComPtr<IKZPEnumKZObjects> entries;
     KZ_RETURN_IF_FAILED(object->GetObjects(entries.GetAddressOf()));
     const std::wstring prefix(BstrView(folder));

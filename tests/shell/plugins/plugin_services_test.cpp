@@ -219,14 +219,19 @@ TEST_F(PluginServices, TheSampleExportsEachEntryAsAnAnsiFile)
     for (const wchar_t* written : {L"odd\\sub\\f_out.srf", L"odd\\up\\f_up.srf", L"odd\\f_out.srf"})
         EXPECT_FALSE(FileExists(Path(written))) << written;
 
-    // A library that is not there is a failure, not an export of nothing.
+    // A library or a target that is not there ends the export quietly, with nothing written.
+    const std::wstring emptyFolder = Path(L"nothing") + L"\\";
+    CreateFolder(emptyFolder);
     ide.Run([&](tagThis* root) {
         const auto application = Service<IKZPApplicationService>(root, plugin::kApplicationService);
-        EXPECT_TRUE(FAILED(
-            application->ExportLibrarySources(Bstr(Path(L"sample.kzt")), Bstr(Path(L"absent.kzl")), Bstr(folder))));
-        EXPECT_TRUE(FAILED(
-            application->ExportLibrarySources(Bstr(Path(L"none.kzt")), Bstr(Path(L"sample.kzl")), Bstr(folder))));
+        EXPECT_EQ(
+            application->ExportLibrarySources(Bstr(Path(L"sample.kzt")), Bstr(Path(L"absent.kzl")), Bstr(emptyFolder)),
+            S_OK);
+        EXPECT_EQ(
+            application->ExportLibrarySources(Bstr(Path(L"none.kzt")), Bstr(Path(L"sample.kzl")), Bstr(emptyFolder)),
+            S_OK);
     });
+    EXPECT_FALSE(FileExists(emptyFolder + L"w_main.srw"));
 }
 
 TEST_F(PluginServices, SavingTellsThePluginAndItsSinkTheSourceType)
