@@ -92,6 +92,8 @@ void CDS_EditMask::AddExtraProperties(IKZ_PropertyList& list, bool several)
 void CDS_EditMask::OnExtraPropertyChanged(IKZ_PropertyList& list, IKZ_PropertyItem& item, bool several)
 {
     CDS_MultiLineEdit::OnExtraPropertyChanged(list, item, several);
+    if (several)
+        return;
     if (m_rows.Is(item, L"MaskDataType")) {
         SetBoolProperty(name::Spin, false);
         SetBoolProperty(name::DropDownCalendar, false);

@@ -54,9 +54,7 @@ bool WindowKeepsKey(const MSG& message)
         StartsWithNoCase(WindowClassName(window), L"RichEdit") || HasClass(window, {TOOLBARCLASSNAMEW});
     if (!isForeign && SendMessageW(window, msg::ClaimKey, message.wParam, message.lParam))
         return true;
-    if (message.wParam == VK_DELETE && HasClass(window, {L"KZTreeView32_100", WC_TREEVIEWW}))
-        return true;
-    return IsEditingKey(message.wParam) && HasClass(window, {WC_EDITW, L"wedit", L"KZEDIT170"});
+    return message.wParam == VK_DELETE && HasClass(window, {L"KZTreeView32_100", WC_TREEVIEWW});
 }
 
 // Every key of every window of the IDE, a floating pane's too, passes the sheet's and then the frame's keys, and no
@@ -87,11 +85,34 @@ void RunIdleWork(tagThis* context)
     for (UINT count = 0; idle && IsQueueEmpty() && SUCCEEDED(idle->DoIdle(count)); ++count) {}
 }
 
+BOOL KZ_LoopEditKeyBypass(MSG* message)
+{
+    if (message->message != WM_KEYDOWN && message->message != WM_KEYUP)
+        return FALSE;
+    if (!IsEditingKey(message->wParam) || !HasClass(message->hwnd, {WC_EDITW, L"wedit", L"KZEDIT170"}))
+        return FALSE;
+    TranslateMessage(message);
+    DispatchMessageW(message);
+    return TRUE;
+}
+
+BOOL KZ_DlgDispatchHooked(tagThis* context, MSG* message)
+{
+    // A dialog may unhook itself while it handles the message.
+    const std::vector<HWND> dialogs = HookedDialogs(context);
+    for (const HWND dialog : dialogs) {
+        if (const BOOL taken = IsDialogMessageW(dialog, message))
+            return taken;
+    }
+    return FALSE;
+}
+
 void KZ_SysDispatchMessage(tagThis* context, MSG* message)
 {
     if (shr_PreTranslateMessage(message))
         return;
-    if (!WindowKeepsKey(*message) && (TranslateKeys(context, message) || KZ_DlgHookMessage(context, message)))
+    if (!WindowKeepsKey(*message)
+        && (KZ_LoopEditKeyBypass(message) || TranslateKeys(context, message) || KZ_DlgDispatchHooked(context, message)))
         return;
     TranslateMessage(message);
     DispatchMessageW(message);
@@ -150,9 +171,7 @@ void KZ_DlgRemoveHook(tagThis* context, HWND dialog)
 
 BOOL KZ_DlgHookMessage(tagThis* context, MSG* message)
 {
-    // A dialog may unhook itself while it handles the message.
-    const std::vector<HWND> dialogs = HookedDialogs(context);
-    return std::ranges::any_of(dialogs, [message](HWND dialog) { return IsDialogMessageW(dialog, message); });
+    return KZ_DlgDispatchHooked(context, message);
 }
 
 void KZ_AppEnableModeless(BOOL enable)
