@@ -29,6 +29,21 @@ ComPtr<IKZ_DataSource> DevelopmentConnection(const tagThis* context)
     return source;
 }
 
+// Gives every toolbar button of the command the tip of the string followed by the target's name; the short text before
+// the string's comma stays the button's own.
+void KZ_ToolBarSetTargetLabel(TextId label, const std::wstring& target, tagThis* context, CommandId command)
+{
+    if (context->toolThis)
+        vm_ToolbarReplaceItem(context->toolThis, nullptr, command, command, (LoadText(label) + target).c_str());
+}
+
+bool KZ_CurrentTargetIsDotNet(const tagThis* context)
+{
+    const ComPtr<IKZ_Target> target = CurrentTarget(context);
+    TargetKind kind{};
+    return target && SUCCEEDED(target->GetKind(&kind)) && kind == TargetKind::DotNetWindows;
+}
+
 class FrameMenuUpdate {
 public:
     explicit FrameMenuUpdate(tagThis* context)
@@ -99,7 +114,7 @@ private:
                 cmd::FullBuildTarget, cmd::DeployTarget, cmd::SetCurrentTarget},
                runs);
         Enable({cmd::Debug}, runs && !TargetIs({TargetKind::Web, TargetKind::Jsp}));
-        Enable({cmd::AttachToProcess}, runs && TargetIs({TargetKind::DotNetWindows}));
+        Enable({cmd::AttachToProcess}, runs && KZ_CurrentTargetIsDotNet(m_context));
         Enable({cmd::DetachFromProcess}, frame.attachedToProcess);
         // The layout of a toolbar that plug-ins fill is theirs.
         Enable({cmd::Toolbars, cmd::KeyboardShortcuts}, !HasPluginToolbars(m_context));
@@ -152,8 +167,7 @@ private:
             const MENUITEMINFOW change = {.cbSize = sizeof change, .fMask = MIIM_STRING, .dwTypeData = text.data()};
             SetMenuItemInfoW(m_menu, item, FALSE, &change);
         }
-        if (m_context->toolThis)
-            vm_ToolbarReplaceItem(m_context->toolThis, nullptr, item, item, (LoadText(tip) + target).c_str());
+        KZ_ToolBarSetTargetLabel(tip, target, m_context, item);
     }
 
     void NameTargets() const

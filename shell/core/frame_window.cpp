@@ -97,6 +97,14 @@ LRESULT SendToActiveSheet(tagThis* context, UINT message, WPARAM wParam, LPARAM 
     return context->hwndActiveSheet ? SendMessageW(context->hwndActiveSheet, message, wParam, lParam) : 0;
 }
 
+// The style bar's font list draws its own items; any other owner-drawn control of the frame is the active sheet's.
+LRESULT KZ_FrameDrawItem(tagThis* context, UINT control, DRAWITEMSTRUCT* item)
+{
+    if (control == cmd::StyleFontName)
+        return OnStyleBarOwnerDraw(WM_DRAWITEM, control, AsParam(item));
+    return SendToActiveSheet(context, WM_DRAWITEM, control, AsParam(item));
+}
+
 // True when it has restored the focus.
 bool OnActivate(tagThis* context, WPARAM wParam)
 {
@@ -306,7 +314,7 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
         if (KZ_FrameNotify(context, *FromParam<NMHDR>(lParam)))
             return 0;
         return SendToActiveSheet(context, message, wParam, lParam);
-    case WM_DRAWITEM:
+    case WM_DRAWITEM: return KZ_FrameDrawItem(context, static_cast<UINT>(wParam), FromParam<DRAWITEMSTRUCT>(lParam));
     case WM_MEASUREITEM:
         return OnStyleBarOwnerDraw(message, wParam, lParam) || SendToActiveSheet(context, message, wParam, lParam);
     case WM_MENUCHAR: return OnMenuCharacter(wParam, lParam);
