@@ -180,7 +180,7 @@ void KZ_FrameMenuMessage(tagThis* context, UINT message, WPARAM wParam, LPARAM l
     const HWND active = context->hwndActiveSheet;
     if (active && (!KZ_GetSheet(active) || KZ_GetSheetMenu(active) == GetMenu(context->hwndFrame)))
         SendMessageW(active, message, wParam, lParam);
-    else if (message == WM_MENUSELECT)
+    else if (message == WM_MENUSELECT && !RunningContext())
         ShowMenuHelp(context, context->resInstance, wParam);
     if (message == WM_INITMENU) {
         vm_ToolbarRefresh(context->toolThis, FALSE);

@@ -289,6 +289,31 @@ void StartABusyApplication(Ide& ide, const SampleWorkspace& workspace)
     WaitForDialog(L"Still busy");
 }
 
+// With no painter open the frame's own menus speak, but not while the application's script is under way.
+TEST(Running, TheFrameMenusGiveNoItemHelpWhileTheApplicationIsBusy)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"sample.sra", OpenEvent(L"Open(w_main)\nMessageBox(\"\", \"Still busy\")"));
+    workspace.StartWithWindow(ide, L"w_main");
+    ide.Sheet(L"w_main").Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(ide.Sheets().empty());
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    ide.Command(cmd::Run);
+    WaitForDialog(L"Still busy");
+    const std::wstring busy = status.Text();
+    ide.Frame().Send(WM_MENUSELECT, cmd::Exit);
+    EXPECT_EQ(status.Text(), busy);
+    AnswerDialog(L"Still busy");
+    const Control application = WaitForWindow(L"Sample window");
+    application.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsWindow(application));
+    ide.Settle();
+    ide.Frame().Send(WM_MENUSELECT, cmd::Exit);
+    EXPECT_NE(status.Text(), busy);
+    EXPECT_EQ(ide.Exit(), 0u);
+}
+
 TEST(Running, AnExitWhileTheApplicationRunsWaitsForItsEndAndThenClosesByItself)
 {
     Ide ide;
