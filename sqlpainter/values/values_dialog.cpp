@@ -163,6 +163,13 @@ void ShowRows(HWND dialog, ValuesState* state)
     state->showing = false;
 }
 
+void DropEmptyRow(ValuesState* state)
+{
+    const auto empty = std::ranges::find_if(state->rows, [](const ValueRow& row) { return !row.column; });
+    if (empty != state->rows.end())
+        state->rows.erase(empty);
+}
+
 bool HasColumnlessRow(const ValuesState* state)
 {
     return std::ranges::any_of(state->rows, [](const ValueRow& row) { return !row.column; });
@@ -435,6 +442,9 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_VSCROLL:
         if (const std::optional<int> top = PDV_ScrolledTop(wParam, state->top, kRows)) {
             SaveRows(dialog, state);
+            // A move by a line, a page or the end of a drag gives up one row that has no column.
+            if (LOWORD(wParam) != SB_THUMBTRACK)
+                DropEmptyRow(state);
             state->top = std::clamp(*top, 0, std::max(RowCount(state) - kRows, 0));
             SelectRow(dialog, state, state->top, false);
         }
@@ -521,7 +531,7 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case PDV_VALUES_SELECT: {
             // The rows' columns stay; a SELECT painted next gives them their values.
             SaveRows(dialog, state);
-            std::erase_if(state->rows, [](const ValueRow& row) { return !row.column; });
+            DropEmptyRow(state);
             const bool valued = !state->source && std::ranges::any_of(state->rows, [&](const ValueRow& row) {
                 return !PDV_Trim(row.value).empty();
             });
@@ -540,7 +550,7 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         }
         case IDOK:
             SaveRows(dialog, state);
-            std::erase_if(state->rows, [](const ValueRow& row) { return !row.column; });
+            DropEmptyRow(state);
             if (state->source && PDV_ListCount(state->source->selection) != static_cast<int>(state->rows.size())) {
                 ShowRows(dialog, state);
                 PDV_MessageBox(dialog, PDV_TEXT_INSERT_SELECT_MISMATCH, nullptr, MB_OK | MB_ICONWARNING,

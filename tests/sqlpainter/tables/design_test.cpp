@@ -1454,11 +1454,19 @@ TEST_F(DesignTest, TheInsertValuesTableChoosesTheRowsColumnsByItsLines)
     EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"dept_id", L"name", L""}));
     EXPECT_EQ(MarkedColumns(painter), (std::vector<std::wstring>{L"id", L"name", L"dept_id"}));
 
-    // A row without a column before the first; from the spare row past the end, Delete takes it.
+    // A row without a column before the first; a scroll by a line gives it up.
     dialog.Item(kFirstValueEdit).Click();
     dialog.Push(L"&Insert");
     EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"", L"id", L"dept_id", L"name"}));
     dialog.Send(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"dept_id", L"name", L""}));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, PDV_VALUES_SCROLL))) << "three rows and the spare need no bar";
+    // Dragging the thumb keeps it; from the spare row past the end, Delete takes it.
+    dialog.Item(kFirstValueEdit).Click();
+    dialog.Push(L"&Insert");
+    dialog.Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 1), 0);
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"dept_id", L"name", L""}));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, PDV_VALUES_SCROLL)));
     dialog.Item(kFirstValueMarker + 4 * 3).Click();
     EXPECT_FALSE(dialog.Item(PDV_VALUES_INSERT).IsEnabled()) << "a row without a column takes none before it";
     ASSERT_TRUE(dialog.Item(PDV_VALUES_DELETE).IsEnabled()) << "a row without a column can be deleted";
