@@ -1,3 +1,5 @@
+#include "kz/compiler/sql_declarations.h"
+#include "kz/shared/memory.h"
 #include "platform/compiler/compiler.h"
 #include "platform/compiler/conditionals.h"
 #include "platform/compiler/generator.h"
@@ -216,6 +218,45 @@ void cmp_RebuildOptionSet(CompilerSession* compiler)
 bool cmp_IsReservedWord(CompilerSession*, const wchar_t* word)
 {
     return IsReservedWord(OrEmpty(word));
+}
+
+wchar_t* cmp_GetCursorSource(RuntimeSession* session, GroupId id, const wchar_t* name, int* columns,
+                             ClassHandle mainClass)
+{
+    if (columns)
+        *columns = 0;
+    if (!session || !name || !*name)
+        return nullptr;
+    Session& model = ModelOf(session);
+    const auto declared = [&](const VariableDecls& variables) -> const VariableDecl* {
+        for (const VariableDecl& variable : variables) {
+            if (!variable.sqlSource.empty() && EqualsNoCase(variable.name, name))
+                return &variable;
+        }
+        return nullptr;
+    };
+    const VariableDecl* found = nullptr;
+    if (const Class* cls = mainClass.IsNone() ? nullptr : model.ClassOf(mainClass))
+        found = declared(cls->Content().variables);
+    Group* group = id == kSystemGroup ? nullptr : model.GroupAt(id);
+    if (!found && group)
+        found = declared(group->Content().shared);
+    if (!found && group)
+        found = declared(group->Content().globals);
+    for (size_t other = 0; !found && other < model.Groups().size(); ++other) {
+        if (Group* each =
+                static_cast<GroupId>(other) == kSystemGroup ? nullptr : model.GroupAt(static_cast<GroupId>(other)))
+            found = declared(each->Content().globals);
+    }
+    if (!found)
+        return nullptr;
+    if (columns) {
+        tagSqlDeclarations* read = cmp_ListSqlDeclarations(model.compiler, found->sqlSource.c_str());
+        for (const tagSqlDeclaration& declaration : *read)
+            *columns = declaration.columns;
+        cmp_FreeSqlDeclarations(read);
+    }
+    return shr_StrDup(session->heap, found->sqlSource.c_str());
 }
 
 const CodeGenerator* vm::cmp_CodeGenerator()

@@ -31,4 +31,11 @@ struct tagSqlDeclarations {
 KZ_API tagSqlDeclarations* cmp_ListSqlDeclarations(CompilerSession* compiler, const wchar_t* script);
 KZ_API void cmp_FreeSqlDeclarations(tagSqlDeclarations* declarations);
 
+// The declaration of a cursor or procedure variable, from DECLARE to its ";": an instance variable of the main
+// class (kNoClass: none), else a shared or global variable of the group, else a global one of any group. `columns`
+// (may be null) gets the columns of a cursor's select list, 0 for a procedure. Null when no such variable is
+// declared; free it with vm_MemFree.
+KZ_API wchar_t* cmp_GetCursorSource(RuntimeSession* session, GroupId group, const wchar_t* name, int* columns,
+                                    ClassHandle mainClass);
+
 } // namespace kz

@@ -79,6 +79,11 @@ KZ_API tagVariableInfo* vm_ClassGetVariableDecls(RuntimeSession* session, ClassH
 // variable that bears the object's own name is left out.
 KZ_API tagVariableInfo* vm_ScopeListVariables(RuntimeSession* session, GroupId group, bool shared, bool global,
                                               int* count);
+// The same, only the variables of one type (datatype::Cursor, datatype::DbProc, ...).
+KZ_API tagVariableInfo* vm_ScopeListByKind(RuntimeSession* session, GroupId group, bool shared, bool global,
+                                           TypeId kind, int* count);
+// The global variables of one type that the groups of the session declare, each name once.
+KZ_API tagVariableInfo* vm_GlobalListByKind(RuntimeSession* session, TypeId kind, int* count);
 // Puts the descriptors of a listed variable (a structure member's "comment") into the set.
 KZ_API void vm_VariableFillProperties(RuntimeSession* session, ClassHandle type, const tagVariableInfo* variable,
                                       IKZ_PropertySet* properties);

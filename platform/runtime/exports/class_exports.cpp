@@ -3,6 +3,7 @@
 #include "platform/runtime/exports/records.h"
 #include "platform/runtime/model/conversion.h"
 #include "platform/runtime/model/lexer.h"
+#include "platform/runtime/model/names.h"
 #include "support/string_ptr.h"
 
 namespace kz {
@@ -279,6 +280,39 @@ tagVariableInfo* vm_ScopeListVariables(RuntimeSession* session, GroupId id, bool
     if (Group* group = id == kSystemGroup ? nullptr : ModelOf(session).GroupAt(id)) {
         for (int slot = group->HasOwnVariable() ? 1 : 0; slot < std::ssize(group->Statics().fields); ++slot) {
             if (group->Statics().fields[slot].home == VariableHome::Shared ? shared : global)
+                records.push_back(DescribeStatic(RuntimeOf(session), *group, slot));
+        }
+    }
+    return ListBlock(session, records, count);
+}
+
+tagVariableInfo* vm_ScopeListByKind(RuntimeSession* session, GroupId id, bool shared, bool global, TypeId kind,
+                                    int* count)
+{
+    std::vector<tagVariableInfo> records;
+    if (Group* group = id == kSystemGroup ? nullptr : ModelOf(session).GroupAt(id)) {
+        const std::vector<Field>& fields = group->Statics().fields;
+        for (int slot = group->HasOwnVariable() ? 1 : 0; slot < std::ssize(fields); ++slot) {
+            if ((fields[slot].home == VariableHome::Shared ? shared : global) && fields[slot].type.code == kind)
+                records.push_back(DescribeStatic(RuntimeOf(session), *group, slot));
+        }
+    }
+    return ListBlock(session, records, count);
+}
+
+tagVariableInfo* vm_GlobalListByKind(RuntimeSession* session, TypeId kind, int* count)
+{
+    std::vector<tagVariableInfo> records;
+    NameMap<bool> seen;
+    Session& model = ModelOf(session);
+    for (size_t id = 0; id < model.Groups().size(); ++id) {
+        Group* group = static_cast<GroupId>(id) == kSystemGroup ? nullptr : model.GroupAt(static_cast<GroupId>(id));
+        if (!group)
+            continue;
+        const std::vector<Field>& fields = group->Statics().fields;
+        for (int slot = group->HasOwnVariable() ? 1 : 0; slot < std::ssize(fields); ++slot) {
+            if (fields[slot].home == VariableHome::Global && fields[slot].type.code == kind
+                && seen.emplace(fields[slot].name, true).second)
                 records.push_back(DescribeStatic(RuntimeOf(session), *group, slot));
         }
     }

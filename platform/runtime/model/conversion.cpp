@@ -17,9 +17,29 @@ constexpr int kDoubleDigits = 15;
 constexpr int kRealDigits = 7;
 
 constexpr const wchar_t* kTypeNames[] = {
-    kVoidTypeName, L"integer",         L"long",         L"real",      L"double",   L"decimal", L"string",   L"boolean",
-    L"any",        L"unsignedinteger", L"unsignedlong", L"blob",      L"date",     L"time",    L"datetime", L"cursor",
-    L"dbproc",     L"basictype",       L"character",    L"objhandle", L"longlong", L"byte",
+    kVoidTypeName,
+    L"integer",
+    L"long",
+    L"real",
+    L"double",
+    L"decimal",
+    L"string",
+    L"boolean",
+    L"any",
+    L"unsignedinteger",
+    L"unsignedlong",
+    L"blob",
+    L"date",
+    L"time",
+    L"datetime",
+    L"\x01"
+    L"cursor",
+    L"dbproc",
+    L"basictype",
+    L"character",
+    L"objhandle",
+    L"longlong",
+    L"byte",
 };
 static_assert(std::size(kTypeNames) == datatype::Last + 1);
 
@@ -290,6 +310,7 @@ std::optional<TypeId> FindBuiltInType(std::wstring_view name)
             {L"unsignedint", datatype::UnsignedInteger},
             {L"ulong", datatype::UnsignedLong},
             {L"longptr", datatype::LongLong},
+            {L"cursor", datatype::Cursor},
         };
         for (TypeId type = 0; type <= datatype::Last; ++type)
             all.emplace(kTypeNames[type], type);

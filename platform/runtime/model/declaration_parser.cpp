@@ -344,13 +344,38 @@ void ReadArrayBounds(TokenReader& reader, VariableDecl& variable)
     reader.Expect(L"]");
 }
 
+// "DECLARE name CURSOR FOR select ...;" or "DECLARE name PROCEDURE FOR procedure ...;": a variable of the
+// cursor or procedure type that keeps the declaration's text. The ";" is left for the statement's end.
+void ReadSqlDeclaration(TokenReader& reader, VariableDecl& variable)
+{
+    const Token& first = reader.Next();
+    variable.line = first.line;
+    variable.name = reader.ExpectName();
+    const bool isCursor = reader.Accept(L"cursor");
+    if (!isCursor && !reader.Accept(L"procedure"))
+        reader.FailExpecting(L"CURSOR or PROCEDURE");
+    reader.Expect(L"for");
+    variable.typeName = BuiltInTypeName(isCursor ? datatype::Cursor : datatype::DbProc);
+    bool any = false;
+    while (!reader.AtEnd() && reader.Peek().text != L";")
+        any = reader.Next().kind != TokenKind::StatementEnd || any;
+    if (!any || reader.AtEnd())
+        reader.FailExpecting(L"\";\" at the end of the declaration");
+    variable.sqlSource.assign(first.Begin(), reader.Peek().End());
+}
+
 void ReadVariables(TokenReader& reader, Access access, VariableDecls& variables)
 {
     VariableDecl common{.access = access};
     while (AcceptAccessWord(reader, common)) {}
     common.isConstant = reader.Accept(L"constant");
-    if (reader.Peek().Is(L"declare") || reader.Peek().Is(L"indirect"))
-        reader.Fail(Fault::Unsupported, L"Cursors, procedures and indirect variables are not supported.");
+    if (reader.Peek().Is(L"declare")) {
+        ReadSqlDeclaration(reader, common);
+        variables.push_back(std::move(common));
+        return;
+    }
+    if (reader.Peek().Is(L"indirect"))
+        reader.Fail(Fault::Unsupported, L"Indirect variables are not supported.");
     ReadTypeName(reader, common);
     do {
         VariableDecl variable = common;

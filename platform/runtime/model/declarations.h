@@ -27,6 +27,8 @@ struct VariableDecl {
     bool createsInstance = false;
     std::wstring initializer;
     Descriptors descriptors;
+    // Of a cursor or procedure variable: its declaration, from DECLARE to its ";".
+    std::wstring sqlSource;
     int line = 0;
 };
 using VariableDecls = std::vector<VariableDecl>;

@@ -1,6 +1,8 @@
 // What the compiler refuses, and what compiling a single text declares.
 
+#include "kz/compiler/sql_declarations.h"
 #include "kz/runtime/build.h"
+#include "kz/runtime/classes.h"
 #include "kz/runtime/debug.h"
 #include "kz/runtime/objects.h"
 #include "support/encoding.h"
@@ -151,6 +153,71 @@ TEST_F(Compiling, ChecksWholeObjects)
         session.Write(L"n_bad.sru", source);
         EXPECT_TRUE(session.Rebuild().starts_with(message)) << ToUtf8(session.Messages());
     }
+}
+
+// Cursors and procedures declared in the variable sections are variables of their own types that keep their
+// declarations: the instance ones in the main class, the shared and global ones listed by kind.
+TEST_F(Compiling, DeclaresCursorAndProcedureVariablesWithTheirDeclarations)
+{
+    session.Write(
+        L"sample.sra",
+        ApplicationSource(L"global variables\ndeclare c_all cursor for select id from emp;\nend variables\n"));
+    session.WriteObject(L"n_sql", L"nonvisualobject",
+                        L"shared variables\nlong il_count\ndeclare c_shared cursor for\n  select id, name from emp;\n"
+                        L"declare p_shared procedure for staff_of(:il_count);\nend variables\n"
+                        L"type variables\nstring is_name\ndeclare c_inst cursor for select a, b, c from t;\n"
+                        L"end variables\nsubroutine of_use ();il_count = 1\nend subroutine");
+    ASSERT_EQ(session.Rebuild(), L"");
+    const ClassHandle object = session.Class(L"n_sql");
+    const GroupId group = object.group;
+    const auto names = [&](tagVariableInfo* items, int count) {
+        std::vector<std::wstring> found;
+        for (int i = 0; i < count; ++i)
+            found.emplace_back(items[i].name);
+        vm_MemFree(session, items);
+        return found;
+    };
+    int count = 0;
+    tagVariableInfo* decls = vm_ClassGetVariableDecls(session, object, &count);
+    std::vector<std::wstring> cursors;
+    for (int i = 0; i < count; ++i) {
+        if (std::wstring(vm_ClassGetName(session, decls[i].type))
+            == L"\x01"
+               L"cursor")
+            cursors.emplace_back(decls[i].name);
+    }
+    vm_MemFree(session, decls);
+    EXPECT_EQ(cursors, std::vector<std::wstring>{L"c_inst"});
+    tagVariableInfo* shared = vm_ScopeListByKind(session, group, true, false, datatype::Cursor, &count);
+    EXPECT_EQ(names(shared, count), std::vector<std::wstring>{L"c_shared"});
+    tagVariableInfo* procedures = vm_ScopeListByKind(session, group, true, false, datatype::DbProc, &count);
+    EXPECT_EQ(names(procedures, count), std::vector<std::wstring>{L"p_shared"});
+    tagVariableInfo* globals = vm_GlobalListByKind(session, datatype::Cursor, &count);
+    EXPECT_EQ(names(globals, count), std::vector<std::wstring>{L"c_all"});
+
+    const struct {
+        const wchar_t* name;
+        const wchar_t* text;
+        int columns;
+    } cases[] = {
+        {L"c_inst", L"declare c_inst cursor for select a, b, c from t;", 3},
+        {L"C_SHARED", L"declare c_shared cursor for\r\n  select id, name from emp;", 2},
+        {L"c_all", L"declare c_all cursor for select id from emp;", 1},
+        {L"p_shared", L"declare p_shared procedure for staff_of(:il_count);", 0},
+    };
+    for (const auto& each : cases) {
+        int columns = -1;
+        wchar_t* text = cmp_GetCursorSource(session, group, each.name, &columns, object);
+        ASSERT_NE(text, nullptr) << ToUtf8(each.name);
+        EXPECT_EQ(std::wstring(text), each.text);
+        EXPECT_EQ(columns, each.columns) << ToUtf8(each.name);
+        vm_MemFree(session, text);
+    }
+    int columns = -1;
+    EXPECT_EQ(cmp_GetCursorSource(session, group, L"is_name", &columns, object), nullptr);
+    EXPECT_EQ(columns, 0);
+    EXPECT_EQ(Compile(window, L"type variables\r\ndeclare c_bad cursor select a from t;\r\nend variables"),
+              L"(0001): Error C0001: Syntax error: expected 'for', but found 'select'.");
 }
 
 // KZ_MUTATIONS asks for more rounds.
