@@ -10,6 +10,7 @@
 #include "kz/shared/tracing.h"
 #include "kz/shell/host_resources.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/rv_project.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/util.h"
 #include "shell/core/context_blocks.h"
@@ -92,9 +93,11 @@ HRESULT AskForApplication(tagThis& context, HRESULT failure)
     // A host names the application itself, or has no frame to ask with.
     if (!context.hwndFrame || context.InMode(mode::Hosted))
         return failure;
-    if (context.InMode(mode::Designer))
-        PostMessageW(context.hwndFrame, WM_COMMAND, cmd::OpenProject, 0);
-    else if (context.InMode(mode::Reporting) || !OpenWorkspace(&context))
+    if (context.InMode(mode::Designer)) {
+        // A project that is being opened already names the application; it stays open without one.
+        if (!FindService<IKZ_RVProject>(context.services))
+            PostMessageW(context.hwndFrame, WM_COMMAND, cmd::OpenProject, 0);
+    } else if (context.InMode(mode::Reporting) || !OpenWorkspace(&context))
         PostMessageW(context.hwndFrame, WM_COMMAND, cmd::SelectLibrary, 0);
     else
         return failure;

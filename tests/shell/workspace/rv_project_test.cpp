@@ -126,6 +126,20 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
+// A project whose application library is missing still opens; the designer does not ask for another project then.
+TEST(RavelinProject, AProjectWhoseApplicationIsMissingStaysOpenWithoutAskingForAnother)
+{
+    Ide ide;
+    const std::wstring project =
+        ide.Folder().Write(L"lost.rvp", "Korvane keys 1\nappname = \"gone\"\napplib = \"nowhere.kzl\"\nend\n");
+    ide.Start(L"-designer /project " + project);
+    EXPECT_NE(ide.Frame().Text().find(L"lost"), std::wstring::npos) << ide.Frame().Text();
+    ide.Settle();
+    for (const Control& window : TopLevelWindows())
+        EXPECT_FALSE(IsWindowVisible(window) && window.Text() == L"Open Ravelin Project");
+    EXPECT_EQ(ide.Exit(), 0u);
+}
+
 // The reporting variant's sheet: the styles' list, whose first and last library stay around what the user edits, and
 // the queries' list, which starts with the library that new queries go into.
 TEST(LibraryList, TheReportingStylePageKeepsTheFirstAndLastLibraryAroundTheEdit)
