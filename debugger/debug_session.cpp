@@ -136,8 +136,8 @@ IKZX_BreakBase* CKZX_DebugSession::FindReason(const tagBreakHit& hit)
         CKZX_Type* type = TypeOf(vm_ObjectGetClass(m_runtime, thrown));
         if (!type || !m_exceptions.BreaksOn(type))
             return nullptr;
-        return MakeForStop<CKZX_ExceptionBreak>(hit.line,
-                                                MakeRootNode(*this, thrown, VariableScope::Any, type->GetName()));
+        // The thrown object is no variable, so it has no name.
+        return MakeForStop<CKZX_ExceptionBreak>(hit.line, MakeRootNode(*this, thrown, VariableScope::Any, {}));
     }
     if (hit.kind == StopKind::Step || hit.kind == StopKind::RunTo)
         return hit.line == 0 ? nullptr : MakeForStop<CKZX_TempBreak>(hit.line);

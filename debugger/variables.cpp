@@ -188,8 +188,9 @@ bool CKZX_SimpleVariable::CanModify()
 
 int CKZX_SimpleVariable::SetValue(const wchar_t* text)
 {
+    // The text is read by the declared type; an `any` variable has none to read it by.
     const TypeId declared = m_record.info.type.index;
-    const auto value = text ? ReadCell(text, declared == datatype::Any ? Cell().type : declared) : std::nullopt;
+    const auto value = text && declared != datatype::Any ? ReadCell(text, declared) : std::nullopt;
     return value ? Write(*value) : -1;
 }
 

@@ -35,6 +35,7 @@ long il_slots[3]
 string is_grid[2, 0 to 2]
 time it_start = 09:05:00
 boolean ib_ready
+any ia_value = 5
 long __count
 constant long LIMIT = 9
 end variables
@@ -288,8 +289,9 @@ TEST_F(Engine, TheProgramUsesWrittenValues)
              EXPECT_EQ(Set(L"gl_list[2]", L"30"), 0);
              EXPECT_EQ(Set(L"box.ib_ready", L"TRUE"), 0);
              EXPECT_EQ(Value(L"box.ib_ready"), L"true");
-             for (const auto& [path, value] : {std::pair(L"i", L"many"), std::pair(L"i", L"9999999999"),
-                                               std::pair(L"box.limit", L"1"), std::pair(L"box.ib_ready", L"yes")})
+             for (const auto& [path, value] :
+                  {std::pair(L"i", L"many"), std::pair(L"i", L"9999999999"), std::pair(L"box.limit", L"1"),
+                   std::pair(L"box.ib_ready", L"yes"), std::pair(L"box.ia_value", L"6")})
                  EXPECT_EQ(Set(path, value), -1) << testing::PrintToString(value);
              session->AddVariableBreakpoint(L"long total", VariableScope::Local)->SetEnabled(true);
          },
@@ -331,6 +333,7 @@ TEST_F(Engine, StopsAtThrowsByClass)
              ASSERT_EQ(reason->GetKind(), BreakKind::Exception);
              IKZX_ObjectVariable* thrown = static_cast<IKZX_ExceptionBreak*>(reason)->GetExceptionObject();
              EXPECT_STREQ(thrown->GetType()->GetName(), L"dividebyzeroerror");
+             EXPECT_EQ(thrown->GetName(), nullptr);
              EXPECT_EQ(thrown->GetType(), session->FindType(L"dividebyzeroerror"));
              EXPECT_STREQ(thrown->FindChild(L"text")->GetValueText(), L"\"Divide by zero\"");
              EXPECT_EQ(Location(), L"f_divide.2");
