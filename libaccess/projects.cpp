@@ -24,9 +24,11 @@ constexpr TextId kStatusTexts[] = {libaccess_text::ProjectUnreadable,  libaccess
 // By KZKELP_DeployKind.
 constexpr std::wstring_view kDeployPrefixes[] = {L"E>", L"W>", L"U>"};
 
-// One for the process. Its first reference is never released.
+// One for the process, from load to unload: references are not counted.
 class CKZ_KELPEnv final : public ComObject<IKZ_KELPEnv> {
 public:
+    ULONG KZ_CALL AddRef() override { return 1; }
+    ULONG KZ_CALL Release() override { return 1; }
     HRESULT KZ_CALL GetReferenceDirectory(IKZ_String** directory) override { return m_directory.CopyTo(directory); }
     void SetReferenceDirectory(KZStringPtr directory) { m_directory = std::move(directory); }
 

@@ -18,6 +18,14 @@ constexpr wchar_t kTitle[] = L"KELP";
 constexpr size_t kLongestError = 255;
 constexpr int kTraceTypeDefinitions = 50;
 
+// The session's runtime as a service of its context block.
+struct RuntimeSessionService final : ComObject<IKZ_RuntimeSession> {
+    explicit RuntimeSessionService(RuntimeSession* runtime) : session(runtime) {}
+    RuntimeSession* KZ_CALL GetSession() override { return session; }
+
+    RuntimeSession* session;
+};
+
 bool IsLocalSettingOn(const wchar_t* key)
 {
     wchar_t value[256];
@@ -47,6 +55,8 @@ bool Session::Open(bool wide)
     m_heap.reset(shr_HeapCreate(kTitle));
     ApplyTraceSettings();
     RunFirstTimeSetUp();
+    // The compiler's helper library, where one is installed beside it; the handle stays with the process.
+    LoadLibraryW(L"libkzcmp110x.so");
 
     m_runtime.reset(vm_BatchSessionCreate(m_traceOptions.get(), m_heap.get()));
     if (!m_runtime)
@@ -224,6 +234,8 @@ tagThis* Session::ShellContext()
     m_context->compiler = Compiler();
     m_context->modeFlags |= mode::LibraryAccess;
     CopyText(m_context->sheetBlock->title, kTitle);
+    m_runtimeService = MakeCom<RuntimeSessionService>(Runtime());
+    m_context->services->Register(IID_IKZ_RuntimeSession, m_runtimeService.Get());
     return m_context;
 }
 

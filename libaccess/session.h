@@ -101,6 +101,8 @@ private:
     Unique<WindowHost*, vm_WindowHostDestroy> m_windowHost;
     HeapBlock<AppRecord> m_appRecord;
     tagThis* m_context = nullptr;
+    // Offered in the context's service table to whoever receives only the table.
+    ComPtr<IKZ_RuntimeSession> m_runtimeService;
 
     bool m_wide = true;
     std::wstring m_errorText;

@@ -11,6 +11,8 @@
 namespace kz::test {
 namespace {
 
+using OwnedSession = Unique<KZKELP_Session*, [](KZKELP_Session* session) { KELP(SessionClose)(session); }>;
+
 constexpr auto kCollectMessages = Collect<&KZKELP_CompileMessage::Text, KZKELP_CompileMessage>;
 constexpr auto kCollectBuildMessages = Collect<&KZKELP_BuildMessage::Text, KZKELP_BuildMessage>;
 constexpr wchar_t kOpenEvent[] = L"event open;open(w_main)\nend event\n";
@@ -143,6 +145,37 @@ TEST_F(LibraryAccess, FailuresHaveTheirCodeAndText)
 
     KELP(LibraryDelete)(m_session, std::wstring(400, L'x').c_str());
     EXPECT_LE(Error().size(), 255u);
+}
+
+TEST_F(LibraryAccess, TheLibraryListComesBeforeTheApplicationAndEachIsSetOnce)
+{
+    const OwnedSession owner(KELP(SessionOpen)());
+    KZKELP_Session* session = owner.get();
+    const auto expect = [session](int code, int expected, const wchar_t* text) {
+        wchar_t error[300];
+        KELP(SessionGetError)(session, error, ARRAYSIZE(error));
+        EXPECT_EQ(code, expected) << text;
+        EXPECT_STREQ(error, text);
+    };
+    const wchar_t* withMissing[] = {kA, L"missing.kzl"};
+    const wchar_t* list[] = {kA};
+    expect(KELP(SessionSetCurrentAppl)(session, kA, L"sample"), -5, L"Library list must be set prior to this call");
+    expect(KELP(SessionSetLibraryList)(session, withMissing, 2), -4, L"Library 'missing.kzl' failed to open");
+    expect(KELP(SessionSetLibraryList)(session, list, 1), 0, L"");
+    expect(KELP(SessionSetLibraryList)(session, m_libraries, 2), -2, L"Library list has already been set");
+    expect(KELP(SessionSetCurrentAppl)(session, kB, L"sample"), -6, L"Library 'b.kzl' is not in library list");
+    expect(KELP(SessionSetCurrentAppl)(session, L"A.KZL", L"nope"), -3, L"Application 'nope' not found in library");
+    expect(KELP(SessionSetCurrentAppl)(session, L"A.KZL", L"sample"), 0, L"");
+    expect(KELP(SessionSetCurrentAppl)(session, kA, L"sample"), -2, L"Current application has already been set");
+}
+
+TEST_F(LibraryAccess, AListingShowsOnlyCompiledObjectsAndTheSourcesThatHaveNoCompiledForm)
+{
+    ASSERT_EQ(KELP(LibraryCreate)(m_session, L"c.kzl", L""), 0);
+    for (const wchar_t* entry : {L"w_new.srw", L"x.bin", L"x.prp", L"x.SRW", L"x.WIN", L"plain", L"s_a.str", L"w_c.win",
+                                 L"w_c.srw", L"p_a.srp", L"j_a.srj"})
+        Store(L"c.kzl", entry, "data");
+    EXPECT_EQ(Directory(L"c.kzl"), (Texts{L"j_a 9 ", L"p_a 8 ", L"s_a 5 ", L"w_c 7 "}));
 }
 
 TEST_F(LibraryAccess, NullArgumentsAreRefusedAndChangeNothing)
@@ -539,12 +572,7 @@ TEST_F(LibraryAccess, ExportToAFileHonoursTheOverwriteModeAndStaysInItsFolder)
 TEST_F(LibraryAccess, EightBitSessionConvertsArgumentsAndRecords)
 {
     const auto ansi = [](const char* text) { return reinterpret_cast<KZKELP_Text>(text); };
-    const Unique<KZKELP_Session*,
-                 [](KZKELP_Session* session) {
-                     KELP(SessionClose)
-                     (session);
-                 }>
-        owner(KELP(SessionOpenA)());
+    const OwnedSession owner(KELP(SessionOpenA)());
     KZKELP_Session* session = owner.get();
 
     struct Record {
