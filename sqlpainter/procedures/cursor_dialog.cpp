@@ -79,7 +79,8 @@ private:
                     m_cursors.push_back({std::move(name)});
             }
         } else {
-            m_cursors = PDV_ScriptDeclarations(m_context, false);
+            for (std::wstring& name : PDV_DeclaredVariableNames(m_context, false))
+                m_cursors.push_back({std::move(name)});
         }
         for (const PDV_Declaration& cursor : m_cursors)
             SendDlgItemMessageW(dialog, PDV_PICK_LIST, LB_ADDSTRING, 0, AsParam(cursor.name.c_str()));
@@ -97,7 +98,7 @@ private:
         if (m_fromHost)
             cursor->text = PDV_HostCursorText(m_context, name);
         else
-            m_context->cursorChosen = cursor->columns;
+            cursor->text = PDV_DeclaredVariableSource(m_context, name, &m_context->cursorChosen);
         if (!m_context->procedureName || cursor->text != m_context->procedureName) {
             shr_MemFree(m_context->heap, m_context->procedureName);
             m_context->procedureName = PDV_HeapText(m_context, cursor->text);

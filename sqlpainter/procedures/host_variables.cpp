@@ -251,25 +251,63 @@ void PDV_InsertPasteText(HWND dialog, int editId, const wchar_t* text, const wch
     SetFocus(edit);
 }
 
-std::vector<PDV_Declaration> PDV_ScriptDeclarations(tagPDVContext* context, bool procedures)
+namespace {
+
+// The main class of the caller's object: the class of the group's own name.
+ClassHandle CallerMainClass(RuntimeSession* session, GroupId group)
 {
-    if (!context->callerScript)
-        return {};
-    return PDV_TextDeclarations(context, context->callerScript, procedures);
+    const wchar_t* object = vm_GroupGetName(session, group);
+    return object ? vm_ClassFind(session, group, object) : ClassHandle{};
 }
 
-std::vector<PDV_Declaration> PDV_TextDeclarations(tagPDVContext* context, const std::wstring& script, bool procedures)
+} // namespace
+
+std::vector<std::wstring> PDV_DeclaredVariableNames(tagPDVContext* context, bool procedures)
 {
-    std::vector<PDV_Declaration> found;
-    CompilerSession* compiler = context->shellContext ? context->shellContext->compiler : nullptr;
-    const std::unique_ptr<tagSqlDeclarations, decltype(&cmp_FreeSqlDeclarations)> declarations(
-        cmp_ListSqlDeclarations(compiler, script.c_str()), &cmp_FreeSqlDeclarations);
-    const SqlDeclarationKind wanted = procedures ? SqlDeclarationKind::Procedure : SqlDeclarationKind::Cursor;
-    for (const tagSqlDeclaration& declaration : *declarations) {
-        if (declaration.kind == wanted)
-            found.push_back({declaration.name, declaration.text, declaration.procedure, declaration.columns});
+    constexpr size_t kLongestName = 120;
+    std::vector<std::wstring> names;
+    RuntimeSession* session = SessionOf(context);
+    if (!session || context->callerId == kNoGroup)
+        return names;
+    const TypeId kind = procedures ? datatype::DbProc : datatype::Cursor;
+    const std::wstring typeName = procedures ? L"dbproc"
+                                             : L"\x01"
+                                               L"cursor";
+    const auto add = [&names](const wchar_t* name) {
+        std::wstring text = std::wstring(OrEmpty(name)).substr(0, kLongestName);
+        if (!text.empty() && std::find(names.begin(), names.end(), text) == names.end())
+            names.push_back(std::move(text));
+    };
+    const ClassHandle main = CallerMainClass(session, context->callerId);
+    VariableList instance{session};
+    if (!main.IsNone())
+        instance.items = vm_ClassGetVariableDecls(session, main, &instance.count);
+    for (const tagVariableInfo& variable : instance) {
+        const wchar_t* type = vm_ClassGetName(session, variable.type);
+        if (type && typeName == type)
+            add(variable.name);
     }
-    return found;
+    VariableList shared{session};
+    shared.items = vm_ScopeListByKind(session, context->callerId, true, false, kind, &shared.count);
+    for (const tagVariableInfo& variable : shared)
+        add(variable.name);
+    VariableList globals{session};
+    globals.items = vm_GlobalListByKind(session, kind, &globals.count);
+    for (const tagVariableInfo& variable : globals)
+        add(variable.name);
+    return names;
+}
+
+std::wstring PDV_DeclaredVariableSource(tagPDVContext* context, const std::wstring& name, int* columns)
+{
+    RuntimeSession* session = SessionOf(context);
+    if (!session || context->callerId == kNoGroup)
+        return {};
+    wchar_t* text = cmp_GetCursorSource(session, context->callerId, name.c_str(), columns,
+                                        CallerMainClass(session, context->callerId));
+    std::wstring source = OrEmpty(text);
+    vm_MemFree(session, text);
+    return source;
 }
 
 bool PDV_InPlugOutHost(const tagPDVContext* context)

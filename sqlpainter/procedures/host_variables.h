@@ -26,16 +26,20 @@ bool PDV_IsUntitledObjectName(std::wstring_view name, RuntimeSession* session, C
 // inside the brackets. The edit gets the focus.
 void PDV_InsertPasteText(HWND dialog, int editId, const wchar_t* text, const wchar_t* table, bool caret);
 
-// A cursor or procedure that the calling script declares.
+// A cursor or procedure that the caller's object declares.
 struct PDV_Declaration {
     std::wstring name;
     std::wstring text;      // the declaration
     std::wstring procedure; // of a procedure: the one it calls
     int columns = 0;        // of a cursor: its select list's
 };
-std::vector<PDV_Declaration> PDV_ScriptDeclarations(tagPDVContext* context, bool procedures);
-// The same read from any script text.
-std::vector<PDV_Declaration> PDV_TextDeclarations(tagPDVContext* context, const std::wstring& script, bool procedures);
+
+// The cursor (or procedure) variables that the object of the painter's caller reaches: the instance ones of its
+// main class, its shared ones, then the global ones, each name once (at most 120 characters).
+std::vector<std::wstring> PDV_DeclaredVariableNames(tagPDVContext* context, bool procedures);
+// The declaration of such a variable as the compiler keeps it; `columns` gets its select list's columns (0 for a
+// procedure). Empty when it has none.
+std::wstring PDV_DeclaredVariableSource(tagPDVContext* context, const std::wstring& name, int* columns);
 
 // In the plug-out host the script is the host's: its document window names the variables, cursors and procedures
 // and gives a cursor's or a procedure's declaration. Nothing when the window or its SQL provider is not there.

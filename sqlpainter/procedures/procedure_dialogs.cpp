@@ -70,8 +70,8 @@ std::vector<std::wstring> DeclaredProcedureNames(tagPDVContext* context)
         for (std::wstring& name : PDV_HostScriptNames(context, PDV_HostNames::Procedures))
             add(std::move(name));
     } else {
-        for (PDV_Declaration& declaration : PDV_ScriptDeclarations(context, true))
-            add(std::move(declaration.name));
+        for (std::wstring& name : PDV_DeclaredVariableNames(context, true))
+            add(std::move(name));
     }
     return names;
 }
@@ -488,10 +488,7 @@ std::wstring PDV_DeclaredProcedureSource(const wchar_t* name, tagPDVContext* con
     if (PDV_InPlugOutHost(context)) {
         declaration = PDV_HostProcedureText(context, name);
     } else {
-        for (const PDV_Declaration& declared : PDV_ScriptDeclarations(context, true)) {
-            if (EqualsNoCase(declared.name, name))
-                declaration = declared.text;
-        }
+        declaration = PDV_DeclaredVariableSource(context, name, &context->cursorChosen);
     }
     if (declaration.empty())
         return {};

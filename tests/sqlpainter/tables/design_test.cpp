@@ -5,6 +5,7 @@
 #include "kz/devservices/data_sources.h"
 #include "kz/ravelin/control.h"
 #include "kz/runtime/groups.h"
+#include "kz/runtime/session.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
@@ -49,6 +50,31 @@
 
 namespace kz::test {
 namespace {
+
+// The application declares these global variables while the object lives, as Declare Global Variables would have
+// it declare them; the old ones come back afterwards.
+class GlobalDeclarations {
+public:
+    GlobalDeclarations(const HostedIde& ide, const std::wstring& lines) : m_ide(ide)
+    {
+        m_ide.Run([&](tagThis*) {
+            RuntimeSession* session = KZ_GetKzThis()->session;
+            m_group = session->applicationClass.group;
+            m_old = OrEmpty(vm_GroupGetGlobalVariablesText(session, m_group));
+            const std::wstring text = L"global variables\r\n" + lines + L"end variables\r\n";
+            vm_GroupSetGlobalVariablesSource(session, m_group, text.c_str());
+        });
+    }
+    ~GlobalDeclarations()
+    {
+        m_ide.Run([&](tagThis*) { vm_GroupSetGlobalVariablesSource(KZ_GetKzThis()->session, m_group, m_old.c_str()); });
+    }
+
+private:
+    const HostedIde& m_ide;
+    GroupId m_group = kNoGroup;
+    std::wstring m_old;
+};
 
 // The script's text once the painter has pasted a statement holding `part` into it.
 std::wstring ScriptTextOnceItHolds(const Control& view, const std::wstring& part)
@@ -782,6 +808,7 @@ TEST_F(DesignTest, ReturnPastesTheStatementIntoTheScriptThatAskedForIt)
 // painter returns with the statement by itself.
 TEST_F(DesignTest, AFetchPaintedForAScriptReturnsOnceItsVariablesAreGiven)
 {
+    const GlobalDeclarations globals(Ide(), L"declare c_pair cursor for select emp.id, emp.name from emp;\r\n");
     const Control view = NewScriptView();
     Type(L"long ll_id\nstring ls_name\ndeclare c_pair cursor for select emp.id, emp.name from emp;\n");
     view.Command(cmd::PasteCursorFetch);
@@ -802,6 +829,8 @@ TEST_F(DesignTest, AFetchPaintedForAScriptReturnsOnceItsVariablesAreGiven)
 // refused and Into Variables comes back for it; one of a declared procedure reads only the columns given one.
 TEST_F(DesignTest, AFetchGoesBackOnlyWithAVariableForEachColumnItReads)
 {
+    const GlobalDeclarations globals(Ide(), L"declare c_two cursor for select emp.id, emp.name from emp;\r\n"
+                                            L"declare p_two procedure for staff_of(:ll_id);\r\n");
     const Control view = NewScriptView();
     const Control edit = view.OfClass(L"wedit");
     Type(L"long ll_id\nstring ls_name\ndeclare c_two cursor for select emp.id, emp.name from emp;\n"
@@ -2118,8 +2147,10 @@ constexpr wchar_t kStaffBlocks[] = L"type s_pair from structure\r\n"
                                    L"\tlong\t\tlow\r\n"
                                    L"\tstring\t\thigh\r\n"
                                    L"end type\r\n\r\n"
-                                   L"shared variables\r\nlong il_count\r\nend variables\r\n\r\n"
+                                   L"shared variables\r\nlong il_count\r\n"
+                                   L"declare c_shared cursor for select dept.id from dept;\r\nend variables\r\n\r\n"
                                    L"type variables\r\nstring is_name\r\ns_pair istr_pair\r\n"
+                                   L"declare c_staff cursor for select emp.id, emp.name from emp;\r\n"
                                    L"end variables\r\n";
 
 constexpr wchar_t kStaffScript[] = L"long ll_id\r\nstring ls_name\r\n"
@@ -2155,24 +2186,35 @@ void PaintForScript(const HostedIde& ide, int kind, GroupId group, int caller = 
     });
 }
 
-// A FETCH painted for a script starts from a cursor that the script declares; its columns go into the object's
-// variables, offered as host variables: shared and global ones by name, instance ones qualified by the object, a
-// structure's member by member.
-TEST_F(DesignTest, AFetchStartsFromTheScriptsCursorAndFetchesIntoTheObjectsVariables)
+// A FETCH painted for a script starts from a cursor that the object reaches: its instance, shared and global ones,
+// each once, with its declaration; its columns go into the object's variables, offered as host variables: shared
+// and global ones by name, instance ones qualified by the object, a structure's member by member.
+TEST_F(DesignTest, AFetchStartsFromTheObjectsCursorAndFetchesIntoTheObjectsVariables)
 {
+    const GlobalDeclarations globals(Ide(), L"declare c_all cursor for select emp.name from emp;\r\n"
+                                            L"declare c_shared cursor for select emp.id from emp;\r\n");
     const GroupId group = LoadStaffWindow(Ide());
     ASSERT_NE(group, kNoGroup);
     PaintForScript(Ide(), stmt::FetchCursor, group);
     const Control cursors = WaitForDialog(L"Select Declared Cursor");
-    EXPECT_EQ(cursors.Item(PDV_PICK_LIST).Items(), std::vector<std::wstring>{L"c_staff"});
-    EXPECT_NE(cursors.Item(PDV_PICK_SOURCE).Text().find(L"select emp.id, emp.name from emp"), std::wstring::npos);
+    EXPECT_EQ(cursors.Item(PDV_PICK_LIST).Items(), (std::vector<std::wstring>{L"c_staff", L"c_shared", L"c_all"}));
+    const std::pair<const wchar_t*, const wchar_t*> sources[] = {
+        {L"c_shared", L"declare c_shared cursor for select dept.id from dept;"},
+        {L"c_all", L"declare c_all cursor for select emp.name from emp;"},
+        {L"c_staff", L"declare c_staff cursor for select emp.id, emp.name from emp;"},
+    };
+    for (const auto& [name, source] : sources) {
+        cursors.Item(PDV_PICK_LIST).Select(name);
+        WaitFor(L"the cursor's declaration", [&] { return cursors.Item(PDV_PICK_SOURCE).Text() == source; });
+    }
     SaveScreenshot(L"sql painter select declared cursor");
     cursors.Push(L"OK");
     const Control into = WaitForDialog(L"Into Variables");
     const std::vector<std::wstring> offered = into.Item(PDV_HOST_LIST).Items();
-    const std::vector<std::wstring> expected{L":error",         L":il_count", L":istr_pair.high",
-                                             L":istr_pair.low", L":message",  L":sqlca",
-                                             L":sqlda",         L":sqlsa",    L":w_staff.is_name"};
+    // Each scope lists its own: the shared and the global c_shared both stand there.
+    const std::vector<std::wstring> expected{
+        L":c_all",   L":c_shared", L":c_shared", L":error", L":il_count",        L":istr_pair.high", L":istr_pair.low",
+        L":message", L":sqlca",    L":sqlda",    L":sqlsa", L":w_staff.c_staff", L":w_staff.is_name"};
     EXPECT_EQ(offered, expected);
     // The current row carries the marker picture; the others none.
     EXPECT_NE(into.Item(PDV_INTO_ROW_FIRST).Send(STM_GETIMAGE, IMAGE_BITMAP), 0);
