@@ -44,6 +44,9 @@ Session::~Session()
     const auto freeContext = FindExport<decltype(KZ_SysFreeKelpKZThis)>(m_shell.get(), "KZ_SysFreeKelpKZThis");
     if (m_context && freeContext)
         freeContext(m_context);
+    // Whoever still holds the service learns that the session has ended.
+    if (m_runtimeService)
+        static_cast<RuntimeSessionService*>(m_runtimeService.Get())->session = nullptr;
 }
 
 bool Session::Open(bool wide)
