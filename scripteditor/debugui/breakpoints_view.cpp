@@ -49,6 +49,8 @@ HRESULT PDBreakpointsView::Refresh()
 
 void PDBreakpointsView::OnNote(EventCode code, const void* data)
 {
+    if (m_control && code == note::DeleteAllItems)
+        ListView_DeleteAllItems(m_control);
     if (!m_control || !IsStopNote(code))
         return;
     const StopList list(m_control);

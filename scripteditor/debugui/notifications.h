@@ -52,6 +52,8 @@ constexpr EventCode Enable = 35;           // [ViewEnabling], when debugging sta
 constexpr EventCode ClaimActive = 36;
 constexpr EventCode ClaimCurrent = 37;
 constexpr EventCode FocusMoved = 38;
+constexpr EventCode ContextChanged = 39;    // every view works in the given target context from now on [tagThis]
+constexpr EventCode DeleteAllItems = 40;    // the breakpoints views empty their lists; the stops stay
 constexpr EventCode AppearanceChanged = 41; // the editor's font or colours
 } // namespace note
 

@@ -381,6 +381,7 @@ void PDSourceView::OnDrop(DragKind kind, const void* data, DWORD)
         Show(*static_cast<const ScriptToShow*>(data));
     } else {
         const auto* stop = static_cast<const PD_StopRecord*>(data);
+        TakeContext(stop->context);
         Show({{stop->classHandle, stop->script, stop->line}});
     }
 }

@@ -16,6 +16,7 @@ constexpr wchar_t kWindowClass[] = L"PDView";
 void PDView::CreateIn(HWND parent, PDDebugger& sheet, IVS_ViewPane* pane, std::wstring_view code)
 {
     m_sheet = &sheet;
+    m_context = sheet.GetContext();
     m_pane = pane;
     m_code = code;
     RegisterClass(kWindowClass, 0, ThisModule(), nullptr, LoadCursorW(nullptr, IDC_ARROW), -1);
@@ -129,9 +130,12 @@ void PDView::OnFocus()
     Sheet().RefreshMenus();
 }
 
-tagThis* PDView::Context() const
+void PDView::TakeContext(tagThis* context)
 {
-    return Sheet().GetContext();
+    if (!context || context == m_context)
+        return;
+    m_context = context;
+    Sheet().NotifyViews(note::ContextChanged, context);
 }
 
 bool PDView::IsCurrent() const
@@ -192,6 +196,8 @@ HRESULT PDView::Notify(EventCode code, void* data, LONG* answer)
         OnClaimedCurrent();
     if (code == note::ClaimActive || code == note::ClaimCurrent || code == note::FocusMoved)
         Pane().StatusChanged();
+    if (code == note::ContextChanged && data)
+        m_context = static_cast<tagThis*>(data);
     *answer = OnAsk(code);
     if (*answer == 0)
         OnNote(code, data);

@@ -79,7 +79,9 @@ protected:
     virtual void OnDrop(DragKind /*kind*/, const void* /*data*/, DWORD /*effect*/) {}
 
     PDDebugger& Sheet() const { return *m_sheet; }
-    tagThis* Context() const;
+    tagThis* Context() const { return m_context; }
+    // Makes every view, this one too, work in the target of `context`.
+    void TakeContext(tagThis* context);
     IVS_ViewPane& Pane() const { return *m_pane.Get(); }
     bool IsShown() const { return m_code.empty() || IsPaneShown(Pane()); }
     bool IsCurrent() const;
@@ -99,6 +101,8 @@ private:
     TextId m_caption;
     UINT m_contextMenu;
     PDDebugger* m_sheet = nullptr;
+    // The target the view works in: the sheet's, until a view shows a script of another.
+    tagThis* m_context = nullptr;
     ComPtr<IVS_ViewPane> m_pane;
     std::wstring_view m_code;
     LONG m_id = 0;

@@ -925,6 +925,15 @@ TEST_F(Debugging, GoToLineInTheSourceView)
     dialog.Push(L"Cancel");
 }
 
+// An event of a control names the control and its window.
+TEST_F(Debugging, TheSourceViewsCaptionNamesTheControlOfAnEvent)
+{
+    m_debugger.Open();
+    OpenScript({L"Windows", L"w_main", L"cb_1", L"w_main.cb_1.clicked"});
+    EXPECT_BECOMES(WindowText(GetParent(GetParent(m_debugger.Source()))),
+                   L"clicked ( ) returns long for cb_1 of w_main");
+}
+
 TEST_F(Debugging, AncestorAndDescendantScriptWalkTheInheritanceChain)
 {
     m_debugger.Open();
