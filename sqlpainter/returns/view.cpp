@@ -132,7 +132,9 @@ UINT ReturnTitle(const tagPDVContext* context)
         return PDV_SelectReturnCommand(caller);
     if (kind == stmt::NestedSelect || kind == stmt::UnionMember)
         return PDV_ParentReturnCommand(kind, caller, PDV_CMD_RETURN_TO_VIEW);
-    return caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
+    // Only an INSERT, UPDATE or DELETE names the administration painter; cursors and procedures return to the script.
+    const bool dml = kind == stmt::Insert || kind == stmt::Update || kind == stmt::Delete;
+    return dml && caller == caller_kind::Script ? PDV_CMD_RETURN_TO_SCRIPT : PDV_CMD_RETURN_TO_PAINTER;
 }
 
 UINT ReturnWhat(int kind)

@@ -1147,6 +1147,36 @@ TEST_F(PainterTest, AnInsertTakesNoDistinctAndIsNoQueryToSave)
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
+// The close question names the painter the statement goes back to: for a script's caller, an INSERT, UPDATE or
+// DELETE goes back to the administration painter and a cursor to the script.
+TEST_F(PainterTest, TheCloseQuestionNamesThePainterTheStatementGoesBackTo)
+{
+    const struct {
+        int kind;
+        const wchar_t* title;
+        const wchar_t* question;
+    } cases[] = {
+        {stmt::DeclareCursor, L"Declare Cursor", L"Return to script with SQL statement?"},
+        {stmt::Insert, L"Insert", L"Return to Database Administration with SQL statement?"},
+    };
+    for (const auto& c : cases) {
+        Ide().Begin([&c](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            wchar_t* kzselect = PDV_SelectToKZSelect(context, L"select emp.name from emp", nullptr);
+            tagPDVStartRequest request{};
+            request.flags = start_request::Flag;
+            request.text = kzselect;
+            PDV_Create(context->hwndFrame, c.kind, caller_kind::Script, nullptr, context, &request, 0);
+            shr_MemFree(context->heap, kzselect);
+        });
+        const Control sheet = Ide().Sheet(c.title);
+        WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
+        Ide().Command(kClose);
+        EXPECT_NE(AnswerDialog(L"with SQL statement?", L"&No").find(c.question), std::wstring::npos) << c.title;
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+}
+
 // An entry's URL names the statement by kind, gives its text and its retrieval arguments, or the statement to edit.
 TEST_F(PainterTest, AUrlNamesTheStatementWithItsTextAndArguments)
 {
