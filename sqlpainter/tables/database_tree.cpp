@@ -114,7 +114,7 @@ void AddTables(TreeState* state, Database& database)
         const std::wstring name = PDV_QualifyName(context, table->owner ? table->owner : L"", table->name);
         TVINSERTSTRUCTW insert{};
         insert.hParent = database.item;
-        insert.hInsertAfter = TVI_SORT;
+        insert.hInsertAfter = TVI_LAST;
         insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
         insert.item.pszText = const_cast<wchar_t*>(name.c_str());
         insert.item.iImage = insert.item.iSelectedImage = table->isSystem ? state->systemImage : state->tableImage;
