@@ -171,7 +171,7 @@ bool PDV_RunActionProperties(tagPDVContext* context)
     int proceed = 1;
     HWND sheet = CPDV_SqlPainter::FromContext(context)->Sheet();
     const auto openValues = [&] {
-        PostMessageW(context->shellContext->hwndFrame, WM_MENUSELECT, PDV_CMD_COLUMN_VALUES, 0);
+        PostMessageW(sheet, WM_MENUSELECT, PDV_CMD_COLUMN_VALUES, 0);
         PostMessageW(sheet, WM_COMMAND, PDV_CMD_COLUMN_VALUES, 0);
     };
     if (PDV_UrlProperty(context, L"action") == std::optional<std::wstring>(L"edit")) {
