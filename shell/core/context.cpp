@@ -308,9 +308,10 @@ HRESULT KZ_SysCreateSession(tagThis* context, const wchar_t* applicationName, co
         return E_FAIL;
     }
     context->srcCtlParam = 0;
-    // Without a name and library the application that was open last is opened again.
-    const HRESULT opened = dev_ApplicationOpen(context, applicationName, applicationLibrary, libraryList, TRUE,
-                                               static_cast<Migration>(reserved));
+    const HRESULT opened = applicationName && applicationLibrary
+                               ? dev_ApplicationOpen(context, applicationName, applicationLibrary, libraryList, TRUE,
+                                                     static_cast<Migration>(reserved))
+                               : E_INVALIDARG;
     return SUCCEEDED(opened) ? opened : AskForApplication(*context, opened);
 }
 

@@ -751,16 +751,6 @@ TEST(Variants, TheReportingVariantAsksForItsLibrary)
     AnswerDialog(L"Nexmire requires a library", L"Exit");
     EXPECT_EQ(ide.WaitForExit(), 0u);
 
-    // The library that the variant used last opens again without a question.
-    const SampleWorkspace sample(ide.Folder());
-    shr_ProfilePutString(L"Application", L"DefLib", sample.LibraryPath().c_str());
-    ide.Start(L"-reporting");
-    ide.Settle();
-    for (const Control& window : TopLevelWindows())
-        EXPECT_FALSE(IsWindowVisible(window) && window.Text().find(L"requires a library") != std::wstring::npos);
-    EXPECT_EQ(ide.Exit(), 0u);
-    shr_ProfilePutString(L"Application", L"DefLib", nullptr);
-
     ide.Start(L"-designer");
     EXPECT_EQ(ide.Frame().Text(), L"Ravelin Designer");
     EXPECT_EQ(ide.Exit(), 0u);
