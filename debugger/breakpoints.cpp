@@ -11,6 +11,11 @@ bool CKZX_RoutineBreakpoint::IsAt(const tagFrameInfo& place) const
     return m_place.type == place.type && m_place.script == place.script && m_place.line == place.line;
 }
 
+void CKZX_RoutineBreakpoint::Destroy()
+{
+    m_session.RemoveBreakpoint(this);
+}
+
 bool CKZX_RoutineBreakpoint::SetEnabled(bool enabled)
 {
     if (enabled != IsEnabled())
@@ -35,6 +40,16 @@ const wchar_t* CKZX_RoutineBreakpoint::SetCondition(const wchar_t* condition)
     return GetCondition();
 }
 
+bool CKZX_VariableBreakpoint::Watches(std::wstring_view name, VariableScope scope) const
+{
+    return m_scope == scope && EqualsNoCase(m_name, name);
+}
+
+void CKZX_VariableBreakpoint::Destroy()
+{
+    m_session.RemoveBreakpoint(this);
+}
+
 bool CKZX_VariableBreakpoint::SetEnabled(bool enabled)
 {
     if (enabled == IsEnabled())
@@ -54,6 +69,22 @@ void CKZX_VariableBreakpoint::Invalidate()
 {
     SetEnabled(false);
     m_isValid = false;
+}
+
+void CKZX_TempBreak::Destroy()
+{
+    m_session.DropBreak(this);
+}
+
+// The thrown object is no variable, so it has no name.
+CKZX_ExceptionBreak::CKZX_ExceptionBreak(CKZX_DebugSession& session, int line, RuntimeObject* thrown)
+    : Implements(session), m_line(line), m_exception(MakeRootNode(session, thrown, VariableScope::Any, {}, m_objects))
+{
+}
+
+void CKZX_ExceptionBreak::Destroy()
+{
+    m_session.DropBreak(this);
 }
 
 } // namespace kz

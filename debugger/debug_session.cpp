@@ -22,25 +22,45 @@ Breakpoint* FindIf(const std::vector<std::unique_ptr<Breakpoint>>& breakpoints, 
     return found == breakpoints.end() ? nullptr : found->get();
 }
 
-template <typename Breakpoint>
-std::unique_ptr<EngineObject> Unlink(std::vector<std::unique_ptr<Breakpoint>>& breakpoints,
-                                     const IKZX_Breakpoint* sought)
-{
-    const auto found =
-        std::ranges::find_if(breakpoints, [&](const auto& breakpoint) { return breakpoint.get() == sought; });
-    if (found == breakpoints.end())
-        return nullptr;
-    std::unique_ptr<Breakpoint> breakpoint = std::move(*found);
-    breakpoints.erase(found);
-    breakpoint->SetEnabled(false);
-    return breakpoint;
-}
-
 } // namespace
 
 IKZX_DebugSession* EngineObject::Session() const
 {
     return &m_session;
+}
+
+void EngineObject::Discard()
+{
+    if (m_store)
+        m_store->Discard(this);
+}
+
+ObjectStore& ObjectStore::operator=(ObjectStore&& other) noexcept
+{
+    if (this != &other) {
+        const auto held = std::move(m_objects);
+        m_objects = std::move(other.m_objects);
+        for (const auto& object : m_objects)
+            object->m_store = this;
+    }
+    return *this;
+}
+
+void ObjectStore::Adopt(std::unique_ptr<EngineObject> object)
+{
+    object->m_store = this;
+    m_objects.push_back(std::move(object));
+}
+
+bool ObjectStore::Discard(const EngineObject* object)
+{
+    const auto found = std::ranges::find(m_objects, object, &std::unique_ptr<EngineObject>::get);
+    if (found == m_objects.end())
+        return false;
+    // The object may be asking for this itself, and its children may be in this store too.
+    std::unique_ptr<EngineObject> doomed = std::move(*found);
+    m_objects.erase(found);
+    return true;
 }
 
 class CKZX_DebugSession::Busy : NonCopyable {
@@ -71,14 +91,34 @@ CKZX_DebugSession::~CKZX_DebugSession() = default;
 
 void CKZX_DebugSession::Release()
 {
+    Destroy(kDestroyFree);
+}
+
+void CKZX_DebugSession::Destroy(unsigned flags)
+{
     const Busy busy(*this);
-    for (const auto& breakpoint : m_routineBreakpoints)
-        breakpoint->SetEnabled(false);
-    for (const auto& breakpoint : m_variableBreakpoints)
-        breakpoint->SetEnabled(false);
+    // Nothing may call into a session that has let go of everything.
     vm_DebugUnregister(m_runtime, this);
     m_sink = nullptr;
-    m_isReleased = true;
+    if (flags & kDestroyFree) {
+        for (const auto& breakpoint : m_routineBreakpoints)
+            breakpoint->SetEnabled(false);
+        for (const auto& breakpoint : m_variableBreakpoints)
+            breakpoint->SetEnabled(false);
+        m_isReleased = true;
+        return;
+    }
+    while (!m_routineBreakpoints.empty())
+        RemoveBreakpoint(m_routineBreakpoints.back().get());
+    while (!m_variableBreakpoints.empty())
+        RemoveBreakpoint(m_variableBreakpoints.back().get());
+    m_exceptions = {};
+    // What a stop that is running shows goes when it ends.
+    if (m_busy == 1) {
+        m_tempBreak.reset();
+        m_exceptionBreak.reset();
+        m_stop = {};
+    }
 }
 
 int CKZX_DebugSession::Start()
@@ -113,14 +153,24 @@ Resume CKZX_DebugSession::OnVmBreak(tagBreakHit& hit)
     IKZX_BreakBase* reason = FindReason(hit);
     if (!reason)
         return Resume::Continue;
+    Removal* removal = nullptr;
+    if (reason->GetKind() == BreakKind::Routine)
+        removal = &static_cast<CKZX_RoutineBreakpoint*>(reason)->removal;
+    else if (reason->GetKind() == BreakKind::Variable)
+        removal = &static_cast<CKZX_VariableBreakpoint*>(reason)->removal;
 
     Resume answer = Resume::End;
     if (vm_WindowHostIsBusy(m_record.context->windowHost) || m_runtime->breakState) {
         vm_DebugSetBreakState(m_runtime, true);
+        if (removal)
+            *removal = Removal::Reported;
         ReadFrames();
         if (m_sink)
             m_sink->OnBreak(reason);
         answer = m_resume;
+        // A breakpoint whose removal was asked for meanwhile goes with the stop.
+        if (removal && *removal == Removal::Reported)
+            *removal = Removal::Idle;
     }
     if (answer != Resume::End)
         vm_DebugSetBreakState(m_runtime, false);
@@ -136,15 +186,28 @@ IKZX_BreakBase* CKZX_DebugSession::FindReason(const tagBreakHit& hit)
         CKZX_Type* type = TypeOf(vm_ObjectGetClass(m_runtime, thrown));
         if (!type || !m_exceptions.BreaksOn(type))
             return nullptr;
-        // The thrown object is no variable, so it has no name.
-        return MakeForStop<CKZX_ExceptionBreak>(hit.line, MakeRootNode(*this, thrown, VariableScope::Any, {}));
+        m_exceptionBreak.reset();
+        m_exceptionBreak = std::make_unique<CKZX_ExceptionBreak>(*this, hit.line, thrown);
+        return m_exceptionBreak.get();
     }
-    if (hit.kind == StopKind::Step || hit.kind == StopKind::RunTo)
-        return hit.line == 0 ? nullptr : MakeForStop<CKZX_TempBreak>(hit.line);
+    if (hit.kind == StopKind::Step || hit.kind == StopKind::RunTo) {
+        if (hit.line == 0)
+            return nullptr;
+        m_tempBreak = std::make_unique<CKZX_TempBreak>(*this, hit.line);
+        return m_tempBreak.get();
+    }
     const auto caused = [&](const auto& breakpoint) { return breakpoint.Caused(hit); };
     if (IKZX_BreakBase* breakpoint = FindIf(m_routineBreakpoints, caused))
         return breakpoint;
     return FindIf(m_variableBreakpoints, caused);
+}
+
+void CKZX_DebugSession::DropBreak(const IKZX_TempBreak* doomed)
+{
+    if (m_tempBreak.get() == doomed)
+        m_tempBreak.reset();
+    else if (m_exceptionBreak.get() == doomed)
+        m_exceptionBreak.reset();
 }
 
 void CKZX_DebugSession::OnVmWatchDropped(int watchId)
@@ -239,17 +302,35 @@ IKZX_VariableBreakpoint* CKZX_DebugSession::AddVariableBreakpoint(const wchar_t*
         .get();
 }
 
+template <typename Breakpoint, typename Test>
+int CKZX_DebugSession::Remove(std::vector<std::unique_ptr<Breakpoint>>& breakpoints, Test matches)
+{
+    const auto found = std::ranges::find_if(breakpoints, [&](const auto& held) { return matches(*held); });
+    if (found == breakpoints.end())
+        return -1;
+    std::unique_ptr<Breakpoint> removed = std::move(*found);
+    breakpoints.erase(found);
+    // The breakpoint that the sink is being shown goes once the stop has ended.
+    if (removed->removal == Removal::Reported) {
+        removed->removal = Removal::Requested;
+        m_stop.objects.Adopt(std::move(removed));
+    }
+    return 0;
+}
+
+// An entry is found by what it stands for, so a breakpoint of another session finds this session's like it.
 int CKZX_DebugSession::RemoveBreakpoint(IKZX_Breakpoint* breakpoint)
 {
-    auto removed = Unlink(m_routineBreakpoints, breakpoint);
-    if (!removed)
-        removed = Unlink(m_variableBreakpoints, breakpoint);
-    if (!removed)
-        return -1;
-    // It may be the very reason that the sink is being shown.
-    if (!m_stop.frames.empty())
-        m_stop.objects.push_back(std::move(removed));
-    return 0;
+    const BreakKind kind = breakpoint ? breakpoint->GetKind() : BreakKind::Temporary;
+    if (kind == BreakKind::Routine) {
+        const auto& sought = static_cast<CKZX_RoutineBreakpoint&>(static_cast<IKZX_RoutineBreakpoint&>(*breakpoint));
+        return Remove(m_routineBreakpoints, [&](const auto& held) { return held.IsAt(sought.Place()); });
+    }
+    if (kind == BreakKind::Variable) {
+        const auto& sought = static_cast<CKZX_VariableBreakpoint&>(static_cast<IKZX_VariableBreakpoint&>(*breakpoint));
+        return Remove(m_variableBreakpoints, [&](const auto& held) { return held.IsLike(sought); });
+    }
+    return -1;
 }
 
 int CKZX_DebugSession::GetLocalCount()
@@ -303,14 +384,14 @@ IKZX_Variable* CKZX_DebugSession::AddExpression(const wchar_t* text, VariableSco
 {
     IKZX_Variable* node = MakeWatchNode(*this, OrEmpty(text), preference);
     if (node)
-        m_stop.expressions[node] = m_stop.objects.size() - 1;
+        m_stop.expressions.insert(node);
     return node;
 }
 
 void CKZX_DebugSession::RemoveExpression(IKZX_Variable* node)
 {
-    if (const auto entry = m_stop.expressions.extract(node))
-        m_stop.objects[entry.mapped()].reset();
+    if (m_stop.expressions.erase(node))
+        node->Destroy();
 }
 
 int CKZX_DebugSession::AddExpressions(const wchar_t* const* texts, const VariableScope* preferences, int count,

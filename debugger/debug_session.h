@@ -8,6 +8,8 @@
 #include "debugger/types.h"
 #include "kz/runtime/session.h"
 
+#include <set>
+
 namespace kz {
 
 // Copies a list of the runtime and frees it. `count` is read after the call that gave the block.
@@ -35,9 +37,11 @@ public:
     template <typename T, typename... Arguments>
     T* MakeForStop(Arguments&&... arguments)
     {
-        auto object = std::make_unique<T>(*this, std::forward<Arguments>(arguments)...);
-        return static_cast<T*>(m_stop.objects.emplace_back(std::move(object)).get());
+        return m_stop.objects.Make<T>(*this, std::forward<Arguments>(arguments)...);
     }
+    ObjectStore& StopObjects() { return m_stop.objects; }
+    // Forgets the last break of that kind when it is this one.
+    void DropBreak(const IKZX_TempBreak* doomed);
 
     IKZX_DebugSession* KZ_CALL GetSession() override { return this; }
     void KZ_CALL Release() override;
@@ -49,7 +53,9 @@ public:
     int KZ_CALL AttachWorkerProcess(DWORD, DWORD, const wchar_t*, const wchar_t*) override { return 0; }
     int KZ_CALL AttachProcess(DWORD, DWORD, const wchar_t*) override { return 0; }
     int KZ_CALL Detach() override { return 0; }
+    int KZ_CALL Reserved() override { return -2; }
     void KZ_CALL SetDebuggeeProcess(DWORD) override {}
+    void KZ_CALL Destroy(unsigned flags) override;
 
     int KZ_CALL Continue() override { return ResumeWith(Resume::Continue); }
     int KZ_CALL StepOver() override { return ResumeWith(Resume::StepOver); }
@@ -93,14 +99,14 @@ private:
 
     // What goes when the stop ends.
     struct StopState {
-        std::vector<std::unique_ptr<EngineObject>> objects;
+        ObjectStore objects;
         std::vector<CKZX_StackFrame*> frames;
         int currentFrame = 0;
         NodeList locals;
         NodeList shared;
         NodeList globals;
         std::vector<IKZX_InstantiatedType*> instanceTypes;
-        std::map<const IKZX_Variable*, size_t> expressions; // to the position among the objects
+        std::set<const IKZX_Variable*> expressions;
     };
 
     // Keeps a released session alive until the runtime and the sink have returned into it.
@@ -111,6 +117,8 @@ private:
     Resume OnVmBreak(tagBreakHit& hit);
     void OnVmWatchDropped(int watchId);
     IKZX_BreakBase* FindReason(const tagBreakHit& hit);
+    template <typename Breakpoint, typename Test>
+    int Remove(std::vector<std::unique_ptr<Breakpoint>>& breakpoints, Test matches);
     void ReadFrames();
     int ResumeWith(Resume resume);
     int NextBreakableLine(int line) const;
@@ -130,6 +138,8 @@ private:
     ExceptionSettings m_exceptions;
     std::map<std::uint32_t, OwnedType> m_types;
     CKZX_Type* m_throwable = nullptr;
+    std::unique_ptr<CKZX_TempBreak> m_tempBreak;
+    std::unique_ptr<CKZX_ExceptionBreak> m_exceptionBreak;
     StopState m_stop;
 };
 

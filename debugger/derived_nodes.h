@@ -22,6 +22,7 @@ public:
     bool KZ_CALL HasChildren() override { return false; }
     const wchar_t* KZ_CALL GetValueText() override { return nullptr; }
     IKZX_Type* KZ_CALL GetOwnerType() override { return nullptr; }
+    void KZ_CALL Destroy() override { this->Discard(); }
 };
 
 // Evaluated once, when it is made.

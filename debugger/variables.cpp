@@ -6,6 +6,10 @@
 #include "kz/runtime/objects.h"
 #include "support/text.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cwchar>
+
 namespace kz {
 namespace {
 
@@ -62,6 +66,25 @@ std::optional<bool> ReadBoolean(std::wstring_view text)
     return std::nullopt;
 }
 
+// The whole text must be the number: "12abc" is none, and neither is a number past the type's range.
+std::optional<double> ReadDouble(const wchar_t* text)
+{
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double number = std::wcstod(text, &end);
+    const bool isWhole = end != text && Trim(end).empty();
+    return isWhole && errno == 0 && std::isfinite(number) ? std::optional(number) : std::nullopt;
+}
+
+std::optional<std::int64_t> ReadWhole(const wchar_t* text)
+{
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long number = std::wcstoll(text, &end, 10);
+    const bool isWhole = end != text && Trim(end).empty();
+    return isWhole && errno == 0 ? std::optional<std::int64_t>(number) : std::nullopt;
+}
+
 std::optional<tagValueCell> ReadCell(const wchar_t* text, TypeId type)
 {
     tagValueCell cell;
@@ -73,6 +96,21 @@ std::optional<tagValueCell> ReadCell(const wchar_t* text, TypeId type)
         const auto flag = ReadBoolean(text);
         cell.integer = flag.value_or(false);
         return flag ? std::optional(cell) : std::nullopt;
+    }
+    // Both go to the runtime as a double, which it converts to the variable's type.
+    case datatype::Real:
+    case datatype::Double: {
+        const auto number = ReadDouble(text);
+        cell.type = datatype::Double;
+        cell.real = number.value_or(0);
+        return number ? std::optional(cell) : std::nullopt;
+    }
+    // A handle that does not fit in 32 bits is refused when it is written.
+    case datatype::ObjHandle:
+    case datatype::LongLong: {
+        const auto number = ReadWhole(text);
+        cell.integer = number.value_or(0);
+        return number ? std::optional(cell) : std::nullopt;
     }
     case datatype::UnsignedInteger:
     case datatype::UnsignedLong:
@@ -123,17 +161,28 @@ std::optional<tagDebugVar> tagDebugVar::Element(RuntimeSession* session, int num
     return element;
 }
 
-IKZX_Variable* MakeNode(CKZX_DebugSession& session, tagDebugVar record)
+IKZX_Variable* MakeNode(CKZX_DebugSession& session, tagDebugVar record, ObjectStore& store)
 {
     if (record.info.value.isArray)
-        return session.MakeForStop<CKZX_ArrayVariable>(std::move(record));
+        return store.Make<CKZX_ArrayVariable>(session, std::move(record));
     if (record.info.value.isObject)
-        return session.MakeForStop<CKZX_ObjectVariable>(std::move(record));
-    return session.MakeForStop<CKZX_SimpleVariable>(std::move(record));
+        return store.Make<CKZX_ObjectVariable>(session, std::move(record));
+    return store.Make<CKZX_SimpleVariable>(session, std::move(record));
+}
+
+IKZX_Variable* MakeNode(CKZX_DebugSession& session, tagDebugVar record)
+{
+    return MakeNode(session, std::move(record), session.StopObjects());
 }
 
 IKZX_ObjectVariable* MakeRootNode(CKZX_DebugSession& session, RuntimeObject* object, VariableScope scope,
                                   std::wstring name)
+{
+    return MakeRootNode(session, object, scope, std::move(name), session.StopObjects());
+}
+
+IKZX_ObjectVariable* MakeRootNode(CKZX_DebugSession& session, RuntimeObject* object, VariableScope scope,
+                                  std::wstring name, ObjectStore& store)
 {
     if (!object)
         return nullptr;
@@ -144,8 +193,8 @@ IKZX_ObjectVariable* MakeRootNode(CKZX_DebugSession& session, RuntimeObject* obj
     record.info.value.type = record.info.type.index;
     record.info.value.isObject = true;
     if (scope == VariableScope::This || scope == VariableScope::Parent)
-        return session.MakeForStop<CKZX_SpecialObjectVariable>(std::move(record));
-    return session.MakeForStop<CKZX_ObjectVariable>(std::move(record));
+        return store.Make<CKZX_SpecialObjectVariable>(session, std::move(record));
+    return store.Make<CKZX_ObjectVariable>(session, std::move(record));
 }
 
 std::optional<std::wstring> CellText(RuntimeSession* session, const tagValueCell& cell)
@@ -166,6 +215,11 @@ std::optional<std::wstring> NodeText(CKZX_DebugSession& session, const tagValueC
     if (text && cell.type == datatype::Time && text->starts_with(L'0'))
         text->erase(0, 1);
     return text;
+}
+
+Heap* SessionHeap(CKZX_DebugSession& session)
+{
+    return session.Runtime()->heap;
 }
 
 IKZX_Type* NodeType(CKZX_DebugSession& session, const tagDebugVar& record)
@@ -233,15 +287,18 @@ ArrayBound CKZX_ArrayVariable::Bound(int dimension) const
 IKZX_Variable* CKZX_ArrayVariable::GetElement(int index)
 {
     auto element = index < GetElementCount() ? m_record.Element(m_session.Runtime(), index + 1) : std::nullopt;
-    return element ? MakeNode(m_session, std::move(*element)) : nullptr;
+    return element ? MakeNode(m_session, std::move(*element), m_children) : nullptr;
 }
 
 const std::vector<tagVariableInfo>& CKZX_ObjectVariable::Fields()
 {
     if (!m_fields) {
+        RuntimeSession* runtime = m_session.Runtime();
+        // Listing the fields leaves the exception of the stop as it was.
+        RuntimeObject* thrown = runtime->currentException;
         int count = 0;
-        m_fields =
-            TakeList(vm_ObjectGetFields(m_session.Runtime(), Cell().isNull ? nullptr : Cell().object, &count), count);
+        m_fields = TakeList(vm_ObjectGetFields(runtime, Cell().isNull ? nullptr : Cell().object, &count), count);
+        runtime->currentException = thrown;
         std::erase_if(*m_fields,
                       [](const tagVariableInfo& field) { return (field.flags & variableflag::Hidden) != 0; });
     }
@@ -258,7 +315,7 @@ const std::vector<IKZX_Variable*>& CKZX_ObjectVariable::Children()
     if (!m_children) {
         m_children.emplace();
         for (const tagVariableInfo& field : Fields())
-            m_children->push_back(MakeNode(m_session, {field, m_record.scope, GetChildStorage()}));
+            m_children->push_back(MakeNode(m_session, {field, m_record.scope, GetChildStorage()}, m_childStore));
     }
     return *m_children;
 }

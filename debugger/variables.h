@@ -4,6 +4,8 @@
 
 #include "debugger/engine_object.h"
 #include "kz/runtime/debug.h"
+#include "kz/shared/memory.h"
+#include "support/handles.h"
 
 #include <optional>
 #include <string>
@@ -24,9 +26,12 @@ struct tagDebugVar {
     bool isReachable = true;  // the runtime can write it
 };
 
-// A simple, array or object node, which lives until the stop ends.
+// A simple, array or object node, which lives as long as the store, by default until the stop ends.
+IKZX_Variable* MakeNode(CKZX_DebugSession& session, tagDebugVar record, ObjectStore& store);
 IKZX_Variable* MakeNode(CKZX_DebugSession& session, tagDebugVar record);
 // A node for an object that is no variable's value: this, parent, an instance, an exception.
+IKZX_ObjectVariable* MakeRootNode(CKZX_DebugSession& session, RuntimeObject* object, VariableScope scope,
+                                  std::wstring name, ObjectStore& store);
 IKZX_ObjectVariable* MakeRootNode(CKZX_DebugSession& session, RuntimeObject* object, VariableScope scope,
                                   std::wstring name);
 
@@ -35,6 +40,7 @@ std::optional<std::wstring> CellText(RuntimeSession* session, const tagValueCell
 std::optional<std::wstring> NodeText(CKZX_DebugSession& session, const tagValueCell& cell);
 IKZX_Type* NodeType(CKZX_DebugSession& session, const tagDebugVar& record);
 IKZX_Type* NodeOwnerType(CKZX_DebugSession& session, const tagDebugVar& record);
+Heap* SessionHeap(CKZX_DebugSession& session);
 
 template <typename Interface, VariableKind Kind>
 class VariableNode : public Implements<Interface> {
@@ -61,12 +67,16 @@ public:
     IKZX_Type* KZ_CALL GetType() override { return NodeType(this->m_session, m_record); }
     bool KZ_CALL IsNull() override { return Cell().isNull; }
     IKZX_Type* KZ_CALL GetOwnerType() override { return NodeOwnerType(this->m_session, m_record); }
+    // The text is kept on the runtime session's heap, as the session's other texts are.
     const wchar_t* KZ_CALL GetValueText() override
     {
-        if (!m_text)
-            m_text = NodeText(this->m_session, Cell());
-        return m_text ? m_text->c_str() : nullptr;
+        if (!std::exchange(m_hasText, true)) {
+            if (const auto text = NodeText(this->m_session, Cell()))
+                m_text.reset(shr_StrDup(SessionHeap(this->m_session), text->c_str()));
+        }
+        return m_text.get();
     }
+    void KZ_CALL Destroy() override { this->Discard(); }
 
 protected:
     const tagValueCell& Cell() const { return m_record.info.value; }
@@ -74,7 +84,8 @@ protected:
     const tagDebugVar m_record;
 
 private:
-    std::optional<std::wstring> m_text;
+    bool m_hasText = false;
+    HeapBlock<wchar_t> m_text;
 };
 
 class CKZX_SimpleVariable final : public VariableNode<IKZX_SimpleVariable, VariableKind::Simple> {
@@ -105,6 +116,8 @@ public:
 private:
     tagArrayBounds Bounds() const;
     ArrayBound Bound(int dimension) const;
+
+    ObjectStore m_children;
 };
 
 class CKZX_ObjectVariable : public VariableNode<IKZX_ObjectVariable, VariableKind::Object> {
@@ -126,6 +139,7 @@ private:
 
     std::optional<std::vector<tagVariableInfo>> m_fields;
     std::optional<std::vector<IKZX_Variable*>> m_children;
+    ObjectStore m_childStore;
 };
 
 // The current object and its parent.

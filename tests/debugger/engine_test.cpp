@@ -36,6 +36,10 @@ string is_grid[2, 0 to 2]
 time it_start = 09:05:00
 boolean ib_ready
 any ia_value = 5
+real ir_part
+double idb_rate
+longlong ill_big
+objhandle ioh_peer
 long __count
 constant long LIMIT = 9
 end variables
@@ -217,8 +221,60 @@ TEST_F(Engine, ConditionsAndPassCounts)
     Run({[&] {
         EXPECT_EQ(Value(L"i"), L"4");
         EXPECT_EQ(session->RemoveBreakpoint(breakpoint), 0);
+        EXPECT_EQ(session->RemoveBreakpoint(breakpoint), -1);
+        EXPECT_EQ(session->GetRoutineBreakpointCount(), 0);
+        // The breakpoint being reported goes once the stop has ended.
+        EXPECT_TRUE(breakpoint->IsEnabled());
         EXPECT_EQ(reason->GetLine(), 7);
     }});
+    Run({});
+}
+
+// A breakpoint names a place or a variable: any breakpoint object that names the same removes it.
+TEST_F(Engine, BreakpointsGoByWhatTheyName)
+{
+    IKZX_RoutineBreakpoint* first = BreakAt(L"sample.open", 5);
+    BreakAt(L"sample.open", 6);
+    session->AddVariableBreakpoint(L"long total", VariableScope::Local);
+    session->AddVariableBreakpoint(L"total", VariableScope::Shared);
+    first->Destroy();
+    EXPECT_EQ(session->GetRoutineBreakpointCount(), 1);
+    Run({At(L"sample.open.6")});
+
+    const DebugSessionRecord record{&context};
+    IKZX_DebugSession* other = KZ_CreateDebugSession(&record);
+    const ScopeExit release([&] { other->Release(); });
+    IKZX_Breakpoint* place = other->AddRoutineBreakpoint(L"sample.open", 6);
+    IKZX_Breakpoint* variable = other->AddVariableBreakpoint(L"TOTAL", VariableScope::Local);
+    EXPECT_EQ(session->RemoveBreakpoint(other->AddRoutineBreakpoint(L"sample.open", 7)), -1);
+    EXPECT_EQ(session->RemoveBreakpoint(place), 0);
+    EXPECT_EQ(session->RemoveBreakpoint(place), -1);
+    EXPECT_EQ(session->RemoveBreakpoint(variable), 0);
+    EXPECT_EQ(session->RemoveBreakpoint(variable), -1);
+    EXPECT_EQ(session->GetRoutineBreakpointCount(), 0);
+    EXPECT_EQ(other->GetRoutineBreakpointCount(), 2);
+    // The shared one is still there.
+    EXPECT_EQ(session->AddVariableBreakpoint(L"total", VariableScope::Shared), nullptr);
+    EXPECT_NE(session->AddVariableBreakpoint(L"total", VariableScope::Local), nullptr);
+}
+
+// The operations held for engines of other kinds answer as they are held.
+TEST_F(Engine, BreaksOfAStopStayUntilTheNextOfTheirKind)
+{
+    EXPECT_EQ(session->Reserved(), -2);
+    IKZX_RoutineBreakpoint* breakpoint = BreakAt(L"sample.open", 5);
+    EXPECT_EQ(breakpoint->Reserved(), 0);
+    EXPECT_TRUE(breakpoint->IsReserved());
+    EXPECT_TRUE(session->AddVariableBreakpoint(L"total", VariableScope::Local)->IsReserved());
+    IKZX_BreakBase* step = nullptr;
+    Run({At(L"sample.open.5", &IKZX_DebugSession::StepOver), [&] {
+             step = reason;
+             EXPECT_EQ(step->Reserved(), 0);
+         }});
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetKind(), BreakKind::Temporary);
+    EXPECT_EQ(step->GetLine(), 6);
+    step->Destroy();
 }
 
 TEST_F(Engine, FramesHaveTheirOwnVariables)
@@ -289,9 +345,20 @@ TEST_F(Engine, TheProgramUsesWrittenValues)
              EXPECT_EQ(Set(L"gl_list[2]", L"30"), 0);
              EXPECT_EQ(Set(L"box.ib_ready", L"TRUE"), 0);
              EXPECT_EQ(Value(L"box.ib_ready"), L"true");
+             for (const auto& [path, value, shown] :
+                  {std::tuple(L"box.ir_part", L"2.5e1", L"25"), std::tuple(L"box.idb_rate", L" -0.125 ", L"-0.125"),
+                   std::tuple(L"box.ill_big", L"9223372036854775807", L"9223372036854775807"),
+                   std::tuple(L"box.ill_big", L"-9223372036854775808", L"-9223372036854775808"),
+                   std::tuple(L"box.ioh_peer", L"4294967295", L"4294967295")}) {
+                 EXPECT_EQ(Set(path, value), 0) << testing::PrintToString(value);
+                 EXPECT_EQ(Value(path), shown);
+             }
              for (const auto& [path, value] :
                   {std::pair(L"i", L"many"), std::pair(L"i", L"9999999999"), std::pair(L"box.limit", L"1"),
-                   std::pair(L"box.ib_ready", L"yes"), std::pair(L"box.ia_value", L"6")})
+                   std::pair(L"box.ib_ready", L"yes"), std::pair(L"box.ia_value", L"6"),
+                   std::pair(L"box.idb_rate", L"abc"), std::pair(L"box.idb_rate", L"1e999"),
+                   std::pair(L"box.ir_part", L"2,5"), std::pair(L"box.ill_big", L"9223372036854775808"),
+                   std::pair(L"box.ill_big", L"1.5"), std::pair(L"box.ioh_peer", L"4294967296")})
                  EXPECT_EQ(Set(path, value), -1) << testing::PrintToString(value);
              session->AddVariableBreakpoint(L"long total", VariableScope::Local)->SetEnabled(true);
          },
@@ -338,6 +405,22 @@ TEST_F(Engine, StopsAtThrowsByClass)
              EXPECT_STREQ(thrown->FindChild(L"text")->GetValueText(), L"\"Divide by zero\"");
              EXPECT_EQ(Location(), L"f_divide.2");
          }});
+    auto* thrown = static_cast<IKZX_ExceptionBreak*>(reason);
+    EXPECT_EQ(thrown->GetLine(), 2);
+    EXPECT_STREQ(thrown->GetExceptionObject()->FindChild(L"text")->GetValueText(), L"\"Divide by zero\"");
+}
+
+// Without freeing it, the session lets go of its breakpoints and settings, and of the runtime.
+TEST_F(Engine, DestroyingASessionEndsItsStops)
+{
+    BreakAt(L"sample.open", 5);
+    session->AddVariableBreakpoint(L"total", VariableScope::Local);
+    session->SetExceptionBreak(L"Quillon/", ExceptionMode::Break);
+    session->Destroy(0);
+    EXPECT_EQ(session->GetRoutineBreakpointCount(), 0);
+    EXPECT_NE(session->AddVariableBreakpoint(L"total", VariableScope::Local), nullptr);
+    BreakAt(L"sample.open", 6);
+    Run({});
 }
 
 // A session has one object per type, whatever way it is reached.

@@ -1,7 +1,8 @@
 #pragma once
 
-// The breakpoints of a debug session, and the objects that say why it stopped. All belong to the session;
-// the latter live until the stop ends.
+// The breakpoints of a debug session, and the objects that say why it stopped. All belong to the session: a
+// breakpoint until it is removed, the last step or run-to-line break and the last exception break until the next
+// one of their kind.
 
 #include "kz/debugger/variables.h"
 
@@ -13,7 +14,11 @@ enum class ExceptionMode : int { Continue = 0, Break = 1, UseParent = 2 };
 // GetKind says to which interface it may be cast.
 struct IKZX_BreakBase : IKZX_DebuggeeBase {
     virtual BreakKind KZ_CALL GetKind() = 0;
+    // Held for engines of other kinds; every break answers 0.
+    virtual int KZ_CALL Reserved() = 0;
     virtual int KZ_CALL GetLine() = 0;
+    // A breakpoint leaves its session as by RemoveBreakpoint; another break goes at once.
+    virtual void KZ_CALL Destroy() = 0;
 };
 
 // A new breakpoint is disabled.
@@ -21,6 +26,8 @@ struct IKZX_Breakpoint : IKZX_BreakBase {
     virtual bool KZ_CALL IsEnabled() = 0;
     // Gives the resulting state.
     virtual bool KZ_CALL SetEnabled(bool enabled) = 0;
+    // Held for engines of other kinds; every breakpoint answers true.
+    virtual bool KZ_CALL IsReserved() = 0;
 };
 
 struct IKZX_RoutineBreakpoint : IKZX_Breakpoint {

@@ -47,6 +47,8 @@ struct IKZX_DebugSession : IKZX_DebuggeeBase {
                                             const wchar_t* folder) = 0;
     virtual int KZ_CALL AttachProcess(DWORD process, DWORD flags, const wchar_t* engine) = 0;
     virtual int KZ_CALL Detach() = 0;
+    // Held for an engine of another kind; this one answers -2.
+    virtual int KZ_CALL Reserved() = 0;
 
     virtual int KZ_CALL Continue() = 0;
     virtual int KZ_CALL StepOver() = 0;
@@ -92,7 +94,12 @@ struct IKZX_DebugSession : IKZX_DebuggeeBase {
     // "Quillon/" and an exception class; "Quillon/" alone sets the default.
     virtual int KZ_CALL SetExceptionBreak(const wchar_t* exception, ExceptionMode mode) = 0;
     virtual void KZ_CALL SetDebuggeeProcess(DWORD process) = 0;
+    // Lets go of everything the session holds and of its registration; with kDestroyFree it goes itself, as by
+    // Release.
+    virtual void KZ_CALL Destroy(unsigned flags) = 0;
 };
+
+constexpr unsigned kDestroyFree = 0x1;
 
 KZ_API IKZX_DebugSession* KZ_CreateDebugSession(const DebugSessionRecord* record);
 

@@ -2,8 +2,9 @@
 
 // The types and the variable nodes that a debug session shows at a stop.
 //
-// Engine objects are not reference counted. Types live as long as their session; every node lives until the stop
-// ends, whatever is asked of the session meanwhile. GetKind says to which interface a node may be cast.
+// Engine objects are not reference counted. Types live as long as their session; a node lives until the stop ends,
+// whatever is asked of the session meanwhile, a child as long as its parent, and the thrown object of an exception
+// break as long as the break. GetKind says to which interface a node may be cast.
 
 #include "kz/base.h"
 
@@ -45,6 +46,8 @@ struct IKZX_Variable : IKZX_DebuggeeBase {
     virtual const wchar_t* KZ_CALL GetValueText() = 0;
     // The class that declares a listed shared variable, else null.
     virtual IKZX_Type* KZ_CALL GetOwnerType() = 0;
+    // Frees the node and its children; the session then forgets it.
+    virtual void KZ_CALL Destroy() = 0;
 };
 
 struct IKZX_SimpleVariable : IKZX_Variable {
