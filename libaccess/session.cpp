@@ -17,6 +17,7 @@ namespace {
 constexpr wchar_t kTitle[] = L"KELP";
 constexpr size_t kLongestError = 255;
 constexpr int kTraceTypeDefinitions = 50;
+constexpr wchar_t kTypeLibrary[] = L"_typdef.kzl";
 
 // The session's runtime as a service of its context block.
 struct RuntimeSessionService final : ComObject<IKZ_RuntimeSession> {
@@ -56,12 +57,12 @@ bool Session::Open(bool wide)
     shr_SetHostMode(host_mode::OutsideCaller);
     m_config.ExportEncoding = m_config.ImportEncoding = wide ? KZKELP_UTF16 : KZKELP_CODE_PAGE;
     m_heap.reset(shr_HeapCreate(kTitle));
-    ApplyTraceSettings();
+    const wchar_t* typeLibrary = ApplyTraceSettings();
     RunFirstTimeSetUp();
     // The compiler's helper library, where one is installed beside it; the handle stays with the process.
     LoadLibraryW(L"libkzcmp110x.so");
 
-    m_runtime.reset(vm_BatchSessionCreate(m_traceOptions.get(), m_heap.get()));
+    m_runtime.reset(vm_BatchSessionCreate(m_traceOptions.get(), m_heap.get(), typeLibrary));
     if (!m_runtime)
         return false;
     m_windowHost.reset(vm_WindowHostCreate(Runtime(), m_heap.get()));
@@ -74,10 +75,11 @@ bool Session::Open(bool wide)
     return m_compiler != nullptr;
 }
 
-void Session::ApplyTraceSettings()
+const wchar_t* Session::ApplyTraceSettings()
 {
     m_traceOptions.reset(shr_TraceOptsCreate());
     TraceOptions* options = m_traceOptions.get();
+    const wchar_t* typeLibrary = kTypeLibrary;
     if (IsLocalSettingOn(L"buildTypedef")) {
         shr_TraceOptsSetFile(options, L"bldtyp.out", FALSE);
         shr_TraceOptsEnable(options, trace::General);
@@ -85,8 +87,10 @@ void Session::ApplyTraceSettings()
     } else if (!IsLocalSettingOn(L"readBuiltTypedef")) {
         shr_TraceOptsSetFile(options, L"nul", FALSE);
         shr_TraceOptsEnable(options, trace::General);
+        typeLibrary = nullptr;
     }
     shr_TraceOptsApply(options);
+    return typeLibrary;
 }
 
 void Session::RunFirstTimeSetUp()

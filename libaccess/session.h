@@ -86,7 +86,8 @@ public:
     } scc;
 
 private:
-    void ApplyTraceSettings();
+    // Gives the name of the type-definition library, or null when the settings name none.
+    const wchar_t* ApplyTraceSettings();
     void RunFirstTimeSetUp();
     Outcome RequireApplicationUnset() const;
     void AdoptApplication(const std::wstring& library, const std::wstring& name);

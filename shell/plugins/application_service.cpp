@@ -294,7 +294,7 @@ HRESULT CKZP_ApplicationService::ImportApplication(BSTR targetPath, BSTR library
         if (file.Commit() != LibStatus::Ok)
             return E_FAIL;
     }
-    RuntimeSession* session = vm_BatchSessionCreate(nullptr, context->heap);
+    RuntimeSession* session = vm_BatchSessionCreate(nullptr, context->heap, nullptr);
     if (!session)
         return E_FAIL;
     const wchar_t* libraries[] = {library.c_str()};

@@ -151,7 +151,7 @@ std::wstring SampleWorkspace::Read(const std::wstring& entry) const
 void SampleWorkspace::Build() const
 {
     vm_LibraryInit(GetModuleHandleW(nullptr));
-    const Unique<RuntimeSession*, vm_SessionEnd> session(vm_BatchSessionCreate(nullptr, nullptr));
+    const Unique<RuntimeSession*, vm_SessionEnd> session(vm_BatchSessionCreate(nullptr, nullptr, nullptr));
     const Unique<CompilerSession*, cmp_SessionEnd> compiler(
         cmp_SessionCreate(session.get(), nullptr, nullptr, nullptr, nullptr, compileroption::DashesInIdentifiers));
     const wchar_t* library = m_library.c_str();

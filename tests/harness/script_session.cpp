@@ -39,7 +39,7 @@ Resume ReadResult(tagBreakHit* hit, void* user)
 
 ScriptSession::ScriptSession(std::uint32_t options)
     : m_heap(shr_HeapCreate(L"scripts")),
-      m_session(vm_BatchSessionCreate(nullptr, m_heap.get())),
+      m_session(vm_BatchSessionCreate(nullptr, m_heap.get(), nullptr)),
       m_host(vm_WindowHostCreate(m_session.get(), m_heap.get())),
       m_compiler(cmp_SessionCreate(m_session.get(), m_heap.get(), nullptr, nullptr, nullptr, options))
 {

@@ -169,6 +169,35 @@ TEST_F(LibraryAccess, TheLibraryListComesBeforeTheApplicationAndEachIsSetOnce)
     expect(KELP(SessionSetCurrentAppl)(session, kA, L"sample"), -2, L"Current application has already been set");
 }
 
+// Either setting of .\kz.ini names the type-definition library, where the types that no library of the list holds
+// are looked for.
+TEST_F(LibraryAccess, TheLocalSettingsNameATypeDefinitionLibrary)
+{
+    {
+        const OwnedSession types(KELP(SessionOpen)());
+        const wchar_t* list[] = {L"_typdef.kzl"};
+        ASSERT_EQ(KELP(LibraryCreate)(types.get(), list[0], L""), 0);
+        ASSERT_EQ(KELP(SessionSetLibraryList)(types.get(), list, 1), 0);
+        ASSERT_EQ(KELP(SessionSetCurrentAppl)(types.get(), nullptr, nullptr), 0);
+        const std::wstring shape = Stored(L"global type n_shape from nonvisualobject\nend type\n");
+        ASSERT_EQ(KELP(CompileEntryImport)(types.get(), list[0], L"n_shape", KZKELP_USER_OBJECT, nullptr, shape.data(),
+                                           static_cast<int>(shape.size() * sizeof(wchar_t)), kCollectMessages,
+                                           &m_messages),
+                  0)
+            << Join(m_messages, L"\n");
+    }
+    const std::wstring user = L"global type f_use from function_object\nend type\n\nglobal function long f_use ();"
+                              L"n_shape s\nreturn 0\nend function\n";
+    for (const auto& [setting, found] : {std::pair(L"", false), std::pair(L"readBuiltTypedef", true),
+                                         std::pair(L"buildTypedef", true), std::pair(L"readBuiltTypedef", false)}) {
+        DeleteFileW(L"kz.ini");
+        if (*setting)
+            WritePrivateProfileStringW(L"kz", setting, found ? L"YES" : L"no", L".\\kz.ini");
+        Reopen(L"sample");
+        EXPECT_EQ(Import(L"f_use", KZKELP_FUNCTION, user) == 0, found) << testing::PrintToString(setting);
+    }
+}
+
 TEST_F(LibraryAccess, AListingShowsOnlyCompiledObjectsAndTheSourcesThatHaveNoCompiledForm)
 {
     ASSERT_EQ(KELP(LibraryCreate)(m_session, L"c.kzl", L""), 0);

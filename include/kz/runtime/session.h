@@ -40,8 +40,9 @@ constexpr int kSessionModeDesign = 9;
 // False when the process cannot host the runtime.
 KZ_API bool vm_LibraryInit(HINSTANCE host);
 KZ_API RuntimeSession* vm_SessionCreate(TraceOptions* traceOptions, Heap* heap);
-// A session for tools without a user interface: script errors show no message box.
-KZ_API RuntimeSession* vm_BatchSessionCreate(TraceOptions* traceOptions, Heap* heap);
+// A session for tools without a user interface: script errors show no message box. The types that no library of the
+// list holds are looked for in the type-definition library, when one is named (a path from the current folder).
+KZ_API RuntimeSession* vm_BatchSessionCreate(TraceOptions* traceOptions, Heap* heap, const wchar_t* typeLibrary);
 KZ_API void vm_SessionEnd(RuntimeSession* session);
 
 // Gives the previous mode.

@@ -3,6 +3,7 @@
 #include "platform/runtime/exports/records.h"
 #include "platform/runtime/interpreter/host_hooks.h"
 #include "support/library.h"
+#include "support/path.h"
 #include "support/text.h"
 
 #include <set>
@@ -42,10 +43,12 @@ RuntimeSession* vm_SessionCreate(TraceOptions* traceOptions, Heap* heap)
     return runtime;
 }
 
-RuntimeSession* vm_BatchSessionCreate(TraceOptions* traceOptions, Heap* heap)
+RuntimeSession* vm_BatchSessionCreate(TraceOptions* traceOptions, Heap* heap, const wchar_t* typeLibrary)
 {
     RuntimeSession* session = vm_SessionCreate(traceOptions, heap);
     RuntimeOf(session).isBatch = true;
+    if (*OrEmpty(typeLibrary))
+        ModelOf(session).Libraries().SetTypeLibrary(LibraryKey(FullPath(typeLibrary)));
     return session;
 }
 

@@ -25,7 +25,10 @@ Catalog::Directory& Catalog::DirectoryOf(const std::wstring& library)
 
 std::optional<CatalogEntry> Catalog::Find(std::wstring_view name, TypeId kind)
 {
-    for (const std::wstring& library : m_list) {
+    std::vector<std::wstring> libraries = m_list;
+    if (!m_typeLibrary.empty())
+        libraries.push_back(m_typeLibrary);
+    for (const std::wstring& library : libraries) {
         const auto& kinds = DirectoryOf(library).kinds;
         const auto found = kinds.find(name);
         if (found != kinds.end() && (kind == kNoType || std::ranges::count(found->second, kind) > 0))

@@ -16,8 +16,11 @@ class Catalog {
 public:
     const std::vector<std::wstring>& LibraryList() const { return m_list; }
     void SetLibraryList(std::vector<std::wstring> libraries) { m_list = std::move(libraries); }
+    // A library of type definitions, searched after the list; it is not part of the list.
+    void SetTypeLibrary(std::wstring library) { m_typeLibrary = std::move(library); }
 
-    // The first library of the list that has an object of the name, of that kind or (kNoType) of any.
+    // The first library of the list, or else the type library, that has an object of the name, of that kind or
+    // (kNoType) of any.
     std::optional<CatalogEntry> Find(std::wstring_view name, TypeId kind);
     bool Has(const std::wstring& library, std::wstring_view name, TypeId kind);
     // Sorted; an empty library means the whole list.
@@ -45,6 +48,7 @@ private:
     Directory& DirectoryOf(const std::wstring& library);
 
     std::vector<std::wstring> m_list;
+    std::wstring m_typeLibrary;
     NameMap<Directory> m_directories;
 };
 

@@ -321,7 +321,7 @@ protected:
     static void BuildWithStyles(const std::wstring& styles)
     {
         {
-            const Unique<RuntimeSession*, vm_SessionEnd> session(vm_BatchSessionCreate(nullptr, nullptr));
+            const Unique<RuntimeSession*, vm_SessionEnd> session(vm_BatchSessionCreate(nullptr, nullptr, nullptr));
             const Unique<CompilerSession*, cmp_SessionEnd> compiler(cmp_SessionCreate(
                 session.get(), nullptr, nullptr, nullptr, nullptr, compileroption::DashesInIdentifiers));
             const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};
