@@ -40,7 +40,7 @@ void PaintBanner(const tagThis* context, HWND client)
     for (const COLORREF color : {onLight ? kLight : kDark, onLight ? kDark : kLight}) {
         SetTextColor(dc, color);
         DrawTextW(dc, text.c_str(), -1, &rect, DT_SINGLELINE | DT_BOTTOM | DT_RIGHT);
-        OffsetRect(&rect, -1, -1);
+        OffsetRect(&rect, -kEmboss, -kEmboss);
     }
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &g_bannerSize);
     g_bannerSize = {g_bannerSize.cx + 3 * kEmboss, g_bannerSize.cy + 3 * kEmboss};
@@ -101,6 +101,11 @@ LRESULT CALLBACK KZ_ClientWnd(HWND window, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_SIZE: OnSized(context(), window); break;
     case WM_PAINT: PaintBanner(context(), window); return 0;
+    case WM_ERASEBKGND:
+        // Nothing of the client shows while the frame is an icon.
+        if (IsIconic(GetParent(window)))
+            return 0;
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: SendMessageW(GetParent(window), msg::ReleaseFocus, 0, 0); break;
     case WM_MDISETMENU:

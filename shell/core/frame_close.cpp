@@ -3,6 +3,7 @@
 #include "kz/devservices/application.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/toolbar.h"
+#include "kz/shared/dialogs.h"
 #include "kz/shared/font_holder.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/help.h"
@@ -116,48 +117,51 @@ void KZ_SysSaveFramePlacement(tagThis* context)
         PutSetting(context, L"Window", Format(L"%d %d %d %d", rect.left, rect.top, Width(rect), Height(rect)).c_str());
 }
 
-class ApplicationRunningDialog : public KZDialog {
-public:
-    ApplicationRunningDialog(tagThis* context, bool mayTerminate)
-        : KZDialog(context, ThisModule(), shell_dialog::ApplicationRunning), m_mayTerminate(mayTerminate)
-    {
-    }
-
-    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
-    {
-        if (message == WM_INITDIALOG) {
-            EnableItem(application_running::Debug, m_context->jitArmed);
-            // Enter must not end the application by chance.
-            SetFocus(GetDlgItem(m_window, IDCANCEL));
-            return FALSE;
-        }
-        if (message != WM_COMMAND
-            || (wParam != IDCANCEL && wParam != application_running::Terminate && wParam != application_running::Debug))
-            return FALSE;
-        if (wParam == application_running::Terminate && m_mayTerminate)
-            vm_RunRequestStop(m_context->windowHost);
-        return EndDialog(m_window, wParam);
-    }
-
-private:
-    bool m_mayTerminate;
-};
-
 } // namespace
+
+INT_PTR CALLBACK KZ_ApplicationRunningDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    static ApplicationRunningRecord* s_record = nullptr;
+    static tagThis* s_context = nullptr;
+    if (message == WM_INITDIALOG) {
+        s_record = FromParam<ApplicationRunningRecord>(lParam);
+        s_context = KZ_GetKzThis();
+        if (!s_context || !s_context->windowHost)
+            s_context = s_record->context;
+        EnableWindow(GetDlgItem(dialog, application_running::Debug), s_context->jitArmed);
+        KZ_UtilDlgBoxCenter(s_context, dialog);
+        return TRUE;
+    }
+    if (message != WM_COMMAND || !s_record)
+        return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDCANCEL: s_record->cancelled = TRUE; break;
+    case application_running::Terminate:
+        if (s_record->mayTerminate)
+            vm_RunRequestStop(s_context->windowHost);
+        break;
+    case application_running::Debug: {
+        const HWND owner = s_record->owner;
+        ShowWindow(owner, SW_RESTORE);
+        KZ_RunTarget(s_context, FALSE, TRUE, FALSE);
+        InvalidateRect(owner, nullptr, TRUE);
+        if (s_context->hwndActiveSheet)
+            PostMessageW(owner, WM_INITMENU, AsParam(KZ_GetSheetMenu(s_context->hwndActiveSheet)), 0);
+        s_record->cancelled = TRUE;
+        break;
+    }
+    default: return FALSE;
+    }
+    EndDialog(dialog, 0);
+    return TRUE;
+}
 
 bool KZ_SysAskApplicationRunning(tagThis* context, HWND owner, bool mayTerminate)
 {
-    ApplicationRunningDialog dialog(context, mayTerminate);
-    dialog.SetOwner(owner);
-    const INT_PTR answer = dialog.DoModal();
-    if (answer == application_running::Debug) {
-        ShowWindow(owner, SW_RESTORE);
-        KZ_RunTarget(context, FALSE, TRUE, FALSE);
-        InvalidateRect(owner, nullptr, TRUE);
-        if (context->hwndActiveSheet)
-            PostMessageW(owner, WM_INITMENU, AsParam(KZ_GetSheetMenu(context->hwndActiveSheet)), 0);
-    }
-    return answer != application_running::Terminate;
+    ApplicationRunningRecord record = {context, owner, mayTerminate, FALSE};
+    shr_DialogBoxParam(ThisModule(), shell_dialog::ApplicationRunning, owner, KZ_ApplicationRunningDlg,
+                       AsParam(&record));
+    return record.cancelled;
 }
 
 bool CloseFrame(tagThis* context, bool overruleSheets)

@@ -91,8 +91,10 @@ private:
     {
         const tagFrameBlock& frame = *m_context->frameBlock;
         const bool isIde = m_context->InMode(mode::Ide);
-        // The designer works in projects, which come with its own libraries.
-        const bool lacksProject = m_context->InMode(mode::Designer) && !FindService<IKZ_RVProject>(m_context->services);
+        // The designer works in projects, which come with its own libraries: what needs objects follows the project.
+        const bool isDesigner = m_context->InMode(mode::Designer);
+        const bool hasProject = isDesigner && FindService<IKZ_RVProject>(m_context->services);
+        const auto orProject = [&](bool elsewhere) { return isDesigner ? hasProject : elsewhere; };
         int targets = 0;
         if (m_workspace)
             m_workspace->GetTargetCount(&targets);
@@ -103,12 +105,11 @@ private:
         Enable({cmd::New, cmd::DatabaseProfile, cmd::DatabasePainter, cmd::LibraryPainter, cmd::FileEditor,
                 cmd::ModellingTool, cmd::SelectLibrary, cmd::LibraryList, cmd::RecentWorkspaces},
                objects);
-        Enable({cmd::Open}, objects && !lacksProject);
+        Enable({cmd::Open}, orProject(objects));
         Enable({cmd::ConnectToWorkspace}, !m_workspace && m_context->srcCtlLibrary);
-        Enable({cmd::RecentObjects, cmd::NewLibrary, cmd::ToDoList},
-               objects && !lacksProject && (!isIde || m_workspace));
+        Enable({cmd::RecentObjects, cmd::NewLibrary, cmd::ToDoList}, orProject(objects && (!isIde || m_workspace)));
         Enable({cmd::Inherit}, objects && hasTarget);
-        Enable({cmd::RunPreview}, runs && !lacksProject);
+        Enable({cmd::RunPreview}, orProject(runs));
         Enable({cmd::Run, cmd::SelectAndRun, cmd::SelectAndDebug, cmd::IncrementalBuildWorkspace,
                 cmd::FullBuildWorkspace, cmd::DeployWorkspace, cmd::Browser, cmd::IncrementalBuildTarget,
                 cmd::FullBuildTarget, cmd::DeployTarget, cmd::SetCurrentTarget},

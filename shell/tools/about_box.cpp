@@ -20,6 +20,19 @@ COLORREF g_textColor;
 COLORREF g_backColor;
 HBRUSH g_backBrush;
 
+// What the text control does by itself: the procedure of its class, which KZ_AboutEditWnd replaces on it.
+LRESULT CallEditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto procedure = reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
+    return CallWindowProcW(procedure, window, message, wParam, lParam);
+}
+
+bool IsEditingKey(WPARAM key)
+{
+    constexpr WPARAM kKeys[] = {VK_BACK, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE};
+    return std::ranges::count(kKeys, key) > 0;
+}
+
 void KZ_AboutDlgInit(HWND dialog, tagThis* context, RECT& iconRect)
 {
     const std::wstring product = context->InMode(mode::Ide)
@@ -59,6 +72,18 @@ void OnDestroy(HWND dialog)
 }
 
 } // namespace
+
+// The box's text can be read and selected, but neither changed nor moved about in.
+KZ_API LRESULT CALLBACK KZ_AboutEditWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_ARROW)); return TRUE;
+    case WM_KEYDOWN: return IsEditingKey(wParam) ? 0 : CallEditProcedure(window, message, wParam, lParam);
+    case WM_CHAR:
+    case WM_LBUTTONDOWN: return 0;
+    default: return message >= WM_USER ? 0 : CallEditProcedure(window, message, wParam, lParam);
+    }
+}
 
 KZ_API INT_PTR CALLBACK KZ_AboutDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

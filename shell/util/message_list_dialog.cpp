@@ -1,5 +1,6 @@
 #include "shell/util/message_list_dialog.h"
 
+#include "kz/shared/dialogs.h"
 #include "kz/shared/printing.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
@@ -95,6 +96,7 @@ INT_PTR MessageListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
         if (title)
             SetWindowTextW(dialog, LoadText(title).c_str());
         Fill(GetDlgItem(dialog, message_list::List), lines(FromParam<tagThis>(lParam)));
+        shr_DlgCenter(dialog);
         SetFocus(GetDlgItem(dialog, IDOK));
     }
     if (message != WM_COMMAND)

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kz::test {
 namespace {
@@ -174,6 +175,14 @@ int ShownMenus()
     return static_cast<int>(std::ranges::count_if(TopLevelWindows(), [](const Control& window) {
         return window.ClassName() == L"#32768" && IsWindowVisible(window);
     }));
+}
+
+bool IsCentredOver(HWND window, HWND other)
+{
+    const RECT inner = ScreenRect(window);
+    const RECT outer = ScreenRect(other);
+    return std::abs((inner.left + inner.right) - (outer.left + outer.right)) <= 2
+           && std::abs((inner.top + inner.bottom) - (outer.top + outer.bottom)) <= 2;
 }
 
 Control WaitForDialog(const std::wstring& text)

@@ -64,6 +64,8 @@ private:
 };
 
 std::vector<Control> TopLevelWindows();
+// Within a pixel, the middle of the one window's rectangle is the other's.
+bool IsCentredOver(HWND window, HWND other);
 // How many menus show: a popup of the menu bar or the right button's, and each submenu open under it.
 int ShownMenus();
 

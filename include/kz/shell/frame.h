@@ -75,6 +75,18 @@ inline tagThis* RootContext(const tagThis* context)
 KZ_API LRESULT CALLBACK KZ_FrameWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 KZ_API LRESULT CALLBACK KZ_ClientWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// What the dialog that asks about a running application starts with, and what it answers.
+struct ApplicationRunningRecord {
+    tagThis* context;
+    HWND owner;
+    // Terminate stops the application only when this is set.
+    BOOL mayTerminate;
+    // Set by Cancel and by Debug.
+    BOOL cancelled;
+};
+// The dialog procedure of that dialog; its parameter is the record.
+KZ_API INT_PTR CALLBACK KZ_ApplicationRunningDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Enables, checks and renames the frame's commands from the state of the workspace and the tool windows.
 KZ_API void ResetFrameMenus(tagThis* context);
 // Switches the object and run commands off, or on again. Calls nest.

@@ -23,6 +23,9 @@ struct AboutParameter {
     tagThis* context;
 };
 KZ_API INT_PTR CALLBACK KZ_AboutDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// A procedure for a read-only text control of an about box: the text can be read, but neither changed nor moved
+// about in with the keys, and private messages are refused.
+KZ_API LRESULT CALLBACK KZ_AboutEditWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The path has MAX_PATH characters, and is left alone when the user cancels.
 KZ_API BOOL KZ_SelectFolder(HWND owner, wchar_t* path);

@@ -3,6 +3,7 @@
 #include "kz/shared/menu_renderer.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/settings.h"
+#include "kz/shell/settings_dialogs.h"
 #include "kz/shell/version.h"
 #include "platform/library/dialog_ids.h"
 #include "shell/core/sheet.h"
@@ -241,6 +242,35 @@ TEST_F(FrameMenus, TheAboutBoxShowsTheVersionLineOfTheBanner)
     const Control about = WaitForDialog(L"A development environment");
     EXPECT_EQ(about.Item(headed_dialog::Version).Text(), kVersionLine);
     about.Push(L"OK");
+}
+
+// The about box's read-only text: it takes a text and a selection, but no typing, no editing keys and no private
+// messages, and shows the arrow over it.
+TEST_F(FrameMenus, TheAboutTextRefusesEditing)
+{
+    ide.Run([](tagThis*) {
+        struct Edit {
+            HWND window = CreateWindowExW(0, L"EDIT", L"Version", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 200, 20, nullptr,
+                                          nullptr, nullptr, nullptr);
+            ~Edit() { DestroyWindow(window); }
+            HWND get() const { return window; }
+        } edit;
+        SetWindowLongPtrW(edit.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KZ_AboutEditWnd));
+        SendMessageW(edit.get(), EM_SETSEL, 0, -1);
+        for (const WPARAM key : {WPARAM{VK_DELETE}, WPARAM{VK_BACK}, WPARAM{VK_LEFT}, WPARAM{VK_INSERT}})
+            EXPECT_EQ(SendMessageW(edit.get(), WM_KEYDOWN, key, 0), 0);
+        SendMessageW(edit.get(), WM_CHAR, L'x', 0);
+        EXPECT_EQ(WindowText(edit.get()), L"Version");
+        DWORD start = 1;
+        DWORD end = 0;
+        SendMessageW(edit.get(), EM_GETSEL, AsParam(&start), AsParam(&end));
+        EXPECT_EQ(std::pair(start, end), std::pair(DWORD{0}, DWORD{7}));
+        EXPECT_EQ(SendMessageW(edit.get(), WM_SETCURSOR, AsParam(edit.get()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+                  TRUE);
+        EXPECT_EQ(SendMessageW(edit.get(), WM_USER + 1, 0, 0), 0);
+        SetWindowTextW(edit.get(), L"Build");
+        EXPECT_EQ(WindowText(edit.get()), L"Build");
+    });
 }
 
 // A reset of the keyboard shortcuts shows the built-in keys in the menu while the dialog is open; Cancel puts back

@@ -7,6 +7,8 @@
 #include "kz/shell/help.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/run.h"
+#include "kz/shell/rv_project.h"
+#include "support/com_object.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/window.h"
@@ -91,6 +93,31 @@ TEST_F(Sheets, ExitWaitsForTheRunningFormsToBeClosed)
     ide.Settle();
     EXPECT_TRUE(IsWindowVisible(ide.Frame()));
     ide.Run([](tagThis*) { KZ_FreeSecondaryKZThis(s_target); });
+}
+
+// Restoring the environment while an application runs asks what to do with it. Cancel answers that the user
+// cancelled, Terminate that he did not; Debug stays grey without a debugger waiting for the application.
+TEST_F(Sheets, TheApplicationRunningDialogAnswersThroughItsRecord)
+{
+    static ApplicationRunningRecord s_record;
+    const auto answer = [&](const wchar_t* button) {
+        s_record = {};
+        ide.Begin([](tagThis* context) {
+            s_record = {context, context->hwndFrame, FALSE, FALSE};
+            DialogBoxParamW(GetModuleHandleW(L"kzsys170.dll"), MAKEINTRESOURCEW(425), context->hwndFrame,
+                            KZ_ApplicationRunningDlg, AsParam(&s_record));
+        });
+        const Control dialog = WaitForDialog(L"An application is running:");
+        EXPECT_EQ(dialog.Text(), L"Korvane");
+        EXPECT_FALSE(dialog.Item(427).IsEnabled());
+        EXPECT_EQ(FocusedControl().Text(), L"Cancel");
+        EXPECT_TRUE(IsCentredOver(dialog, ide.Frame()));
+        dialog.Push(button);
+        ide.Run([](tagThis*) {});
+        return s_record.cancelled;
+    };
+    EXPECT_TRUE(answer(L"Cancel"));
+    EXPECT_FALSE(answer(L"Terminate"));
 }
 
 // No application server comes with the runtime: debugging one of its components says so and starts nothing.
@@ -247,6 +274,43 @@ TEST_F(Sheets, CommandLocksNest)
         EXPECT_EQ(IsGrey(ide.Frame(), cmd::New), grey);
     }
     EXPECT_TRUE(IsGrey(ide.Frame(), cmd::Run));
+}
+
+// A project of the designer that is only there.
+class StandingProject : public ComObject<IKZ_RVProject> {
+public:
+    HRESULT KZ_CALL Close() override { return E_NOTIMPL; }
+    HRESULT KZ_CALL Save() override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetPath(IKZ_String**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetServiceContainer(IKZ_ServiceTable**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL Build() override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetLibraryList(IKZ_String**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL QueryClose() override { return E_NOTIMPL; }
+    HRESULT KZ_CALL CloseAll(BOOL) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL NotifyChanged() override { return E_NOTIMPL; }
+};
+
+// In the designer, what opens or runs objects follows its project alone: grey without one, and enabled with one even
+// while the object and run commands are switched off.
+TEST_F(Sheets, TheDesignersObjectCommandsFollowItsProject)
+{
+    ide.Run([](tagThis* context) {
+        constexpr CommandId kFollowers[] = {cmd::Open, cmd::RunPreview, cmd::RecentObjects, cmd::ToDoList};
+        context->modeFlags |= mode::Designer;
+        KZ_SysResetMenu(context, TRUE);
+        for (const CommandId item : kFollowers)
+            EXPECT_TRUE(IsGrey(context->hwndFrame, item)) << item;
+        ComPtr<IKZ_RVProject> project;
+        ASSERT_EQ(CreateCom<StandingProject>(project.GetAddressOf()), S_OK);
+        context->services->Register(__uuidof(IKZ_RVProject), project.Get());
+        ResetFrameMenus(context);
+        for (const CommandId item : kFollowers)
+            EXPECT_FALSE(IsGrey(context->hwndFrame, item)) << item;
+        EXPECT_TRUE(IsGrey(context->hwndFrame, cmd::New));
+        context->services->Revoke(__uuidof(IKZ_RVProject));
+        context->modeFlags &= ~mode::Designer;
+        KZ_SysResetMenu(context, FALSE);
+    });
 }
 
 TEST_F(Sheets, PaneItemsAreGreyWhereThereAreNoPanes)

@@ -17,6 +17,7 @@
 #include "tests/shell/probe_painter.h"
 
 #include <dlgs.h>
+#include <set>
 
 namespace kz::test {
 namespace {
@@ -141,10 +142,26 @@ TEST_F(Utilities, CompilerMessagesAreCountedAndListedOutsideTheIde)
     });
     ide.Begin([](tagThis*) { KZ_UtilCompError(s_context, nullptr); });
     const Control dialog = WaitForDialog(L"Compiler Errors");
+    EXPECT_TRUE(IsCentredOver(dialog, ide.Frame()));
     dialog.Push(L"Clipboard");
     dialog.Push(L"OK");
     EXPECT_TRUE(Clipboard(nullptr).GetText().value_or(L"").ends_with(L"two lines\r\n"));
     ide.Run([](tagThis*) { KZ_FreeSecondaryKZThis(s_context); });
+}
+
+// The shell and the painter libraries each bind their windows and dialogs with a copy of their own, under the same
+// names.
+TEST_F(Utilities, EachLibraryWithWindowObjectsExportsItsOwnProcedures)
+{
+    std::set<FARPROC> windowProcedures;
+    for (const wchar_t* file : {L"kzsys170.dll", L"kzudo170.dll", L"kzsql170.dll", L"kzscr170.dll"}) {
+        const UniqueModule library(LoadLibraryW(file));
+        ASSERT_TRUE(library) << file;
+        for (const char* name : {"KZ_WndProc", "KZ_DialogBoxProc", "KZ_PropertyPageProc"})
+            EXPECT_TRUE(GetProcAddress(library.get(), name)) << file << " " << name;
+        windowProcedures.insert(GetProcAddress(library.get(), "KZ_WndProc"));
+    }
+    EXPECT_EQ(windowProcedures.size(), 4u);
 }
 
 TEST_F(Utilities, ABlocksRuntimeSessionIsAServiceOfItsTableUntilItEnds)
