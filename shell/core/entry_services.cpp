@@ -1,5 +1,6 @@
 // What entries do that name no painter: wizards, links, programs, workspaces and the "system" actions.
 
+#include "kz/devservices/application.h"
 #include "kz/devservices/projects.h"
 #include "kz/devservices/selection.h"
 #include "kz/shell/compiler_output.h"
@@ -74,6 +75,7 @@ bool Execute(const tagLibEntry& entry)
 
 void RunWizard(tagThis* context, const tagLibEntry& entry)
 {
+    TakeHostedLibraryList(context, entry);
     int result = 0;
     if (const auto automation = FindService<IKZ_DevApp>(context->services))
         automation->DoDialog(KZStringPtr(entry.name), &result);
@@ -88,6 +90,17 @@ void AddTarget(tagThis* context, const wchar_t* path)
 }
 
 } // namespace
+
+void TakeHostedLibraryList(tagThis* context, const tagLibEntry& entry)
+{
+    if (!context->InMode(mode::EclipseHosted) || context->InMode(mode::DesignerPlugin))
+        return;
+    if (!context->session)
+        KZ_SysCreateSession(context, nullptr, nullptr, nullptr, 0, FALSE);
+    // The host has no application: the list's own first library leads it.
+    if (const std::wstring list = KeyOf(entry, L"librarylist"); context->session && !list.empty())
+        dev_SetLibListNoApp(context, list.c_str());
+}
 
 bool RunEntryService(tagThis* context, CommandId command, const tagLibEntry& entry)
 {

@@ -158,7 +158,7 @@ void Complete(tagThis* context, CommandId command, tagLibEntry& entry)
 {
     const bool isNew = entry.action == EntryAction::New;
     KZStringPtr library;
-    if (!entry.library[0] && (entry.name[0] || isNew) && context->appRecord && command != cmd::FileEditor
+    if (!entry.library[0] && (entry.name[0] || isNew) && context->appRecord
         && SUCCEEDED(dev_GetDefaultLibrary(context, library.Out())))
         CopyText(entry.library, library.View());
     if (!entry.name[0] && isNew)
@@ -234,6 +234,8 @@ HWND Route(tagThis* context, CommandId command, LPARAM argument, EntryPtr& entry
         window = LaunchPainter(context, Script, PainterCommand::SourceEditor, std::move(entry));
         done = window != nullptr;
     } else {
+        if (launch->library == Ravelin && entry)
+            TakeHostedLibraryList(context, *entry);
         window =
             LaunchPainter(context, launch->library, PainterCommandOf(context, *launch, argument), std::move(entry));
         done = window != nullptr;

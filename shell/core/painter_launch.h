@@ -24,6 +24,10 @@ struct EntryCopy {
     tagLibEntry entry;
 };
 
+// The environment that hosts the shell names, in the entry's URL, the libraries that an object or a wizard of the
+// data presentation painter is to see; it is given a session for them first.
+void TakeHostedLibraryList(tagThis* context, const tagLibEntry& entry);
+
 // Carries out an entry that names a service in place of a painter; false when that could not be done.
 bool RunEntryService(tagThis* context, CommandId command, const tagLibEntry& entry);
 

@@ -4,13 +4,17 @@
 #include "kz/runtime/session.h"
 #include "kz/shared/host_mode.h"
 #include "kz/shared/keys.h"
+#include "kz/shared/library_file.h"
+#include "kz/shared/memory.h"
 #include "kz/shell/context.h"
+#include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/hosted.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/rv_project.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/target.h"
+#include "kz/shell/tools.h"
 #include "kz/shell/util.h"
 #include "support/key.h"
 #include "support/services.h"
@@ -195,6 +199,30 @@ TEST_F(HostedStart, DesignerPluginAndEclipse)
     EXPECT_EQ(output->shutdowns, 1);
     EXPECT_EQ(KZ_GetKzThis(), nullptr);
     EXPECT_TRUE(IsWindow(m_host));
+}
+
+// The hosting environment names the libraries that a wizard works in. Without the automation object no wizard runs.
+TEST_F(HostedStart, AnEclipseWizardWorksInTheLibrariesOfItsLink)
+{
+    const ScratchFolder folder;
+    const SampleWorkspace sample(folder);
+    sample.Build();
+    const std::wstring other = folder.Path() + L"\\other.kzl";
+    shr_LibCreate(nullptr, other.c_str(), nullptr);
+    tagThis* eclipse = KZ_EclipseInit(m_host);
+    ASSERT_NE(eclipse, nullptr);
+    tagLibEntry* entry = KZ_EntryCreate(eclipse, cmd::WizardService, EntryAction::Open, nullptr, L"wz_none");
+    const std::wstring url = L"wizard://?librarylist=" + other + L";" + sample.LibraryPath() + L";";
+    entry->argument = shr_StrDup(eclipse->heap, url.c_str());
+    eclipse->services->Revoke(__uuidof(IKZ_DevApp));
+    EXPECT_EQ(KZ_SysPainterCmd(eclipse, cmd::WizardService, 0, entry), nullptr);
+    int count = 0;
+    const wchar_t** libraries = vm_LibListGet(eclipse->session, &count);
+    ASSERT_EQ(count, 2);
+    EXPECT_TRUE(EqualsNoCase(libraries[0], other)) << libraries[0];
+    EXPECT_TRUE(EqualsNoCase(libraries[1], sample.LibraryPath())) << libraries[1];
+    vm_MemFree(eclipse->session, libraries);
+    KZ_EclipseEnd(eclipse);
 }
 
 } // namespace

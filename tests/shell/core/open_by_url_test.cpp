@@ -8,6 +8,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "support/encoding.h"
+#include "support/text.h"
 #include "tests/harness/db_session.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/sample_workspace.h"
@@ -174,6 +175,22 @@ TEST_F(OpenByUrl, NoRequestLeavesItsEntryRecordBehind)
         open(request, 2);
         EXPECT_EQ(EntryHeapBlocks(), before) << request.what;
     }
+}
+
+// An entry that names an object without its library is an object of the target's default library, in the file editor
+// too.
+TEST_F(OpenByUrl, AnEntryWithoutALibraryTakesTheTargetsDefaultLibrary)
+{
+    const std::wstring library = s_workspace->LibraryPath();
+    ide.Run([&](tagThis*) {
+        tagThis* target = KZ_GetKzThis();
+        KZ_SysPainterCmd(target, cmd::FileEditor, 0,
+                         KZ_EntryCreate(target, cmd::FileEditor, EntryAction::Open, L"", L"notes"));
+        ASSERT_NE(target->lastEntry, nullptr);
+        EXPECT_TRUE(EqualsNoCase(target->lastEntry->library, library)) << ToUtf8(target->lastEntry->library);
+        EXPECT_STREQ(target->lastEntry->name, L"notes");
+    });
+    CloseSheets();
 }
 
 // A link that opens nothing fails, and where nothing else would say why, the link does: without a workspace, and for
