@@ -81,16 +81,8 @@ void KZ_WarnRunningForms(HWND window)
                 MB_TASKMODAL | MB_ICONWARNING);
 }
 
-bool ConfirmExit(tagThis* context)
-{
-    return !SettingInt(L"PromptOnExit", 0)
-           || ShowMessage(context, nullptr, MB_OKCANCEL | MB_ICONINFORMATION, text::AskEndSession,
-                          context->sheetBlock->title)
-                  == IDOK;
-}
-
-// False when it refuses.
-bool CloseWorkspaceForExit(tagThis* context)
+// False when it refuses. The path is the workspace's that was open, empty when none was.
+bool CloseWorkspaceForExit(tagThis* context, std::wstring& closed)
 {
     KZStringPtr path;
     if (const auto workspace = OpenWorkspace(context)) {
@@ -99,7 +91,21 @@ bool CloseWorkspaceForExit(tagThis* context)
             return false;
     }
     PutSetting(context, kLastWorkspaceKey, path.Length() > 0 ? path.Text() : nullptr);
+    closed = path.ToString();
     return true;
+}
+
+// The user who stays after all gets the workspace back.
+bool ConfirmExit(tagThis* context, const std::wstring& workspacePath)
+{
+    if (!SettingInt(L"PromptOnExit", 0)
+        || ShowMessage(context, nullptr, MB_OKCANCEL | MB_ICONINFORMATION, text::AskEndSession,
+                       context->sheetBlock->title)
+               == IDOK)
+        return true;
+    if (!workspacePath.empty() && !OpenWorkspace(context))
+        KZ_SysOpenWorkspace(context, workspacePath.c_str());
+    return false;
 }
 
 void KZ_SysSaveFramePlacement(tagThis* context)
@@ -183,11 +189,12 @@ bool CloseFrame(tagThis* context, bool overruleSheets)
         KZ_WarnRunningForms(context->hwndFrame);
         return false;
     }
-    if (StopRunningApplication(context) || !ConfirmExit(context))
+    if (StopRunningApplication(context))
         return false;
-    if (context->InMode(mode::Ide) && !CloseWorkspaceForExit(context))
+    std::wstring workspacePath;
+    if (context->InMode(mode::Ide) && !CloseWorkspaceForExit(context, workspacePath))
         return false;
-    if (!KZ_SheetCloseAll(context, 0) && !overruleSheets)
+    if ((!KZ_SheetCloseAll(context, 0) && !overruleSheets) || !ConfirmExit(context, workspacePath))
         return false;
 
     KZ_SysSaveFramePlacement(context);

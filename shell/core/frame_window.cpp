@@ -221,6 +221,36 @@ bool OnMenuBarDoubleClick(tagThis* context, POINT point)
            && PostMessageW(sheet, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// A minimised frame shows its icon and nothing else.
+LRESULT PaintIcon(const tagThis* context)
+{
+    const HWND frame = context->hwndFrame;
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(frame, &paint);
+    DefWindowProcW(frame, WM_ICONERASEBKGND, AsParam(dc), 0);
+    DrawIcon(dc, 0, 0, context->frameBlock->largeIcon);
+    EndPaint(frame, &paint);
+    return 0;
+}
+
+// The menu bar is drawn again once as the pointer comes over it, for the renderer's hot items.
+void TrackMenuBar(HWND frame, UINT message, LPARAM position)
+{
+    constexpr int kMenuBarTop = 30;
+    constexpr int kMenuBarBottom = 49;
+    static bool s_tracking = false;
+    if (message == WM_NCMOUSELEAVE) {
+        s_tracking = false;
+        return;
+    }
+    const int y = static_cast<short>(HIWORD(position));
+    if (y < kMenuBarTop || y > kMenuBarBottom || std::exchange(s_tracking, true))
+        return;
+    DrawMenuBar(frame);
+    TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE | TME_NONCLIENT, frame, 0};
+    TrackMouseEvent(&leave);
+}
+
 LRESULT OnQueryNewPalette(tagThis* context)
 {
     const LRESULT answer = SendToActiveSheet(context, WM_QUERYNEWPALETTE, 0, 0);
@@ -229,10 +259,10 @@ LRESULT OnQueryNewPalette(tagThis* context)
     return answer;
 }
 
-void OnSystemColorsChanged(HWND frame)
+void OnSystemColorsChanged(HWND frame, WPARAM wParam, LPARAM lParam)
 {
     for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+        SendMessageW(child, WM_SYSCOLORCHANGE, wParam, lParam);
 }
 
 std::optional<LRESULT> OnPrivateMessage(tagThis* context, UINT message, WPARAM wParam, LPARAM lParam)
@@ -247,8 +277,8 @@ std::optional<LRESULT> OnPrivateMessage(tagThis* context, UINT message, WPARAM w
         return 0;
     case msg::ReleaseFocus: ReleaseFocus(context); return 0;
     case msg::OpenEntry:
-        return AsParam(OpenEntry(KZ_GetKzThis(), static_cast<CommandId>(wParam),
-                                 OwnEntry(context, FromParam<tagLibEntry>(lParam))));
+        OpenEntry(KZ_GetKzThis(), static_cast<CommandId>(wParam), OwnEntry(context, FromParam<tagLibEntry>(lParam)));
+        return std::nullopt;
     case msg::RecentChanged: OnRecentChanged(context, wParam, lParam == 1); return 0;
     case msg::AnnounceSaved:
     case msg::AnnounceRemoved:
@@ -306,6 +336,12 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
     case WM_QUERYENDSESSION: return !KZ_SheetQuery(context, WM_QUERYENDSESSION, 0);
     case WM_SIZE: OnSize(context, wParam, lParam); return 0;
     case WM_ERASEBKGND: return IsIconic(context->hwndFrame);
+    case WM_PAINT:
+        if (IsIconic(context->hwndFrame))
+            return PaintIcon(context);
+        break;
+    case WM_NCMOUSEMOVE:
+    case WM_NCMOUSELEAVE: TrackMenuBar(context->hwndFrame, message, lParam); break;
     case WM_QUERYDRAGICON: return AsParam(context->frameBlock->largeIcon);
     case WM_INITMENU:
     case WM_INITMENUPOPUP:
@@ -335,7 +371,7 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
     case WM_NCACTIVATE: vm_ToolbarActivate(context->toolThis, wParam != 0); break;
     case WM_PALETTECHANGED: KZ_SheetBroadcastAll(context, message, wParam, 0); break;
     case WM_SYSCOLORCHANGE:
-        OnSystemColorsChanged(context->hwndFrame);
+        OnSystemColorsChanged(context->hwndFrame, wParam, lParam);
         shr_MenuRendererInit(vm_CommandPicture);
         break;
     case WM_SETTINGCHANGE: shr_MenuRendererInit(vm_CommandPicture); break;

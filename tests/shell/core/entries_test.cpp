@@ -204,6 +204,9 @@ TEST_F(Entries, AnEntryThatIsShownIsNotOpenedAgain)
         EXPECT_EQ(window, painter->Sheet());
         // The entry is gone by now; the last one keeps its own text.
         EXPECT_STREQ(context->lastEntry->argument, kUrl);
+        // Handed to the frame, the entry takes the same road; the frame answers nothing of it.
+        tagLibEntry* entry = KZ_EntryCreate(context, cmd::FileEditor, File, L"notes.txt", nullptr);
+        EXPECT_EQ(SendMessageW(context->hwndFrame, msg::OpenEntry, cmd::FileEditor, AsParam(entry)), 0);
     });
     EXPECT_EQ(ide.Sheets().size(), 1u);
 }

@@ -217,8 +217,12 @@ TEST(Startup, ACancelledExitKeepsTheWorkspaceAndTheCrashFlag)
     ide.Start(workspace.Arguments());
     const std::wstring caption = ide.Frame().Text();
     ide.Command(cmd::Exit);
+    // The question comes last, when the workspace and its painters have closed; a user who stays gets it back.
+    WaitForDialog(L"This will end your Tamsley Korvane session");
+    EXPECT_NE(ide.Frame().Text(), caption);
+    EXPECT_TRUE(Setting(L"LastWorkspace").ends_with(L".kzw"));
     AnswerDialog(L"This will end your Tamsley Korvane session", L"Cancel");
-    EXPECT_EQ(ide.Frame().Text(), caption);
+    EXPECT_EVENTUALLY(ide.Frame().Text() == caption);
     EXPECT_EQ(Setting(L"KzCrashFlag"), L"1");
 
     shr_ProfilePutString(L"kz", L"PromptOnExit", nullptr);
