@@ -150,13 +150,16 @@ bool KZ_SheetCloseAll(tagThis* context, WPARAM reason)
 
 void KZ_SysLayerSheets(tagThis* context)
 {
+    bool minimized = false;
     for (const HWND child : MdiChildren(context)) {
+        minimized |= IsIconic(child) != FALSE;
         if (IsZoomed(child))
             SendMessageW(context->hwndClient, WM_MDIRESTORE, AsParam(child), 0);
         if (!IsIconic(child))
             MoveTo(child, ClientRect(context->hwndClient));
     }
-    SendMessageW(context->hwndClient, WM_MDIICONARRANGE, 0, 0);
+    if (minimized)
+        SendMessageW(context->hwndClient, WM_MDIICONARRANGE, 0, 0);
 }
 
 HMENU KZ_SheetGetMenu(tagThis*, HWND workWindow)

@@ -136,7 +136,11 @@ std::optional<LRESULT> OnSheetMessage(tagSheet& sheet, UINT message, WPARAM wPar
             Activate(sheet);
         break;
     case WM_LBUTTONDOWN:
-    case WM_NCLBUTTONDOWN: TellFrame(sheet, msg::ReleaseFocus); break;
+    case WM_NCLBUTTONDOWN:
+        // The plug-out server's frame is a hidden window of the host's, which has the focus to itself.
+        if (!sheet.context->InMode(mode::PlugOut))
+            TellFrame(sheet, msg::ReleaseFocus);
+        break;
     case WM_KEYDOWN:
     case WM_KEYUP: CallPainter(sheet, message, wParam, lParam); break;
     case WM_CLOSE:
