@@ -2,12 +2,17 @@
 
 #include "kz/plugins/generic.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/target.h"
+#include "kz/shell/workspace.h"
+#include "shell/core/context_blocks.h"
 #include "shell/core/painter_launch.h"
 #include "shell/core/texts.h"
 #include "shell/workspace/commands.h"
 #include "support/handles.h"
 #include "support/key.h"
 #include "support/path.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
 
 #include <shellapi.h>
 
@@ -49,6 +54,23 @@ std::optional<std::wstring> OpenVerbFor(const std::wstring& extension)
     return std::nullopt;
 }
 
+// A web target takes every file of the folder tree below its root.
+bool IsOfActiveWebTarget(tagThis* context, const wchar_t* path)
+{
+    const auto workspace = OpenWorkspace(context);
+    ComPtr<IKZ_Target> target;
+    ComPtr<IKZ_WebTarget> web;
+    KZStringPtr root;
+    if (!workspace || FAILED(workspace->GetActiveTarget(&target)) || !target || FAILED(target.As(&web))
+        || FAILED(web->GetRoot(root.Out())) || root.View().empty())
+        return false;
+    std::wstring folder = FullPath(root.ToString());
+    if (!folder.ends_with(L'\\'))
+        folder += L'\\';
+    const std::wstring file = FullPath(path);
+    return file.size() > folder.size() && StartsWithNoCase(file, folder);
+}
+
 } // namespace
 
 BOOL KZ_OpenFile(const wchar_t* path, BOOL open)
@@ -67,7 +89,9 @@ BOOL KZ_OpenFile(const wchar_t* path, BOOL open)
         return FALSE;
     }
 
-    const std::optional<Opener> opener = OpenerFor(extension);
+    std::optional<Opener> opener = OpenerFor(extension);
+    if (!opener && IsOfActiveWebTarget(context, path))
+        opener = Opener{cmd::WebPainter, EntryAction::Open};
     const std::optional<std::wstring> verb = opener ? std::nullopt : OpenVerbFor(extension);
     if (!open || (!opener && !verb))
         return opener || verb;

@@ -99,6 +99,27 @@ TEST_F(Services, TargetsFailForTheirOwnReasonsAndLeaveTheActiveOneAlone)
     });
 }
 
+// Every file of the active web target's tree is the web painter's, whatever its extension; a file elsewhere is not.
+TEST_F(Services, AFileOfTheActiveWebTargetsTreeIsOpenedByTheWebPainter)
+{
+    const std::wstring page = ide.Folder().Write(L"site\\pages\\home.webpart", "<p>home</p>");
+    const std::wstring elsewhere = ide.Folder().Write(L"home.webpart", "<p>home</p>");
+    const std::wstring file = ide.Folder().Write(L"site.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"site\"\nend\n");
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
+        const auto active = ActiveTargetOf(&workspace);
+        EXPECT_FALSE(KZ_OpenFile(page.c_str(), FALSE)) << "the application target takes no such file";
+        ComPtr<IKZ_Target> web;
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &web, Migration::Ask), S_OK);
+        ASSERT_EQ(workspace.AddTarget(web.Get()), S_OK);
+        workspace.SetActiveTarget(web.Get());
+        EXPECT_TRUE(KZ_OpenFile(page.c_str(), FALSE));
+        EXPECT_FALSE(KZ_OpenFile(elsewhere.c_str(), FALSE));
+        workspace.SetActiveTarget(active.Get());
+        EXPECT_FALSE(KZ_OpenFile(page.c_str(), FALSE)) << "only while the web target is the active one";
+        EXPECT_EQ(workspace.RemoveTarget(web.Get()), S_OK);
+    });
+}
+
 TEST_F(Services, UncheckedTargetsAreStoredAndSkipped)
 {
     WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
