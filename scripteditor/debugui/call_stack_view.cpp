@@ -31,7 +31,7 @@ private:
             if (index <= 0 || index >= std::ssize(Root().children))
                 return;
             PDTreeNode& node = *Root().children[index];
-            TreeContent content = node;
+            TreeContent content = node.Content();
             content.image = image;
             Update(node, std::move(content));
         };
@@ -58,8 +58,9 @@ private:
 
     static TreeContent Describe(IKZX_StackFrame* frame, int index)
     {
-        TreeContent content{.text = frame->IsScriptFrame() ? L"" : L"<Non-Quillon>", .frameIndex = index};
-        content.text += OrEmpty(frame->GetLocation());
+        const std::wstring text =
+            std::wstring(frame->IsScriptFrame() ? L"" : L"<Non-Quillon>") + OrEmpty(frame->GetLocation());
+        TreeContent content{.label = text, .text = text, .frameIndex = index};
         if (index == 0)
             content.image = static_cast<int>(FrameImage::Executing);
         return content;

@@ -44,6 +44,9 @@ public:
     // The application is stopped, and the engine's frames and variables may be used.
     bool IsWaiting() const { return m_waiting && m_running; }
     bool HasLaunchRecord() const { return m_launch != nullptr; }
+    // While set, the views' trees make every item they fill anew instead of taking over a matching one.
+    void SetBulkFill(bool bulk) { m_bulkFill = bulk; }
+    bool IsBulkFill() const { return m_bulkFill; }
     bool HasRemoteRecord() const { return m_remote != nullptr; }
     // Of the frame that the views show.
     int GetFrameIndex() const { return m_frameIndex; }
@@ -163,6 +166,7 @@ private:
     std::wstring m_title;
 
     bool m_running = false;
+    bool m_bulkFill = false;
     bool m_starting = false;
     bool m_waiting = false;
     bool m_userStopped = false;

@@ -25,7 +25,7 @@ public:
         : KZDialog(context, ThisModule(),
                    HasType(*node.variable, L"string") ? dialog::ModifyString : dialog::ModifyVariable),
           m_variable(*AsSimple(node.variable)),
-          m_name(node.label)
+          m_name(node.Label())
     {
     }
 

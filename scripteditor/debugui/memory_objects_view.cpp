@@ -38,17 +38,17 @@ private:
         }
     }
     bool IsEditable() const override { return false; }
+    bool KeepItemsOnRefresh() const override { return true; }
 
     void Refill() override
     {
         std::vector<TreeContent> classes;
         if (Sheet().HasLaunchRecord())
-            classes.push_back({.text = LoadText(text::NoMemoryObjects)});
+            classes.push_back({.label = LoadText(text::NoMemoryObjects), .text = LoadText(text::NoMemoryObjects)});
         else
             AddVariables(classes, Sheet().Session(), &IKZX_DebugSession::GetInstanceTypeCount,
                          &IKZX_DebugSession::GetInstanceType);
-        SortContents(classes);
-        SetChildren(Root(), std::move(classes));
+        SetChildren(Root(), std::move(classes), Order::Sorted);
     }
 };
 

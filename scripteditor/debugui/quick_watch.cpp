@@ -30,6 +30,8 @@ public:
     }
 
 private:
+    bool KeepItemsOnRefresh() const override { return true; }
+
     // Only a stop and a change of value make it evaluate again.
     void OnNote(EventCode code, const void* data) override
     {
@@ -40,7 +42,8 @@ private:
     void Refill() override
     {
         IKZX_Variable* variable = Sheet().Session()->AddExpression(m_expression.c_str(), VariableScope::Any);
-        SetChildren(Root(), variable ? std::vector{DescribeVariable(*variable)} : std::vector<TreeContent>());
+        SetChildren(Root(), variable ? std::vector{DescribeVariable(*variable, 0, Sheet().HasLaunchRecord())}
+                                     : std::vector<TreeContent>());
     }
 
     std::wstring m_expression;

@@ -8,7 +8,7 @@ namespace {
 
 bool IsScript(const PDTreeNode* node)
 {
-    return node && node->script.location.script != kNoScript;
+    return node && node->routineTag != kNoScript;
 }
 
 } // namespace
@@ -22,7 +22,7 @@ bool PDScriptTreeView::OnActivateItem(PDTreeNode& node)
 {
     if (!IsScript(&node))
         return false;
-    Sheet().ShowScript(node.script);
+    Sheet().ShowScript({node.Location()});
     return true;
 }
 
@@ -30,7 +30,7 @@ void PDScriptTreeView::OnBeginDrag(PDTreeNode& node)
 {
     if (!IsScript(&node) || Code().empty())
         return;
-    StartScriptDrag(node.script);
+    StartScriptDrag({node.Location()});
 }
 
 bool PDScriptTreeView::IsEnabled(CommandId command) const

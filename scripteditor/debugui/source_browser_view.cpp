@@ -26,7 +26,7 @@ constexpr TypeId kControls = 16514;
 
 TreeContent Branch(const std::wstring& name, int image, ClassHandle owner = kNoClass)
 {
-    return {name, name, image, true, nullptr, {{owner}}};
+    return {.label = name, .text = name, .image = image, .hasChildren = true, .owner = owner};
 }
 
 // The application's objects by kind, with their controls and scripts.
@@ -62,18 +62,16 @@ void PDSourceBrowserView::OnCreated()
 TreeContent PDSourceBrowserView::Leaf(ClassHandle owner, ScriptIndex script, BrowserImage image) const
 {
     const std::wstring name = RoutineString(Runtime(), owner, script);
-    return {name, name, static_cast<int>(image), false, nullptr, {{owner, script}}};
+    return {.label = name, .text = name, .image = static_cast<int>(image), .owner = owner, .script = script};
 }
 
 std::vector<TreeContent> PDSourceBrowserView::ChildrenOf(const PDTreeNode& node)
 {
     if (!node.IsTopLevel())
         CountObjectExpansion();
-    std::vector<TreeContent> children = node.IsTopLevel()           ? ObjectsOf(node.image)
-                                        : node.parent->IsTopLevel() ? MembersOf(node.label, kCategories[node.image])
-                                                                    : EventScriptsOf(node.script.location.owner);
-    SortContents(children);
-    return children;
+    return node.IsTopLevel()           ? ObjectsOf(node.image)
+           : node.parent->IsTopLevel() ? MembersOf(std::wstring(node.Label()), kCategories[node.image])
+                                       : EventScriptsOf(node.classHandle);
 }
 
 void PDSourceBrowserView::CountObjectExpansion()
@@ -93,7 +91,7 @@ void PDSourceBrowserView::ReleaseUnheldGroups()
     while (!pending.empty()) {
         const PDTreeNode* node = pending.back();
         pending.pop_back();
-        if (const ClassHandle owner = node->script.location.owner)
+        if (const ClassHandle owner = node->classHandle)
             shown.insert(owner.group);
         for (const auto& child : node->children)
             pending.push_back(child.get());

@@ -6,7 +6,6 @@
 #include "support/window.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace kz {
 namespace {
@@ -25,24 +24,18 @@ TVITEMW ItemFor(const PDTreeNode& node)
             .lParam = AsParam(&node)};
 }
 
-// What a refresh mostly finds: the same items in the same order.
-bool HasItems(const PDTreeNode& parent, const std::vector<TreeContent>& contents)
+void Replace(wchar_t*& owned, Heap* heap, const wchar_t* text)
 {
-    return std::ranges::equal(parent.children, contents,
-                              [](const auto& node, const TreeContent& content) { return node->IsSameItem(content); });
+    shr_MemFree(heap, owned);
+    owned = shr_StrDup(heap, text);
+}
+
+bool SameText(const wchar_t* owned, const std::wstring& text)
+{
+    return owned ? text == owned : text.empty();
 }
 
 } // namespace
-
-bool TreeContent::IsSameItem(const TreeContent& other) const
-{
-    const SourceLocation& place = script.location;
-    const SourceLocation& otherPlace = other.script.location;
-    return kindTag == other.kindTag && variableCode == other.variableCode && stateImageClass == other.stateImageClass
-           && label == other.label && place.script == otherPlace.script && place.owner.group == otherPlace.owner.group
-           && (place.owner.group == kNoGroup || place.owner.index == otherPlace.owner.index)
-           && extraTag == other.extraTag && frameIndex == other.frameIndex && image == other.image;
-}
 
 int PDTreeNode::Index() const
 {
@@ -50,24 +43,71 @@ int PDTreeNode::Index() const
                             - parent->children.begin());
 }
 
-int CALLBACK PD_TreeViewCompare(LPARAM first, LPARAM second, LPARAM)
+TreeContent PDTreeNode::Content() const
 {
-    const TreeContent& one = *FromParam<const TreeContent>(first);
-    const TreeContent& other = *FromParam<const TreeContent>(second);
-    return one.image != other.image ? one.image - other.image : CompareNoCase(one.label, other.label);
+    return {.label = std::wstring(Label()),
+            .text = text,
+            .image = image,
+            .hasChildren = hasChildren,
+            .variable = variable,
+            .value = valueText ? std::optional<std::wstring>(valueText) : std::nullopt,
+            .owner = classHandle,
+            .script = routineTag,
+            .kindTag = kindTag,
+            .variableCode = variableCode,
+            .stateImageClass = stateImageClass,
+            .extraTag = extraTag,
+            .frameIndex = frameIndex};
 }
 
-void SortContents(std::vector<TreeContent>& contents)
+void PDTreeNode::Take(const TreeContent& content)
 {
-    std::ranges::stable_sort(contents, [](const TreeContent& a, const TreeContent& b) {
-        return PD_TreeViewCompare(AsParam(&a), AsParam(&b), 0) < 0;
-    });
+    kindTag = content.kindTag;
+    variableCode = content.variableCode;
+    stateImageClass = content.stateImageClass;
+    // A missing label is no label at all, which sorts after every other.
+    Replace(label, TextHeap(), content.label.empty() ? nullptr : content.label.c_str());
+    Replace(valueText, TextHeap(), content.value ? content.value->c_str() : nullptr);
+    variable = content.variable;
+    routineTag = content.script;
+    classHandle = content.owner;
+    extraTag = content.extraTag;
+    frameIndex = content.frameIndex;
+    image = content.image;
+    text = content.text;
+    hasChildren = content.hasChildren;
+}
+
+bool PDTreeNode::Matches(const TreeContent& content) const
+{
+    return stale && kindTag == content.kindTag && variableCode == content.variableCode
+           && stateImageClass == content.stateImageClass && SameText(label, content.label)
+           && routineTag == content.script && classHandle == content.owner && extraTag == content.extraTag
+           && frameIndex == content.frameIndex && image == content.image;
+}
+
+int CALLBACK PD_TreeViewCompare(LPARAM first, LPARAM second, LPARAM)
+{
+    const PDTreeNode& one = *FromParam<const PDTreeNode>(first);
+    const PDTreeNode& other = *FromParam<const PDTreeNode>(second);
+    if (one.image != other.image)
+        return one.image < other.image ? -1 : 1;
+    if (one.label == other.label)
+        return 0;
+    if (!one.label || !other.label)
+        return 1;
+    return CompareNoCase(one.label, other.label);
+}
+
+PDTreeNode* PDTreeView::NodeOf(HTREEITEM item) const
+{
+    TVITEMW request{.mask = TVIF_PARAM, .hItem = item};
+    return item && TreeView_GetItem(m_control, &request) ? FromParam<PDTreeNode>(request.lParam) : nullptr;
 }
 
 PDTreeNode* PDTreeView::SelectedNode() const
 {
-    TVITEMW item{.mask = TVIF_PARAM, .hItem = TreeView_GetSelection(m_control)};
-    return item.hItem && TreeView_GetItem(m_control, &item) ? FromParam<PDTreeNode>(item.lParam) : nullptr;
+    return NodeOf(TreeView_GetSelection(m_control));
 }
 
 void PDTreeView::Select(const PDTreeNode& node) const
@@ -75,55 +115,83 @@ void PDTreeView::Select(const PDTreeNode& node) const
     TreeView_SelectItem(m_control, node.item);
 }
 
-std::unique_ptr<PDTreeNode> PDTreeView::Insert(PDTreeNode& parent, HTREEITEM after, TreeContent content) const
+PDTreeNode& PDTreeView::Insert(PDTreeNode& parent, TreeContent content)
 {
-    auto node = std::make_unique<PDTreeNode>(std::move(content), &parent);
-    TVINSERTSTRUCTW insert{parent.item, after};
+    auto node = std::make_unique<PDTreeNode>();
+    node->level = parent.level + 1;
+    node->view = this;
+    node->parentItem = parent.item;
+    node->context = Context();
+    node->sheet = &Sheet();
+    node->parent = &parent;
+    node->Take(content);
+    TVINSERTSTRUCTW insert{parent.item, TVI_LAST};
     insert.item = ItemFor(*node);
     node->item = TreeView_InsertItem(m_control, &insert);
-    return node;
+    parent.children.push_back(std::move(node));
+    parent.childCount = static_cast<uint32_t>(parent.children.size());
+    return *parent.children.back();
 }
 
-void PDTreeView::SetChildren(PDTreeNode& parent, std::vector<TreeContent> contents)
+// The tree sorts the items; the nodes follow.
+void PDTreeView::Sort(PDTreeNode& parent)
+{
+    TVSORTCB sort{parent.item, PD_TreeViewCompare, AsParam(&Sheet())};
+    TreeView_SortChildrenCB(m_control, &sort, FALSE);
+    std::vector<std::unique_ptr<PDTreeNode>> sorted;
+    for (HTREEITEM item = TreeView_GetChild(m_control, parent.item); item;
+         item = TreeView_GetNextSibling(m_control, item)) {
+        const auto node = std::ranges::find(parent.children, NodeOf(item), &std::unique_ptr<PDTreeNode>::get);
+        if (node != parent.children.end())
+            sorted.push_back(std::move(*node));
+    }
+    if (sorted.size() == parent.children.size())
+        parent.children = std::move(sorted);
+}
+
+void PDTreeView::SetChildren(PDTreeNode& parent, std::vector<TreeContent> contents, Order order)
 {
     const ScopedValue changing(m_changing, true);
-    if (HasItems(parent, contents)) {
-        for (size_t index = 0; index < contents.size(); ++index)
-            Update(*parent.children[index], std::move(contents[index]));
-        return;
-    }
+    const bool keeps = KeepItemsOnRefresh() && !Sheet().IsBulkFill();
     std::optional<RedrawLock> redraw;
     if (std::max(contents.size(), parent.children.size()) - std::min(contents.size(), parent.children.size())
         > kManyChanges)
         redraw.emplace(m_control);
 
-    std::unordered_multimap<std::wstring, std::unique_ptr<PDTreeNode>> stale;
-    for (auto& node : std::exchange(parent.children, {}))
-        stale.emplace(std::wstring(node->label), std::move(node));
+    for (const auto& child : parent.children)
+        child->stale = 1;
+    bool inserted = false;
     for (TreeContent& content : contents) {
-        const auto [first, last] = stale.equal_range(content.label);
-        const auto same = std::find_if(first, last, [&](const auto& old) { return old.second->IsSameItem(content); });
-        if (same == last) {
-            const HTREEITEM after = stale.empty()             ? TVI_LAST
-                                    : parent.children.empty() ? TVI_FIRST
-                                                              : parent.children.back()->item;
-            parent.children.push_back(Insert(parent, after, std::move(content)));
-        } else {
-            parent.children.push_back(std::move(stale.extract(same).mapped()));
-            Update(*parent.children.back(), std::move(content));
+        const auto kept =
+            keeps ? std::ranges::find_if(parent.children, [&](const auto& old) { return old->Matches(content); })
+                  : parent.children.end();
+        if (kept == parent.children.end()) {
+            Insert(parent, std::move(content));
+            inserted = true;
+            continue;
         }
+        (*kept)->stale = 0;
+        Update(**kept, content);
+        if ((*kept)->children.empty())
+            TreeView_SetItemState(m_control, (*kept)->item, 0, TVIS_EXPANDED);
     }
-    for (const auto& [label, node] : stale)
-        TreeView_DeleteItem(m_control, node->item);
+    std::erase_if(parent.children, [this](const auto& node) {
+        if (node->stale)
+            TreeView_DeleteItem(m_control, node->item);
+        return node->stale != 0;
+    });
+    parent.childCount = static_cast<uint32_t>(parent.children.size());
+    if (inserted && order == Order::Sorted)
+        Sort(parent);
 }
 
-void PDTreeView::Update(PDTreeNode& node, TreeContent content)
+void PDTreeView::Update(PDTreeNode& node, const TreeContent& content)
 {
     const bool sameText = node.text == content.text;
     const bool sameLook = node.image == content.image && node.hasChildren == content.hasChildren;
-    static_cast<TreeContent&>(node) = std::move(content);
-    if (!node.children.empty() && node.hasChildren && node.IsTopLevel())
-        SetChildren(node, ChildrenOf(node));
+    node.Take(content);
+    if (!node.children.empty() && node.hasChildren)
+        Fill(node);
     else if (!node.children.empty())
         Collapse(node);
     if (!sameLook) {
@@ -154,41 +222,51 @@ void PDTreeView::GiveText(const NMTVDISPINFOW& request) const
 
 void PDTreeView::Remove(PDTreeNode& node)
 {
+    PDTreeNode& parent = *node.parent;
     TreeView_DeleteItem(m_control, node.item);
-    auto& siblings = node.parent->children;
-    siblings.erase(siblings.begin() + node.Index());
+    parent.children.erase(parent.children.begin() + node.Index());
+    parent.childCount = static_cast<uint32_t>(parent.children.size());
 }
 
-void PDTreeView::Collapse(PDTreeNode& node) const
+void PDTreeView::Collapse(PDTreeNode& node)
 {
     // The nodes outlive their items, for the notifications that deleting those sends.
     const auto children = std::exchange(node.children, {});
+    node.childCount = 0;
     TreeView_Expand(m_control, node.item, TVE_COLLAPSE | TVE_COLLAPSERESET);
     for (HTREEITEM child; (child = TreeView_GetChild(m_control, node.item));)
         TreeView_DeleteItem(m_control, child);
     TreeView_SetItemState(m_control, node.item, 0, TVIS_EXPANDEDONCE);
 }
 
-void PDTreeView::OnExpanding(PDTreeNode& node)
+// The children are made anew: the old ones, and whatever was open below them, go once the new ones are in.
+void PDTreeView::Fill(PDTreeNode& node)
 {
-    if (!node.children.empty())
-        return;
-    const WaitCursor wait;
-    SetChildren(node, ChildrenOf(node));
+    const ScopedValue changing(m_changing, true);
+    const bool bulk = Sheet().IsBulkFill();
+    Sheet().SetBulkFill(true);
+    SetChildren(node, ChildrenOf(node), OrderOfChildren(node));
+    Sheet().SetBulkFill(bulk);
     if (node.children.empty()) {
-        TreeContent childless = node;
-        childless.hasChildren = false;
-        Update(node, childless);
+        node.hasChildren = false;
+        TVITEMW item{.mask = TVIF_CHILDREN, .hItem = node.item, .cChildren = 0};
+        TreeView_SetItem(m_control, &item);
     }
 }
 
-void PDTreeView::Toggle(PDTreeNode& node, bool opening)
+void PDTreeView::Toggle(PDTreeNode& node)
 {
+    if (TreeView_GetCount(m_control) == 0)
+        return;
+    const bool opening = node.children.empty();
+    if (opening && !CanFill(node))
+        return OnNothingToExpand(node);
     const TextId text = ToggleText(node, opening);
     if (text != 0)
         ShowStatus(Context(), micro::Plain, text);
     if (opening) {
-        OnExpanding(node);
+        const WaitCursor wait;
+        Fill(node);
     } else {
         const ScopedValue changing(m_changing, true);
         const RedrawLock redraw(m_control);
@@ -212,11 +290,11 @@ std::optional<LRESULT> PDTreeView::OnControlNotify(const NMHDR& header)
     switch (header.code) {
     case TVN_ITEMEXPANDINGW:
         if ((notice().action & TVE_TOGGLE) == TVE_EXPAND && TogglesItems())
-            Toggle(subject(), true);
+            Toggle(subject());
         break;
     case TVN_ITEMEXPANDEDW:
         if ((notice().action & TVE_TOGGLE) == TVE_COLLAPSE && TogglesItems())
-            Toggle(subject(), false);
+            Toggle(subject());
         break;
     case TVN_BEGINDRAGW:
     case TVN_BEGINRDRAGW: OnBeginDrag(subject()); break;
@@ -231,10 +309,12 @@ std::optional<LRESULT> PDTreeView::OnControlNotify(const NMHDR& header)
         ShowContextMenu(PointFrom(GetMessagePos()));
         return TRUE;
     case NM_DBLCLK:
+        if (const TVHITTESTINFO hit = HitTestAtCursor(m_control); hit.hItem && OnDoubleClick(hit))
+            return TRUE;
+        [[fallthrough]];
     case NM_RETURN: {
         PDTreeNode* node = SelectedNode();
-        return node && (header.code == NM_RETURN || (HitTestAtCursor(m_control).flags & TVHT_ONITEM))
-               && OnActivateItem(*node);
+        return node && OnActivateItem(*node);
     }
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "kz/debugger/session.h"
 #include "kz/scripteditor/source_mapping.h"
+#include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/images.h"
 #include "scripteditor/debugui/resources.h"
 #include "support/text.h"
@@ -44,16 +45,21 @@ VariableImage ImageOfClass(IKZX_Variable& instances)
     return VariableImage::Unevaluated;
 }
 
-VariableImage ImageOf(IKZX_Variable& variable)
+VariableImage ImageOf(IKZX_Variable& variable, int level)
 {
     if (variable.IsUnevaluated())
         return VariableImage::Unevaluated;
-    if (variable.GetKind() == VariableKind::InstantiatedType)
-        return ImageOfClass(variable);
-    if (variable.GetStorage() == VariableStorage::Field)
-        return VariableImage::Field;
-    if (variable.GetStorage() == VariableStorage::Element)
-        return VariableImage::Element;
+    if (variable.GetScope() == VariableScope::Instance) {
+        if (variable.GetKind() == VariableKind::InstantiatedType && level == 0)
+            return ImageOfClass(variable);
+        if (variable.GetKind() == VariableKind::Object && level == 1)
+            return VariableImage::Instance;
+    }
+    switch (variable.GetStorage()) {
+    case VariableStorage::Field: return VariableImage::Field;
+    case VariableStorage::Element: return VariableImage::Element;
+    default: break;
+    }
     switch (variable.GetScope()) {
     case VariableScope::Global: return VariableImage::Global;
     case VariableScope::Shared: return VariableImage::Shared;
@@ -63,15 +69,6 @@ VariableImage ImageOf(IKZX_Variable& variable)
     case VariableScope::Instance: return VariableImage::Instance;
     default: return VariableImage::Local;
     }
-}
-
-std::wstring WithType(IKZX_Variable& variable, const std::wstring& name)
-{
-    const std::wstring type = NameOf(variable.GetType());
-    const wchar_t* prefix = variable.GetKind() == VariableKind::SharedHeader ? kSharedHeading
-                            : variable.IsConstant()                          ? L"constant "
-                                                                             : L"";
-    return prefix + (type.empty() ? name : type + L' ' + name);
 }
 
 std::wstring ItemText(IKZX_Variable& variable, const std::wstring& fullLabel)
@@ -94,19 +91,84 @@ std::wstring ItemText(IKZX_Variable& variable, const std::wstring& fullLabel)
     return text + L"\"(more)";
 }
 
-std::wstring PathOf(const PDTreeNode& node)
+// The variables from the top-level ancestor down to the node; empty when one of them has none.
+std::vector<IKZX_Variable*> PathOf(const PDTreeNode& node)
 {
-    const std::wstring name = OrEmpty(node.variable->GetName());
-    if (node.IsTopLevel()) {
-        IKZX_Type* owner = name.find(L':') == name.npos ? node.variable->GetOwnerType() : nullptr;
-        return owner ? NameOf(owner) + L"::" + name : name;
+    std::vector<IKZX_Variable*> path;
+    for (const PDTreeNode* step = &node; step; step = step->parent) {
+        if (!step->variable)
+            return {};
+        path.insert(path.begin(), step->variable);
+        if (step->level <= 0)
+            break;
     }
-    // A field whose own name holds a period cannot be joined with one.
-    const wchar_t* separator = node.parent->variable->GetKind() == VariableKind::SharedHeader ? L"::"
-                               : node.variable->GetStorage() == VariableStorage::Element      ? L""
-                               : name.find(L'.') != name.npos                                 ? L" "
-                                                                                              : L".";
-    return PathOf(*node.parent) + separator + name;
+    return path;
+}
+
+// A shared header alone: its heading, the kind of its class and the class.
+std::wstring HeadingText(IKZX_Variable& header, bool topLevel, bool launch)
+{
+    return (launch && !topLevel ? L"" : kSharedHeading) + NameOf(header.GetType()) + L' ' + OrEmpty(header.GetName());
+}
+
+// "constant " and the type of the node's own variable; then, in the full form, the class that owns a top-level
+// shared variable; then the names along the path, each joined to the one before it as its storage asks.
+std::wstring PathText(const std::vector<IKZX_Variable*>& path, bool full, bool topLevel, bool launch)
+{
+    IKZX_Variable& own = *path.back();
+    std::wstring text = own.IsConstant() ? L"constant " : L"";
+    if (IKZX_Type* type = own.GetType())
+        text += NameOf(type);
+    IKZX_Variable& first = *path.front();
+    const std::wstring firstName = OrEmpty(first.GetName());
+    bool blank = true;
+    bool afterColons = false;
+    if (IKZX_Type* owner = first.GetOwnerType(); full && owner && topLevel && first.GetScope() == VariableScope::Shared
+                                                 && first.GetKind() != VariableKind::SharedHeader
+                                                 && firstName.find(L':') == firstName.npos) {
+        const bool bare =
+            launch && path.size() == 1 && first.GetKind() == VariableKind::Simple && owner == first.GetType();
+        text += bare ? L" " : L' ' + NameOf(owner) + L"::";
+        blank = false;
+        afterColons = !bare;
+    }
+    for (size_t i = 0; i < path.size(); ++i) {
+        const std::wstring name = OrEmpty(path[i]->GetName());
+        const bool isFirst = i == 0;
+        const wchar_t* lead = isFirst && blank ? L" " : L"";
+        if (path[i]->GetKind() == VariableKind::SharedHeader) {
+            text += L' ' + name + L"::";
+            afterColons = true;
+            continue;
+        }
+        switch (path[i]->GetStorage()) {
+        case VariableStorage::Root:
+        case VariableStorage::List: text += lead + name; break;
+        case VariableStorage::Field:
+            // A field whose own name holds a period cannot be joined with one.
+            if (isFirst)
+                text += lead + name;
+            else if (name.find(L'.') != name.npos)
+                text += L' ' + name;
+            else
+                text += (launch && afterColons ? L"" : L".") + name;
+            break;
+        case VariableStorage::Element:
+            text += isFirst ? lead + name : name.starts_with(L'[') ? name : L' ' + name;
+            break;
+        }
+        afterColons = false;
+    }
+    return text;
+}
+
+std::wstring NodeText(const std::vector<IKZX_Variable*>& path, bool full, bool topLevel, bool launch)
+{
+    if (path.empty())
+        return {};
+    if (path.size() == 1 && path.front()->GetKind() == VariableKind::SharedHeader)
+        return HeadingText(*path.front(), topLevel, launch);
+    return PathText(path, full, topLevel, launch);
 }
 
 // How the variable is held, which tells apart variables of one name and picture.
@@ -126,24 +188,29 @@ uint8_t StateImageClassOf(IKZX_Variable& variable)
 
 } // namespace
 
-TreeContent DescribeVariable(IKZX_Variable& variable)
+TreeContent DescribeVariable(IKZX_Variable& variable, int level, bool launch)
 {
-    const std::wstring label = WithType(variable, OrEmpty(variable.GetName()));
-    TreeContent content{label, ItemText(variable, label), static_cast<int>(ImageOf(variable)),
-                        !variable.IsUnevaluated() && variable.HasChildren(), &variable};
+    const std::wstring label = NodeText({&variable}, false, level == 0, launch);
+    const wchar_t* value = variable.GetValueText();
+    TreeContent content{.label = label,
+                        .text = ItemText(variable, label),
+                        .image = static_cast<int>(ImageOf(variable, level)),
+                        .hasChildren = variable.HasChildren(),
+                        .variable = &variable,
+                        .value = value ? std::optional<std::wstring>(value) : std::nullopt};
     content.stateImageClass = StateImageClassOf(variable);
     return content;
 }
 
 std::wstring FullExpression(const PDTreeNode& node)
 {
-    return node.variable ? WithType(*node.variable, PathOf(node)) : L"";
+    return NodeText(PathOf(node), true, node.level == 0, node.sheet && node.sheet->HasLaunchRecord());
 }
 
 VariableScope LookupScope(const PDTreeNode& node)
 {
     const PDTreeNode* top = &node;
-    while (top->parent && !top->IsTopLevel())
+    while (top->parent && top->level > 0)
         top = top->parent;
     return top->variable ? top->variable->GetScope() : VariableScope::Any;
 }

@@ -6,9 +6,11 @@
 
 namespace kz {
 
-TreeContent DescribeVariable(IKZX_Variable& variable);
+// What a node of the variable at that level shows; the short form of its label.
+TreeContent DescribeVariable(IKZX_Variable& variable, int level, bool launch);
 
-// The node's type and its path from the top, such as "string w_main.title". Empty once the stop has ended.
+// The node's type and its path from the top, such as "string w_main.title". Empty when a node of the path has no
+// variable, as once the stop has ended.
 std::wstring FullExpression(const PDTreeNode& node);
 // Where the engine is to look first for the node's expression: the scope of its top-level variable.
 VariableScope LookupScope(const PDTreeNode& node);

@@ -32,12 +32,13 @@ void PDVarTreeView::RefreshTree()
     if (!m_control || !Sheet().IsWaiting() || !IsShown())
         return;
     const WaitCursor wait;
+    const bool wasEmpty = Root().children.empty();
     Refill();
-    if (!SelectedNode() && !Root().children.empty())
+    if (wasEmpty && !Root().children.empty())
         Select(*Root().children.front());
 }
 
-void PDVarTreeView::OnNote(EventCode code, const void* data)
+void PDVarTreeView::OnNote(EventCode code, const void*)
 {
     switch (code) {
     case note::LocationChanged:
@@ -47,11 +48,9 @@ void PDVarTreeView::OnNote(EventCode code, const void* data)
         RefreshTree();
         break;
     case note::Resumed:
+        // The values of the stop stay in sight, greyed, until the next one.
         ForgetVariables(Root());
         EnableWindow(m_control, FALSE);
-        // A step shows its stop's values again at once; a run that goes on shows none.
-        if (data && *static_cast<const bool*>(data))
-            OnRunEnded();
         break;
     case note::RunEnded:
         ForgetVariables(Root());
@@ -64,36 +63,72 @@ void PDVarTreeView::OnNote(EventCode code, const void* data)
 std::vector<TreeContent> PDVarTreeView::ChildrenOf(const PDTreeNode& node)
 {
     std::vector<TreeContent> children;
-    if (!node.variable)
-        return children;
-    switch (node.variable->GetKind()) {
+    const int level = node.level + 1;
+    switch (node.variable ? node.variable->GetKind() : VariableKind::Simple) {
     case VariableKind::Array:
         AddVariables(children, static_cast<IKZX_ArrayVariable*>(node.variable), &IKZX_ArrayVariable::GetElementCount,
-                     &IKZX_ArrayVariable::GetElement);
-        return children;
+                     &IKZX_ArrayVariable::GetElement, level);
+        break;
     case VariableKind::InstantiatedType:
         AddVariables(children, static_cast<IKZX_InstantiatedType*>(node.variable),
-                     &IKZX_InstantiatedType::GetChildCount, &IKZX_InstantiatedType::GetChild);
-        return children;
+                     &IKZX_InstantiatedType::GetChildCount, &IKZX_InstantiatedType::GetChild, level);
+        break;
     case VariableKind::Object:
         AddVariables(children, static_cast<IKZX_ObjectVariable*>(node.variable), &IKZX_ObjectVariable::GetChildCount,
-                     &IKZX_ObjectVariable::GetChild);
+                     &IKZX_ObjectVariable::GetChild, level);
         break;
     case VariableKind::SharedHeader:
         AddVariables(children, static_cast<IKZX_SharedHeader*>(node.variable), &IKZX_SharedHeader::GetChildCount,
-                     &IKZX_SharedHeader::GetChild);
+                     &IKZX_SharedHeader::GetChild, level);
         break;
     default: break;
     }
-    SortContents(children);
     return children;
+}
+
+// Elements and instances keep the engine's order.
+PDTreeView::Order PDVarTreeView::OrderOfChildren(const PDTreeNode& node) const
+{
+    const VariableKind kind = node.variable ? node.variable->GetKind() : VariableKind::Simple;
+    return kind == VariableKind::Object || kind == VariableKind::SharedHeader ? Order::Sorted : Order::AsGiven;
+}
+
+bool PDVarTreeView::CanFill(const PDTreeNode& node) const
+{
+    return node.variable && !node.variable->IsUnevaluated() && node.variable->HasChildren();
+}
+
+// Opening a variable that holds no more than a value offers to change it.
+void PDVarTreeView::OnNothingToExpand(PDTreeNode& node)
+{
+    IKZX_Variable* variable = node.variable;
+    if (variable && variable->GetKind() != VariableKind::SharedHeader && variable->GetKind() != VariableKind::Array
+        && !variable->IsUnevaluated() && !variable->IsConstant())
+        Edit(node);
+    else
+        MessageBeep(MB_OK);
+}
+
+// Only on the label: a double click on the button opens and closes the item as usual.
+bool PDVarTreeView::OnDoubleClick(const TVHITTESTINFO& hit)
+{
+    const PDTreeNode* node = NodeOf(hit.hItem);
+    if (!IsEditable() || !(hit.flags & TVHT_ONITEMLABEL) || !node || !CanEdit(*node))
+        return false;
+    Edit(*node);
+    return true;
 }
 
 TextId PDVarTreeView::ToggleText(const PDTreeNode& node, bool opening) const
 {
-    if (!node.variable || node.variable->IsUnevaluated() || !node.variable->HasChildren())
+    if (!CanFill(node))
         return 0;
     return opening ? text::ExpandingItem : text::ContractingItem;
+}
+
+bool PDVarTreeView::HasLaunchRecord() const
+{
+    return Sheet().HasLaunchRecord();
 }
 
 bool PDVarTreeView::TogglesItems() const
@@ -107,10 +142,27 @@ IKZX_Variable* PDVarTreeView::SelectedVariable() const
     return node ? node->variable : nullptr;
 }
 
+bool PDVarTreeView::CanEdit(const PDTreeNode& node) const
+{
+    IKZX_SimpleVariable* variable = AsSimple(node.variable);
+    return variable && variable->CanModify();
+}
+
 bool PDVarTreeView::CanEditSelection() const
 {
-    IKZX_SimpleVariable* variable = AsSimple(SelectedVariable());
-    return IsEditable() && variable && variable->CanModify();
+    const PDTreeNode* node = SelectedNode();
+    return IsEditable() && node && CanEdit(*node);
+}
+
+void PDVarTreeView::Edit(const PDTreeNode& node)
+{
+    if (!CanEdit(node)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    Select(node);
+    // Not from within the tree's notification: the edit makes the items anew.
+    PostMessageW(m_window, WM_COMMAND, cmd::EditVariable, 0);
 }
 
 void PDVarTreeView::EditSelection()
@@ -119,19 +171,6 @@ void PDVarTreeView::EditSelection()
         Sheet().NotifyViews(note::Reevaluate);
         Sheet().NotifyViews(note::ValuesChanged);
     }
-}
-
-bool PDVarTreeView::OnActivateItem(PDTreeNode& node)
-{
-    if (!CanEditSelection()) {
-        // An item with children opens instead; a leaf that cannot be changed says so.
-        if (!node.variable || node.variable->IsUnevaluated() || !node.variable->HasChildren())
-            MessageBeep(MB_OK);
-        return false;
-    }
-    // Not from within the tree's notification: the edit makes the items anew.
-    PostMessageW(m_window, WM_COMMAND, cmd::EditVariable, 0);
-    return true;
 }
 
 void PDVarTreeView::OnBeginDrag(PDTreeNode& node)

@@ -77,6 +77,7 @@ public:
 
 private:
     void OnCreated() override { RefreshTree(); }
+    bool KeepItemsOnRefresh() const override { return true; }
 
     void OnNote(EventCode code, const void* data) override
     {
@@ -109,8 +110,7 @@ private:
             AddVariables(variables, session->GetParentObject(), &Object::GetChildCount, &Object::GetChild);
         if (m_lists & kShared)
             AddVariables(variables, session, &Session::GetSharedCount, &Session::GetShared);
-        SortContents(variables);
-        SetChildren(Root(), std::move(variables));
+        SetChildren(Root(), std::move(variables), Order::Sorted);
 
         // "Add Watch" takes its variable from the current view, which should be one that can be seen.
         const auto* current = static_cast<PDVariablesView*>(Sheet().CurrentView(Code()));

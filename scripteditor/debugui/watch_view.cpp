@@ -142,7 +142,8 @@ void PDWatchView::Refill()
     Sheet().Session()->AddExpressions(pointers.data(), scopes.data(), static_cast<int>(pointers.size()),
                                       variables.data());
     for (size_t i = 0; i < m_items.size(); ++i) {
-        Update(*Root().children[i], variables[i] ? DescribeVariable(*variables[i]) : Unevaluated(m_items[i]));
+        Update(*Root().children[i],
+               variables[i] ? DescribeVariable(*variables[i], 0, Sheet().HasLaunchRecord()) : Unevaluated(m_items[i]));
         m_items[i].image = Root().children[i]->image;
     }
 }
@@ -154,7 +155,7 @@ void PDWatchView::OnRunEnded() {}
 void PDWatchView::MarkOutOfDate()
 {
     for (const auto& node : Root().children)
-        Update(*node, {node->label, node->text, kUnevaluatedImage});
+        Update(*node, {std::wstring(node->Label()), node->text, kUnevaluatedImage});
 }
 
 void PDWatchView::Show(WatchItem item)
@@ -294,7 +295,7 @@ void PDWatchView::OnDrop(DragKind, const void* data, DWORD effect)
     if (node.variable && effect != DROPEFFECT_LINK)
         Add(FullExpression(node), LookupScope(node));
     else
-        Add(node.label);
+        Add(std::wstring(node.Label()));
 }
 
 } // namespace

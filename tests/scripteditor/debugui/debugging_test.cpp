@@ -15,6 +15,7 @@
 #include "kz/shell/workspace.h"
 #include "scripteditor/debugui/images.h"
 #include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/tree_view.h"
 #include "scripteditor/editor/resources.h"
 #include "support/services.h"
 #include "support/window.h"
@@ -261,11 +262,13 @@ TEST_F(Debugging, TheTitleNamesTheScriptAtAStopAndTheApplicationWhileItRuns)
     // While the application runs on, the frame that made way for it shows nothing of the stop.
     m_ide.Frame().Send(WM_SYSCOMMAND, SC_RESTORE);
     EXPECT_EQ(Frames(), Texts{});
-    // The variables views are greyed until the next stop, so they are read without taking the focus.
+    // The variables views keep the values of the stop, greyed until the next one; so they are read without taking
+    // the focus.
     const Control local = m_debugger.Sheet().Find(L"the Local view", [](const Control& each) {
         return each.ClassName() == WC_TREEVIEWW && WindowText(GetParent(GetParent(each))) == L"Local";
     });
-    EXPECT_EQ(local.Items(), Texts{});
+    EXPECT_FALSE(local.IsEnabled());
+    EXPECT_EQ(local.Items(), (Texts{L"long i = 0", L"long x = 2", L"string commandline = \"\""}));
 }
 
 // The frame makes way for the application and comes forward at each stop, but in the place and size the user gave it.
@@ -345,7 +348,8 @@ TEST_F(Debugging, TheProgramUsesEditedValues)
         const Texts items = tree.Items();
         tree.Expand(*std::ranges::find_if(items, [&](auto& item) { return item.find(array) != item.npos; }));
         m_debugger.SetVariable(tree, L"long [2] = 0", L"5");
-        EXPECT_EQ(tree.SelectedItem(), L"long [2] = 5");
+        // The opened array stays open; its elements are made anew.
+        EXPECT_BECOMES(std::ranges::count(tree.Items(), L"long [2] = 5"), 1);
     }
     m_ide.Command(cmd::DebugContinue);
     WaitForWindow(L"8 5 5").Post(WM_CLOSE);
@@ -357,25 +361,26 @@ TEST_F(Debugging, AWatchFollowsTheStepsAndIsKept)
 {
     OpenAndStopAt(3);
     m_debugger.AddWatch(L"x + 1");
-    EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L"x + 1 = 2"});
+    // An expression has no type, so its name alone follows the blank that would have come after one.
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L" x + 1 = 2"});
     // At a stop, an expression with no value there is not added.
     m_debugger.AddWatch(L"no_such_variable + 1");
     m_ide.Settle();
-    EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L"x + 1 = 2"});
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L" x + 1 = 2"});
     m_debugger.RunToStop(cmd::StepOver);
-    EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L"x + 1 = 3"});
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L" x + 1 = 3"});
 
     m_debugger.FocusSource();
     EditControl(m_debugger.Source()).SendText(wed::Find, L"x + i");
     m_ide.Command(cmd::QuickWatch);
     const Control quick = WaitForDialog(L"QuickWatch");
-    EXPECT_EQ(quick.Item(quick_watch::Tree).Items(), Texts{L"x + i = 2"});
+    EXPECT_EQ(quick.Item(quick_watch::Tree).Items(), Texts{L" x + i = 2"});
     quick.Push(L"Add Watch");
 
     // An edited watch comes back as a new one, at the end; a text with no value here changes nothing.
     const Control watch = m_debugger.View(L"Watch");
     for (const wchar_t* edited : {L"no_such_variable", L"x + 2"}) {
-        watch.Select(L"x + 1 = 3");
+        watch.Select(L" x + 1 = 3");
         m_debugger.ViewCommand(watch, cmd::EditExpression);
         const Control dialog = WaitForDialog(L"Edit Expression");
         dialog.Item(new_expression::Expression).SetText(edited);
@@ -383,7 +388,7 @@ TEST_F(Debugging, AWatchFollowsTheStepsAndIsKept)
         EXPECT_EVENTUALLY(!IsWindow(dialog));
         m_ide.Settle();
     }
-    EXPECT_EQ(watch.Items(), (Texts{L"x + i = 2", L"x + 2 = 4"}));
+    EXPECT_EQ(watch.Items(), (Texts{L" x + i = 2", L" x + 2 = 4"}));
 
     CloseAllSheets();
     m_debugger.Open();
@@ -739,7 +744,7 @@ TEST_F(Debugging, AWatchOutlivesTheListsThatOtherViewsAskFor)
     for (const wchar_t* view : {L"Global", L"Objects in Memory", L"Local"})
         m_debugger.View(view);
     m_debugger.SetVariable(m_debugger.View(L"Watch"), L"long [2] = 0", L"6");
-    EXPECT_EQ(watch.SelectedItem(), L"long [2] = 6");
+    EXPECT_EQ(watch.Items(), (Texts{L"long gl_totals  [3]", L"long [1] = 0", L"long [2] = 6", L"long [3] = 0"}));
     m_ide.Command(cmd::DebugContinue);
     WaitForWindow(L"7 6 0").Post(WM_CLOSE);
     m_debugger.RunToEnd(cmd::Nothing);
@@ -1290,6 +1295,107 @@ TEST_F(Debugging, TheEndOfTheRunGivesTheDebugMenuBack)
     const Control work = m_debugger.Sheet().Find(
         L"the debugger's window", [](const Control& child) { return child.ClassName().starts_with(L"kzwork"); });
     EXPECT_EQ(work.Send(msg::RunEnded), 1);
+}
+
+// The items of a debugger's tree sort by picture, then by label without case; a node without a label goes after any
+// other of its picture.
+TEST(DebuggerTrees, ItemsSortByPictureThenByLabel)
+{
+    struct Case {
+        int image;
+        const wchar_t* label;
+        int otherImage;
+        const wchar_t* otherLabel;
+        int order;
+    };
+    constexpr Case kCases[] = {
+        {1, L"b", 2, L"a", -1},          {2, L"a", 1, L"b", 1},    {3, L"Apple", 3, L"apple", 0},
+        {3, L"apple", 3, L"Banana", -1}, {3, nullptr, 3, L"a", 1}, {3, L"a", 3, nullptr, 1},
+        {3, nullptr, 3, nullptr, 0},
+    };
+    const auto node = [](int image, const wchar_t* label) {
+        auto made = std::make_unique<PDTreeNode>();
+        made->image = image;
+        made->label = shr_StrDup(nullptr, label);
+        return made;
+    };
+    for (const Case& each : kCases) {
+        const auto one = node(each.image, each.label);
+        const auto other = node(each.otherImage, each.otherLabel);
+        const int order = PD_TreeViewCompare(AsParam(one.get()), AsParam(other.get()), 0);
+        EXPECT_EQ((order > 0) - (order < 0), each.order)
+            << each.image << ' ' << (each.label ? each.label : L"(none)") << " against " << each.otherImage << ' '
+            << (each.otherLabel ? each.otherLabel : L"(none)");
+    }
+}
+
+POINT IconPoint(const Control& tree, const std::wstring& text)
+{
+    RECT label{};
+    const HTREEITEM item = VisibleItem(tree, text);
+    EXPECT_TRUE(item && TreeView_GetItemRect(tree, item, &label, TRUE));
+    int width = 0, height = 0;
+    ImageList_GetIconSize(TreeView_GetImageList(tree, TVSIL_NORMAL), &width, &height);
+    return tree.ToScreen({label.left - width / 2 - 2, label.top + Height(label) / 2});
+}
+
+bool IsModifyVariableShown()
+{
+    return std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
+        return IsWindowVisible(window) && window.Text() == L"Modify Variable";
+    });
+}
+
+// Of all the ways into an item, only a double click on a variable's label offers to change its value.
+TEST_F(Debugging, OnlyADoubleClickOnTheLabelOfAVariableOffersToChangeIt)
+{
+    OpenAndStopAt(3);
+    const Control local = m_debugger.View(L"Local");
+    local.Select(L"long x = 1");
+    Press(VK_RETURN);
+    DoubleClickAt(IconPoint(local, L"long x = 1"));
+    m_ide.Settle();
+    EXPECT_FALSE(IsModifyVariableShown());
+    DoubleClickAt(local.ItemPoint(L"long x = 1"));
+    const Control dialog = WaitForDialog(L"Modify Variable");
+    EXPECT_EQ(dialog.Item(modify_variable::Name).Text(), L"long x");
+    dialog.Push(L"Cancel");
+}
+
+int ImageOfItem(const Control& tree, const std::wstring& text)
+{
+    TVITEMW request{.mask = TVIF_IMAGE, .hItem = VisibleItem(tree, text)};
+    return request.hItem && TreeView_GetItem(tree, &request) ? request.iImage : -1;
+}
+
+// A step fills the view again: an opened class stays open and shows its present objects, made anew, so that an
+// object opened below it is closed.
+TEST_F(Debugging, AStepKeepsAnOpenedClassOpenAndClosesTheObjectsBelowIt)
+{
+    m_debugger.Open();
+    OpenScript({L"Windows", L"w_main", L"cb_1", L"w_main.cb_1.clicked"});
+    m_debugger.ToggleStop(2);
+    m_ide.Command(cmd::DebugStart);
+    WaitForWindow(L"7 0 0").WithText(L"Push").Click();
+    EXPECT_EVENTUALLY(m_debugger.IsStopped());
+
+    // A class without a type of its own has no word before its name.
+    const std::wstring window = L" w_main (1 Item)";
+    const Control objects = m_debugger.View(L"Objects in Memory");
+    const Texts classes = objects.Items();
+    ASSERT_NE(std::ranges::find(classes, window), classes.end()) << Join(classes, L"|");
+    EXPECT_EQ(ImageOfItem(objects, window), static_cast<int>(VariableImage::Window));
+    objects.Expand(window);
+    EXPECT_BECOMES(objects.Items().size(), classes.size() + 1);
+    const Texts opened = objects.Items();
+    const std::wstring object = *(std::ranges::find(opened, window) + 1);
+    EXPECT_EQ(ImageOfItem(objects, object), static_cast<int>(VariableImage::Instance));
+    objects.Expand(object);
+    EXPECT_EVENTUALLY(objects.Items().size() > opened.size());
+
+    m_debugger.RunToStop(cmd::StepOver);
+    EXPECT_BECOMES(objects.Items(), opened);
+    EXPECT_TRUE(TreeView_GetItemState(objects, VisibleItem(objects, window), TVIS_EXPANDED) & TVIS_EXPANDED);
 }
 
 } // namespace
