@@ -1398,5 +1398,20 @@ TEST_F(Debugging, AStepKeepsAnOpenedClassOpenAndClosesTheObjectsBelowIt)
     EXPECT_TRUE(TreeView_GetItemState(objects, VisibleItem(objects, window), TVIS_EXPANDED) & TVIS_EXPANDED);
 }
 
+// A variables view that goes away hands its role on: the frame's Add Watch then takes another view's selection.
+TEST_F(Debugging, ClosingTheCurrentVariablesViewMakesAnotherOneCurrent)
+{
+    OpenAndStopAt(3);
+    const Control global = m_debugger.View(L"Global");
+    global.Select(L"long x = 40");
+    m_debugger.ViewCommand(global, cmd::CloseView);
+    EXPECT_EVENTUALLY(!IsWindow(global));
+    m_ide.Command(cmd::AddWatch);
+    const Texts watches = m_debugger.View(L"Watch").Items();
+    ASSERT_EQ(watches.size(), 1u);
+    EXPECT_NE(watches.front(), L"long x = 40");
+    EndWithDefaultLayout();
+}
+
 } // namespace
 } // namespace kz::test
