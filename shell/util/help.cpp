@@ -7,6 +7,7 @@
 #include "shell/core/sheet.h"
 #include "shell/core/texts.h"
 #include "shell/util/micro_help.h"
+#include "support/dispatch_call.h"
 #include "support/file.h"
 #include "support/handles.h"
 #include "support/key.h"
@@ -99,12 +100,27 @@ void LookUp(tagThis* context, const wchar_t* keyword)
     ShowHelp(context, HH_KEYWORD_LOOKUP, AsParam(&link));
 }
 
+// In the plug-out host the host's help shows the topics, by keyword or by number; without it there is no help.
+void AskHost(tagThis* context, const wchar_t* keyword, UINT topic)
+{
+    ComPtr<IUnknown> host;
+    if (FAILED(context->services->Query(service::HostShellCallback, host.GetAddressOf())) || !host)
+        return;
+    const BSTR word = keyword ? SysAllocString(keyword) : nullptr;
+    CallByName(host.Get(), L"ContextHelp", {StringArgument(word), LongArgument(static_cast<LONG>(topic))});
+    SysFreeString(word);
+}
+
 } // namespace
 
 void KZ_HelpCommand(tagThis* context, UINT kind, ULONG_PTR data)
 {
     if (SettingInt(L"DebugHTMLHelp", 0))
         MessageBoxW(context->hwndFrame, Describe(kind, data).c_str(), L"Help Call", MB_OK);
+    if (context->InMode(mode::PlugOut) && (kind == HELP_CONTEXT || kind == HELP_KEY)) {
+        const bool isKey = kind == HELP_KEY;
+        return AskHost(context, isKey ? FromParam<const wchar_t>(data) : nullptr, isKey ? 0 : static_cast<UINT>(data));
+    }
     switch (kind) {
     case HELP_CONTEXT: return ShowHelp(context, HH_HELP_CONTEXT, data);
     case HELP_QUIT: return CallEngine(nullptr, nullptr, HH_CLOSE_ALL, 0);

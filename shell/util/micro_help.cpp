@@ -15,7 +15,8 @@
 namespace kz {
 namespace {
 
-constexpr int kPadding = 7;
+// Above and below the line of text: the gap, the pane's edge, and a pixel inside it.
+constexpr int kPadding = 5;
 constexpr int kPaneGap = 2;
 constexpr int kGripSize = 14;
 constexpr size_t kLongestPaneText = 127;

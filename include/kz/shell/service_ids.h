@@ -25,6 +25,9 @@ inline constexpr GUID ShellEvents = MakeGuid("{DF6EF84A-C7E5-11D3-812B-00C04F794
 // The plug-out host's document window that holds the sheet (IKZVSX_Window of the plug-out server's type library,
 // reached by name): it shows the sheet's status text, caret place and modified state.
 inline constexpr GUID HostDocumentWindow = MakeGuid("{BDE4FBC9-E0D0-4473-A1EA-040A90338A0F}");
+// The plug-out host's own callbacks (IKZVSX_ShellCallBack, reached by name): among them the host's help, which shows
+// a topic by its keyword or its number.
+inline constexpr GUID HostShellCallback = MakeGuid("{458D0A9D-038B-430A-B6F2-4D1A5FC09BCA}");
 // The plug-out host's workspace, targets and libraries (IKZVSX_LibraryManager, reached by name): it gives the stored
 // source of an object and the current target.
 inline constexpr GUID HostLibraryManager = MakeGuid("{82934038-6D88-4B97-BA0D-07E44792F45F}");

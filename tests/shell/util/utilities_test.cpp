@@ -3,17 +3,20 @@
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
 #include "shell/core/texts.h"
 #include "shell/util/tool_icons.h"
 #include "support/clipboard.h"
+#include "support/com_object.h"
 #include "support/encoding.h"
 #include "support/handles.h"
 #include "support/key.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/window.h"
+#include "tests/harness/screenshot.h"
 #include "tests/shell/probe_painter.h"
 
 #include <dlgs.h>
@@ -189,6 +192,70 @@ TEST_F(Utilities, HelpSaysWhatItIsAskedAndThatItsFileIsMissing)
     shr_ProfilePutString(L"kz", L"DebugHTMLHelp", nullptr);
     AnswerDialog(L"kzman170.chm\" is not installed.");
     EXPECT_EQ(KZ_HelpDescriptor(L"ABS_FUNC"), 1000u);
+}
+
+// The status bar at the bottom of the frame is one line of the display font high, and as wide as the frame.
+TEST_F(Utilities, TheStatusBarIsOneLineOfTheDisplayFontHigh)
+{
+    const Control bar = ide.Frame().OfClass(L"KZHELP170");
+    ide.Run([](tagThis* context) { KZ_SetStatusBarText(context, L"Ready, with gjpqy below the line", 0); });
+    SaveScreenshot(L"Utilities.StatusBar");
+    static int s_lineHeight;
+    ide.Run([](tagThis* context) {
+        const WindowDC screen(nullptr);
+        const SelectedObject font(screen, KZ_UtilGetProfFont(context));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(screen, &metrics);
+        s_lineHeight = metrics.tmHeight;
+    });
+    const RECT area = ClientRect(bar);
+    EXPECT_EQ(area.bottom, s_lineHeight + 5);
+    EXPECT_EQ(area.right, ClientRect(ide.Frame()).right);
+    EXPECT_EQ(RectInParent(bar).bottom, ClientRect(ide.Frame()).bottom);
+}
+
+// The plug-out host's callbacks, as far as its help goes: what it was asked to show.
+class HostHelp : public ComObject<IDispatch> {
+public:
+    std::vector<std::pair<std::wstring, LONG>> shown;
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override
+    {
+        *ids = 10;
+        return wcscmp(names[0], L"ContextHelp") == 0 ? S_OK : DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
+                                     UINT*) override
+    {
+        // The arguments come last first.
+        const VARIANT& keyword = parameters->rgvarg[1];
+        shown.emplace_back(keyword.bstrVal ? keyword.bstrVal : L"", parameters->rgvarg[0].lVal);
+        return S_OK;
+    }
+};
+
+// In the plug-out host, topics are the host's to show, by number or by keyword; without its help there is none.
+TEST_F(Utilities, InThePlugOutHostHelpIsTheHostsOrNone)
+{
+    static ComPtr<HostHelp> s_hostHelp;
+    ide.Run([](tagThis* context) {
+        context->modeFlags |= mode::PlugOut;
+        KZ_HelpCommand(context, HELP_CONTEXT, 349);
+        s_hostHelp = MakeCom<HostHelp>();
+        context->services->Register(service::HostShellCallback, s_hostHelp.Get());
+        KZ_HelpCommand(context, HELP_CONTEXT, 349);
+        KZ_HelpCommand(context, HELP_KEY, AsParam(L"Abs_func"));
+        context->services->Revoke(service::HostShellCallback);
+        context->modeFlags &= ~mode::PlugOut;
+    });
+    EXPECT_EQ(s_hostHelp->shown, (std::vector<std::pair<std::wstring, LONG>>{{L"", 349}, {L"Abs_func", 0}}));
+    s_hostHelp.Reset();
 }
 
 // The user writes the help of a custom command, so a "%" in it is text, not a format.
