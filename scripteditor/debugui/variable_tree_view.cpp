@@ -173,12 +173,6 @@ void PDVarTreeView::EditSelection()
     }
 }
 
-void PDVarTreeView::OnBeginDrag(PDTreeNode& node)
-{
-    if (IsEditable() && node.variable)
-        StartDrag(drag::Variable, &node, DROPEFFECT_COPY | DROPEFFECT_LINK);
-}
-
 bool PDVarTreeView::IsEnabled(CommandId command) const
 {
     switch (command) {

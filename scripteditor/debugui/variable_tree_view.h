@@ -28,7 +28,6 @@ protected:
     void OnNote(EventCode code, const void* data) override;
     void RunCommand(CommandId command) override;
     bool IsEnabled(CommandId command) const override;
-    void OnBeginDrag(PDTreeNode& node) override;
 
     // Whether the sheet debugs an attached or web target, whose engine names some variables otherwise.
     bool HasLaunchRecord() const;

@@ -87,6 +87,13 @@ private:
         Sheet().RefreshMenus();
     }
 
+    // A variable can be dropped on the watches and the breakpoints, in this view's target.
+    void OnBeginDrag(PDTreeNode& node) override
+    {
+        node.context = Context();
+        StartDrag(drag::Variable, &node, DROPEFFECT_COPY | DROPEFFECT_LINK);
+    }
+
     void SetLists(int lists)
     {
         m_lists = lists;

@@ -1413,5 +1413,15 @@ TEST_F(Debugging, ClosingTheCurrentVariablesViewMakesAnotherOneCurrent)
     EndWithDefaultLayout();
 }
 
+// A variable dragged from its view onto the watches becomes a watch that looks where the variable was.
+TEST_F(Debugging, AVariableDraggedOntoTheWatchesIsWatched)
+{
+    OpenAndStopAt(3);
+    const Control watch = m_debugger.View(L"Watch");
+    const Control local = m_debugger.View(L"Local");
+    Drag(local.ItemPoint(L"long x = 1"), watch.Center());
+    EXPECT_BECOMES(watch.Items(), Texts{L"long x = 1"});
+}
+
 } // namespace
 } // namespace kz::test
