@@ -8,6 +8,8 @@
 #include "kz/shell/run.h"
 #include "support/text.h"
 
+#include <new>
+
 namespace kz {
 namespace {
 
@@ -437,7 +439,8 @@ int CKZX_DebugSession::SetExceptionBreak(const wchar_t* exception, ExceptionMode
 
 IKZX_DebugSession* KZ_CreateDebugSession(const DebugSessionRecord* record)
 {
-    return record && record->context && record->context->session ? new CKZX_DebugSession(*record) : nullptr;
+    return record && record->context && record->context->session ? new (std::nothrow) CKZX_DebugSession(*record)
+                                                                 : nullptr;
 }
 
 } // namespace kz

@@ -17,6 +17,14 @@ constexpr int kValueTextSize = 128;
 constexpr size_t kLongestWholeString = 126;
 constexpr size_t kShownOfLongString = 120;
 constexpr size_t kLongestArrayText = 129;
+constexpr size_t kLongestMessage = 128;
+// The classes of the application, whose objects a node of an indirect field can show.
+constexpr TypeId kLastGroupType = 0xbfff;
+
+bool IsIndirect(const tagVariableInfo& variable)
+{
+    return (variable.flags & variableflag::Indirect) != 0;
+}
 
 tagArrayBounds BoundsOf(RuntimeSession* session, const tagValueCell& cell)
 {
@@ -129,6 +137,14 @@ std::optional<tagValueCell> ReadCell(const wchar_t* text, TypeId type)
 bool WriteCell(RuntimeSession* session, const tagVariableInfo& variable, const tagValueCell& value)
 {
     const int element = variable.elementNumber;
+    // An indirect field is written by its setter, which is called at once.
+    if (variable.owner && IsIndirect(variable)) {
+        const tagCallTarget target{vm_ObjectGetClass(session, variable.owner), variable.owner};
+        const bool written = vm_MethodFind(session, variable.setter, &target, &value, 1, 0, false);
+        if (written)
+            vm_ObjectFieldChanged(session, variable.owner, variable.id);
+        return written;
+    }
     if (variable.owner) {
         const bool written = element ? vm_SetObjectArrayElement(session, variable.owner, variable.id, element, &value)
                                      : vm_SetObjectField(session, variable.owner, variable.id, &value);
@@ -163,6 +179,8 @@ std::optional<tagDebugVar> tagDebugVar::Element(RuntimeSession* session, int num
 
 IKZX_Variable* MakeNode(CKZX_DebugSession& session, tagDebugVar record, ObjectStore& store)
 {
+    if (IsIndirect(record.info))
+        record.info.value = CurrentCell(session, record.info);
     if (record.info.value.isArray)
         return store.Make<CKZX_ArrayVariable>(session, std::move(record));
     if (record.info.value.isObject)
@@ -203,8 +221,17 @@ std::optional<std::wstring> CellText(RuntimeSession* session, const tagValueCell
     return vm_ValueToText(session, &cell, text, kValueTextSize) ? std::optional<std::wstring>(text) : std::nullopt;
 }
 
-std::optional<std::wstring> NodeText(CKZX_DebugSession& session, const tagValueCell& cell)
+tagValueCell CurrentCell(CKZX_DebugSession& session, const tagVariableInfo& variable)
 {
+    return IsIndirect(variable) && variable.owner ? vm_ObjectGetVariable(session.Runtime(), variable.owner, &variable)
+                                                  : variable.value;
+}
+
+std::optional<std::wstring> NodeText(CKZX_DebugSession& session, const tagVariableInfo& variable)
+{
+    if (variable.value.isNull)
+        return L"null";
+    const tagValueCell cell = CurrentCell(session, variable);
     if (cell.isNull)
         return L"null";
     if (cell.isArray)
@@ -214,6 +241,9 @@ std::optional<std::wstring> NodeText(CKZX_DebugSession& session, const tagValueC
     auto text = CellText(session.Runtime(), cell);
     if (text && cell.type == datatype::Time && text->starts_with(L'0'))
         text->erase(0, 1);
+    // The runtime says why it could not read the value.
+    if (!text && variable.message)
+        text = std::wstring(std::wstring_view(variable.message).substr(0, kLongestMessage)) + L'!';
     return text;
 }
 
@@ -237,7 +267,11 @@ IKZX_Type* NodeOwnerType(CKZX_DebugSession& session, const tagDebugVar& record)
 
 bool CKZX_SimpleVariable::CanModify()
 {
-    return !IsConstant() && m_record.isReachable && m_record.info.type.index != datatype::Blob;
+    const tagVariableInfo& variable = m_record.info;
+    const bool hasSetter =
+        !IsIndirect(variable) || *OrEmpty(variable.setter) || m_record.storage != VariableStorage::Field;
+    return !IsConstant() && m_record.isReachable && hasSetter && !variable.message
+           && variable.type.index != datatype::Blob;
 }
 
 int CKZX_SimpleVariable::SetValue(const wchar_t* text)
@@ -297,12 +331,24 @@ const std::vector<tagVariableInfo>& CKZX_ObjectVariable::Fields()
         // Listing the fields leaves the exception of the stop as it was.
         RuntimeObject* thrown = runtime->currentException;
         int count = 0;
-        m_fields = TakeList(vm_ObjectGetFields(runtime, Cell().isNull ? nullptr : Cell().object, &count), count);
+        m_fields = TakeList(vm_ObjectGetFields(runtime, Target(), &count), count);
         runtime->currentException = thrown;
         std::erase_if(*m_fields,
                       [](const tagVariableInfo& field) { return (field.flags & variableflag::Hidden) != 0; });
     }
     return *m_fields;
+}
+
+RuntimeObject* CKZX_ObjectVariable::Target()
+{
+    if (IsNull())
+        return nullptr;
+    if (!IsIndirect(m_record.info))
+        return Cell().object;
+    const tagValueCell cell = CurrentCell(m_session, m_record.info);
+    const bool isShown =
+        !cell.isNull && vm_ValueIsObject(&cell) && cell.type >= kFirstGroupType && cell.type <= kLastGroupType;
+    return isShown ? cell.object : nullptr;
 }
 
 bool CKZX_ObjectVariable::HasChildren()

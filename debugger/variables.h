@@ -37,7 +37,9 @@ IKZX_ObjectVariable* MakeRootNode(CKZX_DebugSession& session, RuntimeObject* obj
 
 // Null when there is none.
 std::optional<std::wstring> CellText(RuntimeSession* session, const tagValueCell& cell);
-std::optional<std::wstring> NodeText(CKZX_DebugSession& session, const tagValueCell& cell);
+// For an indirect field, the value that its getter gives now.
+tagValueCell CurrentCell(CKZX_DebugSession& session, const tagVariableInfo& variable);
+std::optional<std::wstring> NodeText(CKZX_DebugSession& session, const tagVariableInfo& variable);
 IKZX_Type* NodeType(CKZX_DebugSession& session, const tagDebugVar& record);
 IKZX_Type* NodeOwnerType(CKZX_DebugSession& session, const tagDebugVar& record);
 Heap* SessionHeap(CKZX_DebugSession& session);
@@ -71,7 +73,7 @@ public:
     const wchar_t* KZ_CALL GetValueText() override
     {
         if (!std::exchange(m_hasText, true)) {
-            if (const auto text = NodeText(this->m_session, Cell()))
+            if (const auto text = NodeText(this->m_session, m_record.info))
                 m_text.reset(shr_StrDup(SessionHeap(this->m_session), text->c_str()));
         }
         return m_text.get();
@@ -126,13 +128,15 @@ public:
 
     // Asked of every row that a view shows, so it makes no children.
     bool KZ_CALL HasChildren() override;
-    bool KZ_CALL IsValid() override { return !IsNull() && Cell().object; }
+    bool KZ_CALL IsValid() override { return !IsNull() && Target(); }
     int KZ_CALL GetChildCount() override { return static_cast<int>(Children().size()); }
     IKZX_Variable* KZ_CALL GetChild(int index) override;
     IKZX_Variable* KZ_CALL FindChild(const wchar_t* name) override;
     VariableStorage KZ_CALL GetChildStorage() override { return VariableStorage::Field; }
 
 private:
+    // Null when there is no valid object to show.
+    RuntimeObject* Target();
     // Both are read once: the node shows the object as it was at the stop.
     const std::vector<tagVariableInfo>& Fields();
     const std::vector<IKZX_Variable*>& Children();

@@ -40,12 +40,31 @@ real ir_part
 double idb_rate
 longlong ill_big
 objhandle ioh_peer
+long il_store = 4
+indirect long il_size {of_setsize(*value), of_getsize()}
+indirect long il_broken {of_setbroken(*value), of_getbroken()}
+indirect string is_label {of_nosuch(*value), of_getlabel()}
 long __count
 constant long LIMIT = 9
 end variables
 public function long of_add (long n);ulong twice = n * 2
 il_slots[1] = twice
 return n
+end function
+public function long of_getsize ();return il_store * 10
+end function
+public function long of_resize (long n);il_size = n
+return il_size
+end function
+public function integer of_setsize (long value);il_store = value
+return 1
+end function
+public function long of_getbroken ();long zero
+return 1 / zero
+end function
+public function integer of_setbroken (long value);return 1
+end function
+public function string of_getlabel ();return "box"
 end function
 )";
 
@@ -241,6 +260,10 @@ TEST_F(Engine, BreakpointsGoByWhatTheyName)
     EXPECT_EQ(session->GetRoutineBreakpointCount(), 1);
     Run({At(L"sample.open.6")});
 
+    // A session needs a context with a runtime session.
+    const DebugSessionRecord empty;
+    EXPECT_EQ(KZ_CreateDebugSession(&empty), nullptr);
+    EXPECT_EQ(KZ_CreateDebugSession(nullptr), nullptr);
     const DebugSessionRecord record{&context};
     IKZX_DebugSession* other = KZ_CreateDebugSession(&record);
     const ScopeExit release([&] { other->Release(); });
@@ -363,6 +386,30 @@ TEST_F(Engine, TheProgramUsesWrittenValues)
              session->AddVariableBreakpoint(L"long total", VariableScope::Local)->SetEnabled(true);
          },
          [&] { EXPECT_EQ(Value(L"total"), L"1230"); }});
+}
+
+// An indirect field is what its functions make of it, for the program and for the debugger.
+TEST_F(Engine, IndirectFieldsGoThroughTheirFunctions)
+{
+    BreakAt(L"sample.open", 9);
+    Run({[&] {
+        EXPECT_EQ(Value(L"box.il_size"), L"40");
+        EXPECT_EQ(Value(L"box.il_size + 1"), L"41");
+        EXPECT_EQ(Value(L"box.of_resize(2)"), L"20");
+        EXPECT_EQ(Set(L"box.il_size", L"7"), 0);
+        EXPECT_EQ(Value(L"box.il_store"), L"7");
+        EXPECT_EQ(Value(L"box.il_size"), L"70");
+        EXPECT_EQ(Value(L"box.is_label"), L"\"box\"");
+        EXPECT_EQ(Set(L"box.is_label", L"other"), -1);
+
+        auto* box = static_cast<IKZX_ObjectVariable*>(Node(L"box"));
+        EXPECT_STREQ(box->FindChild(L"il_size")->GetValueText(), L"70");
+        auto* broken = static_cast<IKZX_SimpleVariable*>(box->FindChild(L"il_broken"));
+        ASSERT_NE(broken, nullptr);
+        EXPECT_STREQ(broken->GetValueText(), L"Divide by zero!");
+        EXPECT_FALSE(broken->CanModify());
+        EXPECT_EQ(broken->SetValue(L"1"), -1);
+    }});
 }
 
 TEST_F(Engine, AWatchStopsAtTheWriteAndDiesWithItsVariable)

@@ -108,7 +108,30 @@ KZ_API RuntimeArray* vm_ArrayCreate(RuntimeSession* session, ClassHandle element
 // Stores the value, converted, at the element `index` (from 0); a growing array grows to hold it.
 KZ_API bool vm_ArrayElementAt(RuntimeSession* session, RuntimeArray* array, int index, const tagValueCell* value);
 KZ_API int vm_ArrayFlatIndex(const tagArrayBounds* bounds, const std::int32_t* subscripts, int count);
-// False for objects, arrays and blobs. The text is cut to the buffer. Only an enumerated value needs the session.
+// The value of a field of the object as it is now: an indirect field's getter is called, which is done only while
+// the application is stopped. A value that could not be read is of no type (Void) and not null.
+KZ_API tagValueCell vm_ObjectGetVariable(RuntimeSession* session, RuntimeObject* object,
+                                         const tagVariableInfo* variable);
+// A valid object reference.
+KZ_API bool vm_ValueIsObject(const tagValueCell* value);
+
+// Whom vm_MethodFind calls: the object, of that class.
+struct tagCallTarget {
+    ClassHandle type;
+    RuntimeObject* object = nullptr;
+    void* reserved1 = nullptr;
+    void* reserved2 = nullptr;
+};
+// Finds the function of the target's class with that name that takes `count` arguments, which it is given converted
+// to its parameters. `deferred` leaves the call to vm_MethodInvoke; else the call is made at once and its result is
+// dropped. False when there is no such function, or the call failed. Only a stopped application is called.
+KZ_API bool vm_MethodFind(RuntimeSession* session, const wchar_t* name, const tagCallTarget* target,
+                          const tagValueCell* arguments, int count, int reserved, bool deferred);
+// Makes the call that vm_MethodFind left. False when there is none or it failed.
+KZ_API bool vm_MethodInvoke(RuntimeSession* session, tagValueCell* result);
+
+// False for objects, arrays, blobs and values that could not be read. The text is cut to the buffer. Only an
+// enumerated value needs the session.
 KZ_API bool vm_ValueToText(RuntimeSession* session, const tagValueCell* value, wchar_t* buffer, int capacity);
 // Reads a number, date or time of the given type; false when the text is none.
 KZ_API bool vm_ValueFromText(const wchar_t* text, TypeId type, tagValueCell* value);

@@ -157,6 +157,10 @@ struct tagVariableInfo {
     GroupId group = kNoGroup;       // the declaring group
     RuntimeObject* owner = nullptr; // of a field of an instance
     int elementNumber = 0;          // from 1 for an array element, else 0
+    // Of an indirect field: the function of the owner that writes it. vm_ObjectGetVariable reads its value.
+    const wchar_t* setter = nullptr;
+    // Why the value could not be read, or null.
+    const wchar_t* message = nullptr;
 };
 
 struct NamedClass {

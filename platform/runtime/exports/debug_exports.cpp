@@ -275,9 +275,56 @@ int vm_ArrayFlatIndex(const tagArrayBounds* bounds, const std::int32_t* subscrip
     return position;
 }
 
+tagValueCell vm_ObjectGetVariable(RuntimeSession* session, RuntimeObject* object, const tagVariableInfo* variable)
+{
+    if (!variable || !ModelOf(session).objects.contains(object) || variable->id >= object->fields.size())
+        return {};
+    object->NotifyRead(variable->id);
+    return DescribeField(RuntimeOf(session), *object, variable->id).value;
+}
+
+bool vm_ValueIsObject(const tagValueCell* value)
+{
+    return value && value->isObject && !value->isNull && value->object;
+}
+
+bool vm_MethodFind(RuntimeSession* session, const wchar_t* name, const tagCallTarget* target,
+                   const tagValueCell* arguments, int count, int, bool deferred)
+{
+    Debugger& debugger = DebuggerOf(session);
+    Object* object = target && ModelOf(session).objects.contains(target->object) ? target->object : nullptr;
+    const ScriptIndex script = object && debugger.IsStopped()
+                                   ? Interpreter::FindFunction(*object, OrEmpty(name), std::max(count, 0))
+                                   : kNoScript;
+    if (script == kNoScript)
+        return false;
+    std::vector<Value> values;
+    for (const tagValueCell& argument : std::span(arguments, arguments ? std::max(count, 0) : 0))
+        values.push_back(ValueOf(argument));
+    debugger.pendingCall = {ObjectRef(object), script, std::move(values)};
+    return deferred || vm_MethodInvoke(session, nullptr);
+}
+
+bool vm_MethodInvoke(RuntimeSession* session, tagValueCell* result)
+{
+    Runtime& runtime = RuntimeOf(session);
+    auto call = std::exchange(runtime.debugger.pendingCall, {});
+    if (!call.object || !runtime.debugger.IsStopped())
+        return false;
+    std::optional<Value> value;
+    runtime.debugger.Quietly([&] {
+        value = runtime.interpreter.Invoke(*call.object, call.script, call.arguments);
+        return value.has_value();
+    });
+    if (value && result)
+        *result = CellOf(runtime, *value);
+    return value.has_value();
+}
+
 bool vm_ValueToText(RuntimeSession* session, const tagValueCell* value, wchar_t* buffer, int capacity)
 {
-    if (!value || capacity <= 0 || value->isArray || value->isObject || value->type == datatype::Blob)
+    if (!value || capacity <= 0 || value->isArray || value->isObject || value->type == datatype::Blob
+        || (value->type == datatype::Void && !value->isNull))
         return false;
     std::wstring text = value->isNull ? L"null" : ValueText(ValueOf(*value));
     if (!value->isNull && value->type > datatype::Last) {

@@ -87,15 +87,41 @@ tagVariableInfo DescribeVariable(Session& session, const Field& field, int id)
     info.bounds = field.type.isArray ? session.Intern(BoundsText(field.type.bounds)) : nullptr;
     info.home = field.home;
     info.group = field.declarer->Owner().Id();
+    info.setter = field.setter.empty() ? nullptr : session.Intern(field.setter);
     return info;
+}
+
+std::optional<Value> ReadIndirect(Runtime& runtime, Object& object, const Field& field, std::wstring& failure)
+{
+    std::optional<Value> value;
+    runtime.debugger.Quietly([&] {
+        value = runtime.interpreter.CallAccessor(object, field.getter);
+        if (value && !runtime.interpreter.Convert(*value, field.type))
+            value.reset();
+        if (!value) {
+            Object* thrown = runtime.interpreter.exception.Get();
+            const int text = thrown ? thrown->FindField(L"text") : -1;
+            failure = text >= 0 ? thrown->Get(text).AsText() : L"The value could not be read.";
+        }
+        return value.has_value();
+    });
+    return value;
 }
 
 tagVariableInfo DescribeField(Runtime& runtime, Object& object, int field)
 {
-    tagVariableInfo info = DescribeVariable(runtime, object.layout->fields[field], field);
-    if (object.layout->fields[field].declarer != &object.cls)
+    const Field& declared = object.layout->fields[field];
+    tagVariableInfo info = DescribeVariable(runtime, declared, field);
+    if (declared.declarer != &object.cls)
         info.flags |= variableflag::Inherited;
     info.value = CellOf(runtime, object.Get(field));
+    // An indirect field's own slot holds nothing: its value is what the getter gives, while the run is stopped.
+    if ((declared.flags & variableflag::Indirect) && runtime.debugger.IsStopped()) {
+        std::wstring failure;
+        const std::optional<Value> value = ReadIndirect(runtime, object, declared, failure);
+        info.value = value ? CellOf(runtime, *value) : tagValueCell{};
+        info.message = value ? nullptr : runtime.Intern(failure);
+    }
     info.owner = &object;
     return info;
 }

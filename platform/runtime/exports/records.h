@@ -36,8 +36,11 @@ Value ValueOf(const tagValueCell& cell);
 
 // Without a value.
 tagVariableInfo DescribeVariable(Session& session, const Field& field, int id);
-// With the values that they hold.
+// With the values that they hold; that of an indirect field comes from its getter, or carries the message why not.
 tagVariableInfo DescribeField(Runtime& runtime, Object& object, int field);
+// What an indirect field's getter gives now, converted to the field's type. Nothing, with the reason, when the call
+// fails; the stop's pending exception stays as it was.
+std::optional<Value> ReadIndirect(Runtime& runtime, Object& object, const Field& field, std::wstring& failure);
 tagVariableInfo DescribeStatic(Runtime& runtime, Group& group, int slot);
 
 } // namespace kz::vm

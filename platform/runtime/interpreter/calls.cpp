@@ -219,6 +219,27 @@ std::optional<Value> Interpreter::Invoke(Object& self, ScriptIndex script, std::
     return std::move(m_result);
 }
 
+ScriptIndex Interpreter::FindFunction(const Object& object, std::wstring_view name, size_t argumentCount)
+{
+    const ScriptTable& table = object.cls.Scripts();
+    for (const ScriptIndex index : table.Overloads(name)) {
+        if (table.At(index)->parameterTypes.size() == argumentCount)
+            return index;
+    }
+    return kNoScript;
+}
+
+std::optional<Value> Interpreter::CallAccessor(Object& object, const std::wstring& name, std::span<Value> arguments)
+{
+    const ScriptIndex script = FindFunction(object, name, arguments.size());
+    if (script == kNoScript) {
+        Raise(ErrorNumber::UnknownName,
+              Format(L"The class %s has no function %s for an indirect variable.", object.cls.Name(), name));
+        return std::nullopt;
+    }
+    return Invoke(object, script, arguments);
+}
+
 std::optional<Value> Interpreter::Run(Code& code, Class& holder, Object* self, std::span<const Value> arguments)
 {
     if (!MayNest() || !Reserve(arguments.size() + 1))

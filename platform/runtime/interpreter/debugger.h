@@ -47,6 +47,13 @@ public:
     std::optional<Value> Evaluate(const wchar_t* text);
     // Runs code on the debugger's behalf: nothing stops and no exception stays.
     bool Quietly(const std::function<bool()>& action);
+
+    // What vm_MethodFind found for vm_MethodInvoke to call.
+    struct PendingCall {
+        ObjectRef object;
+        ScriptIndex script = kNoScript;
+        std::vector<Value> arguments;
+    } pendingCall;
     // What cells point to must outlast the variables.
     void KeepUntilResumed(const Value& value);
 

@@ -379,6 +379,13 @@ bool Interpreter::LoadField(int field)
     Object* object = FieldOwner(m_top[-1], field);
     if (!object)
         return false;
+    if (const Field& declared = object->layout->fields[field]; declared.flags & variableflag::Indirect) {
+        std::optional<Value> value = CallAccessor(*object, declared.getter);
+        if (!value || !Convert(*value, declared.type))
+            return false;
+        m_top[-1] = std::move(*value);
+        return true;
+    }
     if (object->peer)
         object->NotifyRead(field);
     m_top[-1] = object->fields[field];
@@ -392,6 +399,10 @@ bool Interpreter::StoreField(int field)
     Object* object = FieldOwner(owner, field);
     if (!object)
         return false;
+    if (const Field& declared = object->layout->fields[field]; declared.flags & variableflag::Indirect) {
+        Value arguments[] = {std::move(value)};
+        return CallAccessor(*object, declared.setter, arguments) && !m_runtime.IsEnding();
+    }
     object->fields[field] = std::move(value);
     if (object->peer)
         object->NotifyWritten(field);

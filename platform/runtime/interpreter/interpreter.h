@@ -50,6 +50,10 @@ public:
 
     // Converts the arguments, fills up missing ones and writes `ref` arguments back.
     std::optional<Value> Invoke(Object& self, ScriptIndex script, std::span<Value> arguments = {});
+    // The object's function of that name that takes that many arguments; kNoScript when it has none.
+    static ScriptIndex FindFunction(const Object& object, std::wstring_view name, size_t argumentCount);
+    // Calls the getter or setter of an indirect field.
+    std::optional<Value> CallAccessor(Object& object, const std::wstring& name, std::span<Value> arguments = {});
     // Code from the compiler's generateExpression. A failure leaves nothing pending.
     std::optional<Value> Evaluate(const Frame& frame, Code& code);
     Code& CodeOf(Class& holder, Script& script);

@@ -26,6 +26,9 @@ struct Field {
     Access writeAccess = Access::Public;
     std::uint32_t flags = 0;
     VariableHome home = VariableHome::Field;
+    // Of an indirect field (flag Indirect): the functions of its object that write and read it.
+    std::wstring setter;
+    std::wstring getter;
 };
 
 struct Layout {

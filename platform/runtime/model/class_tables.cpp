@@ -41,7 +41,10 @@ Field MakeField(Class& declarer, const VariableDecl& variable)
             .access = variable.access,
             .readAccess = variable.readAccess,
             .writeAccess = variable.writeAccess,
-            .flags = variable.isConstant ? variableflag::Constant : 0};
+            .flags = (variable.isConstant ? variableflag::Constant : 0)
+                     | (variable.getter.empty() ? 0 : variableflag::Indirect),
+            .setter = variable.setter,
+            .getter = variable.getter};
 }
 
 void Layout::Add(Field field)

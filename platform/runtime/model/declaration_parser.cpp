@@ -364,7 +364,34 @@ void ReadSqlDeclaration(TokenReader& reader, VariableDecl& variable)
     variable.sqlSource.assign(first.Begin(), reader.Peek().End());
 }
 
-void ReadVariables(TokenReader& reader, Access access, VariableDecls& variables)
+// The arguments of an accessor only show how it is called: "{of_set(*value), of_get()}".
+std::wstring ReadAccessor(TokenReader& reader)
+{
+    std::wstring name(reader.ExpectWord());
+    reader.Expect(L"(");
+    while (!reader.AtEnd() && !reader.Peek().Is(L")"))
+        reader.Next();
+    reader.Expect(L")");
+    return name;
+}
+
+// "INDIRECT type name {setter(*value), getter()}": a field that its object's functions read and write.
+void ReadIndirectVariable(TokenReader& reader, VariableDecl variable, VariableDecls& variables)
+{
+    ReadTypeName(reader, variable);
+    variable.line = reader.Peek().line;
+    variable.name = reader.ExpectWord();
+    if (reader.Peek().Is(L"["))
+        reader.Fail(Fault::Unsupported, L"Indirect arrays are not supported.");
+    reader.Expect(L"{");
+    variable.setter = ReadAccessor(reader);
+    reader.Expect(L",");
+    variable.getter = ReadAccessor(reader);
+    reader.Expect(L"}");
+    variables.push_back(std::move(variable));
+}
+
+void ReadVariables(TokenReader& reader, Access access, VariableDecls& variables, bool areInstanceVariables)
 {
     VariableDecl common{.access = access};
     while (AcceptAccessWord(reader, common)) {}
@@ -374,8 +401,12 @@ void ReadVariables(TokenReader& reader, Access access, VariableDecls& variables)
         variables.push_back(std::move(common));
         return;
     }
-    if (reader.Peek().Is(L"indirect"))
-        reader.Fail(Fault::Unsupported, L"Indirect variables are not supported.");
+    if (reader.Accept(L"indirect")) {
+        if (!areInstanceVariables)
+            reader.Fail(Fault::Unsupported, L"Only instance variables can be indirect.");
+        ReadIndirectVariable(reader, std::move(common), variables);
+        return;
+    }
     ReadTypeName(reader, common);
     do {
         VariableDecl variable = common;
@@ -470,13 +501,14 @@ VariableDecls ParseVariablesBlock(std::wstring_view text, Diagnostics& errors)
     TokenReader reader = BlockReader(text);
     if (reader.AtEnd())
         return variables;
+    const bool areInstanceVariables = reader.Peek().Is(L"type");
     reader.SkipStatement();
     VariableDecl label;
     ReadUntilEnd(reader, L"variables", errors, [&] {
         if (reader.Peek(1).Is(L":") && AcceptAccessWord(reader, label))
             reader.Next();
         if (!reader.Peek().EndsStatement())
-            ReadVariables(reader, label.access, variables);
+            ReadVariables(reader, label.access, variables, areInstanceVariables);
     });
     ExpectNothingMore(reader, errors);
     return variables;

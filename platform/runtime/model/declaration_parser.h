@@ -38,8 +38,8 @@ ForwardDecls ParseForwardDecls(std::wstring_view text, Diagnostics& errors);
 // The pieces, for the script compiler and the system class table. They throw a Diagnostic.
 void ReadTypeName(TokenReader& reader, VariableDecl& variable);
 void ReadArrayBounds(TokenReader& reader, VariableDecl& variable);
-// A line of one or more variables.
-void ReadVariables(TokenReader& reader, Access access, VariableDecls& variables);
+// A line of one or more variables, or of one indirect variable, which only instance variables may be.
+void ReadVariables(TokenReader& reader, Access access, VariableDecls& variables, bool areInstanceVariables = false);
 // What follows the word "event" in a type declaration.
 Prototype ReadEventDecl(TokenReader& reader);
 // "integer Open(create window target)"

@@ -29,6 +29,9 @@ struct VariableDecl {
     Descriptors descriptors;
     // Of a cursor or procedure variable: its declaration, from DECLARE to its ";".
     std::wstring sqlSource;
+    // Of an indirect variable: the functions of its object that write and read it.
+    std::wstring setter;
+    std::wstring getter;
     int line = 0;
 };
 using VariableDecls = std::vector<VariableDecl>;

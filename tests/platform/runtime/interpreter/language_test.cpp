@@ -159,6 +159,40 @@ end event)");
         L"string gs_log");
 }
 
+// An indirect field is read and written by its object's functions; only an instance variable can be one.
+TEST_F(Language, IndirectFieldsAreReadAndWrittenByTheirFunctions)
+{
+    session.WriteObject(L"n_gauge", L"nonvisualobject", LR"(
+type variables
+long il_raw = 2
+indirect long il_level {of_setlevel(*value), of_getlevel()}
+indirect long il_lost {of_nowhere(*value), of_getlost()}
+end variables
+public function long of_getlevel ();return il_raw * 10
+end function
+public function integer of_setlevel (long value);il_raw = value + 1
+return 1
+end function
+public function long of_getlost ();long zero
+return 1 / zero
+end function
+)");
+    Expect({
+        {L"n_gauge g = create n_gauge; return g.il_level", L"20"},
+        {L"n_gauge g = create n_gauge; g.il_level = 4; return String(g.il_raw) + ' ' + String(g.il_level)", L"5 50"},
+        {L"n_gauge g = create n_gauge; g.il_level += 1; return g.il_raw", L"22"},
+        {L"n_gauge g = create n_gauge; return g.il_lost", L"!dividebyzeroerror: Divide by zero"},
+        {L"n_gauge g = create n_gauge; g.il_lost = 1",
+         L"!runtimeerror: The class n_gauge has no function of_nowhere for an indirect variable."},
+    });
+    session.WriteObject(L"n_bad", L"nonvisualobject",
+                        L"shared variables\nindirect long sl_x {of_set(*value), of_get()}\nend variables\n");
+    EXPECT_NE(session.Rebuild().find(L"Only instance variables can be indirect."), std::wstring::npos);
+    session.WriteObject(L"n_bad", L"nonvisualobject",
+                        L"type variables\nindirect long il_x[3] {of_set(*value), of_get()}\nend variables\n");
+    EXPECT_NE(session.Rebuild().find(L"Indirect arrays are not supported."), std::wstring::npos);
+}
+
 TEST_F(Language, ExceptionsAndFinally)
 {
     session.WriteObject(L"e_mine", L"exception", L"");
