@@ -112,7 +112,7 @@ void PDBreakpointsView::RunCommand(CommandId command)
     case cmd::ClearItem: Stops().List().RemoveStop(stop); break;
     case cmd::ClearAllItems: Stops().RemoveAllStops(); break;
     case cmd::Breakpoints: ShowBreakpointsDialog(Sheet(), stop); break;
-    case cmd::OpenSource: Sheet().ShowScript({{stop->classHandle, stop->script, stop->line}}); break;
+    case cmd::OpenSource: Sheet().ShowScript({{stop->classHandle, stop->script, stop->line, stop->context}}); break;
     case cmd::EnableAllStops:
     case cmd::DisableAllStops:
         for (PD_StopRecord* each : std::vector(Stops().All()))

@@ -271,13 +271,15 @@ void PDDebugger::ApplyLayout()
 
 void PDDebugger::ShowOpenEvent()
 {
-    SourceLocation open{LoadApplication(m_context)};
+    SourceLocation open{LoadApplication(m_context), kNoScript, 0, m_context};
     TextId error = 0;
     PD_SourceMapping_GetEvent(open.owner, L"open", &error, &open.script, m_context->session);
     if (error != 0)
         ShowError(m_context, text::NoOpenEventToDebug);
-    else if (PDSourceView* view = CurrentSourceView())
-        view->Show({open});
+    else {
+        const ScriptToShow script{open};
+        NotifyViews(note::ShowLocation, &script);
+    }
 }
 
 // Nothing may be edited or built under a debugged application.

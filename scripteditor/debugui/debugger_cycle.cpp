@@ -386,7 +386,7 @@ void PDDebugger::ShowFrame(int index)
 
 void PDDebugger::UpdateLocation()
 {
-    m_location = {};
+    m_location = {.context = m_context};
     if (IKZX_StackFrame* frame = FrameAt(m_frameIndex); frame && frame->IsScriptFrame()) {
         TextId error = 0;
         PD_SourceMapping_ParseLocationString(OrEmpty(frame->GetLocation()), &m_location.owner, &m_location.script,

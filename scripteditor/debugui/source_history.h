@@ -9,11 +9,14 @@
 namespace kz {
 
 struct Heap;
+struct tagThis;
 
 struct SourceLocation {
     ClassHandle owner;
     ScriptIndex script = kNoScript;
     int line = 0; // from 1; 0 for the script as a whole
+    // The target whose script it is; null for the one that the views work in.
+    tagThis* context = nullptr;
 
     bool IsInSameScript(const SourceLocation& other) const { return owner == other.owner && script == other.script; }
 };

@@ -37,7 +37,7 @@ std::optional<CommandId> PainterOf(TypeId kind)
 void OpenInPainterLater(tagThis* context, const SourceLocation& location)
 {
     RuntimeSession* session = context->session;
-    const auto [owner, script, line] = location;
+    const auto [owner, script, line, target] = location;
     const wchar_t* name = vm_GroupGetName(session, owner.group);
     if (!name)
         return;

@@ -5,6 +5,7 @@
 #include "kz/runtime/session.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/scripteditor/debugger.h"
+#include "kz/scripteditor/source_mapping.h"
 #include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
@@ -14,7 +15,9 @@
 #include "kz/shell/util.h"
 #include "kz/shell/workspace.h"
 #include "scripteditor/debugui/images.h"
+#include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/source_view.h"
 #include "scripteditor/debugui/tree_view.h"
 #include "scripteditor/editor/resources.h"
 #include "support/services.h"
@@ -70,11 +73,18 @@ constexpr wchar_t kLeafScript[] = L"event open;call super::open\nend event\n\n";
 constexpr wchar_t kNote[] = L"global type u_note from exception\nevent ue_note ( )\nend type\n\n"
                             L"event ue_note;gl_totals[3] = 1\nend event\n";
 
-constexpr wchar_t kButtonScript[] = LR"(event clicked;long zero
+constexpr wchar_t kButtonScript[] = LR"(event clicked;long zero;zero = 0
 text = "Pushed"
 text = string(1 / zero)
 end event
+
+public function string of_label ();string label = "Push"
+return label
+end function
 )";
+
+// The button of w_leaf takes its header over from w_mid's.
+constexpr wchar_t kLeafButtonScript[] = L"event clicked;long zero;zero = 0\ntext = string(zero)\nend event\n";
 
 // The IDE of this process is the one whose menus a test can read.
 class Debugging : public ::testing::Test {
@@ -91,7 +101,8 @@ protected:
             sample.Write(L"u_note.sru", kNote);
             sample.Write(L"w_mid.srw", DescendantWindowSource(L"w_mid", L"w_main"));
             std::wstring leaf = DescendantWindowSource(L"w_leaf", L"w_mid");
-            sample.Write(L"w_leaf.srw", leaf.insert(leaf.find(L"type cb_1 from"), kLeafScript));
+            leaf.insert(leaf.find(L"type cb_1 from"), kLeafScript).append(kLeafButtonScript);
+            sample.Write(L"w_leaf.srw", leaf);
             sample.Write(L"w_main.srw", WindowSource(L"w_main", kWindowScripts, kButtonScript));
             sample.Build();
             return sample.Arguments();
@@ -165,6 +176,13 @@ protected:
         return locals;
     }
     Texts Frames() const { return m_debugger.View(L"Call Stack").Items(); }
+
+    // What the source view keeps for a line, from 1; all 0 for a line that never had a mark.
+    PDLineMarks Marks(int line) const
+    {
+        const auto* marks = static_cast<const PDLineMarks*>(EditControl(m_debugger.Source()).LineData(line - 1));
+        return marks ? *marks : PDLineMarks{0, 0, 0, 0};
+    }
 
     HostedIde& m_ide = Start();
     DebuggerDriver m_debugger{m_ide};
@@ -258,7 +276,9 @@ TEST_F(Debugging, TheTitleNamesTheScriptAtAStopAndTheApplicationWhileItRuns)
     m_debugger.Source().Click();
     Press('C', {VK_CONTROL});
     WaitForWindow(L"7 0 0");
-    EXPECT_EQ(m_debugger.Sheet().Text(), L"Debugger - sample");
+    std::wstring library;
+    m_ide.Run([&](tagThis*) { library = KZ_GetKzThis()->appRecord->library; });
+    EXPECT_EQ(m_debugger.Sheet().Text(), L"Debugger - " + library);
     // While the application runs on, the frame that made way for it shows nothing of the stop.
     m_ide.Frame().Send(WM_SYSCOMMAND, SC_RESTORE);
     EXPECT_EQ(Frames(), Texts{});
@@ -319,6 +339,100 @@ TEST_F(Debugging, DoubleClickingALineSetsAndClearsItsStop)
     EXPECT_EQ(source.SelectedText(), L"");
     DoubleClickAt(inWord);
     EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(), Texts{});
+}
+
+// The margin shows the stops of the shown script that were made in the view's target.
+TEST_F(Debugging, TheMarginMarksTheStopsOfTheShownScriptInItsTarget)
+{
+    m_debugger.Open();
+    m_debugger.ToggleStop(3);
+    EXPECT_BECOMES(Marks(3).breakpoint, 1);
+    EXPECT_EQ(Marks(3).enabled, 1);
+    EXPECT_EQ(Marks(3).valid, 1);
+    // Another target's block: the stop keeps it only to be told apart.
+    alignas(tagThis) static std::byte elsewhere[sizeof(tagThis)];
+    m_ide.Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        SourceLocation open;
+        TextId error = 0;
+        PD_SourceMapping_ParseLocationString(L"sample.open.5", &open.owner, &open.script, &open.line, &error,
+                                             context->session);
+        static_cast<PDDebugger*>(context->debugging)
+            ->Stops()
+            .List()
+            .AddStop(open.owner, open.script, open.line, TRUE, 0, nullptr, 0, reinterpret_cast<tagThis*>(elsewhere),
+                     TRUE);
+    });
+    EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items().size(), 2u);
+    EXPECT_EQ(Marks(5).breakpoint, 0);
+
+    // The drag and drop service finds the view under its own id.
+    m_ide.Run([](tagThis*) {
+        for (PDView* view : static_cast<PDDebugger*>(KZ_GetKzThis()->debugging)->Views()) {
+            ComPtr<IUnknown> asked, identity;
+            view->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.GetAddressOf()));
+            const HRESULT answer = view->QueryInterface(__uuidof(IDragDropService), reinterpret_cast<void**>(asked.GetAddressOf()));
+            EXPECT_EQ(SUCCEEDED(answer), view->Code() == L"PDS") << std::wstring(view->Code());
+            if (SUCCEEDED(answer)) {
+                EXPECT_EQ(asked.Get(), identity.Get());
+            }
+        }
+    });
+
+    // Switched off at the caret, and off again as the engine gave it back.
+    m_debugger.PutCaretOn(3);
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::SwitchStopAtCaret);
+    EXPECT_BECOMES(Marks(3).enabled, 0);
+    EXPECT_EQ(Marks(3).breakpoint, 1);
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::ToggleStopAtCaret);
+    EXPECT_BECOMES(Marks(3).breakpoint, 0);
+    m_debugger.ViewCommand(m_debugger.View(L"Breakpoints"), cmd::ClearAllItems);
+}
+
+// The current line is marked where the stop is shown: at the stop, by Current Location and by the history, but not
+// when the stopped script is opened from elsewhere.
+TEST_F(Debugging, TheCurrentLineIsMarkedWhereTheStopIsShown)
+{
+    OpenAndStopAt(3);
+    const EditControl source(m_debugger.Source());
+    EXPECT_EQ(Marks(3).currentLine, 1);
+    OpenScript({L"Functions", L"f_double"});
+    EXPECT_BECOMES(source.LineText(0), L"n = n * 2");
+    EXPECT_EQ(Marks(1).currentLine, 0);
+    OpenScript({L"Application", L"sample", L"sample.open"});
+    EXPECT_BECOMES(source.LineText(0), L"long x, i");
+    EXPECT_EQ(Marks(3).currentLine, 0);
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::CurrentLocation);
+    EXPECT_BECOMES(Marks(3).currentLine, 1);
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::HistoryBack);
+    EXPECT_BECOMES(source.LineText(0), L"n = n * 2");
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::HistoryForward);
+    EXPECT_BECOMES(Marks(3).currentLine, 1);
+    m_debugger.RunToStop(cmd::StepOver);
+    EXPECT_EQ(Marks(3).currentLine, 0);
+    EXPECT_EQ(Marks(4).currentLine, 1);
+}
+
+// Switching the stop at the caret reaches the running application both ways.
+TEST_F(Debugging, SwitchingTheStopAtTheCaretReachesTheRun)
+{
+    m_debugger.Open();
+    m_debugger.ToggleStop(5);
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::SwitchStopAtCaret);
+    m_debugger.ToggleStop(3);
+    m_debugger.RunToStop(cmd::DebugStart);
+    m_debugger.PutCaretOn(5);
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::SwitchStopAtCaret);
+    EXPECT_BECOMES(Marks(5).enabled, 1);
+    m_debugger.RunToStop(cmd::DebugContinue);
+    EXPECT_EQ(Frames(), Texts{L"sample.open.5"});
+    EXPECT_EQ(Locals().back(), L"long x = 2");
+    SaveScreenshot(L"debugger-source-marks");
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::SwitchStopAtCaret);
+    EXPECT_BECOMES(Marks(5).enabled, 0);
+    m_ide.Command(cmd::DebugContinue);
+    WaitForWindow(L"7 0 0");
+    EXPECT_FALSE(m_debugger.IsStopped());
 }
 
 TEST_F(Debugging, AStopSavedDisabledFiresOnceItIsEnabled)
@@ -930,13 +1044,50 @@ TEST_F(Debugging, GoToLineInTheSourceView)
     dialog.Push(L"Cancel");
 }
 
-// An event of a control names the control and its window.
-TEST_F(Debugging, TheSourceViewsCaptionNamesTheControlOfAnEvent)
+// An event of a control names the control and its window; a function names only the object it belongs to.
+TEST_F(Debugging, TheSourceViewsCaptionNamesWhereTheScriptBelongs)
 {
     m_debugger.Open();
+    const auto caption = [this] { return WindowText(GetParent(GetParent(m_debugger.Source()))); };
     OpenScript({L"Windows", L"w_main", L"cb_1", L"w_main.cb_1.clicked"});
-    EXPECT_BECOMES(WindowText(GetParent(GetParent(m_debugger.Source()))),
-                   L"clicked ( ) returns long for cb_1 of w_main");
+    EXPECT_BECOMES(caption(), L"clicked ( ) returns long for cb_1 of w_main");
+    OpenScript({L"Functions", L"f_double"});
+    EXPECT_BECOMES(caption(), L"f_double ( long n ) returns long");
+
+    // No list offers the functions of a control: they are shown as the sheet's views ask for them.
+    m_ide.Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        ScriptToShow function;
+        TextId error = 0;
+        PD_SourceMapping_ParseRoutineString(L"w_main.cb_1.of_label()", &function.location.owner,
+                                            &function.location.script, &error, context->session);
+        ASSERT_EQ(error, 0u);
+        static_cast<PDDebugger*>(context->debugging)->NotifyViews(note::ShowLocation, &function);
+    });
+    EXPECT_BECOMES(caption(), L"of_label ( ) returns string for w_main");
+    EXPECT_EQ(EditControl(m_debugger.Source()).LineText(1), L"return label");
+}
+
+// The header of an event is left out, and the end line with the line break before it; an event whose class takes
+// its header over from the ancestor also leaves out a statement that ends in ";" on the header's line.
+TEST_F(Debugging, TheSourceViewShowsTheBodyOfAScript)
+{
+    const struct {
+        Texts path;
+        const wchar_t* first;
+        const wchar_t* last;
+    } kScripts[] = {
+        {{L"Windows", L"w_main", L"cb_1", L"w_main.cb_1.clicked"}, L"long zero;zero = 0", L"text = string(1 / zero)"},
+        {{L"Windows", L"w_leaf", L"cb_1", L"w_leaf.cb_1.clicked"}, L"zero = 0", L"text = string(zero)"},
+        {{L"Windows", L"w_leaf", L"w_leaf.open"}, L"call super::open", L"call super::open"},
+    };
+    m_debugger.Open();
+    const EditControl source(m_debugger.Source());
+    for (const auto& [path, first, last] : kScripts) {
+        OpenScript(path);
+        EXPECT_BECOMES(source.LineText(0), first) << path.back();
+        EXPECT_EQ(source.LineText(source.LineCount() - 1), last) << path.back();
+    }
 }
 
 TEST_F(Debugging, AncestorAndDescendantScriptWalkTheInheritanceChain)
