@@ -42,7 +42,8 @@ std::wstring_view SourceViewText(std::wstring_view text, bool isEvent, bool inhe
         return {};
     text.remove_prefix(header + 1);
     if (isEvent && inheritedHeader) {
-        if (const size_t next = text.find_first_of(kStatementEnds); next != std::wstring_view::npos && text[next] == L';')
+        if (const size_t next = text.find_first_of(kStatementEnds);
+            next != std::wstring_view::npos && text[next] == L';')
             text.remove_prefix(next + 1);
     }
     return text;
@@ -418,8 +419,8 @@ void PDSourceView::DrawMarks(const wed::MarkerRequest& request) const
     };
     if (marks->breakpoint) {
         draw(Sheet().HasLaunchRecord() && !marks->valid ? MarkImage::InvalidStop
-             : marks->enabled                            ? MarkImage::Stop
-                                                         : MarkImage::DisabledStop);
+             : marks->enabled                           ? MarkImage::Stop
+                                                        : MarkImage::DisabledStop);
     }
     if (marks->currentLine)
         draw(Sheet().GetFrameIndex() == 0 ? MarkImage::CurrentLine : MarkImage::OuterFrame);

@@ -14,8 +14,8 @@
 #include "kz/shell/target.h"
 #include "kz/shell/util.h"
 #include "kz/shell/workspace.h"
-#include "scripteditor/debugui/images.h"
 #include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/images.h"
 #include "scripteditor/debugui/resources.h"
 #include "scripteditor/debugui/source_view.h"
 #include "scripteditor/debugui/tree_view.h"
@@ -371,7 +371,8 @@ TEST_F(Debugging, TheMarginMarksTheStopsOfTheShownScriptInItsTarget)
         for (PDView* view : static_cast<PDDebugger*>(KZ_GetKzThis()->debugging)->Views()) {
             ComPtr<IUnknown> asked, identity;
             view->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.GetAddressOf()));
-            const HRESULT answer = view->QueryInterface(__uuidof(IDragDropService), reinterpret_cast<void**>(asked.GetAddressOf()));
+            const HRESULT answer =
+                view->QueryInterface(__uuidof(IDragDropService), reinterpret_cast<void**>(asked.GetAddressOf()));
             EXPECT_EQ(SUCCEEDED(answer), view->Code() == L"PDS") << std::wstring(view->Code());
             if (SUCCEEDED(answer)) {
                 EXPECT_EQ(asked.Get(), identity.Get());
@@ -1014,6 +1015,29 @@ TEST_F(Debugging, TheFindDialogKeepsItsListInOrderAndStartsForward)
     find.Push(L"Find Next");
     EXPECT_BECOMES(IsWindow(find) != FALSE, false);
     EXPECT_EQ(m_ide.Frame().OfClass(L"KZHELP170").Text(), L"Cannot find text \"no_such_text\"");
+}
+
+// The source hears that a search begins when the Find dialog loads its settings, and again when it opens.
+TEST_F(Debugging, TheFindDialogTellsTheSourceThatASearchBegins)
+{
+    m_debugger.Open();
+    static std::vector<UINT> told;
+    static WNDPROC previous = nullptr;
+    const HWND source = m_debugger.Source();
+    const WNDPROC listen = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == wed::BeginSearch || message == wed::SetSearchStart)
+            told.push_back(message);
+        return CallWindowProcW(previous, window, message, wParam, lParam);
+    };
+    m_ide.Run([&](tagThis*) {
+        told.clear();
+        previous =
+            reinterpret_cast<WNDPROC>(SetWindowLongPtrW(source, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listen)));
+    });
+    m_ide.Command(cmd::Find);
+    WaitForDialog(L"Find Text").Push(L"Close");
+    m_ide.Run([&](tagThis*) { SetWindowLongPtrW(source, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous)); });
+    EXPECT_EQ(told, (std::vector<UINT>{wed::BeginSearch, wed::SetSearchStart}));
 }
 
 TEST_F(Debugging, GoToLineInTheSourceView)
