@@ -78,7 +78,7 @@ struct PDTreeNode {
     // Among its siblings.
     int Index() const;
     bool IsTopLevel() const { return level == 0; }
-    SourceLocation Location() const { return {classHandle, routineTag}; }
+    SourceLocation Location() const { return {classHandle, routineTag, 0, context}; }
     TreeContent Content() const;
     void Take(const TreeContent& content);
     // Whether a refill may take this stale item over for `content`.
