@@ -466,8 +466,7 @@ private:
                 criterion->opText = item->op ? shr_StrDup(m_context->heap, item->op) : nullptr;
                 if (item->connector && *item->connector)
                     criterion->logicText = shr_StrDup(m_context->heap, item->connector);
-                criterion->op = PDV_OperatorCode(item->op ? item->op : L"");
-                criterion->logic = criterion->logicText ? PDV_LogicCode(criterion->logicText) : logic::And;
+                // The row's codes stay 0: its texts are what the writers and the criteria page read.
                 PDV_ListAppend(&Statement()->where, criterion, m_context->heap);
             }
             shr_SqlConditionsFree(request, items);

@@ -653,12 +653,17 @@ TEST_P(StatementsTest, DataStatementsWrittenFromTheModelChangeTheSameRows)
         {L"update emp set name = where emp.id = 4", PDV_ParseUpdate, L"select count(*) from emp where name is null",
          L"1"},
         {L"delete from emp where emp.dept_id = 3", PDV_ParseDelete, L"select count(*) from emp", L"4"},
+        // Rows joined by OR, with another operator than "=": their codes stay 0, their texts are written.
+        {L"update emp set name = 'Or' where emp.id > 3 or emp.dept_id = 1", PDV_ParseUpdate,
+         L"select count(*) from emp where name = 'Or'", L"3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.text));
         int proceed = 1;
         wchar_t* message = c.parse(c.text, &painter, 0, &proceed);
         ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+        for (const tagPDVCriterion* row : PDV_Items<tagPDVCriterion>(painter.statement->where))
+            EXPECT_EQ(std::pair(row->op, row->logic), std::pair(0, 0)) << Narrow(row->left);
         PDV_StoreEditList(&painter);
         const std::wstring sql = Take(PDV_BuildSQLText(sql_mode::Lines, &painter));
         ASSERT_EQ(m_session.Exec(sql), 0) << Narrow(sql) << Narrow(m_session.Message());
