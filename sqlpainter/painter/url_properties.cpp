@@ -142,8 +142,6 @@ bool PDV_ReadSelectProperty(tagPDVContext* context)
     const auto select = PDV_UrlProperty(context, L"select");
     if (!select)
         return false;
-    if (select->empty())
-        return true;
     wchar_t* message = PDV_ParseSQL(select->c_str(), context, 0);
     if (message && *message) {
         // What does not read as the design stays as the text, so that nothing of it is lost.

@@ -22,6 +22,7 @@
 #include "support/text.h"
 
 #include <string>
+#include <utility>
 
 namespace kz {
 
@@ -52,42 +53,48 @@ std::wstring Take(tagPDVContext* context, wchar_t* text)
     return copy;
 }
 
+// Where the texts a caller asked for go: its own heap, or the shell's.
+Heap* ResultHeap(tagPDVContext* context)
+{
+    return context->resultHeap ? context->resultHeap : context->heap;
+}
+
 // The statement as a host keeps it: a data set's design as KZSELECT, anything else as SQL, ended for a script, in
-// the host's form of argument references.
-std::wstring StatementText(tagPDVContext* context)
+// the host's form of argument references. A data set's text in syntax mode is the editor's, on the heap of the
+// caller's texts; every other answer is on the painter's heap.
+wchar_t* StatementText(tagPDVContext* context)
 {
     const int kind = context->statementKind;
+    const bool dataSet = (kind == stmt::Select || kind == stmt::Query) && context->dataSetMode;
     std::wstring text;
     if (context->syntaxMode)
         text = PDV_SyntaxText(context);
-    else if ((kind == stmt::Select || kind == stmt::Query) && context->dataSetMode)
+    else if (dataSet)
         text = Take(context, PDV_WriteKZSelect(context, 1));
     else
         text = Take(context, PDV_BuildSQLText(sql_mode::Lines, context));
     PDV_AddTerminator(context, text);
-    wchar_t* rewritten = PDV_ArgsForHost(text.c_str(), context);
-    return rewritten ? Take(context, rewritten) : text;
+    if (wchar_t* rewritten = PDV_ArgsForHost(text.c_str(), context))
+        return rewritten;
+    return shr_StrDup(dataSet && context->syntaxMode ? ResultHeap(context) : context->heap, text.c_str());
 }
 
-// A database's own rendering of the statement's rows or their schema as XML.
-bool XmlAnswer(tagPDVContext* context, int code, std::wstring& answer)
+// A database's own rendering of the statement's rows or their schema as XML: the record's result text, handed on
+// as it is; null when the database gave none.
+wchar_t* XmlAnswer(tagPDVContext* context, int code)
 {
     db::tagDBRequest* request = PDV_Request(context);
     if (!request)
-        return false;
+        return nullptr;
     std::wstring sql = Take(context, PDV_BuildSQLText(sql_mode::Lines, context));
     wchar_t* kept = request->statementText;
     request->statementText = sql.data();
     request->requestCode = code;
     request->errorCode = 0;
-    const bool failed = db::shr_DbRequest(request) != 0 || request->errorCode != 0;
-    request->statementText = kept;
-    if (failed || !request->result)
-        return false;
-    answer = reinterpret_cast<const wchar_t*>(request->result);
-    db::shr_DbTableFilter(request, reinterpret_cast<void*>(request->result));
     request->result = 0;
-    return true;
+    db::shr_DbRequest(request);
+    request->statementText = kept;
+    return reinterpret_cast<wchar_t*>(std::exchange(request->result, 0));
 }
 
 // The connection's profile or database, as sign-on registered it; empty for a connection it does not know.
@@ -105,25 +112,27 @@ std::wstring ConnectionText(tagPDVContext* context, bool database)
     return text.ToString();
 }
 
-bool Property(tagPDVContext* context, const std::wstring& name, std::wstring& answer, bool& none)
+// The answer to a property by name, null for "args" without arguments and for XML the database did not give.
+bool Property(tagPDVContext* context, const std::wstring& name, wchar_t** answer)
 {
+    const auto copy = [&](const std::wstring& text) { *answer = shr_StrDup(context->heap, text.c_str()); };
     if (name == L"sql") {
-        answer = StatementText(context);
+        *answer = StatementText(context);
     } else if (name == L"args") {
-        wchar_t* arguments = PDV_WriteArguments(context);
-        none = !arguments;
-        answer = Take(context, arguments);
+        *answer = PDV_WriteArguments(context);
     } else if (name == L"xmlresult" || name == L"xmlschema") {
-        return XmlAnswer(context, name == L"xmlresult" ? db::req::XmlResult : db::req::XmlSchema, answer);
+        *answer = XmlAnswer(context, name == L"xmlresult" ? db::req::XmlResult : db::req::XmlSchema);
     } else if (name == L"profile" || name == L"database") {
-        answer = ConnectionText(context, name == L"database");
+        copy(ConnectionText(context, name == L"database"));
     } else if (name == L"objectname") {
-        answer = context->untitledName ? context->untitledName : L"";
+        copy(context->untitledName ? context->untitledName : L"");
     } else if (name == L"type") {
-        for (const auto& [kind, word] : kKindNames) {
+        std::wstring word;
+        for (const auto& [kind, text] : kKindNames) {
             if (kind == context->statementKind)
-                answer = word;
+                word = text;
         }
+        copy(word);
     } else {
         return false;
     }
@@ -156,11 +165,10 @@ bool PDV_HostMessage(UINT message, WPARAM wParam, LPARAM lParam, tagPDVContext* 
         return true;
     case msg::HostGetDocument: {
         auto* asked = reinterpret_cast<wchar_t**>(lParam);
-        std::wstring text;
-        bool none = false;
-        *answer = asked && *asked && Property(context, *asked, text, none) ? 1 : 0;
+        wchar_t* text = nullptr;
+        *answer = asked && *asked && Property(context, *asked, &text) ? 1 : 0;
         if (*answer)
-            *asked = none ? nullptr : shr_StrDup(context->heap, text.c_str());
+            *asked = text;
         return true;
     }
     case msg::HostCheckSave: *answer = CheckBeforeSave(context); return true;

@@ -635,7 +635,67 @@ TEST_F(PainterTest, AHostReadsTheStatementByNameAndTheModifiedState)
         SendMessageW(work, msg::HostSetModified, 0, 0);
         EXPECT_EQ(SendMessageW(work, msg::HostCheckSave, 0, 0), 1);
     });
-    Close(sheet);
+    // The design's rows as XML are the database record's own text, which the asker frees; a request that the
+    // database refuses is answered with no text.
+    if (PainterOf(sheet)->syntaxMode)
+        Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return !TableWindows(sheet).empty(); });
+    Ide().Run([&](tagThis*) {
+        HWND work = WorkWindow(sheet);
+        Heap* records = static_cast<db::tagDBRequest*>(KZ_GetKzThis()->transaction)->heap;
+        wchar_t* cell = const_cast<wchar_t*>(L"xmlresult");
+        ASSERT_EQ(SendMessageW(work, msg::HostGetDocument, 0, reinterpret_cast<LPARAM>(&cell)), 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(std::wstring(cell), L"<rows><row><name>Bob</name></row><row><name>Cy</name></row></rows>");
+        const size_t held = shr_HeapBlockCount(records);
+        shr_MemFree(KZ_GetKzThis()->heap, cell);
+        EXPECT_EQ(shr_HeapBlockCount(records), held - 1) << "the text was the record's";
+        ASSERT_EQ(Session().Exec(L"alter table emp rename to emp_away"), 0) << ToUtf8(Session().Message());
+        cell = const_cast<wchar_t*>(L"xmlschema");
+        EXPECT_EQ(SendMessageW(work, msg::HostGetDocument, 0, reinterpret_cast<LPARAM>(&cell)), 1);
+        EXPECT_EQ(cell, nullptr);
+        ASSERT_EQ(Session().Exec(L"alter table emp_away rename to emp"), 0) << ToUtf8(Session().Message());
+    });
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// A data set's statement in syntax mode goes to its caller on the heap that the caller gave for its texts; the
+// other answers are on the painter's heap.
+TEST_F(PainterTest, ADataSetsEditorTextGoesToTheHeapOfTheCallersTexts)
+{
+    static Heap* callers = nullptr;
+    callers = shr_HeapCreate(L"caller's texts");
+    Ide().Begin([](tagThis*) {
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = L"select emp.name from emp";
+        request.resultHeap = callers;
+        PDV_Create(nullptr, stmt::Select, 0, nullptr, KZ_GetKzThis(), &request, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Select");
+    Ide().Settle();
+    if (!PainterOf(sheet)->syntaxMode)
+        Ide().Command(kConvert);
+    WaitFor(L"the text", [&] { return sheet.OfClass(L"wedit").Text().find(L"emp") != std::wstring::npos; });
+    Ide().Run([&](tagThis*) {
+        PainterOf(sheet)->dataSetMode = 1;
+        HWND work = WorkWindow(sheet);
+        for (const auto& [name, onCallers] : {std::pair{L"sql", true}, std::pair{L"type", false}}) {
+            wchar_t* cell = const_cast<wchar_t*>(name);
+            ASSERT_EQ(SendMessageW(work, msg::HostGetDocument, 0, reinterpret_cast<LPARAM>(&cell)), 1) << name;
+            EXPECT_EQ(shr_HeapBlockCount(callers), onCallers ? 1u : 0u) << name;
+            if (onCallers) {
+                EXPECT_NE(std::wstring(cell).find(L"select emp.name from emp"), std::wstring::npos);
+            }
+            shr_MemFree(KZ_GetKzThis()->heap, cell);
+        }
+        PainterOf(sheet)->dataSetMode = 0;
+    });
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    shr_HeapDestroy(callers);
 }
 
 } // namespace
