@@ -278,7 +278,10 @@ void FillDialect(tagDBRequest* request)
     dialect.checkOption = connection->postgres;
     CopyText(dialect.dbmsName, InfoText(connection->dbc, SQL_DBMS_NAME));
     CopyText(dialect.dbmsVersion, InfoText(connection->dbc, SQL_DBMS_VER));
-    CopyText(dialect.catalog, InfoText(connection->dbc, SQL_DATABASE_NAME));
+    // The current database by the name the database lists it under: SQLite's driver gives its file instead of the
+    // main database's name.
+    CopyText(dialect.catalog,
+             connection->sqlite ? std::wstring(L"main") : InfoText(connection->dbc, SQL_DATABASE_NAME));
     CopyText(dialect.user, connection->userName);
     if (connection->postgres) {
         Statement schema(connection);

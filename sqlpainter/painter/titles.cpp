@@ -89,7 +89,7 @@ std::wstring TitledName(const tagPDVContext* context)
 }
 
 // The connection's names as a title shows them, joined by "."; the catalog comes first only where the site names
-// catalogs (a file database's catalog is its file's path, which says nothing of the data). An OData service's owner
+// catalogs (a file database's is its main database, which says nothing of the data). An OData service's owner
 // is followed by what its host calls it. The Eclipse host names the schema of a view it has painted, which stands
 // last in place of the user.
 std::wstring SiteNames(tagPDVContext* context, bool withCatalog)

@@ -81,13 +81,10 @@ std::vector<std::wstring> DatabaseNames(db::tagDBRequest* request)
     return names;
 }
 
-// The database whose tables the connection names without a database: its current one, else the first it lists.
-bool IsOwnDatabase(tagPDVContext* context, const std::wstring& name, const std::vector<std::wstring>& names)
+// The database whose tables the connection names without a database: its current one.
+bool IsOwnDatabase(tagPDVContext* context, const std::wstring& name)
 {
-    const std::wstring current = PDV_CurrentDatabase(context);
-    const bool listed = std::any_of(names.begin(), names.end(),
-                                    [&](const std::wstring& each) { return PDV_EqualNoCase(each, current); });
-    return listed ? PDV_EqualNoCase(name, current) : !names.empty() && names.front() == name;
+    return PDV_EqualNoCase(name, PDV_CurrentDatabase(context));
 }
 
 void ShowMicro(tagPDVContext* context, UINT text, HMODULE module)
@@ -200,7 +197,7 @@ void FillDatabases(TreeState* state)
         child.item.mask = TVIF_TEXT;
         child.item.pszText = const_cast<wchar_t*>(empty.c_str());
         TreeView_InsertItem(state->tree, &child);
-        if (!own && IsOwnDatabase(context, name, names))
+        if (!own && IsOwnDatabase(context, name))
             own = database.item;
         state->databases.push_back(std::move(database));
     }
@@ -237,16 +234,19 @@ void Toggled(HWND dialog, TreeState* state, HTREEITEM item)
     EnableWindow(GetDlgItem(dialog, IDOK), checked || AnyChecked(state));
 }
 
+// The table of a database's item, from that database's list, described where the list came from.
 void OpenTable(TreeState* state, Database& database, HTREEITEM item)
 {
+    wchar_t name[512] = {};
     TVITEMW data{};
-    data.mask = TVIF_PARAM;
+    data.mask = TVIF_PARAM | TVIF_TEXT;
     data.hItem = item;
+    data.pszText = name;
+    data.cchTextMax = static_cast<int>(std::size(name));
     if (!TreeView_GetItem(state->tree, &data))
         return;
-    auto* table = static_cast<db::tagDBTableInfo*>(PDV_ListItemAt(database.tables, static_cast<int>(data.lParam)));
-    if (table)
-        PDV_OpenTableWindow(table->owner ? table->owner : L"", table->name, state->context, 1);
+    PDV_OpenTableWindow(name, static_cast<int>(data.lParam), state->context, 1, database.tables, database.name.c_str(),
+                        database.request);
 }
 
 void OpenChosen(TreeState* state)
@@ -421,17 +421,18 @@ db::tagDBRequest* PDV_ConnectDatabase(tagThis* shell, const wchar_t* database, d
         return nullptr;
     if (!connection)
         connection = static_cast<db::tagDBRequest*>(shell->transaction);
-    // A database that the connection lists itself is one its statements name by the database's name.
-    for (const std::wstring& name : DatabaseNames(connection)) {
-        if (PDV_EqualNoCase(name, database))
-            return connection;
-    }
     const auto sources = FindService<IKZ_DataSourceService>(shell->services);
     const std::wstring profile = connection && connection->profileName ? connection->profileName : L"";
     if (sources) {
         ComPtr<IKZ_DataSource> known;
         if (sources->FindByKey((profile + L":" + database).c_str(), known.GetAddressOf()) == S_OK && known)
             return static_cast<db::tagDBRequest*>(known->GetConnection());
+    }
+    // Without a connection of its own, a database that the connection lists itself is reached through it: its
+    // statements name that database's tables by the database's name.
+    for (const std::wstring& name : DatabaseNames(connection)) {
+        if (PDV_EqualNoCase(name, database))
+            return connection;
     }
     db::tagDBRequest* other = nullptr;
     if (FAILED(db::dts_SignonWithCaption(shell, sources.Get(), kSignOnCaption, shell->hwndFrame, profile.c_str(),
@@ -448,8 +449,7 @@ ItemList* PDV_DatabaseTables(const wchar_t* database, tagPDVContext* context, db
     if (!connection || !database)
         return nullptr;
     ItemList* tables = nullptr;
-    const std::vector<std::wstring> names = DatabaseNames(connection);
-    if (IsOwnDatabase(context, database, names)) {
+    if (IsOwnDatabase(context, database)) {
         if (db::shr_DbTableListLoad(&tables, connection) != 0)
             return nullptr;
         *source = connection;

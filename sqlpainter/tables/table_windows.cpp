@@ -3,6 +3,7 @@
 // closes it.
 
 #include "kz/database/catalog.h"
+#include "kz/database/layer.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
 #include "kz/runtime/units.h"
@@ -14,6 +15,7 @@
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/unions.h"
 #include "support/handles.h"
@@ -711,17 +713,18 @@ bool MakeTableWindow(tagPDVTable* table, tagPDVContext* context)
 
 } // namespace
 
-tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagPDVContext* context, int assumeJoins)
+namespace {
+
+// A described table as a new table of the statement with its window.
+tagPDVTable* OpenDescribed(db::tagDBTableInfo* desc, tagPDVContext* context, int assumeJoins, const wchar_t* database)
 {
-    db::tagDBTableInfo* desc = PDV_DescribeTable(context, owner, name);
-    if (!desc) {
-        // The server's message, as when its end of the connection went while the columns were read.
-        PDV_ShowDbError(context);
-        return nullptr;
-    }
     tagPDVTable* table = PDV_TableFromDesc(context, desc);
     if (desc->comment && *desc->comment)
         table->comment = shr_StrDup(context->heap, desc->comment);
+    // A connection that names another database's tables by the database's name has that name as their owner
+    // already: the statement names the database once.
+    if (database && *database && !table->database && !PDV_EqualNoCase(desc->owner ? desc->owner : L"", database))
+        table->database = shr_StrDup(context->heap, database);
     if (!PDV_ResolveTable(table, context)) {
         PDV_MessageBox(context->painterWindow, PDV_TEXT_TOO_MANY_ALIASES, nullptr, MB_OK | MB_ICONWARNING, context);
         PDV_FreeTable(table, context);
@@ -746,11 +749,46 @@ tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagP
     return table;
 }
 
+} // namespace
+
+tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagPDVContext* context, int assumeJoins)
+{
+    db::tagDBTableInfo* desc = PDV_DescribeTable(context, owner, name);
+    if (!desc) {
+        // The server's message, as when its end of the connection went while the columns were read.
+        PDV_ShowDbError(context);
+        return nullptr;
+    }
+    return OpenDescribed(desc, context, assumeJoins, nullptr);
+}
+
 tagPDVTable* PDV_OpenTableWindow(const wchar_t* name, int position, tagPDVContext* context, int assumeJoins,
-                                 ItemList* tables)
+                                 ItemList* tables, const wchar_t* database, db::tagDBRequest* source)
 {
     const db::tagDBTableInfo* table = PDV_FindSiteTable(name, position, tables, context);
-    return table ? PDV_OpenTableWindow(table->owner ? table->owner : L"", table->name, context, assumeJoins) : nullptr;
+    if (!table)
+        return nullptr;
+    const std::wstring owner = table->owner ? table->owner : L"";
+    if (!source || source == PDV_Request(context)) {
+        db::tagDBTableInfo* desc = PDV_DescribeTable(context, owner.c_str(), table->name);
+        if (!desc) {
+            PDV_ShowDbError(context);
+            return nullptr;
+        }
+        return OpenDescribed(desc, context, assumeJoins, database);
+    }
+    // A table of a database reached through a connection of its own is described there: the painter's connection
+    // has no such table, or another of that name.
+    source->errorCode = 0;
+    source->messageText[0] = 0;
+    db::tagDBTableInfo* desc =
+        db::shr_DbTableFind(source, (owner.empty() ? table->name : owner + L"." + table->name).c_str());
+    if (!desc) {
+        if (source->messageText[0])
+            PDV_MessageBox(context->painterWindow, 0, source->messageText, MB_OK | MB_ICONWARNING, context);
+        return nullptr;
+    }
+    return OpenDescribed(desc, context, assumeJoins, database);
 }
 
 int PDV_CharUnit(tagPDVContext* context)

@@ -31,9 +31,11 @@ ItemList* PDV_DatabaseTables(const wchar_t* database, tagPDVContext* context, db
 // joins its keys (or else a shared column name) imply are made. Null when the table cannot be opened.
 tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagPDVContext* context, int assumeJoins);
 // The same for a table named as the table dialog names it, found in a table list (the site's when none is given),
-// at the position given first when there is one.
+// at the position given first when there is one. A database's list (the database tree's) comes with the database's
+// name, which the table keeps, and the connection the list came from, on which the table is described.
 tagPDVTable* PDV_OpenTableWindow(const wchar_t* name, int position, tagPDVContext* context, int assumeJoins,
-                                 ItemList* tables);
+                                 ItemList* tables, const wchar_t* database = nullptr,
+                                 db::tagDBRequest* source = nullptr);
 // Removes a table with everything of the statement that refers to it.
 void PDV_RemoveTable(tagPDVTable* table, tagPDVContext* context);
 tagPDVTable* PDV_TableFromWindow(HWND window, tagPDVContext* context);

@@ -27,6 +27,7 @@
 #include "sqlpainter/values/resources.h"
 #include "sqlpainter/views/resources.h"
 #include "support/com_object.h"
+#include "support/encoding.h"
 #include "support/file.h"
 #include "support/handles.h"
 #include "support/host_path.h"
@@ -123,6 +124,18 @@ protected:
         return sheet;
     }
     static Control OpenInsertDesign() { return OpenDesignOfKind(stmt::Insert, L"Insert"); }
+    // Where on the screen a tree item's check box is: left of its picture; x is 0 when it has none.
+    static POINT CheckBoxOf(const Control& tree, const std::wstring& item)
+    {
+        POINT box = tree.ItemPoint(item);
+        ScreenToClient(tree, &box);
+        TVHITTESTINFO hit{};
+        for (hit.pt = box; hit.pt.x > 0; --hit.pt.x) {
+            if (tree.Send(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) && (hit.flags & TVHT_ONITEMSTATEICON))
+                return tree.ToScreen(hit.pt);
+        }
+        return {};
+    }
 
     // The columns of the values dialog's table that are marked, in table order.
     static std::vector<std::wstring> MarkedColumns(const Control& sheet)
@@ -4161,21 +4174,14 @@ TEST_F(DesignTest, ATableOfAnAttachedDatabaseIsChosenFromTheDatabaseTree)
     });
     EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDOK)));
     SaveScreenshot(L"sql painter database tree");
-    // The item's check box is left of its picture.
-    POINT box = tree.ItemPoint(L"stock.item");
-    ScreenToClient(tree, &box);
-    TVHITTESTINFO hit{};
-    for (hit.pt = box; hit.pt.x > 0; --hit.pt.x) {
-        if (tree.Send(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) && (hit.flags & TVHT_ONITEMSTATEICON))
-            break;
-    }
-    ASSERT_TRUE(hit.flags & TVHT_ONITEMSTATEICON);
-    ClickAt(tree.ToScreen(hit.pt));
+    const POINT box = CheckBoxOf(tree, L"stock.item");
+    ASSERT_TRUE(box.x > 0);
+    ClickAt(box);
     WaitFor(L"Open to be enabled by the checked table", [&] { return IsWindowEnabled(dialog.Item(IDOK)); });
     // Unchecking the last checked table disables Open again.
-    ClickAt(tree.ToScreen(hit.pt));
+    ClickAt(box);
     WaitFor(L"Open to be disabled", [&] { return !IsWindowEnabled(dialog.Item(IDOK)); });
-    ClickAt(tree.ToScreen(hit.pt));
+    ClickAt(box);
     WaitFor(L"Open to be enabled again", [&] { return IsWindowEnabled(dialog.Item(IDOK)); });
     dialog.Push(L"Open");
     WaitFor(L"the tree to close", [&] { return !IsWindow(dialog); });
@@ -4200,6 +4206,91 @@ TEST_F(DesignTest, ATableOfAnAttachedDatabaseIsChosenFromTheDatabaseTree)
         KZ_GetKzThis()->transaction = Session().Request();
     });
     EXPECT_EQ(Session().Exec(L"detach database stock"), 0) << Session().Message();
+}
+
+// A host's data source that offers databases of the server which the connection it stands for does not list.
+class OfferedDatabases : public ComObject<IKZ_DataSource> {
+public:
+    OfferedDatabases(void* connection, std::wstring names) : m_connection(connection), m_names(std::move(names)) {}
+    HRESULT KZ_CALL GetProfileName(IKZ_String** name) override { return KZStringPtr(L"server profile").CopyTo(name); }
+    HRESULT KZ_CALL GetConnectionName(IKZ_String** name) override { return KZStringPtr(L"ODBC").CopyTo(name); }
+    HRESULT KZ_CALL GetDatabaseName(IKZ_String** name) override { return KZStringPtr(L"").CopyTo(name); }
+    void* KZ_CALL GetConnection() override { return m_connection; }
+    HRESULT KZ_CALL GetTextList(int, int list, Heap* heap, wchar_t** texts) override
+    {
+        *texts = nullptr;
+        if (list != data_source_list::Databases)
+            return S_FALSE;
+        *texts = static_cast<wchar_t*>(shr_MemAlloc(heap, m_names.size() * sizeof(wchar_t)));
+        std::copy(m_names.begin(), m_names.end(), *texts);
+        return S_OK;
+    }
+
+private:
+    void* m_connection;
+    std::wstring m_names;
+};
+
+// A database that the data source offers with a connection of its own: its tables are listed and described through
+// that connection, so a chosen table is that database's, not the painter's database's table of the same name, and it
+// keeps its database's name.
+TEST_F(DesignTest, ATableOfADatabaseWithAConnectionOfItsOwnIsThatDatabasesTable)
+{
+    const std::unique_ptr<DbSession> server = ConnectIdeTo(Backend::PostgreSQL);
+    ASSERT_TRUE(server);
+    const auto said = [](DbSession& session) { return ToUtf8(session.Message()); };
+    ASSERT_EQ(server->Exec(L"drop database if exists kz_tree_other"), 0) << said(*server);
+    ASSERT_EQ(server->Exec(L"create database kz_tree_other"), 0) << said(*server);
+    {
+        DbSession other(Backend::PostgreSQL, Ide().Folder().Path(), L";Database=kz_tree_other");
+        ASSERT_EQ(other.Connect(), 0) << said(other);
+        ASSERT_EQ(other.Exec(L"create table emp (code varchar(8), title varchar(20))"), 0) << said(other);
+        const std::vector<Row> current = server->Query(L"select current_database()");
+        ASSERT_EQ(current.size(), 1u);
+        db::tagDBRequest* own = server->Request();
+        db::tagDBRequest* distant = other.Request();
+        shr_DbSetText(own, &own->profileName, L"server profile");
+        const Control sheet = OpenDesignOfKind(stmt::Select, L"Select");
+        Ide().Run([&](tagThis*) {
+            const auto sources = FindService<IKZ_DataSourceService>(KZ_GetKzThis()->services);
+            ASSERT_TRUE(sources);
+            sources->AddConnection(distant, L"server profile", L"ODBC", L"kz_tree_other", nullptr);
+            tagPDVContext* painter = PainterOf(sheet);
+            if (painter->dataSource)
+                painter->dataSource->Release();
+            const std::wstring names = current[0][0] + L'\0' + L"kz_tree_other" + L'\0' + L'\0';
+            painter->dataSource = MakeCom<OfferedDatabases>(own, names).Detach();
+            painter->multiDatabase = 1;
+        });
+        Ide().Command(kSelectTables);
+        const Control dialog = WaitForDialog(L"Select Tables");
+        const Control tree = dialog.Item(PDV_TABLES_TREE);
+        EXPECT_EQ(tree.Items(), (std::vector<std::wstring>{current[0][0], L"kz_tree_other"}));
+        EXPECT_EQ(tree.SelectedItem(), current[0][0]) << "the connection's own database";
+        tree.Expand(L"kz_tree_other");
+        WaitFor(L"the other database's table", [&] { return tree.Items().size() == 3; });
+        const POINT box = CheckBoxOf(tree, L"emp");
+        ASSERT_TRUE(box.x > 0);
+        ClickAt(box);
+        WaitFor(L"Open to be enabled", [&] { return IsWindowEnabled(dialog.Item(IDOK)); });
+        dialog.Push(L"Open");
+        WaitFor(L"the tree to close", [&] { return !IsWindow(dialog); });
+        Ide().Run([&](tagThis*) {
+            tagPDVStatement* statement = PainterOf(sheet)->statement;
+            ASSERT_EQ(PDV_ListCount(statement->tables), 1);
+            const auto* table = static_cast<tagPDVTable*>(PDV_ListFirst(statement->tables));
+            std::vector<std::wstring> columns;
+            for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
+                columns.emplace_back(column->name);
+            EXPECT_EQ(columns, (std::vector<std::wstring>{L"code", L"title"}));
+            EXPECT_STREQ(table->database, L"kz_tree_other");
+        });
+        sheet.Post(WM_CLOSE, 1);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+        Ide().Run(
+            [&](tagThis*) { FindService<IKZ_DataSourceService>(KZ_GetKzThis()->services)->RemoveConnection(distant); });
+    }
+    EXPECT_EQ(server->Exec(L"drop database kz_tree_other"), 0) << said(*server);
 }
 
 // The preview export shows the rows of the SQL text it is given, also for a painter whose design is another query.
