@@ -128,7 +128,7 @@ private:
         if (!request
             || (db::shr_DbProcedureList(request, &m_procedures, db::proc_kind::Any) != 0 && request->errorCode != 0))
             PDV_ShowDbError(m_context);
-        _KZ_HelpSetMicro(m_context->shellContext, ThisModule(), PDV_TEXT_SELECT_PROCEDURE, micro::Plain);
+        _KZ_HelpSetMicro(m_context->shellContext, ThisModule(), PDV_CMD_PROCEDURES, micro::Plain);
         // The system's own procedures are offered only on request, and the request only when there are some.
         m_showSystem = false;
         SendMessageW(system, BM_SETCHECK, BST_UNCHECKED, 0);

@@ -15,6 +15,7 @@
 #include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/quickselect/resources.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/returns/resources.h"
 #include "support/encoding.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -554,9 +555,14 @@ TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWith
     EXPECT_EQ(called, scale);
     EXPECT_EQ(values,
               (std::vector<std::pair<std::wstring, std::wstring>>{{L"amount", L":ldc_amount"}, {L"factor", L"3"}}));
-    // Return names the declared procedure first; Cancel there goes back to choosing the procedure.
+    // Return names the declared procedure first, in the dialog of its own caption's string; Cancel there goes back to
+    // choosing the procedure.
     Ide().Command(PDV_CMD_RETURN);
-    WaitForDialog(L"Save Declare Procedure").Push(L"Cancel");
+    const Control name = WaitForDialog(L"Save Declare Procedure");
+    wchar_t caption[64] = {};
+    LoadStringW(GetModuleHandleW(L"kzsql170.dll"), PDV_TEXT_SAVE_PROCEDURE, caption, 64);
+    EXPECT_EQ(name.Text(), caption);
+    name.Push(L"Cancel");
     const Control again = WaitForDialog(L"Select Procedure");
     EXPECT_EQ(Ide().Frame().OfClass(L"KZHELP170").Text(), L"Select procedure");
     again.Push(L"Cancel");
