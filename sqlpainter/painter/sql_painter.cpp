@@ -31,6 +31,7 @@
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/unions.h"
+#include "sqlpainter/views/resources.h"
 #include "sqlpainter/views/views.h"
 #include "support/com_object.h"
 #include "support/handles.h"
@@ -70,6 +71,9 @@ UINT IconOfKind(int kind)
     return PDV_ICON_SELECT;
 }
 
+// The wide characters of an Eclipse host's micro-help pane.
+constexpr size_t kMicroPaneRoom = 40;
+
 // The painters open in this process: the last to close keeps its layout.
 int s_livePainters = 0;
 // Each painter window made in the process takes the next number.
@@ -105,6 +109,10 @@ LRESULT CALLBACK EditorHostProcedure(HWND window, UINT message, WPARAM wParam, L
             context->syntaxEditor->SetFocus();
         return 0;
     case WM_PAINT: ValidateRect(window, nullptr); return 0;
+    case WM_INITMENU:
+        if (context)
+            PDV_UpdateEditMenu(reinterpret_cast<HMENU>(wParam), context);
+        return 0;
     case WM_COMMAND:
     case WM_NOTIFY: return SendMessageW(GetParent(window), message, wParam, lParam);
     default: return DefWindowProcW(window, message, wParam, lParam);
@@ -351,10 +359,30 @@ void CPDV_SqlPainter::LayOutMicroBar(int width)
     int left = layout->textWidth + 2;
     for (int i = 0; i < 2; ++i) {
         const int paneWidth = (width - 4) / 4 - 2;
-        layout->panes[i] = {.x = left, .width = paneWidth, .text = nullptr, .disabled = FALSE};
+        // Each pane starts with room for a text of its own, empty until the host fills it.
+        auto* text = static_cast<wchar_t*>(shr_MemAlloc(shellContext->heap, kMicroPaneRoom * sizeof(wchar_t)));
+        layout->panes[i] = {.x = left, .width = paneWidth, .text = text, .disabled = FALSE};
         left += paneWidth + 2;
     }
     KZ_MicroBarSetSize(shellContext, m_window, layout);
+}
+
+// In a host, the results and XML views may be brought forward while they are shown, and the views set the states of
+// their own commands; the text's editor sets those of the edit commands.
+void CPDV_SqlPainter::OnInitMenu(HMENU menu)
+{
+    PDV_UpdateCommandState(0, this);
+    PDV_UpdateViewMenu(menu, m_views.Get(), this);
+    if (shellContext && shellContext->InMode(mode::Hosted) && menu) {
+        if (PDV_HasView(this, L"RVPR"))
+            EnableMenuItem(menu, PDV_CMD_VIEW_RESULTS, MF_BYCOMMAND | MF_ENABLED);
+        if (PDV_AskViews(this, pdv_event::HasXmlView) != 0)
+            EnableMenuItem(menu, PDV_CMD_VIEW_XML, MF_BYCOMMAND | MF_ENABLED);
+    }
+    if (shellContext && shellContext->InMode(mode::Hosted) && selectionService && m_events)
+        Publish(*selectionService, m_events.Get(), event::CollectCommandStates);
+    if (syntaxMode && syntaxWindow)
+        SendMessageW(syntaxWindow, WM_INITMENU, AsParam(menu), 0);
 }
 
 // Statements that a host's painter signs on for, with the connection the host names.
@@ -676,7 +704,7 @@ bool CPDV_SqlPainter::MayClose(bool finishing)
         const int mode = PDV_ViewNameDialog(this);
         return mode != IDCANCEL && PDV_FinishView(mode, this) != 0;
     }
-    if (!callerPainter || PDV_BuildReturnText(this).empty())
+    if (!callerPainter || !PDV_HasSomethingToReturn(this))
         return true;
     // Whether to hand the statement back before the painter closes.
     const int answer = AskBeforeClosing(this, finishing, PDV_ReturnQuestion(this));
@@ -698,14 +726,20 @@ bool CPDV_SqlPainter::MayClose(bool finishing)
     return PDV_ReturnToCaller(mode, this) != 0;
 }
 
-bool CPDV_SqlPainter::DescribeEntry(tagLibEntry& entry) const
+// Every SQL painter is the query painter's sheet; only a saved query object has a name and a library in it.
+void CPDV_SqlPainter::DescribeEntry(tagLibEntry& entry) const
 {
-    if (statementKind != stmt::Query || !objectEntry.name || !*objectEntry.name)
-        return false;
-    entry = {.action = EntryAction::Open, .painterCommand = cmd::QueryPainter};
-    std::wcsncpy(entry.name, objectEntry.name, MAX_PATH - 1);
-    std::wcsncpy(entry.library, objectEntry.library, MAX_PATH - 1);
-    return true;
+    wcsncpy_s(entry.name, objectEntry.name ? objectEntry.name : L"", _TRUNCATE);
+    wcsncpy_s(entry.library, objectEntry.library ? objectEntry.library : L"", _TRUNCATE);
+    entry.painterCommand = cmd::QueryPainter;
+}
+
+// A painter without a query object shows no entry: an entry that names none is a new query's.
+bool CPDV_SqlPainter::ShowsEntry(const tagLibEntry& asked) const
+{
+    return objectEntry.name && *objectEntry.name && asked.painterCommand == cmd::QueryPainter
+           && _wcsicmp(asked.name, objectEntry.name) == 0
+           && _wcsicmp(asked.library, objectEntry.library ? objectEntry.library : L"") == 0;
 }
 
 LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -746,13 +780,7 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         else if (previewWindow && (wParam & 0xFFF0) == SC_RESTORE)
             ShowWindow(previewWindow, SW_SHOWNA);
         return KZWnd::WindowProc(message, wParam, lParam);
-    case WM_INITMENU:
-        PDV_UpdateCommandState(0, this);
-        PDV_UpdateViewMenu(FromParam<HMENU__>(wParam), m_views.Get(), this);
-        // A host's views, the results view among them, set the states of their own commands.
-        if (shellContext && shellContext->InMode(mode::Hosted) && selectionService && m_events)
-            Publish(*selectionService, m_events.Get(), event::CollectCommandStates);
-        return 0;
+    case WM_INITMENU: OnInitMenu(FromParam<HMENU__>(wParam)); return 0;
     case WM_COMMAND: {
         if (!lParam && PDV_ShowViewCommand(LOWORD(wParam), m_views.Get(), this))
             return 0;
@@ -764,27 +792,23 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return answer;
     }
-    case msg::GetEntry: return DescribeEntry(*FromParam<tagLibEntry>(lParam));
-    case msg::ShowsEntry: {
-        tagLibEntry own{};
-        const auto* asked = FromParam<tagLibEntry>(lParam);
-        if (!DescribeEntry(own) || asked->painterCommand != own.painterCommand || _wcsicmp(asked->name, own.name) != 0
-            || _wcsicmp(asked->library, own.library) != 0)
+    case msg::GetEntry:
+        if (auto* entry = FromParam<tagLibEntry>(lParam))
+            DescribeEntry(*entry);
+        return 1;
+    case msg::ShowsEntry:
+        if (const auto* asked = FromParam<tagLibEntry>(lParam); !asked || !ShowsEntry(*asked))
             return 0;
         SendMessageW(shellContext->hwndClient, WM_MDIACTIVATE, AsParam(Sheet()), 0);
         return AsParam(Sheet());
-    }
     case msg::MayCloseWorkspace:
         // Asked before the workspace closes, which then closes the sheet without asking again.
         if (auto** place = FromParam<tagThis*>(lParam))
             *place = shellContext;
         return MayClose(false);
     case msg::ProfileChanged:
-        // Settings may have changed under the painter: the options, the table colours and how many rows a new table
-        // window shows.
+        // The table colours and the Columns setting have messages of their own.
         PDV_ReadDatabaseOptions(this, 0);
-        LoadTableColors();
-        PDV_ReadColumnsSetting(this);
         return 0;
     case PDV_MSG_LOAD_TABLE_COLORS: LoadTableColors(); return 0;
     case PDV_MSG_LOAD_COLUMNS: PDV_ReadColumnsSetting(this); return 0;
@@ -798,7 +822,9 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnConnectionChanged();
         return 0;
     case msg::TransactionChanged:
-        // Answered with what it carries, so that a query of the sheets goes on past this painter.
+        // The shell says so when the development connection changes under the painter, which takes the new one as
+        // for DatabaseChanged: the site, type list and tables it read through the old one go with it. Answered with
+        // what it carries, so that a query of the sheets goes on past this painter.
         OnConnectionChanged();
         return static_cast<LRESULT>(wParam);
     case msg::MicroBarLayout:

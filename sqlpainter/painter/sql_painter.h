@@ -52,10 +52,12 @@ private:
     // Reads the table windows' colours and shows them on the windows of the statement's tables.
     void LoadTableColors();
     void LayOutMicroBar(int width);
+    void OnInitMenu(HMENU menu);
     bool OfferToViews(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Whether the painter may close, after the close question; finishing is clear when the question only asks.
     bool MayClose(bool finishing);
-    bool DescribeEntry(tagLibEntry& entry) const;
+    void DescribeEntry(tagLibEntry& entry) const;
+    bool ShowsEntry(const tagLibEntry& asked) const;
 
     // The retrieval arguments the painter started with, by name and type, so that a caller hears of a change only
     // when they differ.

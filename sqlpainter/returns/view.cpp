@@ -151,7 +151,13 @@ UINT ReturnWhat(int kind)
 
 std::wstring PDV_ReturnQuestion(const tagPDVContext* context)
 {
-    if (context->statementKind == stmt::View)
+    // The statements that go back to a painter name it; a view, and any statement of no painter's, only asks to be
+    // kept.
+    const int kind = context->statementKind;
+    const bool returned = (kind >= stmt::DeclareCursor && kind <= stmt::Delete)
+                          || (kind >= stmt::Select && kind <= stmt::UnionMember) || kind == stmt::DeclareProcedure
+                          || kind == stmt::FetchProcedure;
+    if (!returned)
         return LoadText(PDV_TEXT_SAVE_VIEW);
     return LoadText(ReturnTitle(context)) + LoadText(ReturnWhat(context->statementKind))
            + LoadText(PDV_TEXT_RETURN_CHOICES);
@@ -163,9 +169,12 @@ bool PDV_HasSomethingToReturn(tagPDVContext* context)
     const int kind = context->statementKind;
     if (context->syntaxMode)
         return !PDV_SyntaxText(context).empty();
+    // A declared procedure has its procedure call where the others have tables: without it, closing would drop the
+    // declaration unasked.
     return (PDV_ListCount(statement->selection) > 0 && PDV_ListCount(statement->tables) > 0)
            || context->pendingStatement
-           || (kind >= stmt::Insert && kind <= stmt::Delete && PDV_ListCount(statement->tables) > 0);
+           || (kind >= stmt::Insert && kind <= stmt::Delete && PDV_ListCount(statement->tables) > 0)
+           || (kind == stmt::DeclareProcedure && PDV_ListCount(statement->procCalls) > 0);
 }
 
 int PDV_ViewNameDialog(tagPDVContext* context)

@@ -17,6 +17,7 @@ namespace kz {
 namespace {
 
 constexpr UINT kPlugOut = 0x20000;
+constexpr UINT kStatementHosts = mode::EclipseHosted | mode::PlugOut;
 
 constexpr wchar_t kPlugOutOData[] = L"KZTR{0 TBL{1 }50 KZTB{0 DLG{0 1}DLG{0 5}RVPR{0 }0 }50 }";
 constexpr wchar_t kPlugOutLayout[] =
@@ -109,6 +110,10 @@ void PDV_UpdateViewMenu(HMENU menu, IViewService* views, tagPDVContext* context)
     if (!menu)
         return;
     for (const ViewItem& item : kViewItems) {
+        // The results and XML views are those of the hosts that edit statements in their own windows.
+        const bool hostView = item.command == PDV_CMD_VIEW_RESULTS || item.command == PDV_CMD_VIEW_XML;
+        if (hostView && !InMode(context, kStatementHosts))
+            continue;
         const bool shown = PDV_AskViews(context, item.presence, item.code) != 0;
         EnableMenuItem(menu, item.command, MF_BYCOMMAND | (shown || context->syntaxMode ? MF_GRAYED : MF_ENABLED));
     }

@@ -355,8 +355,8 @@ TEST_F(EditorServices, AChosenKindOfSqlStatementOpensTheSqlPainterWhichSignsOn)
     WaitForDialog(L"Select Tables").Push(L"Cancel");
     EXPECT_EVENTUALLY(painter != nullptr && painter != m_host);
     const HWND sheet = painter;
+    // A SELECT with no tables has nothing to hand back: it closes unasked.
     PostMessageW(sheet, WM_CLOSE, 0, 0);
-    AnswerDialog(L"with Select?", L"&No");
     EXPECT_EVENTUALLY(!IsWindow(sheet));
     SharedIde().Run([](tagThis* context) { KZ_Signoff(std::exchange(context->transaction, nullptr)); });
 

@@ -106,18 +106,22 @@ TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
         SendMessageW(WorkWindow(sheet), msg::DatabaseChanged, 0, 0);
         EXPECT_NE(context->dbSite, nullptr);
     });
-    // Settings changed elsewhere reach the painter: Autoquote and the table colours.
+    // Settings changed elsewhere reach the painter: Autoquote with the profile, the table colours when announced.
     shr_ProfilePutString(L"database", L"Autoquote", L"0");
     shr_ProfilePutString(L"Database", L"TableHeaderColor", L"255");
     Ide().Run([&](tagThis*) {
         tagPDVContext* context = PainterOf(sheet);
         SendMessageW(WorkWindow(sheet), msg::ProfileChanged, 0, 0);
+        SendMessageW(WorkWindow(sheet), PDV_MSG_LOAD_TABLE_COLORS, 0, 0);
         EXPECT_EQ(context->autoQuote, 0);
         EXPECT_EQ(context->tableHeaderColor, 255u);
     });
     shr_ProfilePutString(L"database", L"Autoquote", L"1");
     shr_ProfilePutString(L"Database", L"TableHeaderColor", L"8421504");
-    Ide().Run([&](tagThis*) { SendMessageW(WorkWindow(sheet), msg::ProfileChanged, 0, 0); });
+    Ide().Run([&](tagThis*) {
+        SendMessageW(WorkWindow(sheet), msg::ProfileChanged, 0, 0);
+        SendMessageW(WorkWindow(sheet), PDV_MSG_LOAD_TABLE_COLORS, 0, 0);
+    });
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_EQ(Workspace().Read(L"q_text.srq"), kSql);
@@ -1208,31 +1212,57 @@ TEST_F(PainterTest, AnInsertTakesNoDistinctAndIsNoQueryToSave)
 }
 
 // The close question names the painter the statement goes back to: for a script's caller, an INSERT, UPDATE or
-// DELETE goes back to the administration painter and a cursor to the script.
+// DELETE goes back to the administration painter and a cursor to the script. A statement of no painter's kind only
+// asks to be kept. With nothing to hand back (no columns, or no tables) the painter closes unasked; a declared
+// procedure's call is something to hand back.
 TEST_F(PainterTest, TheCloseQuestionNamesThePainterTheStatementGoesBackTo)
 {
+    constexpr wchar_t kName[] = L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.name\"))";
     const struct {
         int kind;
         const wchar_t* title;
-        const wchar_t* question;
+        const wchar_t* design; // what it starts from; none chooses its tables (or its procedure) first
+        void (*shape)(tagPDVContext*);
+        const wchar_t* question; // none: closed without one
     } cases[] = {
-        {stmt::DeclareCursor, L"Declare Cursor", L"Return to script with SQL statement?"},
-        {stmt::Insert, L"Insert", L"Return to Database Administration with SQL statement?"},
+        {stmt::DeclareCursor, L"Declare Cursor", kName, nullptr, L"Return to script with SQL statement?"},
+        {stmt::Insert, L"Insert", kName, nullptr, L"Return to Database Administration with SQL statement?"},
+        {stmt::DeclareCursor, L"Declare Cursor", kName,
+         [](tagPDVContext* painter) { painter->statementKind = stmt::SecondFrom; }, L"Save view definition?"},
+        {stmt::DeclareCursor, L"Declare Cursor", L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\"))", nullptr, nullptr},
+        {stmt::Select, L"Select", nullptr, nullptr, nullptr},
+        {stmt::DeclareProcedure, L"Declare Procedure", nullptr,
+         [](tagPDVContext* painter) {
+             auto* call = static_cast<tagPDVProcCall*>(shr_MemAlloc(painter->heap, sizeof(tagPDVProcCall)));
+             call->name = shr_StrDup(painter->heap, L"p_scale");
+             PDV_ListAppend(&painter->statement->procCalls, call, painter->heap);
+         },
+         L"Return to script with SQL statement?"},
     };
     for (const auto& c : cases) {
-        Ide().Begin([&c](tagThis*) {
+        SCOPED_TRACE(c.question ? c.question : L"no question");
+        static const wchar_t* design = nullptr;
+        static int kind = 0;
+        design = c.design;
+        kind = c.kind;
+        Ide().Begin([](tagThis*) {
             tagThis* context = KZ_GetKzThis();
-            wchar_t* kzselect = PDV_SelectToKZSelect(context, L"select emp.name from emp", nullptr);
             tagPDVStartRequest request{};
             request.flags = start_request::Flag;
-            request.text = kzselect;
-            PDV_Create(context->hwndFrame, c.kind, caller_kind::Script, nullptr, context, &request, 0);
-            shr_MemFree(context->heap, kzselect);
+            request.text = design;
+            PDV_Create(context->hwndFrame, kind, caller_kind::Script, nullptr, context, &request, 0);
         });
+        if (!c.design)
+            AnswerDialog(c.kind == stmt::DeclareProcedure ? L"Select Procedure" : L"Select Tables", L"Cancel");
         const Control sheet = Ide().Sheet(c.title);
-        WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
+        if (c.design)
+            WaitFor(L"a table window", [&] { return !TableWindows(sheet).empty(); });
+        if (c.shape)
+            Ide().Run([&](tagThis*) { c.shape(PainterOf(sheet)); });
         Ide().Command(kClose);
-        EXPECT_NE(AnswerDialog(L"with SQL statement?", L"&No").find(c.question), std::wstring::npos) << c.title;
+        if (c.question) {
+            EXPECT_NE(AnswerDialog(c.question, L"&No").find(c.question), std::wstring::npos) << c.title;
+        }
         WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
     }
 }
@@ -1724,8 +1754,9 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
 
 // A host that edits statements in its own windows has the XML view, which lists the connection's XML options. A change
 // goes into the statement's options clause, which the host reads with the statement; it marks the query changed once; a
-// name that is no element name is refused. "&XML" is grey while the view shows and enabled again when its pane closes;
-// shown again without a connection it says that there are no options. The statement the host got opens again with
+// name that is no element name is refused. "&XML" is greyed as the view shows, offered again as the menu opens (to
+// bring the view forward) and enabled when its pane closes; shown again without a connection it says that there are no
+// options. The statement the host got opens again with
 // its options.
 TEST_F(PainterTest, TheXmlViewsOptionsReachTheStatementTheHostReads)
 {
@@ -1856,8 +1887,13 @@ TEST_F(PainterTest, TheXmlViewsOptionsReachTheStatementTheHostReads)
             return grids.size() == 1 && SendMessageW(grids[0], rvm::GetRowCount, 0, 0) == 3;
         });
 
+        // The menu, as it opens, offers the shown view to be brought forward.
+        Ide().Run([&](tagThis*) {
+            HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
+            SendMessageW(sheet, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        });
+        EXPECT_FALSE(xmlItemGrey()) << "as the menu opens";
         // The close button at the right of its pane's caption, above the pane.
-        EXPECT_TRUE(xmlItemGrey());
         RECT shown{};
         GetWindowRect(pane, &shown);
         ClickAt({shown.right - 9, shown.top - 10});
@@ -1873,7 +1909,6 @@ TEST_F(PainterTest, TheXmlViewsOptionsReachTheStatementTheHostReads)
             Ide().Command(PDV_CMD_VIEW_XML);
             const Control lonely = sheet.OfClass(L"KZPropertyControl").OfClass(WC_LISTVIEWW);
             EXPECT_EQ(lonely.Items(), (std::vector<std::wstring>{L"General", L"Not supported."}));
-            EXPECT_TRUE(xmlItemGrey());
             SaveScreenshot(L"sql-xml-view-not-supported");
             Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = signedOn; });
             EXPECT_EQ(options(), changed) << "the options stay the statement's";
@@ -1945,13 +1980,14 @@ TEST_F(PainterTest, AHostsPainterShowsItsRowsInTheResultsView)
         UINT found = 0;
         Ide().Run([&](tagThis*) {
             HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
-            SendMessageW(WorkWindow(sheet), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+            SendMessageW(sheet, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
             found = GetMenuState(menu, command, MF_BYCOMMAND);
         });
         return found;
     };
-    // Results is greyed while its view is shown; the view enables the row commands that can act.
-    EXPECT_TRUE(state(PDV_CMD_VIEW_RESULTS) & MF_GRAYED);
+    // Results stays enabled while its view is shown, to bring it forward; the view enables the row commands that can
+    // act.
+    EXPECT_FALSE(state(PDV_CMD_VIEW_RESULTS) & MF_GRAYED);
     EXPECT_FALSE(state(PDV_CMD_ROWS_RETRIEVE) & MF_GRAYED) << "Retrieve";
     EXPECT_FALSE(state(PDV_CMD_ROWS_FIND) & MF_GRAYED) << "Find";
     ASSERT_FALSE(state(PDV_CMD_ROWS_LAST_PAGE) & MF_GRAYED) << "Last Page";

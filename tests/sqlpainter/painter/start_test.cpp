@@ -33,6 +33,7 @@
 #include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
+#include <span>
 
 namespace kz::test {
 namespace {
@@ -231,8 +232,9 @@ TEST_F(StartTest, AQuerysMenuHoldsWhatAQueryTakes)
     CloseSheet(sheet);
 }
 
-// The options pages announce changed table colours and a changed number of rows for new table windows on their
-// own; the painter reads them again. The connection's change is answered with what it carries.
+// The table colours and the number of rows for new table windows are read again when announced on their own; a
+// changed profile has only the database options read again. The connection's change is answered with what it
+// carries. The painter answers the shell's entry question even when it is no query object.
 TEST_F(StartTest, AnnouncedSettingsAreReadAgain)
 {
     const Control sheet = OpenEmptyInsert();
@@ -255,7 +257,28 @@ TEST_F(StartTest, AnnouncedSettingsAreReadAgain)
             SendMessageW(work, PDV_MSG_LOAD_COLUMNS, 0, 0);
             EXPECT_EQ(context->tableCount, c.read) << (c.setting ? c.setting : L"none");
         }
+        // A changed profile has the options read again; the colours wait for their own message.
+        shr_ProfilePutString(L"database", L"Autoquote", L"0");
+        shr_ProfilePutString(L"Database", L"TableHeaderColor", L"255");
+        SendMessageW(work, msg::ProfileChanged, 0, 0);
+        EXPECT_EQ(context->autoQuote, 0);
+        EXPECT_EQ(context->tableHeaderColor, 8421504u);
+        SendMessageW(work, PDV_MSG_LOAD_TABLE_COLORS, 0, 0);
+        EXPECT_EQ(context->tableHeaderColor, 255u);
+        shr_ProfilePutString(L"database", L"Autoquote", nullptr);
+        shr_ProfilePutString(L"Database", L"TableHeaderColor", nullptr);
+        SendMessageW(work, msg::ProfileChanged, 0, 0);
+        SendMessageW(work, PDV_MSG_LOAD_TABLE_COLORS, 0, 0);
         EXPECT_EQ(SendMessageW(work, msg::TransactionChanged, 7, 0), 7);
+
+        // A painter that is no query object still answers for the query painter's sheet, with no name or library;
+        // an entry that names no query is not shown by it.
+        tagLibEntry entry{};
+        EXPECT_EQ(SendMessageW(work, msg::GetEntry, 0, reinterpret_cast<LPARAM>(&entry)), 1);
+        EXPECT_EQ(entry.painterCommand, cmd::QueryPainter);
+        EXPECT_STREQ(entry.name, L"");
+        EXPECT_STREQ(entry.library, L"");
+        EXPECT_EQ(SendMessageW(work, msg::ShowsEntry, 0, reinterpret_cast<LPARAM>(&entry)), 0);
     });
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
@@ -290,7 +313,7 @@ TEST_F(StartTest, AHostsNewDataSourceReachesTheResultsView)
     CloseSheet(sheet);
 }
 
-// What the shell and a host ask a painter's window, and its answers: the query it shows (only as a query painter's
+// What the shell and a host ask a painter's window, and its answers: the query it shows (as the query painter's
 // entry), whether it may close, its context, and the modified state that the host shows.
 TEST_F(StartTest, TheWindowAnswersTheShellAndTheHost)
 {
@@ -330,6 +353,8 @@ TEST_F(StartTest, TheWindowAnswersTheShellAndTheHost)
         // The Eclipse host's bar: half for the message, two panes of a quarter less 2 each, 2 apart.
         const UINT kept = context->shellContext->modeFlags;
         context->shellContext->modeFlags |= mode::EclipseHosted;
+        // Without the text's own layout before it, whose pane texts a new layout would keep.
+        KZ_MicroBarSetSize(context->shellContext, work, nullptr);
         SendMessageW(work, msg::MicroBarLayout, 404, 0);
         context->shellContext->modeFlags = kept;
         const tagMicroBar* bar = KZ_GetSheet(sheet)->microBar;
@@ -338,6 +363,12 @@ TEST_F(StartTest, TheWindowAnswersTheShellAndTheHost)
         ASSERT_EQ(bar->paneCount, 2);
         EXPECT_EQ(std::pair(bar->panes[0].x, bar->panes[0].width), std::pair(202, 98));
         EXPECT_EQ(std::pair(bar->panes[1].x, bar->panes[1].width), std::pair(302, 98));
+        // Each pane has an empty text of 40 wide characters on the context's heap, for the host to fill.
+        for (const MicroPane& pane : std::span(bar->panes, 2)) {
+            ASSERT_NE(pane.text, nullptr);
+            EXPECT_STREQ(pane.text, L"");
+            EXPECT_GE(shr_MemSize(pane.text), 40 * sizeof(wchar_t));
+        }
     });
     CloseSheet(sheet);
 }

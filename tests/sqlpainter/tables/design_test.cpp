@@ -3668,7 +3668,8 @@ TEST_F(DesignTest, TheSyntaxPageWritesArgumentsInTheHostsForm)
     WaitFor(L"the painter to close", [&] { return !IsWindow(empty); });
 }
 
-// A data source's SELECT must define the arguments it refers to.
+// A data source's SELECT must define the arguments it refers to. Its text lies in a window of its own, which sets the
+// edit commands of the menus that open over the painter.
 TEST_F(DesignTest, ADataSourceDefinesEveryArgumentItRefersTo)
 {
     static HWND caller = nullptr;
@@ -3707,6 +3708,16 @@ TEST_F(DesignTest, ADataSourceDefinesEveryArgumentItRefersTo)
     GetClientRect(GetParent(host), &painter);
     EXPECT_EQ(inside.right, painter.right);
     EXPECT_EQ(inside.bottom, painter.bottom);
+    // The painter hands a menu that opens to that window, which sets the edit commands by the text.
+    Ide().Run([&](tagThis*) {
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING | MF_GRAYED, PDV_CMD_FIND, L"Find");
+        AppendMenuW(menu, MF_STRING | MF_GRAYED, PDV_CMD_GO_TO, L"Go To");
+        SendMessageW(sheet, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        EXPECT_FALSE(GetMenuState(menu, PDV_CMD_FIND, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_FALSE(GetMenuState(menu, PDV_CMD_GO_TO, MF_BYCOMMAND) & MF_GRAYED);
+        DestroyMenu(menu);
+    });
     Ide().Command(kReturn);
     AnswerDialog(L"An argument used in the SELECT is not defined.");
     Ide().Settle();
