@@ -36,6 +36,27 @@ HRESULT KZStringPtr::CopyTo(IKZ_String** out) const
     return Answer(out, out ? KZStringPtr(*this).Detach() : nullptr);
 }
 
+HRESULT KZStringPtr::AssignTextRet(IKZ_String** out, const wchar_t* text)
+{
+    AssignText(text);
+    return CopyTo(out);
+}
+
+HRESULT KZStringPtr::AssignRaw(IKZ_String** out, const wchar_t* text)
+{
+    Clear();
+    if (text)
+        shr_StrObjCreate(text, &m_string);
+    return CopyTo(out);
+}
+
+HRESULT KZStringPtr::Copy(IKZ_String** out, const KZStringPtr& other)
+{
+    if (this != &other)
+        *this = other;
+    return CopyTo(out);
+}
+
 const wchar_t* KZStringPtr::Text() const
 {
     return m_string ? View().data() : nullptr;

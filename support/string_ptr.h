@@ -37,6 +37,11 @@ public:
     void Clear();
     // Gives the caller a reference of its own.
     HRESULT CopyTo(IKZ_String** out) const;
+    // Each holds the new object afterwards and gives the caller a reference of its own to it. The raw form makes the
+    // object from the caller's text itself; Copy onto the holder itself changes nothing.
+    HRESULT AssignTextRet(IKZ_String** out, const wchar_t* text);
+    HRESULT AssignRaw(IKZ_String** out, const wchar_t* text);
+    HRESULT Copy(IKZ_String** out, const KZStringPtr& other);
 
     // Null for an empty holder, where View and ToString give an empty text.
     const wchar_t* Text() const;

@@ -43,6 +43,33 @@ TEST(StringHolder, EmptyHolderAnswersWithoutTouchingItsArguments)
     EXPECT_EQ(part.View(), L"pt t");
 }
 
+TEST(StringHolder, AssigningAndCopyingGiveTheCallerAReferenceOfItsOwn)
+{
+    KZStringPtr holder(L"old");
+    IKZ_String* out = nullptr;
+    ASSERT_EQ(holder.AssignTextRet(&out, L"new"), S_OK);
+    EXPECT_EQ(std::pair(out, References(out)), std::pair(holder.Get(), 2ul));
+    EXPECT_EQ(TextOf(out), L"new");
+    out->Release();
+    ASSERT_EQ(holder.AssignRaw(&out, L"raw"), S_OK);
+    EXPECT_EQ(std::pair(out, References(out)), std::pair(holder.Get(), 2ul));
+    EXPECT_EQ(TextOf(out), L"raw");
+    out->Release();
+
+    const KZStringPtr other(L"other");
+    ASSERT_EQ(holder.Copy(&out, other), S_OK);
+    EXPECT_EQ(std::pair(out, References(out)), std::pair(other.Get(), 3ul));
+    out->Release();
+    ASSERT_EQ(holder.Copy(&out, holder), S_OK);
+    EXPECT_EQ(std::pair(out, References(out)), std::pair(other.Get(), 3ul));
+    out->Release();
+
+    holder.AssignTextRet(&out, nullptr);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(holder.Get(), nullptr);
+    EXPECT_EQ(References(other), 1ul);
+}
+
 TEST(StringHolder, AStringObjectAnswersItsPublishedInterfaceId)
 {
     // Plug-ins and services ask for a text item by this id, written out here rather than taken from the header.
