@@ -27,7 +27,8 @@ std::wstring KeyOf(const tagLibEntry& entry, const wchar_t* key)
     return ParseUrl(OrEmpty(entry.argument)).value_or(UrlKeys())[key];
 }
 
-// A "DBProfile" entry: the hosting environment edits a profile, "run" connects with one, and anything else lists them.
+// A "DBProfile" entry: the hosting environment edits a profile, "run" connects with one, and anything else lists them;
+// only the list is a request after which a single-sheet environment without a sheet ends.
 void OpenDatabaseProfile(tagThis* context, const tagLibEntry& entry)
 {
     if (context->InMode(mode::EclipseHosted)) {
@@ -40,6 +41,7 @@ void OpenDatabaseProfile(tagThis* context, const tagLibEntry& entry)
         OpenDatabaseConnection(context, entry);
     } else {
         ShowDatabaseProfiles(context);
+        CloseFrameIfNoSheet(RootContext(context));
     }
 }
 
@@ -119,7 +121,7 @@ bool RunEntryService(tagThis* context, CommandId command, const tagLibEntry& ent
     case cmd::SystemOptions:
         PostMessageW(root->hwndFrame, WM_COMMAND, cmd::SystemOptions, ParseInt(KeyOf(entry, L"page")).value_or(0));
         break;
-    case cmd::DatabaseProfile: OpenDatabaseProfile(context, entry); break;
+    case cmd::DatabaseProfile: OpenDatabaseProfile(context, entry); return true;
     case cmd::ServerProfile: ShowServerProfiles(context); break;
     case cmd::WizardService: RunWizard(context, entry); break;
     default: return false;

@@ -323,6 +323,9 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
 {
     switch (message) {
     case WM_COMMAND:
+        // While the runtime allows no commands, a plug-in's are dropped too.
+        if (!vm_CommandsAllowed())
+            return 0;
         if (const auto answer = ForwardToPlugins(context, message, wParam, lParam))
             return answer;
         return OnFrameCommand(context, wParam, lParam);
