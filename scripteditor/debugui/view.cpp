@@ -6,10 +6,14 @@
 #include "support/text.h"
 #include "support/window.h"
 
+#include <algorithm>
+
 namespace kz {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"PDView";
+// The views that take drops: the others are no drop targets at all.
+constexpr std::wstring_view kDropTargets[] = {view_code::Source, view_code::Breakpoints, view_code::Watch};
 
 } // namespace
 
@@ -25,7 +29,8 @@ void PDView::CreateIn(HWND parent, PDDebugger& sheet, IVS_ViewPane* pane, std::w
     m_control = CreateControl();
     pane->SetCaption(LoadText(m_caption).c_str());
     sheet.Events().Subscribe(this);
-    sheet.DragDrop().RegisterTarget(m_window, this);
+    if (TakesDrops())
+        sheet.DragDrop().RegisterTarget(m_window, this);
     if (!code.empty()) {
         m_id = sheet.NewViewId();
         OnBecomingCurrent();
@@ -101,7 +106,8 @@ void PDView::OnDestroy()
     OnDestroying();
     m_control = nullptr;
     Sheet().Events().Unsubscribe(this);
-    Sheet().DragDrop().RevokeTarget(m_window);
+    if (TakesDrops())
+        Sheet().DragDrop().RevokeTarget(m_window);
     const bool wasCurrent = !m_code.empty() && IsCurrent();
     const bool wasActive = !Sheet().Views().empty() && Sheet().Views().front() == this;
     const bool wasLastSource = m_id != 0 && Sheet().LastUsedSourceId() == m_id;
@@ -136,6 +142,20 @@ void PDView::TakeContext(tagThis* context)
         return;
     m_context = context;
     Sheet().NotifyViews(note::ContextChanged, context);
+}
+
+bool PDView::TakesDrops() const
+{
+    return std::ranges::find(kDropTargets, m_code) != std::end(kDropTargets);
+}
+
+HRESULT PDView::QueryInterface(REFIID id, void** object)
+{
+    if (id == __uuidof(IKZ_DropTarget) && object && !TakesDrops()) {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    return ComExtension::QueryInterface(id, object);
 }
 
 bool PDView::IsCurrent() const

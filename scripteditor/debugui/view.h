@@ -39,6 +39,8 @@ public:
     // Names the view in notes, where a 32-bit word must do in both builds; 0 for a view outside the sheet's.
     LONG Id() const { return m_id; }
 
+    // The subscriber and view-window parts; the drop target too for a view that takes drops.
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override;
     HRESULT KZ_CALL GetStatus(DWORD* status) override;
     // The focus goes to the control that fills the view.
     HRESULT KZ_CALL SetFocus() override;
@@ -85,6 +87,7 @@ protected:
     IVS_ViewPane& Pane() const { return *m_pane.Get(); }
     bool IsShown() const { return m_code.empty() || IsPaneShown(Pane()); }
     bool IsCurrent() const;
+    bool TakesDrops() const;
     HWND CreateCommonControl(const wchar_t* windowClass, DWORD style) const;
     HWND CreateTree(HIMAGELIST images, bool nested) const;
     void OnFocus();
