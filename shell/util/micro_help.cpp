@@ -247,26 +247,28 @@ void KZ_MicroBarSetSize(tagThis* context, HWND workWindow, tagMicroBar* layout)
     tagSheet* sheet = SheetOf(workWindow);
     if (layout)
         layout->paneCount = std::clamp(layout->paneCount, 0, tagMicroBar::kMaxPanes);
-    tagMicroBar* unused = sheet ? std::exchange(sheet->microBar, layout) : layout;
-    for (int pane = 0; sheet && layout && unused && pane < std::min(layout->paneCount, unused->paneCount); ++pane) {
-        if (!*OrEmpty(layout->panes[pane].text))
-            std::swap(layout->panes[pane].text, unused->panes[pane].text);
-    }
-    KZ_MicroBarFree(context, unused);
+    // A layout that no sheet takes is freed all the same: it was handed over.
+    KZ_MicroBarFree(context, sheet ? std::exchange(sheet->microBar, layout) : layout);
     if (g_bar.window)
         InvalidateRect(g_bar.window, nullptr, FALSE);
 }
 
+// Panes of the same place keep what they showed: a painter lays its panes out again whenever the frame's width changes,
+// and tells their texts only when they change.
 void KZ_MicroBarSetPanes(tagThis* context, HWND workWindow, int barWidth, const int* widths, int count)
 {
     auto* layout = static_cast<tagMicroBar*>(shr_MemAlloc(context->heap, sizeof(tagMicroBar)));
-    layout->paneCount = std::min(count, tagMicroBar::kMaxPanes);
+    layout->paneCount = std::clamp(count, 0, tagMicroBar::kMaxPanes);
     int right = barWidth;
     for (int pane = layout->paneCount - 1; pane >= 0; --pane) {
         layout->panes[pane] = {right - widths[pane], widths[pane]};
         right -= widths[pane] + kPaneGap;
     }
     layout->textWidth = right;
+    const tagSheet* sheet = SheetOf(workWindow);
+    for (int pane = 0; sheet && sheet->microBar && pane < std::min(layout->paneCount, sheet->microBar->paneCount);
+         ++pane)
+        std::swap(layout->panes[pane].text, sheet->microBar->panes[pane].text);
     KZ_MicroBarSetSize(context, workWindow, layout);
 }
 

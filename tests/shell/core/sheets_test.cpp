@@ -1,5 +1,6 @@
 #include "kz/devservices/idle.h"
 #include "kz/runtime/run.h"
+#include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/docking.h"
@@ -340,6 +341,27 @@ TEST_F(Sheets, PaneTextsSurviveANewLayoutAndAreCut)
         const MicroPane& pane = KZ_GetSheet(painter->Sheet())->microBar->panes[1];
         EXPECT_EQ(pane.x, 780);
         EXPECT_EQ(pane.text, std::wstring(127, L'x'));
+    });
+}
+
+// A layout that a painter hands over is shown as it is, with its own pane texts and not those of the one before.
+TEST_F(Sheets, ANewLayoutShowsItsOwnPanes)
+{
+    const auto painter = OpenPainter(L"layout");
+    ide.Run([&](tagThis* context) {
+        const int widths[] = {80};
+        KZ_MicroBarSetPanes(context, painter->window, 600, widths, 1);
+        KZ_MicroBarSetItem(context, painter->window, 0, L"Ln 1");
+        auto* layout = static_cast<tagMicroBar*>(shr_MemAlloc(context->heap, sizeof(tagMicroBar)));
+        layout->textWidth = 500;
+        layout->paneCount = 1;
+        layout->panes[0] = {500, 100, nullptr, FALSE};
+        KZ_MicroBarSetSize(context, painter->window, layout);
+        const tagMicroBar* shown = KZ_GetSheet(painter->Sheet())->microBar;
+        ASSERT_EQ(shown, layout);
+        EXPECT_EQ(shown->panes[0].text, nullptr);
+        KZ_MicroBarSetItem(context, painter->window, 0, L"Ln 2");
+        EXPECT_STREQ(shown->panes[0].text, L"Ln 2");
     });
 }
 
