@@ -167,7 +167,8 @@ void PDSourceView::ShowRoutine(const ScriptToShow& script)
         location.context = Context();
     if (location.context == Context() && location.IsInSameScript(m_shown))
         return;
-    TakeContext(location.context);
+    // Every view, this one too, works in the shown target from now on.
+    Sheet().NotifyViews(note::ContextChanged, location.context);
 
     const int current = IsCurrentSource() ? 1 : 0;
     if (m_visit) {
