@@ -18,12 +18,39 @@ constexpr size_t kLongestWholeString = 126;
 constexpr size_t kShownOfLongString = 120;
 constexpr size_t kLongestArrayText = 129;
 constexpr size_t kLongestMessage = 128;
+// The element type of the subscripts that an indirect array's element getter takes: long.
+constexpr std::uint32_t kLongElements = 0x2ffff;
 // The classes of the application, whose objects a node of an indirect field can show.
 constexpr TypeId kLastGroupType = 0xbfff;
 
+// An element of an indirect array is written as any element of an object's array.
 bool IsIndirect(const tagVariableInfo& variable)
 {
-    return (variable.flags & variableflag::Indirect) != 0;
+    return (variable.flags & variableflag::Indirect) != 0 && variable.elementNumber == 0;
+}
+
+bool IsIndirectArray(const tagVariableInfo& variable)
+{
+    return IsIndirect(variable) && variable.elementGetter && variable.owner;
+}
+
+// Calls a function of the variable's owner and gives its result; nothing when the call failed.
+std::optional<tagValueCell> CallOwner(RuntimeSession* session, const tagVariableInfo& variable, const wchar_t* name,
+                                      std::span<const tagValueCell> arguments)
+{
+    const tagCallTarget target{vm_ObjectGetClass(session, variable.owner), variable.owner};
+    tagValueCell result;
+    const bool called =
+        vm_MethodFind(session, name, &target, arguments.data(), static_cast<int>(arguments.size()), 0, true)
+        && vm_MethodInvoke(session, &result);
+    return called ? std::optional(result) : std::nullopt;
+}
+
+// What the count function of an indirect array gives; 0 when it fails.
+int IndirectCount(RuntimeSession* session, const tagVariableInfo& variable)
+{
+    const auto count = CallOwner(session, variable, variable.counter, {});
+    return count && !count->isNull ? static_cast<int>(std::max<std::int64_t>(count->integer, 0)) : 0;
 }
 
 tagArrayBounds BoundsOf(RuntimeSession* session, const tagValueCell& cell)
@@ -161,8 +188,40 @@ bool WriteCell(RuntimeSession* session, const tagVariableInfo& variable, const t
 
 } // namespace
 
+std::optional<tagDebugVar> tagDebugVar::IndirectElement(RuntimeSession* session, int number) const
+{
+    if (number < 1 || number > IndirectCount(session, info))
+        return std::nullopt;
+    // The element getter takes how many subscripts there are, and the subscripts.
+    tagValueCell count;
+    count.type = datatype::UnsignedInteger;
+    count.integer = 1;
+    tagValueCell subscript;
+    subscript.type = datatype::Long;
+    subscript.integer = number;
+    tagValueCell subscripts;
+    subscripts.type = datatype::Long;
+    subscripts.isArray = true;
+    subscripts.array = vm_ArrayCreate(session, ClassHandle::Unpack(kLongElements), nullptr);
+    if (!subscripts.array || !vm_ArrayElementAt(session, subscripts.array, 0, &subscript))
+        return std::nullopt;
+    const tagValueCell arguments[] = {count, subscripts};
+    const auto value = CallOwner(session, info, info.elementGetter, arguments);
+    if (!value)
+        return std::nullopt;
+    tagDebugVar element = *this;
+    element.storage = VariableStorage::Element;
+    element.displayName = Format(L"[%d]", number);
+    element.info.elementNumber = number;
+    element.info.flags &= ~variableflag::Array;
+    element.info.value = *value;
+    return element;
+}
+
 std::optional<tagDebugVar> tagDebugVar::Element(RuntimeSession* session, int number) const
 {
+    if (IsIndirectArray(info))
+        return IndirectElement(session, number);
     const tagArrayBounds bounds = BoundsOf(session, info.value);
     if (number < 1 || number > bounds.elementCount)
         return std::nullopt;
@@ -234,10 +293,12 @@ std::optional<std::wstring> NodeText(CKZX_DebugSession& session, const tagVariab
     const tagValueCell cell = CurrentCell(session, variable);
     if (cell.isNull)
         return L"null";
+    if (IsIndirectArray(variable))
+        return Format(L"[%d]", IndirectCount(session.Runtime(), variable));
     if (cell.isArray)
         return ArrayText(BoundsOf(session.Runtime(), cell));
     if (cell.type == datatype::String)
-        return QuotedText(OrEmpty(cell.text));
+        return cell.text ? QuotedText(cell.text) : L"null";
     auto text = CellText(session.Runtime(), cell);
     if (text && cell.type == datatype::Time && text->starts_with(L'0'))
         text->erase(0, 1);
@@ -304,12 +365,22 @@ int CKZX_SimpleVariable::Write(const tagValueCell& value)
 
 const wchar_t* CKZX_SimpleVariable::GetStringValue()
 {
-    return !IsNull() && Cell().type == datatype::String ? Cell().text : nullptr;
+    const tagValueCell cell = CurrentCell(m_session, m_record.info);
+    return !cell.isNull && cell.type == datatype::String ? cell.text : nullptr;
 }
 
+// An indirect array has one dimension, from 1 to the number that its count function gives.
 tagArrayBounds CKZX_ArrayVariable::Bounds() const
 {
-    return BoundsOf(m_session.Runtime(), Cell());
+    if (!IsIndirectArray(m_record.info))
+        return BoundsOf(m_session.Runtime(), Cell());
+    tagArrayBounds bounds{};
+    if (Cell().isNull)
+        return bounds;
+    bounds.elementCount = IndirectCount(m_session.Runtime(), m_record.info);
+    bounds.dimensions = 1;
+    bounds.bounds[0] = {1, bounds.elementCount};
+    return bounds;
 }
 
 ArrayBound CKZX_ArrayVariable::Bound(int dimension) const

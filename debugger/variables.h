@@ -17,6 +17,8 @@ namespace kz {
 struct tagDebugVar {
     // Nothing when the record is no array or lacks the element. `number` counts from 1.
     std::optional<tagDebugVar> Element(RuntimeSession* session, int number) const;
+    // An element of an indirect array, from its element getter.
+    std::optional<tagDebugVar> IndirectElement(RuntimeSession* session, int number) const;
 
     tagVariableInfo info;
     VariableScope scope = VariableScope::Any;

@@ -71,7 +71,8 @@ Ref<Code> GenerateInitializer(Class& holder, const Layout& layout, Sections sect
     for (const VariableDecls* section : sections) {
         for (const VariableDecl& variable : *section) {
             const int index = layout.Find(variable.name);
-            if (index < 0)
+            // An indirect variable's value is what its getter gives: it has none to start with.
+            if (index < 0 || !variable.getter.empty())
                 continue;
             Expression target{.kind = areFields ? Expression::Kind::Field : Expression::Kind::Static,
                               .type = layout.fields[index].type,

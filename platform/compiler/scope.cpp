@@ -87,7 +87,9 @@ std::optional<Expression> Scope::FindField(const Expression& object, std::wstrin
     Expression result{.kind = Expression::Kind::Field,
                       .type = field.type,
                       .index = index,
+                      // A script reads an indirect array as a copy, so it calls the setter to change it.
                       .isReadOnly = isPartOfReadOnly || (field.flags & variableflag::Constant)
+                                    || ((field.flags & variableflag::Indirect) && field.type.isArray)
                                     || !MayAccess(field.writeAccess, *field.declarer),
                       .isSystemField = index < layout.systemFields};
     result.Add(object);

@@ -44,6 +44,7 @@ long il_store = 4
 indirect long il_size {of_setsize(*value), of_getsize()}
 indirect long il_broken {of_setbroken(*value), of_getbroken()}
 indirect string is_label {of_nosuch(*value), of_getlabel()}
+indirect long il_cells[] {of_setcell(*dims, *subscripts, *value), of_getcell(*dims, *subscripts), of_countcells()}
 long __count
 constant long LIMIT = 9
 end variables
@@ -65,6 +66,13 @@ end function
 public function integer of_setbroken (long value);return 1
 end function
 public function string of_getlabel ();return "box"
+end function
+public function long of_countcells ();return 3
+end function
+public function long of_getcell (unsignedinteger dims, long subscripts[]);return il_store + subscripts[dims]
+end function
+public function integer of_setcell (unsignedinteger dims, long subscripts[], long value);il_store = value - subscripts[1]
+return 1
 end function
 )";
 
@@ -401,6 +409,7 @@ TEST_F(Engine, IndirectFieldsGoThroughTheirFunctions)
         EXPECT_EQ(Value(L"box.il_size"), L"70");
         EXPECT_EQ(Value(L"box.is_label"), L"\"box\"");
         EXPECT_EQ(Set(L"box.is_label", L"other"), -1);
+        EXPECT_STREQ(static_cast<IKZX_SimpleVariable*>(Node(L"box.is_label"))->GetStringValue(), L"box");
 
         auto* box = static_cast<IKZX_ObjectVariable*>(Node(L"box"));
         EXPECT_STREQ(box->FindChild(L"il_size")->GetValueText(), L"70");
@@ -409,6 +418,19 @@ TEST_F(Engine, IndirectFieldsGoThroughTheirFunctions)
         EXPECT_STREQ(broken->GetValueText(), L"Divide by zero!");
         EXPECT_FALSE(broken->CanModify());
         EXPECT_EQ(broken->SetValue(L"1"), -1);
+        auto* cells = static_cast<IKZX_ArrayVariable*>(Node(L"box.il_cells"));
+        EXPECT_STREQ(cells->GetValueText(), L"[3]");
+        EXPECT_EQ(cells->GetDimensionCount(), 1);
+        EXPECT_EQ(cells->GetLowerBound(0), 1);
+        EXPECT_EQ(cells->GetUpperBound(0), 3);
+        EXPECT_EQ(cells->GetElement(3), nullptr);
+        auto* second = static_cast<IKZX_SimpleVariable*>(cells->GetElement(1));
+        ASSERT_NE(second, nullptr);
+        EXPECT_STREQ(second->GetName(), L"[2]");
+        EXPECT_STREQ(second->GetValueText(), L"9");
+        EXPECT_EQ(second->SetValue(L"12"), 0);
+        EXPECT_EQ(Value(L"box.il_store"), L"10");
+        EXPECT_EQ(Value(L"box.il_cells[3]"), L"13");
     }});
 }
 

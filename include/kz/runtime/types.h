@@ -157,8 +157,12 @@ struct tagVariableInfo {
     GroupId group = kNoGroup;       // the declaring group
     RuntimeObject* owner = nullptr; // of a field of an instance
     int elementNumber = 0;          // from 1 for an array element, else 0
-    // Of an indirect field: the function of the owner that writes it. vm_ObjectGetVariable reads its value.
+    // Of an indirect field: the function of the owner that writes it. vm_ObjectGetVariable reads its value. Those of
+    // an indirect array take (uint count of subscripts, long subscripts[]) before the value; it also has the function
+    // that reads an element and the one that counts them.
     const wchar_t* setter = nullptr;
+    const wchar_t* elementGetter = nullptr;
+    const wchar_t* counter = nullptr;
     // Why the value could not be read, or null.
     const wchar_t* message = nullptr;
 };

@@ -380,6 +380,17 @@ bool vm_SetGroupArrayElement(RuntimeSession* session, GroupId groupId, int id, i
 bool vm_SetObjectArrayElement(RuntimeSession* session, RuntimeObject* object, int id, int number,
                               const tagValueCell* value)
 {
+    const bool isIndirect = ModelOf(session).objects.contains(object) && id >= 0 && id < std::ssize(object->fields)
+                            && (object->layout->fields[id].flags & variableflag::Indirect);
+    if (isIndirect) {
+        const Field& field = object->layout->fields[id];
+        Runtime& runtime = RuntimeOf(session);
+        Value element = value ? ValueOf(*value) : Value();
+        return value && number >= 1 && runtime.debugger.IsStopped() && runtime.debugger.Quietly([&] {
+            return runtime.interpreter.Convert(element, field.type.Element())
+                   && runtime.interpreter.WriteIndirectElement(*object, field, number, std::move(element));
+        });
+    }
     return ModelOf(session).objects.contains(object) && id >= 0 && id < std::ssize(object->fields)
            && Write(session, object->fields[id], object->layout->fields[id].type, number, value);
 }

@@ -88,6 +88,8 @@ tagVariableInfo DescribeVariable(Session& session, const Field& field, int id)
     info.home = field.home;
     info.group = field.declarer->Owner().Id();
     info.setter = field.setter.empty() ? nullptr : session.Intern(field.setter);
+    info.elementGetter = field.type.isArray && !field.getter.empty() ? session.Intern(field.getter) : nullptr;
+    info.counter = field.counter.empty() ? nullptr : session.Intern(field.counter);
     return info;
 }
 
@@ -95,9 +97,7 @@ std::optional<Value> ReadIndirect(Runtime& runtime, Object& object, const Field&
 {
     std::optional<Value> value;
     runtime.debugger.Quietly([&] {
-        value = runtime.interpreter.CallAccessor(object, field.getter);
-        if (value && !runtime.interpreter.Convert(*value, field.type))
-            value.reset();
+        value = runtime.interpreter.ReadIndirect(object, field);
         if (!value) {
             Object* thrown = runtime.interpreter.exception.Get();
             const int text = thrown ? thrown->FindField(L"text") : -1;

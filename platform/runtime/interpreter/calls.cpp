@@ -240,6 +240,46 @@ std::optional<Value> Interpreter::CallAccessor(Object& object, const std::wstrin
     return Invoke(object, script, arguments);
 }
 
+namespace {
+
+// The first arguments of an indirect array's getter and setter: one subscript, and the subscripts.
+std::vector<Value> SubscriptArguments(std::int64_t number)
+{
+    const Ref<Array> subscripts = new Array({.code = datatype::Long, .isArray = true});
+    subscripts->items.push_back(Value::Whole(number, datatype::Long));
+    return {Value::Whole(1, datatype::UnsignedInteger), Value::Of(*subscripts)};
+}
+
+} // namespace
+
+std::optional<Value> Interpreter::ReadIndirect(Object& object, const Field& field)
+{
+    if (!field.type.isArray) {
+        std::optional<Value> value = CallAccessor(object, field.getter);
+        return value && Convert(*value, field.type) ? value : std::nullopt;
+    }
+    const std::optional<Value> count = CallAccessor(object, field.counter);
+    if (!count)
+        return std::nullopt;
+    const Ref<Array> array = new Array(field.type);
+    for (std::int64_t number = 1; number <= std::min(count->AsWhole(), static_cast<std::int64_t>(kMaxArrayElements));
+         ++number) {
+        std::vector<Value> arguments = SubscriptArguments(number);
+        std::optional<Value> element = CallAccessor(object, field.getter, arguments);
+        if (!element || !Convert(*element, field.type.Element()))
+            return std::nullopt;
+        array->items.push_back(std::move(*element));
+    }
+    return Value::Of(*array);
+}
+
+bool Interpreter::WriteIndirectElement(Object& object, const Field& field, int number, Value value)
+{
+    std::vector<Value> arguments = SubscriptArguments(number);
+    arguments.push_back(std::move(value));
+    return CallAccessor(object, field.setter, arguments).has_value();
+}
+
 std::optional<Value> Interpreter::Run(Code& code, Class& holder, Object* self, std::span<const Value> arguments)
 {
     if (!MayNest() || !Reserve(arguments.size() + 1))

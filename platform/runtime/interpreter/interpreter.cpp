@@ -380,8 +380,8 @@ bool Interpreter::LoadField(int field)
     if (!object)
         return false;
     if (const Field& declared = object->layout->fields[field]; declared.flags & variableflag::Indirect) {
-        std::optional<Value> value = CallAccessor(*object, declared.getter);
-        if (!value || !Convert(*value, declared.type))
+        std::optional<Value> value = ReadIndirect(*object, declared);
+        if (!value)
             return false;
         m_top[-1] = std::move(*value);
         return true;

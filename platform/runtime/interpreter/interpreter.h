@@ -54,6 +54,10 @@ public:
     static ScriptIndex FindFunction(const Object& object, std::wstring_view name, size_t argumentCount);
     // Calls the getter or setter of an indirect field.
     std::optional<Value> CallAccessor(Object& object, const std::wstring& name, std::span<Value> arguments = {});
+    // What an indirect field's functions give now, converted to its type; an array comes as a copy.
+    std::optional<Value> ReadIndirect(Object& object, const Field& field);
+    // Hands an element of an indirect array (`number` from 1) to its setter.
+    bool WriteIndirectElement(Object& object, const Field& field, int number, Value value);
     // Code from the compiler's generateExpression. A failure leaves nothing pending.
     std::optional<Value> Evaluate(const Frame& frame, Code& code);
     Code& CodeOf(Class& holder, Script& script);

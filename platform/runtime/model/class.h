@@ -26,9 +26,12 @@ struct Field {
     Access writeAccess = Access::Public;
     std::uint32_t flags = 0;
     VariableHome home = VariableHome::Field;
-    // Of an indirect field (flag Indirect): the functions of its object that write and read it.
+    // Of an indirect field (flag Indirect): the functions of its object that write and read it, and of an indirect
+    // array the one that counts its elements. Those of an array take the number of subscripts and the subscripts
+    // first: setter(uint, long[], value), getter(uint, long[]), counter().
     std::wstring setter;
     std::wstring getter;
+    std::wstring counter;
 };
 
 struct Layout {

@@ -44,7 +44,8 @@ Field MakeField(Class& declarer, const VariableDecl& variable)
             .flags = (variable.isConstant ? variableflag::Constant : 0)
                      | (variable.getter.empty() ? 0 : variableflag::Indirect),
             .setter = variable.setter,
-            .getter = variable.getter};
+            .getter = variable.getter,
+            .counter = variable.counter};
 }
 
 void Layout::Add(Field field)

@@ -375,18 +375,25 @@ std::wstring ReadAccessor(TokenReader& reader)
     return name;
 }
 
-// "INDIRECT type name {setter(*value), getter()}": a field that its object's functions read and write.
+// "INDIRECT type name {setter(*value), getter()}": a field that its object's functions read and write. An array,
+// "name[]", also names the function that counts its elements: {setter(*dims, *subscripts, *value),
+// getter(*dims, *subscripts), counter()}.
 void ReadIndirectVariable(TokenReader& reader, VariableDecl variable, VariableDecls& variables)
 {
     ReadTypeName(reader, variable);
     variable.line = reader.Peek().line;
     variable.name = reader.ExpectWord();
-    if (reader.Peek().Is(L"["))
-        reader.Fail(Fault::Unsupported, L"Indirect arrays are not supported.");
+    ReadArrayBounds(reader, variable);
+    if (!variable.bounds.empty())
+        reader.Fail(Fault::Unsupported, L"An indirect array has no bounds of its own.");
     reader.Expect(L"{");
     variable.setter = ReadAccessor(reader);
     reader.Expect(L",");
     variable.getter = ReadAccessor(reader);
+    if (variable.isArray) {
+        reader.Expect(L",");
+        variable.counter = ReadAccessor(reader);
+    }
     reader.Expect(L"}");
     variables.push_back(std::move(variable));
 }

@@ -29,9 +29,11 @@ struct VariableDecl {
     Descriptors descriptors;
     // Of a cursor or procedure variable: its declaration, from DECLARE to its ";".
     std::wstring sqlSource;
-    // Of an indirect variable: the functions of its object that write and read it.
+    // Of an indirect variable: the functions of its object that write and read it, and of an indirect array the one
+    // that counts its elements.
     std::wstring setter;
     std::wstring getter;
+    std::wstring counter;
     int line = 0;
 };
 using VariableDecls = std::vector<VariableDecl>;

@@ -167,7 +167,12 @@ type variables
 long il_raw = 2
 indirect long il_level {of_setlevel(*value), of_getlevel()}
 indirect long il_lost {of_nowhere(*value), of_getlost()}
+indirect long il_steps[] {of_setstep(*dims, *subscripts, *value), of_getstep(*dims, *subscripts), of_countsteps()}
 end variables
+public function long of_countsteps ();return 3
+end function
+public function long of_getstep (unsignedinteger dims, long subscripts[]);return il_raw * dims + subscripts[1]
+end function
 public function long of_getlevel ();return il_raw * 10
 end function
 public function integer of_setlevel (long value);il_raw = value + 1
@@ -184,13 +189,18 @@ end function
         {L"n_gauge g = create n_gauge; return g.il_lost", L"!dividebyzeroerror: Divide by zero"},
         {L"n_gauge g = create n_gauge; g.il_lost = 1",
          L"!runtimeerror: The class n_gauge has no function of_nowhere for an indirect variable."},
+        {L"n_gauge g = create n_gauge; long l[]; l = g.il_steps; return String(UpperBound(l)) + ' ' + String(l[3])",
+         L"3 5"},
     });
+    // A script reads an indirect array as a copy, so it changes it only through the setter.
+    EXPECT_EQ(session.Evaluate(L"n_gauge g = create n_gauge; g.il_steps[1] = 4"),
+              L"f_test.f_test.1: Error C0022: The variable is constant or read-only.");
     session.WriteObject(L"n_bad", L"nonvisualobject",
                         L"shared variables\nindirect long sl_x {of_set(*value), of_get()}\nend variables\n");
     EXPECT_NE(session.Rebuild().find(L"Only instance variables can be indirect."), std::wstring::npos);
     session.WriteObject(L"n_bad", L"nonvisualobject",
                         L"type variables\nindirect long il_x[3] {of_set(*value), of_get()}\nend variables\n");
-    EXPECT_NE(session.Rebuild().find(L"Indirect arrays are not supported."), std::wstring::npos);
+    EXPECT_NE(session.Rebuild().find(L"An indirect array has no bounds of its own."), std::wstring::npos);
 }
 
 TEST_F(Language, ExceptionsAndFinally)
