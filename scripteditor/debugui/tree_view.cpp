@@ -191,7 +191,7 @@ void PDTreeView::Update(PDTreeNode& node, const TreeContent& content)
     const bool sameLook = node.image == content.image && node.hasChildren == content.hasChildren;
     node.Take(content);
     if (!node.children.empty() && node.hasChildren)
-        Fill(node);
+        Open(node);
     else if (!node.children.empty())
         Collapse(node);
     if (!sameLook) {
@@ -254,20 +254,31 @@ void PDTreeView::Fill(PDTreeNode& node)
     }
 }
 
+// The status line says what happens while it happens.
+void PDTreeView::Open(PDTreeNode& node)
+{
+    const TextId text = ToggleText(node, true);
+    if (text != 0)
+        ShowStatus(Context(), micro::Plain, text);
+    Fill(node);
+    if (text != 0)
+        ShowReady(Context());
+}
+
 void PDTreeView::Toggle(PDTreeNode& node)
 {
     if (TreeView_GetCount(m_control) == 0)
         return;
-    const bool opening = node.children.empty();
-    if (opening && !CanFill(node))
-        return OnNothingToExpand(node);
-    const TextId text = ToggleText(node, opening);
+    if (node.children.empty()) {
+        if (!CanFill(node))
+            return OnNothingToExpand(node);
+        const WaitCursor wait;
+        return Open(node);
+    }
+    const TextId text = ToggleText(node, false);
     if (text != 0)
         ShowStatus(Context(), micro::Plain, text);
-    if (opening) {
-        const WaitCursor wait;
-        Fill(node);
-    } else {
+    {
         const ScopedValue changing(m_changing, true);
         const RedrawLock redraw(m_control);
         Collapse(node);

@@ -136,6 +136,8 @@ private:
     void GiveText(const NMTVDISPINFOW& request) const;
     void Collapse(PDTreeNode& node);
     void Fill(PDTreeNode& node);
+    // Fills the node with its present children, as opening it does.
+    void Open(PDTreeNode& node);
     void Toggle(PDTreeNode& node);
 
     PDTreeNode m_root{TVI_ROOT};
