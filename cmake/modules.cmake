@@ -103,7 +103,7 @@ function(kz_compile_resources target)
             if(NOT name MATCHES "\\.(rc|h)$" AND EXISTS ${PROJECT_SOURCE_DIR}/${name}
                AND NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${name})
                 list(APPEND data_files ${PROJECT_SOURCE_DIR}/${name})
-            elseif(name MATCHES "^strips/" AND EXISTS ${PROJECT_BINARY_DIR}/${name})
+            elseif(name MATCHES "^(strips|logos)/" AND EXISTS ${PROJECT_BINARY_DIR}/${name})
                 list(APPEND data_files ${PROJECT_BINARY_DIR}/${name})
             endif()
         endforeach()

@@ -2,6 +2,7 @@
 
 #include "kz/shell/frame.h"
 #include "kz/shell/util.h"
+#include "shell/core/resource_ids.h"
 #include "shell/core/startup.h"
 #include "support/handles.h"
 #include "support/text.h"
@@ -10,48 +11,66 @@
 namespace kz {
 namespace {
 
-constexpr SIZE kLogoSize = {440, 240};
 constexpr DWORD kPause = 1500;
 constexpr int kOpaque = 255;
 constexpr int kFadeSteps = 30;
 constexpr int kFaintest = 10;
+constexpr wchar_t kBitmapFile[] = L"BITMAPFILE";
 
-struct Logo {
+struct LogoPicture {
     UINT modes;
-    const wchar_t* name;
-    const wchar_t* subtitle;
+    UINT picture;
 };
 
-constexpr Logo kLogos[] = {
-    {mode::Desktop, L"Korvane", L"Desktop edition"},
-    {mode::Professional, L"Korvane", L"Professional edition"},
-    {mode::Standard, L"Korvane", L"Development environment"},
-    {mode::Designer, L"Ravelin", L"Designer"},
-    {~0u, L"Nexmire", L"Reports and forms"},
+constexpr LogoPicture kLogos[] = {
+    {mode::Desktop, logo_picture::Desktop}, {mode::Professional, logo_picture::Professional},
+    {mode::Standard, logo_picture::Ide},    {mode::Designer, logo_picture::Designer},
+    {~0u, logo_picture::Reporting},
 };
 
-void DrawLine(HDC dc, const wchar_t* text, int top, int height, COLORREF color)
+// What the logo window shows, for as long as it lives.
+struct Logo {
+    tagThis* context = nullptr;
+    HBITMAP bitmap = nullptr;
+    SIZE size{};
+};
+Logo g_logo;
+
+// The screen's copy of a bitmap file among the shell's resources; null when it is missing or damaged.
+HBITMAP LoadBitmapFile(UINT id, SIZE& size)
 {
-    constexpr int kLeft = 40;
-    const UniqueFont font(KZ_UtilHelvFont(nullptr, -height));
-    const SelectedObject selected(dc, font.get());
-    SetTextColor(dc, color);
-    TextOutW(dc, kLeft, top, text, lstrlenW(text));
+    const HMODULE module = ThisModule();
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), kBitmapFile);
+    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* bytes = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
+    const DWORD length = found ? SizeofResource(module, found) : 0;
+    constexpr DWORD kHeaders = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    if (!bytes || length < kHeaders)
+        return nullptr;
+    BITMAPFILEHEADER file;
+    BITMAPINFOHEADER info;
+    memcpy(&file, bytes, sizeof file);
+    memcpy(&info, bytes + sizeof file, sizeof info);
+    const LONG width = info.biWidth;
+    const LONG height = info.biHeight < 0 ? -info.biHeight : info.biHeight;
+    const ULONGLONG stride = (static_cast<ULONGLONG>(width) * info.biBitCount + 31) / 32 * 4;
+    if (file.bfType != MAKEWORD('B', 'M') || width <= 0 || height <= 0 || info.biCompression != BI_RGB
+        || info.biBitCount != 24 || file.bfOffBits < kHeaders || file.bfOffBits > length
+        || stride * static_cast<ULONGLONG>(height) > length - file.bfOffBits)
+        return nullptr;
+    size = {width, height};
+    const WindowDC screen(nullptr);
+    return CreateDIBitmap(screen, &info, CBM_INIT, bytes + file.bfOffBits,
+                          reinterpret_cast<const BITMAPINFO*>(bytes + sizeof file), DIB_RGB_COLORS);
 }
 
 void Paint(HWND window)
 {
-    constexpr COLORREF kPale = RGB(190, 214, 240);
-    const auto& logo = *FromParam<const Logo>(GetWindowLongPtrW(window, GWLP_USERDATA));
     const PaintDC dc(window);
-    TRIVERTEX corners[] = {{0, 0, 0x2A00, 0x5C00, 0x9C00}, {kLogoSize.cx, kLogoSize.cy, 0x0E00, 0x2400, 0x4800}};
-    GRADIENT_RECT whole = {0, 1};
-    GradientFill(dc, corners, 2, &whole, 1, GRADIENT_FILL_RECT_V);
-    SetBkMode(dc, TRANSPARENT);
-    DrawLine(dc, L"Tamsley", 48, 18, kPale);
-    DrawLine(dc, logo.name, 66, 56, RGB(255, 255, 255));
-    DrawLine(dc, logo.subtitle, 138, 16, kPale);
-    DrawLine(dc, kVersionLine, 204, 11, kPale);
+    const UniqueDC source(CreateCompatibleDC(dc));
+    const SelectedObject picture(source.get(), g_logo.bitmap);
+    const RECT area = ClientRect(window);
+    StretchBlt(dc, 0, 0, area.right, area.bottom, source.get(), 0, 0, g_logo.size.cx, g_logo.size.cy, SRCCOPY);
 }
 
 } // namespace
@@ -60,12 +79,21 @@ void KZ_SysShowLogo(tagThis* context)
 {
     if (!SettingInt(L"Logo", 1))
         return;
+    const LogoPicture* logo =
+        std::ranges::find_if(kLogos, [&](const LogoPicture& each) { return context->InMode(each.modes); });
+    SIZE size{};
+    const HBITMAP bitmap = LoadBitmapFile(std::min(logo, std::end(kLogos) - 1)->picture, size);
+    if (!bitmap)
+        return;
+    g_logo = {context, bitmap, size};
     const HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_LAYERED, kLogoClass, nullptr, WS_POPUP,
-                                        GetSystemMetrics(SM_CXSCREEN) / 2 - kLogoSize.cx / 2,
-                                        GetSystemMetrics(SM_CYSCREEN) / 4 - kLogoSize.cy / 8, kLogoSize.cx,
-                                        kLogoSize.cy, nullptr, nullptr, context->resInstance, nullptr);
-    const Logo* logo = std::ranges::find_if(kLogos, [&](const Logo& each) { return context->InMode(each.modes); });
-    SetWindowLongPtrW(window, GWLP_USERDATA, AsParam(std::min(logo, std::end(kLogos) - 1)));
+                                        GetSystemMetrics(SM_CXSCREEN) / 2 - size.cx / 2,
+                                        GetSystemMetrics(SM_CYSCREEN) / 4 - size.cy / 8, size.cx, size.cy, nullptr,
+                                        nullptr, context->resInstance, nullptr);
+    if (!window) {
+        DeleteObject(std::exchange(g_logo.bitmap, nullptr));
+        return;
+    }
     context->frameBlock->logoWindow = window;
     SetLayeredWindowAttributes(window, 0, kOpaque, LWA_ALPHA);
     ShowWindow(window, SW_SHOW);
@@ -88,10 +116,11 @@ void KZ_SysHideLogo(tagThis* context)
 
 LRESULT CALLBACK KZ_LogoWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT)
-        return DefWindowProcW(window, message, wParam, lParam);
-    Paint(window);
-    return 0;
+    switch (message) {
+    case WM_PAINT: Paint(window); return 0;
+    case WM_NCDESTROY: DeleteObject(std::exchange(g_logo.bitmap, nullptr)); break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 } // namespace kz

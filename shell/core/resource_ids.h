@@ -1,6 +1,7 @@
 #pragma once
 
-// The ids of the frame's menus and keys, and of the shell's own dialogs and their controls (menus.rc, dialogs.rc).
+// The ids of the frame's menus and keys, of the logos, and of the shell's own dialogs and their controls (menus.rc,
+// logos.rc, dialogs.rc).
 
 #include "kz/base.h"
 
@@ -34,6 +35,17 @@ constexpr UINT Variant = 401;
 constexpr UINT Embedded = 402;
 
 } // namespace kz::frame_keys
+
+// The start-up logos, by variant (logos.rc).
+namespace kz::logo_picture {
+
+constexpr UINT Ide = 400;
+constexpr UINT Professional = 401;
+constexpr UINT Desktop = 402;
+constexpr UINT Reporting = 403;
+constexpr UINT Designer = 404;
+
+} // namespace kz::logo_picture
 
 namespace kz::shell_dialog {
 

@@ -14,6 +14,7 @@
 #include "tests/harness/input.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/harness/scratch.h"
+#include "tests/harness/screenshot.h"
 
 namespace kz::test {
 namespace {
@@ -65,6 +66,29 @@ TEST(Startup, TheFrameOpensAndACleanExitIsRecorded)
     EXPECT_EQ(ide.Exit(), 0u);
     EXPECT_EQ(Setting(L"KzCrashFlag"), L"0");
     EXPECT_EQ(Setting(L"Window"), L"30 40 800 600");
+}
+
+// The logo is the variant's picture at its own size, a quarter down the screen, until the frame has been up a while.
+TEST(Startup, TheLogoShowsThePictureOfTheVariantUntilTheFrameIsUp)
+{
+    Ide ide;
+    shr_ProfilePutString(L"kz", L"Logo", L"1");
+    ide.Launch();
+    HWND logo = nullptr;
+    WaitFor(L"the logo",
+            [&] { return (logo = FindWindowW(L"KZLOGO170", nullptr)) != nullptr && IsWindowVisible(logo); });
+    // Its picture reaches the screen while the start pauses.
+    Sleep(300);
+    RECT rect{};
+    GetWindowRect(logo, &rect);
+    EXPECT_EQ(std::pair(rect.right - rect.left, rect.bottom - rect.top), std::pair(440L, 240L));
+    EXPECT_EQ(std::pair(rect.left, rect.top),
+              std::pair(GetSystemMetrics(SM_CXSCREEN) / 2 - 440L / 2, GetSystemMetrics(SM_CYSCREEN) / 4 - 240L / 8));
+    SaveScreenshot(L"start-up logo");
+    ide.WaitForFrame();
+    EXPECT_EVENTUALLY(!IsWindow(logo));
+    shr_ProfilePutString(L"kz", L"Logo", L"0");
+    EXPECT_EQ(ide.Exit(), 0u);
 }
 
 TEST(Startup, AProfileThatCannotBeWrittenEndsIt)
