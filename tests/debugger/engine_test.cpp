@@ -479,6 +479,22 @@ TEST_F(Engine, StopsAtThrowsByClass)
     EXPECT_STREQ(thrown->GetExceptionObject()->FindChild(L"text")->GetValueText(), L"\"Divide by zero\"");
 }
 
+// Showing an object's fields runs their getters, whose failures leave the stop's own exception to its handler.
+TEST_F(Engine, ListingFieldsAtAnExceptionStopKeepsTheException)
+{
+    session->SetExceptionBreak(L"Quillon/", ExceptionMode::Break);
+    BreakAt(L"sample.open", 9);
+    BreakAt(L"sample.open", 10);
+    Run({[&] { Set(L"gl_list[1]", L"0"); },
+         [&] {
+             ASSERT_EQ(reason->GetKind(), BreakKind::Exception);
+             ASSERT_NE(session->SetCurrentFrameIndex(1), nullptr);
+             auto* box = static_cast<IKZX_ObjectVariable*>(Node(L"box"));
+             EXPECT_STREQ(box->FindChild(L"il_broken")->GetValueText(), L"Divide by zero!");
+         },
+         [&] { EXPECT_EQ(Value(L"total"), L"-1"); }});
+}
+
 // Without freeing it, the session lets go of its breakpoints and settings, and of the runtime.
 TEST_F(Engine, DestroyingASessionEndsItsStops)
 {
