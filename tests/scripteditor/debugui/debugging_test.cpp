@@ -1248,7 +1248,7 @@ TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
 
     TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
     HWND tip = nullptr;
-    while ((tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr))
+    while ((tip = FindWindowExW(nullptr, tip, L"KZTooltips16_100", nullptr))
            && !(SendMessageW(tip, TTM_ENUMTOOLSW, 0, AsParam(&tool)) && tool.hwnd == source.Window()))
         ;
     ASSERT_TRUE(tip);
