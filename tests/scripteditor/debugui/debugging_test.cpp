@@ -388,6 +388,18 @@ TEST_F(Debugging, TheMarginMarksTheStopsOfTheShownScriptInItsTarget)
     m_debugger.ViewCommand(m_debugger.Source(), cmd::ToggleStopAtCaret);
     EXPECT_BECOMES(Marks(3).breakpoint, 0);
     m_debugger.ViewCommand(m_debugger.View(L"Breakpoints"), cmd::ClearAllItems);
+
+    // A stop in another script leaves this margin as it is, and is marked once its script is shown.
+    m_ide.Command(cmd::Breakpoints);
+    const Control dialog = WaitForDialog(L"Edit Breakpoints");
+    dialog.Push(L"New");
+    dialog.Item(stops_page::Location).SetText(L"f_double.2");
+    dialog.Push(L"OK");
+    EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(), Texts{L"f_double.2 "});
+    EXPECT_EQ(Marks(2).breakpoint, 0);
+    OpenScript({L"Functions", L"f_double"});
+    EXPECT_BECOMES(EditControl(m_debugger.Source()).LineText(0), L"n = n * 2");
+    EXPECT_EQ(Marks(2).breakpoint, 1);
 }
 
 // The current line is marked where the stop is shown: at the stop, by Current Location and by the history, but not
