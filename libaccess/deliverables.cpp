@@ -2,6 +2,7 @@
 
 #include "kz/runtime/build.h"
 #include "kz/runtime/delivery.h"
+#include "kz/shell/context.h"
 #include "libaccess/session.h"
 #include "support/file.h"
 #include "support/path.h"
@@ -158,7 +159,7 @@ Outcome CreateExecutable(const Session& session, const ExecutableOrder& order)
     return built ? Outcome() : failure::LinkFailed();
 }
 
-Outcome CreateDynamicLibrary(const Session& session, const std::wstring& library, const std::wstring& resourceFile,
+Outcome CreateDynamicLibrary(Session& session, const std::wstring& library, const std::wstring& resourceFile,
                              DWORD flags, const KZKELP_BuildOptions* options)
 {
     const std::wstring path = LongPath(library);
@@ -169,6 +170,7 @@ Outcome CreateDynamicLibrary(const Session& session, const std::wstring& library
 
     plan.request.machineCode = machineCode;
     plan.request.resourceFile = resourceFile.c_str();
+    plan.request.context = session.ShellContext(false);
     const bool built = vm_DynamicLibraryCreate(session.Runtime(), plan.Request({{path.c_str(), false}}));
     vm_BuildEnd(session.Runtime());
     return built ? Outcome() : failure::DynamicLibraryFailed();

@@ -3,8 +3,10 @@
 #include "kz/devservices/application.h"
 #include "kz/shared/host_mode.h"
 #include "kz/shared/profile.h"
+#include "kz/shared/service_table.h"
 #include "kz/shell/context.h"
 #include "kz/shell/frame.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/workspace.h"
 #include "libaccess/entry_names.h"
 #include "support/library.h"
@@ -27,6 +29,22 @@ struct RuntimeSessionService final : ComObject<IKZ_RuntimeSession> {
     RuntimeSession* session;
 };
 
+// The light context answers only IUnknown, and is not counted: the session frees it.
+struct CKZ_This final : tagThis {
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+    {
+        if (id != IID_IUnknown) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IUnknown*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG KZ_CALL AddRef() override { return 1; }
+    ULONG KZ_CALL Release() override { return 1; }
+};
+
 bool IsLocalSettingOn(const wchar_t* key)
 {
     wchar_t value[256];
@@ -45,6 +63,7 @@ Session::~Session()
     const auto freeContext = FindExport<decltype(KZ_SysFreeKelpKZThis)>(m_shell.get(), "KZ_SysFreeKelpKZThis");
     if (m_context && freeContext)
         freeContext(m_context);
+    FreeLightContext();
     // Whoever still holds the service learns that the session has ended.
     if (m_runtimeService)
         static_cast<RuntimeSessionService*>(m_runtimeService.Get())->session = nullptr;
@@ -231,8 +250,35 @@ void Session::DeliverCompilerMessages(KZKELP_CompileCallback callback, void* use
     }
 }
 
-tagThis* Session::ShellContext()
+void Session::FreeLightContext()
 {
+    CKZ_This* context = static_cast<CKZ_This*>(std::exchange(m_lightContext, nullptr));
+    if (!context)
+        return;
+    delete context->sheetBlock;
+    context->services->RevokeAll();
+    context->services->Release();
+    delete context;
+}
+
+tagThis* Session::ShellContext(bool full)
+{
+    if (!full && (m_context || m_lightContext))
+        return m_context ? m_context : m_lightContext;
+    if (!full) {
+        auto* context = new CKZ_This;
+        context->heap = m_heap.get();
+        context->session = Runtime();
+        context->modeFlags |= mode::LibraryAccess;
+        shr_ServiceTableCreate(&context->services);
+        context->sheetBlock = new tagSheetBlock{};
+        context->sheetBlock->context = context;
+        context->sheetBlock->services = context->services;
+        CopyText(context->sheetBlock->title, kTitle);
+        context->services->Register(IID_tagThis, context);
+        context->services->Register(service::RootContext, context);
+        return m_lightContext = context;
+    }
     const auto allocate = FindExport<decltype(KZ_SysAllocKelpKZThis)>(m_shell.get(), "KZ_SysAllocKelpKZThis");
     if (m_context || !allocate || !(m_context = allocate()))
         return m_context;

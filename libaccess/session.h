@@ -65,8 +65,9 @@ public:
     CompilerSession* Compiler() const { return m_compiler.get(); }
     void DeliverCompilerMessages(KZKELP_CompileCallback callback, void* userData) const;
 
-    // A context block of the shell over this session, made on first need. Null without the shell.
-    tagThis* ShellContext();
+    // A context block over this session, made on first need. With `full` it is the shell's, null without the shell;
+    // else the shell's when there is one, or a light one of this library for what needs no shell.
+    tagThis* ShellContext(bool full = true);
     // KZDEV170, which stays loaded. Null when it is missing.
     HMODULE DevelopmentServices();
     // The record that the context block points at.
@@ -89,6 +90,7 @@ private:
     // Gives the name of the type-definition library, or null when the settings name none.
     const wchar_t* ApplyTraceSettings();
     void RunFirstTimeSetUp();
+    void FreeLightContext();
     Outcome RequireApplicationUnset() const;
     void AdoptApplication(const std::wstring& library, const std::wstring& name);
 
@@ -102,6 +104,7 @@ private:
     Unique<WindowHost*, vm_WindowHostDestroy> m_windowHost;
     HeapBlock<AppRecord> m_appRecord;
     tagThis* m_context = nullptr;
+    tagThis* m_lightContext = nullptr;
     // Offered in the context's service table to whoever receives only the table.
     ComPtr<IKZ_RuntimeSession> m_runtimeService;
 

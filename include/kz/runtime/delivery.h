@@ -6,6 +6,8 @@
 
 namespace kz {
 
+struct RuntimeContext;
+
 // Null texts are left out. The numbers are written "1,0,0,1".
 struct VersionTexts {
     const wchar_t* company;
@@ -43,6 +45,9 @@ struct KZKELP_BuildRequest {
     VersionTexts version;
     // The last part of the file version, when that has no number of its own.
     DWORD buildNumber;
+    // Of a dynamic library built by library access: that session's context block, for the services that the build
+    // may hand it to; else null.
+    RuntimeContext* context;
 };
 
 // The manifest text, which may be null, is "description;execution level;user interface access".
