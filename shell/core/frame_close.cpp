@@ -170,38 +170,44 @@ bool KZ_SysAskApplicationRunning(tagThis* context, HWND owner, bool mayTerminate
     return record.cancelled;
 }
 
-bool CloseFrame(tagThis* context, bool overruleSheets)
+LRESULT CloseFrame(tagThis* context, bool overruleSheets)
 {
+    // WM_CLOSE answers 1 where the forms, the workspace or a painter refused; the frame's own request answers 1 once
+    // the sequence has run its course. A dialog or a build that stops it first makes both answer 0.
+    constexpr LRESULT kRefused = 1;
+    const LRESULT ranItsCourse = overruleSheets ? 1 : 0;
     // The questions below let further requests arrive.
     static bool s_closing = false;
     if (s_closing)
-        return false;
+        return 0;
     const ScopedValue closing(s_closing, true);
 
     KZ_CancelSourceControlTasks();
     if (CloseWelcomeDialog())
-        return false;
+        return 0;
     if (IsBuilding(context)) {
         ShowMessage(context, nullptr, MB_TASKMODAL | MB_ICONWARNING | MB_OKCANCEL, text::BuildRunning);
-        return false;
+        return 0;
     }
     if (AreFormsRunning()) {
         KZ_WarnRunningForms(context->hwndFrame);
-        return false;
+        return kRefused;
     }
     if (StopRunningApplication(context))
-        return false;
+        return ranItsCourse;
     std::wstring workspacePath;
     if (context->InMode(mode::Ide) && !CloseWorkspaceForExit(context, workspacePath))
-        return false;
-    if ((!KZ_SheetCloseAll(context, 0) && !overruleSheets) || !ConfirmExit(context, workspacePath))
-        return false;
+        return kRefused;
+    if (!KZ_SheetCloseAll(context, 0) && !overruleSheets)
+        return kRefused;
+    if (!ConfirmExit(context, workspacePath))
+        return ranItsCourse;
 
     KZ_SysSaveFramePlacement(context);
     DestroyFrame(context);
     if (IsResourceMonitoring())
         KZ_CloseResourceMonitor();
-    return true;
+    return ranItsCourse;
 }
 
 void DestroyFrame(tagThis* context)

@@ -329,7 +329,7 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
         if (const auto answer = ForwardToPlugins(context, message, wParam, lParam))
             return answer;
         return OnFrameCommand(context, wParam, lParam);
-    case WM_CLOSE: return !CloseFrame(context, false);
+    case WM_CLOSE: return CloseFrame(context, false);
     case WM_DESTROY:
         tools::WriteHeldKeyTexts();
         // A host's loop is the host's to end.

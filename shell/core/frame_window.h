@@ -21,8 +21,8 @@ LRESULT OnFrameCommand(tagThis* context, WPARAM wParam, LPARAM lParam);
 // A request of another process. False when it is malformed or not for this variant.
 bool OnCopyData(tagThis* context, const COPYDATASTRUCT& request);
 
-// The close sequence. False when the frame stays, for good or until the running application has ended.
-bool CloseFrame(tagThis* context, bool overruleSheets);
+// The close sequence, for WM_CLOSE or the frame's own request (overruling the painters); the answer is the message's.
+LRESULT CloseFrame(tagThis* context, bool overruleSheets);
 // Ends the frame without asking anybody.
 void DestroyFrame(tagThis* context);
 // With a single sheet the frame has no purpose without one.

@@ -89,9 +89,17 @@ TEST_F(Sheets, ExitWaitsForTheRunningFormsToBeClosed)
         ASSERT_EQ(KZ_SysCreateSession(s_target, nullptr, nullptr, nullptr, 0, FALSE), S_OK);
         s_target->windowHost->formCount = 1;
     });
-    ide.Command(cmd::Exit);
+    // The forms refuse the close, which both requests answer.
+    static LRESULT s_answers[2] = {};
+    ide.Begin([](tagThis* root) {
+        s_answers[0] = SendMessageW(root->hwndFrame, WM_CLOSE, 0, 0);
+        s_answers[1] = SendMessageW(root->hwndFrame, msg::CloseFrame, 0, 0);
+    });
+    AnswerDialog(L"All running Forms should be closed prior to exit.");
     AnswerDialog(L"All running Forms should be closed prior to exit.");
     ide.Settle();
+    EXPECT_EQ(s_answers[0], 1);
+    EXPECT_EQ(s_answers[1], 1);
     EXPECT_TRUE(IsWindowVisible(ide.Frame()));
     ide.Run([](tagThis*) { KZ_FreeSecondaryKZThis(s_target); });
 }
@@ -158,7 +166,8 @@ TEST_F(Sheets, ExitWaitsForARunningBuildAndClosesTheWelcomeDialogFirst)
         welcome =
             CreateWindowW(L"ProbeWelcome", L"WelcomeDlg", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     });
-    ide.Command(cmd::Exit);
+    // Closing it is all that the request does, and so it answers 0.
+    ide.Run([](tagThis* root) { EXPECT_EQ(SendMessageW(root->hwndFrame, WM_CLOSE, 0, 0), 0); });
     EXPECT_EVENTUALLY(!IsWindow(welcome));
     ide.Settle();
     EXPECT_TRUE(IsWindowVisible(ide.Frame()));
