@@ -387,15 +387,18 @@ std::wstring RetrieveRows(tagDBRequest* request, const RavelinObject& object,
     }
     while (Run(request, req::FetchNext) == 0) {
         std::vector<CellValue> values;
-        std::vector<bool> cut(columns.size());
+        std::vector<bool> cut; // made only for a row with a cut value
         values.reserve(columns.size());
         for (size_t i = 0; i < columns.size(); ++i) {
             values.push_back(FetchedValue(request, *fetched[i], columns[i].type));
             // A long text or binary value that did not fit its column arrives cut, its indicator the column's length
             // (other drivers read such values whole and give their lengths in bytes).
             const tagDBColumnInfo& column = *fetched[i];
-            cut[i] = (column.runtimeType == rt::Text || column.runtimeType == rt::Blob) && column.indicator
-                     && column.length > 0 && *column.indicator == column.length;
+            if ((column.runtimeType == rt::Text || column.runtimeType == rt::Blob) && column.indicator
+                && column.length > 0 && *column.indicator == column.length) {
+                cut.resize(columns.size());
+                cut[i] = true;
+            }
         }
         rows.Append(std::move(values), std::move(cut));
     }

@@ -12,9 +12,10 @@ void RowBuffers::Reset(size_t columns)
     m_deleted.clear();
 }
 
-std::unique_ptr<Row> RowBuffers::MakeRow(RowStatus status)
+std::unique_ptr<Row> RowBuffers::MakeRow(RowStatus status, std::vector<CellValue> values)
 {
     auto row = std::make_unique<Row>();
+    row->values = std::move(values);
     row->values.resize(m_columns);
     row->changed.resize(m_columns);
     row->status = status;
@@ -38,12 +39,10 @@ int RowBuffers::Insert(int before)
 
 void RowBuffers::Append(std::vector<CellValue> values, std::vector<bool> cut)
 {
-    auto row = MakeRow(RowStatus::NotModified);
-    values.resize(m_columns);
-    row->values = std::move(values);
+    auto row = MakeRow(RowStatus::NotModified, std::move(values));
     if (std::ranges::find(cut, true) != cut.end()) {
         cut.resize(m_columns);
-        row->cut = std::move(cut);
+        row->Keep().cut = std::move(cut);
     }
     m_primary.push_back(std::move(row));
 }
@@ -68,8 +67,8 @@ bool RowBuffers::Set(int row, int column, CellValue value, Buffer buffer)
     const size_t index = column - 1;
     if (target.values[index] == value)
         return true;
-    if (!target.IsNew() && !target.original)
-        target.original = std::make_unique<std::vector<CellValue>>(target.values);
+    if (!target.IsNew() && !target.HasOriginal())
+        target.Keep().original = target.values;
     target.values[index] = std::move(value);
     target.changed[index] = true;
     target.status = target.IsNew() ? RowStatus::NewModified : RowStatus::DataModified;
@@ -116,7 +115,11 @@ void RowBuffers::ResetUpdate()
     for (RowList* rows : {&m_primary, &m_filtered}) {
         for (std::unique_ptr<Row>& row : *rows) {
             row->status = RowStatus::NotModified;
-            row->original.reset();
+            if (row->kept) {
+                row->kept->original.reset();
+                if (row->kept->cut.empty())
+                    row->kept.reset();
+            }
             row->changed.assign(row->changed.size(), false);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ravelin/data/values.h"
@@ -13,20 +14,35 @@ enum class Buffer { Primary, Filtered, Deleted };
 
 struct Row {
     std::vector<CellValue> values; // by column id - 1
-    // What the database holds: kept from the first change of a retrieved row, for the WHERE of its update.
-    std::unique_ptr<std::vector<CellValue>> original;
     std::vector<bool> changed;
-    // Values that arrived cut at their columns' lengths (the database holds more): by column id - 1, empty when none.
-    std::vector<bool> cut;
+    // What few rows keep, made for a row when it first needs it; a row a grid holds per retrieved row stays small.
+    struct Kept {
+        // What the database holds: kept from the first change of a retrieved row, for the WHERE of its update.
+        std::optional<std::vector<CellValue>> original;
+        // Values that arrived cut at their columns' lengths (the database holds more): by column id - 1, empty when
+        // none.
+        std::vector<bool> cut;
+    };
+    std::unique_ptr<Kept> kept;
     RowStatus status = RowStatus::New;
     bool selected = false;
     uint64_t id = 0; // unique for the life of the buffers; never reused
 
     bool IsNew() const { return status == RowStatus::New || status == RowStatus::NewModified; }
-    const CellValue& Original(size_t column) const { return original ? (*original)[column] : values[column]; }
+    bool HasOriginal() const { return kept && kept->original; }
+    const CellValue& Original(size_t column) const
+    {
+        return HasOriginal() ? (*kept->original)[column] : values[column];
+    }
     // The database's value arrived cut: it is no whole value to compare with, and whatever is written in its place,
     // the cut value itself or one edited from it, would lose the rest without a word.
-    bool Cut(size_t column) const { return column < cut.size() && cut[column]; }
+    bool Cut(size_t column) const { return kept && column < kept->cut.size() && kept->cut[column]; }
+    Kept& Keep()
+    {
+        if (!kept)
+            kept = std::make_unique<Kept>();
+        return *kept;
+    }
 };
 
 // The rows of a control: those shown (primary), those a filter hides and those deleted but not yet written.
@@ -76,7 +92,7 @@ private:
     {
         return buffer == Buffer::Primary ? m_primary : buffer == Buffer::Filtered ? m_filtered : m_deleted;
     }
-    std::unique_ptr<Row> MakeRow(RowStatus status);
+    std::unique_ptr<Row> MakeRow(RowStatus status, std::vector<CellValue> values = {});
 
     size_t m_columns;
     uint64_t m_nextId = 1;
