@@ -134,6 +134,23 @@ HWND Rows(HWND parent, int count)
     return grid;
 }
 
+// The dialog that a thread shows while it prints; null before it is up.
+HWND CancelDialogOf(DWORD thread)
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM out) {
+            wchar_t type[16] = L"";
+            if (!IsWindowVisible(window) || !GetClassNameW(window, type, 16) || std::wstring_view(type) != L"#32770")
+                return TRUE;
+            *reinterpret_cast<HWND*>(out) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // Prints a document of twenty fields once for each row; gives the seconds it took.
 double PrintRows(int count, bool cancel)
 {
@@ -146,11 +163,12 @@ double PrintRows(int count, bool cancel)
     const HWND grid = Rows(GetParent(document.window), count);
     RTC_RVShareData(document.window, reinterpret_cast<intptr_t>(grid));
     std::thread canceller;
+    const DWORD printing = GetCurrentThreadId();
     if (cancel)
-        canceller = std::thread([] {
-            // The print's own window: its Cancel stops the job.
+        canceller = std::thread([printing] {
+            // The print's own window, titled by the printer it prints on: its Cancel stops the job.
             for (int tries = 0; tries < 600; ++tries) {
-                if (HWND window = FindWindowW(nullptr, L"Printing")) {
+                if (HWND window = CancelDialogOf(printing)) {
                     Sleep(300);
                     if (HWND button = FindWindowExW(window, nullptr, L"Button", nullptr))
                         PostMessageW(button, BM_CLICK, 0, 0);
