@@ -17,7 +17,6 @@
 #include <cstring>
 #include <iterator>
 #include <map>
-#include <mutex>
 #include <vector>
 
 namespace kz::qvj {
@@ -54,12 +53,20 @@ struct FetchState {
     void* ownColumns = nullptr; // the column list the last description made, while the request holds it
 };
 
-std::mutex g_fetchLock;
+// Taken at every fetched row: a slim lock, which costs a row less than a mutex of the C++ runtime here.
+SRWLOCK g_fetchLock = SRWLOCK_INIT;
 std::map<const tagDBConnection*, FetchState> g_fetch;
+
+struct FetchLock {
+    FetchLock() { AcquireSRWLockExclusive(&g_fetchLock); }
+    ~FetchLock() { ReleaseSRWLockExclusive(&g_fetchLock); }
+    FetchLock(const FetchLock&) = delete;
+    FetchLock& operator=(const FetchLock&) = delete;
+};
 
 FetchState& StateOf(const tagDBConnection* connection)
 {
-    std::lock_guard lock(g_fetchLock);
+    const FetchLock lock;
     return g_fetch[connection];
 }
 
@@ -67,7 +74,7 @@ FetchState& StateOf(const tagDBConnection* connection)
 
 void ForgetFetch(const tagDBConnection* connection)
 {
-    std::lock_guard lock(g_fetchLock);
+    const FetchLock lock;
     g_fetch.erase(connection);
 }
 

@@ -500,8 +500,7 @@ bool FitsRoom(const FetchedColumn& fetched)
 
 // A value the fetch wrote into the caller's buffer. The integers, dates and decimals go straight into it; the others
 // through ConvertValue, from the form ReadValue gives. The answers are ConvertValue's for that form either way.
-RetCode ConvertFetched(const Connection* connection, const ResultColumn& column, FetchedColumn& fetched,
-                       const BoundColumn& bind)
+RetCode ConvertFetched(bool utf8, const ResultColumn& column, FetchedColumn& fetched, const BoundColumn& bind)
 {
     const int32_t target = bind.format.type;
     const void* data = fetched.room.data();
@@ -545,7 +544,7 @@ RetCode ConvertFetched(const Connection* connection, const ResultColumn& column,
     }
     default: break;
     }
-    return ConvertValue(fetched.source, data, length, bind.format, bind.buffer, bind.copied, connection->Utf8());
+    return ConvertValue(fetched.source, data, length, bind.format, bind.buffer, bind.copied, utf8);
 }
 
 } // namespace
@@ -1052,6 +1051,8 @@ RetCode FetchRow(Command* command, int32_t* rowsRead)
     command->dataLoaded = false;
     command->dataItem = 0;
     bool rowFailed = false;
+    // The character set is the connection's for the whole row.
+    const bool utf8 = connection->Utf8();
     for (size_t i = 0; i < command->binds.size(); ++i) {
         BoundColumn& bind = command->binds[i];
         if (!bind.bound)
@@ -1060,7 +1061,7 @@ RetCode FetchRow(Command* command, int32_t* rowsRead)
             FetchedColumn& fetched = command->fetched[i];
             if (fetched.length == SQL_NULL_DATA)
                 DeliverNull(bind);
-            else if (!Delivered(connection, bind, i, ConvertFetched(connection, command->columns[i], fetched, bind)))
+            else if (!Delivered(connection, bind, i, ConvertFetched(utf8, command->columns[i], fetched, bind)))
                 rowFailed = true;
             continue;
         }
@@ -1076,7 +1077,7 @@ RetCode FetchRow(Command* command, int32_t* rowsRead)
             DeliverNull(bind);
         else if (!Delivered(connection, bind, i,
                             ConvertValue(source, bind.value.empty() ? kEmpty : bind.value.data(), source.maxLength,
-                                         bind.format, bind.buffer, bind.copied, connection->Utf8())))
+                                         bind.format, bind.buffer, bind.copied, utf8)))
             rowFailed = true;
     }
     if (rowsRead)
