@@ -1601,13 +1601,21 @@ TEST_F(Debugging, ClosingTheCurrentVariablesViewMakesAnotherOneCurrent)
 }
 
 // A variable dragged from its view onto the watches becomes a watch that looks where the variable was.
-TEST_F(Debugging, AVariableDraggedOntoTheWatchesIsWatched)
+TEST_F(Debugging, ADraggedVariableBecomesAWatchOrAStopOnItsChange)
 {
     OpenAndStopAt(3);
     const Control watch = m_debugger.View(L"Watch");
     const Control local = m_debugger.View(L"Local");
     Drag(local.ItemPoint(L"long x = 1"), watch.Center());
     EXPECT_BECOMES(watch.Items(), Texts{L"long x = 1"});
+    // Onto the breakpoints, it becomes a stop on a change of the variable.
+    const Control breakpoints = m_debugger.View(L"Breakpoints");
+    Drag(m_debugger.View(L"Local").ItemPoint(L"long x = 1"), breakpoints.Center());
+    EXPECT_BECOMES(breakpoints.Items().size(), 2u);
+    EXPECT_EQ(std::ranges::count_if(breakpoints.Items(),
+                                    [](const std::wstring& stop) { return stop.find(L'x') != stop.npos; }),
+              1)
+        << Join(breakpoints.Items(), L"|");
 }
 
 } // namespace
