@@ -15,6 +15,8 @@
 #include "support/text.h"
 #include "support/window.h"
 
+#include <map>
+
 namespace kz {
 namespace {
 
@@ -376,9 +378,16 @@ void PDSourceView::FreeMarks()
 // stops as they are now.
 void PDSourceView::UpdateStopMarks()
 {
+    // The first stop at each line, as the commands find it.
+    std::map<int, const PD_StopRecord*> stops;
+    for (const PD_StopRecord* stop : Sheet().Stops().All()) {
+        if (Counts(*stop))
+            stops.emplace(stop->line, stop);
+    }
     const int lines = Edit().LineCount();
     for (int line = 1; line <= lines; ++line) {
-        const PD_StopRecord* stop = StopAt(line);
+        const auto found = stops.find(line);
+        const PD_StopRecord* stop = found != stops.end() ? found->second : nullptr;
         PDLineMarks* marks = stop ? &MakeMarks(line) : MarksOf(line);
         if (!marks)
             continue;
