@@ -241,7 +241,6 @@ LRESULT CALLBACK KZ_WorkWnd(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_ERASEBKGND: return CallPainter(*sheet, message, wParam, lParam) || EraseBackground(*sheet, window, wParam);
     case WM_DESTROY:
     case WM_PAINT:
-    case WM_SETFOCUS:
         // Windows then validates whatever the painter has not painted.
         CallPainter(*sheet, message, wParam, lParam);
         break;

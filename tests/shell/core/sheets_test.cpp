@@ -277,6 +277,21 @@ TEST_F(Sheets, AWindowThatClaimsAKeyGetsItBeforeTheAccelerators)
     EXPECT_TRUE(painter->commands.empty());
 }
 
+// The painter hears of the focus through its sheet; the focus that lands on the work window itself is the window's.
+TEST_F(Sheets, ThePainterHearsOfTheFocusThroughItsSheet)
+{
+    const auto painter = OpenPainter(L"focus");
+    ide.Run([&](tagThis*) {
+        SetFocus(nullptr);
+        const int before = painter->received[WM_SETFOCUS];
+        SetFocus(painter->Sheet());
+        EXPECT_EQ(painter->received[WM_SETFOCUS], before + 1);
+        SetFocus(painter->window);
+        EXPECT_EQ(painter->received[WM_SETFOCUS], before + 1);
+        EXPECT_EQ(GetFocus(), painter->window);
+    });
+}
+
 TEST_F(Sheets, CommandLocksNest)
 {
     for (const auto& [lock, grey] : {std::pair(TRUE, true), {TRUE, true}, {FALSE, true}, {FALSE, false}}) {
