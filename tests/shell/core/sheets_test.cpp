@@ -13,6 +13,7 @@
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/window.h"
+#include "tests/harness/screenshot.h"
 #include "tests/shell/probe_painter.h"
 
 namespace kz::test {
@@ -117,6 +118,7 @@ TEST_F(Sheets, TheApplicationRunningDialogAnswersThroughItsRecord)
                             KZ_ApplicationRunningDlg, AsParam(&s_record));
         });
         const Control dialog = WaitForDialog(L"An application is running:");
+        SaveScreenshot(L"Sheets.ApplicationRunning");
         EXPECT_EQ(dialog.Text(), L"Korvane");
         EXPECT_FALSE(dialog.Item(427).IsEnabled());
         EXPECT_EQ(FocusedControl().Text(), L"Cancel");
