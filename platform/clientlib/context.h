@@ -27,7 +27,9 @@ struct Context {
 
 inline bool IsUtf8(const Locale& locale)
 {
-    return locale.charset == L"utf8" || locale.charset == L"UTF8";
+    // Asked for every fetched row: any other length is no UTF-8 without comparing a character.
+    const std::wstring& name = locale.charset;
+    return name.size() == 4 && (name == L"utf8" || name == L"UTF8");
 }
 
 } // namespace kz::cl
