@@ -6,6 +6,7 @@
 #include "support/window.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace kz {
 namespace {
@@ -24,15 +25,23 @@ TVITEMW ItemFor(const PDTreeNode& node)
             .lParam = AsParam(&node)};
 }
 
-void Replace(wchar_t*& owned, Heap* heap, const wchar_t* text)
+bool SameText(const wchar_t* owned, const wchar_t* text)
 {
-    shr_MemFree(heap, owned);
-    owned = shr_StrDup(heap, text);
+    return owned && text ? wcscmp(owned, text) == 0 : owned == text;
 }
 
 bool SameText(const wchar_t* owned, const std::wstring& text)
 {
     return owned ? text == owned : text.empty();
+}
+
+// A refresh gives most items the texts they have: those are not copied again.
+void Replace(wchar_t*& owned, Heap* heap, const wchar_t* text)
+{
+    if (SameText(owned, text))
+        return;
+    shr_MemFree(heap, owned);
+    owned = shr_StrDup(heap, text);
 }
 
 } // namespace
@@ -138,15 +147,19 @@ void PDTreeView::Sort(PDTreeNode& parent)
 {
     TVSORTCB sort{parent.item, PD_TreeViewCompare, AsParam(&Sheet())};
     TreeView_SortChildrenCB(m_control, &sort, FALSE);
-    std::vector<std::unique_ptr<PDTreeNode>> sorted;
+    std::unordered_map<const PDTreeNode*, std::unique_ptr<PDTreeNode>> unsorted;
+    for (auto& node : parent.children)
+        unsorted.emplace(node.get(), std::move(node));
+    parent.children.clear();
     for (HTREEITEM item = TreeView_GetChild(m_control, parent.item); item;
          item = TreeView_GetNextSibling(m_control, item)) {
-        const auto node = std::ranges::find(parent.children, NodeOf(item), &std::unique_ptr<PDTreeNode>::get);
-        if (node != parent.children.end())
-            sorted.push_back(std::move(*node));
+        if (const auto node = unsorted.find(NodeOf(item)); node != unsorted.end())
+            parent.children.push_back(std::move(node->second));
     }
-    if (sorted.size() == parent.children.size())
-        parent.children = std::move(sorted);
+    for (auto& [key, node] : unsorted) {
+        if (node)
+            parent.children.push_back(std::move(node));
+    }
 }
 
 void PDTreeView::SetChildren(PDTreeNode& parent, std::vector<TreeContent> contents, Order order)
@@ -160,11 +173,26 @@ void PDTreeView::SetChildren(PDTreeNode& parent, std::vector<TreeContent> conten
 
     for (const auto& child : parent.children)
         child->stale = 1;
+    // In the tree's order the search below finds each item where it looks first.
+    if (order == Order::Sorted)
+        std::ranges::stable_sort(contents, [](const TreeContent& one, const TreeContent& other) {
+            return one.image != other.image
+                       ? one.image < other.image
+                       : !one.label.empty() && (other.label.empty() || CompareNoCase(one.label, other.label) < 0);
+        });
     bool inserted = false;
+    // The first stale item that matches is taken. A refresh mostly finds the items in the order it asks for them,
+    // so the search starts at the first item still stale.
+    size_t firstStale = 0;
+    const auto matching = [&](const TreeContent& content) {
+        while (firstStale < parent.children.size() && !parent.children[firstStale]->stale)
+            ++firstStale;
+        const auto from = parent.children.begin() + static_cast<std::ptrdiff_t>(firstStale);
+        return keeps ? std::find_if(from, parent.children.end(), [&](const auto& old) { return old->Matches(content); })
+                     : parent.children.end();
+    };
     for (TreeContent& content : contents) {
-        const auto kept =
-            keeps ? std::ranges::find_if(parent.children, [&](const auto& old) { return old->Matches(content); })
-                  : parent.children.end();
+        const auto kept = matching(content);
         if (kept == parent.children.end()) {
             Insert(parent, std::move(content));
             inserted = true;
@@ -172,8 +200,6 @@ void PDTreeView::SetChildren(PDTreeNode& parent, std::vector<TreeContent> conten
         }
         (*kept)->stale = 0;
         Update(**kept, content);
-        if ((*kept)->children.empty())
-            TreeView_SetItemState(m_control, (*kept)->item, 0, TVIS_EXPANDED);
     }
     std::erase_if(parent.children, [this](const auto& node) {
         if (node->stale)
@@ -306,6 +332,9 @@ std::optional<LRESULT> PDTreeView::OnControlNotify(const NMHDR& header)
     case TVN_ITEMEXPANDEDW:
         if ((notice().action & TVE_TOGGLE) == TVE_COLLAPSE && TogglesItems())
             Toggle(subject());
+        // An item that had nothing to show is not left open: it would show its children open once it has some.
+        else if ((notice().action & TVE_TOGGLE) == TVE_EXPAND && subject().children.empty())
+            TreeView_SetItemState(m_control, subject().item, 0, TVIS_EXPANDED);
         break;
     case TVN_BEGINDRAGW:
     case TVN_BEGINRDRAGW: OnBeginDrag(subject()); break;

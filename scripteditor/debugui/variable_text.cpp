@@ -71,10 +71,9 @@ VariableImage ImageOf(IKZX_Variable& variable, int level)
     }
 }
 
-std::wstring ItemText(IKZX_Variable& variable, const std::wstring& fullLabel)
+std::wstring ItemText(IKZX_Variable& variable, const std::wstring& fullLabel, const wchar_t* value)
 {
     const std::wstring label = fullLabel.substr(0, kLongestLabel);
-    const wchar_t* value = variable.GetValueText();
     if (!value && variable.GetKind() == VariableKind::InstantiatedType) {
         const int count = static_cast<IKZX_InstantiatedType&>(variable).GetChildCount();
         return label + L' ' + FormatText(count == 1 ? text::OneInstance : text::ManyInstances, count);
@@ -120,12 +119,14 @@ std::wstring PathText(const std::vector<IKZX_Variable*>& path, bool full, bool t
     if (IKZX_Type* type = own.GetType())
         text += NameOf(type);
     IKZX_Variable& first = *path.front();
-    const std::wstring firstName = OrEmpty(first.GetName());
     bool blank = true;
     bool afterColons = false;
-    if (IKZX_Type* owner = first.GetOwnerType(); full && owner && topLevel && first.GetScope() == VariableScope::Shared
-                                                 && first.GetKind() != VariableKind::SharedHeader
-                                                 && firstName.find(L':') == firstName.npos) {
+    IKZX_Type* owner = full && topLevel && first.GetScope() == VariableScope::Shared
+                               && first.GetKind() != VariableKind::SharedHeader
+                               && std::wstring_view(OrEmpty(first.GetName())).find(L':') == std::wstring_view::npos
+                           ? first.GetOwnerType()
+                           : nullptr;
+    if (owner) {
         const bool bare =
             launch && path.size() == 1 && first.GetKind() == VariableKind::Simple && owner == first.GetType();
         text += bare ? L" " : L' ' + NameOf(owner) + L"::";
@@ -193,7 +194,7 @@ TreeContent DescribeVariable(IKZX_Variable& variable, int level, bool launch)
     const std::wstring label = NodeText({&variable}, false, level == 0, launch);
     const wchar_t* value = variable.GetValueText();
     TreeContent content{.label = label,
-                        .text = ItemText(variable, label),
+                        .text = ItemText(variable, label, value),
                         .image = static_cast<int>(ImageOf(variable, level)),
                         .hasChildren = variable.HasChildren(),
                         .variable = &variable,
