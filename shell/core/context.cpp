@@ -87,20 +87,24 @@ UINT RuntimeOptions(const tagThis& context)
     return edition | (context.InMode(mode::Standard) ? 0 : kOutsideIde);
 }
 
-// Without a workspace the user is asked for an application instead.
+// The variants ask for a library or project; the IDE asks for an application unless a workspace has its targets.
 HRESULT AskForApplication(tagThis& context, HRESULT failure)
 {
-    // A host names the application itself, or has no frame to ask with.
-    if (!context.hwndFrame || context.InMode(mode::Hosted))
-        return failure;
-    if (context.InMode(mode::Designer)) {
+    // A block of a host without a frame of its own has nobody to ask.
+    const HWND frame = context.hwndFrame;
+    if (context.InMode(mode::Reporting)) {
+        // Answered before the start-up goes on, so that what the command line opens finds the library.
+        if (frame)
+            SendMessageW(frame, WM_COMMAND, cmd::SelectLibrary, 0);
+    } else if (context.InMode(mode::Designer)) {
         // A project that is being opened already names the application; it stays open without one.
-        if (!FindService<IKZ_RVProject>(context.services))
-            PostMessageW(context.hwndFrame, WM_COMMAND, cmd::OpenProject, 0);
-    } else if (context.InMode(mode::Reporting) || !OpenWorkspace(&context))
-        PostMessageW(context.hwndFrame, WM_COMMAND, cmd::SelectLibrary, 0);
-    else
+        if (frame && !FindService<IKZ_RVProject>(context.services))
+            PostMessageW(frame, WM_COMMAND, cmd::OpenProject, 0);
+    } else if (OpenWorkspace(&context)) {
         return failure;
+    } else if (frame) {
+        PostMessageW(frame, WM_COMMAND, cmd::SelectLibrary, 0);
+    }
     return S_OK;
 }
 
@@ -180,6 +184,7 @@ tagThis* RunningContext()
 
 tagThis* KZ_SysInit(HINSTANCE host, HINSTANCE, const wchar_t* commandLine, int show, UINT modeFlags)
 {
+    HoldSourceControlForProcess();
     if (!vm_LibraryInit(host))
         return nullptr;
     tagThis* context = CreateRoot(modeFlags);
@@ -216,6 +221,7 @@ void KZ_SysTerminate(tagThis* context)
     shr_SetShellSite(nullptr);
     shr_HeapDestroy(heap);
     shr_Shutdown();
+    ReleaseSourceControlForProcess();
 }
 
 tagThis* RootBlock()
@@ -223,20 +229,25 @@ tagThis* RootBlock()
     return g_root;
 }
 
-tagThis* KZ_GetKzThis()
+IKZ_ServiceTable* KZ_GetContext()
 {
     if (!g_root)
         return nullptr;
     const auto workspace = OpenWorkspace(g_root);
-    tagThis* context = ContextOf(ActiveTargetOf(workspace.Get()).Get());
-    if (!context)
-        context = ContextOf(CurrentTargetOf(workspace.Get()).Get());
-    return context ? context : g_root;
+    ComPtr<IKZ_Target> target = ActiveTargetOf(workspace.Get());
+    if (!target)
+        target = CurrentTargetOf(workspace.Get());
+    ComPtr<IKZ_ServiceTable> services;
+    if (!target || FAILED(target->GetServiceContainer(services.GetAddressOf())) || !services)
+        return g_root->services;
+    // The target keeps its table; the caller borrows it.
+    return services.Get();
 }
 
-IKZ_ServiceTable* KZ_GetContext()
+tagThis* KZ_GetKzThis()
 {
-    return g_root ? KZ_GetKzThis()->services : nullptr;
+    IKZ_ServiceTable* services = KZ_GetContext();
+    return services ? ContextOf(services) : nullptr;
 }
 
 tagThis* KZ_CreateSecondaryKZThis(tagThis* parent)
@@ -259,7 +270,8 @@ tagThis* KZ_CreateSecondaryKZThis(tagThis* parent)
     context->modeFlags = parent->modeFlags;
     context->srcCtlParam = parent->srcCtlParam;
     context->srcCtlLibrary = parent->srcCtlLibrary;
-    // A target opened while connected works on the development connection too.
+    // The development connection is the session's: a target opened while it is open works on it too, or its
+    // painters would sign on again and replace it in every block without signing it off.
     context->transaction = parent->transaction;
     return g_secondaries.emplace_back(context);
 }
@@ -287,6 +299,18 @@ void KZ_SysFreeKelpKZThis(tagThis* context)
     shr_SetShellSite(nullptr);
 }
 
+bool CreateCompiler(tagThis& context)
+{
+    context.compiler =
+        cmp_SessionCreate(context.session, context.heap, &context, SignonBlock, KZ_Signoff, CompilerOptions());
+    if (!context.compiler) {
+        ShowError(&context, text::StartupFailed);
+        return false;
+    }
+    context.srcCtlParam = 0;
+    return true;
+}
+
 HRESULT KZ_SysCreateSession(tagThis* context, const wchar_t* applicationName, const wchar_t* applicationLibrary,
                             const wchar_t* libraryList, int reserved, BOOL withCompiler)
 {
@@ -300,18 +324,11 @@ HRESULT KZ_SysCreateSession(tagThis* context, const wchar_t* applicationName, co
     context->session->options = RuntimeOptions(*context);
     if (!withCompiler)
         return S_OK;
-
-    context->compiler =
-        cmp_SessionCreate(context->session, context->heap, context, SignonBlock, KZ_Signoff, CompilerOptions());
-    if (!context->compiler) {
-        ShowError(context, text::StartupFailed);
+    if (!CreateCompiler(*context))
         return E_FAIL;
-    }
-    context->srcCtlParam = 0;
-    const HRESULT opened = applicationName && applicationLibrary
-                               ? dev_ApplicationOpen(context, applicationName, applicationLibrary, libraryList, TRUE,
-                                                     static_cast<Migration>(reserved))
-                               : E_INVALIDARG;
+    // Without a name and library the development services open the application that was open last.
+    const HRESULT opened = dev_ApplicationOpen(context, applicationName, applicationLibrary, libraryList, TRUE,
+                                               static_cast<Migration>(reserved));
     return SUCCEEDED(opened) ? opened : AskForApplication(*context, opened);
 }
 

@@ -21,6 +21,8 @@ tagThis* RunningContext();
 tagThis* CreateRoot(UINT modeFlags);
 void ReleaseServices(tagThis& context);
 void EndSessions(tagThis& context);
+// The compiler session of a block that has its runtime session; false after the user has been told.
+bool CreateCompiler(tagThis& context);
 void FreeRoot(tagThis* context);
 // The block that a start made, or null.
 tagThis* RootBlock();

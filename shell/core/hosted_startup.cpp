@@ -167,8 +167,10 @@ tagThis* KZVSX_Start(HWND host, BOOL reporting)
     CreateWindowExW(0, kFrameClass, L"", WS_CHILD, 0, 0, 0, 0, host, nullptr, context->resInstance, context);
     context->modeFlags |= mode::DatabasePainter;
     RegisterAutomation(context);
-    // With the compiler, so that the painters can open the application of the host's target once it is named.
-    StartHostedSession(context, true);
+    // With a compiler but no application yet, so that the painters can open the host's target's once it is named.
+    StartHostedSession(context, false);
+    if (context->session)
+        CreateCompiler(*context);
     RegisterTargetKeys(context, L"Workshop");
     if (reporting && SettingInt(L"AutoConnect", 0))
         context->transaction = KZ_Signon(context);

@@ -188,6 +188,23 @@ void LoadSourceControl(tagThis& context)
     CallSourceControl(&context, "SourceControlAPIInitialize", &context);
 }
 
+namespace {
+// Loaded for the process by the IDE's start and freed at its very end, so that the library outlives every block.
+HMODULE g_processSourceControl = nullptr;
+} // namespace
+
+void HoldSourceControlForProcess()
+{
+    if (!g_processSourceControl && IsInstalled(kSourceControlFile))
+        g_processSourceControl = LoadProductLibrary(kSourceControlFile);
+}
+
+void ReleaseSourceControlForProcess()
+{
+    if (g_processSourceControl)
+        FreeLibrary(std::exchange(g_processSourceControl, nullptr));
+}
+
 void UnloadSourceControl(tagThis& context)
 {
     CallSourceControl(&context, "SourceControlAPIUninitialize");

@@ -42,6 +42,8 @@ void ShowServerProfiles(tagThis* context);
 
 void LoadSourceControl(tagThis& context);
 void UnloadSourceControl(tagThis& context);
+void HoldSourceControlForProcess();
+void ReleaseSourceControlForProcess();
 
 // Calls an export of the source-control library, if there is one.
 template <typename... Arguments>

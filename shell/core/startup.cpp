@@ -3,7 +3,6 @@
 #include "kz/painters/exports.h"
 #include "kz/plugins/generic.h"
 #include "kz/plugins/host.h"
-#include "kz/shared/tracing.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/run.h"
@@ -64,14 +63,18 @@ bool KZ_SysTestProfile(tagThis* context)
     return true;
 }
 
+// The IDE's panes; an IDE started for embedding or with a single sheet has none. The designer always docks.
 void CreateToolWindows(tagThis* context, const StartupRequest& request)
 {
-    if (context->InMode(mode::Embedding | mode::SingleSheet) || !context->InMode(mode::Ide | mode::Designer))
+    if (context->InMode(mode::Designer) && !context->InMode(mode::Ide)) {
+        KZ_CreateDock(context);
+        return;
+    }
+    if (context->InMode(mode::Embedding | mode::SingleSheet) || !context->InMode(mode::Ide))
         return;
     KZ_CreateDock(context);
     ComPtr<IKZ_MessagingService> output;
-    if (context->InMode(mode::Ide))
-        KZ_CreateMessagingService(context->services, &output);
+    KZ_CreateMessagingService(context->services, &output);
     if (output && !request.output.empty())
         output->OpenLogFile(KZStringPtr(request.output));
 }
@@ -224,15 +227,14 @@ bool KZ_SysStartup(tagThis* context, int show)
     if (!(context->InMode(mode::Ide) ? StartIde(context, request) : StartVariant(context, request)))
         return false;
     ResetFrameMenus(context);
-    shr_TraceWrite(shr_DiagManagerFind(shr_DiagManagerGet(), kSystemDebugLog), trace::General, L"Start-up complete");
 
-    KZ_SysReadProfilingOptions(KZ_GetKzThis());
     if (request.entry) {
         PostMessageW(context->hwndFrame, msg::OpenEntry, request.entry->painterCommand,
                      AsParam(request.entry->CreateEntry(context)));
     }
     if (!request.url.empty())
         KZ_Hyperlink(KZ_GetKzThis(), request.url.c_str());
+    KZ_SysReadProfilingOptions(KZ_GetKzThis());
     OfferProductNews(context);
     // The menus' key texts, which the frame held since it was made, follow once the frame is idle: a timer's message
     // comes only when no other waits, and no menu can open before that.

@@ -1132,7 +1132,8 @@ protected:
         HostedIde::Shared([](HostedIde& ide) {
             CopyExample(ide.Folder());
             s_reporting = true;
-            // It asks for its library before its frame shows.
+            // With none stored it asks for its library before its start-up goes on.
+            shr_ProfilePutString(L"Application", L"DefLib", nullptr);
             std::thread([library = ide.Folder().Path(L"orders.kzl")] {
                 try {
                     const Control choose = WaitForDialog(L"requires a library");

@@ -117,9 +117,10 @@ protected:
         return source;
     }
 
-    // The reporting variant on the application's library, which it asks for at each start.
+    // The reporting variant on the application's library, which it asks for while none is stored.
     static void StartTheReportingVariant()
     {
+        shr_ProfilePutString(L"Application", L"DefLib", nullptr);
         TheIde().Launch(L"-reporting");
         const Control choose = WaitForDialog(L"requires a library");
         choose.OfClass(WC_TABCONTROLW).Select(L"Browse");

@@ -225,7 +225,8 @@ void SetBandHeight(Ide& ide, const Control& sheet, int pixels, bool rows)
 }
 
 // The IDE in its reporting variant, on a copy of the example and of the sample database, signed on through a
-// profile that holds its password.
+// profile that holds its password. Without arguments it asks for the library, since none is stored; with them the
+// command line names it.
 void StartReporting(Ide& ide, const std::wstring& arguments = L"", bool start = true)
 {
     const ScratchFolder& folder = ide.Folder();
@@ -246,8 +247,12 @@ void StartReporting(Ide& ide, const std::wstring& arguments = L"", bool start = 
     }
     if (!start)
         return;
-    ide.Launch(L"-reporting "
-               + (arguments.empty() ? L"" : L"/library \"" + folder.Path(L"orders.kzl") + L"\" " + arguments));
+    if (!arguments.empty()) {
+        ide.Start(L"-reporting /library \"" + folder.Path(L"orders.kzl") + L"\" " + arguments);
+        return;
+    }
+    shr_ProfilePutString(L"Application", L"DefLib", nullptr);
+    ide.Launch(L"-reporting");
     const Control choose = WaitForDialog(L"requires a library");
     choose.OfClass(WC_TABCONTROLW).Select(L"Browse");
     choose.OfClass(WC_EDITW).SetText(folder.Path(L"orders.kzl"));
@@ -309,8 +314,8 @@ TEST(Soak, AFormKilledWhileItSavesIsOldOrNewInEachOfItsObjects)
     PrintKillPoints(points);
 }
 
-// The reporting variant started on a form asks for its library while the painter opens: the form waits for it, so
-// that its grid shows its data object's columns and a save keeps them.
+// The reporting variant started on a form of its library shows the form's grid with its data object's columns, and a
+// save keeps them.
 TEST(ReportingStart, AFormNamedOnTheCommandLineShowsAndKeepsItsDataObject)
 {
     Ide ide;
@@ -331,7 +336,7 @@ TEST(ReportingStart, AFormNamedOnTheCommandLineShowsAndKeepsItsDataObject)
     EXPECT_NE(FormObject(library, L"w_kill@1.rvo").find(L"dept_name"), std::wstring::npos);
 }
 
-// A query named on the reporting variant's command line opens once the library is chosen, showing its text.
+// A query named on the reporting variant's command line opens in the library named there, showing its text.
 TEST(ReportingStart, AQueryNamedOnTheCommandLineShowsItsText)
 {
     Ide ide;

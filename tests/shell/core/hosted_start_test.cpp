@@ -1,11 +1,13 @@
 // The shell started by another environment: the mode each start leaves, its frame, and a clean end.
 
 #include "kz/devservices/application.h"
+#include "kz/runtime/commands.h"
 #include "kz/runtime/session.h"
 #include "kz/shared/host_mode.h"
 #include "kz/shared/keys.h"
 #include "kz/shared/library_file.h"
 #include "kz/shared/memory.h"
+#include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
@@ -223,6 +225,66 @@ TEST_F(HostedStart, AnEclipseWizardWorksInTheLibrariesOfItsLink)
     EXPECT_TRUE(EqualsNoCase(libraries[1], sample.LibraryPath())) << libraries[1];
     vm_MemFree(eclipse->session, libraries);
     KZ_EclipseEnd(eclipse);
+}
+
+// A target's block shares the frame, the mode and the development connection of its parent and starts with no
+// session or application. Its application that cannot open is asked for through the frame while no workspace holds
+// targets.
+TEST_F(HostedStart, ATargetsBlockSharesItsParentsFrameAndAsksForAnApplicationThatDoesNotOpen)
+{
+    tagThis* root = KZ_EclipseInit(m_host);
+    ASSERT_NE(root, nullptr);
+    int connection = 0;
+    root->transaction = &connection;
+    tagThis* target = KZ_CreateSecondaryKZThis(root);
+    EXPECT_EQ(std::tuple(target->frameBlock, target->sheetBlock, target->heap, target->hwndFrame, target->modeFlags),
+              std::tuple(root->frameBlock, root->sheetBlock, root->heap, root->hwndFrame, root->modeFlags));
+    EXPECT_EQ(target->transaction, &connection);
+    EXPECT_EQ(std::tuple(target->session, target->compiler, target->appRecord), std::tuple(nullptr, nullptr, nullptr));
+    EXPECT_EQ(FindService<tagThis>(target->services).Get(), target);
+    EXPECT_EQ(KZ_GetKzThis(), root) << "no workspace makes the target current";
+    EXPECT_EQ(KZ_GetContext(), root->services);
+
+    const ScratchFolder folder;
+    EXPECT_EQ(KZ_SysCreateSession(target, L"sample", folder.Path(L"missing.kzl").c_str(), nullptr, 0, TRUE), S_OK);
+    EXPECT_NE(target->compiler, nullptr);
+    MSG asked{};
+    EXPECT_TRUE(PeekMessageW(&asked, m_host, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(asked.wParam, WPARAM{cmd::SelectLibrary});
+
+    KZ_FreeSecondaryKZThis(target);
+    root->transaction = nullptr;
+    KZ_EclipseEnd(root);
+    EXPECT_EQ(KZ_GetContext(), nullptr);
+}
+
+// What the source-control library calls back: the parameter lands in the current block, and the output setting is
+// reported as written (E_FAIL) unless it already said not to clear.
+TEST_F(HostedStart, TheSourceControlCallbacksWorkOnTheCurrentBlock)
+{
+    tagThis* none = nullptr;
+    EXPECT_FALSE(KZ_SetSourceControlParam(7, &none)) << "no shell has started";
+    EXPECT_EQ(none, nullptr);
+
+    tagThis* root = KZ_EclipseInit(m_host);
+    ASSERT_NE(root, nullptr);
+    tagThis* found = nullptr;
+    EXPECT_TRUE(KZ_SetSourceControlParam(7, &found));
+    EXPECT_EQ(found, root);
+    EXPECT_EQ(root->srcCtlParam, 7);
+
+    shr_ProfilePutString(L"kz", L"AutoClearOutput", L"0");
+    struct Case {
+        BOOL clear;
+        HRESULT answer;
+        int stored;
+    };
+    for (const Case& each : {Case{FALSE, S_OK, 0}, Case{TRUE, E_FAIL, 1}, Case{FALSE, E_FAIL, 0}}) {
+        EXPECT_EQ(KZ_SourceControl_SetAutoClearOutput(each.clear), each.answer) << each.clear;
+        EXPECT_EQ(shr_ProfileGetInt(L"kz", L"AutoClearOutput", -1), each.stored) << each.clear;
+    }
+    shr_ProfilePutString(L"kz", L"AutoClearOutput", nullptr);
+    KZ_EclipseEnd(root);
 }
 
 } // namespace

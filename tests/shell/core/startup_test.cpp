@@ -582,18 +582,18 @@ TEST(Running, WithoutKzDebugARunAddsToTheDiagnosticLog)
     shr_ProfilePutString(L"kz", L"DebugOutFile", trace.c_str());
     shr_ProfilePutString(L"kz", L"__Diagnostics", L"30 31");
     ide.Start(workspace.Arguments());
-    ide.Settle();
-    const std::string logged = ide.Folder().Read(L"trace.log");
-    ASSERT_FALSE(logged.empty()) << "the start-up is logged";
-    for (int run = 0; run < 2; ++run) {
+    const auto run = [&] {
         ide.Command(cmd::Run);
         AnswerDialog(L"It runs");
         EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
         ide.Settle();
-    }
-    const std::string written = ide.Folder().Read(L"trace.log");
-    EXPECT_TRUE(written.starts_with(logged)) << written.substr(0, 80);
-    EXPECT_GT(written.size(), logged.size()) << "the runs are traced";
+        return ide.Folder().Read(L"trace.log");
+    };
+    const std::string first = run();
+    ASSERT_FALSE(first.empty()) << "the run is traced";
+    const std::string second = run();
+    EXPECT_TRUE(second.starts_with(first)) << second.substr(0, 80);
+    EXPECT_GT(second.size(), first.size()) << "the second run is traced after the first";
 }
 
 TEST(Running, AWindowIsChosenFromAListOrSaidToBeMissing)
@@ -765,19 +765,35 @@ TEST(FrameToolbars, TheToolkitsToolbarIsOfferedExactlyWhenTheToolkitIsInstalled)
     }());
 }
 
-TEST(Variants, TheReportingVariantAsksForItsLibrary)
+// With no library of its own the variant asks for one before it opens what its command line names; the library it
+// worked on last opens again without a question.
+TEST(Variants, TheReportingVariantAsksForItsLibraryUnlessOneIsStored)
 {
     Ide ide;
-    ide.Start(L"-reporting");
+    const SampleWorkspace sample(ide.Folder());
+    shr_ProfilePutString(L"Application", L"DefLib", nullptr);
+    ide.Start(L"-reporting /painter FileEdit /new");
     EXPECT_EQ(ide.Frame().Text(), L"Tamsley Nexmire");
     // The sheet that must be answered first stands in the middle of the frame.
     const RECT frame = ScreenRect(ide.Frame());
-    const RECT sheet = ScreenRect(WaitForDialog(L"Nexmire requires a library"));
+    const Control choose = WaitForDialog(L"Nexmire requires a library");
+    const RECT sheet = ScreenRect(choose);
     EXPECT_NEAR((sheet.left + sheet.right) / 2, (frame.left + frame.right) / 2, 1);
     EXPECT_NEAR((sheet.top + sheet.bottom) / 2, (frame.top + frame.bottom) / 2, 1);
     SaveScreenshot(L"reporting_library_sheet");
-    AnswerDialog(L"Nexmire requires a library", L"Exit");
-    EXPECT_EQ(ide.WaitForExit(), 0u);
+    ide.Settle();
+    EXPECT_TRUE(ide.Sheets().empty()) << "the new file waits for the library";
+    choose.OfClass(WC_TABCONTROLW).Select(L"Browse");
+    choose.OfClass(WC_EDITW).SetText(sample.LibraryPath());
+    choose.Push(L"OK");
+    EXPECT_BECOMES(ide.Sheets().size(), 1u);
+    EXPECT_EQ(ide.Exit(), 0u);
+
+    ide.Start(L"-reporting");
+    ide.Settle();
+    for (const Control& window : TopLevelWindows())
+        EXPECT_FALSE(IsWindowVisible(window) && window.Text().find(L"requires a library") != std::wstring::npos);
+    EXPECT_EQ(ide.Exit(), 0u);
 
     ide.Start(L"-designer");
     EXPECT_EQ(ide.Frame().Text(), L"Ravelin Designer");

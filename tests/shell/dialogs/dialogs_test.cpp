@@ -288,6 +288,8 @@ TEST_F(Dialogs, TheRecentApplicationsAreListedAndSortedByEitherColumn)
         ASSERT_EQ(ide.Exit(), 0u);
     }
 
+    // The library worked on last is gone, so the variant asks.
+    shr_ProfilePutString(L"Application", L"DefLib", Path(L"gone.kzl").c_str());
     ide.Start(L"-reporting");
     const Control sheet = WaitForDialog(L"Nexmire requires a library");
     sheet.OfClass(WC_TABCONTROLW).Select(L"Recent");
