@@ -17,6 +17,8 @@ constexpr UINT kRunAction = WM_APP;
 struct Startup {
     std::wstring arguments;
     std::atomic<HWND> runner = nullptr;
+    // Set once KZ_SysInit has answered, which a question asked during the start-up delays.
+    std::atomic<bool> initialised = false;
 };
 
 tagThis* g_context = nullptr;
@@ -55,6 +57,7 @@ DWORD WINAPI RunShell(void* parameter)
     g_context =
         init ? init(program, nullptr, rest.c_str(), SW_SHOWNORMAL, reporting ? kReportingProduct : mode::Standard)
              : nullptr;
+    startup.initialised = true;
     return g_context ? FindExport<decltype(KZ_SysMessageLoop)>(shell, "KZ_SysMessageLoop")(g_context) : EXIT_FAILURE;
 }
 
@@ -77,6 +80,9 @@ void HostedIde::Start(const std::wstring& arguments)
     DWORD thread = 0;
     const UniqueHandle handle(CreateThread(nullptr, 0, RunShell, &startup, 0, &thread));
     if (!FindFrame(thread, handle.get()))
+        Fail(L"The shell did not start.");
+    WaitFor(L"the shell's start-up to end", [&] { return startup.initialised.load(); });
+    if (!g_context)
         Fail(L"The shell did not start.");
     m_runner = startup.runner;
 }
