@@ -794,6 +794,7 @@ TEST(Variants, TheReportingVariantAsksForItsLibraryUnlessOneIsStored)
     for (const Control& window : TopLevelWindows())
         EXPECT_FALSE(IsWindowVisible(window) && window.Text().find(L"requires a library") != std::wstring::npos);
     EXPECT_EQ(ide.Exit(), 0u);
+    shr_ProfilePutString(L"Application", L"DefLib", nullptr);
 
     ide.Start(L"-designer");
     EXPECT_EQ(ide.Frame().Text(), L"Ravelin Designer");

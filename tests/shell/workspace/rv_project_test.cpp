@@ -4,6 +4,7 @@
 
 #include "kz/runtime/commands.h"
 #include "kz/shell/docking.h"
+#include "kz/shell/frame.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/workspace.h"
 #include "shell/workspace/texts.h"
@@ -127,6 +128,39 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
 }
 
 // A project whose application library is missing still opens; the designer does not ask for another project then.
+// Started hidden, for embedding or with a single sheet, the designer still docks its project tree.
+TEST(RavelinProject, TheDesignerDocksItsProjectTreeAlsoWhenStartedHidden)
+{
+    Ide ide;
+    const SampleWorkspace sample(ide.Folder());
+    const std::wstring project =
+        ide.Folder().Write(L"orders.rvp", "Korvane keys 1\nappname = \"sample\"\napplib = \"sample.kzl\"\nend\n");
+    for (const wchar_t* start : {L"/embedding", L"/sdi"}) {
+        ide.Launch(std::wstring(L"-designer ") + start + L" /project " + project);
+        HWND frame = nullptr;
+        WaitFor(L"the frame", [&] { return (frame = FindWindowW(kFrameClass, nullptr)) != nullptr; });
+        EXPECT_FALSE(IsWindowVisible(frame)) << ToUtf8(start);
+        // Hidden windows, which the harness's finders pass over: the tree is a descendant of the docked pane.
+        const auto projectRows = [frame] {
+            HWND tree = nullptr;
+            if (const HWND pane = GetDlgItem(frame, dock::SystemTree))
+                EnumChildWindows(
+                    pane,
+                    [](HWND child, LPARAM found) {
+                        if (WindowClassName(child) != WC_TREEVIEWW)
+                            return TRUE;
+                        *reinterpret_cast<HWND*>(found) = child;
+                        return FALSE;
+                    },
+                    reinterpret_cast<LPARAM>(&tree));
+            return tree ? SendMessageW(tree, TVM_GETCOUNT, 0, 0) : -1;
+        };
+        EXPECT_BECOMES(projectRows(), 3) << ToUtf8(start);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(ide.WaitForExit(), 0u) << ToUtf8(start);
+    }
+}
+
 TEST(RavelinProject, AProjectWhoseApplicationIsMissingStaysOpenWithoutAskingForAnother)
 {
     Ide ide;
