@@ -1,3 +1,4 @@
+#include "kz/painters/exports.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
 #include "shell/core/startup.h"
@@ -48,5 +49,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* reserved)
     }
     return TRUE;
 }
+
+// Each library's exit procedure has the one declaration, and nothing to do.
+void WEP() {}
 
 } // namespace kz

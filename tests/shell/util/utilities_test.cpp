@@ -386,6 +386,15 @@ TEST_F(Utilities, AFileDialogStartsAtTheGivenNameAndListsTheCommaSeparatedTypes)
     EXPECT_BECOMES(s_chosen, FALSE);
 }
 
+// The library's exit procedure is there for the callers that look for it, and does nothing.
+TEST_F(Utilities, TheLibraryHasAnExitProcedure)
+{
+    using ExitProcedure = void (*)();
+    const auto procedure = reinterpret_cast<ExitProcedure>(GetProcAddress(GetModuleHandleW(L"kzsys170.dll"), "WEP"));
+    ASSERT_NE(procedure, nullptr);
+    procedure();
+}
+
 TEST_F(Utilities, ThePainterPanelPostsTheChosenCommand)
 {
     ide.Begin(KZ_SysShowPanel);
