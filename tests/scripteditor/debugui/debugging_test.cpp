@@ -31,7 +31,8 @@ namespace kz::test {
 namespace {
 
 // The local x of the open event hides the global one.
-constexpr wchar_t kGlobals[] = L"global variables\nlong gl_totals[3], x = 40\nend variables\n\n";
+constexpr wchar_t kGlobals[] =
+    L"global variables\nlong gl_totals[3], x = 40\nstring gs_tabbed = \"a~tb\"\nend variables\n\n";
 
 constexpr wchar_t kOpenEvent[] = LR"(event open;long x, i
 x = 1
@@ -53,6 +54,7 @@ end prototypes
 
 global function long f_double (long n);n = n * 2
 return n
+// gs_tabbed
 end function
 )";
 
@@ -176,6 +178,22 @@ protected:
         return locals;
     }
     Texts Frames() const { return m_debugger.View(L"Call Stack").Items(); }
+
+    // Puts the mouse on the source at a line, from 1, and column; the tip follows the mouse itself, and asks for
+    // its text when it shows.
+    HWND ValueTipAt(int line, int column) const
+    {
+        const EditControl source(m_debugger.Source());
+        source.SetCaret(line - 1, column);
+        const POINT at = source.CaretPoint();
+        MoveMouseTo(m_debugger.Source().ToScreen({at.x + 2, at.y + 2}));
+        TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
+        HWND tip = nullptr;
+        while ((tip = FindWindowExW(nullptr, tip, L"KZTooltips16_100", nullptr))
+               && !(SendMessageW(tip, TTM_ENUMTOOLSW, 0, AsParam(&tool)) && tool.hwnd == source.Window()))
+            ;
+        return tip;
+    }
 
     // What the source view keeps for a line, from 1; all 0 for a line that never had a mark.
     PDLineMarks Marks(int line) const
@@ -1252,20 +1270,21 @@ TEST_F(Debugging, RunToCursorTakesTheLineClickedLastInTwoSourceViews)
 TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
 {
     OpenAndStopAt(3);
-    const EditControl source(m_debugger.Source());
-    source.SetCaret(1, 0);
-    const POINT onX = source.CaretPoint();
-    // The tip follows the mouse itself, and asks for its text when it shows.
-    MoveMouseTo(m_debugger.Source().ToScreen({onX.x + 2, onX.y + 2}));
-
-    TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
-    HWND tip = nullptr;
-    while ((tip = FindWindowExW(nullptr, tip, L"KZTooltips16_100", nullptr))
-           && !(SendMessageW(tip, TTM_ENUMTOOLSW, 0, AsParam(&tool)) && tool.hwnd == source.Window()))
-        ;
+    const HWND tip = ValueTipAt(2, 0);
     ASSERT_TRUE(tip);
     EXPECT_BECOMES(IsWindowVisible(tip) != FALSE, true);
     EXPECT_EQ(Control(tip).Text(), L"x = 1");
+}
+
+// A tab would end the tip's text, so it shows as the control character 1.
+TEST_F(Debugging, TheValueTipShowsATabOfAValueAsACharacterOfItsOwn)
+{
+    OpenAndStopAt(3);
+    OpenScript({L"Functions", L"f_double"});
+    EXPECT_BECOMES(EditControl(m_debugger.Source()).LineText(2), L"// gs_tabbed");
+    const HWND tip = ValueTipAt(3, 4);
+    ASSERT_TRUE(tip);
+    EXPECT_BECOMES(Control(tip).Text(), L"gs_tabbed = \"a\1b\"");
 }
 
 TEST_F(Debugging, ViewsLetGoOfTheVariablesOfAStopThatHasEnded)
