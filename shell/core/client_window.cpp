@@ -58,14 +58,20 @@ void OnSized(const tagThis* context, HWND client)
     }
 }
 
-// The single sheet is maximised for good, so the menu bar needs neither its system menu nor its buttons.
+// The single sheet is maximised for good, so the menu bar needs neither the child's system menu nor its buttons, nor
+// the Window popup before Help. Positions are counted before any removal.
 void RemoveSheetDecorations(HMENU bar)
 {
-    for (int position = GetMenuItemCount(bar) - 1; position >= 0; --position) {
-        MENUITEMINFOW item = {sizeof item, MIIM_BITMAP};
-        if (GetMenuItemInfoW(bar, position, TRUE, &item) && item.hbmpItem)
-            RemoveMenu(bar, position, MF_BYPOSITION);
-    }
+    constexpr UINT kButton = MFT_RIGHTJUSTIFY | MFT_BITMAP;
+    const int count = GetMenuItemCount(bar);
+    MENUITEMINFOW item = {.cbSize = sizeof item, .fMask = MIIM_FTYPE | MIIM_BITMAP};
+    if (count < 5 || !GetMenuItemInfoW(bar, count - 3, TRUE, &item))
+        return;
+    const UINT type = item.fType | (item.hbmpItem ? MFT_BITMAP : 0);
+    if ((type & kButton) != kButton)
+        return;
+    for (const int position : {count - 1, count - 2, count - 3, count - 5, 0})
+        RemoveMenu(bar, position, MF_BYPOSITION);
 }
 
 LRESULT OnMenuChange(tagThis* context, HWND client, UINT message, WPARAM wParam, LPARAM lParam)

@@ -294,6 +294,29 @@ TEST_F(Sheets, ThePainterHearsOfTheFocusThroughItsSheet)
     });
 }
 
+// With a single sheet, maximised for good, the menu bar shows neither the sheet's system menu and buttons nor the
+// Window popup.
+TEST_F(Sheets, TheSingleSheetsBarHasNoChildDecorations)
+{
+    const auto painter = OpenPainter(L"single");
+    ide.Run([&](tagThis* context) {
+        context->modeFlags |= mode::SingleSheet;
+        SendMessageW(context->hwndClient, WM_MDIMAXIMIZE, AsParam(painter->Sheet()), 0);
+        SendMessageW(context->hwndClient, WM_MDIREFRESHMENU, 0, 0);
+        const HMENU bar = GetMenu(context->hwndFrame);
+        for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+            MENUITEMINFOW item = {.cbSize = sizeof item, .fMask = MIIM_FTYPE | MIIM_BITMAP | MIIM_SUBMENU};
+            ASSERT_TRUE(GetMenuItemInfoW(bar, position, TRUE, &item));
+            EXPECT_EQ(item.hbmpItem, nullptr) << position;
+            EXPECT_NE(item.hSubMenu, context->frameBlock->windowMenu) << position;
+        }
+        EXPECT_EQ(Titles(bar).front(), L"File");
+        EXPECT_EQ(Titles(bar).back(), L"Help");
+        context->modeFlags &= ~mode::SingleSheet;
+        SendMessageW(context->hwndClient, WM_MDIRESTORE, AsParam(painter->Sheet()), 0);
+    });
+}
+
 TEST_F(Sheets, CommandLocksNest)
 {
     for (const auto& [lock, grey] : {std::pair(TRUE, true), {TRUE, true}, {FALSE, true}, {FALSE, false}}) {

@@ -637,6 +637,7 @@ TEST(Startup, ASingleSheetEndsTheProgramWhenItCloses)
     workspace.Build();
     ide.Start(L"/sdi " + workspace.ArgumentsToOpen(L"w_main.srw"));
     EXPECT_TRUE(IsZoomed(ide.Sheet(L"w_main")));
+    SaveScreenshot(L"Startup.SingleSheet");
     // The frame has none of its own toolbars, the sheet its.
     EXPECT_FALSE(ShowsToolbar(ide, L"Tessara1"));
     EXPECT_TRUE(ShowsToolbar(ide, L"PainterBar1"));
