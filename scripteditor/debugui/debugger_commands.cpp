@@ -57,7 +57,6 @@ BOOL ApplySourceFont(FontPageRecord* record)
 bool PDDebugger::IsEnabled(CommandId command) const
 {
     const bool stopped = IsWaiting() && !m_resume;
-    const PDSourceView* source = CurrentSourceView();
     switch (command) {
     case cmd::DebugStart: return !m_running && !m_starting;
     case cmd::DebugStop: return IsSessionRunning();
@@ -67,9 +66,12 @@ bool PDDebugger::IsEnabled(CommandId command) const
     case cmd::StepOver:
     case cmd::StepOut:
     case cmd::QuickWatch: return stopped;
-    case cmd::RunToCursor:
-    case cmd::SetNextStatement:
-        return stopped && m_frameIndex == 0 && source && source->Caret().IsInSameScript(m_location);
+    case cmd::RunToCursor: return stopped;
+    case cmd::SetNextStatement: {
+        // Greyed only while the source view in use shows another script than the frame the views show.
+        const PDSourceView* shown = LastUsedSourceView();
+        return stopped && (!shown || shown->Caret().IsInSameScript(m_location));
+    }
     case cmd::AddWatch:
         return stopped && HoldsItems(CurrentView(view_code::Variables)) && CurrentView(view_code::Watch);
     case cmd::RemoveWatch: return HoldsItems(CurrentView(view_code::Watch));
@@ -167,7 +169,8 @@ void PDDebugger::RunToCursor()
 void PDDebugger::SetNextStatement()
 {
     const PDSourceView* source = CurrentSourceView();
-    if (!source || Session()->SetNextStatement(source->Caret().line) != 0)
+    // The application can only go on from the executing frame.
+    if (!source || Session()->GetCurrentFrameIndex() != 0 || Session()->SetNextStatement(source->Caret().line) != 0)
         return;
     FetchFrames();
     UpdateLocation();

@@ -271,10 +271,8 @@ Resume PDDebugger::WaitForUser(IKZX_BreakBase& reason)
         // Handed back to the application, the run goes on and nothing of this stop is left to show.
         const bool handsOver = HandsOver(resume, reason.GetLine());
         NotifyViews(note::Resumed, &handsOver);
-        if (handsOver) {
-            NotifyViews(note::NothingRuns);
+        if (handsOver)
             StepAside(resume);
-        }
     }
     if ((resume == Resume::Continue || resume == Resume::End) && std::exchange(m_quitPending, false))
         PostQuitMessage(0);

@@ -25,7 +25,8 @@ public:
         : KZDialog(context, ThisModule(),
                    HasType(*node.variable, L"string") ? dialog::ModifyString : dialog::ModifyVariable),
           m_variable(*AsSimple(node.variable)),
-          m_name(node.Label())
+          m_name(NameOf(node)),
+          m_value(node.valueText ? node.valueText : L"")
     {
     }
 
@@ -34,8 +35,21 @@ private:
     void OnInit() const;
     void OnOk() const;
 
+    // An element is named after its array.
+    static std::wstring NameOf(const PDTreeNode& node)
+    {
+        constexpr size_t kLongestLabel = 254;
+        const bool element = node.variable->GetStorage() == VariableStorage::Element;
+        if (!element)
+            return std::wstring(node.Label());
+        const PDTreeNode* array = node.parent && node.parent->level >= 0 ? node.parent : nullptr;
+        return array ? std::wstring(array->Label().substr(0, kLongestLabel)) + std::wstring(node.Label())
+                     : std::wstring(node.Label().substr(0, kLongestLabel));
+    }
+
     IKZX_SimpleVariable& m_variable;
     std::wstring m_name;
+    std::wstring m_value;
 };
 
 INT_PTR PDEditVarDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
@@ -45,8 +59,6 @@ INT_PTR PDEditVarDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
         KZ_UtilDlgBoxCenter(m_context, m_window);
     } else if (message != WM_COMMAND)
         return FALSE;
-    else if (wParam == MAKEWPARAM(modify_variable::NewValue, EN_CHANGE))
-        SetChecked(modify_variable::Null, false);
     else if (wParam == IDOK)
         OnOk();
     else if (wParam == IDCANCEL)
@@ -57,15 +69,16 @@ INT_PTR PDEditVarDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 void PDEditVarDialog::OnInit() const
 {
     SetItemText(modify_variable::Name, m_name);
-    SetItemText(modify_variable::CurrentValue, OrEmpty(m_variable.GetValueText()));
+    SetItemText(modify_variable::CurrentValue, m_value);
 
     int longest = kLongestOtherValue;
     for (const auto& [type, length] : kLongestValues)
         longest = HasType(m_variable, type) ? length : longest;
     SendItem(modify_variable::NewValue, EM_LIMITTEXT, longest);
+    // A string is edited as it stands, without the quotes of its value text.
     if (!m_variable.IsNull())
         SetItemText(modify_variable::NewValue,
-                    OrEmpty(m_variable.GetStringValue() ? m_variable.GetStringValue() : m_variable.GetValueText()));
+                    HasType(m_variable, L"string") ? OrEmpty(m_variable.GetStringValue()) : m_value.c_str());
     SetChecked(modify_variable::Null, m_variable.IsNull());
 }
 

@@ -19,19 +19,24 @@ namespace {
 constexpr wchar_t kSection[] = L"ExceptionSetting";
 constexpr wchar_t kAllExceptions[] = L"Quillon Native";
 
-struct Family {
+struct Row {
+    const wchar_t* name;
     const wchar_t* parent;
-    std::initializer_list<const wchar_t*> children;
 };
 
-const Family kFamilies[] = {
-    {nullptr, {kAllExceptions}},
-    {kAllExceptions, {L"throwable"}},
-    {L"throwable", {L"exception", L"runtimeerror"}},
-    {L"exception", {L"corbauserexception"}},
-    {L"runtimeerror",
-     {L"dividebyzeroerror", L"rvruntimeerror", L"nullobjecterror", L"oleruntimeerror", L"kzxruntimeerror",
-      L"corbasystemexception"}},
+// In the order of the table: the dialog and the sessions take them so.
+const Row kRows[] = {
+    {kAllExceptions, nullptr},
+    {L"throwable", kAllExceptions},
+    {L"exception", L"throwable"},
+    {L"corbauserexception", L"exception"},
+    {L"runtimeerror", L"throwable"},
+    {L"dividebyzeroerror", L"runtimeerror"},
+    {L"rvruntimeerror", L"runtimeerror"},
+    {L"nullobjecterror", L"runtimeerror"},
+    {L"oleruntimeerror", L"runtimeerror"},
+    {L"kzxruntimeerror", L"runtimeerror"},
+    {L"corbasystemexception", L"runtimeerror"},
 };
 
 struct Mode {
@@ -64,10 +69,8 @@ std::vector<Setting> LoadExceptionSettings()
         const Mode* mode = std::ranges::find(kModes, ReadProfileText(kSection, name), &Mode::stored);
         settings.push_back({name, parent, mode != std::end(kModes) ? mode : parent ? kUseParent : kContinue});
     };
-    for (const auto& [parent, children] : kFamilies) {
-        for (const wchar_t* name : children)
-            add(parent, name);
-    }
+    for (const auto& [name, parent] : kRows)
+        add(parent, name);
     for (const wchar_t* name : systype::kCorbaSystemExceptions)
         add(L"corbasystemexception", name);
     return settings;

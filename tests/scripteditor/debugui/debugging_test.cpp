@@ -853,8 +853,8 @@ TEST_F(Debugging, AVariablesViewIsNamedAfterItsLists)
     EXPECT_EQ(m_debugger.View(L"Instance").Items(), members);
 }
 
-// Each view asks for its lists again; what the watch holds must stay until the stop ends.
-TEST_F(Debugging, ModifyVariableNamesAnElementByItsOwnLabel)
+// An element is named by its array's label followed by its own; the values are the element's.
+TEST_F(Debugging, ModifyVariableNamesAnElementAfterItsArray)
 {
     OpenAndStopAt(3);
     const Control global = m_debugger.View(L"Global");
@@ -863,7 +863,9 @@ TEST_F(Debugging, ModifyVariableNamesAnElementByItsOwnLabel)
     global.Select(L"long [2] = 0");
     m_debugger.ViewCommand(global, cmd::EditVariable);
     const Control dialog = WaitForDialog(L"Modify Variable");
-    EXPECT_EQ(dialog.Item(modify_variable::Name).Text(), L"long [2]");
+    EXPECT_EQ(dialog.Item(modify_variable::Name).Text(), L"long gl_totalslong [2]");
+    EXPECT_EQ(dialog.Item(modify_variable::CurrentValue).Text(), L"0");
+    EXPECT_EQ(dialog.Item(modify_variable::NewValue).Text(), L"0");
     dialog.Push(L"Cancel");
 }
 
@@ -890,14 +892,17 @@ TEST_F(Debugging, AWatchOutlivesTheListsThatOtherViewsAskFor)
         m_debugger.View(view);
     m_debugger.SetVariable(m_debugger.View(L"Watch"), L"long [2] = 0", L"6");
     EXPECT_EQ(watch.Items(), (Texts{L"long gl_totals  [3]", L"long [1] = 0", L"long [2] = 6", L"long [3] = 0"}));
-    m_ide.Command(cmd::DebugContinue);
-    WaitForWindow(L"7 6 0").Post(WM_CLOSE);
-    m_debugger.RunToEnd(cmd::Nothing);
-    // When nothing runs the watch stays, its value marked as out of date.
     const auto rootImage = [&] {
         TVITEMW item{.mask = TVIF_IMAGE, .hItem = TreeView_GetRoot(watch)};
         return item.hItem && TreeView_GetItem(watch, &item) ? item.iImage : -1;
     };
+    m_ide.Command(cmd::DebugContinue);
+    const auto shown = WaitForWindow(L"7 6 0");
+    // While the application runs on, the watch keeps the value of the stop.
+    EXPECT_NE(rootImage(), static_cast<int>(VariableImage::Unevaluated));
+    shown.Post(WM_CLOSE);
+    m_debugger.RunToEnd(cmd::Nothing);
+    // When nothing runs the watch stays, its value marked as out of date.
     EXPECT_BECOMES(rootImage(), static_cast<int>(VariableImage::Unevaluated));
 }
 
@@ -1227,7 +1232,8 @@ TEST_F(Debugging, RunToCursorTakesASourceViewOpenedAgain)
     OpenAndStopAt(3);
     m_debugger.ViewCommand(m_debugger.Source(), cmd::CloseView);
     EXPECT_BECOMES(m_debugger.Sheet().AllOfClass(wed::kWindowClass).size(), 0u);
-    EXPECT_FALSE(m_debugger.IsOffered(cmd::RunToCursor));
+    // Offered at every stop; without a source view it takes no line and leaves the stop as it is.
+    EXPECT_TRUE(m_debugger.IsOffered(cmd::RunToCursor));
     m_debugger.FocusSource();
     m_debugger.PutCaretOn(7);
     ASSERT_TRUE(m_debugger.IsOffered(cmd::RunToCursor));
@@ -1448,7 +1454,9 @@ TEST_F(Debugging, AnApplicationLeftInvalidByABuildIsNotDebugged)
     m_debugger.Open();
 }
 
-TEST_F(Debugging, RunToCursorAndSetNextStatementNeedTheCaretInTheStoppedScript)
+// Run To Cursor is offered at every stop; Set Next Statement only while the source view in use shows the script of the
+// frame that the views show.
+TEST_F(Debugging, SetNextStatementNeedsTheSourceViewOnTheShownFramesScript)
 {
     OpenAndStopAt(3);
     const auto offered = [&] {
@@ -1457,13 +1465,13 @@ TEST_F(Debugging, RunToCursorAndSetNextStatementNeedTheCaretInTheStoppedScript)
     EXPECT_EQ(offered(), std::pair(true, true));
     m_debugger.RunToStop(cmd::StepIn);
     EXPECT_EQ(offered(), std::pair(true, true));
-    // The caller's frame shows its script, but the application can only go on from the executing one.
+    // The caller's frame is shown with its own script.
     DoubleClickAt(m_debugger.View(L"Call Stack").ItemPoint(L"sample.open.3"));
-    EXPECT_BECOMES(offered(), std::pair(false, false));
+    EXPECT_BECOMES(offered(), std::pair(true, true));
     DoubleClickAt(m_debugger.View(L"Call Stack").ItemPoint(L"f_double.1"));
     EXPECT_BECOMES(offered(), std::pair(true, true));
     OpenScript({L"Windows", L"w_main", L"cb_1", L"w_main.cb_1.clicked"});
-    EXPECT_BECOMES(offered(), std::pair(false, false));
+    EXPECT_BECOMES(offered(), std::pair(true, false));
 }
 
 TEST_F(Debugging, WatchCommandsAreOfferedByTheItemsOfTheirViews)
