@@ -118,10 +118,9 @@ public:
     {
         if (m_text.empty())
             return nullptr;
-        if (auto failure = Head(L"update", L"UPDATE", false))
+        if (auto failure = Head(L"update", L"UPDATE", false, L"set"))
             return Fail(*failure);
-        if (!Keyword(L"set"))
-            return Fail(LoadText(PDV_TEXT_EXPECTING_SET));
+        Keyword(L"set");
         tagPDVTable* target = static_cast<tagPDVTable*>(PDV_ListFirst(Statement()->tables));
         for (;;) {
             tagPDVColumn* column = nullptr;
@@ -163,8 +162,10 @@ private:
     }
 
     // The head of an UPDATE or a DELETE, up to its table: a single statement that starts with the keyword, a row
-    // limit, and the table, after FROM where the statement may have one. What is wrong with it, or nothing.
-    std::optional<std::wstring> Head(const wchar_t* keyword, const wchar_t* statement, bool from)
+    // limit, and the table, after FROM where the statement may have one; and the keyword that must follow the table,
+    // when there is one. What is wrong with it, or nothing.
+    std::optional<std::wstring> Head(const wchar_t* keyword, const wchar_t* statement, bool from,
+                                     const wchar_t* follows = nullptr)
     {
         Split();
         if (!m_single || !Keyword(keyword))
@@ -172,7 +173,7 @@ private:
         RowLimit();
         if (from)
             Keyword(L"from");
-        return Target(true);
+        return Target(true, follows);
     }
 
     // The column of the table whose name stands here; or, as the failure, the text that says it is not there.
@@ -334,7 +335,9 @@ private:
         return true;
     }
 
-    std::optional<std::wstring> Target(bool correlation)
+    // The table and its correlation name. An UPDATE's SET must follow them before the table is looked up: a
+    // statement without it is said to lack it, whatever its table.
+    std::optional<std::wstring> Target(bool correlation, const wchar_t* follows = nullptr)
     {
         SkipBlanks();
         tagPDVNameScan scan{};
@@ -349,6 +352,8 @@ private:
             if (ScanName(true, &aliasScan))
                 alias = aliasScan.table;
         }
+        if (follows && !KeywordHere(follows))
+            return LoadText(PDV_TEXT_EXPECTING_SET);
         if (!AddTable(scan.owner, scan.table, scan.database, alias))
             return LoadText(PDV_TEXT_NO_CATALOG);
         return std::nullopt;

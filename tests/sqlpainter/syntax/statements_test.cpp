@@ -609,6 +609,10 @@ TEST_P(StatementsTest, InsertUpdateAndDeleteAreReadWithTheirPairsWhole)
         {L"insert into dept (id, name )", L"Syntax error.  Missing VALUES or SELECT clause."},
         {L"update emp set name 'a'", L"Syntax error.  Expecting column = value_expression."},
         {L"update emp set nosuch = 1", L"Column not found in table: nosuch"},
+        // SET is looked for before the table: a statement without it lacks it, whether its table exists or not.
+        {L"update emp e name = 'a'", L"Syntax error.  Expecting SET keyword."},
+        {L"update nosuch n name = 'a'", L"Syntax error.  Expecting SET keyword."},
+        {L"update nosuch set name = 'a'", L"Unable to obtain system catalog information for table."},
         {L"delete from emp order by emp.nosuch", L"\n The ORDER BY clause could not be interpreted successfully."},
         // What the statement of the design cannot hold is said, not dropped; a second statement is no part of it.
         {L"insert into dept (id, name) values (9, 'x'), (10, 'y')",
