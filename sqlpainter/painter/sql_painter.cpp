@@ -368,16 +368,17 @@ void CPDV_SqlPainter::LayOutMicroBar(int width)
 }
 
 // In a host, the results and XML views may be brought forward while they are shown, and the views set the states of
-// their own commands; the text's editor sets those of the edit commands.
+// their own commands; the text's editor sets those of the edit commands. The text fills the painter, over every
+// view, so no view is offered while it is shown.
 void CPDV_SqlPainter::OnInitMenu(HMENU menu)
 {
     PDV_UpdateCommandState(0, this);
     PDV_UpdateViewMenu(menu, m_views.Get(), this);
     if (shellContext && shellContext->InMode(mode::Hosted) && menu) {
-        if (PDV_HasView(this, L"RVPR"))
-            EnableMenuItem(menu, PDV_CMD_VIEW_RESULTS, MF_BYCOMMAND | MF_ENABLED);
-        if (PDV_AskViews(this, pdv_event::HasXmlView) != 0)
-            EnableMenuItem(menu, PDV_CMD_VIEW_XML, MF_BYCOMMAND | MF_ENABLED);
+        if (syntaxMode || PDV_HasView(this, L"RVPR"))
+            EnableMenuItem(menu, PDV_CMD_VIEW_RESULTS, MF_BYCOMMAND | (syntaxMode ? MF_GRAYED : MF_ENABLED));
+        if (syntaxMode || PDV_AskViews(this, pdv_event::HasXmlView) != 0)
+            EnableMenuItem(menu, PDV_CMD_VIEW_XML, MF_BYCOMMAND | (syntaxMode ? MF_GRAYED : MF_ENABLED));
     }
     if (shellContext && shellContext->InMode(mode::Hosted) && selectionService && m_events)
         Publish(*selectionService, m_events.Get(), event::CollectCommandStates);

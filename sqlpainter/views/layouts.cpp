@@ -134,8 +134,12 @@ bool PDV_ShowViewCommand(UINT command, IViewService* views, tagPDVContext* conte
     if (!views || context->syntaxMode)
         return true;
     if (PDV_AskViews(context, item->presence, item->code) != 0) {
+        // A view that is shown comes to the front of its pane: a page asks for its own, a view of its own is the
+        // only one of its code.
         if (define)
             PDV_AskViews(context, pdv_event::BringForward, &item->presence);
+        else if (!*item->state)
+            views->ShowView(item->code, ViewPlacement::Main, nullptr);
         return true;
     }
     if (!*item->state) {

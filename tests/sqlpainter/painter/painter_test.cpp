@@ -29,6 +29,7 @@
 #include "sqlpainter/tables/resources.h"
 #include "sqlpainter/values/resources.h"
 #include "sqlpainter/views/resources.h"
+#include "sqlpainter/views/views.h"
 #include "support/com_object.h"
 #include "support/encoding.h"
 #include "support/handles.h"
@@ -2006,6 +2007,36 @@ TEST_F(PainterTest, AHostsPainterShowsItsRowsInTheResultsView)
     WaitFor(L"a new row", [&] { return SendMessageW(grid, rvm::GetRowCount, 0, 0) == 4; });
     Ide().Command(PDV_CMD_ROWS_DELETE);
     WaitFor(L"the new row gone", [&] { return SendMessageW(grid, rvm::GetRowCount, 0, 0) == 3; });
+    // Results brings its view to the front of the pane it shares with the design or the Syntax page, whichever the
+    // layout gives it.
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(sheet);
+        const auto events = FindService<ISelectionService>(context->services);
+        const auto views = FindService<IViewService>(context->services);
+        ASSERT_TRUE(events && views);
+        views->ShowView(L"TBL", ViewPlacement::Main, nullptr);
+        const EventCode syntaxPage = pdv_event::HasSyntaxPage;
+        Publish(*events.Get(), nullptr, pdv_event::BringForward, &syntaxPage);
+    });
+    Ide().Settle();
+    EXPECT_FALSE(IsWindowVisible(grid));
+    ASSERT_FALSE(state(PDV_CMD_VIEW_RESULTS) & MF_GRAYED);
+    Ide().Command(PDV_CMD_VIEW_RESULTS);
+    EXPECT_BECOMES(IsWindowVisible(grid) != FALSE, true);
+    // The text fills the painter, over every view: a menu that holds the views' items offers none of them.
+    Ide().Command(kConvert);
+    WaitFor(L"the text", [&] { return PainterOf(sheet)->syntaxMode == 1; });
+    Ide().Run([&](tagThis*) {
+        HMENU menu = CreatePopupMenu();
+        for (const UINT item : {PDV_CMD_VIEW_RESULTS, PDV_CMD_VIEW_XML, PDV_CMD_VIEW_WHERE, PDV_CMD_VIEW_TABLE})
+            AppendMenuW(menu, MF_STRING, item, L"view");
+        SendMessageW(sheet, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        for (const UINT item : {PDV_CMD_VIEW_RESULTS, PDV_CMD_VIEW_XML, PDV_CMD_VIEW_WHERE, PDV_CMD_VIEW_TABLE})
+            EXPECT_TRUE(GetMenuState(menu, item, MF_BYCOMMAND) & MF_GRAYED) << item;
+        DestroyMenu(menu);
+    });
+    Ide().Command(kConvert);
+    WaitFor(L"the design again", [&] { return PainterOf(sheet)->syntaxMode == 0; });
     Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
