@@ -2,6 +2,7 @@
 
 #include "kz/runtime/build.h"
 #include "kz/runtime/delivery.h"
+#include "kz/shared/library_file.h"
 #include "kz/shell/context.h"
 #include "libaccess/session.h"
 #include "support/file.h"
@@ -169,9 +170,10 @@ Outcome CreateDynamicLibrary(Session& session, const std::wstring& library, cons
     KZ_RETURN_FAILURE(CheckOverwrite(session.Config().OverwriteMode, plan.output, library));
 
     plan.request.machineCode = machineCode;
-    plan.request.resourceFile = resourceFile.c_str();
     plan.request.context = session.ShellContext(false);
-    const bool built = vm_DynamicLibraryCreate(session.Runtime(), plan.Request({{path.c_str(), false}}));
+    // The listed files go into the library once it is built.
+    const bool built = vm_DynamicLibraryCreate(session.Runtime(), plan.Request({{path.c_str(), false}}))
+                       && shr_ExeAddResources(plan.request.context, 0, plan.output.c_str(), resourceFile.c_str()) == 0;
     vm_BuildEnd(session.Runtime());
     return built ? Outcome() : failure::DynamicLibraryFailed();
 }

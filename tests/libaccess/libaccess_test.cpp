@@ -767,8 +767,9 @@ TEST_F(LibraryAccess, ExecutableHasItsVersionAndRunsWithADynamicLibrary)
     m_folder.Write(L"logo.bmp", "picture");
     m_folder.Write(L"files.txt", "logo.bmp\r\n");
     ASSERT_EQ(CreateExecutable({0, 1}, L"", 0, L"files.txt"), 0) << Join(m_messages, L"\n");
-    ASSERT_EQ(KELP(DynamicLibraryCreate)(m_session, kB, nullptr, 0, nullptr), 0);
+    ASSERT_EQ(KELP(DynamicLibraryCreate)(m_session, kB, L" files.txt ", 0, nullptr), 0);
     EXPECT_TRUE(Library(L"b.kzd", LibMode::Read).Entries(L"\\.sr.$").empty());
+    EXPECT_TRUE(Library(L"b.kzd", LibMode::Read).Has(L"logo.bmp"));
     EXPECT_TRUE(Library(L"out.exe", LibMode::Read).Has(L"logo.bmp"));
 
     char version[4000];
@@ -796,12 +797,18 @@ TEST_F(LibraryAccess, FailedBuildLeavesTheOldOutput)
     EXPECT_EQ(CreateExecutable({0, 0}, kB), -12);
     EXPECT_EQ(CreateExecutable({0, 0}, L"", 0, L"missing.txt"), -12);
     EXPECT_EQ(m_messages.size(), 3u);
-    EXPECT_EQ(KELP(DynamicLibraryCreate)(m_session, kA, L"missing.txt", 0, nullptr), -17);
 
     Configure({.OverwriteMode = KZKELP_OVERWRITE_NEVER});
     EXPECT_EQ(CreateExecutable({0, 0}), -8);
     EXPECT_EQ(KELP(DynamicLibraryCreate)(m_session, kA, nullptr, 0, nullptr), -8);
     EXPECT_EQ(m_folder.Read(L"out.exe") + m_folder.Read(L"a.kzd"), "oldold");
+
+    // The listed files go into a dynamic library once it is built: one that cannot be packed fails the call.
+    Configure({.OverwriteMode = KZKELP_OVERWRITE_WRITABLE});
+    EXPECT_EQ(KELP(DynamicLibraryCreate)(m_session, kA, L"missing.txt", 0, nullptr), -17);
+    m_folder.Write(L"files.txt", "absent.bmp\r\n");
+    EXPECT_EQ(KELP(DynamicLibraryCreate)(m_session, kA, L"files.txt", 0, nullptr), -17);
+    EXPECT_FALSE(Library(L"a.kzd", LibMode::Read).Has(L"absent.bmp"));
 }
 
 TEST_F(LibraryAccess, BuildsApplicationProjectsAndRefusesOtherKinds)

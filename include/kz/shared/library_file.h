@@ -15,6 +15,7 @@ namespace kz {
 
 struct LibraryFile;
 struct Heap;
+struct RuntimeContext;
 
 enum class LibMode { Read = 1, Write = 3 };
 
@@ -116,5 +117,11 @@ KZ_API LibStatus shr_LibEntryCopy(Heap* heap, const wchar_t* name, int reserved,
                                   const wchar_t* toPath);
 KZ_API LibStatus shr_LibEntryMove(Heap* heap, const wchar_t* name, int reserved, const wchar_t* fromPath,
                                   const wchar_t* toPath);
+
+// Packs the files that a list names, a line each (blank lines aside), into a library or a built program that opens as
+// one, each under the name by which the list gives it; a relative name is found from the list's folder. 0 when all
+// went in, or when no list is given; else nothing is packed and the answer is the failure. The caller's context block
+// may be null; the reserved word is not used.
+KZ_API int shr_ExeAddResources(RuntimeContext* context, int reserved, const wchar_t* output, const wchar_t* list);
 
 } // namespace kz

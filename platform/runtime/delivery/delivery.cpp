@@ -75,33 +75,20 @@ private:
         if (!vm_LinkLibraries(m_session, libraries.data(), static_cast<int>(libraries.size()), m_draft.c_str()))
             return false;
 
-        Library linked(m_draft, LibMode::Write);
-        if (!start.empty())
+        if (!start.empty()) {
+            Library linked(m_draft, LibMode::Write);
             linked.WriteSource(kStartEntry, start);
-        if (*OrEmpty(m_request.resourceFile) && !PackListedFiles(linked))
-            return false;
-        const LibStatus status = linked.Commit();
-        return (status == LibStatus::Ok || Refuse(DescribeLibStatus(status)))
-               && Check(LoadFile(m_draft, bytes), m_draft);
+            if (const LibStatus status = linked.Commit(); status != LibStatus::Ok)
+                return Refuse(DescribeLibStatus(status));
+        }
+        return PackListedFiles() && Check(LoadFile(m_draft, bytes), m_draft);
     }
 
     // Each under the name that the list gives it, which is the name that the application uses.
-    bool PackListedFiles(Library& linked) const
+    bool PackListedFiles() const
     {
-        std::wstring list;
-        if (!Check(LoadTextFile(m_request.resourceFile, list), m_request.resourceFile))
-            return false;
-        for (const std::wstring& line : SplitLines(list)) {
-            const std::wstring name(Trim(line));
-            if (name.empty())
-                continue;
-            const std::wstring path = MakeAbsolute(name, FolderOf(FullPath(m_request.resourceFile)));
-            std::string bytes;
-            if (!Check(LoadFile(path, bytes), path))
-                return false;
-            linked.Write(name, bytes);
-        }
-        return true;
+        return shr_ExeAddResources(nullptr, 0, m_draft.c_str(), m_request.resourceFile) == 0
+               || Refuse(Format(L"%s: the files it lists could not be packed.", m_request.resourceFile));
     }
 
     bool AddIcon(std::vector<Resource>& resources) const

@@ -1,6 +1,7 @@
 #include "platform/shared/libfile/name_pattern.h"
 #include "platform/shared/libfile/transaction.h"
 #include "support/file.h"
+#include "support/library.h"
 #include "support/path.h"
 
 #include <ctime>
@@ -248,6 +249,28 @@ KZ_API LibStatus shr_LibEntrySetRevision(Heap*, const wchar_t* path, const wchar
 KZ_API LibStatus shr_LibEntryClearRevision(Heap*, const wchar_t* path, const wchar_t* name)
 {
     return ChangeRevision(path, name, nullptr);
+}
+
+KZ_API int shr_ExeAddResources(RuntimeContext*, int, const wchar_t* output, const wchar_t* list)
+{
+    const std::wstring listPath(Trim(OrEmpty(list)));
+    if (listPath.empty())
+        return 0;
+    std::wstring names;
+    if (FAILED(LoadTextFile(listPath, names)))
+        return static_cast<int>(LibStatus::IoError);
+    Library library(OrEmpty(output), LibMode::Write);
+    for (const std::wstring& line : SplitLines(names)) {
+        const std::wstring name(Trim(line));
+        if (name.empty())
+            continue;
+        std::string bytes;
+        if (FAILED(LoadFile(MakeAbsolute(name, FolderOf(FullPath(listPath))), bytes)))
+            return static_cast<int>(LibStatus::IoError);
+        if (const LibStatus status = library.Write(name, bytes); status != LibStatus::Ok)
+            return static_cast<int>(status);
+    }
+    return static_cast<int>(library.Commit());
 }
 
 } // namespace kz
