@@ -54,9 +54,12 @@ public:
         KZ_RETURN_FAILURE(m_session.RequireApplication());
         if (!m_library || !m_project)
             return failure::InvalidArgument();
-        m_create = FindExport<decltype(KZ_CreateComponentBuilder)>(m_session.DevelopmentServices(),
-                                                                   "KZ_CreateComponentBuilder");
-        return m_create ? Outcome() : failure::CannotOpen(kDevelopmentServices);
+        const HMODULE services = m_session.DevelopmentServices();
+        m_create = FindExport<decltype(KZ_CreateComponentBuilder)>(services, "KZ_CreateComponentBuilder");
+        const bool hasAppInfo = FindExport<decltype(ProfileReadAppInfo)>(services, "ProfileReadAppInfo")
+                                && FindExport<decltype(ProfileWriteAppInfo)>(services, "ProfileWriteAppInfo");
+        return m_create && (hasAppInfo || !m_session.usesAppInfo) ? Outcome()
+                                                                  : failure::CannotOpen(kDevelopmentServices);
     }
 
     Outcome Run(const Overrides& overrides, bool explainRefusal, const MessageSink& sink) const
@@ -161,6 +164,7 @@ Outcome UpdateApplicationInfo(Session& session, const std::wstring& icon)
 Outcome Deploy(Session& session, ProjectBuild build, const std::wstring& icon, KZKELP_DeployCallback callback,
                void* userData)
 {
+    session.usesAppInfo = true;
     KZ_RETURN_FAILURE(build.Load());
     KZ_RETURN_FAILURE(UpdateApplicationInfo(session, icon));
 

@@ -74,6 +74,9 @@ public:
     AppRecord& ApplicationRecord();
 
     ExeTexts exeInfo;
+    // Set by the first deployment: from then on every project build needs the application-information functions of
+    // KZDEV170 too.
+    bool usesAppInfo = false;
     // The directory walk that is running, or null.
     ObjectListing* directoryWalk = nullptr;
 
