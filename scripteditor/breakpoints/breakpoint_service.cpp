@@ -80,8 +80,18 @@ public:
     HRESULT KZ_CALL Reserved3(int, int, int, int) override { return S_OK; }
     HRESULT KZ_CALL Reserved4() override { return S_OK; }
     HRESULT KZ_CALL Reserved5() override { return S_OK; }
+    void KZ_CALL Destroy(unsigned flags) override
+    {
+        m_subscribers.clear();
+        m_stops.clear();
+        m_everHadStops = false;
+        if (flags & kFreeObject)
+            delete this;
+    }
 
 private:
+    static constexpr unsigned kFreeObject = 1;
+
     ScriptName NameOf(ClassHandle owner, ScriptIndex script) const;
     StopPlace PlaceOf(const CKZ_Stop& stop) const
     {

@@ -44,6 +44,8 @@ struct IQN_BpService : IUnknown {
     virtual HRESULT KZ_CALL Reserved3(int, int, int, int) = 0;
     virtual HRESULT KZ_CALL Reserved4() = 0;
     virtual HRESULT KZ_CALL Reserved5() = 0;
+    // Forgets the subscriber and the stops, and with bit 0 of the flags frees the service too.
+    virtual void KZ_CALL Destroy(unsigned flags) = 0;
 };
 KZ_INTERFACE_ID(IQN_BpService, "{5D0C7E40-61B3-4F2A-8C55-1B7A90E3D401}")
 

@@ -416,6 +416,21 @@ TEST_F(EditorServices, StopsAreStoredByNameAndEverySubscriberIsTold)
         const std::wstring library = vm_GroupGetLibrary(m_context->session, ClassNamed(L"w_base").group);
         EXPECT_EQ(service->GetStops(library.c_str(), nullptr, nullptr, nullptr, &loaded), S_OK);
         EXPECT_EQ(loaded.Count(), 2 * once);
+
+        // Destroyed without being freed, the service holds no stops and tells nobody, and saving keeps the stored.
+        service->Subscribe(m_listener.Get(), FALSE);
+        const size_t heard = m_listener->heard.size();
+        service->Destroy(0);
+        EXPECT_EQ(service->GetStops(nullptr, nullptr, nullptr, nullptr, &loaded), S_OK);
+        EXPECT_EQ(loaded.Count(), 2 * once);
+        service->AddStop(stop.classHandle, stop.script, 2, TRUE, 0, nullptr, 0, m_context, FALSE);
+        EXPECT_EQ(m_listener->heard.size(), heard);
+        EXPECT_EQ(service->SaveStops(), S_OK);
+        CreateBreakpointService(m_context, store, &service);
+        ASSERT_EQ(service->LoadStops(), S_OK);
+        loaded.Free();
+        service->GetStops(nullptr, nullptr, nullptr, nullptr, &loaded);
+        EXPECT_EQ(loaded.Count(), once);
     });
 }
 
