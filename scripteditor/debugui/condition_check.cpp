@@ -12,7 +12,13 @@ bool IsOneOf(wchar_t character, std::wstring_view characters)
 
 bool ContinuesName(wchar_t character)
 {
-    return IsCharAlphaNumericW(character) || IsOneOf(character, L"_$#%");
+    return IsCharAlphaNumericW(character) || IsOneOf(character, L"-_$#%");
+}
+
+// A name cannot begin within a number.
+bool StartsNameInNumber(wchar_t character)
+{
+    return IsCharAlphaW(character) || IsOneOf(character, L"_$#%");
 }
 
 // From the opening quote to the closing one; past the end when there is none.
@@ -43,8 +49,8 @@ std::optional<ConditionFault> CheckCondition(std::wstring_view text)
             while (ContinuesName(next()))
                 ++i;
         } else if (iswdigit(character)) {
-            if (!iswdigit(next()) && ContinuesName(next()))
-                return ConditionFault{text::ConditionCharacter, next()};
+            if (StartsNameInNumber(next()))
+                return ConditionFault{text::NameInNumber};
         } else if (!IsOneOf(character, L" \t\r\n()[],:<>=+-*/^")) {
             return ConditionFault{text::ConditionCharacter, character};
         }

@@ -39,6 +39,7 @@ constexpr TextId StopCondition = 10261;
 constexpr TextId ConditionParentheses = 10262;
 constexpr TextId ConditionBrackets = 10263;
 constexpr TextId ConditionCharacter = 10264;
+constexpr TextId NameInNumber = 10265; // says nothing: the beep and the focus tell
 constexpr TextId InstancesCaption = 10268;
 constexpr TextId InstanceNumberColumn = 10269;
 constexpr TextId ComponentColumn = 10270;

@@ -150,7 +150,10 @@ TEST(Condition, FaultsAreNamed)
     const std::pair<const wchar_t*, std::optional<ConditionFault>> cases[] = {
         {L"(a[i1] >= 5) and s = 'it~'s (.'", std::nullopt},
         {L"a.b = 1", ConditionFault{text::ConditionCharacter, L'.'}},
-        {L"a = 1x", ConditionFault{text::ConditionCharacter, L'x'}},
+        {L"a = 1x", ConditionFault{text::NameInNumber}},
+        {L"a = 12_b", ConditionFault{text::NameInNumber}},
+        {L"li-1x > 0 and 2-x < 1", std::nullopt},
+        {L"a = 1-x", std::nullopt},
         {L"a) (", ConditionFault{text::ConditionParentheses}},
         {L"a[1", ConditionFault{text::ConditionBrackets}},
         {L"s = \"a~\"", ConditionFault{text::UnclosedString}},
