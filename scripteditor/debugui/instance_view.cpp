@@ -77,7 +77,8 @@ void PDInstanceView::Fill()
     int current = 0;
     const auto instances = Sheet().GetUnderlyingDebugger().GetInstanceInfo(current);
     std::vector<Row> rows;
-    std::wstring suffix;
+    // Without a current instance the title ends in a blank.
+    std::wstring suffix = L" ";
     for (int index = 0; index < std::ssize(instances); ++index) {
         const DebugInstanceInfo& instance = instances[index];
         const int state = std::clamp<int>(instance.state, DebugInstanceInfo::Idle, DebugInstanceInfo::Stopped);
@@ -87,7 +88,7 @@ void PDInstanceView::Fill()
                         instance.id,
                         index == current});
         if (index == current)
-            suffix = Format(L" - %s%s (%s)", LoadText(text::InstanceNumberColumn), rows.back().cells[0],
+            suffix = Format(L" - %s%s (%s)", LoadText(text::InstanceNumberColumn), rows.back().cells[0].substr(0, 4),
                             rows.back().cells[3]);
     }
     Sheet().SetTitleSuffix(suffix);
@@ -109,11 +110,15 @@ void PDInstanceView::ShowRows() const
                            .iImage = static_cast<int>(row.image),
                            .lParam = static_cast<LPARAM>(row.id)};
         const int index = ListView_InsertItem(m_control, &item);
-        for (int column = 0; column < std::ssize(row.cells); ++column) {
+        for (int column = 0; column < std::ssize(row.cells); ++column)
             ListView_SetItemText(m_control, index, column, const_cast<wchar_t*>(row.cells[column].c_str()));
-            const int width = ListView_GetStringWidth(m_control, row.cells[column].c_str()) + kColumnPadding;
-            ListView_SetColumnWidth(m_control, column, std::max(width, ListView_GetColumnWidth(m_control, column)));
-        }
+    }
+    // Each column as wide as its widest text, its heading's included.
+    for (int column = 0; column < std::ssize(kColumns); ++column) {
+        int widest = ListView_GetStringWidth(m_control, LoadText(kColumns[column]).c_str());
+        for (const Row& row : m_rows)
+            widest = std::max(widest, ListView_GetStringWidth(m_control, row.cells[column].c_str()));
+        ListView_SetColumnWidth(m_control, column, std::max(kNarrowestColumn, widest + kColumnPadding));
     }
 }
 

@@ -44,9 +44,7 @@ private:
     bool OnCommand(int id)
     {
         switch (id) {
-        case new_expression::Expression:
-            EnableItem(IDOK, !Trim(ItemText(new_expression::Expression)).empty());
-            return true;
+        case new_expression::Expression: EnableItem(IDOK, !ItemText(new_expression::Expression).empty()); return true;
         case IDOK: m_expression = ItemText(new_expression::Expression).substr(0, kLongestExpression); [[fallthrough]];
         case IDCANCEL: return EndDialog(m_window, id);
         case button::Help: return KZ_HelpForDialogEx(m_context, m_expression.empty() ? kNewTopic : kEditTopic);
@@ -80,7 +78,7 @@ private:
     IQN_UserOptions* Store() const;
     void Show(WatchItem item);
     void Add(const std::wstring& expression, VariableScope scope = VariableScope::Any);
-    bool Evaluates(const std::wstring& expression) const;
+    bool Evaluates(const std::wstring& expression, VariableScope scope = VariableScope::Any) const;
     void RemoveWatch(PDTreeNode& node);
     void EditExpression(PDTreeNode& node);
 
@@ -178,12 +176,12 @@ void PDWatchView::Add(const std::wstring& expression, VariableScope scope)
 
 // At a stop an expression that has no value there is refused; while the application runs any is taken, to be
 // evaluated at the next stop.
-bool PDWatchView::Evaluates(const std::wstring& expression) const
+bool PDWatchView::Evaluates(const std::wstring& expression, VariableScope scope) const
 {
     IKZX_DebugSession* session = Sheet().Session();
     if (!Sheet().IsWaiting() || !session)
         return true;
-    IKZX_Variable* node = session->AddExpression(BareExpression(expression).c_str(), VariableScope::Any);
+    IKZX_Variable* node = session->AddExpression(BareExpression(expression).c_str(), scope);
     const bool evaluates = node && !node->IsUnevaluated();
     if (node)
         session->RemoveExpression(node);
@@ -206,26 +204,20 @@ void PDWatchView::EditExpression(PDTreeNode& node)
     std::wstring expression = item.expression;
     if (PDInsertDialog(Context(), expression).DoModal() != IDOK)
         return;
-    // At a stop the new text is a new watch, at the end, and takes the old one's place only when it evaluates.
-    if (Sheet().IsWaiting()) {
-        if (!Evaluates(expression))
-            return;
-        const auto scope = static_cast<VariableScope>(item.variableCode);
-        RemoveWatch(node);
-        Add(expression, scope);
+    // The new text is a new watch, at the end, and takes the old one's place only when it evaluates at this stop.
+    const auto scope = static_cast<VariableScope>(item.variableCode);
+    if (!Sheet().IsWaiting() || !Evaluates(expression, scope))
         return;
-    }
-    item.expression = BareExpression(expression);
-    Update(node, Unevaluated(item));
-    Refresh();
-    Commit();
+    RemoveWatch(node);
+    Add(expression, scope);
 }
 
 void PDWatchView::OnNote(EventCode code, const void* data)
 {
-    if (const auto* request = static_cast<const WatchRequest*>(data); code == note::AddWatch && IsCurrent())
+    if (const auto* request = static_cast<const WatchRequest*>(data); code == note::AddWatch && IsCurrent()) {
         Add(request->expression, request->scope);
-    else if (code == note::RemoveWatch && IsCurrent() && SelectedNode())
+        Sheet().RefreshMenus();
+    } else if (code == note::RemoveWatch && IsCurrent() && SelectedNode())
         RemoveWatch(*SelectedNode());
     else if (code == note::NothingRuns)
         MarkOutOfDate();
@@ -240,10 +232,12 @@ bool PDWatchView::IsEnabled(CommandId command) const
     const PDTreeNode* node = SelectedNode();
     switch (command) {
     case cmd::InsertWatch: return !Sheet().IsSessionRunning() || Sheet().IsWaiting();
-    case cmd::ClearItem: return node != nullptr;
+    // Clear takes the selected watch, if any.
+    case cmd::ClearItem:
     case cmd::ClearAllItems: return !m_items.empty();
+    // Only a watch that the engine took as an expression can be edited.
     case cmd::EditExpression:
-        return node && node->IsTopLevel() && (!node->variable || node->variable->GetKind() == VariableKind::Expression);
+        return node && node->IsTopLevel() && node->variable && node->variable->GetKind() == VariableKind::Expression;
     default: return PDVarTreeView::IsEnabled(command);
     }
 }
@@ -256,7 +250,10 @@ void PDWatchView::RunCommand(CommandId command)
             Add(expression);
         break;
     case cmd::EditExpression: EditExpression(*SelectedNode()); break;
-    case cmd::ClearItem: RemoveWatch(*SelectedNode()); break;
+    case cmd::ClearItem:
+        if (PDTreeNode* node = SelectedNode())
+            RemoveWatch(*node);
+        break;
     case cmd::ClearAllItems:
         m_items.clear();
         SetChildren(Root(), {});
@@ -292,7 +289,9 @@ DWORD PDWatchView::EffectOfDrop(DragKind kind, const void*, DWORD keys, DWORD al
 void PDWatchView::OnDrop(DragKind, const void* data, DWORD effect)
 {
     const auto& node = *static_cast<const PDTreeNode*>(data);
-    if (node.variable && effect != DROPEFFECT_LINK)
+    if (effect == DROPEFFECT_LINK)
+        return;
+    if (node.variable)
         Add(FullExpression(node), LookupScope(node));
     else
         Add(std::wstring(node.Label()));

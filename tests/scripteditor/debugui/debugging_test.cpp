@@ -564,6 +564,28 @@ TEST_F(Debugging, ANewExpressionTakesAtMost255Characters)
     EXPECT_BECOMES(m_debugger.View(L"Watch").Items(), Texts{std::wstring(255, L'a')});
 }
 
+// Until the engine has taken a watch as an expression there is nothing to edit; a blank text is a text for OK.
+TEST_F(Debugging, OnlyAnEvaluatedExpressionIsEdited)
+{
+    m_debugger.Open();
+    m_debugger.ViewCommand(m_debugger.View(L"Watch"), cmd::InsertWatch);
+    const Control dialog = WaitForDialog(L"New Expression");
+    const Control field = dialog.Item(new_expression::Expression);
+    field.SetText(L"  ");
+    EXPECT_BECOMES(dialog.Item(IDOK).IsEnabled(), true);
+    field.SetText(L"");
+    EXPECT_BECOMES(dialog.Item(IDOK).IsEnabled(), false);
+    field.SetText(L"x + 1");
+    dialog.Push(L"OK");
+    const Control watch = m_debugger.View(L"Watch");
+    EXPECT_BECOMES(watch.Items(), Texts{L"x + 1"});
+    watch.Select(L"x + 1");
+    m_debugger.ViewCommand(watch, cmd::EditExpression);
+    m_ide.Settle();
+    EXPECT_EQ(FindWindowW(L"#32770", L"Edit Expression"), nullptr);
+    EXPECT_EQ(watch.Items(), Texts{L"x + 1"});
+}
+
 // The field shows the selected item's expression, and a new value is shown for that expression.
 TEST_F(Debugging, QuickWatchEvaluatesTheSelectedExpressionAgain)
 {
@@ -809,6 +831,8 @@ TEST_F(Debugging, ALongStoredLayoutIsReadWhole)
     m_ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, kLayoutKey, L"Debug", layout.c_str()); });
     m_debugger.Open();
     m_debugger.Sheet().WithText(L"Instances");
+    // No engine here reports instances: for want of a current one the title ends in a blank.
+    EXPECT_BECOMES(m_debugger.Sheet().Text().ends_with(L"sample "), true) << m_debugger.Sheet().Text();
     CloseAllSheets();
     m_ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, kLayoutKey, L"Debug", nullptr); });
     m_debugger.Open();
