@@ -745,7 +745,9 @@ TEST_F(MenuPainter, PasteIsOfferedFromTheLastCopyUntilItIsPastedAndThePasteKeeps
     EXPECT_CONTAINS(source, L"this.Weight = 400\r\n");
     EXPECT_CONTAINS(source, L"this.Weight = 700\r\n");
 
-    // The items stay on the clipboard, but a menu opened after the copy starts with nothing to paste.
+    // The items stay on the clipboard, but a menu opened after the copy starts with nothing to paste. The pasted
+    // item is still selected, and a click on a selected item would start editing its label, so another goes first.
+    Tree().Select(Tree().Items().front());
     Tree().Select(L"&Help");
     painter.Command(cmd::Copy);
     EXPECT_TRUE(pasteOffered());
