@@ -49,6 +49,14 @@ private:
     std::wstring m_expression;
 };
 
+// Offered for a variable of one value that holds nothing below it; Modify Variable itself refuses one it cannot change.
+bool IsChangeable(const PDTreeNode* node)
+{
+    IKZX_Variable* variable = node ? node->variable : nullptr;
+    return variable && variable->GetKind() != VariableKind::SharedHeader && variable->GetKind() != VariableKind::Array
+           && !variable->IsUnevaluated() && !variable->IsConstant() && !variable->HasChildren();
+}
+
 class PDQuickWatchDialog : public KZDialog {
 public:
     PDQuickWatchDialog(PDDebugger& sheet, std::wstring expression)
@@ -90,8 +98,12 @@ void PDQuickWatchDialog::OnCommand(int id)
     case IDCANCEL: EndDialog(m_window, id); return;
     case quick_watch::Reevaluate: m_view->Evaluate(ItemText(quick_watch::Expression)); break;
     case quick_watch::Change:
+        if (!IsChangeable(m_view->SelectedNode()))
+            break;
         if (m_view->CanEditSelection())
             m_view->EditSelection();
+        else
+            MessageBeep(MB_OK);
         break;
     }
     EnableButtons();
@@ -111,7 +123,7 @@ void PDQuickWatchDialog::EnableButtons() const
     const bool hasText = !ItemText(quick_watch::Expression).empty();
     EnableItem(quick_watch::AddWatch, hasText);
     EnableItem(quick_watch::Reevaluate, hasText);
-    EnableItem(quick_watch::Change, m_view->CanEditSelection());
+    EnableItem(quick_watch::Change, IsChangeable(m_view->SelectedNode()));
 }
 
 } // namespace

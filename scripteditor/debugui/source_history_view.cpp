@@ -16,10 +16,26 @@ public:
     PDSourceHistoryView() : PDView(text::SourceHistoryCaption, menu::SourceHistory) {}
 
 private:
+    // A double click opens the selected entry wherever it lands, also where the tree has no item to tell of it.
+    class TreeHook final : public KZWnd {
+    public:
+        explicit TreeHook(PDSourceHistoryView& view) : m_view(view) { m_autoDelete = false; }
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_LBUTTONDBLCLK && m_view.OpenEntry(m_view.SelectedEntry()))
+                return 0;
+            return KZWnd::WindowProc(message, wParam, lParam);
+        }
+
+    private:
+        PDSourceHistoryView& m_view;
+    };
+
     HWND CreateControl() override { return CreateTree(Sheet().Images().frames.get(), false); }
 
     void OnCreated() override
     {
+        m_hook.Subclass(m_control);
         const auto& entries = Sheet().History().Entries();
         for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
             Insert(**entry);
@@ -104,7 +120,6 @@ private:
             TreeView_SelectItem(m_control, HitTestAtCursor(m_control).hItem);
             ShowContextMenu(PointFrom(GetMessagePos()));
             return TRUE;
-        case NM_DBLCLK: return (HitTestAtCursor(m_control).flags & TVHT_ONITEM) && OpenEntry(SelectedEntry());
         case NM_RETURN: return OpenEntry(SelectedEntry());
         }
         return std::nullopt;
@@ -128,6 +143,8 @@ private:
         else
             PDView::RunCommand(command);
     }
+
+    TreeHook m_hook{*this};
 };
 
 } // namespace

@@ -596,8 +596,12 @@ TEST_F(Debugging, QuickWatchEvaluatesTheSelectedExpressionAgain)
     const Control quick = WaitForDialog(L"QuickWatch");
     const Control tree = quick.Item(quick_watch::Tree);
     tree.Expand(L"long gl_totals  [3]");
+    // An array offers no change of value; its elements do.
+    tree.Select(L"long gl_totals  [3]");
+    EXPECT_BECOMES(IsWindowEnabled(quick.Item(quick_watch::Change)), FALSE);
     tree.Select(L"long [2] = 0");
     EXPECT_BECOMES(quick.Item(quick_watch::Expression).Text(), L"gl_totals[2]");
+    EXPECT_TRUE(IsWindowEnabled(quick.Item(quick_watch::Change)));
     quick.Push(L"Change Value");
     const Control dialog = WaitForDialog(L"Modify Variable");
     dialog.Item(modify_variable::NewValue).SetText(L"5");
@@ -999,12 +1003,15 @@ TEST_F(Debugging, TheSourceViewGoesBackAndForthThroughItsHistory)
     m_debugger.ViewCommand(m_debugger.Source(), cmd::HistoryForward);
     EXPECT_BECOMES(shown(), L"n = n * 2");
 
-    // An entry opened without a source view brings one back.
+    // An entry opened without a source view brings one back; a double click opens the selected entry wherever it
+    // lands, below the items too.
     m_debugger.ViewCommand(m_debugger.Source(), cmd::CloseView);
     const Control history = m_debugger.View(L"Source History");
     EXPECT_EQ(history.Items(), (Texts{L"f_double", L"sample.open"}));
     history.Select(L"sample.open");
-    m_debugger.ViewCommand(history, cmd::OpenSource);
+    RECT area{};
+    GetClientRect(history, &area);
+    DoubleClickAt(history.ToScreen({area.right / 2, area.bottom - 4}));
     EXPECT_BECOMES(shown(), L"long x, i");
 }
 
