@@ -117,12 +117,14 @@ private:
                          1};
     }
 
-    // A type's or a script's text is kept with its line end.
+    // A type's or a script's text is kept with its line end. Made once, in its own room: returning what append gives
+    // would copy it into a second block, and the first, freed at once, left a hole among the long-lived texts.
     static std::wstring WithLineEnd(std::wstring_view text)
     {
         std::wstring kept;
         kept.reserve(text.size() + 2);
-        return kept.append(text).append(L"\r\n");
+        kept.append(text).append(L"\r\n");
+        return kept;
     }
 
     void Apply(const Block& block)
