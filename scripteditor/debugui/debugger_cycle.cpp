@@ -129,6 +129,10 @@ void PDDebugger::Start()
         AttachToProcess();
     } else if (m_launch && (m_launch->kind == LaunchKind::WebForms || m_launch->kind == LaunchKind::WebService)) {
         m_running = StartWebWorkerAttach(*this, *m_launch);
+        if (m_running) {
+            const ViewEnabling enabling{TRUE, 0};
+            NotifyViews(note::Enable, &enabling);
+        }
     } else if (m_launch && m_launch->kind != LaunchKind::Process) {
         // No kind of launch but these three.
     } else if (m_launch || m_remote) {

@@ -94,11 +94,13 @@ bool StartWebWorkerAttach(PDDebugger& debugger, const DebugLaunchRecord& launch)
         debugger.Report(text::NeedsAdministrator);
         return false;
     }
-    // The web server starts its worker at the first request.
+    // The web server starts its worker at the first request. A program that did not start is not started again; the
+    // worker may still come of another request.
     DWORD debuggee = 0;
-    if (FindWorkerProcess() == 0) {
+    const bool launched = FindWorkerProcess() == 0;
+    if (launched) {
         debuggee = LaunchDebuggee(debugger, launch);
-        const INT_PTR outcome = debuggee != 0 ? WorkerWaitDialog(debugger.GetContext()).DoModal() : IDTIMEOUT;
+        const INT_PTR outcome = WorkerWaitDialog(debugger.GetContext()).DoModal();
         if (outcome != IDOK) {
             debugger.Report(outcome == IDCANCEL ? text::WorkerWaitCancelled : text::WorkerNotFound);
             return false;
@@ -114,7 +116,7 @@ bool StartWebWorkerAttach(PDDebugger& debugger, const DebugLaunchRecord& launch)
         return false;
     }
     debugger.Report(text::WorkerAttached);
-    session.SetDebuggeeProcess(debuggee != 0 ? debuggee : LaunchDebuggee(debugger, launch));
+    session.SetDebuggeeProcess(launched ? debuggee : LaunchDebuggee(debugger, launch));
     return true;
 }
 
