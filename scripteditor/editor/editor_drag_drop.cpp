@@ -100,7 +100,7 @@ void CQN_Editor::DragSelectionOut()
     if (result != DRAGDROP_S_DROP || !m_draggingOwnSelection || effect != DROPEFFECT_MOVE || Control().IsReadOnly())
         return;
     Tell(&IQN_EditorCB::OnBeforeEdit, 0, 0, TRUE);
-    Clear();
+    ReplaceSelection(L"");
     Tell(&IQN_EditorCB::OnBeforeEdit, 0, 0, TRUE);
 }
 

@@ -76,15 +76,19 @@ LRESULT CQN_Editor::OnKeyDown(WPARAM key, LPARAM details)
     if (HostHandlesKey(WM_KEYDOWN, key))
         return 0;
     StopTracking();
+    if (!m_callback)
+        return KZWnd::WindowProc(WM_KEYDOWN, key, details);
     TellBeforeEdit(WM_KEYDOWN, key);
 
-    const LRESULT result = KZWnd::WindowProc(WM_KEYDOWN, key, details);
+    // Only the keys that may join, split or take away lines are watched; the others go to the control as they are.
     const bool clipboardKey = IsKeyDown(VK_CONTROL) && (key == 'V' || key == 'X');
-    const bool mayMoveLines = clipboardKey || key == VK_BACK || key == VK_DELETE;
-    if (key == VK_RETURN || Control().LineCount() != m_lineCountAtKeyDown
-        || (mayMoveLines && Control().CaretLine() != m_lineAtKeyDown))
+    if (!clipboardKey && key != VK_RETURN && key != VK_BACK && key != VK_DELETE)
+        return KZWnd::WindowProc(WM_KEYDOWN, key, details);
+    if (const LRESULT result = KZWnd::WindowProc(WM_KEYDOWN, key, details))
+        return result;
+    if (key == VK_RETURN || Control().LineCount() != m_lineCountAtKeyDown || Control().CaretLine() != m_lineAtKeyDown)
         Tell(&IQN_EditorCB::OnLinesChanged);
-    return result;
+    return 0;
 }
 
 LRESULT CQN_Editor::OnKeyUp(WPARAM key, LPARAM details)
@@ -101,19 +105,19 @@ LRESULT CQN_Editor::OnCharacter(WPARAM character, LPARAM details)
 {
     if (HostHandlesKey(WM_CHAR, character))
         return 0;
-    if (character == VK_ESCAPE)
+    if (character == VK_ESCAPE || !m_callback)
         return KZWnd::WindowProc(WM_CHAR, character, details);
     TellBeforeEdit(WM_CHAR, character);
     // Only a character typed over a selection can take lines away; Enter has told the host at its key press.
     if (!Control().HasSelection())
         return KZWnd::WindowProc(WM_CHAR, character, details);
-    const int lineCount = Control().LineCount();
-    if (lineCount != m_lineCountAtKeyDown)
+    if (Control().LineCount() != m_lineCountAtKeyDown)
         Tell(&IQN_EditorCB::OnLinesChanged);
-    const LRESULT result = KZWnd::WindowProc(WM_CHAR, character, details);
-    if (Control().LineCount() != m_lineCountAtKeyDown || Control().LineCount() != lineCount)
+    if (const LRESULT result = KZWnd::WindowProc(WM_CHAR, character, details))
+        return result;
+    if (Control().LineCount() != m_lineCountAtKeyDown)
         Tell(&IQN_EditorCB::OnLinesChanged);
-    return result;
+    return 0;
 }
 
 void CQN_Editor::OnRightButtonUp(WPARAM keys, LPARAM point)

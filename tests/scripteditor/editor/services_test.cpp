@@ -299,6 +299,81 @@ TEST_F(EditorServices, NoticesAboutLineDataReachTheHostWithTheLinesSecondWords)
                                       L"split 7 10 11"}));
 }
 
+// Writes down what the editor tells its host about edits.
+class EditListener : public ComObject<IQN_EditorCB> {
+public:
+    HRESULT KZ_CALL OnCaretLine(int) override { return S_OK; }
+    HRESULT KZ_CALL OnSetFocus() override { return S_OK; }
+    HRESULT KZ_CALL OnKillFocus() override { return S_OK; }
+    HRESULT KZ_CALL OnContextMenu() override { return S_OK; }
+    HRESULT KZ_CALL OnModifiedChanged() override { return S_OK; }
+    HRESULT KZ_CALL OnTrackingTimer() override { return S_OK; }
+    HRESULT KZ_CALL OnDragOver(DWORD, void*, DWORD, DWORD, DWORD*) override { return S_OK; }
+    HRESULT KZ_CALL OnDrop(DWORD, void*, DWORD*) override { return S_OK; }
+    HRESULT KZ_CALL OnBeforeEdit(UINT, WPARAM, BOOL) override { return S_OK; }
+    HRESULT KZ_CALL OnUndoKey() override { return Hear(L"undo key"); }
+    HRESULT KZ_CALL SetMicroHelp(const wchar_t*) override { return S_OK; }
+    HRESULT KZ_CALL OnDrawLineMarker(const QN_LineData*, HDC, const RECT*) override { return S_OK; }
+    HRESULT KZ_CALL PreTranslateKey(UINT, WPARAM, BOOL*) override { return S_OK; }
+    HRESULT KZ_CALL Reserved1() override { return S_OK; }
+    HRESULT KZ_CALL OnLinesChanged() override { return Hear(L"lines"); }
+    HRESULT KZ_CALL OnIndentingChanged(BOOL) override { return S_OK; }
+    HRESULT KZ_CALL OnTabSizeChanged(int) override { return S_OK; }
+    HRESULT KZ_CALL OnFontChanged(HFONT) override { return S_OK; }
+    HRESULT KZ_CALL Reserved2(LPARAM) override { return S_OK; }
+    HRESULT KZ_CALL OnTextColorChanged(BOOL, COLORREF) override { return S_OK; }
+    HRESULT KZ_CALL OnBackColorChanged(BOOL, COLORREF) override { return S_OK; }
+    HRESULT KZ_CALL OnColoringChanged(BOOL, BOOL) override { return S_OK; }
+    HRESULT KZ_CALL OnStyleColorChanged(int, BOOL, COLORREF, BOOL) override { return S_OK; }
+    HRESULT KZ_CALL OnListOrderChanged(int) override { return S_OK; }
+
+    // What was heard since the last call.
+    Texts Take() { return std::exchange(heard, {}); }
+
+private:
+    HRESULT Hear(const wchar_t* what)
+    {
+        heard.push_back(what);
+        return S_OK;
+    }
+
+    Texts heard;
+};
+
+// The host hears of changed lines from the keys that may change them, and of an undo when its key is released.
+TEST_F(EditorServices, TheHostHearsOfChangedLinesFromTheKeysThatChangeThem)
+{
+    const auto listener = MakeCom<EditListener>();
+    OnIde([&] {
+        m_editor->SetCallback(listener.Get());
+        m_editor->SetText(L"one\r\ntwo");
+        const auto press = [&](UINT key, int line, int column, bool control = false) {
+            BYTE keys[256] = {};
+            GetKeyboardState(keys);
+            keys[VK_CONTROL] = control ? 0x80 : 0;
+            SetKeyboardState(keys);
+            if (line >= 0)
+                Edit().SetCaret(line, column);
+            Edit().Send(WM_KEYDOWN, key, 1);
+            if (key >= L'A' && !control)
+                Edit().Send(WM_CHAR, key + (L'a' - L'A'), 1);
+            Edit().Send(WM_KEYUP, key, 1);
+            keys[VK_CONTROL] = 0;
+            SetKeyboardState(keys);
+            return listener->Take();
+        };
+        EXPECT_EQ(press(VK_BACK, 1, 2), Texts{}) << "inside a line";
+        EXPECT_EQ(press('A', 0, 0), Texts{}) << "a character typed without a selection";
+        EXPECT_EQ(press('Z', -1, 0, true), Texts{L"undo key"}) << "the undo stays on its line";
+        EXPECT_EQ(press(VK_BACK, 1, 0), Texts{L"lines"}) << "at the start of a line";
+        EXPECT_EQ(press('Z', -1, 0, true), (Texts{L"undo key", L"lines"}))
+            << "the undo splits the line again: heard when the key is released";
+        EXPECT_EQ(press(VK_RETURN, 0, 1), Texts{L"lines"});
+        EXPECT_EQ(Edit().Text(), L"o\r\nne\r\nto");
+        m_editor->SetCallback(nullptr);
+    });
+}
+
 // A file inserted into a script marks the script modified, also when the file adds nothing.
 TEST_F(EditorServices, AFileInsertedIntoAScriptMarksItModified)
 {
