@@ -51,9 +51,15 @@ std::wstring AskForFile(tagThis* root, FileUse use, TextId caption, TextId filte
 }
 
 template <typename... Arguments>
+int TellFrom(HWND owner, TextId caption, UINT type, TextId message, const Arguments&... arguments)
+{
+    return MessageBoxW(owner, FormatText(message, arguments...).c_str(), LoadText(caption).c_str(), type);
+}
+
+template <typename... Arguments>
 int Tell(tagThis* root, TextId caption, UINT type, TextId message, const Arguments&... arguments)
 {
-    return MessageBoxW(root->hwndFrame, FormatText(message, arguments...).c_str(), LoadText(caption).c_str(), type);
+    return TellFrom(root->hwndFrame, caption, type, message, arguments...);
 }
 
 HRESULT CloseOpenWorkspace(tagThis* root)
@@ -77,19 +83,27 @@ void ShowWorkspace(tagThis* root, IKZ_Workspace* workspace)
     ResetFrameMenus(root);
 }
 
-// Asked while the open workspace is still open, so that a wrong file does not cost the user that one.
+// Asked while the open workspace is still open: a missing file, a file of another kind and one whose web targets
+// cannot be worked on leave it open.
 bool CanOpen(tagThis* root, const std::wstring& path)
 {
-    ComPtr<IKZ_List> targets;
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         Tell(root, text::OpenWorkspaceCaption, MB_ICONWARNING, text::WorkspaceMissing, path);
     else if (path.find(kWorkspaceExtension) == std::wstring::npos)
-        Tell(root, text::OpenWorkspaceCaption, MB_OK, text::NotAWorkspace, path);
-    else if (const HRESULT read = KZ_GetTargetsFromWorkspaceFile(KZStringPtr(path), nullptr, &targets); FAILED(read))
-        Tell(root, text::OpenWorkspaceCaption, MB_ICONERROR, text::CannotReadWorkspace, path, ErrorText(read));
+        TellFrom(nullptr, text::OpenWorkspaceCaption, MB_OK, text::NotAWorkspace, path);
     else
         return !KZ_IsUnavailableWTWorkspace(KZStringPtr(path), root->services);
     return false;
+}
+
+// A workspace file that cannot be read is named to the user rather than failing without a word.
+bool CanRead(tagThis* root, const std::wstring& path)
+{
+    ComPtr<IKZ_List> targets;
+    const HRESULT read = path.empty() ? S_OK : KZ_GetTargetsFromWorkspaceFile(KZStringPtr(path), nullptr, &targets);
+    if (FAILED(read))
+        Tell(root, text::OpenWorkspaceCaption, MB_ICONERROR, text::CannotReadWorkspace, path, ErrorText(read));
+    return SUCCEEDED(read);
 }
 
 // The root block, and those of the workspace's targets.
@@ -148,7 +162,8 @@ HRESULT KZ_SysOpenWorkspace(tagThis* context, const wchar_t* path)
         return S_FALSE;
 
     ComPtr<IKZ_Workspace> workspace;
-    KZ_OpenWorkspace(KZStringPtr(file), root->services, &workspace);
+    if (CanRead(root, file))
+        KZ_OpenWorkspace(KZStringPtr(file), root->services, &workspace);
     ShowWorkspace(root, workspace.Get());
     return workspace ? S_OK : S_FALSE;
 }

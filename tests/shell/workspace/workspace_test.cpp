@@ -132,6 +132,19 @@ TEST_F(Workspace, NamesADamagedFileAndLeavesItAlone)
     }
 }
 
+// The open workspace is closed before the other file is read, so a file that cannot be read leaves none open.
+TEST_F(Workspace, AWorkspaceFileThatCannotBeReadLeavesNoneOpen)
+{
+    ide.Start(sample.Arguments());
+    EXPECT_BECOMES(ide.Frame().Text(), L"sample - Tamsley Korvane");
+    ide.Folder().Write(L"damaged.kzw", "garbage");
+    ide.Command(cmd::OpenWorkspace);
+    ChooseFile(L"Open Workspace", Path(L"damaged.kzw"));
+    EXPECT_TRUE(Contains(AnswerDialog(L"Could not read"), Path(L"damaged.kzw")));
+    EXPECT_BECOMES(ide.Frame().Text(), L"Tamsley Korvane");
+    EXPECT_EQ(ide.Folder().Read(L"damaged.kzw"), "garbage");
+}
+
 TEST_F(Workspace, ReportsAChangeThatAReadOnlyFileCannotTake)
 {
     const std::string before = ide.Folder().Read(L"sample.kzw");
@@ -210,14 +223,17 @@ TEST_F(Workspace, NewAndOpenRefuseWhatWouldCostTheOpenWorkspace)
         const wchar_t* caption;
         std::wstring path;
         const wchar_t *complaint, *answer;
+        bool ownedByFrame;
     } kCases[] = {
-        {cmd::NewWorkspace, L"New Workspace", Path(L"sample.kzw"), L"Replace existing file", L"No"},
-        {cmd::NewWorkspace, L"New Workspace", Path(stem(226) + L".kzw"), L"cannot be longer than 225", L"OK"},
-        {cmd::OpenWorkspace, L"Open Workspace", Path(L"sample.kzt"), L"is not a workspace.", L"OK"},
+        {cmd::NewWorkspace, L"New Workspace", Path(L"sample.kzw"), L"Replace existing file", L"No", true},
+        {cmd::NewWorkspace, L"New Workspace", Path(stem(226) + L".kzw"), L"cannot be longer than 225", L"OK", true},
+        {cmd::OpenWorkspace, L"Open Workspace", Path(L"sample.kzt"), L"is not a workspace.", L"OK", false},
     };
     for (const auto& refused : kCases) {
         ide.Command(refused.command);
         ChooseFile(refused.caption, refused.path);
+        EXPECT_EQ(GetWindow(WaitForDialog(refused.complaint), GW_OWNER) == ide.Frame(), refused.ownedByFrame)
+            << refused.complaint;
         AnswerDialog(refused.complaint, refused.answer);
         ide.Settle();
         EXPECT_EQ(ide.Frame().Text(), L"sample - Tamsley Korvane") << refused.complaint;
