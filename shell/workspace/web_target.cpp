@@ -67,6 +67,7 @@ HRESULT CKZ_WebTarget::Open(const std::wstring& path, Key store)
         Close();
         return result;
     }
+    Activate();
     return result;
 }
 

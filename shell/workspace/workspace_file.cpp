@@ -107,8 +107,13 @@ HRESULT CKZ_Workspace::OpenTargets()
         else if (record.target)
             record.target->Close();
     }
-    m_active = m_activeApplication = nullptr;
-    return settled ? S_OK : HRESULT_FROM_WIN32(ERROR_CANCELLED);
+    // Each application target made itself active as it was read; one that the user dropped holds no role.
+    using std::ref;
+    for (Target& role : {ref(m_active), ref(m_activeApplication), ref(m_activeWeb)}) {
+        if (role && !std::ranges::count(m_targets, role.Get(), &Target::Get))
+            role = nullptr;
+    }
+    return settled ? S_OK : E_FAIL;
 }
 
 // The stored default becomes current whatever "AutoSetCurrentTarget" says.
@@ -123,8 +128,9 @@ void CKZ_Workspace::ChooseStoredTargets()
     if (!m_current && !m_targets.empty())
         m_current = m_targets.front();
 
-    const Target lastChosen = Find(m_userKeys.readable.Text(L"LastChosenTarget").value_or(L""));
-    SetActiveTarget(lastChosen ? lastChosen.Get() : m_current.Get());
+    // Without a stored choice the last target read stays active.
+    if (const Target lastChosen = Find(m_userKeys.readable.Text(L"LastChosenTarget").value_or(L"")))
+        SetActiveTarget(lastChosen.Get());
     if (m_current)
         Announce(event::CurrentTargetChanged);
     if (m_remote)
@@ -202,7 +208,10 @@ HRESULT KZ_GetWorkspaceRegistry(IKZ_String* path, IKZ_ServiceTable* services, RE
     const ObjectKeys keys = ObjectKeys::Open(services, kWorkspaceKeys, std::wstring(TextOf(path)));
     if (FindService<IKZ_Workspace>(services))
         keys.Register(services, service::WorkspaceKeyWrite, service::WorkspaceKeyRead);
-    return HandOut((access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY) ? keys.writable : keys.readable).Get(), key);
+    // Any of these bits, the standard read access's READ_CONTROL among them, asks for the writable key.
+    constexpr REGSAM kWritableAccess = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | READ_CONTROL;
+    HandOut((access & kWritableAccess ? keys.writable : keys.readable).Get(), key);
+    return S_OK;
 }
 
 } // namespace kz

@@ -111,7 +111,7 @@ TEST_F(Services, AFileOfTheActiveWebTargetsTreeIsOpenedByTheWebPainter)
         ComPtr<IKZ_Target> web;
         ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &web, Migration::Ask), S_OK);
         ASSERT_EQ(workspace.AddTarget(web.Get()), S_OK);
-        workspace.SetActiveTarget(web.Get());
+        EXPECT_EQ(ActiveTargetOf(&workspace).Get(), web.Get()) << "a target is active once it is open";
         EXPECT_TRUE(KZ_OpenFile(page.c_str(), FALSE));
         EXPECT_FALSE(KZ_OpenFile(elsewhere.c_str(), FALSE));
         workspace.SetActiveTarget(active.Get());
@@ -542,9 +542,17 @@ TEST_F(Services, AWorkspaceWhoseOpenIsCancelledLeavesNoServiceBehind)
     const Key broken = ReadKeyFile(ide.Folder().Write(L"broken.kzw", "Korvane keys 1\nend\n"));
     broken.Create(L"Targets").SetText(L"0", L"gone.kzt");
     broken.Flush();
-    ide.Begin([&](tagThis* root) { KZ_OpenWorkspace_SrcCtrl(root, Path(L"broken.kzw").c_str()); });
+    HRESULT opened = S_OK;
+    ide.Begin([&](tagThis* root) {
+        const auto open = FindService<IKZ_Workspace>(root->services);
+        root->services->Revoke(IID_IKZ_Workspace);
+        ASSERT_EQ(open->Close(), S_OK);
+        ComPtr<IKZ_Workspace> workspace;
+        opened = KZ_OpenWorkspace(KZStringPtr(Path(L"broken.kzw")), root->services, &workspace);
+    });
     WaitForDialog(L"Targets Not Found").Push(L"Cancel");
     ide.Run([&](tagThis* root) {
+        EXPECT_EQ(opened, E_FAIL);
         for (const GUID& id : {IID_IKZ_Workspace, service::WorkspaceStoreRead, service::WorkspaceStoreWrite,
                                service::WorkspaceKeyRead, service::WorkspaceKeyWrite})
             EXPECT_FALSE(FindService<IUnknown>(root->services, id));
@@ -568,6 +576,28 @@ TEST_F(Services, TheLastChosenTargetIsActiveAgainWhenTheWorkspaceReopens)
     WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
         EXPECT_EQ(NameOf(ActiveTargetOf(&workspace).Get()), L"second");
         workspace.SetActiveTarget(named(workspace, L"sample").Get());
+    });
+}
+
+TEST_F(Services, WithoutAStoredChoiceTheLastTargetReadIsActive)
+{
+    std::wstring keyName = Path(L"sample.kzw");
+    std::ranges::replace(keyName, L'\\', L'$');
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
+        workspace.SetActiveTarget(nullptr);
+        ProductKey().Open(L"Workspace").Open(keyName).DeleteValue(L"LastChosenTarget");
+        EXPECT_TRUE(KZ_OpenWorkspace_SrcCtrl(root, Path(L"sample.kzw").c_str()));
+    });
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
+        EXPECT_EQ(NameOf(ActiveTargetOf(&workspace).Get()), L"second");
+        EXPECT_EQ(NameOf(CurrentTargetOf(&workspace).Get()), L"sample");
+
+        // The standard read access also hands out the key that is made when it is missing.
+        ComPtr<IKZ_Key> key;
+        const KZStringPtr fresh(Path(L"never_opened.kzw"));
+        EXPECT_EQ(KZ_GetWorkspaceRegistry(fresh, root->services, KEY_READ, &key), S_OK);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->SetText(KZStringPtr(L"Seen"), KZStringPtr(L"yes")), S_OK);
     });
 }
 
