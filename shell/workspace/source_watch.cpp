@@ -24,13 +24,25 @@ std::wstring SourceFolderOf(const wchar_t* library)
     return folder.ToString();
 }
 
+// The library's file name as the file system spells it.
+std::wstring SpelledOnDisk(const wchar_t* library)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(library, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return library;
+    FindClose(search);
+    return JoinPath(FolderOf(library), found.cFileName);
+}
+
 // Empty for what is no library object.
 std::wstring SourceFileOf(const tagLibEntry& entry)
 {
     const ObjectKindInfo* kind = FindPainterKind(entry.painterCommand);
     if (!kind || !*entry.name || !*entry.library)
         return {};
-    return JoinPath(SourceFolderOf(entry.library), std::wstring(entry.name) + kind->sourceExtension);
+    return JoinPath(SourceFolderOf(SpelledOnDisk(entry.library).c_str()),
+                    std::wstring(entry.name) + kind->sourceExtension);
 }
 
 // What cannot be read counts as the same: there is nothing to offer the user then. Otherwise the file must hold the
@@ -117,7 +129,10 @@ private:
             tagThis* context = SheetContext(sheet);
             tagLibEntry entry{};
             const std::wstring url = context ? SheetUrl(sheet, context, entry) : L"";
-            if (!url.empty() && !FileMatchesEntry(file, entry) && ConfirmReload(sheet, entry)) {
+            // An untitled painter is passed over: it cannot show the changed file, and the painters beneath it may.
+            if (url.empty() || !*entry.library || !*entry.name)
+                continue;
+            if (!FileMatchesEntry(file, entry) && ConfirmReload(sheet, entry)) {
                 if (!ImportChangedSource(sheet, file, entry))
                     return 0;
                 CloseSheet(sheet);
@@ -136,8 +151,7 @@ HWND* KZ_GetPainters_SrcCtrl(IKZ_Workspace*, int* count)
 {
     const std::vector<HWND> sheets = ListSheets(KZ_GetKzThis());
     *count = static_cast<int>(sheets.size());
-    if (sheets.empty())
-        return nullptr;
+    // Also without painters: the caller frees what it was given.
     auto* array = static_cast<HWND*>(shr_New(sheets.size() * sizeof(HWND)));
     std::ranges::copy(sheets, array);
     return array;

@@ -90,6 +90,11 @@ std::wstring CQN_UserOptions::PathFor(const std::wstring& targetPath)
 int CQN_UserOptions::Read(uint16_t key, void** buffer)
 {
     *buffer = nullptr;
+    // Reading leaves at least the empty file behind, as writing does.
+    if (!m_path.empty() && !FileExists(m_path)) {
+        SaveFile(m_path, Serialize({}));
+        return 0;
+    }
     const Blocks blocks = Load(m_path).value_or(Blocks());
     const auto block = std::ranges::find(blocks, key, &Block::key);
     if (block == blocks.end() || block->data.empty())

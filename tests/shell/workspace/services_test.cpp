@@ -271,6 +271,16 @@ TEST_F(Services, AChangedSourceFileOffersToReloadItsPainter)
     // An untitled painter on top is passed over.
     ide.Run([&](tagThis*) { KZ_Hyperlink(context, L"window://?action=new"); });
     const HWND untitled = ide.Sheet(L"Untitled");
+    ide.Run([&](tagThis* root) {
+        int count = 0;
+        HWND* sheets = KZ_GetPainters_SrcCtrl(FindService<IKZ_Workspace>(root->services).Get(), &count);
+        EXPECT_EQ(std::count(sheets, sheets + count, before) + std::count(sheets, sheets + count, untitled), 2);
+        EXPECT_TRUE(KZ_FreePainters_SrcCtrl(sheets, 0));
+        wchar_t path[MAX_PATH] = {};
+        EXPECT_TRUE(KZ_GetPainterFullPath_SrcCtrl(before, path, MAX_PATH));
+        EXPECT_TRUE(EqualsNoCase(path, Path(L"sample.kzl.src\\w_main.srw"))) << path;
+        EXPECT_FALSE(KZ_GetPainterFullPath_SrcCtrl(untitled, path, MAX_PATH));
+    });
     const auto refresh = [&](tagThis* root) {
         KZ_Refresh_Painter_SrcCtrl(FindService<IKZ_Workspace>(root->services).Get(),
                                    Path(L"sample.kzl.src\\w_main.srw").c_str());

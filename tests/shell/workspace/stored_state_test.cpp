@@ -24,6 +24,9 @@ TEST(UserOptions, KeepsItsBlocksInTheDocumentedLayout)
 {
     const ScratchFolder folder;
     const auto options = MakeCom<CQN_UserOptions>(CQN_UserOptions::PathFor(folder.Path(L"app.kzt")));
+    EXPECT_EQ(ReadBlock(*options.Get(), 1), "");
+    EXPECT_EQ(folder.Read(L"app.usr.opt"),
+              "ORLWICK_KORVANE_USEROPTIONS_BEGIN\x08\0\0\0\0\0\0\0"s + "ORLWICK_KORVANE_USEROPTIONS_END");
     EXPECT_TRUE(options->Write(1, 7, 1, "a"));
     EXPECT_TRUE(options->Write(2, 1, 2, "xy"));
     EXPECT_TRUE(options->Write(1, 1, 3, "abc"));
