@@ -51,7 +51,7 @@ bool PainterRecord::CanReopen() const
 {
     UrlKeys keys = ParseUrl(url).value_or(UrlKeys());
     const std::wstring service = ToLower(keys[L"service"]);
-    if (targetPath.empty() || service.empty() || service == L"kzp")
+    if (targetPath.empty() || service == L"kzp")
         return false;
     if (service == L"library" || service == L"fileedit" || service == L"database")
         return true;

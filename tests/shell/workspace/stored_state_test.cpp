@@ -68,6 +68,17 @@ TEST(PainterRecord, SurvivesSeparatorsInItsUrlAndPath)
     EXPECT_FALSE(PainterRecord::Parse(L"window://;x.kzt;44;0"));
 }
 
+TEST(PainterRecord, OnlyWhatCanBeOpenedAgainIsKept)
+{
+    const std::tuple<const wchar_t*, const wchar_t*, bool> kCases[] = {
+        {L"window://C:\\a.kzl?entry=w_main", L"C:\\a.kzt", true}, {L"window://C:\\a.kzl?entry=w_main", L"", false},
+        {L"kzp://C:\\a.kzl?entry=p", L"C:\\a.kzt", false},        {L"library://C:\\a.kzl", L"C:\\a.kzt", true},
+        {L"web://C:\\site\\home.htm", L"C:\\a.kzt", true},        {L"window://C:\\a.kzl", L"C:\\a.kzt", false},
+    };
+    for (const auto& [url, target, kept] : kCases)
+        EXPECT_EQ((PainterRecord{url, target}.CanReopen()), kept) << url;
+}
+
 TEST(KeyNames, AFileIsFoundWhateverItsDollarSignsMean)
 {
     const ScratchFolder folder;
