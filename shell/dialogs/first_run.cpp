@@ -207,13 +207,15 @@ public:
 
     int Run() const
     {
-        // A folder that the user has chosen for the profile stays.
-        KZStringPtr initPath;
-        if (!shr_RegGetProductString(kInitPathValue, initPath.Out()))
-            shr_RegSetProductString(kInitPathValue, m_user.c_str());
-        if (FileExists(JoinPath(m_user, kMarkerFile)))
+        // Once set up, a folder that the user has chosen for the profile stays; only a lost one is put back.
+        if (FileExists(JoinPath(m_user, kMarkerFile))) {
+            KZStringPtr initPath;
+            if (!shr_RegGetProductString(kInitPathValue, initPath.Out()))
+                shr_RegSetProductString(kInitPathValue, m_user.c_str());
             return 0;
+        }
 
+        shr_RegSetProductString(kInitPathValue, m_user.c_str());
         int done = WriteMarker();
         done += CopyConfiguration();
         done += CreateProfile();

@@ -399,11 +399,24 @@ TEST_F(Services, TheFirstRunHappensOnce)
     ProductKey().Create(L"DatabaseProfiles\\Korvane\\CVX Demo DB V170");
     const ScratchFolder install;
     const InstalledFrom installed(install.Path());
+    const auto initPath = [] { return ProductKey().Text(L"InitPath").value_or(L""); };
+    ProductKey().SetText(L"InitPath", install.Path());
 
     EXPECT_GT(CheckFirstTimeUser(nullptr, L"kz170"), 0);
     EXPECT_TRUE(IsFileReadOnly(marker));
     EXPECT_TRUE(ProductKey().Open(L"DatabaseProfiles\\Korvane").KeyNames().empty());
-    EXPECT_EQ(CheckFirstTimeUser(nullptr, L"kz170"), 0);
+    EXPECT_EQ(initPath(), user);
+
+    // Afterwards only a lost profile folder is put back.
+    for (const std::wstring& stored : {install.Path(), std::wstring()}) {
+        if (stored.empty())
+            ProductKey().DeleteValue(L"InitPath");
+        else
+            ProductKey().SetText(L"InitPath", stored);
+        EXPECT_EQ(CheckFirstTimeUser(nullptr, L"kz170"), 0);
+        EXPECT_EQ(initPath(), stored.empty() ? user : stored);
+    }
+    ProductKey().SetText(L"InitPath", user);
 }
 
 TEST_F(Services, TheFirstRunMarksTheTimeOfTheUsersProfile)
