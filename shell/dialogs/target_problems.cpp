@@ -112,7 +112,8 @@ private:
         problem.path = path;
         problem.Open(m_context->services, Migration::Refuse);
         FillList();
-        if (Pending().empty())
+        // A file that still cannot be opened waits for the dialog of its new problem, after this one's OK.
+        if (problem.state == State::Settled && Pending().empty())
             EndDialog(m_window, IDOK);
     }
 };

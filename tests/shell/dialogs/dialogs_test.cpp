@@ -353,6 +353,27 @@ TEST_F(Dialogs, AMissingTargetIsLocatedAndTheWorkspaceOpens)
                    (Texts{L"sample.kzt", L"moved\\found.kzt"}));
 }
 
+// A target located in a file that cannot be opened leaves the list, and the dialog waits for OK.
+TEST_F(Dialogs, ATargetLocatedInADamagedFileMovesToTheNextProblem)
+{
+    const Key workspace = ReadKeyFile(Path(L"sample.kzw"));
+    workspace.Create(L"Targets").SetText(L"1", L"gone.kzt");
+    workspace.Flush();
+    ide.Folder().Write(L"damaged.kzt", "garbage");
+
+    ide.Start(sample.Arguments());
+    const Control problem = WaitForDialog(L"Targets Not Found");
+    problem.Push(L"Browse...");
+    ChooseFile(L"Target File", Path(L"damaged.kzt"));
+    EXPECT_BECOMES(problem.OfClass(L"ListBox").Items(), Texts{});
+    EXPECT_TRUE(IsWindow(problem));
+    problem.Push(L"OK");
+    const Control unopened = WaitForDialog(L"Cannot Be Opened");
+    EXPECT_EQ(unopened.OfClass(L"ListBox").Items(), Texts{Path(L"damaged.kzt")});
+    unopened.Push(L"OK");
+    EXPECT_BECOMES(ide.Frame().Text(), L"sample - Tamsley Korvane");
+}
+
 // The order of the library list is the order in which objects are looked for.
 TEST_F(Dialogs, ALibraryIsAddedToTheListAndPutFirst)
 {
