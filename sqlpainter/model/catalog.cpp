@@ -143,6 +143,27 @@ void PDV_LoadFunctionNames(tagPDVContext* context)
     }
 }
 
+std::vector<std::wstring> PDV_RequestTexts(db::tagDBRequest* request, int code)
+{
+    std::vector<std::wstring> texts;
+    if (!request)
+        return texts;
+    request->requestCode = code;
+    request->result = 0;
+    if (db::shr_DbRequest(request) != 0 || !request->result) {
+        request->result = 0;
+        return texts;
+    }
+    auto* list = reinterpret_cast<ItemList*>(request->result);
+    for (const wchar_t* text : PDV_Items<const wchar_t>(list)) {
+        if (text && *text)
+            texts.emplace_back(text);
+    }
+    db::shr_DbTextListFree(request, list);
+    request->result = 0;
+    return texts;
+}
+
 std::wstring PDV_QualifyName(tagPDVContext* context, std::wstring_view owner, std::wstring_view table)
 {
     if (owner.empty())

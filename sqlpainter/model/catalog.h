@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kz {
 
@@ -58,6 +59,9 @@ int PDV_SiteCapability(tagPDVContext* context, int code, int fallback = 0);
 bool PDV_FilterPasteItem(int dataType, tagPDVContext* context);
 // The lower-cased names of the functions the site lists.
 void PDV_LoadFunctionNames(tagPDVContext* context);
+// The texts of a request that answers a list of texts ended by an empty one (the databases, the aggregate
+// functions), blank texts left out; none when the connection cannot give them.
+std::vector<std::wstring> PDV_RequestTexts(db::tagDBRequest* request, int code);
 
 // "table.column" (the owner left out when the site always writes owners), or a computed column's expression.
 std::wstring PDV_ColumnRefName(const tagPDVColumn* column, const tagPDVContext* context);

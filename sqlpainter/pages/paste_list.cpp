@@ -165,8 +165,8 @@ HWND PDV_RetrieveDistinctValues(HWND dialog, const tagPDVColumn* column, tagPDVC
     return control;
 }
 
-// The entries of the mode's list: every column of the statement's tables or the database's functions; the
-// arguments' list is filled where it stands.
+// The entries of the mode's list: every column of the statement's tables, or the database's functions (its scalar
+// functions, then its aggregate functions); the arguments' list is filled where it stands.
 std::vector<std::wstring> Items(int mode, tagPDVContext* context)
 {
     std::vector<std::wstring> items;
@@ -183,6 +183,8 @@ std::vector<std::wstring> Items(int mode, tagPDVContext* context)
                     items.emplace_back(text);
             }
         }
+        for (std::wstring& aggregate : PDV_RequestTexts(PDV_Request(context), db::req::AggregateFunctions))
+            items.push_back(std::move(aggregate));
     }
     return items;
 }

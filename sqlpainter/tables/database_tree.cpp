@@ -59,28 +59,6 @@ struct TreeState {
     std::vector<Database> databases;
 };
 
-// The names of request 20, ended by an empty name.
-std::vector<std::wstring> DatabaseNames(db::tagDBRequest* request)
-{
-    std::vector<std::wstring> names;
-    if (!request)
-        return names;
-    request->requestCode = db::req::DatabaseList;
-    request->result = 0;
-    if (db::shr_DbRequest(request) != 0 || !request->result) {
-        request->result = 0;
-        return names;
-    }
-    auto* list = reinterpret_cast<ItemList*>(request->result);
-    for (const wchar_t* name : PDV_Items<const wchar_t>(list)) {
-        if (name && *name)
-            names.emplace_back(name);
-    }
-    db::shr_DbTextListFree(request, list);
-    request->result = 0;
-    return names;
-}
-
 // The database whose tables the connection names without a database: its current one.
 bool IsOwnDatabase(tagPDVContext* context, const std::wstring& name)
 {
@@ -430,7 +408,7 @@ db::tagDBRequest* PDV_ConnectDatabase(tagThis* shell, const wchar_t* database, d
     }
     // Without a connection of its own, a database that the connection lists itself is reached through it: its
     // statements name that database's tables by the database's name.
-    for (const std::wstring& name : DatabaseNames(connection)) {
+    for (const std::wstring& name : PDV_RequestTexts(connection, db::req::DatabaseList)) {
         if (PDV_EqualNoCase(name, database))
             return connection;
     }

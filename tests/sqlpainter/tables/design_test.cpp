@@ -3011,7 +3011,8 @@ TEST_F(DesignTest, ANewStatementEmptiesTheCriteriaRowsBeingEdited)
         Close(sheet);
 }
 
-// A computed column's expression takes a function of the database from the paste list.
+// A computed column's expression takes a function of the database from the paste list, which offers the database's
+// scalar functions and then its aggregate functions.
 TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
 {
     const Control sheet = OpenDesign(L"q_paste_compute", L"select emp.name from emp");
@@ -3022,6 +3023,8 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
     const std::vector<std::wstring> functions = paste.Item(PDV_PASTE_FUNCTIONS_LIST).Items();
     ASSERT_FALSE(functions.empty());
     EXPECT_EQ(std::ranges::count(functions, std::wstring()), 0) << "no empty entry";
+    for (const wchar_t* function : {L"upper( )", L"substr( )", L"count(*)", L"sum( )", L"avg( )"})
+        EXPECT_EQ(std::ranges::count(functions, std::wstring(function)), 1) << function;
     paste.Item(PDV_PASTE_FUNCTIONS_LIST).Select(functions.front());
     paste.Push(L"Paste");
     WaitFor(L"the pasted function", [&] { return RavelinCell(compute, 1, 1) == functions.front(); });
