@@ -138,12 +138,14 @@ private:
         m_targetContext = target ? ContextOf(target.Get()) : RootContext(m_context);
         PutOpenSetting(m_context, kNoTargetSetting, target ? L"0" : L"1");
 
+        // The objects of a target with libraries; the files of a web target, or of none.
+        const bool hasLibraries = QueryAs<IKZ_KZTarget>(target) != nullptr;
         if (m_page)
             m_page->Hide();
-        m_page = target ? m_objectPage.get() : m_filePage.get();
+        m_page = hasLibraries ? m_objectPage.get() : m_filePage.get();
         for (const int id : {PlainView, DetailsView}) {
             RECT button = RectInParent(Item(id));
-            OffsetRect(&button, 0, (target ? m_objectButtonRow : RectInParent(Item(Up)).top) - button.top);
+            OffsetRect(&button, 0, (hasLibraries ? m_objectButtonRow : RectInParent(Item(Up)).top) - button.top);
             MoveTo(Item(id), button);
         }
         ShowDetails(true);

@@ -1,13 +1,17 @@
+#include "kz/shared/keys.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/targets.h"
+#include "kz/shell/util.h"
 #include "shell/dialogs/browse_host.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/open_page.h"
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/workspace/object_keys.h"
+#include "support/com_object.h"
 #include "support/file.h"
 #include "support/path.h"
+#include "support/string_ptr.h"
 #include "support/window.h"
 
 #include <shlobj.h>
@@ -17,8 +21,23 @@ namespace {
 
 using namespace open_control;
 
-// A string object in the root table: the folder last browsed.
+// String objects: the folder last browsed without a target (in the root table), and with a web target (in the
+// target's table).
 constexpr GUID kLastFolder = MakeGuid("{00E541CF-AF00-11D1-BB3E-000086095DDA}");
+constexpr GUID kLastTargetFolder = MakeGuid("{00E541CE-AF00-11D1-BB3E-000086095DDA}");
+constexpr wchar_t kNoWarningValue[] = L"NoWarningWhenOutsideSourcePath";
+
+// The source folder of a web or JSP target, whose files the page offers; none for any other table.
+ComPtr<IKZ_WebTarget> WebTargetOf(IKZ_ServiceTable* services)
+{
+    // A JSP target answers its own id with the same layout.
+    ComPtr<IKZ_WebTarget> web;
+    if (const auto target = FindService<IKZ_Target>(services)) {
+        if (FAILED(target->QueryInterface(IID_IKZ_WebTarget, reinterpret_cast<void**>(web.GetAddressOf()))))
+            target->QueryInterface(IID_IKZ_JSPTarget, reinterpret_cast<void**>(web.GetAddressOf()));
+    }
+    return web;
+}
 
 enum PlaceImage { Computer, FixedDrive, NetworkDrive, RemovableDrive, CdDrive, Folder, OpenFolder, PlaceImageCount };
 
@@ -52,6 +71,7 @@ public:
     void Show(tagThis* context) override
     {
         m_context = context;
+        m_webTarget = WebTargetOf(context->services);
         SetLabels(text::LookInLabel, text::FileNameLabel, text::FileTypeLabel);
         ShowItems({LookIn, Up, NewFolder}, true);
         ShowWindow(m_browse.Frame(), SW_SHOWNA);
@@ -106,6 +126,8 @@ public:
             if (Trim(name).empty())
                 continue;
             const std::wstring path = MakeAbsolute(std::wstring(Trim(name)), m_folder);
+            if (FileExists(path) && !IsInSourceFolder(path))
+                continue;
             if (!IsFileToOpen(path))
                 return {};
             CopyText(entries.emplace_back(tagLibEntry{.action = EntryAction::File}).library, path);
@@ -124,10 +146,20 @@ private:
         PlaceImage image;
     };
 
+    const GUID& FolderId() const { return m_webTarget ? kLastTargetFolder : kLastFolder; }
+
+    std::wstring SourceFolder() const
+    {
+        KZStringPtr root;
+        return m_webTarget && SUCCEEDED(m_webTarget->GetRoot(root.Out())) ? root.ToString() : L"";
+    }
+
     std::wstring StartFolder() const
     {
-        if (const auto last = FindService<IKZ_String>(m_context->services, kLastFolder))
+        if (const auto last = FindService<IKZ_String>(m_context->services, FolderId()))
             return std::wstring(TextOf(last.Get()));
+        if (m_webTarget)
+            return SourceFolder();
         const std::wstring workspace = PathOf(FindService<IKZ_Workspace>(m_context->services).Get());
         return workspace.empty() ? L"c:\\" : FolderOf(workspace);
     }
@@ -158,7 +190,7 @@ private:
         m_folder = m_browse.ShowFolder(folder) ? std::move(folder) : L"";
         if (m_folder.empty())
             m_browse.ShowFolder(m_folder);
-        m_context->services->Register(kLastFolder, KZStringPtr(m_folder));
+        m_context->services->Register(FolderId(), KZStringPtr(m_folder));
         FillLookIn();
         UpdateOK();
     }
@@ -247,6 +279,27 @@ private:
             PostMessageW(m_dialog, WM_COMMAND, IDOK, 0);
     }
 
+    // A file outside a web target's source folder is opened when the user agrees, or has said not to ask.
+    bool IsInSourceFolder(const std::wstring& path) const
+    {
+        if (!m_webTarget)
+            return true;
+        const std::wstring root = SourceFolder();
+        if (root.empty())
+            return false;
+        if (StartsWithNoCase(JoinPath(FolderOf(path), L""), JoinPath(root, L"")))
+            return true;
+        const Key settings = FindKeyService(m_context->services, service::TargetKeyRead);
+        if (!settings)
+            return false;
+        if (settings.Text(kNoWarningValue) == L"1")
+            return true;
+        FileNotInTargetWarning warning{m_context, FALSE};
+        DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(IDD_OUTSIDE_SOURCE), m_dialog, KZ_FileNotInTarget,
+                        AsParam(&warning));
+        return warning.accepted;
+    }
+
     // A folder is entered instead, and a pattern becomes the filter.
     bool IsFileToOpen(const std::wstring& path)
     {
@@ -267,6 +320,7 @@ private:
     }
 
     BrowseHost m_browse;
+    ComPtr<IKZ_WebTarget> m_webTarget;
     UniqueImageList m_images;
     std::wstring m_folder;
     std::vector<Place> m_places;
@@ -285,6 +339,7 @@ INT_PTR CALLBACK KZ_FileNotInTarget(HWND dialog, UINT message, WPARAM wParam, LP
 {
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        KZ_UtilDlgBoxCenter(nullptr, dialog);
         return TRUE;
     }
     if (message != WM_COMMAND || (wParam != IDOK && wParam != IDCANCEL))

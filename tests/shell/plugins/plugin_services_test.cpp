@@ -17,6 +17,7 @@
 #include "kz/shell/service_ids.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/targets.h"
+#include "shell/dialogs/resource_ids.h"
 #include "shell/plugins/resource.h"
 #include "shell/toolwindows/output_commands.h"
 #include "support/collections.h"
@@ -1043,6 +1044,36 @@ TEST_F(PluginServices, AnObjectOfALibraryThatTwoTargetsListAsksForItsTarget)
     });
     EXPECT_EQ(answer, E_FAIL);
     EXPECT_EQ(offered.size(), 2u) << "both targets that list the library";
+}
+
+// The open dialog offers a web target's files from its folder, and asks before one from elsewhere.
+TEST_F(PluginServices, TheOpenDialogOffersAWebTargetsFilesAndAsksAboutOthers)
+{
+    ide.Folder().Write(L"pages\\index.html", "<html></html>");
+    const std::wstring outside = ide.Folder().Write(L"outside.txt", "x");
+    const std::wstring file =
+        ide.Folder().Write(L"pages.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"pages\"\nend\n");
+    ide.Run([&](tagThis* root) { ASSERT_EQ(KZ_AddTargetToWorkspace(KZStringPtr(file), root->services), S_OK); });
+    ide.Frame().Post(WM_COMMAND, cmd::Open, 0);
+    const Control dialog = WaitForDialog(L"Look In");
+    EXPECT_BECOMES(dialog.Item(IDC_OPEN_LOOK_IN).SelectedItem(), L"pages");
+    dialog.Item(IDC_OPEN_NAME).SetText(outside);
+    dialog.Push(L"OK");
+    const Control warning = WaitForDialog(L"File Not in Web Target");
+    warning.Item(IDC_OUTSIDE_SOURCE_NOT_AGAIN).SetChecked(true);
+    warning.Push(L"Cancel");
+    EXPECT_BECOMES(IsWindow(warning), FALSE);
+    EXPECT_TRUE(IsWindow(dialog)) << "the file was left out, and nothing else was chosen";
+    dialog.Push(L"Cancel");
+    EXPECT_EQ(ProductKey().Open(L"Target").Open(ReplaceAll(file, L"\\", L"$")).Text(L"NoWarningWhenOutsideSourcePath"),
+              L"1");
+
+    ide.Run([&](tagThis* root) {
+        const auto workspace = FindService<IKZ_Workspace>(root->services);
+        ComPtr<IKZ_Target> added;
+        if (SUCCEEDED(workspace->FindTarget(KZStringPtr(file), &added)) && added)
+            workspace->RemoveTarget(added.Get());
+    });
 }
 
 TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationThroughTheWebTools)
