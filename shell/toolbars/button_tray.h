@@ -20,8 +20,9 @@ struct TrayItem {
     RECT rect{};
 };
 
-// A window of the Customize dialog that shows buttons, in rows or in one long row, and lets the user drag them.
-class ButtonTray : public KZWnd {
+// A window of the Customize dialog that shows buttons, in rows or in one long row, and lets the user drag them. The
+// windows are of the class "TOOLBARCUSTWND"; each finds its tray in its property "CustBox".
+class ButtonTray {
 public:
     static constexpr int kNone = -1;
 
@@ -34,8 +35,11 @@ public:
         virtual std::wstring TipOf(const TrayItem& item) const = 0;
     };
 
-    // Before the dialog is made.
+    // Before the dialog is made; the class stays while any dialog that registered it is open.
     static void RegisterWindowClass();
+    static void UnregisterWindowClass();
+    // The tray of a window of the class, or null.
+    static ButtonTray* FromWindow(HWND window);
 
     ButtonTray(Listener& listener, bool wraps);
     void Attach(HWND window, SIZE cell, bool showsText);
@@ -47,7 +51,8 @@ public:
     // Where an item goes that is dropped at the screen point.
     int InsertionIndex(POINT screenPoint) const;
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HWND Window() const { return m_window; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     int ScrollBar() const { return m_wraps ? SB_VERT : SB_HORZ; }
@@ -55,10 +60,13 @@ private:
     int ItemAt(POINT point) const;
     int Neighbour(WPARAM key) const;
     void Focus(int index);
+    // In rows of the wrapping tray, in items of the other.
     void ScrollTo(int position);
+    int Offset() const;
     void ShowOutline(const RECT& outline);
 
     void OnPaint();
+    void OnEraseBackground(HDC dc);
     void OnScroll(UINT request);
     void OnButtonDown(POINT point, bool doubleClick);
     void OnDragMove(POINT point);
@@ -71,12 +79,16 @@ private:
 
     Listener& m_listener;
     bool m_wraps;
+    HWND m_window = nullptr;
+    // Its height is the row's.
     SIZE m_cell{};
     int m_margin = 0;
+    UniqueFont m_font;
     std::vector<TrayItem> m_items;
     int m_focus = kNone;
-    // In pixels.
     int m_scroll = 0;
+    int m_scrollMax = 0;
+    int m_page = 1;
     RECT m_outline{};
     HWND m_tip = nullptr; // destroyed with the dialog
     int m_tipItem = kNone;

@@ -1,5 +1,6 @@
 // The Customize dialog: the user drags buttons between a palette and a picture of the toolbar.
 
+#include "kz/shared/dialogs.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "shell/core/sheet.h"
@@ -58,6 +59,7 @@ public:
     {
         ButtonTray::RegisterWindowClass();
     }
+    ~CustomizeDialog() override { ButtonTray::UnregisterWindowClass(); }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
@@ -313,8 +315,12 @@ private:
         if (commands.empty()) {
             RemoveToolbar(m_context, m_key);
         } else {
+            const HWND bar = vm_ToolbarGetWindow(m_context->toolThis, m_toolbar);
+            SendMessageW(bar, WM_SETREDRAW, FALSE, 0);
             vm_ToolbarClearBar(m_context->toolThis, m_toolbar);
             KZ_ToolBarLoadCommands(m_context, m_key, m_toolbar, commands);
+            SendMessageW(bar, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(bar, nullptr, TRUE);
         }
         vm_ToolbarLayout(m_context->toolThis);
         ResetFrameMenus(m_context);
@@ -340,8 +346,14 @@ bool KZ_ToolBarCustomize(tagThis* context, HWND owner, ToolbarId toolbar)
         return false;
     }
     CustomizeDialog dialog(context, toolbar, {info.set, info.kind, info.owner});
-    dialog.SetOwner(owner);
-    return dialog.DoModal() == IDOK;
+    return shr_DialogBoxParam(ThisModule(), toolbar_dialog::Customize, owner, KZ_ToolBarCustDlg,
+                              AsParam(static_cast<KZDialog*>(&dialog)))
+           == IDOK;
+}
+
+INT_PTR CALLBACK KZ_ToolBarCustDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return KZ_DialogBoxProc(dialog, message, wParam, lParam);
 }
 
 } // namespace kz

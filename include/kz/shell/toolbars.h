@@ -67,6 +67,11 @@ KZ_API BOOL KZ_ToolBarSetFocusToEdit(tagThis* context, HWND owner);
 KZ_API BOOL KZ_ToolBarEditHasFocus(tagThis* context, HWND owner);
 KZ_API BOOL KZ_ToolBarEditIsEnabled(tagThis* context, HWND owner);
 
+// The Customize dialog's procedure (its parameter is the dialog's record) and that of its windows of the class
+// "TOOLBARCUSTWND", which the dialog registers while it is open.
+KZ_API INT_PTR CALLBACK KZ_ToolBarCustDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API LRESULT CALLBACK KZ_ToolBarCustWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 KZ_API int KZ_GetToolTip(tagThis* context, HINSTANCE instance, CommandId command, wchar_t* buffer, int size);
 
 } // namespace kz

@@ -506,6 +506,47 @@ TEST_F(Toolbars, AStoredLayoutIsReadAsStoredAndWrittenBackWhole)
     ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\1037 0", nullptr, nullptr); });
 }
 
+TEST_F(Toolbars, TheCustomizeWindowsAreTheShellsOwnAndScrollByRowsAndByItems)
+{
+    std::wstring many;
+    for (int command = 10001; command <= 10040; ++command)
+        many += std::to_wstring(command) + L" ";
+    ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\1037 0", L"Items", many.c_str()); });
+    OpenPainter(L"scrolled");
+    const HMODULE shell = GetModuleHandleW(L"kzsys170.dll");
+    const auto exported = [&](const char* name) { return reinterpret_cast<LONG_PTR>(GetProcAddress(shell, name)); };
+    const Control dialog = Customize(L"PainterBar1");
+    const Control palette = dialog.Item(kPalette);
+    const Control current = dialog.Item(kCurrent);
+    WNDCLASSW description{};
+    ASSERT_TRUE(GetClassInfoW(shell, L"TOOLBARCUSTWND", &description));
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(description.lpfnWndProc), exported("KZ_ToolBarCustWnd"));
+    EXPECT_EQ(GetWindowLongPtrW(dialog, DWLP_DLGPROC), exported("KZ_ToolBarCustDlg"));
+    for (const HWND tray : {static_cast<HWND>(palette), static_cast<HWND>(current)}) {
+        EXPECT_NE(GetPropW(tray, L"CustBox"), nullptr);
+        EXPECT_EQ(SendMessageW(tray, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_STATIC);
+    }
+    const auto scroll = [](HWND tray, int bar, UINT request) {
+        SendMessageW(tray, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, request, 0);
+        SCROLLINFO info{sizeof info, SIF_ALL};
+        GetScrollInfo(tray, bar, &info);
+        return info;
+    };
+    // The toolbar's window counts its forty items; a line is one item, a page the items behind the last start.
+    const SCROLLINFO items = scroll(current, SB_HORZ, SB_LINEDOWN);
+    EXPECT_EQ(items.nMax, 39);
+    EXPECT_EQ(items.nPos, 1);
+    EXPECT_EQ(scroll(current, SB_HORZ, SB_PAGEDOWN).nPos, std::min<int>(1 + items.nPage, items.nMax - items.nPage + 1));
+    // The palette counts rows.
+    const SCROLLINFO rows = scroll(palette, SB_VERT, SB_LINEDOWN);
+    EXPECT_EQ(rows.nPos, rows.nMax >= static_cast<int>(rows.nPage) ? 1 : 0);
+    EXPECT_LT(rows.nMax, 40);
+    dialog.Push(L"Cancel");
+    AnswerDialog(L"Select Toolbar:", L"Close");
+    EXPECT_FALSE(GetClassInfoW(shell, L"TOOLBARCUSTWND", &description));
+    ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\1037 0", nullptr, nullptr); });
+}
+
 TEST_F(Toolbars, TheCustomizeDialogDescribesTheFocusedItem)
 {
     OpenPainter(L"described");
