@@ -1,7 +1,9 @@
 #include "kz/devservices/application.h"
 #include "kz/library/dialogs.h"
+#include "kz/shared/dialogs.h"
 #include "kz/shell/help.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
 #include "shell/core/context_blocks.h"
 #include "shell/core/outside_libraries.h"
@@ -10,6 +12,7 @@
 #include "shell/toolbars/dialog_ids.h"
 #include "support/handles.h"
 #include "support/winbase/dialog.h"
+#include "support/window.h"
 
 namespace kz {
 namespace {
@@ -125,8 +128,14 @@ private:
 bool EditCustomCommand(tagThis* context, HWND owner, WORD toolbarSet, KZ_CustomCommandRecord& record)
 {
     CustomCommandDialog dialog(context, toolbarSet, record);
-    dialog.SetOwner(owner);
-    return dialog.DoModal() == IDOK;
+    return shr_DialogBoxParam(ThisModule(), toolbar_dialog::CustomCommand, owner, KZ_ToolBarCmdDlg,
+                              AsParam(static_cast<KZDialog*>(&dialog)))
+           == IDOK;
+}
+
+INT_PTR CALLBACK KZ_ToolBarCmdDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return KZ_DialogBoxProc(dialog, message, wParam, lParam);
 }
 
 } // namespace kz

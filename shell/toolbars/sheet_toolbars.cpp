@@ -58,7 +58,8 @@ bool AreTooManyToolbarsOpen()
 
 void KZ_ToolBarReset(tagThis* context, HWND)
 {
-    vm_ToolbarRefresh(context->toolThis, TRUE);
+    if (context->toolThis)
+        vm_ToolbarRefresh(context->toolThis, TRUE);
 }
 
 UINT KZ_ToolBarGetState(tagThis* context, HWND owner, CommandId item)

@@ -1,5 +1,6 @@
 // The Toolbars dialog, and the New Toolbar dialog behind it.
 
+#include "kz/shared/dialogs.h"
 #include "kz/shared/font_holder.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
@@ -94,9 +95,21 @@ private:
         m_contemporaryStyle = !IsWindows2000() && SettingInt(L"XPStyleTB", 1) != 0;
     }
 
+    // Toolbars of the same title (one kind in several sheets) stand for the first of them.
+    ToolbarId FirstTitled(const std::wstring& title) const
+    {
+        for (ToolbarId each = vm_ToolbarFirstBar(m_manager); each; each = vm_ToolbarNextBar(m_manager, each)) {
+            KZ_ToolbarInfo info;
+            if (vm_ToolbarGetInfo(m_manager, each, &info) && title == info.title)
+                return each;
+        }
+        return 0;
+    }
+
     void ShowSelection()
     {
-        m_toolbar = static_cast<ToolbarId>(std::max<LRESULT>(SelectedNumber(Item(toolbars_dialog::List)), 0));
+        const LRESULT row = SendItem(toolbars_dialog::List, LB_GETCURSEL);
+        m_toolbar = row == LB_ERR ? 0 : FirstTitled(ListBoxText(Item(toolbars_dialog::List), static_cast<int>(row)));
         KZ_ToolbarInfo info;
         const bool exists = vm_ToolbarGetInfo(m_manager, m_toolbar, &info);
         for (const int control : {toolbars_dialog::List, IDOK, toolbars_dialog::Customize})
@@ -177,7 +190,7 @@ public:
     {
         if (message == WM_INITDIALOG)
             Fill();
-        else if (message == WM_COMMAND && (wParam == IDOK || wParam == MAKEWPARAM(toolbars_dialog::List, LBN_DBLCLK)))
+        else if (message == WM_COMMAND && wParam == IDOK)
             EndDialog(m_window, SelectedNumber(Item(toolbars_dialog::List)));
         else if (message == WM_COMMAND && wParam == IDCANCEL)
             EndDialog(m_window, -1);
@@ -196,7 +209,7 @@ private:
     void Fill()
     {
         const tagSheet* sheet = ActiveSheet(m_context);
-        if (sheet && sheet->toolbarSet != 0 && sheet->toolbarSet != Number(SheetKind::NoToolbars))
+        if (sheet && sheet->toolbarSet != Number(SheetKind::NoToolbars))
             OfferFreeSlots(sheet->toolbars, 0, toolbar::StyleBar);
         if (!m_context->InMode(mode::SingleSheet))
             OfferFreeSlots(m_context->frameBlock->toolbars, toolbar::FirstFrameKind, toolbar::LastFrameKind);
@@ -208,25 +221,37 @@ private:
 
 void KZ_ToolBarOpenShowDlg(tagThis* context, ToolbarId toolbar)
 {
-    ToolbarsDialog(context, toolbar).DoModal();
+    ToolbarsDialog dialog(context, toolbar);
+    shr_DialogBoxParam(ThisModule(), toolbar_dialog::Toolbars, context->hwndFrame, KZ_ToolBarShowDlg,
+                       AsParam(static_cast<KZDialog*>(&dialog)));
 }
 
 void KZ_ToolBarNew(tagThis* context, HWND owner)
 {
     NewToolbarDialog dialog(context);
-    dialog.SetOwner(owner);
-    const INT_PTR kind = dialog.DoModal();
+    const INT_PTR kind = shr_DialogBoxParam(ThisModule(), toolbar_dialog::NewToolbar, owner, KZ_ToolBarNewDlg,
+                                            AsParam(static_cast<KZDialog*>(&dialog)));
     const tagSheet* sheet = ActiveSheet(context);
     const bool forSheet = kind < kSheetToolbarCount;
     if (kind < 0 || (forSheet && !sheet))
         return;
     const ToolbarKey key = {forSheet ? sheet->toolbarSet : Number(SheetKind::Frame), static_cast<WORD>(kind),
                             forSheet ? sheet->workWindow : context->hwndFrame};
-    const ToolbarId toolbar = KZ_ToolBarCreate(context, key, {TRUE, ToolbarDock::Top, ToolbarDock::Top, 0, -1});
+    const ToolbarId toolbar = KZ_ToolBarCreate(context, key, {TRUE, ToolbarDock::Top, ToolbarDock::Left, 0, -1});
     if (KZ_ToolBarCustomize(context, owner, toolbar))
         KZ_ToolBarNotify(context, toolbar, ToolbarNotification::Placed);
     else
         RemoveToolbar(context, key);
+}
+
+INT_PTR CALLBACK KZ_ToolBarShowDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return KZ_DialogBoxProc(dialog, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK KZ_ToolBarNewDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return KZ_DialogBoxProc(dialog, message, wParam, lParam);
 }
 
 } // namespace kz

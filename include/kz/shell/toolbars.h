@@ -71,6 +71,11 @@ KZ_API BOOL KZ_ToolBarEditIsEnabled(tagThis* context, HWND owner);
 // "TOOLBARCUSTWND", which the dialog registers while it is open.
 KZ_API INT_PTR CALLBACK KZ_ToolBarCustDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 KZ_API LRESULT CALLBACK KZ_ToolBarCustWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The Toolbars dialog's and the New Toolbar dialog's procedures; the second ends with the chosen kind, or -1.
+KZ_API INT_PTR CALLBACK KZ_ToolBarShowDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR CALLBACK KZ_ToolBarNewDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The Toolbar Item Command dialog's procedure, on the custom command that it edits.
+KZ_API INT_PTR CALLBACK KZ_ToolBarCmdDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 KZ_API int KZ_GetToolTip(tagThis* context, HINSTANCE instance, CommandId command, wchar_t* buffer, int size);
 

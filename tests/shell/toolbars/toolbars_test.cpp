@@ -313,6 +313,50 @@ TEST_F(Toolbars, TheToolbarsDialogMovesAToolbarAndSwitchesItsText)
     dialog.Push(L"Close");
 }
 
+TEST_F(Toolbars, ToolbarsOfOneTitleStandForTheFirstOfThem)
+{
+    const auto shown = [this] {
+        std::vector<BOOL> visible;
+        ide.Run([&](tagThis* context) {
+            for (ToolbarId each = vm_ToolbarFirstBar(context->toolThis); each;
+                 each = vm_ToolbarNextBar(context->toolThis, each)) {
+                KZ_ToolbarInfo info;
+                if (vm_ToolbarGetInfo(context->toolThis, each, &info) && info.title == std::wstring(L"Tessara1"))
+                    visible.push_back(info.place.visible);
+            }
+        });
+        return visible;
+    };
+    // A second toolbar of that title, as another sheet's of the same kind would be.
+    ToolbarId twin = 0;
+    ide.Run([&](tagThis* context) {
+        KZ_ToolbarInfo info;
+        for (ToolbarId each = vm_ToolbarFirstBar(context->toolThis); each && !twin;
+             each = vm_ToolbarNextBar(context->toolThis, each)) {
+            if (vm_ToolbarGetInfo(context->toolThis, each, &info) && info.title == std::wstring(L"Tessara1")) {
+                info.kind = toolbar::LastFrameKind;
+                twin = vm_ToolbarAddBar(context->toolThis, &info);
+            }
+        }
+    });
+    const std::vector<BOOL> before = shown();
+    ASSERT_EQ(before.size(), 2u);
+    ide.Command(cmd::Toolbars);
+    const Control dialog = WaitForDialog(L"Select Toolbar:");
+    const Control list = dialog.Item(kToolbarList);
+    const LRESULT first = list.Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(L"Tessara1"));
+    const LRESULT second = list.Send(LB_FINDSTRINGEXACT, first, AsParam(L"Tessara1"));
+    ASSERT_GT(second, first);
+    list.Send(LB_SETCURSEL, second);
+    dialog.Send(WM_COMMAND, MAKEWPARAM(kToolbarList, LBN_SELCHANGE), AsParam(static_cast<HWND>(list)));
+    EXPECT_EQ(dialog.Item(IDOK).Text(), before[0] ? L"H&ide" : L"&Show");
+    dialog.Send(WM_COMMAND, IDOK);
+    EXPECT_EQ(shown(), (std::vector<BOOL>{!before[0], before[1]}));
+    dialog.Send(WM_COMMAND, IDOK);
+    dialog.Push(L"Close");
+    ide.Run([&](tagThis* context) { vm_ToolbarRemoveBar(context->toolThis, twin); });
+}
+
 // Without a stored size the manager keeps its own font, and the flat look labels in its own of 6 points; a size chosen
 // in the dialog is both's, and switching text on gives the flat look the dialog's.
 TEST_F(Toolbars, TheFlatLookLabelsInItsOwnFontUntilTheDialogSetsOne)
