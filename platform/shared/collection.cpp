@@ -143,6 +143,11 @@ KZ_API HRESULT shr_PropBagCreate(IKZ_Collection** collection)
     return CreateCom<Collection>(collection);
 }
 
+KZ_API HRESULT shr_PropBagCreateDefault(IKZ_Collection** collection)
+{
+    return shr_PropBagCreate(collection);
+}
+
 KZ_API HRESULT shr_CollectionCreate(IKZ_PropertySet** attributes)
 {
     return CreateCom<PropertySet>(attributes);

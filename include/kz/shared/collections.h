@@ -60,6 +60,8 @@ KZ_INTERFACE_ID(IKZ_PropertySet, "{C025C04B-9402-11D1-9847-0060B01AC697}")
 
 KZ_API HRESULT shr_StrListCreate(IKZ_List** list);
 KZ_API HRESULT shr_PropBagCreate(IKZ_Collection** collection);
+// A keyed collection of the default kind.
+KZ_API HRESULT shr_PropBagCreateDefault(IKZ_Collection** collection);
 KZ_API HRESULT shr_CollectionCreate(IKZ_PropertySet** attributes);
 
 // An entry URL is "service://path?key=value&key=value"; "service:" may stand for "service://". The collection holds

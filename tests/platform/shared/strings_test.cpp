@@ -1,3 +1,4 @@
+#include "kz/shared/collections.h"
 #include "support/collections.h"
 #include "support/handles.h"
 #include "support/path.h"
@@ -13,6 +14,19 @@ ULONG References(IUnknown* object)
 {
     object->AddRef();
     return object->Release();
+}
+
+TEST(KeyedCollection, TheDefaultKindFindsWhatWasAddedUnderItsKey)
+{
+    ComPtr<IKZ_Collection> bag;
+    ASSERT_TRUE(SUCCEEDED(shr_PropBagCreateDefault(bag.GetAddressOf())) && bag);
+    const KZStringPtr key(L"path");
+    const KZStringPtr value(L"d_emp");
+    ASSERT_TRUE(SUCCEEDED(bag->Add(key.Get(), value.Get())));
+    ComPtr<IUnknown> found;
+    EXPECT_TRUE(SUCCEEDED(bag->Find(key.Get(), found.GetAddressOf())));
+    EXPECT_EQ(found.Get(), static_cast<IUnknown*>(value.Get()));
+    EXPECT_TRUE(FAILED(bag->FindByText(L"service", found.ReleaseAndGetAddressOf())));
 }
 
 TEST(StringHolder, OwnsExactlyOneReference)
