@@ -52,7 +52,7 @@ void KZ_AboutDlgInit(HWND dialog, tagThis* context, RECT& iconRect)
 
 void TakeColors()
 {
-    g_textColor = GetSysColor(COLOR_ACTIVECAPTION);
+    g_textColor = GetSysColor(COLOR_CAPTIONTEXT);
     g_backColor = GetSysColor(COLOR_BTNFACE);
     g_backBrush = CreateSolidBrush(g_backColor);
 }

@@ -79,19 +79,24 @@ protected:
 
     void LoadCounts() const
     {
-        for (const auto& [control, kind] : kRecentCounts)
-            SetItemText(control,
-                        std::to_wstring(SettingInt(RecentListOf(kind).maximumKey, RecentListOf(kind).defaultMaximum)));
+        for (const auto& [control, kind] : kRecentCounts) {
+            const RecentList& list = RecentListOf(kind);
+            SetItemText(control, SettingText(list.maximumKey, std::to_wstring(list.defaultMaximum).c_str()));
+        }
     }
 
+    // A count is stored as typed, but never above its limit; the recent lists themselves keep at least one entry.
     void StoreCounts() const
     {
         bool written = false;
         for (const auto& [control, kind] : kRecentCounts) {
             const RecentList& list = RecentListOf(kind);
-            const int count = std::clamp(ParseInt(ItemText(control)).value_or(list.defaultMaximum), 1, list.limit);
-            if (Item(control) && SettingText(list.maximumKey) != std::to_wstring(count))
-                written = PutSettingInt(m_context, list.maximumKey, count);
+            std::wstring typed = ItemText(control);
+            if (!Item(control) || typed == SettingText(list.maximumKey))
+                continue;
+            if (_wtoi(typed.c_str()) > list.limit)
+                typed = std::to_wstring(list.limit);
+            written = PutSetting(m_context, list.maximumKey, typed.c_str()) || written;
         }
         LoadCounts();
         if (written)

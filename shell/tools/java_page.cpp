@@ -112,9 +112,10 @@ public:
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
-        // The edit control wraps what is still too wide.
-        if (message == WM_INITDIALOG)
-            SetItemText(java_page::ClassPathText, ReplaceAll(m_classPath, L";", L";\r\n"));
+        if (message == WM_INITDIALOG && !Item(java_page::ClassPathText))
+            EndDialog(m_window, -1);
+        else if (message == WM_INITDIALOG)
+            SetItemText(java_page::ClassPathText, WrappedClassPath(Item(java_page::ClassPathText), m_classPath));
         else if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL))
             EndDialog(m_window, wParam);
         return message == WM_INITDIALOG || message == WM_COMMAND;

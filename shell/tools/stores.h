@@ -20,4 +20,7 @@ std::vector<std::wstring> ReadCountedValues(const Key& key);
 // Replaces the subkey, and returns it.
 Key WriteCountedValues(const Key& parent, const wchar_t* name, const std::vector<std::wstring>& texts);
 
+// The class path of the loaded Java machine as its dialog shows it in the edit.
+std::wstring WrappedClassPath(HWND edit, const std::wstring& classPath);
+
 } // namespace kz::tools

@@ -7,6 +7,7 @@
 #include "kz/shell/version.h"
 #include "platform/library/dialog_ids.h"
 #include "shell/core/sheet.h"
+#include "shell/tools/tool_ids.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -242,6 +243,22 @@ TEST_F(FrameMenus, TheAboutBoxShowsTheVersionLineOfTheBanner)
     const Control about = WaitForDialog(L"A development environment");
     EXPECT_EQ(about.Item(headed_dialog::Version).Text(), kVersionLine);
     about.Push(L"OK");
+}
+
+// Opened with its flag set, the box writes its texts in the caption's text colour on the button face.
+TEST_F(FrameMenus, TheFlaggedAboutBoxColoursItsTexts)
+{
+    ide.Run([](tagThis* context) {
+        AboutParameter parameter = {TRUE, context};
+        const HWND box = CreateDialogParamW(GetModuleHandleW(L"kzsys170.dll"), MAKEINTRESOURCEW(tool_dialog::About),
+                                            context->hwndFrame, KZ_AboutDlg, AsParam(&parameter));
+        ASSERT_NE(box, nullptr);
+        const UniqueDC dc(CreateCompatibleDC(nullptr));
+        EXPECT_NE(SendMessageW(box, WM_CTLCOLOREDIT, AsParam(dc.get()), 0), 0);
+        EXPECT_EQ(GetTextColor(dc.get()), GetSysColor(COLOR_CAPTIONTEXT));
+        EXPECT_EQ(GetBkColor(dc.get()), GetSysColor(COLOR_BTNFACE));
+        DestroyWindow(box);
+    });
 }
 
 // The about box's read-only text: it takes a text and a selection, but no typing, no editing keys and no private

@@ -1,6 +1,8 @@
 #include "kz/runtime/commands.h"
 #include "shell/tools/option_ids.h"
+#include "shell/tools/stores.h"
 #include "shell/tools/tool_ids.h"
+#include "support/handles.h"
 #include "support/key.h"
 #include "support/profile.h"
 #include "support/text.h"
@@ -65,9 +67,14 @@ TEST_F(SystemOptions, RecentCountsAreKeptWithinTheirLimits)
 {
     const Control sheet = Open(kWorkspaces);
     sheet.Item(general_page::RecentObjects).SetText(L"50");
+    sheet.Item(general_page::RecentWorkspaces).SetText(L"12");
     sheet.Item(general_page::RecentConnections).SetText(L"0");
     sheet.Push(L"OK");
-    EXPECT_EQ(Setting(L"RecentObjects") + L' ' + Setting(L"RecentConnections"), L"36 1");
+    // Only the limit is kept: what lies below it is stored as typed.
+    EXPECT_EQ(Setting(L"RecentObjects") + L' ' + Setting(L"RecentWorkspaces") + L' ' + Setting(L"RecentConnections"),
+              L"36 12 0");
+    EXPECT_EQ(Open(kWorkspaces).Item(general_page::RecentConnections).Text(), L"0");
+    AnswerDialog(L"System Options", L"Cancel");
 }
 
 TEST_F(SystemOptions, ProfilingAndFontSurviveARestart)
@@ -99,6 +106,25 @@ TEST_F(SystemOptions, ProxyPasswordIsStoredProtected)
         sheet.Push(L"OK");
         EXPECT_EQ(proxy.Text(L"Encryption"), L"YES");
         EXPECT_EQ(proxy.Text(L"PassWord")->find(L"736563726574"), std::wstring::npos);
+    }
+}
+
+TEST(JvmClassPath, EachEntryTakesALineAndLongOnesAreBrokenToTheEditsWidth)
+{
+    const Unique<HWND, DestroyWindow> edit(
+        CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 120, 200, nullptr, nullptr, nullptr, nullptr));
+    const std::wstring classPath = L"C:\\a.jar;C:\\java\\lib\\a-rather-long-archive-name-that-cannot-fit.jar;D:\\b";
+    const std::wstring shown = tools::WrappedClassPath(edit.get(), classPath);
+    EXPECT_EQ(ReplaceAll(shown, L"\r\n", L""), classPath);
+    const Texts lines = Split(shown, L'\n');
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), L"C:\\a.jar;\r");
+    EXPECT_EQ(lines.back(), L"D:\\b");
+    const WindowDC dc(edit.get());
+    for (const std::wstring& line : lines) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(std::min(line.find(L'\r'), line.size())), &size);
+        EXPECT_LE(size.cx, ClientRect(edit.get()).right) << line;
     }
 }
 
