@@ -1,3 +1,4 @@
+#include "kz/shared/dialogs.h"
 #include "kz/shell/help.h"
 #include "kz/shell/settings.h"
 #include "shell/core/sheet.h"
@@ -40,6 +41,7 @@ public:
     {
         switch (message) {
         case WM_INITDIALOG:
+            shr_DlgCenter(m_window);
             m_keys.Subclass(Item(shortcuts_dialog::Keys));
             BuildTree();
             SetFocus(Item(shortcuts_dialog::Tree));

@@ -44,7 +44,7 @@ KZ_API void KZ_SystemOptionsDlg(tagThis* context, HWND owner);
 KZ_API void KZ_ToolKitAboutDlg(tagThis* context, BOOL installed);
 
 KZ_API void KZ_ShowToDoList(IKZ_ServiceTable* services, HWND owner);
-KZ_API void KZ_ToDoListClose(IKZ_ServiceTable* services);
+KZ_API HRESULT KZ_ToDoListClose(IKZ_ServiceTable* services);
 KZ_API HRESULT KZ_ToDoListSave(IKZ_ServiceTable* services);
 KZ_API HRESULT KZ_ToDoListLoad(IKZ_ServiceTable* services);
 // The first adds for the target that the list shows, the second for the active one.

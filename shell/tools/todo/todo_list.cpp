@@ -243,10 +243,11 @@ KZ_API void KZ_ShowToDoList(IKZ_ServiceTable* services, HWND owner)
     }
 }
 
-KZ_API void KZ_ToDoListClose(IKZ_ServiceTable* services)
+KZ_API HRESULT KZ_ToDoListClose(IKZ_ServiceTable* services)
 {
     if (const CToDoList* list = CToDoList::Find(services))
         SendMessageW(list->Window(), WM_CLOSE, 0, 0);
+    return S_OK;
 }
 
 KZ_API HRESULT KZ_ToDoListSave(IKZ_ServiceTable* services)

@@ -321,6 +321,10 @@ TEST_F(FrameMenus, AShortcutResetShowsInTheMenuUntilTheDialogIsCancelled)
 
     ide.Frame().Post(WM_COMMAND, cmd::KeyboardShortcuts);
     const Control dialog = WaitForDialog(L"Keyboard Shortcuts");
+    const RECT shown = ScreenRect(dialog);
+    const RECT frame = ScreenRect(ide.Frame());
+    EXPECT_NEAR(shown.left + Width(shown) / 2, frame.left + Width(frame) / 2, 2) << "centred over the frame";
+    EXPECT_NEAR(shown.top + Height(shown) / 2, frame.top + Height(frame) / 2, 2);
     dialog.Push(L"Reset");
     AnswerDialog(L"Reset global keyboard shortcuts to defaults?");
     EXPECT_BECOMES(newItem(), builtIn);

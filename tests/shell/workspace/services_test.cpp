@@ -4,6 +4,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/service_ids.h"
+#include "kz/shell/settings.h"
 #include "kz/shell/targets.h"
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
@@ -621,6 +622,15 @@ TEST_F(Services, WithoutAStoredChoiceTheLastTargetReadIsActive)
         EXPECT_EQ(KZ_GetWorkspaceRegistry(fresh, root->services, KEY_READ, &key), S_OK);
         ASSERT_TRUE(key);
         EXPECT_EQ(key->SetText(KZStringPtr(L"Seen"), KZStringPtr(L"yes")), S_OK);
+    });
+}
+
+TEST_F(Services, TheToDoExportsWithoutAnOpenList)
+{
+    ide.Run([&](tagThis* root) {
+        EXPECT_EQ(KZ_ToDoListClose(root->services), S_OK);
+        EXPECT_LT(KZ_ToDoListSave(root->services), 0);
+        EXPECT_LT(KZ_ToDoListLoad(root->services), 0);
     });
 }
 
