@@ -117,20 +117,34 @@ std::vector<CompilerMessage> CQN_Error::ListedMessages() const
     return listed;
 }
 
+// The scan ends at the first error, and the last message it looked at decides: one that is not listed leaves
+// nothing to show, whatever came before it.
 CQN_Error::Verdict CQN_Error::Judge(bool prompt) const
 {
-    Verdict verdict = Verdict::NothingToShow;
-    for (const CompilerMessage& message : ListedMessages()) {
-        if (message.IsError())
-            return Verdict::Errors;
-        const uint32_t options = m_context->compiler->options;
-        const bool suppressed =
-            (message.kind == MessageKind::Information && (options & compileroption::SuppressInformation))
-            || (message.kind == MessageKind::Obsolete && (options & compileroption::SuppressObsolete));
-        if (prompt || !suppressed)
-            verdict = Verdict::Warnings;
+    const CompilerMessages* messages = cmp_GetErrors(m_context->compiler);
+    if (!messages)
+        return Verdict::NothingToShow;
+    bool lastListed = false;
+    bool error = false;
+    bool information = false;
+    bool obsolete = false;
+    bool warning = false;
+    for (const CompilerMessage& message : *messages) {
+        lastListed = IsListed(message.kind);
+        information |= message.kind == MessageKind::Information;
+        obsolete |= message.kind == MessageKind::Obsolete;
+        warning |= message.kind == MessageKind::Warning || message.kind == MessageKind::DatabaseWarning;
+        if ((error = message.IsError()))
+            break;
     }
-    return verdict;
+    if (!lastListed)
+        return Verdict::NothingToShow;
+    if (error)
+        return Verdict::Errors;
+    const uint32_t options = m_context->compiler->options;
+    const bool shown = prompt || warning || (obsolete && !(options & compileroption::SuppressObsolete))
+                       || (information && !(options & compileroption::SuppressInformation));
+    return shown ? Verdict::Warnings : Verdict::NothingToShow;
 }
 
 HRESULT CQN_Error::HasMessagesToShow(BOOL prompt, BOOL* has)
@@ -170,10 +184,11 @@ void CQN_Error::FillErrorList()
     LONG widest = 0;
     for (const CompilerMessage& message : ListedMessages()) {
         const std::wstring_view whole = message.text;
-        const std::wstring text(Trim(whole.substr(0, whole.find(L'\t'))));
+        std::wstring text(whole.substr(0, whole.find(L'\t')));
+        text.erase(0, std::min(text.find_first_not_of(L' '), text.size()));
         SendList(LB_SETITEMDATA, SendList(LB_ADDSTRING, 0, AsParam(text.c_str())), message.line);
         if (SIZE size; GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size))
-            widest = std::max(widest, size.cx + size.cy);
+            widest = std::max(widest, size.cx);
     }
     SendList(LB_SETHORIZONTALEXTENT, widest);
     SendList(LB_SETCURSEL, 0);

@@ -230,6 +230,43 @@ TEST_F(EditorServices, ErrorsLeadToTheirLineAndWarningsMayBeIgnored)
     EXPECT_TRUE(m_host.AllOfClass(L"QNERR170").empty());
 }
 
+// The scan ends at the first error; entries drop their leading blanks and what follows a tab, nothing more.
+TEST_F(EditorServices, TheErrorListShowsTheListedMessagesOfTheLastCompile)
+{
+    const auto listed = [this](BYTE flags, std::vector<std::pair<AddedMessage, const wchar_t*>> messages) {
+        Texts entries{L"nothing"};
+        OnIde([&] {
+            ComPtr<IQN_Error> errors;
+            CreateQNErrorService(m_context, m_editor.Get(), flags, m_host, L"Script", &errors);
+            cmp_CompileScript(m_context->compiler, ClassNamed(L"w_a"), L"event open;end event");
+            for (const auto& [kind, text] : messages)
+                cmp_AddMessage(m_context->compiler, kind, text, nullptr);
+            BOOL has = FALSE;
+            errors->HasMessagesToShow(TRUE, &has);
+            const HWND pane = FindWindowExW(m_host, nullptr, L"QNERR170", nullptr);
+            if (has) {
+                int line = 0;
+                BOOL ignored = FALSE;
+                errors->ShowCompileErrors(FALSE, &line, &ignored);
+                entries = Control(FindWindowExW(pane, nullptr, WC_LISTBOXW, nullptr)).Items();
+            }
+            errors->ShowList(FALSE);
+            DestroyWindow(pane);
+        });
+        return entries;
+    };
+    using enum AddedMessage;
+    using namespace message_flag;
+    EXPECT_EQ(listed(Information, {{StatementText, L"   x\ty"}, {StatementText, L"x  \ty"}}), (Texts{L"x", L"x  "}));
+    EXPECT_EQ(listed(CompilerWarnings, {{StatementText, L"x"}}), Texts{L"nothing"})
+        << "an information message that is not listed, even when the user is to be asked";
+    EXPECT_EQ(listed(Information, {{BuildText, L"broken"}, {StatementText, L"later"}}),
+              (Texts{L"Build: broken", L"later"}));
+    EXPECT_EQ(listed(CompilerWarnings, {{BuildText, L"broken"}, {StatementText, L"later"}}), Texts{L"Build: broken"})
+        << "the error decides, and what is not listed stays out";
+    EXPECT_EQ(listed(CompilerWarnings, {}), Texts{L"nothing"}) << "no messages at all";
+}
+
 // Writes down what the editor hands on of the notices about line data.
 class LineDataListener : public ComObject<IQN_UserDataCB> {
 public:
