@@ -1,3 +1,4 @@
+#include "kz/shared/list_controls.h"
 #include "scripteditor/debugui/breakpoints_dialog.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/resources.h"
@@ -34,8 +35,8 @@ private:
 
 HWND PDBreakpointsView::CreateControl()
 {
-    const HWND list = CreateCommonControl(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS
-                                                            | LVS_NOCOLUMNHEADER | LVS_SHAREIMAGELISTS);
+    const HWND list = CreateCommonControl(kSharedListClass, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS
+                                                                | LVS_NOCOLUMNHEADER | LVS_SHAREIMAGELISTS);
     StopList(list).Prepare(Sheet().Images().marks.get());
     return list;
 }

@@ -1,5 +1,6 @@
 // The debugger's sheet as a window: opening, its messages, its views, and closing.
 #include "scripteditor/debugui/debugger.h"
+#include "kz/shared/list_controls.h"
 
 #include "kz/compiler/compiler.h"
 #include "kz/devservices/application.h"
@@ -55,7 +56,7 @@ constexpr wchar_t kListClass[] = L"PDListView";
 void RegisterListClass()
 {
     WNDCLASSEXW type{.cbSize = sizeof type};
-    if (!GetClassInfoExW(nullptr, WC_LISTVIEWW, &type))
+    if (!GetClassInfoExW(nullptr, kSharedListClass, &type))
         return;
     type.style &= ~CS_GLOBALCLASS;
     type.hInstance = ThisModule();

@@ -1,3 +1,4 @@
+#include "kz/shared/list_controls.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/resources.h"
 #include "scripteditor/debugui/view_factory.h"
@@ -46,7 +47,7 @@ private:
 HWND PDInstanceView::CreateControl()
 {
     const HWND list =
-        CreateCommonControl(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS);
+        CreateCommonControl(kSharedListClass, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS);
     ListView_SetImageList(list, Sheet().Images().instances.get(), LVSIL_SMALL);
     ListView_SetImageList(list, Sheet().Images().instances.get(), LVSIL_STATE);
     for (int index = 0; index < std::ssize(kColumns); ++index) {

@@ -1,5 +1,6 @@
 #include "scripteditor/debugui/view.h"
 
+#include "kz/shared/list_controls.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/resources.h"
 #include "support/string_ptr.h"
@@ -62,7 +63,7 @@ HWND PDView::CreateCommonControl(const wchar_t* windowClass, DWORD style) const
 HWND PDView::CreateTree(HIMAGELIST images, bool nested) const
 {
     const HWND tree = CreateCommonControl(
-        WC_TREEVIEWW, TVS_SHOWSELALWAYS | (nested ? TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT : 0));
+        kSharedTreeClass, TVS_SHOWSELALWAYS | (nested ? TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT : 0));
     TreeView_SetImageList(tree, images, TVSIL_NORMAL);
     return tree;
 }

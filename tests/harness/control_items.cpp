@@ -14,9 +14,12 @@ enum class Kind { ListBox, ComboBox, ListView, TreeView, Tabs };
 Kind KindOf(const Control& control)
 {
     constexpr std::pair<const wchar_t*, Kind> kClasses[] = {
-        {WC_LISTBOXW, Kind::ListBox},   {WC_COMBOBOXW, Kind::ComboBox}, {WC_LISTVIEWW, Kind::ListView},
-        {WC_TREEVIEWW, Kind::TreeView}, {WC_TABCONTROLW, Kind::Tabs},   {L"KZTab170", Kind::Tabs}, // the runtime's tabs
-        {L"ComboLBox", Kind::ListBox}, // the list that a combo box drops
+        {WC_LISTBOXW, Kind::ListBox},          {WC_COMBOBOXW, Kind::ComboBox},
+        {WC_LISTVIEWW, Kind::ListView},        {WC_TREEVIEWW, Kind::TreeView},
+        {WC_TABCONTROLW, Kind::Tabs},          {L"KZTab170", Kind::Tabs}, // the runtime's tabs
+        {L"ComboLBox", Kind::ListBox},                                    // the list that a combo box drops
+        {L"KZListView32_100", Kind::ListView}, {L"PDListView", Kind::ListView},
+        {L"KZTreeView32_100", Kind::TreeView}, // the shared library's copies
     };
     for (const auto& [name, kind] : kClasses) {
         if (EqualsNoCase(control.ClassName(), name))

@@ -6,6 +6,7 @@
 #include "kz/runtime/toolbar.h"
 #include "kz/scripteditor/debugger.h"
 #include "kz/scripteditor/source_mapping.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
@@ -303,7 +304,7 @@ TEST_F(Debugging, TheTitleNamesTheScriptAtAStopAndTheApplicationWhileItRuns)
     // The variables views keep the values of the stop, greyed until the next one; so they are read without taking
     // the focus.
     const Control local = m_debugger.Sheet().Find(L"the Local view", [](const Control& each) {
-        return each.ClassName() == WC_TREEVIEWW && WindowText(GetParent(GetParent(each))) == L"Local";
+        return each.ClassName() == kSharedTreeClass && WindowText(GetParent(GetParent(each))) == L"Local";
     });
     EXPECT_FALSE(local.IsEnabled());
     EXPECT_EQ(local.Items(), (Texts{L"long i = 0", L"long x = 2", L"string commandline = \"\""}));
@@ -354,6 +355,8 @@ TEST_F(Debugging, DoubleClickingALineSetsAndClearsItsStop)
     const POINT inWord = m_debugger.Source().ToScreen({onLine.x + 12, onLine.y + 4});
     DoubleClickAt(inWord);
     EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(), Texts{L"sample.open.3 "});
+    // The list is the shared library's.
+    EXPECT_EQ(m_debugger.View(L"Breakpoints").ClassName(), kSharedListClass);
     EXPECT_EQ(source.SelectedText(), L"");
     DoubleClickAt(inWord);
     EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(), Texts{});

@@ -1,0 +1,11 @@
+#pragma once
+
+// The shared library's list and tree controls: the system's, under names of the product's own, registered for the
+// whole process while the library is loaded.
+
+namespace kz {
+
+constexpr wchar_t kSharedListClass[] = L"KZListView32_100";
+constexpr wchar_t kSharedTreeClass[] = L"KZTreeView32_100";
+
+} // namespace kz
