@@ -130,7 +130,7 @@ RecentListStore OpenRecentList(tagThis* context, RecentKind kind)
 {
     const RecentList& list = RecentListOf(kind);
     return {OwnerKey(context, kind).Create(kRecentListKey),
-            std::min(shr_ProfileGetInt(list.section, list.maximumKey, list.defaultMaximum), list.limit)};
+            std::min(shr_ProfileGetInt(list.section, list.maximumKey, list.defaultMaximum), CommandCount(list))};
 }
 
 tagLibEntry EntryOfUrl(tagThis* context, const std::wstring& url)
@@ -209,7 +209,7 @@ KZ_API void KZ_OpenRecentItem(tagThis* context, CommandId item)
 {
     for (const RecentList& list : kRecentLists) {
         const size_t position = item - list.firstCommand;
-        if (position >= static_cast<size_t>(list.limit))
+        if (position >= static_cast<size_t>(CommandCount(list)))
             continue;
         if (const auto urls = OpenRecentList(context, list.kind).Entries(); position < urls.size())
             OpenEntry(context, list.kind, urls[position]);

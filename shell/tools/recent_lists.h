@@ -42,6 +42,12 @@ constexpr const RecentList& RecentListOf(RecentKind kind)
     return kRecentLists[static_cast<int>(kind)];
 }
 
+// How many items its submenu can number: the connections have the ids 500-514, the others forty each.
+constexpr int CommandCount(const RecentList& list)
+{
+    return list.kind == RecentKind::Connections ? 15 : 40;
+}
+
 // The key, below the owner of a kind, that holds its list.
 constexpr wchar_t kRecentListKey[] = L"MRUList";
 RecentListStore OpenRecentList(tagThis* context, RecentKind kind);

@@ -581,6 +581,8 @@ TEST_F(Toolbars, TheCustomizeWindowsAreTheShellsOwnAndScrollByRowsAndByItems)
     EXPECT_EQ(items.nMax, 39);
     EXPECT_EQ(items.nPos, 1);
     EXPECT_EQ(scroll(current, SB_HORZ, SB_PAGEDOWN).nPos, std::min<int>(1 + items.nPage, items.nMax - items.nPage + 1));
+    ClickAt(Cell(palette, 1));
+    SaveScreenshot(L"toolbar_customize");
     // The palette counts rows.
     const SCROLLINFO rows = scroll(palette, SB_VERT, SB_LINEDOWN);
     EXPECT_EQ(rows.nPos, rows.nMax >= static_cast<int>(rows.nPage) ? 1 : 0);

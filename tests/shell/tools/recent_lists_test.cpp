@@ -60,5 +60,25 @@ TEST(ReportingVariant, ListsItsLibraryAndLeavesAbsentOptionsAlone)
     EXPECT_NE(recent.Text(L"0").value_or(L"").find(L"sample.kzl"), std::wstring::npos);
 }
 
+// The pages store at most ten connections, but a longer length set in the profile is kept as far as the menu goes.
+TEST(RecentLists, ConnectionsKeepTheLengthThatTheProfileGives)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Build();
+    shr_ProfilePutString(L"kz", L"RecentConnections", L"12");
+    const Key product = Key::Registry(HKEY_CURRENT_USER, L"Software\\Orlwick\\Nexmire\\17.0", KEY_ALL_ACCESS);
+    const Key list = product.Create(L"Connection").Create(L"MRUList");
+    const std::wstring order = L"0123456789ABCD";
+    for (const wchar_t slot : order)
+        list.SetText({&slot, 1}, L"dbprofile:" + std::wstring(1, slot));
+    list.SetText(L"MRUList", order);
+    ide.Start(L"-reporting /appname sample /library " + workspace.LibraryPath());
+    ASSERT_EQ(ide.Exit(), 0u);
+    EXPECT_EQ(list.Text(L"MRUList"), order.substr(0, 12));
+    product.Open(L"Connection").DeleteKey(L"MRUList");
+    shr_ProfilePutString(L"kz", L"RecentConnections", L"5");
+}
+
 } // namespace
 } // namespace kz::test
