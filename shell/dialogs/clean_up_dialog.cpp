@@ -26,6 +26,7 @@ public:
     {
         switch (message) {
         case WM_INITDIALOG:
+            SendItem(IDC_CLEAN_UP_LIST, LB_SETHORIZONTALEXTENT, kListExtent);
             // The search may be slow, so the dialog shows first.
             EnableItem(IDOK, false);
             PostMessageW(m_window, kSearch, 0, 0);
@@ -38,6 +39,8 @@ public:
 
 private:
     static constexpr UINT kSearch = 0xA400;
+    // Pixels: room for the longest key names, which are paths.
+    static constexpr WPARAM kListExtent = 1000;
 
     void Search()
     {
@@ -48,7 +51,6 @@ private:
                              AsParam(m_dangling.emplace_back(JoinPath(kind, name)).c_str()));
             }
         }
-        FitListBoxWidth(Item(IDC_CLEAN_UP_LIST));
         EnableItem(IDOK, !m_dangling.empty());
         if (m_dangling.empty()) {
             MessageBoxW(m_window, LoadText(text::NothingToCleanUp).c_str(), LoadText(text::CleanUpCaption).c_str(),

@@ -200,6 +200,7 @@ TEST_F(Workspace, TheCleanUpOffersOnlyTheKeysOfFilesThatAreGone)
     EXPECT_EQ(std::ranges::count(offered, L"Target\\" + goneTarget), 1);
     EXPECT_EQ(std::ranges::count(offered, L"Workspace\\" + goneWorkspace), 1);
     EXPECT_EQ(std::ranges::count(offered, L"Target\\" + live), 0);
+    EXPECT_EQ(dialog.OfClass(L"ListBox").Send(LB_GETHORIZONTALEXTENT), 1000);
     dialog.Push(L"OK");
 
     EXPECT_BECOMES(ProductKey().Open(L"Target").Open(goneTarget).Get() == nullptr, true);
