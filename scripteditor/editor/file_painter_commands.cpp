@@ -14,11 +14,13 @@ namespace kz {
 namespace {
 
 constexpr CommandId kChangingCommands[] = {
-    cmd::Save,  cmd::SaveObject, cmd::ImportText,       cmd::RevertSource,       cmd::Undo,    cmd::Cut,
-    cmd::Paste, cmd::Delete,     cmd::CommentSelection, cmd::UncommentSelection, cmd::Replace, cmd::ClearLines,
+    cmd::Save,   cmd::SaveObject,       cmd::ImportText,         cmd::Undo,    cmd::Cut,        cmd::Paste,
+    cmd::Delete, cmd::CommentSelection, cmd::UncommentSelection, cmd::Replace, cmd::ClearLines,
 };
 
-constexpr CommandId kReadingCommands[] = {cmd::Copy, cmd::Print, cmd::Find, cmd::FindNext, cmd::GoToLine};
+// Revert puts back the text as read, which a reader may do too.
+constexpr CommandId kReadingCommands[] = {cmd::Copy,     cmd::Print,    cmd::Find,
+                                          cmd::FindNext, cmd::GoToLine, cmd::RevertSource};
 
 bool ChangesText(CommandId command)
 {
@@ -130,6 +132,7 @@ void PFFilePainter::OpenFile()
     if (IsSourceEditor() || !MayDiscard())
         return;
     m_editor->OpenFile(FALSE, L"", m_filter.c_str(), nullptr);
+    m_editor->ClickAtCaret();
     UpdateTitle();
 }
 

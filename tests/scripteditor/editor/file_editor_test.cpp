@@ -56,6 +56,19 @@ protected:
         EXPECT_EVENTUALLY(m_ide.Sheets().empty());
     }
 
+    // As the frame's menu has them when it opens.
+    std::vector<bool> Enabled(std::initializer_list<CommandId> commands)
+    {
+        std::vector<bool> enabled;
+        m_ide.Run([&](tagThis*) {
+            const HMENU menu = GetMenu(m_ide.Frame());
+            SendMessageW(m_ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+            for (const CommandId command : commands)
+                enabled.push_back(!(GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED));
+        });
+        return enabled;
+    }
+
     void OpenEntry(CommandId painter, EntryAction action, const std::wstring& library, const wchar_t* name)
     {
         m_ide.Run([&](tagThis*) {
@@ -524,6 +537,10 @@ TEST_F(FileEditor, AReadOnlySourceRefusesEveryChange)
         m_ide.Command(command);
     EXPECT_EQ(m_edit.Text(), source);
     EXPECT_TRUE(m_sheet.Text().ends_with(L"Source Editor (Read Only)"));
+    EXPECT_EQ(Enabled({cmd::Cut, cmd::Paste, cmd::Delete, cmd::Undo, cmd::Replace, cmd::CommentSelection,
+                       cmd::ImportText, cmd::SaveObject, cmd::Copy, cmd::RevertSource}),
+              (std::vector<bool>{false, false, false, false, false, false, false, false, true, true}))
+        << "a reader may copy the selection and go back to the source as read";
 
     // Printing is open to a reader.
     PrintedPages printed;
