@@ -14,6 +14,16 @@ constexpr int ToolkitAbout = 700;
 
 } // namespace kz::tool_dialog
 
+// The pictures of the toolkit's about box.
+namespace kz::toolkit_picture {
+
+constexpr int Background = 715;
+constexpr int CloseButton = 717;
+constexpr int CloseButtonHover = 718;
+constexpr int InstalledBackground = 720;
+
+} // namespace kz::toolkit_picture
+
 namespace kz::shortcuts_dialog {
 
 constexpr int Help = 3;

@@ -32,7 +32,6 @@ constexpr Style kTitleStyle{34}, kHeadingStyle{22}, kBodyStyle{16}, kLinkStyle{1
 constexpr POINT kTitleAt{32, 36};
 constexpr wchar_t kFullReleaseLabel[] = L"2017 R3 Build " KZ_BUILD;
 constexpr POINT kHeadingAt{96, 100};
-constexpr int kCloseSize = 28;
 
 struct ToolkitVersion {
     std::wstring label;
@@ -69,6 +68,25 @@ SIZE Measure(HDC dc, const std::wstring& text, HFONT font)
 }
 
 // Returns where the text went.
+UniqueBitmap LoadPicture(int id)
+{
+    return UniqueBitmap(LoadBitmapW(ThisModule(), MAKEINTRESOURCEW(id)));
+}
+
+SIZE SizeOf(HBITMAP picture)
+{
+    BITMAP info{};
+    GetObjectW(picture, sizeof info, &info);
+    return {info.bmWidth, info.bmHeight};
+}
+
+void DrawPicture(HDC dc, HBITMAP picture, POINT at, SIZE size, DWORD operation)
+{
+    const UniqueDC memory(CreateCompatibleDC(dc));
+    const SelectedObject selected(memory.get(), picture);
+    BitBlt(dc, at.x, at.y, size.cx, size.cy, memory.get(), 0, 0, operation);
+}
+
 RECT Write(HDC dc, POINT at, const std::wstring& text, HFONT font, COLORREF color)
 {
     const SelectedObject selected(dc, font);
@@ -99,7 +117,10 @@ public:
         case WM_DRAWITEM:
         case WM_MEASUREITEM:
         case WM_CTLCOLORSTATIC: return TRUE;
-        case WM_DESTROY: m_fonts = {}; return TRUE;
+        case WM_DESTROY:
+            m_fonts = {};
+            m_pictures = {};
+            return TRUE;
         default: return FALSE;
         }
     }
@@ -112,6 +133,9 @@ private:
         SendMessageW(m_window, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(m_window, nullptr, TRUE);
         MakeFonts();
+        using namespace toolkit_picture;
+        m_pictures = {LoadPicture(m_installed ? InstalledBackground : Background), LoadPicture(CloseButton),
+                      LoadPicture(CloseButtonHover)};
     }
 
     // The box has no OK button, so Enter leaves it open; Escape and the close corner end it.
@@ -141,13 +165,14 @@ private:
     RECT CloseRect() const
     {
         const int right = ClientRect(m_window).right;
-        return {right - kCloseSize, 0, right, kCloseSize};
+        const SIZE size = SizeOf(m_pictures.close.get());
+        return {right - size.cx, 0, right, size.cy};
     }
 
     void Paint(HDC dc)
     {
         const RECT client = ClientRect(m_window);
-        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DrawPicture(dc, m_pictures.background.get(), {0, 0}, {client.right, client.bottom}, SRCCOPY);
         SetBkMode(dc, TRANSPARENT);
         const RECT name = Write(dc, kTitleAt, LoadText(text::ToolkitName) + L' ', m_fonts.title.get(), kBlack);
         Write(dc, {name.right, name.top}, m_version.label, m_fonts.title.get(), kOrange);
@@ -172,8 +197,10 @@ private:
                                      m_fonts.body.get(), kBlack);
             Write(dc, {first.left, first.bottom + 24}, LoadText(text::ToolkitInstallHint), m_fonts.body.get(), kBlack);
         }
-        RECT close = CloseRect();
-        DrawFrameControl(dc, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE | (m_overClose ? 0 : DFCS_FLAT));
+        // Over the background, which shows wherever the button's picture is white.
+        const RECT close = CloseRect();
+        DrawPicture(dc, (m_overClose ? m_pictures.closeHover : m_pictures.close).get(), {close.left, close.top},
+                    {Width(close), Height(close)}, SRCAND);
     }
 
     void OnMouseMove(POINT point)
@@ -197,8 +224,13 @@ private:
         UniqueFont title, heading, body, link, build;
     };
 
+    struct Pictures {
+        UniqueBitmap background, close, closeHover;
+    };
+
     const bool m_installed;
     Fonts m_fonts;
+    Pictures m_pictures;
     const ToolkitVersion m_version;
     RECT m_link{};
     bool m_overClose = false;

@@ -45,6 +45,20 @@ TEST(ToolkitAbout, EnterLeavesTheBoxOpenWhileEscapeAndTheCloseCornerEndIt)
     ASSERT_TRUE(box);
     RECT client{};
     GetClientRect(box, &client);
+    // Without the toolkit the background is the one with the grey edge; the close corner turns red under the mouse.
+    const auto shown = [&](POINT at) {
+        const HDC screen = GetDC(nullptr);
+        const POINT point = box.ToScreen(at);
+        const COLORREF color = GetPixel(screen, point.x, point.y);
+        ReleaseDC(nullptr, screen);
+        return color;
+    };
+    EXPECT_EVENTUALLY(shown({2, client.bottom / 2}) == RGB(160, 160, 160));
+    EXPECT_EQ(shown({client.right - 2, 2}), RGB(255, 255, 255));
+    MoveMouseTo(box.ToScreen({client.right - 6, 6}));
+    EXPECT_EVENTUALLY(shown({client.right - 2, 2}) == RGB(200, 40, 40));
+    MoveMouseTo(box.ToScreen({client.right / 2, client.bottom / 2}));
+    EXPECT_EVENTUALLY(shown({client.right - 2, 2}) == RGB(255, 255, 255));
     ClickAt(box.ToScreen({client.right - 6, 6}));
     EXPECT_EVENTUALLY(!IsWindow(box));
 }
