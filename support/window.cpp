@@ -1,6 +1,7 @@
 #include "support/window.h"
 
 #include "support/handles.h"
+#include "support/text.h"
 
 namespace kz {
 namespace {
@@ -140,6 +141,20 @@ void HatchRect(HDC dc, const RECT& area, COLORREF color)
     SetTextColor(dc, text);
     SetBkColor(dc, back);
     SelectObject(dc, previous);
+}
+
+const wchar_t* ProductTipClass()
+{
+    static constexpr wchar_t kTipClass[] = L"KZTooltips16_100";
+    static const bool registered = [] {
+        WNDCLASSEXW tip{sizeof tip};
+        if (!GetClassInfoExW(nullptr, TOOLTIPS_CLASSW, &tip))
+            return false;
+        tip.hInstance = ThisModule();
+        tip.lpszClassName = kTipClass;
+        return RegisterClassExW(&tip) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    return registered ? kTipClass : TOOLTIPS_CLASSW;
 }
 
 void MoveScreenOutline(RECT& shown, const RECT& outline)

@@ -104,6 +104,9 @@ void HatchRect(HDC dc, const RECT& area, COLORREF color);
 // Moves an outline drawn on the screen from `shown` to `outline`, which `shown` then holds. It is drawn inverted, so
 // that drawing it again takes it away; an empty rectangle is not drawn.
 void MoveScreenOutline(RECT& shown, const RECT& outline);
+// The product's tool tip class "KZTooltips16_100": the common tool tip under a name of its own, registered for this
+// module; the common class when that fails.
+const wchar_t* ProductTipClass();
 
 // The state a modal dialog was started with (the parameter of WM_INITDIALOG), kept in the dialog's user word; null
 // before it is there.

@@ -11,29 +11,13 @@ namespace {
 constexpr size_t kLongestTip = 1023;
 // The request's own buffer holds 80 characters.
 constexpr size_t kShortTip = 78;
-constexpr wchar_t kTipClass[] = L"KZTooltips16_100";
-
-// The value tip's window class: the common tooltip under a name of its own.
-const wchar_t* TipClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW tip{sizeof tip};
-        if (!GetClassInfoExW(nullptr, TOOLTIPS_CLASSW, &tip))
-            return false;
-        tip.hInstance = ThisModule();
-        tip.lpszClassName = kTipClass;
-        return RegisterClassExW(&tip) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    return registered ? kTipClass : TOOLTIPS_CLASSW;
-}
-
 } // namespace
 
 PDValueTip::PDValueTip(const PDDebugger& sheet, EditControl edit)
     : m_sheet(sheet),
       m_edit(edit),
-      m_tip(CreateWindowExW(WS_EX_TOPMOST, TipClass(), nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
-                            edit.Window(), nullptr, ThisModule(), nullptr))
+      m_tip(CreateWindowExW(WS_EX_TOPMOST, ProductTipClass(), nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
+                            0, edit.Window(), nullptr, ThisModule(), nullptr))
 {
     TOOLINFOW tool = Tool();
     tool.lpszText = LPSTR_TEXTCALLBACKW;

@@ -56,8 +56,8 @@ void CDlgFileList::SetUpControls()
     ListView_InsertColumn(m_list.Window(), 0, &column);
     ListView_SetExtendedListViewStyle(m_list.Window(), LVS_EX_FULLROWSELECT);
 
-    m_tips = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0,
-                             0, 0, m_window, nullptr, m_module, nullptr);
+    m_tips = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ProductTipClass(), nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
+                             0, 0, 0, m_window, nullptr, m_module, nullptr);
     for (size_t i = 0; i < m_controls.buttons.size(); ++i) {
         const HWND button = Item(m_controls.buttons[i]);
         SetIcon(button, kButtonTips[i]);

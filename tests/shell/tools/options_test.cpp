@@ -159,7 +159,7 @@ TEST_F(SystemOptions, EveryPageShowsItsTextsAndEveryPictureButtonHasATip)
     sheet.OfClass(WC_TABCONTROLW).Select(L"Java");
     const Control list = sheet.Item(java_page::List);
     HWND tips = nullptr;
-    while ((tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)) && GetWindow(tips, GW_OWNER) != sheet) {}
+    while ((tips = FindWindowExW(nullptr, tips, L"KZTooltips16_100", nullptr)) && GetWindow(tips, GW_OWNER) != sheet) {}
     ASSERT_TRUE(tips);
     EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 4);
     sheet.Push(L"New");
