@@ -4,7 +4,7 @@
 
 namespace kz {
 
-void AnchorLayout::Attach(HWND dialog, SIZE slack)
+void AnchorLayout::Attach(HWND dialog, SIZE slack, SizeGrip grip)
 {
     const RECT client = ClientRect(dialog);
     const RECT outer = ScreenRect(dialog);
@@ -12,9 +12,9 @@ void AnchorLayout::Attach(HWND dialog, SIZE slack)
     m_client = {client.right, client.bottom};
     m_smallest = {Width(outer) - slack.cx, Height(outer) - slack.cy};
 
-    constexpr int kGrip = 12;
-    Add(CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBS_SIZEGRIP,
-                        client.right - kGrip, client.bottom - kGrip, kGrip, kGrip, dialog, nullptr, nullptr, nullptr),
+    Add(CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | grip.style,
+                        client.right - grip.size, client.bottom - grip.size, grip.size, grip.size, dialog, nullptr,
+                        nullptr, nullptr),
         Move);
 }
 

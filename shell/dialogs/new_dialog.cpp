@@ -126,7 +126,7 @@ private:
 
     void AttachLayout()
     {
-        m_layout.Attach(m_window);
+        m_layout.Attach(m_window, {}, {16, SBS_SIZEBOX | SBS_SIZEBOXBOTTOMRIGHTALIGN});
         m_layout.Add({IDC_NEW_TABS, IDC_NEW_TOOLS}, AnchorLayout::Grow);
         m_layout.Add({IDOK, IDCANCEL}, AnchorLayout::Move);
         m_layout.Add({IDC_NEW_TARGET_LABEL, IDC_NEW_WARNING_PICTURE}, AnchorLayout::MoveY);

@@ -111,8 +111,10 @@ private:
     void AttachLayout()
     {
         constexpr int kSmallestField = 40;
-        m_layout.Attach(m_window, {Width(RectInParent(Item(Name))) - kSmallestField,
-                                   Height(RectInParent(Item(Objects))) - kSmallestField});
+        m_layout.Attach(
+            m_window,
+            {Width(RectInParent(Item(Name))) - kSmallestField, Height(RectInParent(Item(Objects))) - kSmallestField},
+            {16, SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN});
         m_layout.Add({Targets, Libraries, LookIn}, AnchorLayout::GrowX);
         m_layout.Add({Up, NewFolder, PlainView, DetailsView}, AnchorLayout::MoveX);
         m_layout.Add({Objects}, AnchorLayout::Grow);

@@ -2,6 +2,7 @@
 
 #include "shell/dialogs/resource_ids.h"
 #include "support/file.h"
+#include "support/window.h"
 #include "tests/shell/workspace/workspace_fixture.h"
 
 namespace kz::test {
@@ -27,6 +28,13 @@ TEST_F(Dialogs, NewSaysWhyAToolCannotBeUsed)
     const Control dialog = WaitForDialog(L"Target:");
     const Control tabs = dialog.OfClass(WC_TABCONTROLW);
     EXPECT_EQ(tabs.SelectedItem(), L"Workspace");
+    // A size box, aligned to the lower right corner.
+    const Control grip = dialog.OfClass(L"ScrollBar");
+    EXPECT_EQ(GetWindowLongW(grip, GWL_STYLE) & (SBS_SIZEBOX | SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN),
+              SBS_SIZEBOX | SBS_SIZEBOXBOTTOMRIGHTALIGN);
+    POINT corner{ScreenRect(grip).right, ScreenRect(grip).bottom};
+    ScreenToClient(dialog, &corner);
+    EXPECT_EQ(std::pair(corner.x, corner.y), std::pair(ClientRect(dialog).right, ClientRect(dialog).bottom));
     dialog.OfClass(WC_LISTVIEWW).Click();
     Press(VK_TAB, {VK_CONTROL, VK_SHIFT});
     EXPECT_BECOMES(tabs.SelectedItem(), L"Tool");
