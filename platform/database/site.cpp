@@ -32,11 +32,15 @@ bool IsReserved(std::wstring_view word, const wchar_t* extra)
         if (lower == reserved)
             return true;
     }
-    for (const std::wstring& keyword : Split(OrEmpty(extra), L',')) {
-        if (EqualsNoCase(Trim(keyword), word))
+    // The dialect's own words, a comma list, read in place: a name is quoted often and the list is long.
+    for (std::wstring_view rest = OrEmpty(extra);;) {
+        const size_t comma = rest.find(L',');
+        if (EqualsNoCase(Trim(rest.substr(0, comma)), word))
             return true;
+        if (comma == std::wstring_view::npos)
+            return false;
+        rest.remove_prefix(comma + 1);
     }
-    return false;
 }
 
 // A name the database reads as it stands: letters, digits and "_", not first a digit, no keyword, and in the case
