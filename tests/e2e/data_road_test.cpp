@@ -5,6 +5,7 @@
 #include "kz/library/object_kinds.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
 #include "painters/formpainter/formpainter_resources.h"
@@ -412,7 +413,7 @@ TEST_F(DataRoad, TheDebuggerStopsInAScriptWithTheServersAnswer)
     running.WithText(L"Undo").Click();
     const std::wstring count = std::to_wstring(Query(L"select dept_id from department").size());
     const Control variables = debugger.Find(L"the local variables", [](const Control& view) {
-        return view.ClassName() == WC_TREEVIEWW && Join(view.Items(), L"\n").find(L"ll_count") != std::wstring::npos;
+        return view.ClassName() == kSharedTreeClass && Join(view.Items(), L"\n").find(L"ll_count") != std::wstring::npos;
     });
     WaitForItemWith(variables, L"ll_count = " + count);
     SaveScreenshot(L"data_road_debugger");
@@ -842,7 +843,7 @@ TEST_F(DataRoad, AControlAndAGraphShowTheServersRowsSaveAnEditAndRollBackAnother
     const Control debugger = TheIde().Sheet(L"Debugger");
     Press('T', {VK_CONTROL});
     const Control variables = debugger.Find(L"the local variables", [](const Control& view) {
-        return view.ClassName() == WC_TREEVIEWW && Join(view.Items(), L"\n").find(L"ll_row") != std::wstring::npos;
+        return view.ClassName() == kSharedTreeClass && Join(view.Items(), L"\n").find(L"ll_row") != std::wstring::npos;
     });
     WaitForItemWith(variables, L"ll_row = 1");
     SaveScreenshot(L"data_road_staff_debugger");

@@ -1,5 +1,6 @@
 // A newcomer's road from an empty folder to a running program, with nothing but the mouse and the keys.
 
+#include "kz/shared/list_controls.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
 #include "painters/scriptviews/prototype/prototype_fields.h"
@@ -115,7 +116,7 @@ protected:
         Press(VK_F8);
         SaveScreenshot(L"road_debugger");
         const Control variables = debugger.Find(L"the local variables", [](const Control& view) {
-            return view.ClassName() == WC_TREEVIEWW
+            return view.ClassName() == kSharedTreeClass
                    && Join(view.Items(), L"\n").find(L"s_person person") != std::wstring::npos;
         });
         // Opened as a user would: a click on the variable, then the right arrow.
