@@ -17,7 +17,7 @@ void CQN_ComboChild::CreateIn(HWND bar, int id, bool ownerDrawn, HFONT font, Tex
                              ThisModule(), nullptr));
     Send(WM_SETFONT, AsParam(font));
 
-    m_tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_window, nullptr,
+    m_tip = CreateWindowExW(0, ProductTipClass(), nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_window, nullptr,
                             ThisModule(), nullptr);
     m_tipText = LoadText(tip);
     ShowTip(true);

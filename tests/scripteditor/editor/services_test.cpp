@@ -162,6 +162,17 @@ TEST_F(EditorServices, TheListsNameNestedControlsAndOfferTheDefaultEvent)
     const Control objects = m_host.Item(navigation_bar::ObjectList);
     EXPECT_EQ(objects.Items(), (Texts{L"w_a", L"st_1", L"tab_1", L"tab_1.tabpage_1", L"tab_1.tabpage_1.cb_1",
                                       L"(Functions)", L"(Declare)"}));
+    // Each list has a tip of the library's own class that names what the list offers.
+    std::wstring tipText;
+    for (HWND tip = nullptr; (tip = FindWindowExW(nullptr, tip, L"KZTooltips16_100", nullptr));) {
+        wchar_t text[80] = {};
+        TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
+        tool.lpszText = text;
+        if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))
+            && tool.uId == reinterpret_cast<UINT_PTR>(static_cast<HWND>(objects)))
+            tipText = text;
+    }
+    EXPECT_EQ(tipText, L"Select Objects, Functions, or Declares");
     objects.Select(L"tab_1.tabpage_1.cb_1");
     EXPECT_TRUE(m_host.Item(navigation_bar::ScriptList).SelectedItem().starts_with(L"clicked ("));
 
