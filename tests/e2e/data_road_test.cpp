@@ -413,7 +413,8 @@ TEST_F(DataRoad, TheDebuggerStopsInAScriptWithTheServersAnswer)
     running.WithText(L"Undo").Click();
     const std::wstring count = std::to_wstring(Query(L"select dept_id from department").size());
     const Control variables = debugger.Find(L"the local variables", [](const Control& view) {
-        return view.ClassName() == kSharedTreeClass && Join(view.Items(), L"\n").find(L"ll_count") != std::wstring::npos;
+        return view.ClassName() == kSharedTreeClass
+               && Join(view.Items(), L"\n").find(L"ll_count") != std::wstring::npos;
     });
     WaitForItemWith(variables, L"ll_count = " + count);
     SaveScreenshot(L"data_road_debugger");
