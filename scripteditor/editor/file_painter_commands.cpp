@@ -40,13 +40,25 @@ LRESULT PFFilePainter::OnCommand(CommandId command)
     }
     switch (command) {
     case cmd::Save:
-    case cmd::SaveObject: return IsSourceEditor() ? SaveSource() : SaveFile();
+    case cmd::SaveObject: {
+        const bool saved = IsSourceEditor() ? SaveSource() : SaveFile();
+        KZ_ToolBarReset(m_context, m_window);
+        m_editor->SetFocus();
+        return saved;
+    }
     case cmd::SaveTextFileAs: return SaveFileAs(false);
     case cmd::ExportText: return SaveFileAs(true);
     case cmd::SaveAll: SendMessageW(KZ_GetKzThis()->hwndFrame, WM_COMMAND, cmd::SaveAll, 0); break;
-    case cmd::ClosePainter: PostMessageW(Sheet(), WM_CLOSE, 0, 0); break;
-    case cmd::Find: m_editor->ShowFind(); break;
-    case cmd::Replace: m_editor->ShowReplace(); break;
+    case cmd::ClosePainter:
+        PostMessageW(Sheet(), WM_CLOSE, 0, 0);
+        KZ_ToolBarReset(m_context, m_window);
+        break;
+    // The dialog keeps the focus.
+    case cmd::Find:
+    case cmd::Replace:
+        command == cmd::Find ? m_editor->ShowFind() : m_editor->ShowReplace();
+        KZ_ToolBarReset(m_context, m_window);
+        break;
     case cmd::HelpOnWord: m_editor->HelpOnWord(); break;
     }
     return 0;
