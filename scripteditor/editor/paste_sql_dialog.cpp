@@ -3,6 +3,7 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/target.h"
 #include "kz/shell/toolbars.h"
+#include "kz/shell/util.h"
 #include "kz/shell/workspace.h"
 #include "scripteditor/editor/resources.h"
 #include "support/handles.h"
@@ -93,14 +94,14 @@ void KZPasteSQLServiceImp::DrawButton(const DRAWITEMSTRUCT& button)
         m_selection = static_cast<int>(button.CtlID);
 
     const HGDIOBJ oldFont = SelectObject(button.hDC, m_font.get());
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(button.hDC, &metrics);
     RECT bounds = button.rcItem;
-    const int iconTop = (bounds.bottom - kIconSize - metrics.tmHeight) / 2;
+    // The picture stands centred above the caption, which is one dialog text line high.
+    const int textHeight = HIWORD(KZ_UtilDlgBaseUnits(m_context, m_window));
+    const int iconTop = bounds.bottom / 2 - kIconSize / 2 - textHeight / 2 + 1;
     const HANDLE icon = LoadImageW(m_module, MAKEINTRESOURCEW(kIconOfKind.at(button.CtlID)), IMAGE_ICON, kIconSize,
                                    kIconSize, LR_SHARED);
     FillRect(button.hDC, &bounds, GetSysColorBrush(COLOR_BTNFACE));
-    DrawIconEx(button.hDC, (bounds.right - kIconSize) / 2, iconTop, static_cast<HICON>(icon), kIconSize, kIconSize, 0,
+    DrawIconEx(button.hDC, bounds.right / 2 - kIconSize / 2, iconTop, static_cast<HICON>(icon), kIconSize, kIconSize, 0,
                nullptr, DI_NORMAL);
 
     bounds.top = iconTop + kIconSize + kCaptionGap;
