@@ -60,6 +60,11 @@ LRESULT PFFilePainter::OnCommand(CommandId command)
         KZ_ToolBarReset(m_context, m_window);
         break;
     case cmd::HelpOnWord: m_editor->HelpOnWord(); break;
+    case cmd::ClearLines: m_editor->ClearLines(); break;
+    case cmd::GoToLine: m_editor->GoToLine(); break;
+    case cmd::ImportText: m_editor->OpenFile(TRUE, L"", m_filter.c_str(), nullptr); break;
+    case cmd::RevertSource: RevertSource(); break;
+    case cmd::FocusEditor: m_editor->SetFocus(); break;
     }
     return 0;
 }
@@ -73,24 +78,19 @@ bool PFFilePainter::RunEditCommand(CommandId command)
     case cmd::Copy: m_editor->Copy(); break;
     case cmd::Paste: m_editor->Paste(); break;
     case cmd::Delete: m_editor->Clear(); break;
-    case cmd::ClearLines: m_editor->ClearLines(); break;
     case cmd::SelectAll: m_editor->SelectAll(); break;
     case cmd::CommentSelection: m_editor->CommentLines(TRUE); break;
     case cmd::UncommentSelection: m_editor->CommentLines(FALSE); break;
     case cmd::FindNext: m_editor->FindNext(); break;
-    case cmd::GoToLine: m_editor->GoToLine(); break;
     case cmd::Print: m_editor->Print(Title().c_str()); break;
     case cmd::PainterOptions: ShowOptions(); break;
     case cmd::OpenTextFile: OpenFile(); break;
-    case cmd::ImportText: m_editor->OpenFile(TRUE, L"", m_filter.c_str(), nullptr); break;
-    case cmd::RevertSource: RevertSource(); break;
     case cmd::NewObject:
         if (!IsSourceEditor() && MayDiscard()) {
             m_editor->Reset();
             UpdateTitle();
         }
         break;
-    case cmd::FocusEditor:
     case cmd::EditorNothing: break;
     default: return false;
     }
