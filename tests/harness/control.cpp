@@ -229,8 +229,13 @@ std::wstring ShownTip(HWND toolWindow)
 {
     TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
     HWND tip = nullptr;
-    while ((tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr))
-           && !(SendMessageW(tip, TTM_ENUMTOOLSW, 0, AsParam(&tool)) && tool.hwnd == toolWindow)) {}
+    // The system's tips and the product's own class of them.
+    for (const wchar_t* tipClass : {TOOLTIPS_CLASSW, L"KZTooltips16_100"}) {
+        while ((tip = FindWindowExW(nullptr, tip, tipClass, nullptr))
+               && !(SendMessageW(tip, TTM_ENUMTOOLSW, 0, AsParam(&tool)) && tool.hwnd == toolWindow)) {}
+        if (tip)
+            break;
+    }
     if (!tip || !IsWindowVisible(tip))
         return {};
     std::wstring text(200, L'\0');
