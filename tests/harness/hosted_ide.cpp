@@ -106,4 +106,16 @@ void HostedIde::Begin(Action action) const
     Control(m_runner).Post(kRunAction, 0, AsParam(new Action(std::move(action))));
 }
 
+std::vector<bool> HostedIde::EnabledCommands(std::initializer_list<UINT> commands) const
+{
+    std::vector<bool> enabled;
+    Run([&](tagThis*) {
+        const HMENU menu = GetMenu(Frame());
+        SendMessageW(Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        for (const UINT command : commands)
+            enabled.push_back(!(GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED));
+    });
+    return enabled;
+}
+
 } // namespace kz::test

@@ -7,6 +7,9 @@
 #include "tests/harness/screenshot.h"
 #include "tests/harness/wait.h"
 
+#include <initializer_list>
+#include <vector>
+
 namespace kz {
 struct tagThis;
 }
@@ -88,6 +91,8 @@ public:
     void Run(const std::function<void(tagThis* context)>& action) const;
     // Returns as soon as the action has ended or waits at a dialog.
     void Begin(std::function<void(tagThis* context)> action) const;
+    // Which of the commands the frame's menu offers once it has been brought up to date, as a user opening it sees.
+    std::vector<bool> EnabledCommands(std::initializer_list<UINT> commands) const;
 
 private:
     HostedIde() = default;

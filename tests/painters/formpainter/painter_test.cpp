@@ -2707,16 +2707,7 @@ TEST_F(FormPainterTest, AFormControlThatWasDeletedAndSavedIsGoneFromThePainter)
 {
     const Control sheet = NewDepartmentsForm(kFreeformStyle, L"q_dept");
     const PainterDriver painter(Ide(), L"Form");
-    const auto enabled = [&](std::initializer_list<UINT> commands) {
-        std::vector<bool> states;
-        Ide().Run([&](tagThis*) {
-            const HMENU menu = GetMenu(Ide().Frame());
-            SendMessageW(Ide().Frame(), WM_INITMENU, AsParam(menu), 0);
-            for (const UINT command : commands)
-                states.push_back((GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) == 0);
-        });
-        return states;
-    };
+    const auto enabled = [&](std::initializer_list<UINT> commands) { return Ide().EnabledCommands(commands); };
     const auto formCommands = [&] {
         return enabled({form::fcmd::EditDataSource, form::fcmd::UpdateProperties, kRunForm});
     };

@@ -47,17 +47,7 @@ protected:
     }
 
     // As the frame's menu has them when it opens.
-    std::vector<bool> Enabled(std::initializer_list<CommandId> commands) const
-    {
-        std::vector<bool> enabled;
-        ide.Run([&](tagThis*) {
-            const HMENU menu = GetMenu(ide.Frame());
-            SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-            for (const CommandId command : commands)
-                enabled.push_back(!(GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED));
-        });
-        return enabled;
-    }
+    std::vector<bool> Enabled(std::initializer_list<CommandId> commands) const { return ide.EnabledCommands(commands); }
 
     static Control PainterWindow(const Control& sheet)
     {

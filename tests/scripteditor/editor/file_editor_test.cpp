@@ -57,17 +57,7 @@ protected:
     }
 
     // As the frame's menu has them when it opens.
-    std::vector<bool> Enabled(std::initializer_list<CommandId> commands)
-    {
-        std::vector<bool> enabled;
-        m_ide.Run([&](tagThis*) {
-            const HMENU menu = GetMenu(m_ide.Frame());
-            SendMessageW(m_ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-            for (const CommandId command : commands)
-                enabled.push_back(!(GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED));
-        });
-        return enabled;
-    }
+    std::vector<bool> Enabled(std::initializer_list<CommandId> commands) { return m_ide.EnabledCommands(commands); }
 
     void OpenEntry(CommandId painter, EntryAction action, const std::wstring& library, const wchar_t* name)
     {
