@@ -107,16 +107,14 @@ constexpr int ClassPathText = 1103;
 
 } // namespace kz::java_page
 
-// The pictures of a file list's buttons, which are also the ids of the buttons that browse.
+// The pictures of a file list's buttons, and the ids of the buttons that browse.
 namespace kz::file_list_picture {
 
 constexpr int BrowseFolder = 10395;
 constexpr int BrowseFile = 10396;
-// These have the same ids as their buttons' tips.
-constexpr int New = 10432;
-constexpr int Delete = 10433;
-constexpr int Up = 10434;
-constexpr int Down = 10435;
+// Strips of 16 by 16 pictures: new, delete, down, up; and folder, file.
+constexpr int Toolbar = 10385;
+constexpr int Browse = 511;
 
 } // namespace kz::file_list_picture
 

@@ -150,6 +150,69 @@ TEST_F(SystemOptions, ClassPathTakesOnlyFoldersAndArchives)
     EXPECT_EQ(UserKey(L"ClassPath").NumberedTexts(), (Texts{archive, m_ide.Folder().Path()}));
 }
 
+// The class path list edits its rows in place: its bar's buttons are drawn with their pictures, the editor lies over
+// the row with its browse buttons at the right end, and only a real change makes the page changed.
+TEST_F(SystemOptions, TheClassPathListEditsItsRowsInPlace)
+{
+    constexpr int kApplyButton = 0x3021;
+    const std::wstring archive = m_ide.Folder().Write(L"b.zip", "");
+    const std::wstring text = m_ide.Folder().Write(L"b.txt", "");
+    UserKey(L"ClassPath").SetText(L"0", m_ide.Folder().Path());
+    UserKey(L"ClassPath").SetText(L"2", archive);
+    UserKey(L"ClassPath").SetInt(L"Count", 3);
+
+    const Control sheet = Open(kJava);
+    const Control list = sheet.Item(java_page::List);
+    const Control apply = sheet.Item(kApplyButton);
+    EXPECT_EQ(list.Items(), (Texts{m_ide.Folder().Path(), archive}));
+    EXPECT_TRUE(ListView_GetImageList(list, LVSIL_SMALL));
+    for (const int id : {java_page::New, java_page::Delete, java_page::Up, java_page::Down}) {
+        const Control button = sheet.Item(id);
+        EXPECT_EQ(GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << id;
+        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const WindowDC dc(button);
+        const POINT centre{ClientRect(button).right / 2, ClientRect(button).bottom / 2};
+        EXPECT_NE(GetPixel(dc, centre.x, centre.y), GetSysColor(COLOR_BTNFACE)) << id;
+    }
+
+    list.Select(m_ide.Folder().Path());
+    sheet.Push(L"Move Item Up");
+    sheet.Push(L"New");
+    const Control editor = list.OfClass(WC_EDITW);
+    const RECT place = ScreenRect(editor);
+    EXPECT_EQ(place.right - place.left, ClientRect(list).right - 60);
+    for (const auto& [id, left] :
+         {std::pair{file_list_picture::BrowseFolder, place.right}, {file_list_picture::BrowseFile, place.right + 30}}) {
+        const Control browse = list.Item(id);
+        const RECT button = ScreenRect(browse);
+        EXPECT_EQ(button.left, left) << id;
+        EXPECT_EQ((std::pair{button.right - button.left, button.bottom - button.top}), (std::pair{30L, 20L})) << id;
+        EXPECT_EQ(GetWindowLongW(browse, GWL_STYLE) & (WS_BORDER | BS_TYPEMASK), WS_BORDER | BS_OWNERDRAW) << id;
+    }
+    list.Click();
+    EXPECT_EQ(list.Items(), (Texts{m_ide.Folder().Path(), archive}));
+
+    list.Select(archive);
+    list.Post(LVM_EDITLABELW, 1);
+    EXPECT_EQ(list.OfClass(WC_EDITW).Text(), archive);
+    list.Click();
+    EXPECT_FALSE(apply.IsEnabled());
+
+    list.Select(archive);
+    list.Post(LVM_EDITLABELW, 1);
+    list.OfClass(WC_EDITW).SetText(text);
+    list.Post(WM_VSCROLL, SB_LINEDOWN);
+    AnswerDialog(L"is not of the type directory or .jar or .zip.");
+    EXPECT_EQ(list.OfClass(WC_EDITW).Text(), text);
+    list.OfClass(WC_EDITW).SetText(L"");
+    list.Click();
+    EXPECT_BECOMES(list.Items(), (Texts{m_ide.Folder().Path()}));
+    EXPECT_TRUE(apply.IsEnabled());
+    sheet.Push(L"OK");
+    AnswerDialog(L"restart");
+    EXPECT_EQ(UserKey(L"ClassPath").NumberedTexts(), (Texts{m_ide.Folder().Path()}));
+}
+
 // The buttons of the class path list show only pictures: each says in a tip what it does.
 TEST_F(SystemOptions, EveryPageShowsItsTextsAndEveryPictureButtonHasATip)
 {
@@ -164,10 +227,9 @@ TEST_F(SystemOptions, EveryPageShowsItsTextsAndEveryPictureButtonHasATip)
     EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 4);
     sheet.Push(L"New");
     list.OfClass(WC_EDITW);
-    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 6);
     SaveScreenshot(L"system_options_Java_editing");
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 4);
     list.Click();
-    EXPECT_BECOMES(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 4);
     sheet.Push(L"Set JDK Location...");
     LookAt(WaitForDialog(L"JDK Location"), L"jdk_location").Push(L"Cancel");
 
