@@ -222,8 +222,10 @@ void CKZWS_StructureView::Record(TextId description)
 {
     State before = m_state;
     m_state.content = m_grid.Read();
-    if (m_nested)
-        m_state.name = Trim(WindowText(m_nameField));
+    // A name retyped in other letter case names the same structure, which keeps its name.
+    if (const std::wstring typed(m_nested ? Trim(WindowText(m_nameField)) : L"");
+        m_nested && !EqualsNoCase(typed, m_state.name))
+        m_state.name = typed;
     if (m_state == before)
         return;
     ShowName();
@@ -261,13 +263,15 @@ void CKZWS_StructureView::AcceptTyping()
 void CKZWS_StructureView::ApplyNameEdit()
 {
     const std::wstring typed(m_nested && !m_busy ? Trim(WindowText(m_nameField)) : m_state.name);
-    if (typed == m_state.name)
+    if (EqualsNoCase(typed, m_state.name))
         return;
     const ScopedValue asking(m_busy, true);
     const TextId fault = m_structures.FaultOfName(typed);
     if (fault)
         m_host.Explain(fault);
-    if (fault || (typed != m_state.className && m_structures.Find(typed) && !Confirm(text::ReplaceStructure, typed)))
+    if (fault
+        || (!EqualsNoCase(typed, m_state.className) && m_structures.Find(typed)
+            && !Confirm(text::ReplaceStructure, typed)))
         ShowName();
     else
         Record(text::UndoStructureName);
@@ -309,7 +313,9 @@ bool CKZWS_StructureView::CommitNested(Telling telling)
             KZ_UtilCompError(m_context, m_grid.Window());
         return false;
     }
-    if (const std::wstring oldName = std::exchange(m_state.className, m_state.name); oldName != m_state.name)
+    // Structures are found whatever the letter case, so a name that differs only in it is the class just compiled.
+    if (const std::wstring oldName = std::exchange(m_state.className, m_state.name);
+        !EqualsNoCase(oldName, m_state.name))
         m_structures.Delete(oldName);
     m_uncommitted = false;
     ShowReady(m_context);

@@ -511,6 +511,36 @@ TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
 namespace kz::test {
 namespace {
 
+// Structures are found whatever the letter case: a name retyped in capitals, and a member edited after it, leave the
+// structure as it was.
+TEST_F(StructurePainter, AStructureWhoseNameIsRetypedInOtherCaseIsKept)
+{
+    s_workspace->Write(L"w_cased.srw",
+                       WindowSource(L"w_cased", L"type str_One from structure\r\n\tlong\t\tid\r\nend type\r\n"));
+    const PainterDriver painter = OpenWindow(L"w_cased");
+    painter.Command(cmd::ViewStructureList);
+    const Control list = painter.Pane(L"Structure List").OfClass(WC_LISTVIEWW);
+    DoubleClickAt(list.ItemPoint(L"str_one"));
+    EXPECT_BECOMES(Rows(), (Texts{L"long id", L""}));
+    painter.Sheet()
+        .OfClass(L"CKZWS_StructureView")
+        .Find(L"the name field",
+              [](const Control& field) { return field.ClassName() == WC_EDITW && field.Text() == L"str_one"; })
+        .Click();
+    painter.Command(cmd::SelectAll);
+    Type(L"Str_One\t\tkey\t");
+    ide.Settle();
+    const bool asked = std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
+        return window.AllText().find(L"Replace existing") != std::wstring::npos;
+    });
+    if (asked)
+        AnswerDialog(L"Replace existing", L"Yes");
+    EXPECT_FALSE(asked);
+    EXPECT_BECOMES(list.Items().size(), 1u);
+    const std::wstring source = SaveAs(L"w_cased_kept");
+    EXPECT_CONTAINS(source, L" from structure\r\n\tlong\t\tkey\r\nend type\r\n");
+}
+
 TEST_F(StructurePainter, EveryMemberOfALargeNestedStructureSurvivesCutAndPaste)
 {
     constexpr int kMembers = 130;
