@@ -5,9 +5,11 @@
 #include "kz/library/entries.h"
 #include "kz/painters/events.h"
 #include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
 #include "kz/shell/message_boxes.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/surface/object_facts.h"
+#include "painters/surface/runtime_owners.h"
 #include "painters/surface/surface_resources.h"
 #include "painters/surface/undo_items.h"
 #include "support/string_ptr.h"
@@ -49,7 +51,10 @@ void CKZWS_NVOExtraProps::RefreshName() const
     if (!m_nameRow)
         return;
     const bool inherited = vm_ClassIsInherited(SessionOf(m_surface), HandleOfType(*m_object.Get()));
-    const std::wstring owner = inherited ? m_surface.document.Main()->m_szAncestorName + L"::" : L"";
+    ComPtr<IMT_TypeQuery> ownerType;
+    if (inherited)
+        m_object->GetParentType(IID_PPV_ARGS(&ownerType));
+    const std::wstring owner = ownerType ? NameOfType(*ownerType.Get()) + L"::" : L"";
     m_nameRow->SetText((owner + NameOfType(*m_object.Get())).c_str());
     m_nameRow->Enable(!inherited);
 }
@@ -58,7 +63,7 @@ void CKZWS_NVOExtraProps::RefreshName() const
 HRESULT CKZWS_NVOExtraProps::PropertyChanged(IKZ_PropertyItem* item)
 {
     if (KZStringPtr name; item == m_nameRow.Get() && SUCCEEDED(item->GetText(name.Out()))) {
-        Rename(ToLower(name.View()));
+        Rename(std::wstring(name.View()));
         RefreshName();
     }
     Publish(*m_events.Get(), this, event::Modified);
@@ -87,9 +92,15 @@ TextId CKZWS_NVOExtraProps::ValidateName(const std::wstring& name) const
     const CDS_Object& painted = *m_surface.document.Main();
     if (!lib_IsValidName(m_surface.context, name.c_str(), 0, TRUE))
         return text::InvalidObjectName;
-    const bool taken = EqualsNoCase(name, painted.m_szName) || EqualsNoCase(name, painted.m_szAncestorName)
-                       || EqualsNoCase(name, painted.m_szMenuName)
-                       || vm_ClassFind(SessionOf(m_surface), painted.m_hClass.group, name.c_str());
+    if (EqualsNoCase(name, painted.m_szName) || EqualsNoCase(name, painted.m_szAncestorName)
+        || EqualsNoCase(name, painted.m_szMenuName))
+        return text::DuplicateObjectName;
+    RuntimeSession* session = SessionOf(m_surface);
+    const auto declared = TakeList(
+        session, [&](int* count) { return vm_GroupListClasses(session, painted.m_groupId, kRootClass, count); });
+    const bool taken = std::ranges::any_of(declared, [&](const NamedClass& other) {
+        return other.handle != painted.m_hClass && EqualsNoCase(name, OrEmpty(other.name));
+    });
     return taken ? text::DuplicateObjectName : 0;
 }
 

@@ -30,8 +30,11 @@ private:
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
     void GetEditCommandStates(KZWS_CommandStateList& list) override;
     void GetViewCommandStates(KZWS_CommandStateList& list) override;
+    void DisableEditCommands(KZWS_CommandStateList& list) override;
+    void DisableViewCommands(KZWS_CommandStateList& list) override;
     bool DoEditCommand(CommandId command) override;
     bool DoViewCommand(CommandId command) override;
+    void OnListNotify(const NMHDR& header);
 
     void Fill() override;
     void TakeSelectionFromRows() override;
@@ -39,13 +42,18 @@ private:
     void ShowContextMenu(POINT point) override;
     ClassHandle ClassToDrag(int row) const override;
 
+    IMT_TypeQuery* ObjectOfRow(int row) const;
+    IMT_TypeQuery* Owner() const;
     void ShowSelection();
+    void SelectOwner();
+    void SyncSelection();
     void Select(Objects objects);
     void AnnounceChange(Objects selection);
-    bool CanDuplicate() const;
-    bool CanDelete() const;
+    void ShowProperties();
+    bool OwnerSelected() const;
+    bool RefusesDelete() const;
 
-    void InsertUserObject(const std::wstring& className);
+    bool InsertUserObject(const std::wstring& className);
     ComPtr<IMT_TypeQuery> InsertObject(TypeId type, const wchar_t* userClass = nullptr);
     ComPtr<IMT_TypeQuery> AddObject(TypeId type, const wchar_t* userClass);
     TextId CheckUserObject(const std::wstring& className) const;
@@ -57,6 +65,8 @@ private:
     ComPtr<CKZWS_NVOExtraProps> m_extraProps;
     Objects m_rows;
     Objects m_selected;
+    ComPtr<IMT_TypeQuery> m_focused;
+    bool m_showsObjects = false; // the properties view was last given a selection of this list
     DroppedEntry m_dropped;
 };
 

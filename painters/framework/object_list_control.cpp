@@ -1,6 +1,7 @@
 #include "painters/framework/object_list_control.h"
 
 #include "kz/painters/events.h"
+#include "kz/shared/list_controls.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/scriptviews/script_selection.h"
 #include "support/handles.h"
@@ -12,16 +13,21 @@ namespace kz {
 
 namespace {
 constexpr int kColumnWidth = 150;
+
+int CALLBACK AlwaysGreater(LPARAM, LPARAM, LPARAM)
+{
+    return 1;
 }
+} // namespace
 
 void ObjectListControl::Create(HWND parent, IKZ_ServiceTable* services)
 {
     m_pictures = FindService<IKZ_PictureService>(services);
     m_dragDrop = FindService<IDragDropService>(services);
-    m_list = CreateWindowExW(0, WC_LISTVIEWW, nullptr,
-                             WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS, 0, 0, 0, 0,
-                             parent, nullptr, ThisModule(), nullptr);
-    ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    m_list = CreateWindowExW(0, kSharedListClass, nullptr,
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | LVS_REPORT | LVS_SHOWSELALWAYS,
+                             0, 0, 0, 0, parent, nullptr, ThisModule(), nullptr);
+    ListView_SetExtendedListViewStyle(m_list, LVS_EX_DOUBLEBUFFER);
     for (int index = 0; const TextId title : {text::ControlColumn, text::AncestorColumn}) {
         std::wstring caption = LoadText(title);
         const LVCOLUMNW column{.mask = LVCF_TEXT | LVCF_WIDTH, .cx = kColumnWidth, .pszText = caption.data()};
@@ -44,13 +50,30 @@ void ObjectListControl::Clear()
     ListView_DeleteAllItems(m_list);
 }
 
-void ObjectListControl::Append(std::wstring name, std::wstring ancestor, UINT picture)
+void ObjectListControl::Release()
 {
-    LVITEMW item{.mask = LVIF_TEXT | LVIF_IMAGE, .iItem = INT_MAX, .pszText = name.data()};
+    Clear();
+    ListView_SetImageList(m_list, nullptr, LVSIL_SMALL);
+}
+
+void ObjectListControl::Append(std::wstring name, std::wstring ancestor, UINT picture, LPARAM data)
+{
+    LVITEMW item{.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, .iItem = INT_MAX, .pszText = name.data(), .lParam = data};
     if (m_pictures)
         m_pictures->GetImageIndex(picture, &item.iImage);
     const int row = ListView_InsertItem(m_list, &item);
     ListView_SetItemText(m_list, row, 1, ancestor.data());
+}
+
+LPARAM ObjectListControl::DataOf(size_t row) const
+{
+    LVITEMW item{.mask = LVIF_PARAM, .iItem = static_cast<int>(row)};
+    return ListView_GetItem(m_list, &item) ? item.lParam : 0;
+}
+
+void ObjectListControl::SortAsTheListDoes() const
+{
+    ListView_SortItems(m_list, AlwaysGreater, 0);
 }
 
 std::vector<size_t> ObjectListControl::SelectedRows() const

@@ -20,7 +20,13 @@ public:
     void FillParent() const;
 
     void Clear();
-    void Append(std::wstring name, std::wstring ancestor, UINT picture);
+    // The data is the row's own: what the row stands for, read back by DataOf.
+    void Append(std::wstring name, std::wstring ancestor, UINT picture, LPARAM data = 0);
+    LPARAM DataOf(size_t row) const;
+    // Puts the rows into the order that the list control gives them when every comparison answers "greater".
+    void SortAsTheListDoes() const;
+    // Before the list's window is destroyed: the rows go, and the shared pictures are left to their owner.
+    void Release();
 
     std::vector<size_t> SelectedRows() const;
     // Rows that are right already are left alone, so that the focus and the anchor stay where the user put them.

@@ -16,6 +16,7 @@ public:
     {
         switch (message) {
         case WM_SIZE: m_list.FillParent(); break;
+        case WM_DESTROY: m_list.Release(); break;
         case WM_SETFOCUS: ::SetFocus(m_list.Window()); break;
         case WM_NOTIFY: OnListNotify(*FromParam<NMHDR>(lParam)); return 0;
         case WM_CONTEXTMENU: ShowContextMenu(m_list.MenuPoint(lParam)); return 0;

@@ -2,6 +2,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
 #include "kz/ravelin/object.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shell/entry.h"
 #include "support/collections.h"
 #include "support/handles.h"
@@ -440,7 +441,7 @@ TEST_F(RavelinColumns, TheControlListMenuOfARowFollowsTheKindOfControl)
     for (const auto& [window, modify, cut] : cases) {
         const PainterDriver painter = OpenWindow(window);
         painter.Command(cmd::ViewControlList);
-        const Control list = painter.Pane(L"Control List").OfClass(WC_LISTVIEWW);
+        const Control list = painter.Pane(L"Control List").OfClass(kSharedListClass);
         EXPECT_BECOMES(ListView_GetItemCount(list), 2);
         RECT row{};
         ListView_GetItemRect(list, 0, &row, LVIR_LABEL);

@@ -2,6 +2,7 @@
 // panes and their windows.
 
 #include "kz/runtime/toolbar.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/help.h"
@@ -172,7 +173,7 @@ TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)
 {
     StoreLayout(L"KZTV{0 WSL{0 }60 WSCL{0 }40 }");
     const PainterDriver painter = OpenWindow();
-    EXPECT_TRUE(painter.Pane(L"Control List").OfClass(WC_LISTVIEWW));
+    EXPECT_TRUE(painter.Pane(L"Control List").OfClass(kSharedListClass));
     EXPECT_TRUE(painter.Sheet().AllOfClass(L"KZPropertiesView").empty());
     painter.Close();
     EXPECT_CONTAINS(StoredLayout(), L"WSCL");
@@ -366,7 +367,7 @@ TEST_F(PainterFramework, ViewsClipTheirNeighboursAndTheirChildren)
     const Control layout = painter.Pane(L"Layout").OfClass(L"CKZWS_WindowLayoutView");
     EXPECT_EQ(GetWindowLongW(layout, GWL_STYLE) & 0xFFFF0000, kView | WS_HSCROLL | WS_VSCROLL);
     painter.Command(cmd::ViewControlList);
-    const Control list = painter.Pane(L"Control List").OfClass(WC_LISTVIEWW);
+    const Control list = painter.Pane(L"Control List").OfClass(kSharedListClass);
     EXPECT_EQ(GetWindowLongW(GetParent(list), GWL_STYLE) & 0xFFFF0000, kView);
 }
 
@@ -389,7 +390,7 @@ TEST_F(PainterFramework, TheObjectListsKeepTheirColumnWidths)
     for (const auto& [command, caption] : {std::pair{cmd::ViewControlList, L"Control List"},
                                            std::pair{cmd::ViewNonVisualList, L"Non-Visual Object List"}}) {
         painter.Command(command);
-        const Control list = painter.Pane(caption).OfClass(WC_LISTVIEWW);
+        const Control list = painter.Pane(caption).OfClass(kSharedListClass);
         for (const int column : {0, 1})
             EXPECT_EQ(list.Send(LVM_GETCOLUMNWIDTH, column), 150) << ToUtf8(caption) << " column " << column;
     }

@@ -1,4 +1,12 @@
+#include "kz/devservices/selection.h"
+#include "kz/painters/events.h"
+#include "kz/painters/surface.h"
+#include "kz/shared/list_controls.h"
+#include "kz/shell/util.h"
+#include "painters/designobjects/design_object.h"
 #include "painters/framework/framework_resources.h"
+#include "painters/surface/surface_context.h"
+#include "support/com_object.h"
 #include "support/encoding.h"
 #include "support/window.h"
 #include "tests/painters/painter_fixture.h"
@@ -41,7 +49,7 @@ TEST_F(ObjectLists, ARowIsSelectedSortedAndOpensItsScripts)
          {Case{cmd::ViewControlList, L"Control List", 3}, Case{cmd::ViewNonVisualList, L"Non-Visual Object List", 2}}) {
         SCOPED_TRACE(ToUtf8(list.caption));
         painter.Command(list.show);
-        const Control rows = painter.Pane(list.caption).OfClass(WC_LISTVIEWW);
+        const Control rows = painter.Pane(list.caption).OfClass(kSharedListClass);
         EXPECT_BECOMES(rows.Items().size(), list.rows);
         const std::vector<std::wstring> unsorted = rows.Items();
 
@@ -60,6 +68,161 @@ TEST_F(ObjectLists, ARowIsSelectedSortedAndOpensItsScripts)
         const Control objects = painter.Sheet().OfClass(L"CKZWS_ScriptView").OfClass(WC_COMBOBOXW);
         EXPECT_BECOMES(objects.SelectedItem(), row);
     }
+}
+
+// The events that the painter's views hear, with the objects of those that show objects in the properties view.
+class HeardSelections : public ComObject<IKZ_Subscriber> {
+public:
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
+    {
+        if (code == event::ShowObjectProperties)
+            heard.push_back({code, {static_cast<IUnknown*>(data)}});
+        if (code == event::ShowCommonProperties) {
+            std::vector<IUnknown*> objects;
+            for (auto* const* object = static_cast<IUnknown* const*>(data); *object; ++object)
+                objects.push_back(*object);
+            heard.push_back({code, objects});
+        }
+        return S_OK;
+    }
+    std::vector<std::pair<EventCode, std::vector<IUnknown*>>> heard;
+};
+
+Control NonVisualList(const PainterDriver& painter)
+{
+    painter.Command(cmd::ViewNonVisualList);
+    return painter.Pane(L"Non-Visual Object List").OfClass(kSharedListClass);
+}
+
+bool IsSelectedRow(const Control& list, int row)
+{
+    return list.Send(LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
+}
+
+// Both lists are report lists of the product's own list class, clipping what lies under and over them.
+TEST_F(ObjectLists, BothListsAreReportListsOfTheSharedClass)
+{
+    const PainterDriver painter = NewWindow();
+    for (const CommandId show : {cmd::ViewControlList, cmd::ViewNonVisualList}) {
+        painter.Command(show);
+        const Control list =
+            painter.Pane(show == cmd::ViewControlList ? L"Control List" : L"Non-Visual").OfClass(kSharedListClass);
+        EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL), 0x56000009) << show;
+        EXPECT_EQ(list.Send(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_FULLROWSELECT, 0) << show;
+    }
+}
+
+// A name the runtime makes up for an object is shown as untitled; any other name as it was typed.
+TEST_F(ObjectLists, ANonVisualObjectIsListedByTheNameItWasGiven)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Command(cmd::InsertTransaction);
+    const Control list = NonVisualList(painter);
+    EXPECT_BECOMES(list.Items().size(), 1u);
+    for (const auto& [typed, shown] : {std::pair{L"u12", L"(Untitled)"}, std::pair{L"w", L"w"},
+                                       std::pair{L"w12x", L"w12x"}, std::pair{L"Tr_Mixed", L"Tr_Mixed"}}) {
+        SCOPED_TRACE(ToUtf8(typed));
+        ClickAt(list.ItemPoint(list.Items().at(0)));
+        painter.Command(cmd::ViewProperties);
+        painter.SetProperty(L"Name", typed);
+        EXPECT_BECOMES(list.Items(), std::vector<std::wstring>{shown});
+    }
+    EXPECT_CONTAINS(SaveAs(L"w_mixed_case"), L"type Tr_Mixed from transaction within w_mixed_case");
+}
+
+// Copy, Cut, Delete and Duplicate need objects, not a chosen row; Paste is never offered, and sent all the same it
+// only marks the object changed. A placement tool of the Insert menu is the surface's, and inserts nothing here.
+TEST_F(ObjectLists, TheNonVisualListsCommandsNeedObjectsAndPasteOnlyMarksTheObjectChanged)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolStaticText, {16, 16});
+    painter.Command(cmd::InsertTransaction);
+    SaveAs(L"w_pastes_nothing");
+    const Control list = NonVisualList(painter);
+    const Control view = painter.Pane(L"Non-Visual Object List").OfClass(L"CKZWS_View");
+    EXPECT_BECOMES(list.Items().size(), 1u);
+    ClickAt(list.ToScreen({200, 120}));
+    EXPECT_FALSE(IsSelectedRow(list, 0));
+    for (const CommandId command : {cmd::Copy, cmd::Cut, cmd::Delete, cmd::Duplicate, cmd::SelectAll})
+        EXPECT_EQ(MenuState(command) & MF_GRAYED, 0u) << command;
+    EXPECT_EQ(MenuState(cmd::Paste) & MF_GRAYED, UINT(MF_GRAYED));
+    EXPECT_EQ(MenuState(cmd::Save) & MF_GRAYED, UINT(MF_GRAYED));
+
+    view.Send(WM_COMMAND, cmd::InsertSnSync);
+    view.Send(WM_COMMAND, cmd::Paste);
+    EXPECT_EQ(list.Items().size(), 1u);
+    EXPECT_EQ(MenuState(cmd::Save) & MF_GRAYED, 0u);
+
+    // A chosen row takes the selection from the surface.
+    painter.ClickSurface({20, 20});
+    ide.Run([&](tagThis*) { EXPECT_FALSE(SurfaceOf(painter).GetSurface()->selection.Empty()); });
+    ClickAt(list.ItemPoint(list.Items().at(0)));
+    ide.Settle();
+    ide.Run([&](tagThis*) { EXPECT_TRUE(SurfaceOf(painter).GetSurface()->selection.Empty()); });
+}
+
+// In the painter of a non-visual object the object itself has a row, selected and shown in the properties view when
+// the list opens and again after a delete; while it is selected nothing can be copied, cut, deleted or duplicated.
+TEST_F(ObjectLists, ANonVisualObjectsOwnRowIsSelectedAndNeitherCopiedNorDeleted)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
+    const PainterDriver painter(ide, L"Untitled");
+    const Control list = NonVisualList(painter);
+    EXPECT_BECOMES(list.Items(), std::vector<std::wstring>{L"(Untitled)"});
+    EXPECT_TRUE(IsSelectedRow(list, 0));
+    painter.Command(cmd::InsertTransaction);
+    EXPECT_BECOMES(list.Items().size(), 2u);
+
+    ClickAt(list.ItemPoint(L"(Untitled)"));
+    for (const CommandId command : {cmd::Copy, cmd::Cut, cmd::Delete, cmd::Duplicate})
+        EXPECT_EQ(MenuState(command) & MF_GRAYED, UINT(MF_GRAYED)) << command;
+    ClickAt(list.ItemPoint(list.Items().at(0)));
+    for (const CommandId command : {cmd::Copy, cmd::Cut, cmd::Delete, cmd::Duplicate})
+        EXPECT_EQ(MenuState(command) & MF_GRAYED, 0u) << command;
+
+    const auto heard = MakeCom<HeardSelections>();
+    ide.Run([&](tagThis*) { SurfaceOf(painter).GetSurface()->events->Subscribe(heard.Get()); });
+    painter.Command(cmd::Delete);
+    EXPECT_BECOMES(list.Items(), std::vector<std::wstring>{L"(Untitled)"});
+    EXPECT_TRUE(IsSelectedRow(list, 0));
+    ide.Run([&](tagThis*) {
+        SurfaceOf(painter).GetSurface()->events->Unsubscribe(heard.Get());
+        IUnknown* owner = SurfaceOf(painter).GetSurface()->document.Main()->m_pType.Get();
+        using Heard = std::vector<std::pair<EventCode, std::vector<IUnknown*>>>;
+        EXPECT_EQ(heard->heard,
+                  (Heard{{event::ShowObjectProperties, {owner}}, {event::ShowCommonProperties, {owner}}}));
+    });
+}
+
+// Each request adds an object of the user object, however many there are of it already; the painted object is not
+// placed in itself.
+TEST_F(ObjectLists, ANonVisualUserObjectIsAddedAsOftenAsItIsAskedForButNotIntoItself)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
+    const PainterDriver made(ide, L"Untitled");
+    made.Command(cmd::SaveObject);
+    made.AnswerSaveDialog(L"n_listed");
+    ide.Sheet(L"n_listed");
+    made.Close();
+
+    const PainterDriver painter = NewWindow();
+    const Control list = NonVisualList(painter);
+    const auto add = [&](const PainterDriver& to) {
+        ide.Begin([&](tagThis*) {
+            Publish(*SurfaceOf(to).GetSurface()->events, nullptr, event::AddNonVisualObject, L"n_listed");
+        });
+    };
+    add(painter);
+    add(painter);
+    EXPECT_BECOMES(list.Items().size(), 2u);
+    EXPECT_EQ(list.Items(1), (std::vector<std::wstring>{L"n_listed", L"n_listed"}));
+
+    Launch(cmd::UserObjectPainter, EntryAction::Open, L"n_listed");
+    const PainterDriver itself(ide, L"inherited from nonvisualobject");
+    const Control own = NonVisualList(itself);
+    add(itself);
+    AnswerDialog(L"The User Object class name conflicts with an existing control.");
+    EXPECT_EQ(own.Items().size(), 1u);
 }
 
 } // namespace

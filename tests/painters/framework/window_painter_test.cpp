@@ -1,6 +1,7 @@
 #include "kz/devservices/view.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
@@ -157,7 +158,7 @@ TEST_F(WindowPainter, ADuplicateIsListedUntilItIsUndoneAndTheLayoutIsKept)
     painter.Command(cmd::Duplicate);
     EXPECT_EQ(UndoText(), L"&Undo Control Add");
     painter.Command(cmd::ViewControlList);
-    const Control list = painter.Pane(L"Control List").OfClass(WC_LISTVIEWW);
+    const Control list = painter.Pane(L"Control List").OfClass(kSharedListClass);
     EXPECT_EVENTUALLY(std::ranges::count(list.Items(), L"cb_2"));
     SaveScreenshot(L"control-list");
     painter.Command(cmd::Undo);
@@ -281,7 +282,7 @@ TEST_F(WindowPainter, AnInheritedNonVisualObjectIsNeitherCutNorDeleted)
     const PainterDriver painter(ide, L"inherited from w_holds_one");
     painter.Command(cmd::ViewNonVisualList);
     const Control view = painter.Pane(L"Non-Visual").OfClass(L"CKZWS_View");
-    const Control list = view.OfClass(WC_LISTVIEWW);
+    const Control list = view.OfClass(kSharedListClass);
     EXPECT_BECOMES(list.Items().size(), 1u);
     const std::wstring inherited = list.Items().at(0);
     ClickAt(list.ItemPoint(inherited));

@@ -1,4 +1,5 @@
 #include "kz/runtime/units.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/help.h"
 #include "painters/framework/framework_resources.h"
@@ -433,7 +434,7 @@ TEST_F(SurfaceUndo, ClosingWithADeletedControlOnTheStackLeavesNothingBehind)
 
 class NonVisualList : public SurfaceTest {
 protected:
-    static Control List(const PainterDriver& painter) { return painter.Pane(L"Non-Visual").OfClass(WC_LISTVIEWW); }
+    static Control List(const PainterDriver& painter) { return painter.Pane(L"Non-Visual").OfClass(kSharedListClass); }
 };
 
 TEST_F(NonVisualList, ADeletedObjectComesBackAtTheEndAndAnInheritedOneWritesOnlyWhatChanged)
