@@ -210,12 +210,15 @@ int PDV_FillHostVariables(HWND dialog, tagPDVContext* context, int listId)
     HWND list = GetDlgItem(dialog, listId);
     if (!list)
         return 0;
+    // A converting host names its own kind of arguments; otherwise the label speaks of retrieval arguments only once
+    // there are some, and keeps the template's wording until then.
     if (HWND label = GetDlgItem(dialog, PDV_HOST_LABEL); label && context->startOption) {
-        const UINT text =
-            context->conversionOnly
-                ? (context->sourceKind == source_kind::Arguments ? PDV_TEXT_ARGUMENTS_LABEL : PDV_TEXT_PARAMETERS_LABEL)
-                : PDV_TEXT_RETRIEVAL_ARGUMENTS_LABEL;
-        SetWindowTextW(label, LoadText(text).c_str());
+        if (context->conversionOnly)
+            SetWindowTextW(label, LoadText(context->sourceKind == source_kind::Arguments ? PDV_TEXT_ARGUMENTS_LABEL
+                                                                                        : PDV_TEXT_PARAMETERS_LABEL)
+                                      .c_str());
+        else if (context->retrievalArgs)
+            SetWindowTextW(label, LoadText(PDV_TEXT_RETRIEVAL_ARGUMENTS_LABEL).c_str());
     }
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     const std::vector<std::wstring> names = PDV_HostVariableNames(context);

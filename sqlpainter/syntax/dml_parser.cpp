@@ -536,7 +536,7 @@ private:
 
     tagPDVContext* m_context;
     int* m_proceed;
-    PDV_ParseState m_state;
+    tagPDVParseState m_state;
     std::wstring m_text;
     size_t m_pos = 0;
     size_t m_end = std::wstring::npos;

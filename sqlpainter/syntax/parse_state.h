@@ -9,7 +9,7 @@
 
 namespace kz {
 
-struct PDV_ParseState {
+struct tagPDVParseState {
     tagPDVContext* painter = nullptr;
     db::tagDBRequest* request = nullptr;
     std::wstring text;         // the statement, line breaks as blanks; clause passes cut it
@@ -25,14 +25,14 @@ struct PDV_ParseState {
     std::vector<std::wstring> outerJoinConditions;
     int offerGraphic = 0;
 
-    PDV_ParseState() = default;
-    PDV_ParseState(const PDV_ParseState&) = delete;
-    ~PDV_ParseState();
+    tagPDVParseState() = default;
+    tagPDVParseState(const tagPDVParseState&) = delete;
+    ~tagPDVParseState();
 };
 
 // 0 on success; 3 when the scanner refused the text, any other value for a failed clause.
-int PDV_ParseWhere(PDV_ParseState& state);
-int PDV_ParseHaving(PDV_ParseState& state);
+int PDV_ParseWhere(tagPDVParseState& state);
+int PDV_ParseHaving(tagPDVParseState& state);
 
 } // namespace kz
 
@@ -41,9 +41,9 @@ namespace kz {
 // Where a literal, quoted name or comment that starts at i ends; i when none starts there.
 size_t PDV_SkipQuoted(std::wstring_view text, size_t i);
 // The column that owner.table.column names among the current statement's tables; an empty table searches them all.
-tagPDVColumn* PDV_FindColumnRef(PDV_ParseState& state, std::wstring_view owner, std::wstring_view table,
+tagPDVColumn* PDV_FindColumnRef(tagPDVParseState& state, std::wstring_view owner, std::wstring_view table,
                                 std::wstring_view column);
 // Reads an ORDER BY list of the text into the current statement; false when an item does not resolve.
-bool PDV_OrderByPass(PDV_ParseState& state);
+bool PDV_OrderByPass(tagPDVParseState& state);
 
 } // namespace kz

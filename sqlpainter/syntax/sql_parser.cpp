@@ -139,7 +139,7 @@ std::wstring Text(TextId id)
 
 } // namespace
 
-tagPDVColumn* PDV_FindColumnRef(PDV_ParseState& state, std::wstring_view owner, std::wstring_view table,
+tagPDVColumn* PDV_FindColumnRef(tagPDVParseState& state, std::wstring_view owner, std::wstring_view table,
                                 std::wstring_view column)
 {
     tagPDVContext* context = state.painter;
@@ -253,7 +253,7 @@ std::wstring_view StripParentheses(const wchar_t* text)
 }
 
 // The column that one side of a condition names, or null for an expression or an unknown column.
-tagPDVColumn* ConditionColumn(PDV_ParseState& state, const wchar_t* side)
+tagPDVColumn* ConditionColumn(tagPDVParseState& state, const wchar_t* side)
 {
     if (!side)
         return nullptr;
@@ -292,7 +292,7 @@ tagPDVJoin* NewJoin(tagPDVContext* context, tagPDVColumn* left, tagPDVColumn* ri
     return join;
 }
 
-void ParseNestedCriterion(PDV_ParseState& state, tagPDVCriterion* criterion);
+void PDV_ParseNestedCriterion(tagPDVParseState& state, tagPDVCriterion* criterion);
 
 // A bracket that opens the left side and is closed only by the one that ends the right side encloses the one
 // condition: the writer brackets each row itself, so the pair is not kept in the texts, where every conversion
@@ -328,7 +328,7 @@ void DropEnclosingPair(std::wstring& left, std::wstring& right)
     }
 }
 
-tagPDVCriterion* CriterionFromItem(PDV_ParseState& state, const tagDBCondition* item)
+tagPDVCriterion* PDV_CriterionFromItem(tagPDVParseState& state, const tagDBCondition* item)
 {
     tagPDVContext* context = state.painter;
     tagPDVCriterion* criterion = PDV_NewCriterion(context);
@@ -343,7 +343,7 @@ tagPDVCriterion* CriterionFromItem(PDV_ParseState& state, const tagDBCondition* 
     criterion->op = PDV_OperatorCode(item->op ? item->op : L"");
     criterion->logic = criterion->logicText ? PDV_LogicCode(criterion->logicText) : logic::And;
     if (criterion->right && context->shellContext && (context->shellContext->modeFlags & mode::EclipseHosted))
-        ParseNestedCriterion(state, criterion);
+        PDV_ParseNestedCriterion(state, criterion);
     return criterion;
 }
 
@@ -351,7 +351,7 @@ wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic,
 
 // A criterion whose right side is a select in brackets is read as a nested statement; one that does not parse keeps
 // its text as written.
-void ParseNestedCriterion(PDV_ParseState& state, tagPDVCriterion* criterion)
+void PDV_ParseNestedCriterion(tagPDVParseState& state, tagPDVCriterion* criterion)
 {
     tagPDVContext* context = state.painter;
     std::wstring copy = criterion->right;
@@ -384,7 +384,7 @@ void ParseNestedCriterion(PDV_ParseState& state, tagPDVCriterion* criterion)
     PDV_ReleaseStatement(nested, context);
 }
 
-int JoinFromOuterItem(PDV_ParseState& state, const tagPDVOuterJoinItem* item)
+int PDV_JoinFromOuterItem(tagPDVParseState& state, const tagPDVOuterJoinItem* item)
 {
     const auto side = [&](const wchar_t* text, const wchar_t* qualifier, const wchar_t* correlation) -> tagPDVColumn* {
         std::wstring owner, table, column;
@@ -411,7 +411,7 @@ int JoinFromOuterItem(PDV_ParseState& state, const tagPDVOuterJoinItem* item)
     return 0;
 }
 
-void FreeOuterItems(PDV_ParseState& state, ItemList* items)
+void FreeOuterItems(tagPDVParseState& state, ItemList* items)
 {
     tagPDVContext* context = state.painter;
     for (tagPDVOuterJoinItem* item : PDV_Items<tagPDVOuterJoinItem>(items)) {
@@ -425,7 +425,7 @@ void FreeOuterItems(PDV_ParseState& state, ItemList* items)
 
 // The conditions of a clause: 0 with the items, which are null when the clause is not there; 1 when the clause
 // does not read or holds none, with the scanner's error span in the context.
-int ReadConditions(PDV_ParseState& state, int kind, ItemList** items)
+int ReadConditions(tagPDVParseState& state, int kind, ItemList** items)
 {
     tagPDVContext* context = state.painter;
     tagDBRequest* request = state.request;
@@ -442,7 +442,7 @@ int ReadConditions(PDV_ParseState& state, int kind, ItemList** items)
 // Turns condition items into joins and criteria: only the conditions that every row must meet are joins, those
 // ANDed at the top level, outside brackets, in a list without a top-level OR; the others are criteria of the WHERE
 // clause. With group set, a list that holds a top-level OR is bracketed as one. Answers the last criterion made.
-tagPDVCriterion* AddConditions(PDV_ParseState& state, ItemList* items, bool group)
+tagPDVCriterion* AddConditions(tagPDVParseState& state, ItemList* items, bool group)
 {
     tagPDVContext* context = state.painter;
     bool topLevelOr = false;
@@ -490,7 +490,7 @@ tagPDVCriterion* AddConditions(PDV_ParseState& state, ItemList* items, bool grou
             join->outerKind = side == outer_kind::KeepLeft || side == outer_kind::KeepRight ? side : outer_kind::Inner;
             continue;
         }
-        last = CriterionFromItem(state, item);
+        last = PDV_CriterionFromItem(state, item);
         if (!first)
             first = last;
         PDV_ListAppend(&context->statement->where, last, context->heap);
@@ -509,7 +509,7 @@ tagPDVCriterion* AddConditions(PDV_ParseState& state, ItemList* items, bool grou
 
 } // namespace
 
-int PDV_ParseWhere(PDV_ParseState& state)
+int PDV_ParseWhere(tagPDVParseState& state)
 {
     tagPDVContext* context = state.painter;
     tagDBRequest* request = state.request;
@@ -523,7 +523,7 @@ int PDV_ParseWhere(PDV_ParseState& state)
     int failed = 0;
     for (tagPDVOuterJoinItem* item : PDV_Items<tagPDVOuterJoinItem>(outer)) {
         if (!failed)
-            failed = JoinFromOuterItem(state, item);
+            failed = PDV_JoinFromOuterItem(state, item);
     }
     FreeOuterItems(state, outer);
     if (failed)
@@ -579,14 +579,14 @@ int PDV_ParseWhere(PDV_ParseState& state)
     return 0;
 }
 
-int PDV_ParseHaving(PDV_ParseState& state)
+int PDV_ParseHaving(tagPDVParseState& state)
 {
     tagPDVContext* context = state.painter;
     ItemList* items = nullptr;
     if (ReadConditions(state, clause::Having, &items) != 0)
         return 1;
     for (tagDBCondition* item : PDV_Items<tagDBCondition>(items))
-        PDV_ListAppend(&context->statement->having, CriterionFromItem(state, item), context->heap);
+        PDV_ListAppend(&context->statement->having, PDV_CriterionFromItem(state, item), context->heap);
     shr_SqlConditionsFree(state.request, items);
     return 0;
 }
@@ -594,7 +594,7 @@ int PDV_ParseHaving(PDV_ParseState& state)
 namespace {
 
 // "*" and "t.*": the described columns of the FROM items they stand for.
-int ExpandStar(tagDBRequest* request, tagPDVColumnItem* star, ItemList* fromItems, ItemList* items)
+int PDV_ExpandStarColumns(tagDBRequest* request, tagPDVColumnItem* star, ItemList* fromItems, ItemList* items)
 {
     const std::wstring_view starTable = star->correlation[0] ? star->correlation : star->table;
     for (tagPDVFromItem* from : PDV_Items<tagPDVFromItem>(fromItems)) {
@@ -617,9 +617,9 @@ int ExpandStar(tagDBRequest* request, tagPDVColumnItem* star, ItemList* fromItem
 
 class SelectParser {
 public:
-    SelectParser(PDV_ParseState& state, tagPDVStatement* head) : m_state(state), m_head(head) {}
+    SelectParser(tagPDVParseState& state, tagPDVStatement* head) : m_state(state), m_head(head) {}
 
-    wchar_t* Parse()
+    wchar_t* PDV_ParseSelect()
     {
         tagPDVContext* context = m_state.painter;
         tagPDVStatement* statement = context->statement;
@@ -691,7 +691,7 @@ public:
             }
         }
         if (found)
-            return UnionMember(rest);
+            return PDV_ParseUnionMember(rest);
         return nullptr;
     }
 
@@ -893,7 +893,7 @@ private:
         request->messageText[0] = 0;
         BOOL lost = FALSE;
         shr_SqlParseColumns(request, m_state.text.c_str(), m_state.fromItems, m_state.firstTable.c_str(),
-                            &m_state.selectItems, ExpandStar, &lost);
+                            &m_state.selectItems, PDV_ExpandStarColumns, &lost);
         if (request->errorCode != 0 || !m_state.selectItems)
             return false;
         bool ok = true;
@@ -1000,7 +1000,7 @@ public:
     }
 
 private:
-    wchar_t* UnionMember(const std::wstring& text)
+    wchar_t* PDV_ParseUnionMember(const std::wstring& text)
     {
         tagPDVContext* context = m_state.painter;
         tagPDVStatement* head = m_head ? m_head : context->statement;
@@ -1024,7 +1024,7 @@ private:
         return nullptr;
     }
 
-    PDV_ParseState& m_state;
+    tagPDVParseState& m_state;
     tagPDVStatement* m_head;
     std::wstring m_unheld;
     bool m_recheckWhole = false;
@@ -1068,7 +1068,7 @@ wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic,
     }
     if (!request)
         return Message(context, Text(PDV_TEXT_NO_CONNECTION));
-    PDV_ParseState state;
+    tagPDVParseState state;
     state.painter = context;
     state.request = request;
     state.offerGraphic = offerGraphic;
@@ -1080,7 +1080,7 @@ wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic,
     if (status == -2 && !context->conversionOnly)
         return Message(context, Text(PDV_TEXT_ARGUMENT_UNDEFINED) + Text(PDV_TEXT_CONTINUE_GRAPHIC));
     SelectParser parser(state, head);
-    wchar_t* message = parser.Parse();
+    wchar_t* message = parser.PDV_ParseSelect();
     context->workspaceMode = workspace_mode::Select;
     // A text that the database refuses for an argument it was not told of says so, not which clause it stopped in.
     if (message && status == -2) {
@@ -1111,7 +1111,7 @@ std::wstring PDV_WithoutOptions(tagDBRequest* request, std::wstring_view text, s
     return whole.substr(0, at);
 }
 
-PDV_ParseState::~PDV_ParseState()
+tagPDVParseState::~tagPDVParseState()
 {
     if (!request)
         return;
@@ -1121,7 +1121,7 @@ PDV_ParseState::~PDV_ParseState()
     shr_SqlItemsFree(request, orderItems);
 }
 
-bool PDV_OrderByPass(PDV_ParseState& state)
+bool PDV_OrderByPass(tagPDVParseState& state)
 {
     return SelectParser(state, nullptr).ItemListPass(clause::OrderBy);
 }

@@ -1374,6 +1374,52 @@ TEST_F(PainterTest, AHostsInsertEditsItsArgumentsInTheValuesDialog)
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
+// The label above the program variables says what the list offers: a converting host's own kind of arguments,
+// retrieval arguments once the statement has some, and otherwise the dialog's own wording.
+TEST_F(PainterTest, TheHostListsLabelSaysWhatItOffers)
+{
+    struct Case {
+        int conversionOnly;
+        int sourceKind;
+        bool arguments;
+        const wchar_t* label;
+        std::vector<std::wstring> listed;
+    };
+    const Case cases[] = {
+        {1, 0, false, L"Parameters:", {}},
+        {1, source_kind::Arguments, false, L"Arguments:", {}},
+        {0, 0, false, L"Program Variables:", {}},
+        {0, 0, true, L"Retrieval Arguments:", {L":lowest"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.label));
+        const Control sheet = OpenInsertDesign();
+        Ide().Run([&](tagThis*) {
+            tagPDVContext* painter = PainterOf(sheet);
+            painter->conversionOnly = c.conversionOnly;
+            painter->sourceKind = c.sourceKind;
+            painter->startOption = 1;
+            if (c.arguments) {
+                auto* list = static_cast<tagPDVArgList*>(shr_MemAlloc(painter->heap, sizeof(tagPDVArgList)));
+                *list = {.capacity = 1, .count = 1, .args = {}};
+                CopyText(list->args[0].name, L"lowest");
+                painter->retrievalArgs = list;
+            }
+        });
+        Ide().Command(kSelectTables);
+        const Control tables = WaitForDialog(L"Select Table");
+        tables.Item(PDV_TABLES_LIST).Select(L"emp");
+        tables.Push(L"Open");
+        const Control values = WaitForDialog(L"Insert Column Values");
+        EXPECT_EQ(values.Item(PDV_HOST_LABEL).Text(), c.label);
+        EXPECT_EQ(values.Item(PDV_HOST_LIST).Items(), c.listed);
+        values.Push(L"Cancel");
+        WaitFor(L"the values dialog to close", [&] { return !IsWindow(values); });
+        sheet.Post(WM_CLOSE, 1);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+}
+
 // A host that names the connection in its URL has the painter sign on with that profile, and a profile that does
 // not sign on opens no painter; a data source the host hands later becomes the painter's connection.
 TEST_F(PainterTest, AHostsUrlNamesTheProfileItsPainterSignsOnWith)
