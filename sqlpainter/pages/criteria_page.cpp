@@ -9,6 +9,7 @@
 #include "sqlpainter/pages/paste_list.h"
 #include "sqlpainter/pages/resources.h"
 #include "sqlpainter/painter/settings.h"
+#include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
@@ -175,6 +176,7 @@ void MarkChanged(CriteriaRows* rows)
 {
     rows->edited = true;
     rows->context->designModified = 1;
+    PDV_MarkQueryTitle(rows->context);
 }
 
 void Commit(CriteriaRows* rows)

@@ -73,6 +73,8 @@ private:
 
 // The painter's own services, over its context.
 void PDV_Retitle(tagPDVContext* context);
+// A query object's first change since it was saved puts the changed mark into its title.
+void PDV_MarkQueryTitle(tagPDVContext* context);
 // The statement's own name (cursor, view, procedure) and the title that shows it.
 void PDV_SetStatementTitle(const wchar_t* name, tagPDVContext* context);
 // The sheet's caption cut before its first "-": what message boxes of the painter carry as their caption.

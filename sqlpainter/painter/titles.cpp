@@ -233,6 +233,14 @@ void PDV_SetStatementTitle(const wchar_t* name, tagPDVContext* context)
         SetWindowTextW(GetParent(context->painterWindow), title.c_str());
 }
 
+void PDV_MarkQueryTitle(tagPDVContext* context)
+{
+    if (context->statementKind == stmt::Query && context->titleModified != 1) {
+        context->titleModified = 1;
+        PDV_Retitle(context);
+    }
+}
+
 void PDV_Retitle(tagPDVContext* context)
 {
     if (!context->painterWindow)

@@ -912,10 +912,7 @@ void PDV_RemoveTable(tagPDVTable* table, tagPDVContext* context)
 
 void PDV_DesignChanged(tagPDVContext* context)
 {
-    if (context->statementKind == stmt::Query && context->titleModified != 1) {
-        context->titleModified = 1;
-        PDV_Retitle(context);
-    }
+    PDV_MarkQueryTitle(context);
     PDV_UpdateCommandState(0, context);
     PDV_PostPagesChanged(context);
 }

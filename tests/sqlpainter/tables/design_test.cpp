@@ -2971,6 +2971,11 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_EQ(criteria(), (std::vector<std::wstring>{L"emp.name", L"emp.id"}));
+    // A row inserted into the saved query marks it changed in its title at once.
+    EXPECT_EQ(sheet.Text().find(L" *"), std::wstring::npos) << sheet.Text();
+    cellMenu(1, kValue, L'I');
+    EXPECT_NE(sheet.Text().find(L"q_rows *"), std::wstring::npos) << sheet.Text();
+    cellMenu(1, kValue, L'D');
     cellMenu(1, kValue, L'D');
     EXPECT_EQ(RavelinRows(where), (std::vector<std::wstring>{L"emp.id", L""}));
     EXPECT_EQ(RavelinCell(where, 1, kValue), L"1");
