@@ -433,8 +433,7 @@ void PDV_DestroyColumnBox(tagPDVColumn* column, tagPDVContext* context)
         ShowWindow(box, SW_HIDE);
         DestroyWindow(box);
     }
-    if (context->statementKind == stmt::Query)
-        PDV_Retitle(context);
+    PDV_MarkQueryTitle(context);
 }
 
 void PDV_FitColumnBox(tagPDVColumn* column, tagPDVContext* context)
