@@ -213,10 +213,10 @@ int PDV_FillHostVariables(HWND dialog, tagPDVContext* context, int listId)
     // A converting host names its own kind of arguments; otherwise the label speaks of retrieval arguments only once
     // there are some, and keeps the template's wording until then.
     if (HWND label = GetDlgItem(dialog, PDV_HOST_LABEL); label && context->startOption) {
+        const UINT converting =
+            context->sourceKind == source_kind::Arguments ? PDV_TEXT_ARGUMENTS_LABEL : PDV_TEXT_PARAMETERS_LABEL;
         if (context->conversionOnly)
-            SetWindowTextW(label, LoadText(context->sourceKind == source_kind::Arguments ? PDV_TEXT_ARGUMENTS_LABEL
-                                                                                        : PDV_TEXT_PARAMETERS_LABEL)
-                                      .c_str());
+            SetWindowTextW(label, LoadText(converting).c_str());
         else if (context->retrievalArgs)
             SetWindowTextW(label, LoadText(PDV_TEXT_RETRIEVAL_ARGUMENTS_LABEL).c_str());
     }
