@@ -1,5 +1,6 @@
 // Keeps the frame's commands, and its caption, true to the workspace and the tool windows.
 
+#include "kz/database/profile_service.h"
 #include "kz/devservices/data_sources.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/compiler_output.h"
@@ -19,7 +20,45 @@
 namespace kz {
 namespace {
 
-constexpr size_t kLongestSubject = 257;
+constexpr size_t kLongestCaption = 257;
+constexpr size_t kLongestConnectionName = 259;
+
+// A profile named "<shown name> <connection name>" gives the name that a connection of that name shows in the caption.
+struct ConnectionName {
+    std::wstring shown;
+    std::wstring connection;
+};
+
+std::vector<ConnectionName> ReadConnectionNames(const tagThis* context)
+{
+    std::vector<ConnectionName> names;
+    ComPtr<IEnumUnknown> items;
+    const auto profiles = FindService<IKZ_DbProfileStore>(context->services);
+    if (!profiles || FAILED(profiles->EnumProfileNames(&items)) || !items)
+        return names;
+    for (ComPtr<IUnknown> item; items->Next(1, item.ReleaseAndGetAddressOf(), nullptr) == S_OK;) {
+        ComPtr<IKZ_String> text;
+        if (FAILED(item.As(&text)))
+            continue;
+        const std::wstring_view whole = KZStringPtr(text.Get()).View();
+        const size_t space = std::min(whole.find(L' '), whole.size());
+        names.push_back(
+            {std::wstring(whole.substr(0, space).substr(0, kLongestConnectionName)),
+             std::wstring(whole.substr(std::min(space + 1, whole.size())).substr(0, kLongestConnectionName))});
+    }
+    return names;
+}
+
+// Read once, at the first caption with a connection, and kept for the process.
+std::wstring ShownConnectionName(const tagThis* context, std::wstring name)
+{
+    static const std::vector<ConnectionName> names = ReadConnectionNames(context);
+    for (const ConnectionName& each : names) {
+        if (each.connection == name)
+            return each.shown;
+    }
+    return name;
+}
 
 ComPtr<IKZ_DataSource> DevelopmentConnection(const tagThis* context)
 {
@@ -222,16 +261,17 @@ void KZ_SysSetCaption(void*, tagThis* context, const wchar_t* text)
     // What the caption is about stays until another subject is given.
     static std::wstring subject;
     if (text)
-        subject = std::wstring_view(text).substr(0, kLongestSubject);
+        subject = std::wstring_view(text).substr(0, kLongestCaption);
     std::wstring caption = subject;
     if (const auto connection = DevelopmentConnection(context)) {
         KZStringPtr name;
         KZStringPtr profile;
         connection->GetConnectionName(name.Out());
         connection->GetProfileName(profile.Out());
-        caption += (caption.empty() ? L"" : L" - ") + name.ToString();
+        caption += (caption.empty() ? L"" : L" - ") + ShownConnectionName(context, name.ToString());
         if (profile.Length() > 0)
             caption += L" [" + profile.ToString() + L"] ";
+        caption.resize(std::min(caption.size(), kLongestCaption));
     }
     const std::wstring title = context->sheetBlock->title;
     SetWindowTextW(context->hwndFrame, (caption.empty() ? title : caption + L" - " + title).c_str());

@@ -134,6 +134,23 @@ TEST(SignOn, TheFirstStartConnectsTheSampleDatabaseAndTheFrameNamesTheConnection
     EXPECT_BECOMES(ide.Frame().Text(), std::wstring(L"sample - ODBC [") + kDemo + L"]  - " + kProduct);
 }
 
+// A profile named with a shown name and a connection's name, such as "Sample ODBC", gives every connection of that
+// name its shown name in the caption.
+TEST(SignOn, AProfileNamedAfterAConnectionGivesTheCaptionItsName)
+{
+    Ide ide;
+    MakeFirstStart();
+    ASSERT_HRESULT_SUCCEEDED(dts::WriteProfile({.name = L"Sample ODBC", .dbms = L"ODBC"}));
+    const SampleWorkspace workspace(ide.Folder());
+    ide.Start(workspace.Arguments());
+    ASSERT_TRUE(dts::ProfileExists(kDemo));
+
+    const Control profiles = OpenProfiles(ide);
+    ClickAt(profiles.Item(IDC_PROFILE_LIST).ItemPoint(kDemo));
+    profiles.Item(IDC_PROFILE_CONNECT).Click();
+    EXPECT_BECOMES(ide.Frame().Text(), std::wstring(L"sample - Sample [") + kDemo + L"]  - " + kProduct);
+}
+
 TEST(SignOn, AServerProfileMadeInTheDialogConnectsAndAWrongPasswordGetsTheServersAnswer)
 {
     const Server server = TheServer();
