@@ -111,9 +111,12 @@ bool IsButtonOfKind(const Item& item, std::span<const DWORD> kinds)
     return EqualsNoCase(item.windowClass, L"Button") && std::ranges::count(kinds, item.style & BS_TYPEMASK) > 0;
 }
 
+// A button with a picture, or one that its dialog draws, shows no text of its own.
 bool ShowsItsText(const Item& item)
 {
-    return !(item.style & (BS_ICON | BS_BITMAP)) && !(item.style & WS_DISABLED) && (item.style & WS_VISIBLE);
+    const bool isDrawnButton = EqualsNoCase(item.windowClass, L"Button") && (item.style & BS_TYPEMASK) == BS_OWNERDRAW;
+    return !(item.style & (BS_ICON | BS_BITMAP)) && !isDrawnButton && !(item.style & WS_DISABLED)
+           && (item.style & WS_VISIBLE);
 }
 
 bool HasLetters(const std::wstring& text)
