@@ -96,6 +96,8 @@ EOF
 
 printer_start() {
     printer_running && return 0
+    # cupsd and lpadmin are in the system's sbin folder, which a user's PATH on Debian leaves out.
+    case ":$PATH:" in *:/usr/sbin:*) ;; *) PATH=$PATH:/usr/sbin ;; esac
     command -v cupsd >/dev/null || { echo "The printer queue needs cupsd (package cups)." >&2; return 1; }
     echo "Starting the printer queue"
     empty_folder "$printer_folder"
