@@ -13,15 +13,6 @@ constexpr wchar_t kFirstType[] = L"string";
 
 using RavelinText = Unique<wchar_t*, rve_FreeString>;
 
-int FontHeight(HWND window)
-{
-    const WindowDC dc(window);
-    const SelectedObject font(dc, InterfaceFont());
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    return metrics.tmHeight;
-}
-
 } // namespace
 
 void MemberGrid::Create(HWND parent)
@@ -30,7 +21,10 @@ void MemberGrid::Create(HWND parent)
     m_grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
                                parent, 0, nullptr, body);
     if (!m_grid)
-        rve_ObjectDestroy(body);
+        return rve_ObjectDestroy(body);
+    Modify(L"dragline.visible=FALSE");
+    m_headerHeight = Describe(L"ravelin.header.height");
+    m_detailHeight = Describe(L"ravelin.detail.height");
     Show({});
 }
 
@@ -54,12 +48,12 @@ void MemberGrid::Modify(const std::wstring& assignments) const
     rve_FreeString(rve_Modify(m_grid, assignments.c_str()));
 }
 
-// Widths go by the height of the font. A wide grid gives its room to spare mostly to the comment, then to the name.
-void MemberGrid::Place(const RECT& bounds) const
+// Widths go by the height of the view's font. A wide grid gives its room to spare mostly to the comment, then to the
+// name.
+void MemberGrid::Place(const RECT& bounds, int unit) const
 {
     constexpr int kRule = 3; // what each column leaves to the line between
     MoveTo(m_grid, bounds);
-    const int unit = FontHeight(m_grid);
     int name = 8 * unit;
     int type = 4 * unit;
     int comment = kRule;
@@ -69,8 +63,14 @@ void MemberGrid::Place(const RECT& bounds) const
         type += share;
         comment = spare - 3 * share;
     }
-    Modify(Format(L"var_row.width=%d var_name.width=%d var_type.width=%d var_comment.width=%d", 2 * unit - kRule,
-                  name - kRule, type - kRule, comment - kRule));
+    SendMessageW(m_grid, WM_SETREDRAW, FALSE, 0);
+    Modify(Format(L"var_row.width=%d", 2 * unit - kRule));
+    Modify(Format(L"var_name.width=%d", name - kRule));
+    Modify(Format(L"var_type.width=%d", type - kRule));
+    Modify(Format(L"var_comment.width=%d", comment - kRule));
+    SendMessageW(m_grid, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(m_grid, nullptr, TRUE);
+    UpdateWindow(m_grid);
 }
 
 std::wstring MemberGrid::Text(int row, Column column) const
@@ -155,46 +155,66 @@ std::vector<int> MemberGrid::RowsToActOn() const
     return selected.empty() ? std::vector{static_cast<int>(Send(rvm::GetRow))} : selected;
 }
 
+int MemberGrid::CurrentRow() const
+{
+    return static_cast<int>(Send(rvm::GetRow));
+}
+
+void MemberGrid::Select(int row) const
+{
+    Send(rvm::SelectRow, row, TRUE);
+}
+
 void MemberGrid::DeselectAll() const
 {
     Send(rvm::SelectRow, 0, FALSE);
 }
 
-void MemberGrid::OnRowPressed()
+bool MemberGrid::OnRowPressed()
 {
-    if (Send(rvm::GetClickedColumn) != kMarker)
-        return DeselectAll();
+    if (Send(rvm::GetClickedColumn) != kMarker) {
+        DeselectAll();
+        return false;
+    }
     const int row = static_cast<int>(Send(rvm::GetClickedRow));
     GoTo(m_entryRow, kName);
+    SendMessageW(EditWindow(), EM_SETSEL, 0, 0);
     if (IsKeyDown(VK_SHIFT)) {
         if (!m_anchorRow)
-            return;
+            return true;
         DeselectAll();
         for (int between = std::min(row, m_anchorRow); between <= std::max(row, m_anchorRow); ++between)
             Send(rvm::SelectRow, between, TRUE);
-        return;
+        return true;
     }
-    m_anchorRow = row;
     const bool wasSelected = Send(rvm::IsSelected, row);
     if (!wasSelected && !IsKeyDown(VK_CONTROL))
         DeselectAll();
     Send(rvm::SelectRow, row, !wasSelected || !IsKeyDown(VK_CONTROL));
+    // Only a plain press anchors a Shift-press, and may start a drag.
     if (!IsKeyDown(VK_CONTROL)) {
+        if (!wasSelected)
+            m_anchorRow = row;
         m_pressedRow = row;
         SetCapture(m_grid);
     }
+    return true;
 }
 
-void MemberGrid::OnMouseMoved()
+bool MemberGrid::OnMouseMoved()
 {
     int row = 0;
     int column = 0;
     rve_GetCellAtPointer(m_grid, &row, &column);
     if (GetCapture() != m_grid || !row || row == (m_dragTarget ? m_dragTarget : m_pressedRow))
-        return;
+        return false;
     m_dragTarget = row;
-    const int y = Describe(L"ravelin.header.height") + (row - 1) * Describe(L"ravelin.detail.height");
-    Modify(Format(L"dragline.y1=%d dragline.y2=%d dragline.visible=TRUE", y, y));
+    const int y = m_headerHeight + (row - 1) * m_detailHeight;
+    Modify(L"dragline.visible=FALSE");
+    Modify(Format(L"dragline.y1=%d", y));
+    Modify(Format(L"dragline.y2=%d", y));
+    Modify(L"dragline.visible=TRUE");
+    return true;
 }
 
 // Rows dropped among themselves stay where they are.

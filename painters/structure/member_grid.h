@@ -20,7 +20,9 @@ public:
     void Create(HWND parent);
     HWND Window() const { return m_grid; }
     HWND EditWindow() const;
-    void Place(const RECT& bounds) const;
+    int EntryRow() const { return m_entryRow; }
+    // The unit is the height of the font of the view.
+    void Place(const RECT& bounds, int unit) const;
 
     Content Read() const;
     // The entry row's name becomes the current cell.
@@ -31,13 +33,18 @@ public:
     void CompleteCurrentRow();
 
     std::vector<int> SelectedRows() const;
+    // Of the current cell.
+    int CurrentRow() const;
+    void Select(int row) const;
     // The selected rows, or else the row of the current cell.
     std::vector<int> RowsToActOn() const;
     void DeselectAll() const;
 
     // A press on a row's button selects as in a list, and may start a drag of the selected rows.
-    void OnRowPressed();
-    void OnMouseMoved();
+    // True when the press was on the rows' buttons.
+    bool OnRowPressed();
+    // True when the drag line has moved to another row.
+    bool OnMouseMoved();
     // The row before which the drag wants the selected rows; 0 when it was none, or a row between them.
     int EndDrag();
 
@@ -53,6 +60,8 @@ private:
     int m_anchorRow = 0;
     int m_pressedRow = 0;
     int m_dragTarget = 0;
+    int m_headerHeight = 0; // of the bands of the grid's object
+    int m_detailHeight = 0;
 };
 
 } // namespace kz

@@ -64,7 +64,10 @@ LRESULT CKZWS_StructureView::OnCommand(CommandId command, HWND control, UINT not
         PostMessageW(Window(), WM_COMMAND, cmd::FieldLeft, 0);
     else if (command == cmd::FieldLeft)
         ApplyNameEdit();
-    else if (command == cmd::CloseViewPane && SUCCEEDED(Commit()))
+    else if (command == cmd::NextPrototypeField) {
+        ::SetFocus(m_grid.Window());
+        m_grid.GoTo(1, MemberGrid::kType);
+    } else if (command == cmd::CloseViewPane && SUCCEEDED(Commit()))
         m_pane->ClosePane();
     else if (!control && !DoEditCommand(command))
         return CKZWS_View::OnCommand(command, control, notification);
@@ -76,8 +79,14 @@ void CKZWS_StructureView::OnGridNotify(UINT notification)
     switch (notification) {
     case rvn::GotFocus: Activate(); break;
     case rvn::CellChanged: m_grid.DeselectAll(); break;
-    case rvn::RowPressed: m_grid.OnRowPressed(); break;
-    case rvn::MouseMoved: m_grid.OnMouseMoved(); break;
+    case rvn::RowPressed:
+        if (m_grid.OnRowPressed())
+            m_lastAction = LastAction::RowPressed;
+        break;
+    case rvn::MouseMoved:
+        if (m_grid.OnMouseMoved())
+            Publish(event::Modified);
+        return;
     case rvn::RightClicked: ShowContextMenu(); break;
     case rvn::EditChanged:
         m_grid.DeselectAll();
@@ -86,17 +95,19 @@ void CKZWS_StructureView::OnGridNotify(UINT notification)
     case rvn::ItemChanged:
         ApplyNameEdit();
         m_grid.CompleteCurrentRow();
+        m_lastAction = LastAction::CellEdited;
         Record(text::UndoItemChange);
         break;
     case rvn::ButtonReleased:
-        if (const int target = m_grid.EndDrag())
+        if (const int target = m_grid.EndDrag()) {
             ReplaceRows(m_grid.SelectedRows(), MembersAt(m_state.content, m_grid.SelectedRows()), target,
                         text::UndoRowDrag);
+            m_lastAction = LastAction::RowsDragged;
+        }
         break;
     default: return;
     }
-    if (notification != rvn::MouseMoved)
-        RefreshCommandStates();
+    RefreshCommandStates();
 }
 
 // Cut, Copy and Delete act on selected rows or on selected text. The context menu is the grid's, so the name field's
@@ -112,10 +123,9 @@ void CKZWS_StructureView::AddEditCommandStates(KZWS_CommandStateList& list, bool
     const bool selection = HasSelection(withNameField);
     for (const CommandId command : {cmd::Cut, cmd::ScriptCut, cmd::Copy, cmd::ScriptCopy, cmd::Delete, cmd::DeleteText})
         list.AddEnabled(command, selection);
-    for (const CommandId command : {cmd::SelectAll, cmd::InsertRow, cmd::DeleteRow})
+    for (const CommandId command : {cmd::InsertRow, cmd::DeleteRow})
         list.AddEnabled(command, true);
-    const bool canPaste = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(RowsFormat())
-                          || (m_nested && IsClipboardFormatAvailable(StructureListClipboardFormat()));
+    const bool canPaste = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(RowsFormat());
     for (const CommandId command : {cmd::Paste, cmd::ScriptPaste})
         list.AddEnabled(command, canPaste);
     list.AddEnabled(cmd::DeleteStructure, !m_state.className.empty());
@@ -136,67 +146,176 @@ void CKZWS_StructureView::RefreshCommandStates()
 bool CKZWS_StructureView::DoEditCommand(CommandId command)
 {
     command = PlainCommand(command);
-    if (EditText(command)) {
-        RefreshCommandStates();
-        return true;
-    }
     switch (command) {
     case cmd::Cut:
-    case cmd::Copy:
-    case cmd::Delete:
+    case cmd::Copy: CutOrCopy(command == cmd::Cut); break;
+    case cmd::Delete: DeleteSelection(); break;
     case cmd::DeleteRow:
-        AcceptTyping();
-        // Deleted rows go to the clipboard too.
-        if (const std::vector<int> rows = m_grid.RowsToActOn(); !MembersAt(m_state.content, rows).empty()) {
-            const bool copied = CopyRows(rows);
-            if (command != cmd::Copy && (copied || command != cmd::Cut))
-                ReplaceRows(rows, {}, 1, text::UndoDeleteRow, EntryRow::Removable);
+        Publish(event::Modified);
+        if (m_grid.SelectedRows().empty()) {
+            if (const int row = m_grid.CurrentRow(); row == m_grid.EntryRow())
+                break;
+            else
+                m_grid.Select(row);
         }
-        m_grid.DeselectAll();
+        DeleteSelection();
         break;
     case cmd::Paste: Paste(); break;
-    case cmd::InsertRow: MoveEntryRow(m_grid.RowsToActOn().front()); break;
-    case cmd::DeleteStructure: DeleteStructure(); break;
-    default: return false;
+    case cmd::InsertRow: InsertRow(); break;
+    case cmd::DeleteStructure:
+        DeleteStructure();
+        m_lastAction = LastAction::StructureDeleted;
+        Publish(event::Modified);
+        break;
+    default:
+        // The toolbar follows whatever was asked of the view.
+        KZ_ToolBarReset(m_context, Window());
+        return false;
     }
     RefreshCommandStates();
     return true;
 }
 
-// False when the command is not about the text of the name field or of the current cell.
-bool CKZWS_StructureView::EditText(CommandId command)
+bool CKZWS_StructureView::NameFieldHasSelection() const
 {
-    const bool inName = m_nested && GetFocus() == m_nameField;
-    const HWND field = inName ? m_nameField : m_grid.EditWindow();
-    const bool aboutRows =
-        command == cmd::Paste ? !IsClipboardFormatAvailable(CF_UNICODETEXT) : !m_grid.SelectedRows().empty();
-    if (aboutRows && !inName && command != cmd::SelectAll)
-        return false;
-    switch (command) {
-    case cmd::Cut: SendMessageW(field, WM_CUT, 0, 0); break;
-    case cmd::Copy: SendMessageW(field, WM_COPY, 0, 0); break;
-    case cmd::Paste: SendMessageW(field, WM_PASTE, 0, 0); break;
-    case cmd::Delete: SendMessageW(field, WM_KEYDOWN, VK_DELETE, 0); break;
-    case cmd::SelectAll: SendMessageW(field, EM_SETSEL, 0, -1); break;
-    default: return false;
-    }
-    return true;
+    return m_nested && HasTextSelection(m_nameField);
 }
 
+void CKZWS_StructureView::CutOrCopy(bool cut)
+{
+    if (NameFieldHasSelection()) {
+        SendMessageW(m_nameField, cut ? WM_CUT : WM_COPY, 0, 0);
+        m_lastAction = cut ? LastAction::NameCutOrDeleted : LastAction::NameCopied;
+        if (cut) {
+            Publish(event::Modified);
+            ApplyNameEdit();
+        }
+        return;
+    }
+    if (m_grid.SelectedRows().empty()) {
+        SendMessageW(m_grid.EditWindow(), cut ? WM_CUT : WM_COPY, 0, 0);
+        m_lastAction = cut ? LastAction::TextCut : LastAction::TextCopied;
+        if (cut)
+            Publish(event::Modified);
+        return;
+    }
+    AcceptTyping();
+    const std::vector<int> rows = m_grid.SelectedRows();
+    // Rows that are not on the clipboard after all are not cut: they would be lost.
+    if (CopyRows(rows) && cut) {
+        ReplaceRows(rows, {}, 1, text::UndoDeleteRow, EntryRow::Removable);
+        m_lastAction = LastAction::RowsCut;
+        Publish(event::Modified);
+    } else if (!cut) {
+        m_grid.DeselectAll();
+        m_grid.GoTo(m_grid.EntryRow(), MemberGrid::kName);
+        m_lastAction = LastAction::RowsCopied;
+    }
+}
+
+// Deleted rows go to the clipboard too.
+void CKZWS_StructureView::DeleteSelection()
+{
+    if (NameFieldHasSelection()) {
+        SendMessageW(m_nameField, WM_CLEAR, 0, 0);
+        Publish(event::Modified);
+        ApplyNameEdit();
+        m_lastAction = LastAction::NameCutOrDeleted;
+        return;
+    }
+    if (m_grid.SelectedRows().empty()) {
+        SendMessageW(m_grid.EditWindow(), WM_CLEAR, 0, 0);
+        m_lastAction = LastAction::TextDeleted;
+    } else {
+        AcceptTyping();
+        const std::vector<int> rows = m_grid.SelectedRows();
+        CopyRows(rows);
+        ReplaceRows(rows, {}, 1, text::UndoDeleteRow, EntryRow::Removable);
+        m_lastAction = LastAction::RowsDeleted;
+    }
+    Publish(event::Modified);
+}
+
+// The block holds 800 bytes for each selected row, of which the rows' text takes what it needs.
 bool CKZWS_StructureView::CopyRows(const std::vector<int>& rows) const
 {
+    std::wstring text = RowsToText(MembersAt(m_state.content, rows));
+    text.resize(std::max(text.size() + 1, rows.size() * 800 / sizeof(wchar_t)), L'\0');
     Clipboard clipboard(Window());
-    return clipboard.Empty() && clipboard.PutText(RowsToText(MembersAt(m_state.content, rows)), RowsFormat());
+    return clipboard.Empty()
+           && clipboard.Put(RowsFormat(), {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)});
 }
 
+// What is pasted follows what was done last: rows after rows were cut, copied or pasted, a structure after one was
+// deleted, text after text.
 void CKZWS_StructureView::Paste()
 {
+    Publish(event::Modified);
+    if (m_nested && GetFocus() == m_nameField) {
+        SendMessageW(m_nameField, WM_PASTE, 0, 0);
+        return;
+    }
+    switch (m_lastAction) {
+    case LastAction::RowsCut:
+    case LastAction::RowsCopied:
+    case LastAction::RowsPasted: PasteRows(); break;
+    case LastAction::NameCutOrDeleted:
+        if (!m_nested)
+            return PasteRowsOrText();
+        SendMessageW(m_nameField, WM_PASTE, 0, 0);
+        Publish(event::Modified);
+        m_lastAction = LastAction::NamePasted;
+        return;
+    case LastAction::StructureDeleted:
+        PasteStructure();
+        Publish(event::Modified);
+        return;
+    case LastAction::TextCut:
+    case LastAction::TextCopied:
+    case LastAction::TextPasted: PasteText(); break;
+    default: PasteRowsOrText();
+    }
+    Publish(event::Modified);
+}
+
+void CKZWS_StructureView::PasteRowsOrText()
+{
+    if (IsClipboardFormatAvailable(RowsFormat()))
+        PasteRows();
+    else
+        PasteText();
+}
+
+// Before the row of the current cell.
+void CKZWS_StructureView::PasteRows()
+{
     AcceptTyping();
-    if (const auto rows = Clipboard(Window()).GetText(RowsFormat()))
-        return ReplaceRows({}, RowsFromText(*rows), m_grid.RowsToActOn().front(), text::UndoInsertRow);
-    const auto structure = m_nested ? TakeStructureFromClipboard(m_host, text::StructureCaption) : std::nullopt;
-    if (structure && !m_structures.Find(structure->name))
-        OnRequest(event::CreateStructure, &*structure);
+    const auto rows = Clipboard(Window()).GetText(RowsFormat());
+    if (!rows)
+        return;
+    ReplaceRows({}, RowsFromText(*rows), m_grid.CurrentRow(), text::UndoInsertRow);
+    m_lastAction = LastAction::RowsPasted;
+}
+
+void CKZWS_StructureView::PasteText()
+{
+    SendMessageW(m_grid.EditWindow(), WM_PASTE, 0, 0);
+    m_lastAction = LastAction::TextPasted;
+}
+
+// A structure of the object's that has the name already is not pasted again.
+void CKZWS_StructureView::PasteStructure()
+{
+    m_lastAction = LastAction::StructurePasted;
+    const auto structure =
+        m_nested ? TakeStructureFromClipboard(m_host, Window(), text::StructureCaption) : std::nullopt;
+    if (!structure)
+        return;
+    for (const NamedClass& listed : m_structures.List()) {
+        if (OrEmpty(listed.name) == structure->name)
+            return;
+    }
+    Declare(*structure);
 }
 
 void CKZWS_StructureView::DeleteStructure()
@@ -238,16 +357,26 @@ void CKZWS_StructureView::ReplaceRows(const std::vector<int>& removed, const Str
     Record(description);
 }
 
-void CKZWS_StructureView::MoveEntryRow(int before)
+// The entry row goes before the selected row, or else before the current one, empty; what was typed into it goes. On
+// the row below it nothing moves, and the step is recorded all the same.
+void CKZWS_StructureView::InsertRow()
 {
     AcceptTyping();
-    MemberGrid::Content content = m_state.content;
-    const KZWS_StructureRow entry = content.rows[content.entryRow - 1];
-    content.rows.erase(content.rows.begin() + content.entryRow - 1);
-    content.entryRow = before - (content.entryRow < before);
-    content.rows.insert(content.rows.begin() + content.entryRow - 1, entry);
-    m_grid.Show(content);
-    Record(text::UndoInsertRow);
+    Publish(event::Modified);
+    const std::vector<int> selected = m_grid.SelectedRows();
+    const int before = selected.empty() ? m_grid.CurrentRow() : selected.front();
+    MemberGrid::Content content = m_grid.Read();
+    if (before == content.entryRow || before < 1)
+        return;
+    if (!selected.empty())
+        m_grid.DeselectAll();
+    if (before != content.entryRow + 1) {
+        content.rows.erase(content.rows.begin() + content.entryRow - 1);
+        content.entryRow = content.entryRow < before ? before - 1 : before;
+        content.rows.insert(content.rows.begin() + content.entryRow - 1, KZWS_StructureRow{});
+        m_grid.Show(content);
+    }
+    Record(text::UndoInsertRow, Recording::EvenUnchanged);
 }
 
 void CKZWS_StructureView::ShowContextMenu()

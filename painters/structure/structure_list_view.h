@@ -16,21 +16,32 @@ public:
 
 private:
     LRESULT OnCreate() override;
+    void OnDestroy() override;
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
     void GetEditCommandStates(KZWS_CommandStateList& list) override;
     bool DoEditCommand(CommandId command) override;
-    void OnListNotification(UINT code);
+    void OnSize();
+    LRESULT OnListNotification(UINT code);
     void ShowContextMenu();
-    void Fill() const;
+    void RefreshRows();
+    // The group's main class: the one named as the group.
+    void TakeClass(ClassHandle any);
 
-    // Without an object when no row is selected.
-    ScriptSelection Selected() const;
-    void AskStructureView(EventCode code, const void* data) const;
-    void Delete(const KZWS_StructureRecord& structure);
+    int SelectedRow() const;
+    std::wstring RowName(int row) const;
+    ClassHandle RowClass(int row) const;
+    // Publishes to the structure view; when none answers, it is shown and asked again.
+    LONG AskStructureView(EventCode code, const void* data);
+    // A new structure in the structure view.
+    void ShowStructureView();
+    void OpenSelected(bool duplicate);
+    void Delete(bool toClipboard);
+    void Paste();
 
     ScriptHost m_host;
-    NestedStructures m_structures;
+    ClassHandle m_class; // none while there is nothing to list
     HWND m_list = nullptr;
+    HIMAGELIST m_images = nullptr;
 };
 
 } // namespace kz

@@ -13,6 +13,7 @@ constexpr CommandId PrintStructure = 40036;
 constexpr CommandId SaveStructure = 40037;
 constexpr CommandId DeleteStructure = DeleteScript;
 constexpr CommandId DeleteText = 40233;
+constexpr CommandId OpenStructure = 40034;
 } // namespace cmd
 
 namespace text {
@@ -46,6 +47,7 @@ constexpr TextId StructureShownElsewhere = 51399;
 constexpr TextId StructureViewStays = 51474;
 constexpr TextId StructureCaption = 51531;
 constexpr TextId StructureListCaption = 51309;
+constexpr TextId UntitledStructure = 51113;
 
 constexpr TextId UndoStructureName = 51374;
 constexpr TextId UndoStructureDelete = 51380;
@@ -56,11 +58,18 @@ constexpr TextId UndoRowDrag = 51384;
 } // namespace text
 
 namespace event {
+constexpr EventCode SelectionQuery = 2;    // [SelectionQueryRecord to fill]
 constexpr EventCode CreateStructure = 700; // [KZWS_StructureRecord]
 } // namespace event
 
+struct SelectionQueryRecord {
+    int32_t selected = 0; // 1: rows are selected, or text in the cell being edited
+    int32_t lastAction = 0;
+    int32_t reserved = 0;
+};
+
 // The kind of drag whose data is the ScriptSelection of a structure.
-constexpr std::uint32_t kDragStructure = 4;
+constexpr std::uint32_t kDragStructure = 3;
 
 namespace structure_res {
 constexpr UINT PainterMenu = 6199;
@@ -68,6 +77,7 @@ constexpr UINT PainterKeys = 6047;
 constexpr UINT PainterIcon = 9004;
 constexpr UINT MembersMenu = 6203;
 constexpr UINT ListMenu = 6204;
+constexpr UINT ListPicture = 6209;
 } // namespace structure_res
 
 } // namespace kz

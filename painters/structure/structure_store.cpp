@@ -16,6 +16,9 @@
 #include "support/clipboard.h"
 #include "support/string_ptr.h"
 
+#include <cstring>
+#include <memory>
+
 namespace kz {
 namespace {
 
@@ -33,9 +36,12 @@ void PointReaderAt(std::wstring text)
 std::wstring TypeText(RuntimeSession* session, const tagVariableInfo& member)
 {
     const std::wstring type = OrEmpty(vm_ClassGetName(session, vm_TypeResolve(session, member.type)));
-    if (type == L"blob" && member.precision > 0)
-        return Format(L"blob{%d}", member.precision);
-    return type == L"decimal" && member.precision >= 0 ? Format(L"decimal { %d }", member.precision) : type;
+    if (EqualsNoCase(type, L"blob") && member.precision > 0)
+        return Format(L"%s{%d}", type.c_str(), member.precision);
+    // A decimal without its number of places keeps the plain type, which a paste or a save reads back as it was.
+    return EqualsNoCase(type, L"decimal") && member.precision >= 0
+               ? Format(L"%s { %d }", type.c_str(), member.precision)
+               : type;
 }
 
 std::wstring CommentOf(RuntimeSession* session, ClassHandle structure, const tagVariableInfo& member)
@@ -123,29 +129,68 @@ void NestedStructures::AnnounceChange() const
     m_host.Publish(event::Modified);
 }
 
+namespace {
+
+// The block of "STRUCTURELISTCLIP170". Its texts stay in the copying process, which is why a paste looks at the
+// process first. Members past the hundredth follow the record, three pointers each (name, type, comment), so that
+// none is lost on the way.
+struct StructureClip {
+    const wchar_t* name;
+    std::uint32_t count;
+    const wchar_t* names[100];
+    const wchar_t* types[100];
+    const wchar_t* comments[100];
+    std::uint32_t processId;
+};
+constexpr size_t kClipMembers = std::size(StructureClip{}.names);
+
+// The texts of the block last put on the clipboard. Only a block that points at them is read.
+std::unique_ptr<const KZWS_StructureRecord> g_clipped;
+
+} // namespace
+
 bool PutStructureOnClipboard(const ScriptHost& host, const KZWS_StructureRecord& structure)
 {
-    ByteWriter writer;
-    writer.Put<uint32_t>(GetCurrentProcessId());
-    writer.PutText(structure.name);
-    writer.PutText(RowsToText(structure.rows));
     Clipboard clipboard(host.PainterWindow());
-    return clipboard.Empty() && clipboard.Put(StructureListClipboardFormat(), writer.Bytes());
+    if (!clipboard.Empty())
+        return false;
+    auto texts = std::make_unique<const KZWS_StructureRecord>(structure);
+    const size_t count = texts->rows.size();
+    const size_t further = count > kClipMembers ? count - kClipMembers : 0;
+    std::string block(std::max(count * 200 + 1312, sizeof(StructureClip) + further * 3 * sizeof(wchar_t*)), '\0');
+    auto* record = reinterpret_cast<StructureClip*>(block.data());
+    const auto past = reinterpret_cast<const wchar_t**>(record + 1);
+    record->name = texts->name.c_str();
+    record->count = static_cast<std::uint32_t>(count);
+    record->processId = GetCurrentProcessId();
+    for (size_t member = 0; member < count; ++member) {
+        const KZWS_StructureRow& row = texts->rows[member];
+        const size_t beyond = (member - kClipMembers) * 3;
+        (member < kClipMembers ? record->names[member] : past[beyond]) = row.name.c_str();
+        (member < kClipMembers ? record->types[member] : past[beyond + 1]) = row.type.c_str();
+        (member < kClipMembers ? record->comments[member] : past[beyond + 2]) = row.comment.c_str();
+    }
+    if (!clipboard.Put(StructureListClipboardFormat(), block))
+        return false;
+    g_clipped = std::move(texts);
+    return true;
 }
 
-std::optional<KZWS_StructureRecord> TakeStructureFromClipboard(const ScriptHost& host, TextId caption)
+std::optional<KZWS_StructureRecord> TakeStructureFromClipboard(const ScriptHost& host, HWND owner, TextId caption)
 {
-    const std::optional<std::string> bytes = Clipboard(host.PainterWindow()).Get(StructureListClipboardFormat());
-    if (!bytes)
+    const std::optional<std::string> block = Clipboard(host.PainterWindow()).Get(StructureListClipboardFormat());
+    if (!block || block->size() < sizeof(StructureClip))
         return std::nullopt;
-    ByteReader reader(*bytes);
-    if (reader.Get<uint32_t>() != GetCurrentProcessId()) {
-        _KZ_UtilMsgBox(host.Context(), host.PainterWindow(), LoadText(caption).c_str(), MB_ICONWARNING, ThisModule(),
+    StructureClip record;
+    std::memcpy(&record, block->data(), sizeof(record));
+    if (record.processId != GetCurrentProcessId()) {
+        _KZ_UtilMsgBox(host.Context(), owner, LoadText(caption).c_str(), MB_ICONWARNING, ThisModule(),
                        text::ObjectsFromOtherProcess);
         return std::nullopt;
     }
-    const KZWS_StructureRecord structure{reader.GetText(), RowsFromText(reader.GetText())};
-    return reader.Failed() ? std::nullopt : std::optional(structure);
+    if (!g_clipped || record.name != g_clipped->name.c_str() || record.count != g_clipped->rows.size())
+        return std::nullopt;
+    return *g_clipped;
 }
 
 } // namespace kz

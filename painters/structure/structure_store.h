@@ -33,6 +33,6 @@ private:
 
 // "STRUCTURELISTCLIP170". Taking tells the user when the structure comes from another process.
 bool PutStructureOnClipboard(const ScriptHost& host, const KZWS_StructureRecord& structure);
-std::optional<KZWS_StructureRecord> TakeStructureFromClipboard(const ScriptHost& host, TextId caption);
+std::optional<KZWS_StructureRecord> TakeStructureFromClipboard(const ScriptHost& host, HWND owner, TextId caption);
 
 } // namespace kz

@@ -5,6 +5,7 @@
 #include "kz/runtime/groups.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/help.h"
+#include "kz/shell/util.h"
 #include "painters/scriptviews/script_resources.h"
 #include "painters/structure/structure_resources.h"
 #include "painters/surface/group_save.h"
@@ -16,22 +17,18 @@
 namespace kz {
 namespace {
 
-constexpr int kNameRowHeight = 28;
-constexpr int kLabelWidth = 116;
 constexpr int kNameFieldWidth = 200;
 
-// Tab and Enter lead from the name to the grid.
-LRESULT CALLBACK NameFieldKeys(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR grid)
+// Tab leads from the name to the first cell of the grid; Shift+Tab goes nowhere.
+LRESULT CALLBACK NameFieldKeys(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
     // The common controls keep a subclass's record until it is removed, even past the window's end.
     if (message == WM_NCDESTROY)
         RemoveWindowSubclass(field, NameFieldKeys, 0);
-    if ((message != WM_KEYDOWN && message != WM_CHAR) || (wParam != VK_TAB && wParam != VK_RETURN))
+    if ((message != WM_KEYDOWN && message != WM_KEYUP && message != WM_CHAR) || wParam != VK_TAB)
         return DefSubclassProc(field, message, wParam, lParam);
-    if (message == WM_KEYDOWN && !IsKeyDown(VK_SHIFT)) {
-        FromParam<MemberGrid>(grid)->GoTo(1, MemberGrid::kType);
-        SetFocus(FromParam<MemberGrid>(grid)->Window());
-    }
+    if (message == WM_KEYDOWN && !IsKeyDown(VK_SHIFT))
+        SendMessageW(GetParent(field), WM_COMMAND, cmd::NextPrototypeField, 0);
     return 0;
 }
 
@@ -41,48 +38,68 @@ CKZWS_StructureView::CKZWS_StructureView(IKZ_ServiceTable* services, IVS_ViewPan
     : ComExtension(services, pane, view_code::Structure),
       m_host(services),
       m_structures(m_host),
-      m_nested(m_host.PainterWindow() != nullptr)
+      m_nested(m_host.PainterWindow() != nullptr),
+      m_font(KZ_UtilHelvFont(m_context, 13))
 {
     Activate();
 }
 
+CKZWS_StructureView::~CKZWS_StructureView()
+{
+    DeleteObject(m_font);
+}
+
+// The frame is told that a structure has been opened.
 HRESULT CKZWS_StructureView::Create(HWND parent)
 {
-    return CreateViewWindow(parent, L"CKZWS_StructureView", COLOR_BTNFACE, WS_CLIPCHILDREN);
+    const HRESULT created = CreateViewWindow(parent, L"CKZWS_StructureView", COLOR_BTNFACE);
+    if (SUCCEEDED(created) && m_context->hwndFrame)
+        PostMessageW(m_context->hwndFrame, WM_COMMAND, cmd::OpenStructure, 0);
+    return created;
 }
 
 LRESULT CKZWS_StructureView::OnCreate()
 {
     CKZWS_View::OnCreate();
-    m_grid.Create(Window());
-    if (m_nested) {
-        CreateNameRow();
-        FindService<IDragDropService>(m_services.Get())->RegisterTarget(Window(), this);
-    } else {
-        CreateNamespaceField();
+    {
+        const WindowDC dc(Window());
+        const SelectedObject font(dc, m_font);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        m_unit = metrics.tmHeight;
+        m_characterWidth = metrics.tmAveCharWidth;
     }
+    m_grid.Create(Window());
+    if (m_nested)
+        CreateNameRow();
+    else
+        CreateNamespaceField();
+    Layout();
     Show({});
+    FindService<IDragDropService>(m_services.Get())->RegisterTarget(m_grid.Window(), this);
     return 0;
 }
 
 void CKZWS_StructureView::OnDestroy()
 {
     m_busy = true;
-    FindService<IDragDropService>(m_services.Get())->RevokeTarget(Window());
+    FindService<IDragDropService>(m_services.Get())->RevokeTarget(m_grid.Window());
     CKZWS_View::OnDestroy();
 }
 
 void CKZWS_StructureView::CreateNameRow()
 {
-    m_nameLabel = CreateWindowExW(0, LabelClass(), LoadText(text::StructureNameLabel).c_str(),
-                                  WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 4, 7, kLabelWidth - 4, kNameRowHeight - 10,
-                                  Window(), nullptr, ThisModule(), nullptr);
+    const std::wstring label = LoadText(text::StructureNameLabel);
+    const int labelWidth = m_characterWidth * static_cast<int>(label.size()) + 5;
+    m_nameLabel = CreateWindowExW(0, LabelClass(), label.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 5, labelWidth,
+                                  m_unit, Window(), nullptr, ThisModule(), nullptr);
     m_nameField =
-        CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_LOWERCASE,
-                        kLabelWidth, 3, kNameFieldWidth, kNameRowHeight - 7, Window(), nullptr, ThisModule(), nullptr);
+        CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, labelWidth,
+                        0, kNameFieldWidth, m_unit + 10, Window(), nullptr, ThisModule(), nullptr);
     for (const HWND control : {m_nameLabel, m_nameField})
-        SendMessageW(control, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
-    SetWindowSubclass(m_nameField, NameFieldKeys, 0, AsParam(&m_grid));
+        SendMessageW(control, WM_SETFONT, AsParam(m_font), FALSE);
+    SetWindowSubclass(m_nameField, NameFieldKeys, 0, 0);
+    m_nameRowHeight = m_unit + 10;
 }
 
 // A global structure's namespace section is kept in a field that is not shown, so that a save does not lose it.
@@ -94,14 +111,21 @@ void CKZWS_StructureView::CreateNamespaceField()
                                        WS_CHILD | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0, 0, 0,
                                        0, Window(), nullptr, ThisModule(), nullptr);
     for (const HWND control : {m_namespaceLabel, m_namespaceField})
-        SendMessageW(control, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
+        SendMessageW(control, WM_SETFONT, AsParam(m_font), FALSE);
 }
 
+// The grid of a nested structure stands below the name and ends with the view, so that its last rows and its scroll
+// bar stay in sight; that of a global one leaves a margin at the foot.
 void CKZWS_StructureView::Layout() const
 {
     RECT area = ClientRect(Window());
-    area.top = m_nested ? std::min<LONG>(kNameRowHeight, area.bottom) : 0;
-    m_grid.Place(area);
+    if (area.right < 1)
+        return;
+    if (m_nested)
+        area.top = std::min<LONG>(m_nameRowHeight, area.bottom);
+    else
+        area.bottom = std::max<LONG>(area.bottom - 12, 0);
+    m_grid.Place(area, m_unit);
 }
 
 LRESULT CKZWS_StructureView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -109,7 +133,16 @@ LRESULT CKZWS_StructureView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_SIZE: Layout(); break;
     case WM_VSCROLL: return SendMessageW(m_grid.Window(), message, wParam, lParam);
-    case WM_SETFOCUS: ::SetFocus(m_nested && m_state.name.empty() ? m_nameField : m_grid.Window()); break;
+    case WM_SETFOCUS: {
+        const ScopedValue quiet(m_busy, true);
+        Activate();
+        ::SetFocus(m_grid.Window());
+        if (m_nested && m_nameField)
+            ::SetFocus(m_nameField);
+        else
+            m_grid.GoTo(m_grid.EntryRow(), MemberGrid::kName);
+        break;
+    }
     }
     return CKZWS_View::WindowProc(message, wParam, lParam);
 }
@@ -128,6 +161,13 @@ HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
     case event::ShowPane:
     case event::DuplicateShown:
     case event::CreateStructure: *answer = m_holdsViewCommands && OnRequest(code, data); return S_OK;
+    case event::SelectionQuery: {
+        auto& query = *static_cast<SelectionQueryRecord*>(data);
+        query.selected = HasSelection(false);
+        query.lastAction = static_cast<int32_t>(m_lastAction);
+        query.reserved = 0;
+        return S_OK;
+    }
     case event::ScriptWanted:
         if (const auto& wanted = *static_cast<const ScriptSelection*>(data);
             IsOwnCode(wanted.viewCode) && wanted.object == m_structures.Find(m_state.className)) {
@@ -163,7 +203,10 @@ bool CKZWS_StructureView::OnRequest(EventCode code, const void* data)
     if (code != event::CreateStructure
         && !IsOwnCode(code == event::ShowPane ? static_cast<const PaneRequest*>(data)->viewCode : selection->viewCode))
         return false;
-    if ((code == event::OpenScript && Publish(event::ScriptWanted, data)) || !MayLeave())
+    if (code == event::OpenScript && Publish(event::ScriptWanted, data))
+        return true;
+    // A structure that cannot be compiled stays shown instead of another; it is not given up unasked for a new one.
+    if (code == event::OpenScript ? !CommitShown() : !MayLeave())
         return true;
     switch (code) {
     case event::OpenScript: ShowStructure(selection->object); break;
@@ -188,7 +231,7 @@ void CKZWS_StructureView::ShowName() const
 {
     if (m_nameField && WindowText(m_nameField) != m_state.name)
         SetWindowTextW(m_nameField, m_state.name.c_str());
-    m_pane->SetCaption((m_state.name.empty() ? LoadText(text::UntitledObject) : m_state.name).c_str());
+    m_pane->SetCaption((m_state.name.empty() ? LoadText(text::UntitledStructure) : m_state.name).c_str());
 }
 
 void CKZWS_StructureView::ShowStructure(ClassHandle structure)
@@ -218,7 +261,7 @@ void CKZWS_StructureView::Declare(const KZWS_StructureRecord& structure)
     CommitNested(Telling::Fully);
 }
 
-void CKZWS_StructureView::Record(TextId description)
+void CKZWS_StructureView::Record(TextId description, Recording recording)
 {
     State before = m_state;
     m_state.content = m_grid.Read();
@@ -226,7 +269,7 @@ void CKZWS_StructureView::Record(TextId description)
     if (const std::wstring typed(m_nested ? Trim(WindowText(m_nameField)) : L"");
         m_nested && !EqualsNoCase(typed, m_state.name))
         m_state.name = typed;
-    if (m_state == before)
+    if (m_state == before && recording == Recording::IfChanged)
         return;
     ShowName();
     m_uncommitted = m_nested;
@@ -370,6 +413,12 @@ bool CKZWS_StructureView::CompileNamespace(const SaveNotification& save) const
     return true;
 }
 
+bool CKZWS_StructureView::CommitShown()
+{
+    AcceptTyping();
+    return !m_nested || CommitNested(Telling::Fully);
+}
+
 bool CKZWS_StructureView::MayLeave()
 {
     AcceptTyping();
@@ -414,7 +463,8 @@ HRESULT CKZWS_StructureView::Drop(DragKind kind, void* data, DWORD keys, int x, 
     if (kind != kDragStructure)
         return Answer(effect, DWORD{DROPEFFECT_NONE});
     Activate();
-    OnRequest(event::OpenScript, data);
+    if (CommitShown())
+        ShowStructure(static_cast<const ScriptSelection*>(data)->object);
     return DragOver(kind, data, keys, x, y, allowed, effect);
 }
 

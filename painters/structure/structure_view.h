@@ -16,6 +16,7 @@ struct SaveNotification;
 class CKZWS_StructureView : public ComExtension<CKZWS_View, IKZ_DropTarget> {
 public:
     CKZWS_StructureView(IKZ_ServiceTable* services, IVS_ViewPane* pane);
+    ~CKZWS_StructureView() override;
 
     HRESULT Create(HWND parent) override;
     HRESULT KZ_CALL Commit() override;
@@ -40,6 +41,26 @@ private:
 
     enum class Telling { InStatusBar, Fully };
 
+    // What the user did last, which tells Paste what to paste; the painter may ask for it.
+    enum class LastAction : int32_t {
+        RowPressed = 0,
+        CellEdited = 6,
+        TextCut = 7,
+        TextCopied = 8,
+        TextPasted = 9,
+        TextDeleted = 10,
+        RowsCut = 11,
+        RowsCopied = 13,
+        RowsPasted = 15,
+        RowsDeleted = 17,
+        RowsDragged = 19,
+        StructureDeleted = 21,
+        StructurePasted = 22,
+        NameCutOrDeleted = 23,
+        NameCopied = 25,
+        NamePasted = 27,
+    };
+
     LRESULT OnCreate() override;
     void OnDestroy() override;
     void CreateNameRow();
@@ -54,7 +75,8 @@ private:
     void ShowName() const;
 
     // Ends a change of the grid or the name: compiles, and adds a step to the history.
-    void Record(TextId description);
+    enum class Recording { IfChanged, EvenUnchanged };
+    void Record(TextId description, Recording recording = Recording::IfChanged);
     void Replay(const State& from, const State& to);
     void AcceptTyping();
     void ApplyNameEdit();
@@ -65,6 +87,8 @@ private:
     bool CompileNamespace(const SaveNotification& save) const;
     // False when a structure that cannot be compiled is not to be given up either.
     bool MayLeave();
+    // False, with what is wrong, when the structure shown cannot be compiled.
+    bool CommitShown();
     bool Confirm(TextId question, const std::wstring& argument = {}) const;
 
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
@@ -74,21 +98,31 @@ private:
     void GetEditCommandStates(KZWS_CommandStateList& list) override;
     void RefreshCommandStates();
     bool DoEditCommand(CommandId command) override;
-    bool EditText(CommandId command);
+    bool NameFieldHasSelection() const;
+    void CutOrCopy(bool cut);
+    void DeleteSelection();
     bool CopyRows(const std::vector<int>& rows) const;
     void Paste();
+    void PasteRowsOrText();
+    void PasteRows();
+    void PasteText();
+    void PasteStructure();
     void DeleteStructure();
     // Takes the rows out and puts others in before a row, which is counted as it was before.
     enum class EntryRow { Stays, Removable };
     void ReplaceRows(const std::vector<int>& removed, const StructureRows& inserted, int before, TextId description,
                      EntryRow entryRow = EntryRow::Stays);
-    void MoveEntryRow(int before);
+    void InsertRow();
     void ShowContextMenu();
 
     ScriptHost m_host;
     NestedStructures m_structures;
     bool m_nested;
     MemberGrid m_grid;
+    HFONT m_font;
+    int m_unit = 0; // the height of the font, by which the columns are measured
+    int m_characterWidth = 0;
+    int m_nameRowHeight = 0;
     HWND m_nameLabel = nullptr;
     HWND m_nameField = nullptr;
     HWND m_namespaceLabel = nullptr; // of a global structure; never shown
@@ -96,6 +130,7 @@ private:
     State m_state;              // as of the last step
     bool m_uncommitted = false; // the nested structure's class is behind
     bool m_busy = false;        // the fields are being filled, or a question is open
+    LastAction m_lastAction = LastAction::RowPressed;
 };
 
 } // namespace kz

@@ -1,5 +1,6 @@
 #include "kz/painters/exports.h"
 #include "kz/ravelin/control.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
@@ -159,7 +160,7 @@ TEST_F(StructurePainter, RowsDroppedAmongTheSelectedOnesStayAndADeletedEntryRowC
 
     ClickAt(RowButton(2));
     ide.Command(cmd::InsertRow);
-    EXPECT_EQ(Rows(), (Texts{L"string two", L"string", L"string one", L"string three"}));
+    EXPECT_EQ(Rows(), (Texts{L"string two", L"", L"string one", L"string three"}));
     ClickAt(RowButton(2));
     ClickAt(RowButton(3), {VK_CONTROL});
     ide.Command(cmd::Delete);
@@ -452,7 +453,7 @@ TEST_F(StructurePainter, ClosingTheNestedStructureViewCommitsItsStructure)
     const Control view = painter.Sheet().OfClass(L"CKZWS_StructureView");
     view.Post(WM_COMMAND, cmd::CloseViewPane);
     EXPECT_EVENTUALLY(!IsWindowVisible(view));
-    EXPECT_EQ(painter.Pane(L"Structure List").OfClass(WC_LISTVIEWW).Items(), Texts{L"str_closed"});
+    EXPECT_EQ(painter.Pane(L"Structure List").OfClass(kSharedListClass).Items(), Texts{L"str_closed"});
     painter.Sheet().Post(WM_CLOSE);
     AnswerDialog(L"Save changes to", L"No");
     EXPECT_EVENTUALLY(!IsWindow(painter.Sheet()));
@@ -486,7 +487,8 @@ TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
             .Find(L"the name field",
                   [](const Control& field) { return field.ClassName() == WC_EDITW && field.Text() == L"str_line"; })
             .Click();
-        painter.Command(cmd::SelectAll);
+        Press(VK_END);
+        Press(VK_HOME, {VK_SHIFT});
         Type(name + L'\t');
     };
     rename(L"w_main");
@@ -499,7 +501,7 @@ TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
 
     const PainterDriver reopened = OpenWindow(L"w_structured");
     reopened.Command(cmd::ViewStructureList);
-    reopened.Pane(L"Structure List").OfClass(WC_LISTVIEWW).Select(L"str_row");
+    reopened.Pane(L"Structure List").OfClass(kSharedListClass).Select(L"str_row");
     reopened.Command(cmd::Cut);
     reopened.Command(cmd::Paste);
     EXPECT_EQ(Rows(), members);
@@ -550,9 +552,9 @@ TEST_F(StructurePainter, EveryMemberOfALargeNestedStructureSurvivesCutAndPaste)
     s_workspace->Write(L"w_many.srw", WindowSource(L"w_many", block + L"end type\r\n"));
     const PainterDriver painter = OpenWindow(L"w_many");
     painter.Command(cmd::ViewStructureList);
-    painter.Pane(L"Structure List").OfClass(WC_LISTVIEWW).Select(L"str_many");
+    painter.Pane(L"Structure List").OfClass(kSharedListClass).Select(L"str_many");
     painter.Command(cmd::Cut);
-    EXPECT_BECOMES(painter.Pane(L"Structure List").OfClass(WC_LISTVIEWW).Items().size(), 0u);
+    EXPECT_BECOMES(painter.Pane(L"Structure List").OfClass(kSharedListClass).Items().size(), 0u);
     painter.Command(cmd::Paste);
     const Texts rows = Rows();
     ASSERT_EQ(rows.size(), kMembers + 1u);
@@ -565,7 +567,7 @@ TEST_F(StructurePainter, AListedStructureIsDuplicatedUntitledAndNotPastedOverIts
                        WindowSource(L"w_twin", L"type str_one from structure\r\n\tlong\t\tid\r\nend type\r\n"));
     const PainterDriver painter = OpenWindow(L"w_twin");
     painter.Command(cmd::ViewStructureList);
-    const Control list = painter.Pane(L"Structure List").OfClass(WC_LISTVIEWW);
+    const Control list = painter.Pane(L"Structure List").OfClass(kSharedListClass);
     list.Select(L"str_one");
     painter.Command(cmd::Copy);
     painter.Command(cmd::Paste);
