@@ -1,5 +1,7 @@
+#include "kz/devservices/selection.h"
 #include "kz/painters/exports.h"
 #include "kz/ravelin/control.h"
+#include "kz/runtime/classes.h"
 #include "kz/shared/list_controls.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
@@ -7,10 +9,13 @@
 #include "kz/shell/util.h"
 #include "painters/structure/structure_resources.h"
 #include "support/clipboard.h"
+#include "support/com_object.h"
 #include "support/encoding.h"
 #include "support/library.h"
+#include "support/services.h"
 #include "support/text.h"
 #include "tests/harness/printed_pages.h"
+#include "tests/harness/ravelin_rows.h"
 #include "tests/painters/painter_fixture.h"
 
 namespace kz::test {
@@ -583,6 +588,284 @@ TEST_F(StructurePainter, AListedStructureIsDuplicatedUntitledAndNotPastedOverIts
         L"(Untitled)");
     Type(L"str_two\t");
     EXPECT_BECOMES(list.Items(), (std::vector<std::wstring>{L"str_one", L"str_two"}));
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// Hears what the views of a painter tell each other.
+class HeardEvents : public ComObject<IKZ_Subscriber> {
+public:
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
+    {
+        codes.push_back(code);
+        if (code == event::ScriptDeleted)
+            deleted = static_cast<const ScriptSelection*>(data)->object;
+        if (const auto* list = static_cast<const KZWS_CommandStateList*>(data);
+            code == event::CommandStatesChanged && list->count && list->ids[0] == cmd::OpenListedScript)
+            states.assign(list->states, list->states + list->count), ids.assign(list->ids, list->ids + list->count);
+        return S_OK;
+    }
+
+    // Those of the codes, in the order heard.
+    std::vector<EventCode> Of(std::initializer_list<EventCode> wanted) const
+    {
+        std::vector<EventCode> heard;
+        std::ranges::copy_if(codes, std::back_inserter(heard),
+                             [&](EventCode code) { return std::ranges::count(wanted, code) > 0; });
+        return heard;
+    }
+
+    std::vector<EventCode> codes;
+    ClassHandle deleted = kNoClass;
+    std::vector<UINT> ids;
+    std::vector<uint32_t> states;
+};
+
+class StructureList : public StructurePainter {
+protected:
+    void TearDown() override
+    {
+        if (m_heard)
+            ide.Run([&](tagThis*) { m_events->Unsubscribe(m_heard.Get()); });
+        StructurePainter::TearDown();
+    }
+
+    // A window that declares the structures, with its structure list shown.
+    PainterDriver WithStructures(const std::wstring& window, const std::wstring& declarations)
+    {
+        s_workspace->Write(window + L".srw", WindowSource(window, declarations));
+        PainterDriver painter = OpenWindow(window);
+        painter.Command(cmd::ViewStructureList);
+        return painter;
+    }
+
+    Control List(const PainterDriver& painter) const
+    {
+        return painter.Pane(L"Structure List").OfClass(kSharedListClass);
+    }
+
+    HeardEvents& Hear(const PainterDriver& painter)
+    {
+        m_heard = MakeCom<HeardEvents>();
+        ide.Run([&](tagThis*) {
+            m_events = FindService<ISelectionService>(SurfaceOf(painter).GetServices());
+            m_events->Subscribe(m_heard.Get());
+        });
+        return *m_heard.Get();
+    }
+
+    LONG Publish(EventCode code, void* data) const
+    {
+        LONG answer = 0;
+        ide.Run([&](tagThis*) { answer = kz::Publish(*m_events.Get(), nullptr, code, data); });
+        return answer;
+    }
+
+    static std::wstring Structure(const std::wstring& name, const std::wstring& members)
+    {
+        return L"type " + name + L" from structure\r\n" + members + L"end type\r\n";
+    }
+
+private:
+    ComPtr<HeardEvents> m_heard;
+    ComPtr<ISelectionService> m_events;
+};
+
+TEST_F(StructureList, ItListsEachStructureWithItsPictureInAColumnAsWideAsTheLongestName)
+{
+    const PainterDriver painter = WithStructures(L"w_listed", Structure(L"str_a", L"\tlong\t\tid\r\n")
+                                                                  + Structure(L"str_longer_name", L"\tlong\t\tid\r\n"));
+    const Control list = List(painter);
+    EXPECT_EQ(list.Items(), (Texts{L"str_a", L"str_longer_name"}));
+    EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL), 0x5600401D);
+    EXPECT_EQ(list.Send(LVM_GETCOLUMNWIDTH), list.Send(LVM_GETSTRINGWIDTHW, 0, AsParam(L"str_longer_name")) + 24);
+    ide.Run([&](tagThis*) {
+        const auto images = reinterpret_cast<HIMAGELIST>(list.Send(LVM_GETIMAGELIST, LVSIL_SMALL));
+        EXPECT_EQ(ImageList_GetImageCount(images), 1);
+        IMAGEINFO picture{};
+        ASSERT_TRUE(ImageList_GetImageInfo(images, 0, &picture));
+        EXPECT_NE(picture.hbmMask, nullptr) << "drawn with its background left out";
+    });
+
+    // Its commands, Paste too, are there for a selected row only.
+    HeardEvents& heard = Hear(painter);
+    const std::vector<UINT> commands{cmd::OpenListedScript, cmd::Duplicate, cmd::Cut, cmd::Copy, cmd::Paste,
+                                     cmd::DeleteStructure};
+    ClickAt(list.ItemPoint(L"str_a"));
+    Publish(event::CollectCommandStates, nullptr);
+    EXPECT_EQ(heard.ids, commands);
+    EXPECT_EQ(heard.states, std::vector<uint32_t>(6, KZWS_CommandStateList::Enabled));
+    ClickAt(list.ToScreen({200, 120}));
+    Publish(event::CollectCommandStates, nullptr);
+    EXPECT_EQ(heard.ids, commands);
+    EXPECT_EQ(heard.states, std::vector<uint32_t>(6, KZWS_CommandStateList::Disabled));
+}
+
+TEST_F(StructureList, ADeletedStructureIsAnnouncedOnceAndComesBackWithUndo)
+{
+    const PainterDriver painter = WithStructures(L"w_deleting", Structure(L"str_a", L"\tlong\t\tid\r\n")
+                                                                    + Structure(L"str_b", L"\tlong\t\tid\r\n"));
+    const Control list = List(painter);
+    const auto classOf = [&](const std::wstring& name) {
+        ClassHandle structure = kNoClass;
+        ide.Run([&](tagThis*) {
+            LVFINDINFOW find{.flags = LVFI_STRING, .psz = name.c_str()};
+            LVITEMW row{.mask = LVIF_PARAM, .iItem = ListView_FindItem(list, -1, &find)};
+            ListView_GetItem(list, &row);
+            structure = ClassHandle::Unpack(static_cast<std::uint32_t>(row.lParam));
+        });
+        return structure;
+    };
+    const ClassHandle first = classOf(L"str_a");
+    HeardEvents& heard = Hear(painter);
+    list.Select(L"str_a");
+    painter.Command(cmd::DeleteStructure);
+    EXPECT_BECOMES(list.Items(), Texts{L"str_b"});
+    EXPECT_EQ(heard.Of({event::RefreshList, event::MembersChanged, event::ScriptDeleted, event::Modified}),
+              (std::vector{event::ScriptDeleted, event::Modified}));
+    EXPECT_EQ(heard.deleted, first);
+
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(list.Items(), (Texts{L"str_a", L"str_b"}));
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(list.Items(), Texts{L"str_b"});
+
+    // A structure that went behind the list's back leaves it at the next delete.
+    const ClassHandle second = classOf(L"str_b");
+    ide.Run([&](tagThis*) { vm_ClassDelete(KZ_GetKzThis()->session, second); });
+    list.Select(L"str_b");
+    painter.Command(cmd::DeleteStructure);
+    EXPECT_BECOMES(list.Items(), Texts{});
+    painter.Sheet().Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to", L"No");
+}
+
+TEST_F(StructureList, ACopiedStructureIsARecordOfItsTextsThatOnlyThisProcessPastes)
+{
+    const PainterDriver painter = WithStructures(
+        L"w_record",
+        Structure(L"str_rec", L"\tlong\t\tid\r\n\tstring\t\tlabel\t\tdescriptor \"comment\" = \"shown\"\r\n"));
+    const Control list = List(painter);
+    list.Select(L"str_rec");
+    painter.Command(cmd::Copy);
+    const UINT format = RegisterClipboardFormatW(L"STRUCTURELISTCLIP170");
+    EXPECT_EVENTUALLY(IsClipboardFormatAvailable(format));
+    std::string block;
+    ide.Run([&](tagThis*) { block = Clipboard(nullptr).Get(format).value_or(""); });
+    ASSERT_GE(block.size(), 2 * 200 + 1312u);
+    // A name, a count, a hundred names, types and comments, and the process, each in a word of a pointer's width.
+    const auto word = [&](size_t index) {
+        uintptr_t value = 0;
+        std::memcpy(&value, block.data() + index * sizeof(void*), sizeof(void*));
+        return value;
+    };
+    const auto text = [&](size_t index) { return std::wstring(reinterpret_cast<const wchar_t*>(word(index))); };
+    EXPECT_EQ(text(0), L"str_rec");
+    EXPECT_EQ(static_cast<uint32_t>(word(1)), 2u);
+    EXPECT_EQ((Texts{text(2), text(3), text(102), text(103), text(202), text(203)}),
+              (Texts{L"id", L"label", L"long", L"string", L"", L"shown"}));
+    EXPECT_EQ(static_cast<uint32_t>(word(302)), GetCurrentProcessId());
+
+    // As though another process had put it there.
+    const uint32_t other = GetCurrentProcessId() + 1;
+    std::memcpy(block.data() + 302 * sizeof(void*), &other, sizeof(other));
+    ide.Run([&](tagThis*) {
+        Clipboard clipboard(nullptr);
+        clipboard.Empty();
+        clipboard.Put(format, block);
+    });
+    painter.Command(cmd::Paste);
+    AnswerDialog(L"You can paste objects only into the same process");
+    EXPECT_EQ(list.Items(), Texts{L"str_rec"});
+}
+
+// The frame hears that a structure view has been opened.
+std::vector<UINT> g_frameCommands;
+
+LRESULT CALLBACK HearFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_COMMAND)
+        g_frameCommands.push_back(LOWORD(wParam));
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(StructureList, TheNameFieldKeepsWhatIsTypedAndTabLeadsToTheFirstCell)
+{
+    g_frameCommands.clear();
+    ide.Run([](tagThis* context) { SetWindowSubclass(context->hwndFrame, HearFrame, 1, 0); });
+    const PainterDriver painter = WithStructures(L"w_named", L"");
+    painter.Command(cmd::InsertStructure);
+    const Control view = painter.Sheet().OfClass(L"CKZWS_StructureView");
+    EXPECT_EVENTUALLY(std::ranges::count(g_frameCommands, 40034u) == 1);
+    ide.Run([](tagThis* context) { RemoveWindowSubclass(context->hwndFrame, HearFrame, 1); });
+
+    const Control name = view.Find(L"the name field", [&](const Control& child) {
+        return child.ClassName() == WC_EDITW && GetParent(child) == HWND(view);
+    });
+    EXPECT_EQ(GetWindowLongW(name, GWL_STYLE) & (WS_BORDER | ES_AUTOHSCROLL | ES_LOWERCASE),
+              LONG{WS_BORDER | ES_AUTOHSCROLL});
+    EXPECT_BECOMES(FocusedControl(), name);
+    Type(L"Str_Mixed");
+    Press(VK_RETURN);
+    EXPECT_EQ(name.Text(), L"Str_Mixed");
+    EXPECT_EQ(FocusedControl(), name);
+    Press(VK_TAB);
+    EXPECT_BECOMES(std::pair(Grid().Send(rvm::GetRow), Grid().Send(rvm::GetColumn)), std::pair(LRESULT{1}, LRESULT{1}));
+    name.Click();
+    Press(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(FocusedControl(), name) << "Shift+Tab stays";
+    painter.Sheet().Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to", L"No");
+}
+
+TEST_F(StructureList, PasteTakesWhatWasCutOrCopiedLastAndThePainterMayAskWhatThatWas)
+{
+    const PainterDriver painter =
+        WithStructures(L"w_pasting", Structure(L"str_p", L"\tlong\t\tone\r\n\tlong\t\ttwo\r\n"));
+    Hear(painter);
+    List(painter).Select(L"str_p");
+    painter.Command(cmd::OpenListedScript);
+    EXPECT_BECOMES(Rows(), (Texts{L"long one", L"long two", L""}));
+    const UINT rows = RegisterClipboardFormatW(L"STRUCTURECLIP170");
+    const auto offer = [&](std::initializer_list<std::pair<UINT, const wchar_t*>> formats) {
+        ide.Run([&](tagThis*) {
+            Clipboard clipboard(nullptr);
+            clipboard.Empty();
+            for (const auto& [format, text] : formats)
+                clipboard.PutText(text, format);
+        });
+    };
+    const auto asked = [&] {
+        SelectionQueryRecord query;
+        Publish(event::SelectionQuery, &query);
+        return std::pair(query.selected, query.lastAction);
+    };
+
+    // Rows after rows, though there is text too; they go before the row of the current cell.
+    ClickAt(RowButton(1));
+    EXPECT_EQ(asked(), std::pair(1, 0));
+    painter.Command(cmd::Copy);
+    EXPECT_BECOMES(asked(), std::pair(0, 13));
+    offer({{rows, L"long\tthree\t\t"}, {CF_UNICODETEXT, L"typed"}});
+    ClickAt(RavelinCellPoint(Grid(), 2, 2));
+    painter.Command(cmd::Paste);
+    EXPECT_BECOMES(Rows(), (Texts{L"long one", L"long three", L"long two", L""}));
+    EXPECT_EQ(asked(), std::pair(0, 15));
+
+    // Text after text, though there are rows.
+    ClickAt(RavelinCellPoint(Grid(), 1, 2));
+    painter.Command(cmd::Copy);
+    EXPECT_BECOMES(asked().second, 8);
+    offer({{rows, L"long\tfour\t\t"}});
+    painter.Command(cmd::Paste);
+    EXPECT_BECOMES(asked().second, 9);
+    EXPECT_EQ(Rows().size(), 4u);
+    painter.Sheet().Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to", L"No");
 }
 
 } // namespace
