@@ -526,7 +526,7 @@ TEST_F(StructurePainter, AStructureWhoseNameIsRetypedInOtherCaseIsKept)
                        WindowSource(L"w_cased", L"type str_One from structure\r\n\tlong\t\tid\r\nend type\r\n"));
     const PainterDriver painter = OpenWindow(L"w_cased");
     painter.Command(cmd::ViewStructureList);
-    const Control list = painter.Pane(L"Structure List").OfClass(WC_LISTVIEWW);
+    const Control list = painter.Pane(L"Structure List").OfClass(kSharedListClass);
     DoubleClickAt(list.ItemPoint(L"str_one"));
     EXPECT_BECOMES(Rows(), (Texts{L"long id", L""}));
     painter.Sheet()
@@ -534,7 +534,8 @@ TEST_F(StructurePainter, AStructureWhoseNameIsRetypedInOtherCaseIsKept)
         .Find(L"the name field",
               [](const Control& field) { return field.ClassName() == WC_EDITW && field.Text() == L"str_one"; })
         .Click();
-    painter.Command(cmd::SelectAll);
+    Press(VK_END);
+    Press(VK_HOME, {VK_SHIFT});
     Type(L"Str_One\t\tkey\t");
     ide.Settle();
     const bool asked = std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
