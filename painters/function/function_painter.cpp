@@ -28,10 +28,15 @@ namespace kz {
 namespace {
 
 constexpr tagSheetCreate kSheet{.menuId = function_res::PainterMenu,
+                                .secondMenuId = menu::Shortcuts,
                                 .acceleratorId = function_res::PainterKeys,
                                 .backgroundIndex = COLOR_WINDOW,
+                                .workDataSize = 4,
                                 .kind = SheetKind::Function,
                                 .iconId = function_res::PainterIcon};
+
+// The longest function name that the painter keeps.
+constexpr size_t kNameLength = 255;
 
 constexpr wchar_t kDefaultLayout[] = L"KZTR{0 KZTB{1 WSS{0 40%40%20 33 33 1 0 1}WSV{0 40%40%20 33 33 0 2 1}0 }100 }";
 
@@ -40,40 +45,42 @@ constexpr PictureLoan kFunctionPictures[] = {{40234, lent_picture::Close},      
                                              {40003, cmd::PainterOptions},          {cmd::PrintFunction, cmd::Print},
                                              {cmd::NewFunction, lent_picture::New}, {cmd::Undo, lent_picture::Undo}};
 
+// The main toolbar, separators and the placeholder included.
+constexpr CommandId kButtons[] = {cmd::Save,
+                                  cmd::Separator,
+                                  cmd::Undo,
+                                  cmd::Redo,
+                                  cmd::Cut,
+                                  cmd::Copy,
+                                  cmd::Paste,
+                                  cmd::Separator,
+                                  cmd::SelectAll,
+                                  cmd::Separator,
+                                  cmd::CommentSelection,
+                                  cmd::UncommentSelection,
+                                  cmd::Separator,
+                                  cmd::Find,
+                                  cmd::FindNext,
+                                  cmd::Replace,
+                                  cmd::Separator,
+                                  cmd::Compile,
+                                  cmd::Separator,
+                                  cmd::PasteSpecial,
+                                  cmd::PasteFunction,
+                                  cmd::PasteSql,
+                                  cmd::PasteStatement,
+                                  cmd::PasteGlobal,
+                                  cmd::PasteShared,
+                                  cmd::PasteInstance,
+                                  cmd::PasteWindow,
+                                  cmd::PasteObject,
+                                  cmd::PasteArgument,
+                                  cmd::Separator,
+                                  cmd::Placeholder};
+
 LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer)
 {
     using namespace cmd;
-    static constexpr CommandId kButtons[] = {Save,
-                                             Separator,
-                                             Undo,
-                                             Redo,
-                                             Cut,
-                                             Copy,
-                                             Paste,
-                                             Separator,
-                                             SelectAll,
-                                             Separator,
-                                             CommentSelection,
-                                             UncommentSelection,
-                                             Separator,
-                                             Find,
-                                             FindNext,
-                                             Replace,
-                                             Separator,
-                                             Compile,
-                                             Separator,
-                                             PasteSpecial,
-                                             PasteFunction,
-                                             PasteSql,
-                                             PasteStatement,
-                                             PasteGlobal,
-                                             PasteShared,
-                                             PasteInstance,
-                                             PasteWindow,
-                                             PasteObject,
-                                             PasteArgument,
-                                             Separator,
-                                             Placeholder};
     static constexpr CommandId kReturn[] = {ClosePainter};
     switch (kind) {
     case toolbar::MainBar: return AnswerToolbarCommands(buffer, kButtons);
@@ -99,7 +106,9 @@ std::optional<EventCode> EventOfMessage(UINT message, WPARAM wParam)
     case msg::DebuggingBegun: return event::SaveBreakpoints;
     case msg::PasteCall: return event::PasteCall;
     case msg::SheetActivated: return event::SheetActivated;
-    case WM_NCACTIVATE: return wParam ? std::optional(event::SheetActivated) : std::nullopt;
+    case WM_ACTIVATE:
+    case WM_NCACTIVATE:
+    case WM_MDIACTIVATE: return wParam ? std::optional(event::SheetActivated) : std::nullopt;
     default: return std::nullopt;
     }
 }
@@ -149,7 +158,8 @@ bool CKZWS_FunctionPainter::LoadFunction(const tagLibEntry& entry)
         ShowMessage(MB_ICONWARNING, text::FunctionOpenElsewhere, entry.name);
         return false;
     }
-    m_function = {functionClass, static_cast<ScriptIndex>(script), entry.name, entry.library};
+    m_function = {functionClass, static_cast<ScriptIndex>(script), std::wstring(entry.name).substr(0, kNameLength),
+                  entry.library};
     return true;
 }
 
@@ -235,7 +245,10 @@ LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lP
 
     switch (message) {
     case WM_CLOSE:
-    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
+    case WM_QUERYENDSESSION:
+        // The layout is kept whether or not the sheet closes.
+        StoreLayout(kFunctionLayoutName);
+        return wParam == 0 && !MayClose();
     case msg::MayCloseWorkspace: return QuerySave(MB_YESNOCANCEL);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !QuerySave(MB_YESNO);
@@ -251,6 +264,10 @@ LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     case msg::DatabaseChanged: UpdateTitle(); break;
+    case msg::ToolbarsChanged:
+        for (const CommandId button : kButtons)
+            KZ_ToolBarSetState(Context(), Window(), button, 0);
+        return 0;
     case msg::SheetLinked: KZ_SheetMinimize(Context(), m_callerSheet = FromParam<HWND__>(wParam)); break;
     case msg::SheetUnlinked: KZ_SheetRestore(Context(), GetParent(Window())); break;
     case msg::LinkedSheetText: {
@@ -295,15 +312,25 @@ LRESULT CKZWS_FunctionPainter::OnCommand(CommandId command, HWND control, UINT n
     return 0;
 }
 
+// What the painter can tell by itself; the views then set the states of the commands they hold.
 void CKZWS_FunctionPainter::UpdateMenu(HMENU menu)
 {
     m_menu = menu;
     EditorState editor;
     const bool hasEditor = Broadcast(event::GetEditorState, &editor);
+    LONG viewSelection = 0;
+    Broadcast(event::HasCuttableSelection, &viewSelection);
     EnableCommand(menu, cmd::Save, m_modified);
-    EnableCommand(menu, cmd::PrintFunction, editor.textLength > 0);
-    for (const CommandId command : {cmd::PasteFunction, cmd::PasteSql, cmd::PasteStatement})
+    for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::Delete})
+        EnableCommand(menu, command, editor.hasSelection || viewSelection);
+    EnableCommand(menu, cmd::Paste,
+                  IsClipboardFormatAvailable(CF_UNICODETEXT)
+                      || IsClipboardFormatAvailable(RegisterClipboardFormatW(L"STRUCTURECLIP170")));
+    for (const CommandId command :
+         {cmd::PrintFunction, cmd::CommentSelection, cmd::UncommentSelection, cmd::Find, cmd::Replace,
+          cmd::GoToScriptLine, cmd::Compile, cmd::PasteFunction, cmd::PasteSql, cmd::PasteStatement})
         EnableCommand(menu, command, hasEditor);
+    EnableCommand(menu, cmd::FindNext, hasEditor && editor.hasSearchText);
     Broadcast(event::CollectCommandStates);
 }
 

@@ -85,7 +85,7 @@ std::optional<CommitOutcome> CKZWS_FunctionPainter::SaveAs(bool askName)
 {
     const std::wstring oldName = m_function.name;
     const std::wstring oldLibrary = m_function.library;
-    if (!IsOnLibraryList(Context()->session, oldLibrary)) {
+    if (!oldLibrary.empty() && !IsOnLibraryList(Context()->session, oldLibrary)) {
         if (ShowMessage(MB_ICONQUESTION | MB_YESNO, text::LibraryNotInSearchPath, oldLibrary) != IDYES)
             return std::nullopt;
         askName = true;
@@ -94,8 +94,8 @@ std::optional<CommitOutcome> CKZWS_FunctionPainter::SaveAs(bool askName)
         return CommitOutcome::Saved;
 
     SaveChoice choice{};
-    lib_SaveObjectDialog(Context(), ObjectKind::Function, Window(), oldName.c_str(), oldLibrary.c_str(), !askName,
-                         &choice);
+    lib_SaveObjectDialog(Context(), ObjectKind::Function, Window(), oldName.c_str(),
+                         oldLibrary.empty() ? nullptr : oldLibrary.c_str(), !askName, &choice);
     if (choice.status != ChoiceStatus::Chosen)
         return std::nullopt;
     if (EqualsNoCase(choice.name, oldName) && IsSamePath(choice.library, oldLibrary))

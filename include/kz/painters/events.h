@@ -9,12 +9,13 @@
 namespace kz {
 
 namespace event {
-constexpr EventCode OpenScript = 0;       // [ScriptSelection]
-constexpr EventCode ShowPane = 1;         // [PaneRequest]
-constexpr EventCode ObjectOpened = 3;     // [ObjectOpenedRecord]
-constexpr EventCode PasteText = 200;      // [text]
-constexpr EventCode GetPasteSource = 201; // [HWND* to fill]
-constexpr EventCode GotoLine = 202;       // [the line number itself]
+constexpr EventCode OpenScript = 0;           // [ScriptSelection]
+constexpr EventCode ShowPane = 1;             // [PaneRequest]
+constexpr EventCode HasCuttableSelection = 2; // [LONG* to fill: nonzero when a view holds a selection to cut]
+constexpr EventCode ObjectOpened = 3;         // [ObjectOpenedRecord]
+constexpr EventCode PasteText = 200;          // [text]
+constexpr EventCode GetPasteSource = 201;     // [HWND* to fill]
+constexpr EventCode GotoLine = 202;           // [the line number itself]
 constexpr EventCode PopupMenuOpening = 204;
 constexpr EventCode CollectOptionPages = 205;
 constexpr EventCode BreakpointChanged = 206;

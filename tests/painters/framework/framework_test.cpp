@@ -169,6 +169,23 @@ TEST_F(PainterFramework, ANewFunctionHasNothingToSaveAndItsPaletteNoSeparatorBef
     }
 }
 
+// A function's sheet carries a word of its own; its panes are kept whenever it is asked to close, even when it stays
+// open.
+TEST_F(PainterFramework, AFunctionsSheetKeepsItsPanesWhenItIsAskedToClose)
+{
+    ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, kLayoutKey, L"Function", L""); });
+    Launch(cmd::FunctionPainter, EntryAction::New, L"");
+    const Control sheet = ide.Sheet(L"Function");
+    ide.Run([&](tagThis*) { EXPECT_EQ(KZ_GetSheet(sheet)->workDataSize, 5u); });
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Discard changes and close?", L"&No");
+    ide.Settle();
+    EXPECT_TRUE(IsWindow(sheet));
+    std::wstring layout;
+    ide.Run([&](tagThis* context) { layout = RegistryText(context, kLayoutKey, L"Function"); });
+    EXPECT_CONTAINS(layout, L"WSS");
+}
+
 TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)
 {
     StoreLayout(L"KZTV{0 WSL{0 }60 WSCL{0 }40 }");
