@@ -100,8 +100,7 @@ void CKZWS_StructureView::OnGridNotify(UINT notification)
         break;
     case rvn::ButtonReleased:
         if (const int target = m_grid.EndDrag()) {
-            ReplaceRows(m_grid.SelectedRows(), MembersAt(m_state.content, m_grid.SelectedRows()), target,
-                        text::UndoRowDrag);
+            MoveRows(m_grid.SelectedRows(), target);
             m_lastAction = LastAction::RowsDragged;
         }
         break;
@@ -355,6 +354,33 @@ void CKZWS_StructureView::ReplaceRows(const std::vector<int>& removed, const Str
     }
     m_grid.Show(content);
     Record(description);
+}
+
+// The rows go before the target row as they stand, the entry row among them too.
+void CKZWS_StructureView::MoveRows(const std::vector<int>& rows, int target)
+{
+    const MemberGrid::Content& old = m_state.content;
+    MemberGrid::Content content;
+    const auto insertMoved = [&] {
+        for (const int row : rows) {
+            content.rows.push_back(old.rows[row - 1]);
+            if (row == old.entryRow)
+                content.entryRow = static_cast<int>(content.rows.size());
+        }
+    };
+    for (int row = 1; row <= std::ssize(old.rows); ++row) {
+        if (row == target)
+            insertMoved();
+        if (std::ranges::binary_search(rows, row))
+            continue;
+        content.rows.push_back(old.rows[row - 1]);
+        if (row == old.entryRow)
+            content.entryRow = static_cast<int>(content.rows.size());
+    }
+    if (target > std::ssize(old.rows))
+        insertMoved();
+    m_grid.Show(content);
+    Record(text::UndoRowDrag);
 }
 
 // The entry row goes before the selected row, or else before the current one, empty; what was typed into it goes. On

@@ -295,7 +295,7 @@ void CKZWS_StructureListView::Delete(bool toClipboard)
             this, LoadText(text::UndoStructureDelete),
             [=, this] {
                 ShowStructureView();
-                Publish(event::CreateStructure, &record);
+                Publish(event::CreateStructure, StructureBlock(record).data());
             },
             [=, this] {
                 for (int other = 0, count = m_list ? ListView_GetItemCount(m_list) : 0; other < count; ++other) {
@@ -325,7 +325,7 @@ void CKZWS_StructureListView::Paste()
             return;
     }
     ShowStructureView();
-    Publish(event::CreateStructure, &*pasted);
+    Publish(event::CreateStructure, StructureBlock(*pasted).data());
 }
 
 } // namespace kz

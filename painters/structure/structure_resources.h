@@ -59,7 +59,7 @@ constexpr TextId UndoRowDrag = 51384;
 
 namespace event {
 constexpr EventCode SelectionQuery = 2;    // [SelectionQueryRecord to fill]
-constexpr EventCode CreateStructure = 700; // [KZWS_StructureRecord]
+constexpr EventCode CreateStructure = 700; // [KZWS_StructureRecordBlock]
 } // namespace event
 
 struct SelectionQueryRecord {

@@ -129,20 +129,43 @@ void NestedStructures::AnnounceChange() const
     m_host.Publish(event::Modified);
 }
 
-namespace {
+std::string StructureBlock(const KZWS_StructureRecord& structure)
+{
+    const size_t count = structure.rows.size();
+    const size_t further = count > kRecordMembers ? count - kRecordMembers : 0;
+    std::string block(std::max(count * 200 + 1312, sizeof(KZWS_StructureRecordBlock) + further * 3 * sizeof(wchar_t*)),
+                      '\0');
+    auto* record = reinterpret_cast<KZWS_StructureRecordBlock*>(block.data());
+    const auto past = reinterpret_cast<const wchar_t**>(record + 1);
+    record->name = structure.name.c_str();
+    record->count = static_cast<std::uint32_t>(count);
+    record->processId = GetCurrentProcessId();
+    for (size_t member = 0; member < count; ++member) {
+        const KZWS_StructureRow& row = structure.rows[member];
+        const size_t beyond = (member - kRecordMembers) * 3;
+        (member < kRecordMembers ? record->names[member] : past[beyond]) = row.name.c_str();
+        (member < kRecordMembers ? record->types[member] : past[beyond + 1]) = row.type.c_str();
+        (member < kRecordMembers ? record->comments[member] : past[beyond + 2]) = row.comment.c_str();
+    }
+    return block;
+}
 
-// The block of "STRUCTURELISTCLIP170". Its texts stay in the copying process, which is why a paste looks at the
-// process first. Members past the hundredth follow the record, three pointers each (name, type, comment), so that
-// none is lost on the way.
-struct StructureClip {
-    const wchar_t* name;
-    std::uint32_t count;
-    const wchar_t* names[100];
-    const wchar_t* types[100];
-    const wchar_t* comments[100];
-    std::uint32_t processId;
-};
-constexpr size_t kClipMembers = std::size(StructureClip{}.names);
+KZWS_StructureRecord StructureFromBlock(const void* block)
+{
+    const auto* record = static_cast<const KZWS_StructureRecordBlock*>(block);
+    const auto past = reinterpret_cast<const wchar_t* const*>(record + 1);
+    KZWS_StructureRecord structure{OrEmpty(record->name)};
+    for (size_t member = 0; member < record->count; ++member) {
+        const size_t beyond = (member - kRecordMembers) * 3;
+        const bool inRecord = member < kRecordMembers;
+        structure.rows.push_back({OrEmpty(inRecord ? record->types[member] : past[beyond + 1]),
+                                  OrEmpty(inRecord ? record->names[member] : past[beyond]),
+                                  OrEmpty(inRecord ? record->comments[member] : past[beyond + 2])});
+    }
+    return structure;
+}
+
+namespace {
 
 // The texts of the block last put on the clipboard. Only a block that points at them is read.
 std::unique_ptr<const KZWS_StructureRecord> g_clipped;
@@ -155,22 +178,7 @@ bool PutStructureOnClipboard(const ScriptHost& host, const KZWS_StructureRecord&
     if (!clipboard.Empty())
         return false;
     auto texts = std::make_unique<const KZWS_StructureRecord>(structure);
-    const size_t count = texts->rows.size();
-    const size_t further = count > kClipMembers ? count - kClipMembers : 0;
-    std::string block(std::max(count * 200 + 1312, sizeof(StructureClip) + further * 3 * sizeof(wchar_t*)), '\0');
-    auto* record = reinterpret_cast<StructureClip*>(block.data());
-    const auto past = reinterpret_cast<const wchar_t**>(record + 1);
-    record->name = texts->name.c_str();
-    record->count = static_cast<std::uint32_t>(count);
-    record->processId = GetCurrentProcessId();
-    for (size_t member = 0; member < count; ++member) {
-        const KZWS_StructureRow& row = texts->rows[member];
-        const size_t beyond = (member - kClipMembers) * 3;
-        (member < kClipMembers ? record->names[member] : past[beyond]) = row.name.c_str();
-        (member < kClipMembers ? record->types[member] : past[beyond + 1]) = row.type.c_str();
-        (member < kClipMembers ? record->comments[member] : past[beyond + 2]) = row.comment.c_str();
-    }
-    if (!clipboard.Put(StructureListClipboardFormat(), block))
+    if (!clipboard.Put(StructureListClipboardFormat(), StructureBlock(*texts)))
         return false;
     g_clipped = std::move(texts);
     return true;
@@ -179,9 +187,9 @@ bool PutStructureOnClipboard(const ScriptHost& host, const KZWS_StructureRecord&
 std::optional<KZWS_StructureRecord> TakeStructureFromClipboard(const ScriptHost& host, HWND owner, TextId caption)
 {
     const std::optional<std::string> block = Clipboard(host.PainterWindow()).Get(StructureListClipboardFormat());
-    if (!block || block->size() < sizeof(StructureClip))
+    if (!block || block->size() < sizeof(KZWS_StructureRecordBlock))
         return std::nullopt;
-    StructureClip record;
+    KZWS_StructureRecordBlock record;
     std::memcpy(&record, block->data(), sizeof(record));
     if (record.processId != GetCurrentProcessId()) {
         _KZ_UtilMsgBox(host.Context(), owner, LoadText(caption).c_str(), MB_ICONWARNING, ThisModule(),

@@ -31,6 +31,23 @@ private:
     const ScriptHost& m_host;
 };
 
+// A whole structure as event 700 carries it and the structure list's clipboard block holds it. The texts are those of
+// the process that made it. Members past the hundredth follow the record, three pointers each (name, type, comment),
+// so that none is lost on the way.
+struct KZWS_StructureRecordBlock {
+    const wchar_t* name;
+    std::uint32_t count;
+    const wchar_t* names[100];
+    const wchar_t* types[100];
+    const wchar_t* comments[100];
+    std::uint32_t processId;
+};
+constexpr size_t kRecordMembers = 100;
+
+// It points at the structure's texts, which outlive it.
+std::string StructureBlock(const KZWS_StructureRecord& structure);
+KZWS_StructureRecord StructureFromBlock(const void* block);
+
 // "STRUCTURELISTCLIP170". Taking tells the user when the structure comes from another process.
 bool PutStructureOnClipboard(const ScriptHost& host, const KZWS_StructureRecord& structure);
 std::optional<KZWS_StructureRecord> TakeStructureFromClipboard(const ScriptHost& host, HWND owner, TextId caption);

@@ -212,7 +212,7 @@ bool CKZWS_StructureView::OnRequest(EventCode code, const void* data)
     case event::OpenScript: ShowStructure(selection->object); break;
     case event::ShowPane: Show({}); break;
     case event::DuplicateShown: StartUntitled(ReadStructure(m_host.Session(), selection->object).rows); break;
-    default: Declare(*static_cast<const KZWS_StructureRecord*>(data));
+    default: Declare(StructureFromBlock(data));
     }
     ActivateAndNotify();
     return true;

@@ -113,6 +113,7 @@ private:
     void ReplaceRows(const std::vector<int>& removed, const StructureRows& inserted, int before, TextId description,
                      EntryRow entryRow = EntryRow::Stays);
     void InsertRow();
+    void MoveRows(const std::vector<int>& rows, int target);
     void ShowContextMenu();
 
     ScriptHost m_host;

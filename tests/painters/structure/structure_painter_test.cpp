@@ -172,6 +172,22 @@ TEST_F(StructurePainter, RowsDroppedAmongTheSelectedOnesStayAndADeletedEntryRowC
     EXPECT_EQ(Rows(), (Texts{L"string two", L"string three", L""}));
 }
 
+// The entry row among the dragged rows goes with them.
+TEST_F(StructurePainter, ADraggedEntryRowMovesWithTheOtherRows)
+{
+    Open();
+    Type(L"one\ntwo\n");
+    ClickAt(RowButton(2));
+    ClickAt(RowButton(3), {VK_SHIFT});
+    Drag(RowButton(3), RowButton(1));
+    EXPECT_EQ(Rows(), (Texts{L"string two", L"string", L"string one"}));
+    wchar_t marker[4] = L"";
+    ide.Run([&](tagThis*) { rve_GetItemString(Grid(), 2, 4, marker, std::size(marker)); });
+    EXPECT_STREQ(marker, L"\u00E8");
+    ide.Command(cmd::Undo);
+    EXPECT_EQ(Rows(), (Texts{L"string one", L"string two", L"string"}));
+}
+
 TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
 {
     const PainterDriver window = OpenWindow();
@@ -782,6 +798,22 @@ TEST_F(StructureList, ACopiedStructureIsARecordOfItsTextsThatOnlyThisProcessPast
     painter.Command(cmd::Paste);
     AnswerDialog(L"You can paste objects only into the same process");
     EXPECT_EQ(list.Items(), Texts{L"str_rec"});
+
+    // The same record asks the structure view to make a structure.
+    Hear(painter);
+    painter.Command(cmd::InsertStructure);
+    const std::wstring made = L"str_made", member = L"made", type = L"long";
+    std::vector<uintptr_t> record(303);
+    record[0] = reinterpret_cast<uintptr_t>(made.c_str());
+    record[1] = 1;
+    record[2] = reinterpret_cast<uintptr_t>(member.c_str());
+    record[102] = reinterpret_cast<uintptr_t>(type.c_str());
+    record[302] = GetCurrentProcessId();
+    EXPECT_EQ(Publish(event::CreateStructure, record.data()), 1);
+    EXPECT_BECOMES(list.Items(), (Texts{L"str_made", L"str_rec"}));
+    EXPECT_EQ(Rows(), (Texts{L"long made", L""}));
+    painter.Sheet().Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to", L"No");
 }
 
 // The frame hears that a structure view has been opened.
