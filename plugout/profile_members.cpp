@@ -130,7 +130,7 @@ HRESULT PlugOut::CreateURL(SAFEARRAY* names, SAFEARRAY* values, BSTR* url)
         return E_POINTER;
     *url = nullptr;
     ComPtr<IKZ_Collection> keys;
-    if (FAILED(shr_PropBagCreate(keys.GetAddressOf())) || !keys)
+    if (FAILED(shr_PropBagCreate(collection::UrlKeys, collection::UrlKeysFlags, keys.GetAddressOf())) || !keys)
         return E_FAIL;
     const std::vector<std::wstring> keyTexts = StringsOf(names);
     const std::vector<std::wstring> valueTexts = StringsOf(values);

@@ -14,7 +14,7 @@ ComPtr<IKZ_List> MakeList()
 ComPtr<IKZ_Collection> MakeCollection()
 {
     ComPtr<IKZ_Collection> collection;
-    shr_PropBagCreate(collection.GetAddressOf());
+    shr_PropBagCreate(collection::UrlKeys, collection::UrlKeysFlags, collection.GetAddressOf());
     return collection;
 }
 

@@ -138,14 +138,14 @@ private:
 
 } // namespace
 
-KZ_API HRESULT shr_PropBagCreate(IKZ_Collection** collection)
+KZ_API HRESULT shr_PropBagCreate(int /*kind*/, DWORD /*flags*/, IKZ_Collection** collection)
 {
     return CreateCom<Collection>(collection);
 }
 
 KZ_API HRESULT shr_PropBagCreateDefault(IKZ_Collection** collection)
 {
-    return shr_PropBagCreate(collection);
+    return shr_PropBagCreate(collection::UrlKeys, collection::UrlKeysFlags, collection);
 }
 
 KZ_API HRESULT shr_CollectionCreate(IKZ_PropertySet** attributes)

@@ -10,7 +10,6 @@ namespace {
 constexpr int kSpacing = 4;
 constexpr int kControlGap = 2;
 constexpr int kOutline = 3;
-constexpr UINT_PTR kTipTool = 1;
 constexpr wchar_t kClassName[] = L"TOOLBARCUSTWND";
 constexpr wchar_t kTrayProperty[] = L"CustBox";
 
@@ -103,41 +102,14 @@ void ButtonTray::Attach(HWND window, SIZE cell, bool showsText)
     m_window = window;
     m_font.reset(MakeTrayFont());
     SetPropW(window, kTrayProperty, this);
-    CreateTip();
-}
-
-// One tool covers the window; its text is asked for whenever it shows.
-void ButtonTray::CreateTip()
-{
-    m_tip =
-        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
-                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, m_window, nullptr, ThisModule(), nullptr);
-    const TOOLINFOW tool{.cbSize = TTTOOLINFOW_V1_SIZE,
-                         .uFlags = TTF_SUBCLASS,
-                         .hwnd = m_window,
-                         .uId = kTipTool,
-                         .rect = {0, 0, SHRT_MAX, SHRT_MAX},
-                         .lpszText = LPSTR_TEXTCALLBACKW};
-    SendMessageW(m_tip, TTM_ADDTOOLW, 0, AsParam(&tool));
-}
-
-void ButtonTray::TrackTip(POINT point)
-{
-    const int item = GetCapture() == m_window ? kNone : ItemAt(point);
-    if (item != std::exchange(m_tipItem, item))
-        SendMessageW(m_tip, TTM_POP, 0, 0);
-}
-
-LRESULT ButtonTray::OnTipNeedsText(NMTTDISPINFOW& request)
-{
-    m_tipText = m_tipItem == kNone || m_tipItem >= std::ssize(m_items) ? L"" : m_listener.TipOf(m_items[m_tipItem]);
-    request.lpszText = m_tipText.data();
-    return 0;
 }
 
 void ButtonTray::Arrange(int focus)
 {
     const RECT client = ClientRect(m_window);
+    // Rows leave room for a vertical scroll bar that may come.
+    const bool hasScrollBar = GetWindowLongW(m_window, GWL_STYLE) & WS_VSCROLL;
+    const int width = client.right - (hasScrollBar ? 0 : GetSystemMetrics(SM_CXVSCROLL));
     const WindowDC dc(m_window);
     const SelectedObject font(dc, m_font.get());
     POINT at = {m_margin, 0};
@@ -148,7 +120,7 @@ void ButtonTray::Arrange(int focus)
             GetTextExtentPoint32W(dc, item.label.c_str(), static_cast<int>(item.label.size()), &label);
             item.size.cx = std::max(item.size.cx, label.cx + 4);
         }
-        if (m_wraps && at.x > m_margin && at.x + gap + item.size.cx > client.right)
+        if (m_wraps && at.x > m_margin && at.x + gap + item.size.cx > width)
             at = {m_margin, at.y + m_cell.cy};
         const int top = at.y + (m_cell.cy - item.size.cy) / 2;
         item.rect = {at.x + gap, top, at.x + gap + item.size.cx, top + item.size.cy};
@@ -284,18 +256,10 @@ LRESULT ButtonTray::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL: OnScroll(LOWORD(wParam)); return 0;
-    case WM_MOUSEWHEEL: OnScroll(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN); return 0;
     case WM_KEYDOWN: OnKey(wParam); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: OnButtonDown(PointFrom(lParam), message == WM_LBUTTONDBLCLK); return 0;
-    case WM_MOUSEMOVE:
-        TrackTip(PointFrom(lParam));
-        OnDragMove(PointFrom(lParam));
-        return 0;
-    case WM_NOTIFY:
-        if (FromParam<NMHDR>(lParam)->code == TTN_GETDISPINFOW)
-            return OnTipNeedsText(*FromParam<NMTTDISPINFOW>(lParam));
-        break;
+    case WM_MOUSEMOVE: OnDragMove(PointFrom(lParam)); return 0;
     case WM_LBUTTONUP: OnButtonUp(PointFrom(lParam)); return 0;
     case WM_CAPTURECHANGED: ShowOutline({}); return 0;
     case WM_DESTROY: m_font.reset(); break;

@@ -32,7 +32,6 @@ public:
         virtual void OnItemDropped(ButtonTray& source, int index, POINT point) = 0;
         virtual void OnItemOpened(ButtonTray& source, int index) = 0;
         virtual void OnSavePicture(const TrayItem& item) = 0;
-        virtual std::wstring TipOf(const TrayItem& item) const = 0;
     };
 
     // Before the dialog is made; the class stays while any dialog that registered it is open.
@@ -73,9 +72,6 @@ private:
     void OnButtonUp(POINT point);
     void OnKey(WPARAM key);
     // The tip follows the item under the mouse.
-    void CreateTip();
-    void TrackTip(POINT point);
-    LRESULT OnTipNeedsText(NMTTDISPINFOW& request);
 
     Listener& m_listener;
     bool m_wraps;
@@ -90,9 +86,6 @@ private:
     int m_scrollMax = 0;
     int m_page = 1;
     RECT m_outline{};
-    HWND m_tip = nullptr; // destroyed with the dialog
-    int m_tipItem = kNone;
-    std::wstring m_tipText;
 };
 
 } // namespace kz

@@ -140,7 +140,8 @@ private:
         const std::wstring text = ButtonText(command);
         TrayItem item = {command, stored == cmd::Placeholder};
         if (const std::optional<SIZE> size = ControlSize(command)) {
-            item.label = text.substr(text.find(L',') + 1);
+            // An owner's control is labelled with its short text as the owner gives it.
+            item.label = IsOwnerControl(command) ? text : text.substr(text.find(L',') + 1);
             item.size = *size;
             return item;
         }
@@ -283,17 +284,6 @@ private:
             SetItemText(customize_dialog::Description, LoadText(text::UnassignedCustomButton));
     }
 
-    std::wstring TipOf(const TrayItem& item) const override
-    {
-        if (item.command == cmd::Separator)
-            return LoadText(text::ToolbarSeparator);
-        if (IsCustomCommand(item.command) && Definition(item.command).references <= 0)
-            return LoadText(text::UnassignedCustomButton);
-        // "Short text,Tip"
-        const std::wstring text = ButtonText(item.command);
-        return text.substr(text.find(L',') + 1);
-    }
-
     void OnSavePicture(const TrayItem& item) override
     {
         wchar_t path[MAX_PATH] = L"";
@@ -337,18 +327,18 @@ private:
 
 } // namespace
 
-bool KZ_ToolBarCustomize(tagThis* context, HWND owner, ToolbarId toolbar)
+int KZ_ToolBarCustomize(tagThis* context, HWND owner, ToolbarId toolbar, const KZ_ToolbarInfo& info)
 {
-    KZ_ToolbarInfo info;
-    if (!vm_ToolbarGetInfo(context->toolThis, toolbar, &info) || info.set == 0
-        || info.set == Number(SheetKind::NoToolbars)) {
+    if (info.set == 0 || info.set == Number(SheetKind::NoToolbars)) {
         MessageBeep(MB_OK);
-        return false;
+        return IDCANCEL;
     }
     CustomizeDialog dialog(context, toolbar, {info.set, info.kind, info.owner});
     return shr_DialogBoxParam(ThisModule(), toolbar_dialog::Customize, owner, KZ_ToolBarCustDlg,
                               AsParam(static_cast<KZDialog*>(&dialog)))
-           == IDOK;
+                   == IDOK
+               ? IDOK
+               : IDCANCEL;
 }
 
 INT_PTR CALLBACK KZ_ToolBarCustDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -234,7 +234,10 @@ void KZ_ToolBarNotify(tagThis* context, UINT value, ToolbarNotification notifica
     case MenuHelp: ShowStatus(context, micro::Plain, HelpFor(value)); break;
     case OpenDialog: KZ_ToolBarOpenShowDlg(context, toolbar); break;
     case NewToolbar: KZ_ToolBarNew(context, context->hwndFrame); break;
-    case Customize: KZ_ToolBarCustomize(context, context->hwndFrame, toolbar); break;
+    case Customize:
+        vm_ToolbarGetInfo(context->toolThis, toolbar, &info);
+        KZ_ToolBarCustomize(context, context->hwndFrame, toolbar, info);
+        break;
     case DragStarted:
         SendMessageW(context->hwndFrame, msg::ReleaseFocus, 0, 0);
         if (vm_ToolbarGetInfo(context->toolThis, toolbar, &info))

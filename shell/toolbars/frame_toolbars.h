@@ -19,8 +19,9 @@ void SetToolbarFont(tagThis* context, const wchar_t* face, int points);
 
 // With that toolbar selected, or the first.
 void KZ_ToolBarOpenShowDlg(tagThis* context, ToolbarId toolbar);
-void KZ_ToolBarNew(tagThis* context, HWND owner);
-// True when the user confirmed the changes.
-bool KZ_ToolBarCustomize(tagThis* context, HWND owner, ToolbarId toolbar);
+// The new toolbar, or 0 when none was made.
+ToolbarId KZ_ToolBarNew(tagThis* context, HWND owner);
+// The toolbar as the manager describes it. IDOK when the user confirmed the changes, else IDCANCEL.
+int KZ_ToolBarCustomize(tagThis* context, HWND owner, ToolbarId toolbar, const KZ_ToolbarInfo& info);
 
 } // namespace kz

@@ -74,6 +74,13 @@ private:
         ShowSelection();
     }
 
+    void Customize() const
+    {
+        KZ_ToolbarInfo info{};
+        vm_ToolbarGetInfo(m_manager, m_toolbar, &info);
+        KZ_ToolBarCustomize(m_context, m_window, m_toolbar, info);
+    }
+
     void FillAppearance()
     {
         SetChecked(toolbars_dialog::ShowText, vm_ToolbarGetShowText(m_manager));
@@ -82,12 +89,9 @@ private:
         for (const WPARAM part : {static_cast<WPARAM>(-1), WPARAM{0}})
             SendItem(toolbars_dialog::Face, CB_SETITEMHEIGHT, part,
                      SendItem(toolbars_dialog::Size, CB_GETITEMHEIGHT, part));
-        for (const std::wstring& face : {SettingText(L"ToolbarFontName", L"Small Fonts"), std::wstring(L"Tahoma")}) {
-            if (SendItem(toolbars_dialog::Face, CB_GETCURSEL) == CB_ERR)
-                SendItem(toolbars_dialog::Face, CB_SELECTSTRING, static_cast<WPARAM>(-1), AsParam(face.c_str()));
-        }
-        if (SendItem(toolbars_dialog::Face, CB_GETCURSEL) == CB_ERR)
-            SendItem(toolbars_dialog::Face, CB_SETCURSEL, 0);
+        // A face that is not installed leaves the list without a choice.
+        const std::wstring face = SettingText(L"ToolbarFontName", L"Small Fonts");
+        SendItem(toolbars_dialog::Face, CB_SELECTSTRING, static_cast<WPARAM>(-1), AsParam(face.c_str()));
         shr_FontFaceSelect(m_fonts.get(), Item(toolbars_dialog::Size), SelectedText(toolbars_dialog::Face).c_str());
         SetItemText(toolbars_dialog::Size, SettingText(L"ToolbarFontHeight", L"6"));
         if (IsWindows2000())
@@ -160,7 +164,7 @@ private:
         switch (control) {
         case toolbars_dialog::List: return notification == LBN_SELCHANGE ? ShowSelection() : void();
         case IDOK: vm_ToolbarShowBar(m_manager, m_toolbar, !m_visible); return ShowSelection();
-        case toolbars_dialog::Customize: KZ_ToolBarCustomize(m_context, m_window, m_toolbar); return FillToolbars();
+        case toolbars_dialog::Customize: Customize(); return FillToolbars();
         case toolbars_dialog::New: KZ_ToolBarNew(m_context, m_window); return FillToolbars();
         case toolbars_dialog::ShowText: return OnShowText();
         case toolbars_dialog::ShowTips: return vm_ToolbarShowTips(m_manager, IsChecked(toolbars_dialog::ShowTips));
@@ -226,7 +230,7 @@ void KZ_ToolBarOpenShowDlg(tagThis* context, ToolbarId toolbar)
                        AsParam(static_cast<KZDialog*>(&dialog)));
 }
 
-void KZ_ToolBarNew(tagThis* context, HWND owner)
+ToolbarId KZ_ToolBarNew(tagThis* context, HWND owner)
 {
     NewToolbarDialog dialog(context);
     const INT_PTR kind = shr_DialogBoxParam(ThisModule(), toolbar_dialog::NewToolbar, owner, KZ_ToolBarNewDlg,
@@ -234,14 +238,18 @@ void KZ_ToolBarNew(tagThis* context, HWND owner)
     const tagSheet* sheet = ActiveSheet(context);
     const bool forSheet = kind < kSheetToolbarCount;
     if (kind < 0 || (forSheet && !sheet))
-        return;
+        return 0;
     const ToolbarKey key = {forSheet ? sheet->toolbarSet : Number(SheetKind::Frame), static_cast<WORD>(kind),
                             forSheet ? sheet->workWindow : context->hwndFrame};
     const ToolbarId toolbar = KZ_ToolBarCreate(context, key, {TRUE, ToolbarDock::Top, ToolbarDock::Left, 0, -1});
-    if (KZ_ToolBarCustomize(context, owner, toolbar))
+    KZ_ToolbarInfo info{};
+    vm_ToolbarGetInfo(context->toolThis, toolbar, &info);
+    if (KZ_ToolBarCustomize(context, owner, toolbar, info) == IDOK) {
         KZ_ToolBarNotify(context, toolbar, ToolbarNotification::Placed);
-    else
-        RemoveToolbar(context, key);
+        return toolbar;
+    }
+    RemoveToolbar(context, key);
+    return 0;
 }
 
 INT_PTR CALLBACK KZ_ToolBarShowDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

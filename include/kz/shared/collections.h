@@ -59,7 +59,13 @@ struct IKZ_PropertySet : IUnknown {
 KZ_INTERFACE_ID(IKZ_PropertySet, "{C025C04B-9402-11D1-9847-0060B01AC697}")
 
 KZ_API HRESULT shr_StrListCreate(IKZ_List** list);
-KZ_API HRESULT shr_PropBagCreate(IKZ_Collection** collection);
+// The kind and the flags choose among the kinds of keyed collection that callers ask for by number (101 with flags 1
+// for the entry URLs and the property states). This library makes one kind for them all, whose keys ignore case.
+namespace collection {
+constexpr int UrlKeys = 101;
+constexpr DWORD UrlKeysFlags = 1;
+} // namespace collection
+KZ_API HRESULT shr_PropBagCreate(int kind, DWORD flags, IKZ_Collection** collection);
 // A keyed collection of the default kind.
 KZ_API HRESULT shr_PropBagCreateDefault(IKZ_Collection** collection);
 KZ_API HRESULT shr_CollectionCreate(IKZ_PropertySet** attributes);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kz {
 namespace {
 
@@ -16,17 +18,27 @@ ULONG References(IUnknown* object)
     return object->Release();
 }
 
-TEST(KeyedCollection, TheDefaultKindFindsWhatWasAddedUnderItsKey)
+// Each kind that callers ask for by number, and the default one, keeps what is added under its key.
+TEST(KeyedCollection, EachKindFindsWhatWasAddedUnderItsKey)
 {
-    ComPtr<IKZ_Collection> bag;
-    ASSERT_TRUE(SUCCEEDED(shr_PropBagCreateDefault(bag.GetAddressOf())) && bag);
-    const KZStringPtr key(L"path");
-    const KZStringPtr value(L"d_emp");
-    ASSERT_TRUE(SUCCEEDED(bag->Add(key.Get(), value.Get())));
-    ComPtr<IUnknown> found;
-    EXPECT_TRUE(SUCCEEDED(bag->Find(key.Get(), found.GetAddressOf())));
-    EXPECT_EQ(found.Get(), static_cast<IUnknown*>(value.Get()));
-    EXPECT_TRUE(FAILED(bag->FindByText(L"service", found.ReleaseAndGetAddressOf())));
+    const std::function<HRESULT(IKZ_Collection**)> kinds[] = {
+        shr_PropBagCreateDefault,
+        [](IKZ_Collection** bag) { return shr_PropBagCreate(101, 1, bag); },
+        [](IKZ_Collection** bag) { return shr_PropBagCreate(2000, 3, bag); },
+    };
+    for (const auto& create : kinds) {
+        ComPtr<IKZ_Collection> bag;
+        ASSERT_TRUE(SUCCEEDED(create(bag.GetAddressOf())) && bag);
+        const KZStringPtr key(L"path");
+        const KZStringPtr value(L"d_emp");
+        ASSERT_TRUE(SUCCEEDED(bag->Add(key.Get(), value.Get())));
+        ComPtr<IUnknown> found;
+        EXPECT_TRUE(SUCCEEDED(bag->Find(key.Get(), found.GetAddressOf())));
+        EXPECT_EQ(found.Get(), static_cast<IUnknown*>(value.Get()));
+        EXPECT_TRUE(SUCCEEDED(bag->FindByText(L"PATH", found.ReleaseAndGetAddressOf())));
+        EXPECT_EQ(found.Get(), static_cast<IUnknown*>(value.Get()));
+        EXPECT_TRUE(FAILED(bag->FindByText(L"service", found.ReleaseAndGetAddressOf())));
+    }
 }
 
 TEST(StringHolder, OwnsExactlyOneReference)

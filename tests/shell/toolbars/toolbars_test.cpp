@@ -18,6 +18,7 @@ constexpr int kArrow = 11;
 constexpr int kToolbarList = toolbars_dialog::List; // of the toolbars dialog, and of the choice of a new toolbar
 constexpr int kShowText = toolbars_dialog::ShowText;
 constexpr int kFontSize = toolbars_dialog::Size;
+constexpr int kFontFace = toolbars_dialog::Face;
 constexpr int kPalette = customize_dialog::Palette; // of the customize dialog
 constexpr int kCurrent = customize_dialog::Current;
 constexpr int kDescription = customize_dialog::Description;
@@ -394,6 +395,20 @@ TEST_F(Toolbars, TheFlatLookLabelsInItsOwnFontUntilTheDialogSetsOne)
     ide.Run([](tagThis* context) { KZ_UtilPutProfStr(context, kProfileSection, L"ToolbarFontHeight", nullptr); });
 }
 
+// The face list shows the stored face, and none when that face is not installed.
+TEST_F(Toolbars, TheFaceListShowsTheStoredFaceOrNone)
+{
+    for (const auto& [stored, shown] : {std::pair{L"Tahoma", L"Tahoma"}, {L"No Such Face", L""}}) {
+        ide.Run([&](tagThis* context) { KZ_UtilPutProfStr(context, kProfileSection, L"ToolbarFontName", stored); });
+        ide.Command(cmd::Toolbars);
+        const Control dialog = WaitForDialog(L"Select Toolbar:");
+        EXPECT_EQ(dialog.Item(kFontFace).Send(CB_GETCURSEL) == CB_ERR, *shown == L'\0') << stored;
+        EXPECT_EQ(dialog.Item(kFontFace).Text(), shown) << stored;
+        dialog.Push(L"Close");
+    }
+    ide.Run([](tagThis* context) { KZ_UtilPutProfStr(context, kProfileSection, L"ToolbarFontName", nullptr); });
+}
+
 // A tip is what follows the comma of "Short text,Tip", and the length is that of the whole text as far as the buffer
 // takes it.
 TEST_F(Toolbars, ATipIsCutToItsBufferAndAnswersTheLengthCopied)
@@ -607,11 +622,11 @@ TEST_F(Toolbars, TheCustomizeDialogDescribesTheFocusedItem)
     EXPECT_BECOMES(dialog.Item(kDescription).Text(), L"");
     ClickAt(Cell(palette, 1));
     EXPECT_BECOMES(dialog.Item(kDescription).Text(), L"Unassigned custom icon");
-    // Where the mouse rests, the button says what it is.
-    const POINT cell = Cell(palette, 2);
-    MoveMouseTo(cell);
-    MoveMouseTo({cell.x + 2, cell.y + 2});
-    EXPECT_EVENTUALLY(std::ranges::count(TopLevelWindows(), TOOLTIPS_CLASSW, &Control::ClassName) == 1);
+    // The description alone says what a button is: the two windows have no tips.
+    for (HWND tip = nullptr; (tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr));) {
+        EXPECT_NE(GetWindow(tip, GW_OWNER), static_cast<HWND>(palette));
+        EXPECT_NE(GetWindow(tip, GW_OWNER), static_cast<HWND>(dialog.Item(kCurrent)));
+    }
     dialog.Push(L"Cancel");
     AnswerDialog(L"Select Toolbar:", L"Close");
 }
