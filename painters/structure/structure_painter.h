@@ -21,26 +21,36 @@ public:
     HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;
 
 private:
+    // How a save chooses the name and the library.
+    enum class SaveMode { New, SaveAs, Plain };
+
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
-    ClassHandle LoadStructure(const tagLibEntry& entry);
+    bool OpenStructure();
+    bool LoadStructure();
     // True when it was saved.
-    bool SaveStructure(bool askName);
-    HRESULT Store(const SaveChoice& choice, CommitOutcome& outcome);
+    bool SaveStructure(bool saveAs);
+    // True to go on: the changes were given up or saved.
+    bool QuerySave();
     void Print();
     void NewStructure();
-    void ForgetInRecentList(const std::wstring& structureName, const wchar_t* library) const;
-    bool Close(bool forced);
+    void ForgetInRecentList(const std::wstring& structureName, const std::wstring& library) const;
+    // False when the user wants to stay.
+    bool Close(bool closing, bool forced);
     void SetModified(bool modified);
     void UpdateTitle() const;
+    void UpdateMenu(HMENU menu);
     bool Shows(const tagLibEntry& entry) const;
+    void UnlinkCaller();
     HWND Sheet() const { return GetParent(Window()); }
 
+    int m_painterCommand = 0;
+    ClassHandle m_class;
+    GroupId m_group = kNoGroup;
     std::wstring m_name; // empty until it is saved
     std::wstring m_library;
     bool m_modified = false;
-    // While the save and close questions of a closing painter run.
-    bool m_closing = false;
-    HMENU m_menu = nullptr;       // of the last WM_INITMENU
+    bool m_new = false;           // from New on until the first save
+    HMENU m_menu = nullptr;       // the sheet's, or that of the last WM_INITMENU
     HWND m_callerSheet = nullptr; // hidden while this painter works for it
 };
 

@@ -8,6 +8,12 @@ namespace kz {
 
 class ScriptHost;
 
+// What the structure painter's events before and after a save of a global structure carry.
+struct StructureSaveRecord {
+    ClassHandle classHandle;
+    const wchar_t* name;
+};
+
 KZWS_StructureRecord ReadStructure(RuntimeSession* session, ClassHandle structure);
 
 // The structures that are declared inside the object which a painter edits.

@@ -8,7 +8,6 @@
 #include "kz/shell/util.h"
 #include "painters/scriptviews/script_resources.h"
 #include "painters/structure/structure_resources.h"
-#include "painters/surface/group_save.h"
 #include "painters/surface/surface_resources.h"
 #include "support/handles.h"
 #include "support/label.h"
@@ -181,12 +180,12 @@ HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
             Show({});
         break;
     case event::BeforeSave:
-        if (!(m_nested ? MayLeave() : CompileGlobal(*static_cast<const SaveNotification*>(data))))
+        if (!(m_nested ? MayLeave() : CompileGlobal(*static_cast<const StructureSaveRecord*>(data))))
             *answer = E_FAIL;
         return S_OK;
     case event::AfterSave:
         if (!m_nested)
-            m_state.name = static_cast<const SaveNotification*>(data)->name;
+            m_state.name = static_cast<const StructureSaveRecord*>(data)->name;
         ShowName();
         break;
     case event::BeforeLayoutChange: *answer = !m_nested || !MayLeave(); return S_OK;
@@ -365,51 +364,48 @@ bool CKZWS_StructureView::CommitNested(Telling telling)
     return true;
 }
 
-// The painter asks without a class first, so that nobody chooses a name for a structure that cannot be saved. With a
-// class the view gives the group its declaration.
-bool CKZWS_StructureView::CompileGlobal(const SaveNotification& save)
+// The painter has made the group and the class; the view gives them the declaration and compiles the group.
+bool CKZWS_StructureView::CompileGlobal(const StructureSaveRecord& save)
 {
     AcceptTyping();
     const std::wstring structureName(DeclaredName(OrEmpty(save.name)));
-    if (save.classHandle) {
-        // The name chosen in the save dialog is one that a member's type may clash with.
-        for (int row = 1; const KZWS_StructureRow& member : m_state.content.rows) {
-            if (!member.IsBlank() && EqualsNoCase(member.type, structureName)) {
-                ShowStatus(m_context, micro::Alert, text::StructureNamedAsType);
-                m_grid.GoTo(row, MemberGrid::kType);
-                return false;
-            }
-            ++row;
+    // The name chosen in the save dialog is one that a member's type may clash with.
+    for (int row = 1; const KZWS_StructureRow& member : m_state.content.rows) {
+        if (!member.IsBlank() && EqualsNoCase(member.type, structureName)) {
+            ShowStatus(m_context, micro::Alert, text::StructureNamedAsType);
+            m_grid.GoTo(row, MemberGrid::kType);
+            return false;
         }
+        ++row;
     }
     if (!Check(structureName, Telling::Fully))
         return false;
-    if (!save.classHandle)
-        return true;
-    {
-        const ScopeExit endCompile([this] { cmp_CompileEnd(m_context->compiler); });
-        if (!CompileNamespace(save))
-            return false;
-    }
-    // The painter's commit compiles the group with it.
+    if (!CompileNamespace(save))
+        return false;
     vm_GroupSetSource(m_host.Session(), save.classHandle,
                       WriteDeclaration({structureName, m_state.content.rows}, true).c_str());
+    if (!cmp_CompileGroup(m_context->compiler, save.classHandle.group)) {
+        KZ_UtilCompError(m_context, m_grid.Window());
+        cmp_CompileEnd(m_context->compiler);
+        return false;
+    }
     return true;
 }
 
-bool CKZWS_StructureView::CompileNamespace(const SaveNotification& save) const
+bool CKZWS_StructureView::CompileNamespace(const StructureSaveRecord& save) const
 {
     const std::wstring content(Trim(WindowText(m_namespaceField)));
     if (content.empty()) {
-        vm_GroupSetNamespaceSource(m_host.Session(), save.group, nullptr);
+        vm_GroupSetNamespaceSource(m_host.Session(), save.classHandle.group, nullptr);
         return true;
     }
     const std::wstring section = NamespaceSection(content);
     if (!cmp_CompileScript(m_context->compiler, save.classHandle, section.c_str())) {
         KZ_UtilCompError(m_context, m_grid.Window());
+        cmp_CompileEnd(m_context->compiler);
         return false;
     }
-    vm_GroupSetNamespaceSource(m_host.Session(), save.group, section.c_str());
+    vm_GroupSetNamespaceSource(m_host.Session(), save.classHandle.group, section.c_str());
     return true;
 }
 

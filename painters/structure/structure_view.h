@@ -8,8 +8,6 @@
 
 namespace kz {
 
-struct SaveNotification;
-
 // Edits the members of one structure. In the structure painter that is a global one, which is compiled when it is
 // saved. Elsewhere it is declared inside the painter's object, has a name field, and is compiled after every change
 // that leaves it valid. structure_commands.cpp has the editing commands.
@@ -83,8 +81,8 @@ private:
 
     bool Check(const std::wstring& structureName, Telling telling) const;
     bool CommitNested(Telling telling);
-    bool CompileGlobal(const SaveNotification& save);
-    bool CompileNamespace(const SaveNotification& save) const;
+    bool CompileGlobal(const StructureSaveRecord& save);
+    bool CompileNamespace(const StructureSaveRecord& save) const;
     // False when a structure that cannot be compiled is not to be given up either.
     bool MayLeave();
     // False, with what is wrong, when the structure shown cannot be compiled.

@@ -208,6 +208,16 @@ TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
 
     Open();
     EXPECT_EQ(LastButton(ide.Sheet()), cmd::CloseStructure);
+    ide.Sheet().Post(WM_CLOSE);
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    // Only the function painter proper has a button of its own.
+    ide.Run([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        const std::wstring library = s_workspace->LibraryPath();
+        KZWS_Create(nullptr, Number(PainterCommand::Structure), Number(PainterCommand::ObjectFunction),
+                    KZ_EntryCreate(context, cmd::StructurePainter, EntryAction::New, library.c_str(), L""), context);
+    });
+    EXPECT_EQ(LastButton(ide.Sheet(L"- Structure")), cmd::CloseStructure);
 }
 
 // Buttons that earlier releases kept under other ids show the pictures of the commands beside them.
@@ -268,8 +278,9 @@ TEST_F(StructurePainter, ASaveThatFailsLeavesTheStructureUntitled)
     EXPECT_EQ(Stored(L"s_refused"), L"global type s_refused from structure\r\n\tstring\t\tinitial\r\nend type\r\n");
 }
 
-// A save that the library refuses is said in the status bar, and the structure keeps its changes.
-TEST_F(StructurePainter, ASaveTheLibraryRefusesIsSaidInTheStatusBar)
+// A save that the library refuses is said in a box, and the structure keeps its changes; a close that would save
+// it stays.
+TEST_F(StructurePainter, ASaveTheLibraryRefusesIsSaidAndTheStructureKeepsItsChanges)
 {
     Open();
     Type(L"count\n");
@@ -279,37 +290,55 @@ TEST_F(StructurePainter, ASaveTheLibraryRefusesIsSaidInTheStatusBar)
     EXPECT_CONTAINS(stored, L"count");
 
     const std::wstring library = s_workspace->LibraryPath();
-    const Control status = ide.Frame().OfClass(L"KZHELP170");
-    // The status text's background, beside the text.
-    const auto shade = [&] {
-        RECT bar{};
-        GetClientRect(status, &bar);
-        const POINT at = status.ToScreen({2, bar.bottom / 2 + 1});
-        const HDC screen = GetDC(nullptr);
-        const COLORREF color = GetPixel(screen, at.x, at.y);
-        ReleaseDC(nullptr, screen);
-        return color;
-    };
     Type(L"total\n");
     SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_READONLY);
     ide.Command(cmd::SaveStructure);
-    EXPECT_BECOMES(status.Text(), L"Save of structure failed.");
-    EXPECT_BECOMES(shade(), RGB(0, 0, 128)) << "highlighted";
-
-    // Refused while the painter closes, it is said in the alert colours, and the painter stays.
-    ide.Run([](tagThis* context) { ShowReady(context); });
+    AnswerDialog(L"Save of structure failed.");
     ide.Sheet().Post(WM_CLOSE);
-    AnswerDialog(L"Save changes", L"&Yes");
-    EXPECT_BECOMES(status.Text(), L"Save of structure failed.");
-    EXPECT_BECOMES(shade(), RGB(128, 0, 0)) << "alert";
-    SaveScreenshot(L"StructurePainter.RefusedWhileClosing");
+    AnswerDialog(L"Save changes to", L"&Yes");
+    AnswerDialog(L"Save of structure failed.");
     SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_CONTAINS(ide.Sheet().Text(), L"s_locked *");
     EXPECT_EQ(Stored(L"s_locked"), stored);
 
     ide.Command(cmd::SaveStructure);
     EXPECT_CONTAINS(Stored(L"s_locked"), L"total");
-    EXPECT_BECOMES(status.Text(), L"Ready");
+    EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(), L"Ready");
+}
+
+// The sheet is made first; one that cannot show its entry closes again.
+TEST_F(StructurePainter, ASheetThatCannotShowItsEntryClosesAgain)
+{
+    Launch(cmd::StructurePainter, EntryAction::Open, L"s_nowhere");
+    EXPECT_CONTAINS(AnswerDialog(L"Error loading structure s_nowhere."), L"Open Structure");
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    Launch(cmd::StructurePainter, EntryAction::Run, L"s_a");
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    Open();
+    EXPECT_CONTAINS(ide.Sheet().Text(), L"(Untitled) (");
+}
+
+// Sheet messages: a control's notification runs no command, an untitled sheet shows the untitled entry of its own
+// painter only, and a close asked for without questions asks none.
+TEST_F(StructurePainter, ItAnswersTheSheetsMessages)
+{
+    Open();
+    Type(L"kept\n");
+    const Control sheet = ide.Sheet();
+    const Control painter = PainterWindow(sheet);
+    painter.Send(WM_COMMAND, MAKEWPARAM(cmd::CloseStructure, EN_CHANGE), reinterpret_cast<LPARAM>(HWND(Grid())));
+    ide.Settle();
+    EXPECT_TRUE(IsWindow(sheet));
+
+    const auto shows = [&](CommandId painterCommand) {
+        tagLibEntry entry{.painterCommand = painterCommand};
+        return reinterpret_cast<HWND>(painter.Send(msg::ShowsEntry, 0, reinterpret_cast<LPARAM>(&entry)));
+    };
+    EXPECT_EQ(shows(cmd::FunctionPainter), nullptr);
+    EXPECT_EQ(shows(cmd::StructurePainter), HWND(sheet));
+
+    sheet.Post(WM_CLOSE, 0, 1);
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
 }
 
 // A member typed as the name that the save dialog is given refuses the save with the name's own message.
@@ -462,7 +491,9 @@ TEST_F(StructurePainter, MembersOfAStructureWithoutANameAreFoundFaultWithOnlyWhe
     ide.Settle();
     EXPECT_NE(status.Text(), L"Duplicate variable name.");
     ide.Command(cmd::SaveStructure);
-    EXPECT_CONTAINS(ide.Frame().AllText(), L"Duplicate variable name.");
+    PainterDriver::AnswerSaveDialog(L"s_same");
+    EXPECT_BECOMES(status.Text(), L"Duplicate variable name.");
+    EXPECT_EQ(Stored(L"s_same"), L"");
 }
 
 TEST_F(StructurePainter, ClosingTheNestedStructureViewCommitsItsStructure)
