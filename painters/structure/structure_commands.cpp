@@ -58,9 +58,10 @@ LRESULT CKZWS_StructureView::OnCommand(CommandId command, HWND control, UINT not
         return 0;
     if (control && control == m_grid.Window())
         OnGridNotify(notification);
-    else if (control && notification == EN_SETFOCUS)
+    else if (control && notification == EN_SETFOCUS) {
         Activate();
-    else if (control && notification == EN_KILLFOCUS) // no question can be asked while the focus is on its way
+        LeaveGrid();
+    } else if (control && notification == EN_KILLFOCUS) // no question can be asked while the focus is on its way
         PostMessageW(Window(), WM_COMMAND, cmd::FieldLeft, 0);
     else if (command == cmd::FieldLeft)
         ApplyNameEdit();
@@ -88,6 +89,12 @@ void CKZWS_StructureView::OnGridNotify(UINT notification)
             Publish(event::Modified);
         return;
     case rvn::RightClicked: ShowContextMenu(); break;
+    case kGridLeft:
+        if (m_uncommitted) {
+            AcceptTyping();
+            CommitNested(Telling::InStatusBar);
+        }
+        return;
     case rvn::EditChanged:
         m_grid.DeselectAll();
         Publish(event::Modified);

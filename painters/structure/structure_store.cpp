@@ -111,20 +111,22 @@ bool NestedStructures::Store(const KZWS_StructureRecord& structure) const
             vm_ClassDelete(m_host.Session(), target);
         return false;
     }
-    AnnounceChange();
+    AnnounceChange(existing ? Listing::Unchanged : Listing::Changed);
     return true;
 }
 
 void NestedStructures::Delete(const std::wstring& structureName) const
 {
     if (const ClassHandle structure = Find(structureName); structure && vm_ClassDelete(m_host.Session(), structure))
-        AnnounceChange();
+        AnnounceChange(Listing::Changed);
 }
 
-void NestedStructures::AnnounceChange() const
+// The structure list is filled again only when a structure has come or gone, so that its selection stays.
+void NestedStructures::AnnounceChange(Listing listing) const
 {
     const ListRefresh refresh{view_code::StructureList};
-    m_host.Publish(event::RefreshList, &refresh);
+    if (listing == Listing::Changed)
+        m_host.Publish(event::RefreshList, &refresh);
     m_host.Publish(event::MembersChanged);
     m_host.Publish(event::Modified);
 }

@@ -32,7 +32,8 @@ public:
     void Delete(const std::wstring& structureName) const;
 
 private:
-    void AnnounceChange() const;
+    enum class Listing { Changed, Unchanged };
+    void AnnounceChange(Listing listing) const;
 
     const ScriptHost& m_host;
 };

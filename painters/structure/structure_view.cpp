@@ -191,6 +191,10 @@ HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
     case event::BeforeLayoutChange: *answer = !m_nested || !MayLeave(); return S_OK;
     case event::BeforeUndo:
     case event::CommitPendingEdits: AcceptTyping(); break;
+    case event::ViewActivated:
+        if (m_holdsEditCommands)
+            LeaveGrid();
+        break;
     }
     return CKZWS_View::Notify(code, data, answer);
 }
@@ -272,7 +276,9 @@ void CKZWS_StructureView::Record(TextId description, Recording recording)
         return;
     ShowName();
     m_uncommitted = m_nested;
-    if (m_nested)
+    // A structure that has its class already is compiled once the grid is left, or before another is shown, or the
+    // object saved; a new one, or a new name, at once.
+    if (m_nested && (m_state.className.empty() || description == text::UndoStructureName))
         CommitNested(Telling::InStatusBar);
     else if (Check(m_state.name, Telling::InStatusBar))
         ShowReady(m_context);
@@ -407,6 +413,13 @@ bool CKZWS_StructureView::CompileNamespace(const StructureSaveRecord& save) cons
     }
     vm_GroupSetNamespaceSource(m_host.Session(), save.classHandle.group, section.c_str());
     return true;
+}
+
+// Told once the keyboard has gone elsewhere, when no question can be in the way.
+void CKZWS_StructureView::LeaveGrid() const
+{
+    if (m_nested && m_uncommitted)
+        PostMessageW(Window(), WM_COMMAND, MAKEWPARAM(0, kGridLeft), AsParam(m_grid.Window()));
 }
 
 bool CKZWS_StructureView::CommitShown()

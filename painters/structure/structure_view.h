@@ -87,6 +87,9 @@ private:
     bool MayLeave();
     // False, with what is wrong, when the structure shown cannot be compiled.
     bool CommitShown();
+    // The grid's notification that it lost the keyboard, which the view sends itself.
+    static constexpr UINT kGridLeft = 2309;
+    void LeaveGrid() const;
     bool Confirm(TextId question, const std::wstring& argument = {}) const;
 
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;

@@ -518,6 +518,10 @@ TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
     painter.Command(cmd::InsertStructure);
     Type(L"str_line\tdecimal\tamount\tin cents\t");
     const Texts members{L"decimal amount in cents", L""};
+    // Compiled once the grid is left.
+    ClickAt(painter.Pane(L"Structure List").OfClass(kSharedListClass).ItemPoint(L"str_line"));
+    ide.Settle();
+    ClickAt(RowButton(1));
     std::wstring compiled;
     ide.Run([&](tagThis*) {
         while (const UINT character = PST_UpdateStructureGetChar())
@@ -855,6 +859,35 @@ LRESULT CALLBACK HearFrame(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     if (message == WM_COMMAND)
         g_frameCommands.push_back(LOWORD(wParam));
     return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(StructureList, AnEditedStructureIsCompiledOnceItsGridIsLeft)
+{
+    const PainterDriver painter = WithStructures(L"w_later", Structure(L"str_l", L"\tlong\t\tid\r\n"));
+    const Control list = List(painter);
+    DoubleClickAt(list.ItemPoint(L"str_l"));
+    EXPECT_BECOMES(Rows(), (Texts{L"long id", L""}));
+    const auto compiled = [&] {
+        std::wstring declaration;
+        ide.Settle();
+        ide.Run([&](tagThis*) {
+            while (const UINT character = PST_UpdateStructureGetChar())
+                declaration += static_cast<wchar_t>(character);
+        });
+        return declaration;
+    };
+    compiled();
+    ide.Run([&](tagThis*) {
+        SetFocus(Grid());
+        rve_SetCurrentCell(Grid(), 1, 3);
+    });
+    Type(L"kept\t");
+    EXPECT_EQ(Rows(), (Texts{L"long id kept", L""}));
+    EXPECT_EQ(compiled(), L"") << "nothing compiled while the grid has the keyboard";
+    ClickAt(list.ItemPoint(L"str_l"));
+    EXPECT_CONTAINS(compiled(), L"\tlong\t\tid\t\tdescriptor \"comment\" = \"kept\"\r\n");
+    painter.Sheet().Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to", L"No");
 }
 
 TEST_F(StructureList, TheNameFieldKeepsWhatIsTypedAndTabLeadsToTheFirstCell)
