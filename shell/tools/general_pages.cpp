@@ -65,11 +65,15 @@ constexpr char kOldControlsManifest[] =
     "/>\r\n"
     "</assembly>";
 
+// Without a trailing backslash, as the page shows it and compares it.
 std::wstring InitPath()
 {
     KZStringPtr path;
     shr_GetInitPath(path.Out());
-    return path.ToString();
+    std::wstring folder = path.ToString();
+    if (folder.ends_with(L'\\'))
+        folder.pop_back();
+    return folder;
 }
 
 // A page with edits for the lengths of recent lists.

@@ -43,7 +43,7 @@ std::wstring ItemText(tagThis* context, RecentKind kind, const std::wstring& pre
     if (kind == RecentKind::Objects)
         return ObjectText(context, prefix, url);
     const tagLibEntry entry = EntryOfUrl(context, url);
-    if (kind == RecentKind::Applications && context->InMode(mode::Ide))
+    if (kind == RecentKind::Applications && !context->InMode(mode::ReportingOrDesigner))
         return FormatText(text::RecentNameInLibrary, prefix, Literal(entry.name), Literal(entry.library));
     return FormatText(text::RecentPlainItem, prefix,
                       Literal(kind == RecentKind::Connections ? entry.name : entry.library));

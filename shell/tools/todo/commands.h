@@ -32,7 +32,6 @@ constexpr TextId CannotCreate = 10219;
 constexpr TextId CannotWrite = 10220;
 constexpr TextId CannotRead = 10221;
 constexpr TextId CannotLink = 10222;
-constexpr TextId EmptyHint = 10259;
 constexpr TextId ChooseTarget = 10314;
 
 } // namespace kz::todo::todo_text

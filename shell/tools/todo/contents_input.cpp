@@ -51,7 +51,6 @@ LRESULT CToDoContents::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         EndGesture();
         m_gesture = Gesture::FollowLink;
         return 0;
-    case WM_CONTEXTMENU: ShowMenu(Selected() ? POINT{kMargin, RowRect(m_items.selection).bottom} : POINT{}); return 0;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_CANCELMODE:
         EndGesture();

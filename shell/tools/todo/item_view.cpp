@@ -11,8 +11,9 @@
 namespace kz::todo {
 namespace {
 
-constexpr COLORREF kPaper = RGB(255, 255, 160);
-constexpr COLORREF kSelection = RGB(166, 202, 240);
+// Each with what a display that cannot show it exactly takes instead, in order.
+constexpr COLORREF kPapers[] = {RGB(255, 255, 160), RGB(255, 251, 240), RGB(255, 255, 0)};
+constexpr COLORREF kSelections[] = {RGB(166, 202, 240), RGB(0, 255, 255)};
 constexpr COLORREF kLinkText = RGB(0, 0, 128);
 constexpr COLORREF kPlainText = RGB(0, 0, 0);
 constexpr COLORREF kRule = RGB(192, 192, 192);
@@ -21,6 +22,13 @@ constexpr COLORREF kMarginRule = RGB(128, 0, 0);
 constexpr int kTextIndent = 4;
 constexpr int kRowPadding = 2;
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+
+template <size_t Count>
+COLORREF Shown(HDC dc, const COLORREF (&choices)[Count])
+{
+    const auto exact = std::ranges::find_if(choices, [dc](COLORREF each) { return GetNearestColor(dc, each) == each; });
+    return exact == std::end(choices) ? choices[Count - 1] : *exact;
+}
 
 HBRUSH BrushOf(HDC dc, COLORREF color)
 {
@@ -129,12 +137,10 @@ void ItemView::MeasureRows()
 
 void ItemView::Paint(HDC dc, const RECT& area) const
 {
-    Fill(dc, area, kPaper);
+    Fill(dc, area, Shown(dc, kPapers));
     SetBkMode(dc, TRANSPARENT);
     for (int index = ItemAt({0, area.top}); index >= 0 && index < Count() && RowRect(index).top < area.bottom; ++index)
         PaintItem(dc, index);
-    if (Count() == 0)
-        PaintHint(dc);
     for (const int x : {kMargin - 2, kMargin})
         Fill(dc, {x, area.top, x + 1, area.bottom}, kMarginRule);
 }
@@ -144,7 +150,7 @@ void ItemView::PaintItem(HDC dc, int index) const
     const tagToDoItem& item = m_items.all[index];
     const RECT row = RowRect(index);
     if (index == m_items.selection)
-        Fill(dc, row, kSelection);
+        Fill(dc, row, Shown(dc, kSelections));
     if (item.checked)
         DrawCheckMark(dc, 0, row.top + kRowPadding, kMargin - 2);
 
@@ -157,21 +163,12 @@ void ItemView::PaintItem(HDC dc, int index) const
         DrawFocusRect(dc, &row);
 }
 
-// An empty pad says how to fill it.
-void ItemView::PaintHint(HDC dc) const
-{
-    const SelectedObject font(dc, Font());
-    RECT text{kMargin + kTextIndent, kRowPadding, ClientRect(m_window).right - kTextIndent,
-              ClientRect(m_window).bottom};
-    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    DrawTextW(dc, LoadText(todo_text::EmptyHint).c_str(), -1, &text, kTextFormat);
-}
-
 HBRUSH ItemView::UseSelectionColors(HDC dc)
 {
     SetTextColor(dc, Selected() ? TextColor(*Selected()) : kPlainText);
-    SetBkColor(dc, kSelection);
-    return BrushOf(dc, kSelection);
+    const COLORREF selection = Shown(dc, kSelections);
+    SetBkColor(dc, selection);
+    return BrushOf(dc, selection);
 }
 
 int ItemView::ItemAt(POINT point) const

@@ -45,7 +45,6 @@ private:
     void MeasureRows();
     void Paint(HDC dc, const RECT& area) const;
     void PaintItem(HDC dc, int index) const;
-    void PaintHint(HDC dc) const;
     void OnScroll(int request);
     void ScrollTo(int position);
     int ViewHeight() const;

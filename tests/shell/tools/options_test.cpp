@@ -63,6 +63,20 @@ TEST_F(SystemOptions, CheckBoxesAreStoredByOkAndLeftAloneByCancel)
     AnswerDialog(L"This will end your", L"Cancel");
 }
 
+// The initialisation path shows without its trailing backslash, and stays as stored when the page is applied.
+TEST_F(SystemOptions, TheInitialisationPathShowsWithoutItsTrailingBackslash)
+{
+    const Key product = Key::Registry(HKEY_CURRENT_USER, kProductKey, KEY_ALL_ACCESS);
+    const std::wstring folder = m_ide.Folder().Path();
+    product.SetText(L"InitPath", folder + L"\\");
+    const Control sheet = Open(kGeneral);
+    EXPECT_EQ(sheet.Item(general_page::InitPath).Text(), folder);
+    sheet.Push(L"OK");
+    EXPECT_BECOMES(IsWindow(sheet), FALSE);
+    EXPECT_EQ(product.Text(L"InitPath"), folder + L"\\");
+    product.DeleteValue(L"InitPath");
+}
+
 TEST_F(SystemOptions, RecentCountsAreKeptWithinTheirLimits)
 {
     const Control sheet = Open(kWorkspaces);
