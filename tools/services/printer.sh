@@ -37,7 +37,10 @@ EOF
         cat >"$programs/backend/cups-pdf" <<EOF
 #!/bin/sh
 [ \$# -eq 0 ] && { echo 'file cups-pdf:/ "Korvane PDF" "Korvane PDF"'; exit 0; }
-exec gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile='$printer_folder/pdf/job_'"\$1"'.pdf' "\${6:--}"
+# Named, as CUPS-PDF names it, after the job's title, with what a file name cannot hold turned into underscores.
+title=\$(printf '%s' "\$3" | tr -c 'A-Za-z0-9._-' '_')
+exec gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite \
+    -sOutputFile='$printer_folder/pdf/'"\${title:+\$title-}"'job_'"\$1"'.pdf' "\${6:--}"
 EOF
         chmod 0755 "$programs/backend/cups-pdf"
     fi
