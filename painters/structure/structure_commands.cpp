@@ -79,7 +79,7 @@ void CKZWS_StructureView::OnGridNotify(UINT notification)
 {
     switch (notification) {
     case rvn::GotFocus: Activate(); break;
-    case rvn::CellChanged: m_grid.DeselectAll(); break;
+    case rvn::CellChanged: Activate(); break;
     case rvn::RowPressed:
         if (m_grid.OnRowPressed())
             m_lastAction = LastAction::RowPressed;
@@ -88,7 +88,10 @@ void CKZWS_StructureView::OnGridNotify(UINT notification)
         if (m_grid.OnMouseMoved())
             Publish(event::Modified);
         return;
-    case rvn::RightClicked: ShowContextMenu(); break;
+    case rvn::RightClicked:
+        ShowContextMenu();
+        rve_SetCursorForHitTest(m_grid.Window(), HTCLIENT, 0);
+        break;
     case kGridLeft:
         if (m_uncommitted) {
             AcceptTyping();
@@ -96,7 +99,7 @@ void CKZWS_StructureView::OnGridNotify(UINT notification)
         }
         return;
     case rvn::EditChanged:
-        m_grid.DeselectAll();
+        Activate();
         Publish(event::Modified);
         break;
     case rvn::ItemChanged:
@@ -168,6 +171,13 @@ bool CKZWS_StructureView::DoEditCommand(CommandId command)
         break;
     case cmd::Paste: Paste(); break;
     case cmd::InsertRow: InsertRow(); break;
+    case cmd::SaveStructure:
+        // A global structure is saved by its painter.
+        if (!m_nested)
+            return false;
+        AcceptTyping();
+        CommitNested(Telling::InStatusBar);
+        break;
     case cmd::DeleteStructure:
         DeleteStructure();
         m_lastAction = LastAction::StructureDeleted;

@@ -171,6 +171,7 @@ HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
         if (const auto& wanted = *static_cast<const ScriptSelection*>(data);
             IsOwnCode(wanted.viewCode) && wanted.object == m_structures.Find(m_state.className)) {
             ActivateAndNotify();
+            ::SetFocus(m_grid.Window());
             m_host.Explain(text::StructureShownElsewhere);
             *answer = TRUE;
         }

@@ -134,9 +134,15 @@ TEST_F(StructurePainter, CutCopyAndDeleteFollowTheSelection)
     Type(L"one\n");
     EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete, cmd::InsertRow, cmd::DeleteRow}),
               (std::vector{false, false, false, true, true}));
+    // A selected row stays selected while the entry row is typed into.
     ClickAt(RowButton(1));
     EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete}), (std::vector{true, true, true}));
     Type(L"x");
+    EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete}), (std::vector{true, true, true}));
+    // A press on a cell ends it.
+    ClickAt(RavelinCellPoint(Grid(), 1, 2));
+    EXPECT_EQ(Grid().Send(rvm::GetSelectedRow, 0, 0), 0);
+    Press(VK_END);
     EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete}), (std::vector{false, false, false}));
     Press(VK_LEFT, {VK_SHIFT});
     EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete}), (std::vector{true, true, true}));
@@ -884,8 +890,17 @@ TEST_F(StructureList, AnEditedStructureIsCompiledOnceItsGridIsLeft)
     Type(L"kept\t");
     EXPECT_EQ(Rows(), (Texts{L"long id kept", L""}));
     EXPECT_EQ(compiled(), L"") << "nothing compiled while the grid has the keyboard";
-    ClickAt(list.ItemPoint(L"str_l"));
+    painter.Sheet().OfClass(L"CKZWS_StructureView").Send(WM_COMMAND, cmd::SaveStructure);
     EXPECT_CONTAINS(compiled(), L"\tlong\t\tid\t\tdescriptor \"comment\" = \"kept\"\r\n");
+
+    ide.Run([&](tagThis*) {
+        SetFocus(Grid());
+        rve_SetCurrentCell(Grid(), 1, 3);
+    });
+    Type(L"later\t");
+    EXPECT_EQ(compiled(), L"");
+    ClickAt(list.ItemPoint(L"str_l"));
+    EXPECT_CONTAINS(compiled(), L"descriptor \"comment\" = \"later\"");
     painter.Sheet().Post(WM_CLOSE);
     AnswerDialog(L"Save changes to", L"No");
 }
