@@ -57,8 +57,11 @@ LRESULT CKZWS_StructureListView::OnCreate()
 
 void CKZWS_StructureListView::OnDestroy()
 {
-    if (m_list)
+    // The list would destroy the pictures once more with itself.
+    if (m_list) {
         ListView_DeleteAllItems(m_list);
+        ListView_SetImageList(m_list, nullptr, LVSIL_SMALL);
+    }
     ImageList_Destroy(std::exchange(m_images, nullptr));
     CKZWS_View::OnDestroy();
 }

@@ -51,7 +51,8 @@ CKZWS_StructureView::~CKZWS_StructureView()
 // The frame is told that a structure has been opened.
 HRESULT CKZWS_StructureView::Create(HWND parent)
 {
-    const HRESULT created = CreateViewWindow(parent, L"CKZWS_StructureView", COLOR_BTNFACE);
+    const HRESULT created =
+        CreateViewWindow(parent, L"CKZWS_StructureView", COLOR_BTNFACE, 0, LoadIconW(nullptr, IDI_APPLICATION));
     if (SUCCEEDED(created) && m_context->hwndFrame)
         PostMessageW(m_context->hwndFrame, WM_COMMAND, cmd::OpenStructure, 0);
     return created;

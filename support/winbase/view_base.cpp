@@ -64,10 +64,10 @@ ViewBase::ViewBase(IKZ_ServiceTable* services, IVS_ViewPane* pane, std::wstring 
 {
 }
 
-HRESULT ViewBase::CreateViewWindow(HWND parent, const wchar_t* className, int background, DWORD addedStyle)
+HRESULT ViewBase::CreateViewWindow(HWND parent, const wchar_t* className, int background, DWORD addedStyle, HICON icon)
 {
-    RegisterClass(className, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, ThisModule(), nullptr,
-                  LoadCursorW(nullptr, IDC_ARROW), background);
+    RegisterClass(className, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, ThisModule(), icon, LoadCursorW(nullptr, IDC_ARROW),
+                  background);
     constexpr DWORD kViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     return KZWnd::Create(className, L"", kViewStyle | addedStyle, 0, 0, 0, 0, 0, parent, 0, ThisModule());
 }

@@ -75,7 +75,8 @@ protected:
     virtual bool DoViewCommand(CommandId) { return false; }
 
     // Creates the view's window with a class of the subclass's own, which it registers in its module.
-    HRESULT CreateViewWindow(HWND parent, const wchar_t* className, int background, DWORD addedStyle = 0);
+    HRESULT CreateViewWindow(HWND parent, const wchar_t* className, int background, DWORD addedStyle = 0,
+                             HICON icon = nullptr);
     // Publishes the states of the commands that the view holds.
     void PublishCommandStates();
     // Whether the data of an event is this view's code.

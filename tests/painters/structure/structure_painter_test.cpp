@@ -915,6 +915,7 @@ TEST_F(StructureList, TheNameFieldKeepsWhatIsTypedAndTabLeadsToTheFirstCell)
     EXPECT_EVENTUALLY(std::ranges::count(g_frameCommands, 40034u) == 1);
     ide.Run([](tagThis* context) { RemoveWindowSubclass(context->hwndFrame, HearFrame, 1); });
 
+    EXPECT_EQ(HICON(GetClassLongPtrW(view, GCLP_HICON)), LoadIconW(nullptr, IDI_APPLICATION));
     const Control name = view.Find(L"the name field", [&](const Control& child) {
         return child.ClassName() == WC_EDITW && GetParent(child) == HWND(view);
     });
