@@ -4,12 +4,14 @@
 #include "kz/shared/service_table.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/util.h"
+#include "kz/sqlpainter/host_services.h"
 #include "shell/core/sheet.h"
 #include "shell/core/texts.h"
 #include "shell/core/web_links.h"
 #include "shell/toolbars/command_texts.h"
 #include "support/dispatch_call.h"
 #include "support/handles.h"
+#include "support/services.h"
 #include "support/window.h"
 
 namespace kz {
@@ -124,6 +126,50 @@ std::wstring HelpOf(tagThis* context, HINSTANCE module, CommandId command)
     return KZ_ToolBarCommandString(context, module, command, CommandString::Help);
 }
 
+// The status line of the host that shows the status itself; null when the host gives none.
+ComPtr<IKZ_HostStatusBar> HostStatusBar(tagThis* context)
+{
+    ComPtr<IKZ_HostStatusBar> bar;
+    if (const auto bars = FindService<IKZ_HostStatusBars>(context->services, HostStatusService))
+        bars->GetStatusBar(bar.GetAddressOf());
+    return bar;
+}
+
+class OwnedBstr {
+public:
+    explicit OwnedBstr(const std::wstring& text)
+        : m_text(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())))
+    {
+    }
+    OwnedBstr(const OwnedBstr&) = delete;
+    OwnedBstr& operator=(const OwnedBstr&) = delete;
+    ~OwnedBstr() { SysFreeString(m_text); }
+    operator BSTR() const { return m_text; }
+
+private:
+    BSTR m_text;
+};
+
+// Hosts show the text themselves, each through a service that comes with it.
+HRESULT ShowInHost(tagThis* context, const std::wstring& text, UINT flags)
+{
+    const OwnedBstr shown(text.empty() ? LoadText(text::Ready) : text);
+    if (context->InMode(mode::EclipseHosted)) {
+        const auto bar = HostStatusBar(context);
+        return bar ? bar->SetText(shown, flags) : E_NOINTERFACE;
+    }
+    if (context->InMode(mode::DesignerPlugin)) {
+        const auto document = FindService<IKZ_DesignerStatus>(context->services, DesignerDocumentService);
+        return document ? document->SetStatusText(shown, flags != 0) : E_NOINTERFACE;
+    }
+    // The plug-out's document window, reached by name as its other operations are.
+    ComPtr<IUnknown> document;
+    context->services->Query(service::HostDocumentWindow, document.GetAddressOf());
+    if (!document)
+        return E_NOINTERFACE;
+    return CallByName(document.Get(), L"SetStatusbarText", {StringArgument(shown), LongArgument(flags != 0 ? 1 : 0)});
+}
+
 void ShowOrReady(tagThis* context, const std::wstring& text, UINT flags)
 {
     KZ_SetStatusBarText(context, (text.empty() ? LoadText(text::Ready) : text).c_str(),
@@ -179,15 +225,6 @@ int KZ_SetStatusBarText(tagThis*, const wchar_t* text, UINT flags)
 
 HRESULT _KZ_HelpSetMicro(tagThis* context, HINSTANCE instance, UINT textId, UINT flags, ...)
 {
-    // A host shows the text in a status bar of its own, through a service that comes with it. Of the hosts, the
-    // plug-out's document window is the one that is there.
-    ComPtr<IUnknown> document;
-    if (context->InMode(mode::PlugOut))
-        context->services->Query(service::HostDocumentWindow, document.GetAddressOf());
-    else if (context->InMode(mode::Hosted))
-        return E_NOINTERFACE;
-    if (context->InMode(mode::PlugOut) && !document)
-        return E_NOINTERFACE;
     const bool isIdle = textId == 0 || (flags & MF_POPUP);
     std::wstring text = isIdle ? L"" : KZ_ToolBarCommandString(context, instance, LOWORD(textId), CommandString::Help);
     // The user writes the texts of custom commands, and they are no formats.
@@ -197,13 +234,8 @@ HRESULT _KZ_HelpSetMicro(tagThis* context, HINSTANCE instance, UINT textId, UINT
         text = FormatList(text.c_str(), arguments);
         va_end(arguments);
     }
-    if (document) {
-        const BSTR shown = SysAllocString((text.empty() ? LoadText(text::Ready) : text).c_str());
-        const HRESULT result =
-            CallByName(document.Get(), L"SetStatusbarText", {StringArgument(shown), LongArgument(flags != 0 ? 1 : 0)});
-        SysFreeString(shown);
-        return result;
-    }
+    if (context->InMode(mode::Hosted))
+        return ShowInHost(context, text, flags);
     ShowOrReady(context, text, flags);
     return S_OK;
 }
@@ -244,9 +276,18 @@ void KZ_MicroBarFree(tagThis* context, tagMicroBar* layout)
 
 void KZ_MicroBarSetSize(tagThis* context, HWND workWindow, tagMicroBar* layout)
 {
+    if (layout) {
+        // No more panes than the block has room for.
+        const auto room = static_cast<int>((shr_MemSize(layout) - offsetof(tagMicroBar, panes)) / sizeof(MicroPane));
+        layout->paneCount = std::clamp(layout->paneCount, 0, room);
+    }
+    if (const auto bar = context->InMode(mode::EclipseHosted) && layout ? HostStatusBar(context) : nullptr) {
+        std::vector<int> widths;
+        for (int pane = 0; pane < layout->paneCount; ++pane)
+            widths.push_back(layout->panes[pane].width);
+        bar->SetPaneWidths(layout->paneCount, widths.data());
+    }
     tagSheet* sheet = SheetOf(workWindow);
-    if (layout)
-        layout->paneCount = std::clamp(layout->paneCount, 0, tagMicroBar::kMaxPanes);
     // A layout that no sheet takes is freed all the same: it was handed over.
     KZ_MicroBarFree(context, sheet ? std::exchange(sheet->microBar, layout) : layout);
     if (g_bar.window)
@@ -257,8 +298,8 @@ void KZ_MicroBarSetSize(tagThis* context, HWND workWindow, tagMicroBar* layout)
 // and tells their texts only when they change.
 void KZ_MicroBarSetPanes(tagThis* context, HWND workWindow, int barWidth, const int* widths, int count)
 {
-    auto* layout = static_cast<tagMicroBar*>(shr_MemAlloc(context->heap, sizeof(tagMicroBar)));
-    layout->paneCount = std::clamp(count, 0, tagMicroBar::kMaxPanes);
+    auto* layout = static_cast<tagMicroBar*>(shr_MemAlloc(context->heap, MicroBarSize(count)));
+    layout->paneCount = std::max(count, 0);
     int right = barWidth;
     for (int pane = layout->paneCount - 1; pane >= 0; --pane) {
         layout->panes[pane] = {right - widths[pane], widths[pane]};
@@ -272,8 +313,13 @@ void KZ_MicroBarSetPanes(tagThis* context, HWND workWindow, int barWidth, const 
     KZ_MicroBarSetSize(context, workWindow, layout);
 }
 
-void KZ_MicroBarSetItem(tagThis*, HWND workWindow, int pane, const wchar_t* text)
+void KZ_MicroBarSetItem(tagThis* context, HWND workWindow, int pane, const wchar_t* text)
 {
+    if (context && context->InMode(mode::EclipseHosted)) {
+        if (const auto bar = HostStatusBar(context))
+            bar->SetPaneText(pane, OwnedBstr(OrEmpty(text)));
+        return;
+    }
     const std::wstring shown = std::wstring(OrEmpty(text)).substr(0, kLongestPaneText);
     ChangePane(workWindow, pane, [&shown](tagThis* context, MicroPane& item) {
         if (shown == OrEmpty(item.text))

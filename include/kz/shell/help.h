@@ -52,7 +52,8 @@ struct MicroPane {
     BOOL disabled;
 };
 
-// A sheet's division of the bar: the status text, and panes to the right of it.
+// A sheet's division of the bar: the status text, and panes to the right of it. The record has room for kMaxPanes
+// panes; a layout of more is a longer block (MicroBarSize), whose panes follow on beyond the record's.
 struct tagMicroBar {
     static constexpr int kMaxPanes = 8;
 
@@ -60,6 +61,33 @@ struct tagMicroBar {
     int paneCount;
     MicroPane panes[kMaxPanes];
 };
+
+// The bytes of a layout of `count` panes.
+constexpr size_t MicroBarSize(int count)
+{
+    return sizeof(tagMicroBar) + sizeof(MicroPane) * static_cast<size_t>(std::max(count - tagMicroBar::kMaxPanes, 0));
+}
+
+// The status line of a host that shows the environment's status in its own bar (mode::EclipseHosted). The host's
+// status service (HostStatusService, kz/sqlpainter/host_services.h) gives it.
+struct IKZ_HostStatusBar : IUnknown {
+    // The flags are those of _KZ_HelpSetMicro.
+    virtual HRESULT KZ_CALL SetText(BSTR text, UINT flags) = 0;
+    virtual HRESULT KZ_CALL SetPaneWidths(int count, const int* widths) = 0;
+    virtual HRESULT KZ_CALL SetPaneText(int pane, BSTR text) = 0;
+};
+KZ_INTERFACE_ID(IKZ_HostStatusBar, "{7C3A51E2-64B8-4F0D-9A27-E1B5C80D3F46}")
+
+struct IKZ_HostStatusBars : IUnknown {
+    virtual HRESULT KZ_CALL GetStatusBar(IKZ_HostStatusBar** bar) = 0;
+};
+KZ_INTERFACE_ID(IKZ_HostStatusBars, "{2E9F06B4-D153-47A8-8C6E-5B0A9F21E7D3}")
+
+// The document of a designer's host (mode::DesignerPlugin, DesignerDocumentService) shows the status text too.
+struct IKZ_DesignerStatus : IUnknown {
+    virtual HRESULT KZ_CALL SetStatusText(BSTR text, BOOL emphasised) = 0;
+};
+KZ_INTERFACE_ID(IKZ_DesignerStatus, "{B6D42C19-8E07-4F53-A1C4-3D79E0F258AB}")
 
 // The painter's answer to msg::MicroBarLayout. The layout lies on the context heap, and the sheet takes it over.
 // A pane without a text keeps the one it had.

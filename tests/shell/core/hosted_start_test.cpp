@@ -11,6 +11,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
+#include "kz/shell/help.h"
 #include "kz/shell/hosted.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/rv_project.h"
@@ -18,6 +19,7 @@
 #include "kz/shell/target.h"
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
+#include "kz/sqlpainter/host_services.h"
 #include "support/key.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -151,6 +153,71 @@ TEST_F(HostedStart, PlugOutModesKeysAndFrame)
         EXPECT_FALSE(QuitPosted());
         EXPECT_EQ(ThreadsAndWindows(), before) << "the threads and windows that the start made are gone";
     }
+}
+
+// The status line of a host that shows the environment's status itself.
+class HostBar : public ComObject<IKZ_HostStatusBars, IKZ_HostStatusBar, IKZ_DesignerStatus> {
+public:
+    HRESULT KZ_CALL GetStatusBar(IKZ_HostStatusBar** bar) override
+    {
+        AddRef();
+        *bar = this;
+        return S_OK;
+    }
+    HRESULT KZ_CALL SetText(BSTR text, UINT flags) override
+    {
+        heard.push_back(std::wstring(text) + L" " + std::to_wstring(flags));
+        return S_OK;
+    }
+    HRESULT KZ_CALL SetPaneWidths(int count, const int* widths) override
+    {
+        heard.push_back(L"widths " + std::to_wstring(count) + L" " + std::to_wstring(widths[count - 1]));
+        return S_OK;
+    }
+    HRESULT KZ_CALL SetPaneText(int pane, BSTR text) override
+    {
+        heard.push_back(L"pane " + std::to_wstring(pane) + L" " + text);
+        return S_OK;
+    }
+    HRESULT KZ_CALL SetStatusText(BSTR text, BOOL emphasised) override
+    {
+        heard.push_back(std::wstring(text) + (emphasised ? L" emphasised" : L""));
+        return S_OK;
+    }
+
+    std::vector<std::wstring> heard;
+};
+
+// The hosted environment hands the status text, the pane widths and the pane texts to the host's status bar; the
+// designer's host gets the status text; without the host's service there is no status line.
+TEST_F(HostedStart, HostsShowTheStatusLineInTheirOwnBars)
+{
+    tagThis* eclipse = KZ_EclipseInit(m_host);
+    ASSERT_NE(eclipse, nullptr);
+    EXPECT_EQ(_KZ_HelpSetMicro(eclipse, nullptr, 0, micro::Plain), E_NOINTERFACE);
+    const auto host = MakeCom<HostBar>();
+    ASSERT_EQ(eclipse->services->Register(HostStatusService, static_cast<IKZ_HostStatusBars*>(host.Get())), S_OK);
+    EXPECT_EQ(_KZ_HelpSetMicro(eclipse, nullptr, 0, micro::Alert), S_OK);
+    // More panes than the record itself holds.
+    constexpr int kWidths[] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    KZ_MicroBarSetPanes(eclipse, nullptr, 1000, kWidths, static_cast<int>(std::size(kWidths)));
+    KZ_MicroBarSetItem(eclipse, nullptr, 9, L"Ln 4");
+    EXPECT_EQ(host->heard,
+              (std::vector<std::wstring>{L"Ready " + std::to_wstring(micro::Alert), L"widths 10 100", L"pane 9 Ln 4"}));
+    eclipse->services->Revoke(HostStatusService);
+    KZ_EclipseEnd(eclipse);
+
+    tagThis* designer = RVD_VSNETStart();
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(_KZ_HelpSetMicro(designer, nullptr, 0, micro::Plain), E_NOINTERFACE);
+    host->heard.clear();
+    ASSERT_EQ(designer->services->Register(DesignerDocumentService, static_cast<IKZ_DesignerStatus*>(host.Get())),
+              S_OK);
+    EXPECT_EQ(_KZ_HelpSetMicro(designer, nullptr, 0, micro::Highlighted), S_OK);
+    EXPECT_EQ(host->heard, std::vector<std::wstring>{L"Ready emphasised"});
+    designer->services->Revoke(DesignerDocumentService);
+    RVD_VSNETStop(designer);
+    EXPECT_EQ(KZ_GetKzThis(), nullptr);
 }
 
 TEST_F(HostedStart, DesignerPluginAndEclipse)
