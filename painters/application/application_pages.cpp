@@ -23,13 +23,12 @@ public:
     tagThis* Context() const { return m_surface.context; }
     const AppRecord& Get() const { return m_record; }
 
+    // An applied page marks the application changed, whatever it held.
     template <typename Edit>
     void Change(Edit edit) const
     {
-        const AppRecord before = m_record;
         edit(m_record);
-        if (std::memcmp(&before, &m_record, sizeof before) != 0)
-            Publish(*m_surface.events, nullptr, event::Modified);
+        Publish(*m_surface.events, nullptr, event::Modified);
     }
 
 private:
@@ -233,7 +232,7 @@ private:
 
 } // namespace
 
-void ShowApplicationProperties(SurfaceContext& surface, AppRecord& record)
+void ShowApplicationProperties(SurfaceContext& surface, AppRecord& record, int onlyPage)
 {
     const EditedRecord edited(surface, record);
     FontPage fonts[] = {{edited, AppRecord::TextFont},
@@ -250,6 +249,8 @@ void ShowApplicationProperties(SurfaceContext& surface, AppRecord& record)
     PROPSHEETPAGEW typesPage = variableTypes.AsPropertyPage();
     typesPage.dwFlags |= PSP_HASHELP; // the one page with a help topic
     pages.insert(pages.end(), {icon.AsPropertyPage(), typesPage, richText.AsPropertyPage()});
+    if (onlyPage >= 0 && static_cast<size_t>(onlyPage) < pages.size())
+        pages = {pages[static_cast<size_t>(onlyPage)]};
     ShowPropertySheet(surface.context->DialogOwner(), LoadText(text::ApplicationCaption), pages);
 }
 

@@ -6,6 +6,7 @@
 #include "painters/application/application_pages.h"
 #include "painters/application/predefined_globals.h"
 #include "painters/designobjects/design_object.h"
+#include "painters/framework/framework_resources.h"
 #include "painters/scriptviews/routines.h"
 #include "painters/surface/group_save.h"
 #include "support/path.h"
@@ -15,8 +16,10 @@ namespace kz {
 namespace {
 
 constexpr tagSheetCreate kSheet{.menuId = application_res::PainterMenu,
+                                .secondMenuId = menu::Shortcuts,
                                 .acceleratorId = application_res::PainterKeys,
                                 .backgroundIndex = COLOR_WINDOW,
+                                .workDataSize = 4,
                                 .kind = SheetKind::Application,
                                 .iconId = application_res::PainterIcon};
 
@@ -56,6 +59,10 @@ int KZWS_AppMessage(tagThis* context, HWND owner, TextId caption, TextId message
     const std::wstring body = !message   ? OrEmpty(argument)
                               : argument ? FormatText(message, argument)
                                          : LoadText(message);
+    // The caption id that other libraries give for the application stands for this library's own caption.
+    constexpr TextId kForeignApplicationCaption = 50241;
+    if (caption == kForeignApplicationCaption)
+        caption = text::ApplicationCaption;
     const int button = _KZ_UtilMsgBox(context, owner, LoadText(caption).c_str(), LOWORD(type), ThisModule(),
                                       text::PlainMessage, body.c_str());
     UpdateWindow(owner);

@@ -6,6 +6,7 @@
 #include "kz/shared/memory.h"
 #include "kz/shell/help.h"
 #include "painters/framework/framework_resources.h"
+#include "painters/framework/user_object_painter.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/object_services.h"
 #include "painters/surface/ole_commands.h"
@@ -15,6 +16,7 @@
 #include "support/path.h"
 #include "support/text.h"
 
+#include <dlgs.h>
 #include <windowsx.h>
 
 namespace kz {
@@ -23,6 +25,10 @@ namespace {
 constexpr UINT kStandardClassHelp = 210;
 constexpr UINT kExternalStyleHelp = 158;
 constexpr UINT kCustomStyleHelp = 159;
+// A Help button, the plain style that the hook works in, and a library that must exist.
+constexpr DWORD kControlLibraryDialogFlags =
+    OFN_FILEMUSTEXIST | OFN_EXTENSIONDIFFERENT | OFN_ENABLEHOOK | OFN_SHOWHELP | OFN_HIDEREADONLY;
+static_assert(kControlLibraryDialogFlags == 0x1434);
 
 using namespace systype;
 
@@ -78,17 +84,23 @@ TextId FirstClassName(bool visual)
     return visual ? text::FirstVisualClass : text::FirstNonVisualClass;
 }
 
-void FillStandardClasses(HWND dialog, const StandardClassChoice& choice)
+bool OffersVisualClasses(const CKZWS_UserObjectPainter& painter)
 {
-    SetWindowTextW(dialog, LoadText(choice.visual ? text::SelectVisualType : text::SelectClassType).c_str());
-    const SurfaceContext& surface = choice.surface;
+    return painter.standardClassList != standard_class_list::NonVisual;
+}
+
+void FillStandardClasses(HWND dialog, CKZWS_UserObjectPainter& painter)
+{
+    const bool visual = OffersVisualClasses(painter);
+    SetWindowTextW(dialog, LoadText(visual ? text::SelectVisualType : text::SelectClassType).c_str());
     // A non-visual user object built on a class of its own kind cannot be an ORB client.
-    const bool withoutOrb = surface.painterKind == PainterKind::UserObject
-                            && surface.painterSubKind == PainterSubKind::NonVisual
-                            && choice.mode == CreationMode::NewStandardClass;
+    const bool withoutOrb = painter.painterKind == PainterKind::UserObject
+                            && painter.painterSubKind == PainterSubKind::NonVisual
+                            && painter.creationMode == CreationMode::NewStandardClass;
     const HWND list = GetDlgItem(dialog, standard_class::Types);
-    const TextId first = FirstClassName(choice.visual);
-    for (TextId id = first; id < first + ClassTypes(choice.visual).size(); ++id) {
+    painter.firstClassName = FirstClassName(visual);
+    painter.lastClassName = painter.firstClassName + static_cast<TextId>(ClassTypes(visual).size()) - 1;
+    for (TextId id = painter.firstClassName; id <= painter.lastClassName; ++id) {
         if (id != text::OcelleOrbClass || !withoutOrb)
             ListBox_AddString(list, LoadText(id).c_str());
     }
@@ -97,28 +109,28 @@ void FillStandardClasses(HWND dialog, const StandardClassChoice& choice)
 
 // The chosen name is looked up among the range's names; a name that is not there leaves the type as it was.
 // Without a chosen OLE object the user object is an empty container, into which an object can be inserted later.
-void TakeStandardClass(HWND dialog, StandardClassChoice& choice)
+void TakeStandardClass(HWND dialog, CKZWS_UserObjectPainter& painter)
 {
     const HWND list = GetDlgItem(dialog, standard_class::Types);
     const int selected = ListBox_GetCurSel(list);
     std::wstring name(selected < 0 ? 0 : ListBox_GetTextLen(list, selected), L'\0');
     if (selected >= 0)
         ListBox_GetText(list, selected, name.data());
-    const std::span<const TypeId> types = ClassTypes(choice.visual);
+    const bool visual = OffersVisualClasses(painter);
+    const std::span<const TypeId> types = ClassTypes(visual);
     for (size_t index = 0; index < types.size(); ++index) {
-        if (LoadText(FirstClassName(choice.visual) + static_cast<TextId>(index)) == name) {
-            choice.type = types[index];
+        if (LoadText(FirstClassName(visual) + static_cast<TextId>(index)) == name) {
+            painter.classTypeToCreate = types[index];
             break;
         }
     }
-    if (choice.type != OleControl)
+    if (painter.classTypeToCreate != OleControl)
         return;
-    SurfaceContext& surface = choice.surface;
-    KZWS_UtilSelectOLE(&surface);
-    if (surface.tools.current == cmd::ToolOleControl)
-        choice.type = OleCustomControl;
-    surface.mouseDrag.mode = DragMode::None;
-    surface.tools.current = cmd::ToolSelect;
+    KZWS_UtilSelectOLE(&painter);
+    if (painter.tools.pendingOle)
+        painter.classTypeToCreate = OleCustomControl;
+    painter.mouseDrag.mode = DragMode::None;
+    painter.tools.current = cmd::ToolSelect;
 }
 
 std::span<const StyleField> FieldsOf(const CDS_Object& object)
@@ -191,28 +203,35 @@ void StoreStyle(HWND dialog, CDS_Object& object)
 
 } // namespace
 
-std::optional<TypeId> ChooseStandardClass(SurfaceContext& surface, CreationMode mode)
+std::optional<TypeId> ChooseStandardClass(CKZWS_UserObjectPainter& painter, bool visual)
 {
-    StandardClassChoice choice{surface, mode == CreationMode::NewStandardVisual, mode};
-    const INT_PTR button = shr_DialogBoxParam(ThisModule(), painter_res::StandardClassDialog, surface.windows.sheet,
-                                              PU_MainNewStdProc, AsParam(&choice));
-    return button == IDOK && choice.type != kNoType ? std::optional(choice.type) : std::nullopt;
+    painter.standardClassList = visual ? standard_class_list::Visual : standard_class_list::NonVisual;
+    const INT_PTR button = shr_DialogBoxParam(ThisModule(), painter_res::StandardClassDialog, painter.windows.sheet,
+                                              PU_MainNewStdProc, AsParam(static_cast<SurfaceContext*>(&painter)));
+    return button == IDOK && painter.classTypeToCreate != kNoType ? std::optional(painter.classTypeToCreate)
+                                                                  : std::nullopt;
 }
 
+// The dialog's parameter is the user object painter, as its surface context.
 INT_PTR CALLBACK PU_MainNewStdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* choice = DialogData<StandardClassChoice>(dialog, message, lParam);
-    if (message == WM_INITDIALOG)
-        FillStandardClasses(dialog, *choice);
-    if (message != WM_COMMAND)
+    auto* surface = DialogData<SurfaceContext>(dialog, message, lParam);
+    auto* painter = surface ? dynamic_cast<CKZWS_UserObjectPainter*>(surface->painter) : nullptr;
+    if (message == WM_INITDIALOG) {
+        if (!painter)
+            EndDialog(dialog, IDCANCEL);
+        else
+            FillStandardClasses(dialog, *painter);
+    }
+    if (message != WM_COMMAND || !painter)
         return message == WM_INITDIALOG;
     if (LOWORD(wParam) == IDOK || wParam == MAKEWPARAM(standard_class::Types, LBN_DBLCLK)) {
-        TakeStandardClass(dialog, *choice);
+        TakeStandardClass(dialog, *painter);
         EndDialog(dialog, IDOK);
     } else if (LOWORD(wParam) == IDCANCEL) {
         EndDialog(dialog, IDCANCEL);
     } else if (LOWORD(wParam) == standard_class::Help) {
-        KZ_HelpForDialogEx(choice->surface.context, kStandardClassHelp);
+        KZ_HelpForDialogEx(painter->context, kStandardClassHelp);
     }
     return TRUE;
 }
@@ -228,12 +247,19 @@ INT_PTR CALLBACK PU_MainStyleProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     switch (LOWORD(wParam)) {
     case IDOK:
     case style_dialog::OkAndScript:
-        StoreStyle(dialog, object);
         EndDialog(dialog, IDOK);
+        StoreStyle(dialog, object);
+        surface->document.MarkModified();
+        if (surface->windows.surface)
+            UpdateWindow(surface->windows.surface);
         if (LOWORD(wParam) == style_dialog::OkAndScript)
             KZWS_ScriptInvoke(surface, object.m_hClass);
         break;
-    case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
+    case IDCANCEL:
+        EndDialog(dialog, IDCANCEL);
+        if (surface->windows.surface)
+            UpdateWindow(surface->windows.surface);
+        break;
     case style_dialog::Browse: BrowseForLibrary(dialog, surface->context); break;
     case standard_class::Help:
         KZ_HelpForDialogEx(surface->context,
@@ -249,22 +275,33 @@ wchar_t* PU_UtilGetDLLName(tagThis* context, HWND owner, const wchar_t* initialP
     std::wstring filter = LoadText(text::ControlLibraryFilter);
     std::ranges::replace(filter, L'|', L'\0');
     wchar_t path[MAX_PATH];
+    wchar_t fileTitle[MAX_PATH] = L"";
     CopyText(path, FileNameOf(OrEmpty(initialPath)));
     OPENFILENAMEW request{.lStructSize = sizeof request, .hwndOwner = owner, .lpstrFilter = filter.c_str()};
     request.lpstrFile = path;
     request.nMaxFile = ARRAYSIZE(path);
+    request.lpstrFileTitle = fileTitle;
+    request.nMaxFileTitle = ARRAYSIZE(fileTitle);
     request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     request.lpstrTitle = title.c_str();
-    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    request.Flags = kControlLibraryDialogFlags;
     request.lpstrDefExt = L"dll";
     request.lpfnHook = PU_UtilGetDLLNameProc;
+    request.lCustData = AsParam(context);
     return shr_GetOpenFileName(&request) ? shr_StrDup(context->heap, ToLower(path).c_str()) : nullptr;
 }
 
-UINT_PTR CALLBACK PU_UtilGetDLLNameProc(HWND hook, UINT message, WPARAM, LPARAM)
+// The dialog of the hook is the file dialog itself: it has the Help button, which opens the style dialog's topic.
+UINT_PTR CALLBACK PU_UtilGetDLLNameProc(HWND hook, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-        shr_DlgCenter(GetParent(hook));
+    if (message == WM_INITDIALOG) {
+        shr_DlgCenter(hook);
+        SetWindowLongPtrW(hook, DWLP_USER, lParam);
+    } else if (message == WM_COMMAND && LOWORD(wParam) == pshHelp) {
+        if (const auto* request = FromParam<const OPENFILENAMEW>(GetWindowLongPtrW(hook, DWLP_USER)))
+            KZ_HelpForDialogEx(FromParam<tagThis>(request->lCustData), kExternalStyleHelp);
+        return 1;
+    }
     return 0;
 }
 

@@ -10,17 +10,11 @@
 
 namespace kz {
 
-// Lets the user choose the system class on which a new standard user object is built.
-// Nothing when the user cancels.
-std::optional<TypeId> ChooseStandardClass(SurfaceContext& surface, CreationMode mode);
+class CKZWS_UserObjectPainter;
 
-// The data of that dialog.
-struct StandardClassChoice {
-    SurfaceContext& surface;
-    bool visual;
-    CreationMode mode;
-    TypeId type = kNoType;
-};
+// Lets the user choose the system class on which a new standard user object is built, from the visual or the
+// non-visual ones. Nothing when the user cancels.
+std::optional<TypeId> ChooseStandardClass(CKZWS_UserObjectPainter& painter, bool visual);
 
 decltype(&PU_MainCompNextChar) PU_MainCompSetSource(const wchar_t* text);
 

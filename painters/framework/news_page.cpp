@@ -118,8 +118,7 @@ HWND ShowProductNews(tagThis* context)
 {
     IIBD& news = *CreateUDOInterface(0);
     if (const HWND open = news.GetWindow(); IsWindowVisible(open)) {
-        if (IsIconic(open))
-            SendMessageW(open, WM_SYSCOMMAND, SC_RESTORE, 0);
+        SendMessageW(open, WM_SYSCOMMAND, SC_RESTORE, 0);
         SendMessageW(context->hwndClient, WM_MDIACTIVATE, AsParam(open), 0);
         return nullptr;
     }

@@ -1,5 +1,7 @@
 // The commands that the shared painter runs for all its subclasses.
 
+#include "kz/formpainter/editing.h"
+#include "kz/ravelin/painter.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
@@ -33,9 +35,13 @@ void SendEscape(tagThis* context, HWND focus)
         SendMessageW(focus, WM_KEYUP, VK_ESCAPE, 0);
 }
 
-void StartPrototype(const CKZWS_Painter& painter, SectionKind kind)
+// The prototype pane is asked for an event with 0 and for a function with 1.
+constexpr int32_t kPrototypeOfEvent = 0;
+constexpr int32_t kPrototypeOfFunction = 1;
+
+void StartPrototype(const CKZWS_Painter& painter, int32_t kind)
 {
-    const PaneRequest request{view_code::Prototype, static_cast<int32_t>(kind)};
+    const PaneRequest request{view_code::Prototype, kind};
     painter.BroadcastTo(view_code::Script, event::ShowPane, &request);
 }
 
@@ -43,21 +49,24 @@ void StartPrototype(const CKZWS_Painter& painter, SectionKind kind)
 
 void CKZWS_SharedPainter::InsertEvent()
 {
-    StartPrototype(*this, SectionKind::Event);
+    StartPrototype(*this, kPrototypeOfEvent);
 }
 
 void CKZWS_SharedPainter::InsertFunction()
 {
-    StartPrototype(*this, SectionKind::ObjectFunction);
+    StartPrototype(*this, kPrototypeOfFunction);
 }
 
 void CKZWS_SharedPainter::InsertStructure()
 {
     const PaneRequest request{view_code::Structure, 0};
-    if (Broadcast(event::ShowPane, &request) || !document.Main())
+    if (Broadcast(event::ShowPane, &request))
         return;
     Views().ShowView(view_code::Structure, ViewPlacement::Bottom, nullptr);
     Broadcast(event::ShowPane, &request);
+    // The structures belong to the object's group: there is none to name before an object is shown.
+    if (!document.Main())
+        return;
     const ObjectOpenedRecord opened{Number(PainterCommand::NestedStructure), document.Main()->m_hClass};
     Broadcast(event::ObjectOpened, &opened);
 }
@@ -127,6 +136,8 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
     case cmd::InsertStructure: InsertStructure(); break;
     case cmd::RebindClasses: KZWS_SurfaceRebindClasses(*this); break;
     case cmd::ModifyRavelin: KZWS_SurfaceModifyRVObject(*this); break;
+    case cmd::CustomColors: rvp_CustomColorsDialog(windows.painter); break;
+    case cmd::SetFormStyle: PF_FormRVSetStyle(this); break;
     case cmd::ReloadRavelinControls: KZWS_SurfaceReloadRVControls(*this); break;
     case cmd::DropObjectList:
     case cmd::DropScriptList:

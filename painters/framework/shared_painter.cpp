@@ -44,6 +44,8 @@ constexpr wchar_t kMenuLayout[] = L"KZTV{0 KZTR{0 KZTV{0 WSTM{1 }30 WSBM{0 }70 }
                                   L"WSS{0 40%40%20 33 33 0 0 1}WSEL{0 }WSFL{0 }0 }30 }70 KZPL{1 0}30 }";
 
 constexpr COLORREF kSelectionPenColor = RGB(192, 192, 192);
+// A WM_NOTIFY that the painter window answers 1.
+constexpr UINT kNotifyAnsweredOne = static_cast<UINT>(-1000);
 constexpr int kHandlesPerCaptionButton = 5;
 
 // The messages that the views are to hear of.
@@ -114,7 +116,11 @@ LRESULT CKZWS_SharedPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             OnActivate(message);
         break;
     case WM_PAINT: ValidateRect(Window(), nullptr); break;
-    case WM_NOTIFY: OnNotify(*FromParam<NMHDR>(lParam)); break;
+    case WM_NOTIFY:
+        if (FromParam<NMHDR>(lParam)->code == kNotifyAnsweredOne)
+            return 1;
+        OnNotify(*FromParam<NMHDR>(lParam));
+        break;
     case WM_NCDESTROY: OnNcDestroy(); break;
     case WM_INITMENU: OnInitMenu(reinterpret_cast<HMENU>(wParam)); break;
     case WM_DESTROYCLIPBOARD:
@@ -155,8 +161,11 @@ CKZWS_SharedPainter::LayoutInfo CKZWS_SharedPainter::GetLayoutInfo() const
     }
 }
 
+// The menu painter keeps its panes as it closes, not as its window goes.
 const wchar_t* CKZWS_SharedPainter::StoredLayoutName() const
 {
+    if (painterKind == PainterKind::Menu)
+        return nullptr;
     if (painterKind != PainterKind::UserObject || !document.Main())
         return GetLayoutInfo().valueName;
     return document.Main()->HasKind(kind_bit::NonVisual) ? L"UserObjectNV" : L"UserObject";
@@ -263,15 +272,19 @@ void CKZWS_SharedPainter::Terminate()
 void CKZWS_SharedPainter::UpdateMenus()
 {
     UpdateSaveItem();
-    if (tabOrder.on || !document.Main())
+    if (tabOrder.on)
         return;
     for (const CommandId command : {cmd::InsertEvent, cmd::InsertFunction, cmd::InsertStructure})
         EnableCommand(m_menu, command, true);
-    EnableCommand(m_menu, PrintCommandOf(painterKind), document.Modified() || !document.Main()->m_szName.empty());
-    EnableCommand(m_menu, cmd::TabOrder, !document.Main()->HasKind(kind_bit::WithoutLayout));
+    // Before an object is shown there is no name, kind or style to go by.
+    if (const CDS_Object* edited = document.Main()) {
+        EnableCommand(m_menu, PrintCommandOf(painterKind), document.Modified() || !edited->m_szName.empty());
+        EnableCommand(m_menu, cmd::TabOrder, !edited->HasKind(kind_bit::WithoutLayout));
+    }
     EnableCommand(m_menu, cmd::ViewLayout, !windows.surface);
     m_assistants->UpdateMenu(m_menu);
-    UpdateStyleBar();
+    if (document.Main())
+        UpdateStyleBar();
 
     const bool hasScriptView = IsViewPresent(view_code::Script) || IsViewPresent(view_code::Variables);
     // The toolbar greys what the menu greys, so the menu items follow the script view too.
@@ -294,8 +307,8 @@ void CKZWS_SharedPainter::ShowObject(CreationMode mode, const SurfaceSource& sou
 int CKZWS_SharedPainter::AskSaveChanges(TextId caption, UINT buttons, const std::wstring* subject) const
 {
     if (subject)
-        return _KZ_UtilMsgBox(context, windows.painter, LoadText(caption).c_str(), buttons | MB_ICONQUESTION,
-                              ThisModule(), text::SaveChangesTo, subject->c_str());
+        return _KZ_UtilMsgBox(context, windows.painter, LoadText(caption).c_str(), buttons, ThisModule(),
+                              text::SaveChangesTo, subject->c_str());
     return CKZWS_Painter::AskSaveChanges(windows.painter, LoadText(caption), buttons, document.Main()->m_pszLibrary,
                                          ObjectName());
 }
@@ -433,7 +446,7 @@ bool CKZWS_SharedPainter::DescribeEntry(tagLibEntry& entry)
 HWND CKZWS_SharedPainter::ShowIfEdited(const tagLibEntry& entry)
 {
     const std::wstring name = ObjectName();
-    if (name.empty() || entry.painterCommand != EntryPainterCommand() || !EqualsNoCase(entry.name, name)
+    if (!document.Main() || entry.painterCommand != EntryPainterCommand() || !EqualsNoCase(entry.name, name)
         || !EqualsNoCase(entry.library, document.Main()->m_pszLibrary))
         return nullptr;
     SendMessageW(context->hwndClient, WM_MDIACTIVATE, AsParam(windows.sheet), 0);

@@ -30,15 +30,20 @@ constexpr CommandId kScriptCommands[] = {
 
 constexpr CommandId kLayoutCommands[] = {
     BringToFront, SendToBack, Separator, ArrangeTool, Separator, TextColorTool, BackColorTool, BordersTool};
+// A form's column may take its height from its contents.
+constexpr CommandId kFormLayoutCommands[] = {
+    BringToFront, SendToBack, Separator, ArrangeTool, AutosizeHeight, Separator, TextColorTool, BackColorTool,
+    BordersTool};
 
 constexpr CommandId kStyleCommands[] = {
     StyleText, StyleFontName, StyleFontSize, StyleBold, StyleItalic, StyleUnderline, Separator,
     TextLeft, TextCenter, TextRight};
 
+// What the arrange and borders tools drop down.
 constexpr CommandId kDroppedDownCommands[] = {
     AlignLeft, AlignHorizontalCenter, AlignRight, AlignTop, AlignVerticalCenter, AlignBottom,
-    SpaceHorizontally, SpaceVertically, SizeWidth, SizeHeight, SizeBoth,
-    BorderNone, BorderUnderline, BorderBox, BorderShadowBox, BorderRaised, BorderLowered, BorderResize, ToolSelect};
+    SpaceHorizontally, SpaceVertically, SizeWidth, SizeHeight, ControlBordersTool,
+    BorderNone, BorderUnderline, BorderBox, BorderShadowBox, BorderRaised, BorderLowered, BorderResize};
 
 // Commands that show the picture of another.
 constexpr PictureLoan kPictures[] = {
@@ -66,8 +71,8 @@ Commands MainBar(const SurfaceContext& surface)
     Commands commands{SaveCommandOf(surface.painterKind)};
     Append(commands, kEditCommands);
     if (surface.painterKind == PainterKind::Menu) {
-        Append(commands, {{InsertMenuItem, DeleteMenuItem, Separator, ControlsTool, Separator, EditDefaultScript,
-                           Properties, Separator, CloseMenu}});
+        Append(commands,
+               {{InsertMenuItem, DeleteMenuItem, Separator, EditDefaultScript, Properties, Separator, CloseMenu}});
         return commands;
     }
     if (HasStyleBar(surface))
@@ -81,22 +86,33 @@ Commands MainBar(const SurfaceContext& surface)
     return commands;
 }
 
+std::span<const CommandId> LayoutCommands(const SurfaceContext& surface)
+{
+    if (surface.painterKind == PainterKind::Form)
+        return kFormLayoutCommands;
+    return kLayoutCommands;
+}
+
+// Every command that may be put on the painter's toolbars, each once.
 Commands Palette(const SurfaceContext& surface)
 {
     Commands commands = MainBar(surface);
     commands.push_back(PrintCommandOf(surface.painterKind));
     if (surface.painterKind != PainterKind::Form)
         Append(commands, kScriptCommands);
-    if (surface.painterKind == PainterKind::Menu)
-        Append(commands, kControlTools);
     if (HasStyleBar(surface)) {
+        commands.push_back(ToolSelect);
         Append(commands, kControlTools);
-        Append(commands, kLayoutCommands);
+        Append(commands, LayoutCommands(surface));
         Append(commands, kDroppedDownCommands);
         Append(commands, kStyleCommands);
     }
-    std::erase(commands, Separator);
-    return commands;
+    Commands each;
+    for (const CommandId command : commands) {
+        if (command != Separator && std::ranges::count(each, command) == 0)
+            each.push_back(command);
+    }
+    return each;
 }
 
 } // namespace
@@ -132,7 +148,7 @@ LRESULT AnswerToolbarRequest(const SurfaceContext& surface, WPARAM request, LPAR
     case toolbar::MainBar: return AnswerToolbarCommands(lParam, MainBar(surface));
     case kScriptBar:
         return surface.painterKind == PainterKind::Form ? 0 : AnswerToolbarCommands(lParam, kScriptCommands);
-    case kLayoutBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, kLayoutCommands) : 0;
+    case kLayoutBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, LayoutCommands(surface)) : 0;
     case toolbar::StyleBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, kStyleCommands) : 0;
     case toolbar::Palette: return AnswerToolbarCommands(lParam, Palette(surface));
     case toolbar::Picture: return PictureOf(lParam, kPictures);

@@ -180,7 +180,7 @@ void CKZWS_UserObjectPainter::CreateNewObject()
         return;
     std::optional<TypeId> ancestor = systype::UserObject;
     if (m_newMode == CreationMode::NewStandardVisual || m_newMode == CreationMode::NewStandardClass)
-        ancestor = ChooseStandardClass(*this, m_newMode);
+        ancestor = ChooseStandardClass(*this, m_newMode == CreationMode::NewStandardVisual);
     if (ancestor)
         ShowObject(m_newMode, {*ancestor, {}, {}});
     else if (!document.Main())

@@ -170,7 +170,11 @@ LRESULT CKZWS_MnuPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CLOSE:
-    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
+    case WM_QUERYENDSESSION:
+        if (wParam == 0 && !MayClose(*this))
+            return 1;
+        StoreLayout(GetLayoutInfo().valueName);
+        return 0;
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
     case msg::ClosesUnasked: return ClosesUnasked(*this);
     case msg::PrepareToRun:

@@ -36,6 +36,24 @@ TEST_F(ApplicationPainter, ChecksAndWritesTheTypesOfThePredefinedGlobals)
     EXPECT_TRUE(Contains(source, L"global message message\r\n"));
 }
 
+// The properties sheet closed with OK marks the application changed, whether or not a page was edited.
+TEST_F(ApplicationPainter, ThePropertiesSheetClosedWithOkLeavesSomethingToSave)
+{
+    Open(L"sample.sra");
+    const Control sheet = m_ide.Sheet(L"Application");
+    const auto marked = [&] {
+        m_ide.Frame().Send(WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(m_ide.Frame())));
+        return sheet.Text().find(L'*') != std::wstring::npos;
+    };
+    EXPECT_FALSE(marked());
+    PainterDriver(m_ide).GoToProperty(L"Additional Properties");
+    Press(VK_RETURN);
+    const Control properties = WaitForDialog(L"Application");
+    properties.OfClass(WC_TABCONTROLW).Select(L"Variable Types");
+    properties.Push(L"OK");
+    EXPECT_BECOMES(marked(), true);
+}
+
 // Only the painter that a script asked for a text may have changed the application meanwhile.
 TEST_F(ApplicationPainter, AnotherPainterThatEndsLeavesTheApplicationUnchanged)
 {

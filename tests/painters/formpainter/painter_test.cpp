@@ -2216,8 +2216,9 @@ TEST_F(FormPainterTest, TheFormsToolbarsCarryItsOwnCommands)
     constexpr WORD kGap = 0xFFFF;
     EXPECT_EQ(bar(toolbar::MainBar), (std::vector<WORD>{kSaveForm, kGap, 1260, 1262, 1264, 1266, kGap, 1258, 1348, kGap,
                                                         736, kGap, 1456, kGap, 1468, 1274, kRunForm, kGap, kClose}));
-    // The script bar is not a form's.
+    // The script bar is not a form's; its layout bar has the height from contents.
     EXPECT_EQ(bar(1), std::vector<WORD>{});
+    EXPECT_EQ(bar(2), (std::vector<WORD>{1470, 1472, kGap, 732, 1808, kGap, 702, 700, 728}));
     const std::vector<WORD> palette = bar(toolbar::Palette);
     for (const WORD command : {kSaveForm, kPrintForm})
         EXPECT_EQ(std::ranges::count(palette, command), 1) << command;

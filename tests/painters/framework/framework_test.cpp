@@ -4,9 +4,11 @@
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/list_controls.h"
 #include "kz/shared/memory.h"
+#include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
+#include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
 #include "painters/scriptviews/script_commands.h"
 #include "support/encoding.h"
@@ -54,6 +56,18 @@ tagLibEntry Described(const PainterDriver& painter)
     tagLibEntry entry{};
     EXPECT_EQ(painter.Sheet().Send(msg::GetEntry, 0, AsParam(&entry)), 1);
     return entry;
+}
+
+// An untitled sheet describes itself with an empty name, and says that it shows the entry it described.
+TEST_F(PainterFramework, AnUntitledSheetShowsTheEntryItDescribes)
+{
+    const PainterDriver painter = NewWindow();
+    tagLibEntry entry = Described(painter);
+    EXPECT_EQ(entry.name[0], L'\0');
+    EXPECT_EQ(entry.painterCommand, 1002);
+    EXPECT_EQ(painter.Sheet().Send(msg::ShowsEntry, 0, AsParam(&entry)), AsParam(HWND(painter.Sheet())));
+    entry.painterCommand = 1022;
+    EXPECT_EQ(painter.Sheet().Send(msg::ShowsEntry, 0, AsParam(&entry)), 0);
 }
 
 // Every way that a request to open an object ends, the entry record that carried it is freed once: an object opened
@@ -184,6 +198,68 @@ TEST_F(PainterFramework, AFunctionsSheetKeepsItsPanesWhenItIsAskedToClose)
     std::wstring layout;
     ide.Run([&](tagThis* context) { layout = RegistryText(context, kLayoutKey, L"Function"); });
     EXPECT_CONTAINS(layout, L"WSS");
+}
+
+std::vector<WORD> ToolbarList(const Control& sheet, WPARAM kind)
+{
+    const Control painter = sheet.Find(L"the painter window",
+                                       [](const Control& child) { return child.ClassName().starts_with(L"kzwork"); });
+    WORD commands[kMaxToolbarAnswer]{};
+    const auto count = static_cast<size_t>(painter.Send(msg::ToolbarCommands, kind, AsParam(commands)));
+    return std::vector<WORD>(commands, commands + count);
+}
+
+// The menu's main bar has no control palette; a layout painter's palette offers every control tool, the arrange,
+// align, size and border commands and the style bar's, each once; the menu's offers no control tool.
+TEST_F(PainterFramework, EachPainterListsItsOwnToolbarsAndPalette)
+{
+    constexpr WORD kGap = 0xFFFF;
+    Launch(cmd::MenuPainter, EntryAction::New, L"");
+    const Control menu = ide.Sheet(L"(Untitled)");
+    EXPECT_EQ(ToolbarList(menu, toolbar::MainBar),
+              (std::vector<WORD>{40026, kGap, 1260, 1262, 1264, kGap, 1258, 1348, kGap, 40318, 40016, kGap, 1416, 1456,
+                                 kGap, 40017}));
+    const std::vector<WORD> menuPalette = ToolbarList(menu, toolbar::Palette);
+    EXPECT_EQ(std::ranges::count(menuPalette, WORD(cmd::ToolStaticText)), 0);
+    EXPECT_EQ(std::ranges::count(menuPalette, WORD(cmd::PrintMenu)), 1);
+    menu.Post(WM_CLOSE, 1);
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+
+    const PainterDriver window = NewWindow();
+    EXPECT_EQ(ToolbarList(window.Sheet(), 2), (std::vector<WORD>{1470, 1472, kGap, 732, kGap, 702, 700, 728}));
+    const std::vector<WORD> palette = ToolbarList(window.Sheet(), toolbar::Palette);
+    std::vector<WORD> expected = {1452, 1260, 1262, 1264, 1258, 1348, 726,  1414, 1456, 1468, 1814, 2290,
+                                  1438, 1268, 1270, 1272, 1324, 1326, 1328, 1334, 1330, 1332, 1276, 1352,
+                                  1354, 1356, 1358, 1360, 1362, 1386, 1470, 1472, 732,  700,  702,  728,
+                                  730,  600,  602,  604,  1084, 1086, 1088, 1092, 1094, 1096};
+    for (WORD command = 1760; command <= 1792; command += 2)
+        expected.push_back(command);
+    for (const CommandId tool : kControlTools)
+        expected.push_back(static_cast<WORD>(tool));
+    std::ranges::sort(expected);
+    std::vector<WORD> offered = palette;
+    std::ranges::sort(offered);
+    EXPECT_EQ(offered, expected);
+}
+
+// Custom Colors opens the colour chooser whose custom colours every painter shares; the toolbar's ask of code -1000 is
+// answered 1.
+TEST_F(PainterFramework, CustomColorsAreChosenForEveryPainter)
+{
+    const PainterDriver window = NewWindow();
+    const HWND painter = PainterWindowOf(window.Sheet());
+    ide.Run([&](tagThis*) {
+        NMHDR asked{painter, 0, static_cast<UINT>(-1000)};
+        EXPECT_EQ(SendMessageW(painter, WM_NOTIFY, 0, AsParam(&asked)), 1);
+    });
+    ide.Run([](tagThis*) { shr_ProfilePutString(L"Ravelin", L"CustomColors", L"255"); });
+    window.Command(cmd::CustomColors);
+    WaitForDialog(L"Custom Colors").Push(L"OK");
+    ide.Run([](tagThis*) {
+        wchar_t kept[256] = L"";
+        shr_ProfileGetString(L"Ravelin", L"CustomColors", L"", kept, static_cast<int>(std::size(kept)));
+        EXPECT_EQ(Split(kept, L' ').size(), 16u) << kept;
+    });
 }
 
 TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)
@@ -395,6 +471,10 @@ TEST_F(PainterFramework, PrintingAChangedApplicationAsksAboutItsLibrary)
     const PainterDriver painter(ide, L"sample");
     painter.SetProperty(L"MicroHelpDefault", L"Busy");
     painter.Command(cmd::Print);
+    // The question shows no icon.
+    const Control box = WaitForDialog(L"Save changes to");
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        EXPECT_FALSE(IsWindowVisible(child) && SendMessageW(child, STM_GETICON, 0, 0));
     const std::wstring question = AnswerDialog(L"Save changes to", L"No");
     EXPECT_CONTAINS(question, s_workspace->LibraryPath() + L"?");
     EXPECT_EQ(question.find(L"(sample)"), std::wstring::npos) << ToUtf8(question);

@@ -1,7 +1,9 @@
 #include "kz/devservices/view.h"
+#include "kz/painters/exports.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
 #include "kz/shared/list_controls.h"
+#include "kz/shared/dialogs.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
@@ -309,6 +311,57 @@ TEST_F(WindowPainter, AStandardVisualUserObjectIsChosenFromTheControlClasses)
     EXPECT_CONTAINS(s_workspace->Read(L"u_button.sru"), L"global type u_button from commandbutton");
 }
 
+// A non-visual standard class is chosen from the whole range at first. Asked again of a painter that made one, with
+// the painter as its parameter, the dialog leaves out the ORB client.
+TEST_F(WindowPainter, AStandardClassIsChosenAndTheDialogReadsItsPainter)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=snv"); });
+    const Control first = WaitForDialog(L"Select Standard Class Type");
+    const std::vector<std::wstring> all = first.OfClass(WC_LISTBOXW).Items();
+    EXPECT_EQ(all.size(), 42u);
+    EXPECT_EQ(std::ranges::count(all, L"ocelleorb"), 1);
+    first.OfClass(WC_LISTBOXW).Select(L"transaction");
+    first.Push(L"OK");
+    const PainterDriver painter(ide, L"Untitled");
+
+    SurfaceContext* surface = SurfaceOf(painter).GetSurface();
+    const HWND sheet = painter.Sheet();
+    ide.Begin([=](tagThis*) {
+        const HMODULE painters = GetModuleHandleW(L"kzudo170.dll");
+        shr_DialogBoxParam(painters, painter_res::StandardClassDialog, sheet,
+                           reinterpret_cast<DLGPROC>(GetProcAddress(painters, "PU_MainNewStdProc")), AsParam(surface));
+    });
+    const Control again = WaitForDialog(L"Select Standard Class Type");
+    const std::vector<std::wstring> offered = again.OfClass(WC_LISTBOXW).Items();
+    EXPECT_EQ(offered.size(), 41u);
+    EXPECT_EQ(std::ranges::count(offered, L"ocelleorb"), 0);
+    again.Push(L"Cancel");
+    ide.Settle();
+}
+
+// The custom control library is chosen in a plain file dialog with a Help button; the answer is in lower case.
+TEST_F(WindowPainter, ACustomControlLibraryIsChosenInLowerCase)
+{
+    wchar_t module[MAX_PATH] = L"";
+    GetModuleFileNameW(GetModuleHandleW(L"kzudo170.dll"), module, MAX_PATH);
+    const std::wstring library =
+        std::wstring(module).substr(0, std::wstring(module).rfind(L'\\') + 1) + L"KZUDO170.DLL";
+    std::wstring chosen = L"-";
+    ide.Begin([&](tagThis* context) {
+        const auto choose = reinterpret_cast<decltype(&PU_UtilGetDLLName)>(
+            GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), "PU_UtilGetDLLName"));
+        wchar_t* path = choose(context, context->hwndFrame, nullptr);
+        chosen = path ? path : L"";
+        shr_MemFree(context->heap, path);
+    });
+    const Control dialog = WaitForDialog(L"Select Custom Control DLL");
+    EXPECT_TRUE(dialog.WithText(L"&Help").IsEnabled());
+    constexpr int kFileName = 0x480;
+    dialog.Item(kFileName).SetText(library);
+    dialog.Push(L"Open");
+    EXPECT_BECOMES(chosen, ToLower(library));
+}
+
 // Without a chosen object the user object is an empty OLE container; with a chosen control, that control.
 TEST_F(WindowPainter, AnOleUserObjectIsTheChosenControlOrAnEmptyContainer)
 {
@@ -364,6 +417,14 @@ TEST_F(WindowPainter, TheNewsPageOpensOnceAndIsThenNoLongerNews)
     EXPECT_BECOMES(ide.Sheets().size(), 1u);
     ide.Run(
         [](tagThis* context) { EXPECT_EQ(KZ_UtilGetProfInt(context, kProfileSection, L"LatestProductNews", 0), 1); });
+
+    // Asked for while it shows maximised, the page is restored to its size.
+    const Control news = ide.Sheets().front();
+    ide.Run([&](tagThis* context) { SendMessageW(context->hwndClient, WM_MDIMAXIMIZE, AsParam(HWND(news)), 0); });
+    ASSERT_TRUE(IsZoomed(news));
+    ide.Begin([](tagThis* context) { KZ_SysPainterCmd(context, cmd::ProductNews, 0, nullptr); });
+    EXPECT_BECOMES(bool(IsZoomed(news)), false);
+    EXPECT_EQ(ide.Sheets().size(), 1u);
 }
 
 } // namespace
