@@ -53,6 +53,12 @@ constexpr PictureLoan kPictures[] = {
     {InsertMenuItem, lent_picture::InsertItem}};
 // clang-format on
 
+// The painters that lay controls out: they have the control, layout and style bars.
+bool IsLayoutPainter(const SurfaceContext& surface)
+{
+    return HasStyleBar(surface) || surface.painterKind == PainterKind::Form;
+}
+
 void Append(Commands& commands, std::span<const CommandId> more)
 {
     commands.insert(commands.end(), more.begin(), more.end());
@@ -100,7 +106,7 @@ Commands Palette(const SurfaceContext& surface)
     commands.push_back(PrintCommandOf(surface.painterKind));
     if (surface.painterKind != PainterKind::Form)
         Append(commands, kScriptCommands);
-    if (HasStyleBar(surface)) {
+    if (IsLayoutPainter(surface)) {
         commands.push_back(ToolSelect);
         Append(commands, kControlTools);
         Append(commands, LayoutCommands(surface));
@@ -148,8 +154,8 @@ LRESULT AnswerToolbarRequest(const SurfaceContext& surface, WPARAM request, LPAR
     case toolbar::MainBar: return AnswerToolbarCommands(lParam, MainBar(surface));
     case kScriptBar:
         return surface.painterKind == PainterKind::Form ? 0 : AnswerToolbarCommands(lParam, kScriptCommands);
-    case kLayoutBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, LayoutCommands(surface)) : 0;
-    case toolbar::StyleBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, kStyleCommands) : 0;
+    case kLayoutBar: return IsLayoutPainter(surface) ? AnswerToolbarCommands(lParam, LayoutCommands(surface)) : 0;
+    case toolbar::StyleBar: return IsLayoutPainter(surface) ? AnswerToolbarCommands(lParam, kStyleCommands) : 0;
     case toolbar::Palette: return AnswerToolbarCommands(lParam, Palette(surface));
     case toolbar::Picture: return PictureOf(lParam, kPictures);
     }

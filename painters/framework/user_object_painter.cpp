@@ -91,11 +91,12 @@ HWND CKZWS_UserObjectPainter::Open(int /*painterCommand*/, EntryPtr entry)
         return nullptr;
 
     const SurfaceSource source{0, entry->name, entry->library};
+    // Any other action leaves the sheet empty.
     if (entry->action == EntryAction::New)
         PostMessageW(windows.painter, WM_COMMAND, cmd::NewUserObject, 0);
     else if (entry->action == EntryAction::Inherit)
         ShowObject(CreationMode::Inherit, source);
-    else
+    else if (entry->action == EntryAction::Open)
         ShowObject(CreationMode::Open, source, entry->argument);
     return sheet;
 }

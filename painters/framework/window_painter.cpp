@@ -18,6 +18,9 @@ constexpr tagSheetCreate kWindowSheet = {.menuId = painter_res::WindowMenu,
                                          .kind = SheetKind::Window,
                                          .iconId = painter_res::WindowIcon};
 
+// The work window's style bit that marks a window painter's.
+constexpr LONG kWindowPainterStyle = 0x8;
+
 // The wParam of a WM_CLOSE that follows the question about saving.
 constexpr WPARAM kAlreadyAsked = 1;
 
@@ -35,13 +38,18 @@ HWND CKZWS_WindowPainter::Open(int /*painterCommand*/, EntryPtr entry)
         return nullptr;
     m_keptEntry = std::move(entry);
     const HWND sheet = CreateSheet(kWindowSheet);
-    // The sheet is up: the painter opens the entry at once. A sheet that opened nothing posts itself a close, which
-    // the library's create export carries out before it answers that nothing opened.
-    if (sheet)
-        OpenKeptEntry();
+    // The entry is opened, or the open dialog shown, once the sheet is up; a sheet that opened nothing closes.
     if (sheet && Window())
-        ResetToolbars();
+        PostMessageW(Window(), WM_COMMAND, cmd::OpenKeptEntry, 0);
     return sheet;
+}
+
+LRESULT CKZWS_WindowPainter::Initialize()
+{
+    if (const LRESULT refusal = CKZWS_SharedPainter::Initialize())
+        return refusal;
+    SetWindowLongW(windows.painter, GWL_STYLE, GetWindowLongW(windows.painter, GWL_STYLE) | kWindowPainterStyle);
+    return 0;
 }
 
 HRESULT CKZWS_WindowPainter::Notify(EventCode code, void* data, LONG* answer)
@@ -142,11 +150,10 @@ void CKZWS_WindowPainter::ShowChoice(const EntryChoice& choice)
 {
     const SurfaceSource source{0, choice.name, choice.library};
     switch (choice.status) {
-    case ChoiceStatus::Chosen:
-    case ChoiceStatus::OpenAndPreview: ShowObject(CreationMode::Open, source); break;
+    case ChoiceStatus::Chosen: ShowObject(CreationMode::Open, source); break;
     case ChoiceStatus::Inherit: ShowObject(CreationMode::Inherit, source); break;
-    case ChoiceStatus::New: ShowNewWindow(); break;
     case ChoiceStatus::Cancelled: break;
+    default: ShowNewWindow(); break;
     }
 }
 

@@ -17,6 +17,7 @@ public:
     bool StoreDataObjects(bool final) override;
 
 private:
+    LRESULT Initialize() override;
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
 
     TextId QuestionCaption() const override;

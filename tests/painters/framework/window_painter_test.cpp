@@ -409,6 +409,29 @@ TEST_F(WindowPainter, TheValidationItemIsGrayedWhileItsAssistantIsNotInstalled)
     EXPECT_EQ(MenuItemText(GetMenu(ide.Frame()), cmd::WebServiceAssistant), L"&.NET Web Service Validation");
 }
 
+// Asked for without an entry, the window painter answers its sheet at once and asks which window to open only then;
+// cancelled, the empty sheet closes. Its work window carries the window painter's style bit.
+TEST_F(WindowPainter, ItsSheetComesFirstAndTheOpenDialogAfter)
+{
+    HWND sheet = nullptr;
+    ide.Run([&](tagThis* context) {
+        sheet = KZ_SysPainterCmd(context, cmd::WindowPainter, 0, nullptr);
+        EXPECT_TRUE(sheet && IsWindow(sheet));
+        EXPECT_NE(GetWindowLongW(PainterWindowOf(Control(sheet)), GWL_STYLE) & 0x8, 0);
+    });
+    WaitForDialog(L"Select Window").Push(L"Cancel");
+    EXPECT_BECOMES(bool(IsWindow(sheet)), false);
+}
+
+// A user object entry that asks for neither opening, nor a new nor an inherited object leaves its sheet empty.
+TEST_F(WindowPainter, AUserObjectEntryOfAnotherActionOpensNothing)
+{
+    Launch(cmd::UserObjectPainter, EntryAction::Run, L"w_main");
+    EXPECT_BECOMES(ide.Sheets().size(), 1u);
+    ide.Settle();
+    EXPECT_EQ(SurfaceOf(ide.Sheets().front()).GetMainObject(), nullptr);
+}
+
 TEST_F(WindowPainter, TheNewsPageOpensOnceAndIsThenNoLongerNews)
 {
     ide.Run([](tagThis* context) { KZ_UtilPutProfStr(context, L"KZ Welcome", L"IsEnable", L"1"); });
