@@ -189,8 +189,14 @@ HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
         if (!m_nested)
             m_state.name = static_cast<const StructureSaveRecord*>(data)->name;
         ShowName();
+        if (m_nested)
+            AnnounceSavedStructures();
         break;
-    case event::BeforeLayoutChange: *answer = !m_nested || !MayLeave(); return S_OK;
+    // A nested structure that cannot be committed keeps the panes as they are; no question is asked.
+    case event::BeforeLayoutChange:
+        AcceptTyping();
+        *answer = !m_nested || !Check(m_state.name, Telling::Fully) || !CommitNested(Telling::Fully);
+        return S_OK;
     case event::BeforeUndo:
     case event::CommitPendingEdits: AcceptTyping(); break;
     case event::ViewActivated:
@@ -330,8 +336,8 @@ void CKZWS_StructureView::ApplyNameEdit()
 bool CKZWS_StructureView::Check(const std::wstring& structureName, Telling telling) const
 {
     const auto fault = ValidateRows({structureName, m_state.content.rows});
-    // While the structure has no name yet, its members are not found fault with as they are typed.
-    if (fault && structureName.empty() && telling == Telling::InStatusBar)
+    // While the structure has no name yet, its members are not found fault with; the name is asked for first.
+    if (fault && structureName.empty())
         return false;
     if (fault)
         ShowStatus(m_context, telling == Telling::Fully ? micro::Alert : micro::Highlighted, fault->message);
@@ -354,6 +360,8 @@ bool CKZWS_StructureView::CommitNested(Telling telling)
         return false;
     }
 
+    const WaitCursor wait;
+    ShowStatus(m_context, micro::Plain, text::SavingStructure);
     const ScopeExit endCompile([this] { cmp_CompileEnd(m_context->compiler); });
     if (!m_structures.Store({m_state.name, m_state.content.rows})) {
         if (const CompilerMessages* errors = cmp_GetErrors(m_context->compiler);
@@ -430,10 +438,18 @@ bool CKZWS_StructureView::CommitShown()
     return !m_nested || CommitNested(Telling::Fully);
 }
 
+// Members that are not valid keep the view; a structure without a name, or one that does not compile, may be given
+// up.
 bool CKZWS_StructureView::MayLeave()
 {
     AcceptTyping();
-    if (!m_nested || CommitNested(Telling::Fully))
+    if (!m_nested || (m_state.name.empty() && std::ranges::all_of(m_state.content.rows, &KZWS_StructureRow::IsBlank)))
+        return true;
+    if (m_state.name.empty())
+        ShowStatus(m_context, micro::Alert, text::StructureNeedsName);
+    else if (m_uncommitted && !Check(m_state.name, Telling::Fully))
+        return false;
+    else if (CommitNested(Telling::Fully))
         return true;
     if (!Confirm(text::DiscardAndClose))
         return false;
@@ -442,6 +458,13 @@ bool CKZWS_StructureView::MayLeave()
     else
         Show({});
     return true;
+}
+
+// The list shows the structures as the saved object has them.
+void CKZWS_StructureView::AnnounceSavedStructures()
+{
+    const ListRefresh refresh{view_code::StructureList};
+    Publish(event::RefreshList, &refresh);
 }
 
 bool CKZWS_StructureView::Confirm(TextId question, const std::wstring& argument) const

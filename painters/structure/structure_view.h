@@ -90,6 +90,7 @@ private:
     // The grid's notification that it lost the keyboard, which the view sends itself.
     static constexpr UINT kGridLeft = 2309;
     void LeaveGrid() const;
+    void AnnounceSavedStructures();
     bool Confirm(TextId question, const std::wstring& argument = {}) const;
 
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;

@@ -517,6 +517,38 @@ TEST_F(StructurePainter, ClosingTheNestedStructureViewCommitsItsStructure)
     EXPECT_EVENTUALLY(!IsWindow(painter.Sheet()));
 }
 
+// Members that are not valid keep the pane open without a question; a structure without a name asks for one and may
+// be given up.
+TEST_F(StructurePainter, ANestedStructureThatIsNotValidKeepsItsPane)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::ViewStructureList);
+    painter.Command(cmd::InsertStructure);
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    Type(L"\tlong\tcount\t");
+    const Control view = painter.Sheet().OfClass(L"CKZWS_StructureView");
+    view.Post(WM_COMMAND, cmd::CloseViewPane);
+    AnswerDialog(L"Discard changes and close?", L"&Yes");
+    EXPECT_EQ(status.Text(), L"The structure requires a name.");
+    EXPECT_EVENTUALLY(!IsWindowVisible(view));
+
+    painter.Pane(L"Structure List").OfClass(kSharedListClass).Click();
+    painter.Command(cmd::InsertStructure);
+    const Control shown = painter.Sheet().OfClass(L"CKZWS_StructureView");
+    Type(L"str_twice\tlong\tsame\t\tlong\tsame\t");
+    EXPECT_EQ(Rows(), (Texts{L"long same", L"long same", L"long"}));
+    shown.Post(WM_COMMAND, cmd::CloseViewPane);
+    ide.Settle();
+    EXPECT_FALSE(std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
+        return window.AllText().find(L"Discard changes and close?") != std::wstring::npos;
+    }));
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_EQ(status.Text(), L"Duplicate variable name.");
+    painter.Sheet().Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to", L"No");
+    EXPECT_EVENTUALLY(!IsWindow(painter.Sheet()));
+}
+
 TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
 {
     const PainterDriver painter = OpenWindow();
