@@ -211,8 +211,11 @@ void CKZWS_StructureView::CutOrCopy(bool cut)
     if (m_grid.SelectedRows().empty()) {
         SendMessageW(m_grid.EditWindow(), cut ? WM_CUT : WM_COPY, 0, 0);
         m_lastAction = cut ? LastAction::TextCut : LastAction::TextCopied;
-        if (cut)
+        // What is left in the cell is a step of its own at once.
+        if (cut) {
+            AcceptTyping();
             Publish(event::Modified);
+        }
         return;
     }
     AcceptTyping();
@@ -241,6 +244,7 @@ void CKZWS_StructureView::DeleteSelection()
     }
     if (m_grid.SelectedRows().empty()) {
         SendMessageW(m_grid.EditWindow(), WM_CLEAR, 0, 0);
+        AcceptTyping();
         m_lastAction = LastAction::TextDeleted;
     } else {
         AcceptTyping();

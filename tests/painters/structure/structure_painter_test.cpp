@@ -194,6 +194,26 @@ TEST_F(StructurePainter, ADraggedEntryRowMovesWithTheOtherRows)
     EXPECT_EQ(Rows(), (Texts{L"string one", L"string two", L"string"}));
 }
 
+// Text cut from a cell, or deleted, is a step of its own at once.
+TEST_F(StructurePainter, CutOrDeletedCellTextIsUndoneAtOnce)
+{
+    Open();
+    Type(L"one\ttwo\n");
+    EXPECT_EQ(Rows(), (Texts{L"string one two", L"string"}));
+    for (const CommandId command : {cmd::Cut, cmd::Delete}) {
+        ide.Run([&](tagThis*) {
+            SetFocus(Grid());
+            rve_SetCurrentCell(Grid(), 1, 2);
+        });
+        Press(VK_END);
+        Press(VK_HOME, {VK_SHIFT});
+        ide.Command(command);
+        EXPECT_BECOMES(Rows(), (Texts{L"string two", L"string"})) << command;
+        ide.Command(cmd::Undo);
+        EXPECT_BECOMES(Rows(), (Texts{L"string one two", L"string"})) << command;
+    }
+}
+
 TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
 {
     const PainterDriver window = OpenWindow();
