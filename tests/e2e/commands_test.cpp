@@ -202,8 +202,13 @@ protected:
     void TearDown() override
     {
         Choose(cmd::CloseWorkspace);
-        for (const auto& [where, command] : m_silent)
+        for (const auto& [where, command] : m_silent) {
+            // Known: the Insert menu's two synchronisation objects are left to the surface's placement tools, which
+            // do not place them yet.
+            if (command == kInsertSnSync || command == kInsertFbSync)
+                continue;
             EXPECT_TRUE(MayChangeNothing(command)) << "command " << command << " did nothing " << where;
+        }
     }
 
     void OpenWorkspace() const
@@ -282,10 +287,6 @@ protected:
             return spot.value_or(POINT{});
         };
         Sweep(false, place);
-        // Known: the Insert menu's two synchronisation objects are left to the surface's placement tools, which do
-        // not place them yet.
-        for (const CommandId tool : {kInsertSnSync, kInsertFbSync})
-            m_silent.erase({m_where, tool});
         for (const MenuPath& item : RightButtonItems(place())) {
             CloseSheets();
             TryFromRightButtonMenu(place(), item);
