@@ -134,7 +134,10 @@ void MemberGrid::CompleteCurrentRow()
     };
     const std::wstring type = ExpandTypeName(Trim(Text(row, kType)));
     tidy(kType, !type.empty() ? type : row > 1 ? Text(row - 1, kType) : kFirstType);
-    tidy(kName, std::wstring(Trim(Text(row, kName))));
+    // Blanks after a name are cut; blanks before it make it a name that is refused.
+    std::wstring name = Text(row, kName);
+    name.erase(name.find_last_not_of(L' ') + 1);
+    tidy(kName, name);
     if (row == m_entryRow && !Text(row, kName).empty()) {
         tidy(kMarker, L"");
         AddEntryRow(row + 1, row > 1 ? Text(row, kType) : kFirstType);

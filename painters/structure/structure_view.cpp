@@ -364,11 +364,7 @@ bool CKZWS_StructureView::CommitNested(Telling telling)
     ShowStatus(m_context, micro::Plain, text::SavingStructure);
     const ScopeExit endCompile([this] { cmp_CompileEnd(m_context->compiler); });
     if (!m_structures.Store({m_state.name, m_state.content.rows})) {
-        if (const CompilerMessages* errors = cmp_GetErrors(m_context->compiler);
-            errors && telling == Telling::InStatusBar)
-            KZ_SetStatusBarText(m_context, errors->items->text, micro::Highlighted);
-        else
-            KZ_UtilCompError(m_context, m_grid.Window());
+        KZ_UtilCompError(m_context, m_grid.Window());
         return false;
     }
     // Structures are found whatever the letter case, so a name that differs only in it is the class just compiled.

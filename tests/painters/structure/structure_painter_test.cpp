@@ -3,6 +3,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/runtime/classes.h"
 #include "kz/shared/list_controls.h"
+#include "kz/shell/docking.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
@@ -304,6 +305,18 @@ TEST_F(StructurePainter, ASaveThatFailsLeavesTheStructureUntitled)
     EXPECT_EQ(Stored(L"s_refused"), L"global type s_refused from structure\r\n\tstring\t\tinitial\r\nend type\r\n");
 }
 
+// Blanks after a member's name are cut; blanks before it stay, and make it a name that is refused.
+TEST_F(StructurePainter, BlanksBeforeANameAreRefusedAndBlanksAfterItCut)
+{
+    Open();
+    Type(L"tail  \n  lead\n");
+    EXPECT_EQ(Rows(), (Texts{L"string tail", L"string   lead", L"string"}));
+    ide.Command(cmd::SaveStructure);
+    PainterDriver::AnswerSaveDialog(L"s_blanks");
+    EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(), L"Invalid variable name.");
+    EXPECT_EQ(Stored(L"s_blanks"), L"");
+}
+
 // A save that the library refuses is said in a box, and the structure keeps its changes; a close that would save
 // it stays.
 TEST_F(StructurePainter, ASaveTheLibraryRefusesIsSaidAndTheStructureKeepsItsChanges)
@@ -567,6 +580,17 @@ TEST_F(StructurePainter, ANestedStructureThatIsNotValidKeepsItsPane)
     painter.Sheet().Post(WM_CLOSE);
     AnswerDialog(L"Save changes to", L"No");
     EXPECT_EVENTUALLY(!IsWindow(painter.Sheet()));
+}
+
+// A nested structure that does not compile shows the compiler's errors in the output window.
+TEST_F(StructurePainter, ANestedStructureThatDoesNotCompileShowsTheCompilersErrors)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::ViewStructureList);
+    painter.Command(cmd::InsertStructure);
+    Type(L"str_bad\tno_such_type\tx\t");
+    EXPECT_BECOMES(ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW).SelectedItem(), L"Errors");
+    EXPECT_EQ(painter.Pane(L"Structure List").OfClass(kSharedListClass).Items(), Texts{});
 }
 
 TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
