@@ -18,8 +18,8 @@ using RavelinText = Unique<wchar_t*, rve_FreeString>;
 void MemberGrid::Create(HWND parent)
 {
     RavelinObject* body = rve_ObjectLoad(nullptr, 0, L"structure_body");
-    m_grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
-                               parent, 0, nullptr, body);
+    m_grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0, parent, 0,
+                               nullptr, body);
     if (!m_grid)
         return rve_ObjectDestroy(body);
     Modify(L"dragline.visible=FALSE");

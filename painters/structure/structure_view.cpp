@@ -133,6 +133,17 @@ LRESULT CKZWS_StructureView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_SIZE: Layout(); break;
     case WM_VSCROLL: return SendMessageW(m_grid.Window(), message, wParam, lParam);
+    // The grid is made hidden and shows once the view is painted.
+    case WM_PAINT: {
+        if (!IsWindowVisible(m_grid.Window()))
+            ShowWindow(m_grid.Window(), SW_SHOWNORMAL);
+        else
+            UpdateWindow(m_grid.Window());
+        PAINTSTRUCT paint;
+        BeginPaint(Window(), &paint);
+        EndPaint(Window(), &paint);
+        break;
+    }
     case WM_SETFOCUS: {
         const ScopedValue quiet(m_busy, true);
         Activate();

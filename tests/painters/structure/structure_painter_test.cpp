@@ -837,6 +837,20 @@ TEST_F(StructureList, ItListsEachStructureWithItsPictureInAColumnAsWideAsTheLong
     Publish(event::CollectCommandStates, nullptr);
     EXPECT_EQ(heard.ids, commands);
     EXPECT_EQ(heard.states, std::vector<uint32_t>(6, KZWS_CommandStateList::Disabled));
+
+    // A request for the list lists the group of its class again.
+    ClassHandle other = kNoClass;
+    ide.Run([&](tagThis*) {
+        LVITEMW row{.mask = LVIF_PARAM, .iItem = 1};
+        ListView_GetItem(list, &row);
+        other = ClassHandle::Unpack(static_cast<std::uint32_t>(row.lParam));
+        LVITEMW first{.mask = LVIF_PARAM, .iItem = 0};
+        ListView_GetItem(list, &first);
+        vm_ClassDelete(KZ_GetKzThis()->session, ClassHandle::Unpack(static_cast<std::uint32_t>(first.lParam)));
+    });
+    ScriptSelection request{.object = other, .viewCode = view_code::StructureList};
+    EXPECT_EQ(Publish(event::OpenScript, &request), 1);
+    EXPECT_EQ(list.Items(), Texts{L"str_longer_name"});
 }
 
 TEST_F(StructureList, ADeletedStructureIsAnnouncedOnceAndComesBackWithUndo)
