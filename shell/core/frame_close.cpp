@@ -154,6 +154,8 @@ INT_PTR CALLBACK KZ_ApplicationRunningDlg(HWND dialog, UINT message, WPARAM wPar
         if (s_context->hwndActiveSheet)
             PostMessageW(owner, WM_INITMENU, AsParam(KZ_GetSheetMenu(s_context->hwndActiveSheet)), 0);
         s_record->cancelled = TRUE;
+        if (SettingInt(L"JustInTimeDebugging", 0) && s_context->windowHost)
+            s_context->windowHost->attached = true;
         break;
     }
     default: return FALSE;

@@ -131,6 +131,7 @@ class JustInTimeDebugger : NonCopyable {
 public:
     explicit JustInTimeDebugger(tagThis* context) : m_context(*context)
     {
+        context->windowHost->attached = false;
         if (!context->debugging && SettingInt(L"JustInTimeDebugging", 0))
             context->underlyingDebugger = PD_CreateUnderlyingDebugger(context);
         context->jitArmed = context->windowHost->justInTime = context->underlyingDebugger && !context->debugging;
@@ -143,7 +144,7 @@ public:
         if (!m_context.debugging)
             PD_ReleaseUnderlyingDebugger(m_context.underlyingDebugger);
         m_context.underlyingDebugger = nullptr;
-        m_context.jitArmed = m_context.windowHost->justInTime = false;
+        m_context.jitArmed = m_context.windowHost->justInTime = m_context.windowHost->attached = false;
     }
 
 private:

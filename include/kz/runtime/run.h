@@ -23,6 +23,7 @@ struct WindowHost {
     HICON largeIcon = nullptr; // of the running application
     HICON smallIcon = nullptr;
     bool justInTime = false; // a debugger waits for a runtime error; written by the shell
+    bool attached = false;   // the user turned to that debugger while the run went on; written by the shell
     int busy = 0;
     int formCount = 0; // forms running in the environment; raised and lowered by whoever runs one
 };

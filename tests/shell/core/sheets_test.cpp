@@ -9,6 +9,7 @@
 #include "kz/shell/messaging.h"
 #include "kz/shell/run.h"
 #include "kz/shell/rv_project.h"
+#include "kz/shell/util.h"
 #include "support/com_object.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -110,17 +111,26 @@ TEST_F(Sheets, ExitWaitsForTheRunningFormsToBeClosed)
 TEST_F(Sheets, TheApplicationRunningDialogAnswersThroughItsRecord)
 {
     static ApplicationRunningRecord s_record;
+    static bool s_armed = false;
+    // The run's host, as a run has one.
+    static WindowHost s_runHost;
+    static bool s_attached = false;
     const auto answer = [&](const wchar_t* button) {
         s_record = {};
         ide.Begin([](tagThis* context) {
             s_record = {context, context->hwndFrame, FALSE, FALSE};
+            context->jitArmed = s_armed;
+            WindowHost* const own = std::exchange(context->windowHost, &s_runHost);
             DialogBoxParamW(GetModuleHandleW(L"kzsys170.dll"), MAKEINTRESOURCEW(425), context->hwndFrame,
                             KZ_ApplicationRunningDlg, AsParam(&s_record));
+            context->windowHost = own;
+            context->jitArmed = false;
+            s_attached = std::exchange(s_runHost.attached, false);
         });
         const Control dialog = WaitForDialog(L"An application is running:");
         SaveScreenshot(L"Sheets.ApplicationRunning");
         EXPECT_EQ(dialog.Text(), L"Korvane");
-        EXPECT_FALSE(dialog.Item(427).IsEnabled());
+        EXPECT_EQ(dialog.Item(427).IsEnabled(), s_armed);
         EXPECT_EQ(FocusedControl().Text(), L"Cancel");
         EXPECT_TRUE(IsCentredOver(dialog, ide.Frame()));
         dialog.Push(button);
@@ -129,6 +139,13 @@ TEST_F(Sheets, TheApplicationRunningDialogAnswersThroughItsRecord)
     };
     EXPECT_TRUE(answer(L"Cancel"));
     EXPECT_FALSE(answer(L"Terminate"));
+    EXPECT_FALSE(s_attached);
+    // Debug, with a debugger waiting for the run, marks the run as the debugger's.
+    s_armed = true;
+    ide.Run([](tagThis* context) { KZ_UtilPutProfStr(context, L"kz", L"JustInTimeDebugging", L"1"); });
+    EXPECT_TRUE(answer(L"Debug"));
+    ide.Run([](tagThis* context) { KZ_UtilPutProfStr(context, L"kz", L"JustInTimeDebugging", nullptr); });
+    EXPECT_TRUE(s_attached);
 }
 
 // No application server comes with the runtime: debugging one of its components says so and starts nothing.
