@@ -36,20 +36,27 @@ bool IsGoodName(std::wstring_view name)
     return !inBrackets && name.find_first_of(L"[-@0123456789") != 0;
 }
 
-// What is wrong with a member by itself.
+// A member that the declaration cannot hold at all.
 TextId FaultOf(const KZWS_StructureRow& row)
 {
-    if (row.name.empty())
-        return text::MemberNeedsName;
-    if (row.name.size() > kLongestName)
-        return text::MemberNameTooLong;
-    return row.type.empty() ? text::MemberNeedsType : 0;
+    return row.name.empty() ? text::MemberNeedsName : row.type.empty() ? text::MemberNeedsType : 0;
 }
 
 // What the declaration refuses of a member, found when the declaration is written.
 TextId DeclarationFaultOf(const KZWS_StructureRow& row)
 {
     return !HasGoodPrecision(row.type) ? text::BadDecimalPositions : !IsGoodName(row.name) ? text::BadMemberName : 0;
+}
+
+bool IsNamed(const KZWS_StructureRow& row)
+{
+    return !row.name.empty();
+}
+
+// A row is a member when it has both a name and a type.
+bool IsMember(const KZWS_StructureRow& row)
+{
+    return !row.name.empty() && !row.type.empty();
 }
 
 std::wstring Quoted(std::wstring_view comment)
@@ -71,42 +78,50 @@ std::wstring ExpandTypeName(std::wstring_view type)
 }
 
 // The whole grid is looked through for one kind of fault before the next: a duplicate is reported before a member
-// named as the structure, wherever the two stand.
+// named as the structure, wherever the two stand. Only a duplicate names its row.
 std::optional<StructureFault> ValidateRows(const KZWS_StructureRecord& structure)
 {
-    const auto first = [&](auto fault) -> std::optional<StructureFault> {
+    const auto first = [&](auto takes, auto fault, bool namesRow = false) -> std::optional<StructureFault> {
         for (int number = 0; const KZWS_StructureRow& row : structure.rows) {
             ++number;
-            if (const TextId message = row.IsBlank() ? 0 : fault(row))
-                return StructureFault{message, number};
+            if (const TextId message = takes(row) ? fault(row) : 0)
+                return StructureFault{message, namesRow ? number : 0};
         }
         return std::nullopt;
     };
-    std::set<std::wstring> names;
-    const std::optional<StructureFault> fault = first(FaultOf);
-    if (fault)
-        return fault;
-    if (auto duplicate = first([&](const KZWS_StructureRow& row) {
-            return names.insert(row.name).second ? TextId{0} : text::DuplicateMemberName;
-        }))
-        return duplicate;
-    if (names.empty())
+    if (std::ranges::none_of(structure.rows, IsNamed))
         return StructureFault{text::StructureNeedsMember};
+    if (auto tooLong = first(IsNamed, [](const KZWS_StructureRow& row) {
+            return row.name.size() > kLongestName ? text::MemberNameTooLong : TextId{0};
+        }))
+        return tooLong;
+    std::set<std::wstring> names;
+    if (auto duplicate = first(
+            IsMember,
+            [&](const KZWS_StructureRow& row) {
+                return names.insert(row.name).second ? TextId{0} : text::DuplicateMemberName;
+            },
+            true))
+        return duplicate;
     for (const auto& [check, message] : {std::pair{&KZWS_StructureRow::type, text::MemberTypeIsStructure},
                                          std::pair{&KZWS_StructureRow::name, text::MemberNameIsStructure}}) {
-        if (auto named = first([&](const KZWS_StructureRow& row) {
+        if (auto named = first(IsMember, [&](const KZWS_StructureRow& row) {
                 return EqualsNoCase(row.*check, structure.name) ? message : TextId{0};
             }))
             return named;
     }
-    return first(DeclarationFaultOf);
+    if (auto refused = first(IsMember, DeclarationFaultOf))
+        return refused;
+    // A member typed without a type, or a comment without a name, would be left out of the declaration without a
+    // word; it is named instead.
+    return first([](const KZWS_StructureRow& row) { return !row.IsBlank(); }, FaultOf, true);
 }
 
 std::wstring WriteDeclaration(const KZWS_StructureRecord& structure, bool global)
 {
     std::wstring source = (global ? L"global type " : L"type ") + structure.name + L" from structure\r\n";
     for (const KZWS_StructureRow& row : structure.rows) {
-        if (row.IsBlank())
+        if (!IsMember(row))
             continue;
         source += L"\t" + row.type + L"\t\t" + row.name;
         source += (row.comment.empty() ? L"" : L"\t\tdescriptor \"comment\" = " + Quoted(row.comment)) + L"\r\n";

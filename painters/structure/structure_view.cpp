@@ -391,20 +391,17 @@ bool CKZWS_StructureView::CommitNested(Telling telling)
 bool CKZWS_StructureView::CompileGlobal(const StructureSaveRecord& save)
 {
     AcceptTyping();
+    if (!Check(OrEmpty(save.name), Telling::Fully) || !CompileNamespace(save))
+        return false;
+    // The structure is declared under the part of its name after the namespace, which a member's type may be.
     const std::wstring structureName(DeclaredName(OrEmpty(save.name)));
-    // The name chosen in the save dialog is one that a member's type may clash with.
-    for (int row = 1; const KZWS_StructureRow& member : m_state.content.rows) {
-        if (!member.IsBlank() && EqualsNoCase(member.type, structureName)) {
-            ShowStatus(m_context, micro::Alert, text::StructureNamedAsType);
-            m_grid.GoTo(row, MemberGrid::kType);
-            return false;
-        }
-        ++row;
+    if (std::ranges::any_of(m_state.content.rows, [&](const KZWS_StructureRow& member) {
+            return !member.IsBlank() && EqualsNoCase(member.type, structureName);
+        })) {
+        ShowStatus(m_context, micro::Alert, text::StructureNamedAsType);
+        cmp_CompileEnd(m_context->compiler);
+        return false;
     }
-    if (!Check(structureName, Telling::Fully))
-        return false;
-    if (!CompileNamespace(save))
-        return false;
     vm_GroupSetSource(m_host.Session(), save.classHandle,
                       WriteDeclaration({structureName, m_state.content.rows}, true).c_str());
     if (!cmp_CompileGroup(m_context->compiler, save.classHandle.group)) {

@@ -380,7 +380,8 @@ TEST_F(StructurePainter, ItAnswersTheSheetsMessages)
     EXPECT_BECOMES(ide.Sheets().size(), 0u);
 }
 
-// A member typed as the name that the save dialog is given refuses the save with the name's own message.
+// A member typed as the name that the save dialog is given refuses the save: the members are checked under that
+// name.
 TEST_F(StructurePainter, ANameChosenForTheSaveThatIsAMembersTypeIsRefused)
 {
     Open();
@@ -388,8 +389,7 @@ TEST_F(StructurePainter, ANameChosenForTheSaveThatIsAMembersTypeIsRefused)
     Type(L"s_self\tnext\n");
     ide.Command(cmd::SaveStructure);
     PainterDriver::AnswerSaveDialog(L"s_self");
-    EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(),
-                   L"The structure name cannot be the same as a variable type.");
+    EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(), L"The variable type cannot be that of the structure.");
     EXPECT_EQ(Stored(L"s_self"), L"");
     EXPECT_CONTAINS(ide.Sheet().Text(), L"(Untitled) *");
 }

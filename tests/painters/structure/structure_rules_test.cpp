@@ -30,8 +30,9 @@ TEST(StructureRules, EveryMemberIsCheckedWhereverTheBlankRowStands)
     EXPECT_EQ(ValidateRows({L"s_a", {{L"string"}}})->message, text::StructureNeedsMember);
 }
 
-// A member's own faults first, then duplicates, then a type and then a name that are the structure's, then what the
-// declaration refuses: each looked for in every row before the next.
+// A name too long first, then duplicates among the members (rows with a name and a type), then a type and then a name
+// that are the structure's, then what the declaration refuses, and last a row that is no member but holds something:
+// each looked for in every row before the next. Only a duplicate names its row.
 TEST(StructureRules, EachKindOfFaultIsLookedForInEveryRowBeforeTheNext)
 {
     struct Case {
@@ -40,10 +41,13 @@ TEST(StructureRules, EachKindOfFaultIsLookedForInEveryRowBeforeTheNext)
     };
     const Case cases[] = {
         {{{L"long", L"s_a"}, {L"long", L"x"}, {L"long", L"x"}}, {text::DuplicateMemberName, 3}},
-        {{{L"long", L"s_a"}, {L"S_A", L"y"}}, {text::MemberTypeIsStructure, 2}},
+        {{{L"long", L"s_a"}, {L"S_A", L"y"}}, {text::MemberTypeIsStructure, 0}},
         {{{L"decimal {31}", L"a"}, {L"long", L"a"}}, {text::DuplicateMemberName, 2}},
-        {{{L"long", L"2nd"}, {L"long", L"s_a"}}, {text::MemberNameIsStructure, 2}},
-        {{{L"long", L"x"}, {L"long", L"x"}, {L"", L"y"}}, {text::MemberNeedsType, 3}},
+        {{{L"long", L"2nd"}, {L"long", L"s_a"}}, {text::MemberNameIsStructure, 0}},
+        {{{L"long", L"x"}, {L"long", L"x"}, {L"", L"y"}}, {text::DuplicateMemberName, 2}},
+        {{{L"", L"x"}, {L"decimal {31}", L"y"}}, {text::BadDecimalPositions, 0}},
+        {{{L"", L"x"}, {L"long", L"y"}, {L"long", L"", L"noted"}}, {text::MemberNeedsType, 1}},
+        {{{L"long", L"", L"noted"}}, {text::StructureNeedsMember, 0}},
     };
     for (const auto& [rows, fault] : cases) {
         const std::optional<StructureFault> found = ValidateRows({L"s_a", rows});
