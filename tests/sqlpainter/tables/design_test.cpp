@@ -2741,6 +2741,19 @@ TEST_F(DesignTest, ClosingTheTableOfAnInsertLetsGoOfItsSelect)
     WaitFor(L"the values dialog to close", [&] { return !IsWindow(back); });
     tagPDVContext* context = PainterOf(painter);
     ASSERT_TRUE(context->statement->linked);
+    // Its values come from the SELECT's columns in their order: the insertion list's boxes do not move.
+    const auto insertOrder = [&] {
+        std::vector<std::wstring> names;
+        Ide().Run([&](tagThis*) {
+            for (const tagPDVValue* pair : PDV_Items<tagPDVValue>(context->statement->insertValues))
+                names.emplace_back(pair->column ? pair->column->name : L"");
+        });
+        return names;
+    };
+    const std::vector<std::wstring> before = insertOrder();
+    ASSERT_EQ(before.size(), 3u);
+    DragBoxToStart(painter, before.back());
+    EXPECT_EQ(insertOrder(), before);
 
     const Control emp = TableWindow(painter, L"emp");
     RECT frame{};
