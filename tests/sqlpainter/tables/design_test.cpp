@@ -338,6 +338,9 @@ TEST_F(DesignTest, ATableAddedBesideOneItsKeyRefersToIsJoinedAndTheDesignIsSaved
     AddTable(L"emp");
     const Control emp = TableWindow(sheet, L"emp");
     WaitFor(L"the key join", [&] { return sheet.AllOfClass(kJoinClass).size() == 1; });
+    Ide().Run([&](tagThis*) {
+        EXPECT_EQ(static_cast<tagPDVJoin*>(PDV_ListFirst(PainterOf(sheet)->statement->joins))->assumed, 0);
+    });
     SaveScreenshot(L"sql painter tables and key join");
     ClickColumn(emp, 2);
     Ide().Settle();
@@ -352,6 +355,48 @@ TEST_F(DesignTest, ATableAddedBesideOneItsKeyRefersToIsJoinedAndTheDesignIsSaved
     EXPECT_NE(saved.find(L"JOIN (LEFT=\"emp.dept_id\"    OP =\"=\"RIGHT=\"dept.id\" )"), std::wstring::npos) << saved;
     EXPECT_EQ(sheet.Text().find(L" *"), std::wstring::npos) << sheet.Text();
     Close(sheet);
+}
+
+// Without a key between them, a table added beside another is joined on the first column of the other that shares
+// a name and a type with one of its own, and the join is drawn in the assumed joins' colour. A long character
+// column and a date never match by name, and one such join is all a table gets.
+TEST_F(DesignTest, ATableWithoutAKeyIsJoinedOnceByAColumnOfTheSameNameAndType)
+{
+    for (const wchar_t* sql : {L"drop table if exists kz_ship", L"drop table if exists kz_stock",
+                               L"create table kz_ship (made date, note varchar(60), code integer, label varchar(20))",
+                               L"create table kz_stock (made date, note varchar(60), label varchar(20), code integer)"})
+        ASSERT_EQ(Session().Exec(sql), 0) << Session().Message();
+    constexpr COLORREF kAssumed = RGB(0, 128, 0);
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"Database", L"AssumedJoinColor", L"32768"); });
+    const Control sheet = OpenDesign(L"q_assumed", L"select kz_ship.code from kz_ship");
+    AddTable(L"kz_stock");
+    WaitFor(L"the assumed join", [&] { return sheet.AllOfClass(kJoinClass).size() == 1; });
+    Ide().Settle();
+    SaveScreenshot(L"sql painter assumed join");
+    const Control workspace = sheet.OfClass(L"kzsqlwk40");
+    Ide().Run([&](tagThis*) {
+        tagPDVStatement* statement = PainterOf(sheet)->statement;
+        ASSERT_EQ(PDV_ListCount(statement->joins), 1);
+        const auto* join = static_cast<tagPDVJoin*>(PDV_ListFirst(statement->joins));
+        EXPECT_EQ(join->assumed, 1);
+        const auto named = [](const tagPDVColumn* column) {
+            return std::wstring(column->table->name) + L"." + column->name;
+        };
+        EXPECT_EQ(named(join->leftColumn), L"kz_ship.code");
+        EXPECT_EQ(named(join->rightColumn), L"kz_stock.code");
+        // The line enters the added table at its left edge, in the assumed colour.
+        RECT frame = ScreenRect(TableWindow(sheet, L"kz_stock"));
+        MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&frame), 2);
+        const WindowDC dc(workspace);
+        int drawn = 0;
+        for (int y = frame.top; y < frame.bottom; ++y)
+            drawn += GetPixel(dc, frame.left - 2, y) == kAssumed ? 1 : 0;
+        EXPECT_EQ(drawn, 1);
+    });
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"Database", L"AssumedJoinColor", nullptr); });
+    CloseWithoutSaving(sheet);
+    for (const wchar_t* sql : {L"drop table kz_ship", L"drop table kz_stock"})
+        EXPECT_EQ(Session().Exec(sql), 0) << Session().Message();
 }
 
 // Select Tables opens with its first table chosen. Show system tables lists SQLite's own tables (its sequence
