@@ -2301,6 +2301,26 @@ TEST_F(DesignTest, AFetchStartsFromTheObjectsCursorAndFetchesIntoTheObjectsVaria
     CloseSheet(sheet);
 }
 
+// A window not saved under a name of its own ("w" and digits) offers no instance variables of a simple type, whose
+// qualified names would name no window; a structure's members are offered by the variable's name all the same.
+TEST_F(DesignTest, AnUntitledWindowOffersOnlyItsStructuresMembersAsInstanceVariables)
+{
+    const GroupId group = LoadStaffWindow(Ide(), L"w1");
+    ASSERT_NE(group, kNoGroup);
+    PaintForScript(Ide(), stmt::FetchCursor, group);
+    WaitForDialog(L"Select Declared Cursor").Push(L"OK");
+    const Control into = WaitForDialog(L"Into Variables");
+    const std::vector<std::wstring> offered = into.Item(PDV_HOST_LIST).Items();
+    EXPECT_EQ(std::ranges::count_if(offered, [](const std::wstring& name) { return name.starts_with(L":w1."); }), 0);
+    EXPECT_EQ(std::ranges::count(offered, L":istr_pair.low"), 1);
+    EXPECT_EQ(std::ranges::count(offered, L":il_count"), 1);
+    into.Push(L"Cancel");
+    WaitFor(L"Into Variables to close", [&] { return !IsWindow(into); });
+    const Control sheet = Ide().Sheet(L"c_staff");
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
 // The database administration's statement (caller kind 1016) offers no program variables: Into Variables shows its
 // list empty, the values dialogs leave it out.
 TEST_F(DesignTest, TheDatabaseAdministrationsFetchOffersNoProgramVariables)
