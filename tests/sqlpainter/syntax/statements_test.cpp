@@ -748,6 +748,27 @@ TEST_P(StatementsTest, TheOwnerIsLeftOutOfATablesNameOnlyWhereTheStatementNamesT
     EXPECT_EQ(m_session.Exec(L"drop schema " + schema + L" cascade"), 0);
 }
 
+// A table named in capitals and small letters keeps its name as the catalogue has it, also where the data source
+// compares names without regard to case (PostgreSQL): a database that keeps quoted names as written has no table of
+// the lowered name, and the statement comes back with the same rows.
+TEST_P(StatementsTest, AMixedCaseTableKeepsItsNameThroughTheConversions)
+{
+    ASSERT_EQ(m_session.Exec(L"drop table if exists \"Stock\""), 0) << Narrow(m_session.Message());
+    ASSERT_EQ(m_session.Exec(L"create table \"Stock\" (\"Code\" integer)"), 0) << Narrow(m_session.Message());
+    ASSERT_EQ(m_session.Exec(L"insert into \"Stock\" values (7)"), 0) << Narrow(m_session.Message());
+    tagPDVContext& painter = Painter();
+    painter.autoQuote = 1;
+    wchar_t* message = PDV_ParseSQL(L"select \"Stock\".\"Code\" from \"Stock\"", &painter, 0);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    const auto* table = static_cast<tagPDVTable*>(PDV_ListFirst(painter.statement->tables));
+    ASSERT_NE(table, nullptr);
+    EXPECT_STREQ(table->name, L"Stock");
+    const std::wstring sql = Take(PDV_BuildSQLText(sql_mode::Lines, &painter));
+    EXPECT_EQ(Rows(sql), (std::vector<Row>{{L"7"}})) << Narrow(sql);
+    painter.autoQuote = 0;
+    EXPECT_EQ(m_session.Exec(L"drop table \"Stock\""), 0);
+}
+
 // A table window shows what the database says of a table and its columns: the first line of each comment.
 TEST_P(StatementsTest, TableAndColumnCommentsComeFromTheDatabaseOnce)
 {
