@@ -303,6 +303,10 @@ const wchar_t* const kConversionTrips[] = {
     L"select emp.name from emp where emp.name <> 'x' and (emp.id > 1 and (emp.id < 4 or emp.id = 5))",
     L"select emp.name from emp where emp.id < 3 union select dept.name from dept order by 1",
     L"select e.name from emp e where e.dept_id is null or e.salary > 5000",
+    // Every column of two tables that share column names, each of its own table.
+    L"select * from emp, dept where emp.dept_id = dept.id",
+    // A member that names its table by a correlation name.
+    L"select e.name from emp e where e.id < 3 union select d.name from dept d where d.id > 1",
 };
 
 TEST_P(StatementsTest, AcceptedStatementsKeepTheirRowsThroughEveryConversion)
@@ -382,6 +386,13 @@ TEST_P(StatementsTest, TheClausesEdgesAreReadAsTheDesignHoldsThem)
     ASSERT_EQ(PDV_ListCount(statement->orderBy), 1);
     EXPECT_EQ(PDV_ListFirst(statement->orderBy), PDV_ListFirst(statement->selection));
     EXPECT_EQ(PDV_ListCount(second->orderBy) + PDV_ListCount(third->orderBy), 0);
+
+    // Without a connection there is nothing to read the statement with, and the reader says so.
+    tagPDVContext bare{};
+    bare.heap = m_heap;
+    EXPECT_EQ(Take(PDV_ParseSQL(L"select emp.name from emp", &bare, 0)),
+              L"There is no database connection to read the statement with.");
+    PDV_ReleaseStatement(bare.statement, &bare);
 }
 
 TEST_P(StatementsTest, RefusalsNameWhatTheDesignCannotHold)

@@ -2314,11 +2314,14 @@ TEST_F(DesignTest, AnUntitledWindowOffersOnlyItsStructuresMembersAsInstanceVaria
     EXPECT_EQ(std::ranges::count_if(offered, [](const std::wstring& name) { return name.starts_with(L":w1."); }), 0);
     EXPECT_EQ(std::ranges::count(offered, L":istr_pair.low"), 1);
     EXPECT_EQ(std::ranges::count(offered, L":il_count"), 1);
+    // Cancelled, the fetch goes back to its cursor, which is cancelled too.
+    const Control sheet = Ide().Sheet(L"c_staff");
     into.Push(L"Cancel");
     WaitFor(L"Into Variables to close", [&] { return !IsWindow(into); });
-    const Control sheet = Ide().Sheet(L"c_staff");
-    sheet.Post(WM_CLOSE, 1);
-    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    WaitForDialog(L"Select Declared Cursor").Push(L"Cancel");
+    Ide().Settle();
+    if (IsWindow(sheet))
+        CloseSheet(sheet);
 }
 
 // The database administration's statement (caller kind 1016) offers no program variables: Into Variables shows its
