@@ -413,6 +413,10 @@ TEST_P(StatementsTest, RefusalsNameWhatTheDesignCannotHold)
         EXPECT_EQ(Take(PDV_ParseSQL(refusal.sql, &painter, 0)), refusal.said) << Narrow(refusal.sql);
         EXPECT_EQ(PDV_SelectToKZSelect(&m_shell, refusal.sql, nullptr), nullptr) << Narrow(refusal.sql);
     }
+    // A union whose members do not fit is checked whole, and the database's word on it is the answer.
+    const wchar_t* unfit = L"select emp.name from emp union select dept.id, dept.name from dept";
+    EXPECT_FALSE(Take(PDV_ParseSQL(unfit, &painter, 0)).empty());
+    EXPECT_EQ(PDV_SelectToKZSelect(&m_shell, unfit, nullptr), nullptr);
 }
 
 // A KZSELECT text is read item by item: keywords in any case, each attribute with a value of its own kind, a
