@@ -1,6 +1,9 @@
 #include "painters/structure/structure_view.h"
 
+#include <ranges>
+
 #include "kz/compiler/compiler.h"
+#include "kz/ravelin/control.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "kz/shell/compiler_output.h"
@@ -310,7 +313,21 @@ void CKZWS_StructureView::Record(TextId description, Recording recording)
 // The view may show another structure by now, so the step says which class it is about.
 void CKZWS_StructureView::Replay(const State& from, const State& to)
 {
+    // A cell that changes back leaves the current cell and the selected rows where they are.
+    const bool oneCell = from.content.rows.size() == to.content.rows.size()
+                         && std::ranges::count_if(std::views::iota(size_t{0}, to.content.rows.size()), [&](size_t row) {
+                                return from.content.rows[row] != to.content.rows[row];
+                            }) <= 1;
+    const int row = m_grid.CurrentRow();
+    const auto column = static_cast<MemberGrid::Column>(SendMessageW(m_grid.Window(), rvm::GetColumn, 0, 0));
+    const std::vector<int> selected = m_grid.SelectedRows();
     Show({m_nested ? to.name : m_state.name, to.content, from.className});
+    if (oneCell && row > 0 && column > 0) {
+        const ScopedValue filling(m_busy, true);
+        m_grid.GoTo(row, column);
+        for (const int chosen : selected)
+            m_grid.Select(chosen);
+    }
     if (m_nested && to.className.empty())
         m_structures.Delete(std::exchange(m_state.className, {}));
     m_uncommitted = m_nested;

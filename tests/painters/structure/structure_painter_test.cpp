@@ -509,6 +509,29 @@ TEST_F(StructurePainter, RowsAreCopiedPastedDraggedAndUndone)
     EXPECT_EQ(Rows(), start);
 }
 
+// Undoing the change of a cell puts its text back and leaves the current cell and the selected rows as they are.
+TEST_F(StructurePainter, UndoingAChangedCellLeavesTheCurrentCellAndTheSelection)
+{
+    Open();
+    Type(L"one\ntwo\nthree\n");
+    for (int up = 0; up < 3; ++up)
+        Press(VK_UP);
+    Type(L"x\n");
+    const Texts changed = Rows();
+    ASSERT_NE(changed[0], L"string one");
+    ClickAt(RowButton(3));
+    const Control grid = Grid();
+    const LRESULT current = grid.Send(rvm::GetRow);
+    ASSERT_TRUE(grid.Send(rvm::IsSelected, 0, 3));
+    ide.Command(cmd::Undo);
+    EXPECT_EQ(Rows(), (Texts{L"string one", L"string two", L"string three", L"string"}));
+    EXPECT_EQ(grid.Send(rvm::GetRow), current);
+    EXPECT_TRUE(grid.Send(rvm::IsSelected, 0, 3));
+    ide.Command(cmd::Redo);
+    EXPECT_EQ(Rows(), changed);
+    EXPECT_EQ(grid.Send(rvm::GetRow), current);
+}
+
 TEST_F(StructurePainter, PastedMembersHaveTheirTypesSpelledOut)
 {
     Open();
