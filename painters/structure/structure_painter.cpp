@@ -322,6 +322,11 @@ HRESULT CKZWS_StructPainter::Save(BOOL askName, CommitOutcome* outcome)
     return saved ? S_OK : S_FALSE;
 }
 
+bool CKZWS_StructPainter::SaveIfChanged()
+{
+    return !m_modified || !m_class || SaveStructure(false);
+}
+
 // A new structure gets its group and class here; the structure view gives them the members when it is flushed.
 bool CKZWS_StructPainter::SaveStructure(bool saveAs)
 {

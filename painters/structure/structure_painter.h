@@ -16,6 +16,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     BOOL KZ_CALL IsModified() override { return m_modified; }
+    // Before the panes change: a stored structure with changes is saved where it is. False when that failed.
+    bool SaveIfChanged();
     HRESULT KZ_CALL GetTitle(IKZ_String** title) override;
     HRESULT KZ_CALL GetQuestionCaption(IKZ_String** caption) override;
     HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;

@@ -10,6 +10,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "painters/scriptviews/script_resources.h"
+#include "painters/structure/structure_painter.h"
 #include "painters/structure/structure_resources.h"
 #include "painters/surface/surface_resources.h"
 #include "support/handles.h"
@@ -209,7 +210,13 @@ HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
     // A nested structure that cannot be committed keeps the panes as they are; no question is asked.
     case event::BeforeLayoutChange:
         AcceptTyping();
-        *answer = !m_nested || !Check(m_state.name, Telling::Fully) || !CommitNested(Telling::Fully);
+        if (!m_nested) {
+            // In the structure painter a stored structure with changes is saved first.
+            CKZWS_StructPainter* painter = PainterOf<CKZWS_StructPainter>(m_services.Get());
+            *answer = painter && !painter->SaveIfChanged();
+        } else {
+            *answer = !Check(m_state.name, Telling::Fully) || !CommitNested(Telling::Fully);
+        }
         return S_OK;
     case event::BeforeUndo:
     case event::CommitPendingEdits: AcceptTyping(); break;

@@ -1,4 +1,5 @@
 #include "kz/devservices/selection.h"
+#include "kz/devservices/view.h"
 #include "kz/painters/exports.h"
 #include "kz/ravelin/control.h"
 #include "kz/runtime/classes.h"
@@ -405,6 +406,21 @@ TEST_F(StructurePainter, NewStartsOverOnlyAfterTheQuestion)
     AnswerDialog(L"Save changes to", L"No");
     EXPECT_EQ(Rows(), Texts{L""});
     EXPECT_CONTAINS(ide.Sheet().Text(), L"(Untitled) (");
+}
+
+// Asked for the default panes, a stored structure with changes is saved first; the structure view stays.
+TEST_F(StructurePainter, TheDefaultPanesSaveAStoredStructureFirst)
+{
+    Open();
+    Type(L"first_one\n");
+    ide.Command(cmd::SaveStructure);
+    PainterDriver::AnswerSaveDialog(L"s_panes");
+    Type(L"second_one\n");
+    ide.Command(cmd::DefaultLayout);
+    EXPECT_CONTAINS(Stored(L"s_panes"), L"second_one");
+    EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(),
+                   L"Cannot close the Structure view in the Structure painter.");
+    EXPECT_EQ(Rows(), (Texts{L"string first_one", L"string second_one", L"string"}));
 }
 
 TEST_F(StructurePainter, ItsPanesAreKept)
