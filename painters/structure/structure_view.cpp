@@ -368,8 +368,16 @@ void CKZWS_StructureView::ApplyNameEdit()
         Record(text::UndoStructureName);
 }
 
-bool CKZWS_StructureView::Check(const std::wstring& structureName, Telling telling) const
+// Reading the members spells out the short forms of their types in the grid too.
+bool CKZWS_StructureView::Check(const std::wstring& structureName, Telling telling)
 {
+    for (int row = 1; KZWS_StructureRow & member : m_state.content.rows) {
+        if (std::wstring type = ExpandTypeName(member.type); type != member.type) {
+            rve_SetItem(m_grid.Window(), row, MemberGrid::kType, type.c_str());
+            member.type = std::move(type);
+        }
+        ++row;
+    }
     const auto fault = ValidateRows({structureName, m_state.content.rows});
     // While the structure has no name yet, its members are not found fault with; the name is asked for first.
     if (fault && structureName.empty())

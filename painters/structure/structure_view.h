@@ -79,7 +79,7 @@ private:
     void AcceptTyping();
     void ApplyNameEdit();
 
-    bool Check(const std::wstring& structureName, Telling telling) const;
+    bool Check(const std::wstring& structureName, Telling telling);
     bool CommitNested(Telling telling);
     bool CompileGlobal(const StructureSaveRecord& save);
     bool CompileNamespace(const StructureSaveRecord& save) const;
