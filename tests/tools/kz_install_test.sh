@@ -18,9 +18,10 @@ cat >"$scratch/bin/apt-get" <<'STUB'
 #!/bin/sh
 tr '\0' '\n' </proc/$$/environ | grep -v '^_=' | sort >"$KZ_TEST_SEEN.$1"
 STUB
+# The shell of this stand-in exports the folder it starts in, which no caller gave it.
 cat >"$scratch/bin/sudo" <<'STUB'
 #!/bin/sh
-exec "$@"
+exec env -u PWD "$@"
 STUB
 chmod +x "$scratch/bin"/*
 
