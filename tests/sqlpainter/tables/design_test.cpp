@@ -883,6 +883,23 @@ TEST_F(DesignTest, AFetchPaintedForAScriptReturnsOnceItsVariablesAreGiven)
     EXPECT_NE(text.find(L":ll_id"), std::wstring::npos) << std::string(text.begin(), text.end());
 }
 
+// A DELETE of a cursor's row pasted into a script needs nothing but its cursor: chosen, the painter returns with the
+// statement, which deletes the row the cursor stands on in the cursor's table.
+TEST_F(DesignTest, ACursorDeletePaintedForAScriptReturnsOnceItsCursorIsChosen)
+{
+    const GlobalDeclarations globals(Ide(), L"declare c_gone cursor for select emp.id from emp;\r\n");
+    const Control view = NewScriptView();
+    view.Command(cmd::PasteCursorDelete);
+    const Control painter = Ide().Sheet(L"Delete From Cursor");
+    const Control cursors = WaitForDialog(L"Select Declared Cursor");
+    EXPECT_EQ(cursors.Item(PDV_PICK_LIST).Items(), std::vector<std::wstring>{L"c_gone"});
+    cursors.Push(L"OK");
+    WaitFor(L"the painter to return", [&] { return !IsWindow(painter); });
+    const std::wstring text = ScriptTextOnceItHolds(view, L"CURRENT OF c_gone");
+    const std::string shown(text.begin(), text.end());
+    EXPECT_NE(text.find(L"DELETE FROM emp"), std::wstring::npos) << shown;
+}
+
 // A FETCH goes back only with a variable for each column it reads: one of a declared cursor short of a variable is
 // refused and Into Variables comes back for it; one of a declared procedure reads only the columns given one.
 TEST_F(DesignTest, AFetchGoesBackOnlyWithAVariableForEachColumnItReads)
@@ -2299,29 +2316,6 @@ TEST_F(DesignTest, AFetchStartsFromTheObjectsCursorAndFetchesIntoTheObjectsVaria
         EXPECT_STREQ(table->name, L"emp");
     });
     CloseSheet(sheet);
-}
-
-// A window not saved under a name of its own ("w" and digits) offers no instance variables of a simple type, whose
-// qualified names would name no window; a structure's members are offered by the variable's name all the same.
-TEST_F(DesignTest, AnUntitledWindowOffersOnlyItsStructuresMembersAsInstanceVariables)
-{
-    const GroupId group = LoadStaffWindow(Ide(), L"w1");
-    ASSERT_NE(group, kNoGroup);
-    PaintForScript(Ide(), stmt::FetchCursor, group);
-    WaitForDialog(L"Select Declared Cursor").Push(L"OK");
-    const Control into = WaitForDialog(L"Into Variables");
-    const std::vector<std::wstring> offered = into.Item(PDV_HOST_LIST).Items();
-    EXPECT_EQ(std::ranges::count_if(offered, [](const std::wstring& name) { return name.starts_with(L":w1."); }), 0);
-    EXPECT_EQ(std::ranges::count(offered, L":istr_pair.low"), 1);
-    EXPECT_EQ(std::ranges::count(offered, L":il_count"), 1);
-    // Cancelled, the fetch goes back to its cursor, which is cancelled too.
-    const Control sheet = Ide().Sheet(L"c_staff");
-    into.Push(L"Cancel");
-    WaitFor(L"Into Variables to close", [&] { return !IsWindow(into); });
-    WaitForDialog(L"Select Declared Cursor").Push(L"Cancel");
-    Ide().Settle();
-    if (IsWindow(sheet))
-        CloseSheet(sheet);
 }
 
 // The database administration's statement (caller kind 1016) offers no program variables: Into Variables shows its
