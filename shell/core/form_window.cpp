@@ -118,7 +118,7 @@ void OnActivated(tagSheet& sheet, HWND window)
     context->sheetBlock->sheetAccelerators = sheet.accelerators;
     // The form has no toolbars, so the frame's alone show.
     if (context->toolThis) {
-        vm_ToolbarAttach(context->toolThis, window);
+        vm_ToolbarAttach(context->toolThis, window, FALSE);
         vm_ToolbarLayout(context->toolThis);
     }
     if (sheet.menu)

@@ -268,7 +268,7 @@ void ActivateSheet(tagSheet& sheet)
     context->sheetBlock->sheetAccelerators = sheet.accelerators;
     ShowMenuBar(context, sheet.menu);
     if (context->toolThis) {
-        vm_ToolbarAttach(context->toolThis, sheet.workWindow);
+        vm_ToolbarAttach(context->toolThis, sheet.workWindow, FALSE);
         vm_ToolbarLayout(context->toolThis);
     }
     KZ_MicroHelpLayout(context);
@@ -306,7 +306,7 @@ void DeactivateSheet(tagSheet& sheet, bool anotherFollows)
         return;
     ShowMenuBar(context, context->frameBlock->mainMenu);
     if (context->toolThis) {
-        vm_ToolbarAttach(context->toolThis, nullptr);
+        vm_ToolbarAttach(context->toolThis, nullptr, FALSE);
         vm_ToolbarLayout(context->toolThis);
     }
     KZ_MicroHelpLayout(context);

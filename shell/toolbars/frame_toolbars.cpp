@@ -197,11 +197,12 @@ void KZ_ToolBarCreateManager(tagThis* context, int statusHeight)
             manager, ownFace.empty() ? kContemporaryFace : ownFace.c_str(),
             height ? height : PixelHeight(context->hwndFrame, ownPoints > 0 ? ownPoints : kContemporaryPoints));
     }
-    if (context->InMode(mode::SingleSheet))
-        return;
-    for (WORD kind = toolbar::FirstFrameKind; kind <= toolbar::LastFrameKind; ++kind)
-        CreateStoredToolbar(context, {Number(SheetKind::Frame), kind, context->hwndFrame});
-    KZ_ToolBarApplyToolkit(context);
+    if (!context->InMode(mode::SingleSheet)) {
+        for (WORD kind = toolbar::FirstFrameKind; kind <= toolbar::LastFrameKind; ++kind)
+            CreateStoredToolbar(context, {Number(SheetKind::Frame), kind, context->hwndFrame});
+        KZ_ToolBarApplyToolkit(context);
+    }
+    vm_ToolbarAttach(manager, context->hwndFrame, TRUE);
 }
 
 LRESULT KZ_ToolBarFrameDefault(tagThis* context, WPARAM request, LPARAM buffer)

@@ -149,8 +149,9 @@ KZ_API void vm_ToolbarRefresh(fn_toolthis* manager, BOOL askMenu);
 KZ_API void vm_ToolbarSetCommandMenus(fn_toolthis* manager, const HMENU* menus, int count);
 // The frame became active or inactive, and floating toolbars with it.
 KZ_API void vm_ToolbarActivate(fn_toolthis* manager, BOOL active);
-// The frame's toolbars always show; of the others, only those of this owner.
-KZ_API void vm_ToolbarAttach(fn_toolthis* manager, HWND owner);
+// The frame's toolbars always show, and so do those of an owner attached with `always`; of the others, only those of
+// the owner attached last without it.
+KZ_API void vm_ToolbarAttach(fn_toolthis* manager, HWND owner, BOOL always);
 
 // Appearance. A null face or a height of 0 keeps the engine's own. Buttons that show their text make room for
 // `sample`; null keeps the sample given before, and with none they make room for eight letters.

@@ -87,9 +87,9 @@ void vm_ToolbarActivate(fn_toolthis* manager, BOOL active)
         manager->Activate(active);
 }
 
-void vm_ToolbarAttach(fn_toolthis* manager, HWND owner)
+void vm_ToolbarAttach(fn_toolthis* manager, HWND owner, BOOL always)
 {
-    manager->Attach(owner);
+    manager->Attach(owner, always);
 }
 
 void vm_ToolbarSetFont(fn_toolthis* manager, const wchar_t* face, int height, const wchar_t* sample)

@@ -63,9 +63,20 @@ Toolbar* fn_toolthis::Find(UINT id) const
     return found != m_toolbars.end() ? found->get() : nullptr;
 }
 
+void fn_toolthis::Attach(HWND owner, bool always)
+{
+    if (!always)
+        m_attached = owner;
+    else if (owner && std::ranges::find(m_alwaysAttached, owner) == m_alwaysAttached.end())
+        m_alwaysAttached.push_back(owner);
+}
+
 bool fn_toolthis::IsListed(Toolbar& toolbar) const
 {
-    return toolbar.IsAvailable() && (toolbar.Info().owner == m_frame || toolbar.Info().owner == m_attached);
+    const HWND owner = toolbar.Info().owner;
+    return toolbar.IsAvailable()
+           && (owner == m_frame || owner == m_attached
+               || std::ranges::find(m_alwaysAttached, owner) != m_alwaysAttached.end());
 }
 
 std::vector<Toolbar*> fn_toolthis::ListedToolbars() const

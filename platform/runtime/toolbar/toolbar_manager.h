@@ -29,7 +29,7 @@ public:
     // A null owner stands for all.
     void ForEachItem(HWND owner, CommandId command, const std::function<void(Toolbar&, ToolbarItem&)>& visit);
 
-    void Attach(HWND owner) { m_attached = owner; }
+    void Attach(HWND owner, bool always);
     void SetLayoutHook(ToolbarLayoutHook hook, void* data) { m_hook = {hook, data}; }
     void SetStatusHeight(int height) { m_statusHeight = height; }
     void Layout();
@@ -78,6 +78,7 @@ private:
     std::vector<std::unique_ptr<Toolbar>> m_toolbars;
     ToolbarId m_lastId = 0;
     HWND m_attached = nullptr;
+    std::vector<HWND> m_alwaysAttached;
     bool m_layingOut = false;
     bool m_askingMenu = false;
     std::unordered_map<CommandId, UINT> m_menuStates;

@@ -81,5 +81,36 @@ TEST_F(ToolbarMenuStates, ButtonsTakeTheStatesOfTheMenusBesideTheBarForCommandsT
         EXPECT_EQ(IsGrey(each.command), each.greyWithout) << each.command;
 }
 
+// Besides the frame's, the toolbars of an owner attached with `always` are listed whichever owner comes after it, and
+// of the other owners only the last one attached has its toolbars listed.
+TEST_F(ToolbarMenuStates, AnOwnerAttachedAlwaysKeepsItsToolbarsListed)
+{
+    const auto owner = [this] {
+        return UniqueWindow(
+            CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, m_frame.get(), nullptr, nullptr, nullptr));
+    };
+    const UniqueWindow kept = owner(), first = owner(), second = owner();
+    for (const auto& [window, title] :
+         {std::pair{kept.get(), L"Kept"}, {first.get(), L"First"}, {second.get(), L"Second"}}) {
+        const KZ_ToolbarInfo info{.set = 1, .kind = 0, .owner = window, .place = {.visible = TRUE}, .title = title};
+        vm_ToolbarAddBar(m_manager, &info);
+    }
+    const auto listed = [this] {
+        std::vector<std::wstring> titles;
+        for (ToolbarId each = vm_ToolbarFirstBar(m_manager); each; each = vm_ToolbarNextBar(m_manager, each)) {
+            KZ_ToolbarInfo info;
+            vm_ToolbarGetInfo(m_manager, each, &info);
+            titles.emplace_back(info.title);
+        }
+        return titles;
+    };
+    EXPECT_EQ(listed(), std::vector<std::wstring>{L"Frame"});
+    vm_ToolbarAttach(m_manager, kept.get(), TRUE);
+    vm_ToolbarAttach(m_manager, first.get(), FALSE);
+    EXPECT_EQ(listed(), (std::vector<std::wstring>{L"Frame", L"Kept", L"First"}));
+    vm_ToolbarAttach(m_manager, second.get(), FALSE);
+    EXPECT_EQ(listed(), (std::vector<std::wstring>{L"Frame", L"Kept", L"Second"}));
+}
+
 } // namespace
 } // namespace kz::test
