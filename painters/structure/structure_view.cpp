@@ -162,11 +162,21 @@ LRESULT CKZWS_StructureView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     return CKZWS_View::WindowProc(message, wParam, lParam);
 }
 
+// While the view closes its messages are alerts; a close that fails ends that.
 HRESULT CKZWS_StructureView::Commit()
 {
-    if (!m_nested)
+    if (!m_nested) {
         m_host.Explain(text::StructureViewStays);
-    return m_nested && MayLeave() ? S_OK : E_FAIL;
+        return E_FAIL;
+    }
+    m_closing = true;
+    m_closing = MayLeave();
+    return m_closing ? S_OK : E_FAIL;
+}
+
+void CKZWS_StructureView::Tell(TextId message) const
+{
+    ShowStatus(m_context, m_closing ? micro::Alert : micro::Highlighted, message);
 }
 
 HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
@@ -383,7 +393,7 @@ bool CKZWS_StructureView::Check(const std::wstring& structureName, Telling telli
     if (fault && structureName.empty())
         return false;
     if (fault)
-        ShowStatus(m_context, telling == Telling::Fully ? micro::Alert : micro::Highlighted, fault->message);
+        Tell(fault->message);
     if (fault && fault->row && telling == Telling::Fully)
         m_grid.GoTo(fault->row, MemberGrid::kName);
     return !fault;
@@ -399,7 +409,7 @@ bool CKZWS_StructureView::CommitNested(Telling telling)
     if (!Check(m_state.name, telling))
         return false;
     if (const TextId fault = m_structures.FaultOfName(m_state.name)) {
-        m_host.Explain(fault);
+        Tell(fault);
         return false;
     }
 
@@ -430,7 +440,7 @@ bool CKZWS_StructureView::CompileGlobal(const StructureSaveRecord& save)
     if (std::ranges::any_of(m_state.content.rows, [&](const KZWS_StructureRow& member) {
             return !member.IsBlank() && EqualsNoCase(member.type, structureName);
         })) {
-        ShowStatus(m_context, micro::Alert, text::StructureNamedAsType);
+        Tell(text::StructureNamedAsType);
         cmp_CompileEnd(m_context->compiler);
         return false;
     }
@@ -464,7 +474,7 @@ bool CKZWS_StructureView::CompileNamespace(const StructureSaveRecord& save) cons
 // Told once the keyboard has gone elsewhere, when no question can be in the way.
 void CKZWS_StructureView::LeaveGrid() const
 {
-    if (m_nested && m_uncommitted)
+    if (m_nested && m_uncommitted && !m_closing)
         PostMessageW(Window(), WM_COMMAND, MAKEWPARAM(0, kGridLeft), AsParam(m_grid.Window()));
 }
 

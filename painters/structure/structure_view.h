@@ -91,6 +91,8 @@ private:
     static constexpr UINT kGridLeft = 2309;
     void LeaveGrid() const;
     void AnnounceSavedStructures();
+    // A message about the members in the status bar.
+    void Tell(TextId message) const;
     bool Confirm(TextId question, const std::wstring& argument = {}) const;
 
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
@@ -132,6 +134,7 @@ private:
     HWND m_namespaceField = nullptr;
     State m_state;              // as of the last step
     bool m_uncommitted = false; // the nested structure's class is behind
+    bool m_closing = false;     // from a close on, until it fails
     bool m_busy = false;        // the fields are being filled, or a question is open
     LastAction m_lastAction = LastAction::RowPressed;
 };

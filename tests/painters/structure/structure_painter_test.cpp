@@ -71,6 +71,19 @@ protected:
         return commands[0];
     }
 
+    // The background of the status bar's text, beside the text.
+    COLORREF StatusShade() const
+    {
+        const Control status = ide.Frame().OfClass(L"KZHELP170");
+        RECT bar{};
+        GetClientRect(status, &bar);
+        const POINT at = status.ToScreen({2, bar.bottom / 2 + 1});
+        const HDC screen = GetDC(nullptr);
+        const COLORREF color = GetPixel(screen, at.x, at.y);
+        ReleaseDC(nullptr, screen);
+        return color;
+    }
+
     std::wstring Stored(const std::wstring& name) const
     {
         ide.Settle();
@@ -315,6 +328,7 @@ TEST_F(StructurePainter, BlanksBeforeANameAreRefusedAndBlanksAfterItCut)
     ide.Command(cmd::SaveStructure);
     PainterDriver::AnswerSaveDialog(L"s_blanks");
     EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(), L"Invalid variable name.");
+    EXPECT_BECOMES(StatusShade(), RGB(0, 0, 128)) << "highlighted, as the painter does not close";
     EXPECT_EQ(Stored(L"s_blanks"), L"");
 }
 
@@ -589,8 +603,8 @@ TEST_F(StructurePainter, ClosingTheNestedStructureViewCommitsItsStructure)
     EXPECT_EVENTUALLY(!IsWindow(painter.Sheet()));
 }
 
-// Members that are not valid keep the pane open without a question; a structure without a name asks for one and may
-// be given up.
+// Members that are not valid keep the pane open without a question, and are said as an alert while it closes; a
+// structure without a name asks for one and may be given up.
 TEST_F(StructurePainter, ANestedStructureThatIsNotValidKeepsItsPane)
 {
     const PainterDriver painter = OpenWindow();
@@ -609,8 +623,11 @@ TEST_F(StructurePainter, ANestedStructureThatIsNotValidKeepsItsPane)
     const Control shown = painter.Sheet().OfClass(L"CKZWS_StructureView");
     Type(L"str_twice\tlong\tsame\t\tlong\tsame\t");
     EXPECT_EQ(Rows(), (Texts{L"long same", L"long same", L"long"}));
+    EXPECT_BECOMES(status.Text(), L"Duplicate variable name.");
+    EXPECT_BECOMES(StatusShade(), RGB(0, 0, 128)) << "highlighted";
     shown.Post(WM_COMMAND, cmd::CloseViewPane);
     ide.Settle();
+    EXPECT_BECOMES(StatusShade(), RGB(128, 0, 0)) << "an alert while the pane closes";
     EXPECT_FALSE(std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
         return window.AllText().find(L"Discard changes and close?") != std::wstring::npos;
     }));
