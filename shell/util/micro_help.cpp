@@ -225,7 +225,8 @@ int KZ_SetStatusBarText(tagThis*, const wchar_t* text, UINT flags)
 
 HRESULT _KZ_HelpSetMicro(tagThis* context, HINSTANCE instance, UINT textId, UINT flags, ...)
 {
-    const bool isIdle = textId == 0 || (flags & MF_POPUP);
+    // A popup, or a menu that closed (WM_MENUSELECT's 0xFFFF), shows "Ready".
+    const bool isIdle = textId == 0 || (flags & MF_POPUP) || LOWORD(flags) == 0xFFFF;
     std::wstring text = isIdle ? L"" : KZ_ToolBarCommandString(context, instance, LOWORD(textId), CommandString::Help);
     // The user writes the texts of custom commands, and they are no formats.
     if (!IsCustomCommand(textId)) {

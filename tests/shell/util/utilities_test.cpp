@@ -271,6 +271,12 @@ TEST_F(Utilities, TheMicroHelpOfACustomCommandIsShownAsWritten)
         _KZ_HelpSetMicro(context, nullptr, 2412, micro::Plain);
     });
     EXPECT_EQ(bar.Text(), L"Opens 100% of %s and %d notes");
+    // The flags of a menu that closed, or of a popup, give "Ready" whatever the command.
+    for (const UINT flags : {0xFFFFu, static_cast<UINT>(MF_POPUP)}) {
+        ide.Run([flags](tagThis* context) { _KZ_HelpSetMicro(context, nullptr, 2412, flags); });
+        EXPECT_EQ(bar.Text(), L"Ready") << flags;
+        ide.Run([](tagThis* context) { _KZ_HelpSetMicro(context, nullptr, 2412, micro::Plain); });
+    }
     ide.Run([](tagThis* context) {
         _KZ_HelpSetMicro(context, nullptr, 2414, micro::Plain);
         KZ_UtilPutRegStr(context, L"Toolbar\\Command\\2412", nullptr, nullptr);
