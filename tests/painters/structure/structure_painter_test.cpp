@@ -1013,6 +1013,18 @@ LRESULT CALLBACK HearFrame(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
+// A structure dragged from the list onto the grid is shown.
+TEST_F(StructureList, AStructureDroppedOnTheGridIsShown)
+{
+    const PainterDriver painter = WithStructures(L"w_dropped", Structure(L"str_a", L"\tlong\t\tfirst\r\n")
+                                                                   + Structure(L"str_b", L"\tlong\t\tsecond\r\n"));
+    const Control list = List(painter);
+    DoubleClickAt(list.ItemPoint(L"str_a"));
+    EXPECT_BECOMES(Rows(), (Texts{L"long first", L""}));
+    Drag(list.ItemPoint(L"str_b"), Grid().ToScreen({200, 30}));
+    EXPECT_BECOMES(Rows(), (Texts{L"long second", L""}));
+}
+
 TEST_F(StructureList, AnEditedStructureIsCompiledOnceItsGridIsLeft)
 {
     const PainterDriver painter = WithStructures(L"w_later", Structure(L"str_l", L"\tlong\t\tid\r\n"));
