@@ -192,6 +192,13 @@ bool CKZWS_StructureView::DoEditCommand(CommandId command)
     return true;
 }
 
+// The painter's window in a painter of another object. A clipboard opened for no window cannot be written, so the
+// structure painter's view opens it for its own.
+HWND CKZWS_StructureView::ClipboardOwner() const
+{
+    return m_nested ? m_host.PainterWindow() : Window();
+}
+
 bool CKZWS_StructureView::NameFieldHasSelection() const
 {
     return m_nested && HasTextSelection(m_nameField);
@@ -261,7 +268,7 @@ bool CKZWS_StructureView::CopyRows(const std::vector<int>& rows) const
 {
     std::wstring text = RowsToText(MembersAt(m_state.content, rows));
     text.resize(std::max(text.size() + 1, rows.size() * 800 / sizeof(wchar_t)), L'\0');
-    Clipboard clipboard(Window());
+    Clipboard clipboard(ClipboardOwner());
     return clipboard.Empty()
            && clipboard.Put(RowsFormat(), {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)});
 }
@@ -310,7 +317,7 @@ void CKZWS_StructureView::PasteRowsOrText()
 void CKZWS_StructureView::PasteRows()
 {
     AcceptTyping();
-    const auto rows = Clipboard(Window()).GetText(RowsFormat());
+    const auto rows = Clipboard(ClipboardOwner()).GetText(RowsFormat());
     if (!rows)
         return;
     ReplaceRows({}, RowsFromText(*rows), m_grid.CurrentRow(), text::UndoInsertRow);

@@ -102,6 +102,7 @@ private:
     void GetEditCommandStates(KZWS_CommandStateList& list) override;
     void RefreshCommandStates();
     bool DoEditCommand(CommandId command) override;
+    HWND ClipboardOwner() const;
     bool NameFieldHasSelection() const;
     void CutOrCopy(bool cut);
     void DeleteSelection();

@@ -562,6 +562,7 @@ TEST_F(StructurePainter, UndoingAChangedCellLeavesTheCurrentCellAndTheSelection)
     EXPECT_EQ(grid.Send(rvm::GetRow), current);
 }
 
+// Once the rows are read, as a save reads them.
 TEST_F(StructurePainter, PastedMembersHaveTheirTypesSpelledOut)
 {
     Open();
@@ -572,7 +573,10 @@ TEST_F(StructurePainter, PastedMembersHaveTheirTypesSpelledOut)
                           RegisterClipboardFormatW(L"STRUCTURECLIP170"));
     }
     ide.Command(cmd::Paste);
+    ide.Command(cmd::SaveStructure);
+    PainterDriver::AnswerSaveDialog(L"s_pasted");
     EXPECT_EQ(Rows(), (Texts{L"integer count", L"decimal price", L"character initial", L"long total", L""}));
+    EXPECT_CONTAINS(Stored(L"s_pasted"), L"\tinteger\t\tcount\r\n\tdecimal\t\tprice\r\n");
 }
 
 TEST_F(StructurePainter, MembersOfAStructureWithoutANameAreFoundFaultWithOnlyWhenItIsSaved)
@@ -1121,6 +1125,7 @@ TEST_F(StructureList, PasteTakesWhatWasCutOrCopiedLastAndThePainterMayAskWhatTha
     EXPECT_EQ(asked(), std::pair(1, 0));
     painter.Command(cmd::Copy);
     EXPECT_BECOMES(asked(), std::pair(0, 13));
+    EXPECT_EQ(GetClipboardOwner(), PainterWindowOf(painter.Sheet())) << "the clipboard is the painter's";
     offer({{rows, L"long\tthree\t\t"}, {CF_UNICODETEXT, L"typed"}});
     ClickAt(RavelinCellPoint(Grid(), 2, 2));
     painter.Command(cmd::Paste);
