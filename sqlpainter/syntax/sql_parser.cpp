@@ -257,7 +257,10 @@ tagPDVColumn* ConditionColumn(tagPDVParseState& state, const wchar_t* side)
 {
     if (!side)
         return nullptr;
-    const std::wstring copy(StripParentheses(side));
+    std::wstring copy(StripParentheses(side));
+    // The outer-join mark after a column ("b.y(+)", its closing bracket gone with the others) is no part of the name.
+    if (copy.ends_with(L"(+"))
+        copy = std::wstring(PDV_Trim(std::wstring_view(copy).substr(0, copy.size() - 2)));
     if (copy.empty())
         return nullptr;
     tagPDVNameScan scan{};

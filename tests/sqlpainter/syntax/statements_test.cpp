@@ -10,6 +10,7 @@
 #include "sqlpainter/returns/view.h"
 #include "sqlpainter/syntax/arguments.h"
 #include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/parse_state.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "support/string_ptr.h"
@@ -180,6 +181,28 @@ TEST_P(StatementsTest, WhereConditionsBetweenTwoColumnsBecomeJoinsAndTheRestCrit
             EXPECT_EQ(last->logicText, nullptr);
             EXPECT_EQ(last->logic, 0);
         }
+    }
+
+    // "(+)" after a column marks the table that may lack matching rows: the other table keeps all of its rows. Neither
+    // back end speaks the notation, so the WHERE pass reads the conditions over the statement's two tables alone.
+    const std::pair<const wchar_t*, int> marked[] = {
+        {L"emp.dept_id(+) = dept.id", outer_kind::KeepRight},
+        {L"emp.dept_id = dept.id (+)", outer_kind::KeepLeft},
+    };
+    for (const auto& [where, outerKind] : marked) {
+        SCOPED_TRACE(Narrow(where));
+        wchar_t* tables = PDV_ParseSQL(L"select emp.name from emp, dept", &painter, 0);
+        ASSERT_EQ(tables, nullptr) << Narrow(Take(tables));
+        tagPDVParseState state;
+        state.painter = &painter;
+        state.request = PDV_Request(&painter);
+        state.text = std::wstring(L"select emp.name from emp, dept where ") + where;
+        ASSERT_EQ(PDV_ParseWhere(state), 0);
+        ASSERT_EQ(PDV_ListCount(painter.statement->joins), 1);
+        EXPECT_EQ(PDV_ListCount(painter.statement->where), 0);
+        const auto* join = static_cast<tagPDVJoin*>(PDV_ListFirst(painter.statement->joins));
+        EXPECT_STREQ(join->opText, L"=");
+        EXPECT_EQ(join->outerKind, outerKind);
     }
 
     // Operators in capitals take the codes of their lower-case texts.
