@@ -211,23 +211,7 @@ LRESULT PDV_ToolbarCommands(WPARAM kind, LPARAM buffer, const tagPDVContext* con
         const CommandId back[] = {PDV_ReturnCommand(context)};
         return AnswerToolbarCommands(buffer, back);
     }
-    case toolbar::Picture:
-        // Commands that have no picture of their own borrow one that shows the same.
-        switch (static_cast<CommandId>(buffer)) {
-        case PDV_CMD_PREVIEW: return cmd::Preview;
-        case PDV_CMD_SELECT_TABLES: return cmd::ToolColumn;
-        case PDV_CMD_JOINS: return cmd::ToolStaticHyperLink;
-        case PDV_CMD_INTO_VARIABLES: return cmd::PasteShared;
-        case PDV_CMD_COLUMN_VALUES: return cmd::SqlPainter;
-        case PDV_CMD_CURSORS: return cmd::ToolSelect;
-        case PDV_CMD_PARAMETERS: return cmd::PasteInstance;
-        case PDV_CMD_PROCEDURES: return cmd::QueryGovernor;
-        case PDV_CMD_OPEN_QUERY: return cmd::Open;
-        case PDV_CMD_DELETE_QUERY: return cmd::Delete;
-        // The frame's own SQL painter command keeps its picture.
-        case cmd::SqlPainter: return 0;
-        default: return PDV_IsReturnCommand(static_cast<UINT>(buffer)) ? cmd::ReturnToFormPainter : 0;
-        }
+    // Every command of the painter's toolbars shows its own picture: no other command lends it one.
     default: return 0;
     }
 }

@@ -255,6 +255,36 @@ constexpr CommandId Script = 4229;
 constexpr CommandId Options = 1336;
 } // namespace lent_picture
 
+// The SQL painter's own toolbar commands, whose pictures the engine keeps under the commands' ids as for every other
+// command: selecting tables and joining them, variables, values, cursors, procedures and their parameters, opening
+// a query, previewing, and the Return button in each of its forms.
+namespace sql_picture {
+constexpr CommandId Preview = 1746;
+constexpr CommandId ReturnToQuery = 2008;
+constexpr CommandId SelectTables = 2122;
+constexpr CommandId Joins = 2128;
+constexpr CommandId ReturnClose = 2138;
+constexpr CommandId IntoVariables = 2140;
+constexpr CommandId ColumnValues = 2142;
+constexpr CommandId Cursors = 2144;
+constexpr CommandId ReturnToPainter = 2146;
+constexpr CommandId ReturnToScript = 2148;
+constexpr CommandId ReturnToCursor = 2150;
+constexpr CommandId ReturnToSelect = 2152;
+constexpr CommandId ReturnToView = 2154;
+constexpr CommandId ReturnToInsert = 2156;
+constexpr CommandId Parameters = 2160;
+constexpr CommandId ReturnToDelete = 2162;
+constexpr CommandId ReturnToNestedSelect = 2164;
+constexpr CommandId ReturnToUnion = 2166;
+constexpr CommandId ReturnToUpdate = 2168;
+constexpr CommandId Procedures = 2170;
+constexpr CommandId ReturnToSingleton = 2172;
+constexpr CommandId ReturnCreateView = 2174;
+constexpr CommandId ReturnToPipeline = 2176;
+constexpr CommandId OpenQuery = 2178;
+} // namespace sql_picture
+
 // The command's picture id, 0 when it has no picture.
 KZ_API UINT vm_CommandPictureId(UINT command);
 // What a menu item or a button shows beside its command: the command's own picture, never one that only lends its id,

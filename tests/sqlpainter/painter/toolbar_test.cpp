@@ -3,6 +3,7 @@
 
 #include "kz/database/site.h"
 #include "kz/runtime/commands.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/shared/service_table.h"
 #include "kz/shell/context.h"
 #include "kz/shell/toolbars.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include <vector>
 
@@ -105,11 +107,56 @@ TEST(ToolbarTest, CommandsAndTheReturnButtonFollowTheStatementAndItsCaller)
     context.callerKind = 1;
     EXPECT_EQ(PDV_MenuReturnCommand(&context), PDV_CMD_RETURN_CLOSE);
     EXPECT_EQ(Ask(toolbar::Placeholder, context), std::vector<WORD>{PDV_CMD_RETURN_TO_PAINTER});
-    context = {};
-    // Commands without a picture of their own borrow one; others answer none.
-    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_PREVIEW, &context), cmd::Preview);
-    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, PDV_CMD_RETURN_TO_INSERT, &context), cmd::ReturnToFormPainter);
-    EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, cmd::Save, &context), 0);
+}
+
+// Every command that a toolbar of the painter can hold, the Return button in each of its forms among them, shows a
+// picture of its own: asked for another command's picture, the painter names none.
+TEST(ToolbarTest, EveryToolbarCommandShowsAPictureOfItsOwn)
+{
+    const int kinds[] = {stmt::DeclareCursor, stmt::FetchCursor,      stmt::UpdateCursor,
+                         stmt::DeleteCursor,  stmt::SingletonSelect,  stmt::Insert,
+                         stmt::Update,        stmt::Delete,           stmt::View,
+                         stmt::Select,        stmt::NestedSelect,     stmt::UnionMember,
+                         caller_kind::Script, stmt::DeclareProcedure, stmt::FetchProcedure,
+                         stmt::Query};
+    const int callers[] = {caller_kind::None,
+                           stmt::DeclareCursor,
+                           stmt::SingletonSelect,
+                           caller_kind::Insert,
+                           stmt::Update,
+                           stmt::Delete,
+                           stmt::View,
+                           stmt::NestedSelect,
+                           stmt::UnionMember,
+                           caller_kind::Script,
+                           caller_kind::FormPainter,
+                           caller_kind::ReportPainter,
+                           stmt::Query,
+                           caller_kind::DataPipeline,
+                           1};
+    std::set<WORD> commands;
+    for (const int kind : kinds) {
+        for (const int caller : callers) {
+            for (const short syntax : {0, 1}) {
+                tagPDVContext context{};
+                context.statementKind = kind;
+                context.callerKind = caller;
+                context.syntaxMode = syntax;
+                for (const WPARAM list : {toolbar::MainBar, toolbar::Placeholder}) {
+                    const std::vector<WORD> answered = Ask(list, context);
+                    commands.insert(answered.begin(), answered.end());
+                }
+            }
+        }
+    }
+    commands.erase(kSep);
+    commands.erase(kBack);
+    EXPECT_GT(commands.size(), 30u);
+    tagPDVContext context{};
+    for (const WORD command : commands) {
+        EXPECT_EQ(PDV_ToolbarCommands(toolbar::Picture, command, &context), 0) << command;
+        EXPECT_NE(vm_CommandPictureId(command), 0u) << command;
+    }
 }
 
 // The File menu's Return: its id, which is also its text's, by the statement and the caller or parent painter.
