@@ -1,5 +1,6 @@
 #include "sqlpainter/pages/criteria_page.h"
 
+#include "kz/database/types.h"
 #include "kz/ravelin/control.h"
 #include "kz/shell/context.h"
 #include "kz/sqlpainter/exports.h"
@@ -77,16 +78,22 @@ std::wstring GridSource()
 }
 
 // Whether a typed value is a plain value that Autoquote makes a literal: another column, a parenthesised list or
-// expression and a subquery are written as they stand; for a character column so is any other expression. A word
-// that holds an apostrophe is no expression for that: it is quoted whole.
+// expression and a subquery are written as they stand, and so is any other expression. A word that holds an
+// apostrophe is no expression for that: it is quoted whole. Only the values of character columns, long texts among
+// them, are quoted, and a date's that starts with a digit, which would otherwise be read as arithmetic; every other
+// column's value is written as typed.
 bool TakesQuotes(const std::wstring& value, const tagPDVColumn* column, tagPDVContext* context)
 {
     if (!context->autoQuote || value.front() == L'(' || PDV_StartsNoCase(value, L"select ")
         || PDV_FindTableColumn(value.c_str(), context))
         return false;
+    const int type = column->dataType;
+    if (type == db::rt::Date || type == db::rt::Time || type == db::rt::DateTime)
+        return true;
+    if (type != db::rt::Char && type != db::rt::String && type != db::rt::Text)
+        return false;
     bool openQuoteOnly = false;
-    const bool character = column->dataType == 1 || column->dataType == 2;
-    return !character || !PDV_IsExpression(value, context->hostPrefix, &openQuoteOnly)
+    return !PDV_IsExpression(value, context->hostPrefix, &openQuoteOnly)
            || (openQuoteOnly && value.front() != L'\'' && value.front() != L'"');
 }
 
@@ -255,7 +262,7 @@ void RowDefaults(CriteriaRows* rows, int row, int column)
             rows->Set(previous, kLogic, L"And");
     } else if (column == kRight) {
         CheckNestedText(rows, row);
-        if (last && !rows->Cell(row, kRight).empty()) {
+        if (last) {
             rows->Set(row, kLogic, L"And");
             rows->InsertRow(0);
         }

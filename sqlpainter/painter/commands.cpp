@@ -720,13 +720,15 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
 
 namespace {
 
-// The Rows menu of a host's query, select, declared cursor or nested painter (and view, for the plug-out): the
-// results view's commands, the XML view among them. The design's menu gets it again after the text's; the text's
+// The Rows menu of a host's query, select, declared cursor or nested painter (and view, for the plug-out) as it
+// starts: the results view's commands, the XML view among them. The design's menu gets it again after the text's,
+// for every statement in the Eclipse and plug-out hosts and for those it started with in the designer's; the text's
 // menu, taken after the design's, goes without it.
 void AppendRowsMenu(HMENU menu, tagPDVContext* context, bool starting)
 {
     const int kind = context->statementKind;
-    const bool rows = kind == stmt::DeclareCursor || kind == stmt::SingletonSelect || kind == stmt::Select
+    const bool rows = (!starting && context->shellContext->InMode(mode::EclipseHosted | mode::PlugOut))
+                      || kind == stmt::DeclareCursor || kind == stmt::SingletonSelect || kind == stmt::Select
                       || kind == stmt::NestedSelect || kind == stmt::UnionMember || kind == stmt::Query
                       || (kind == stmt::View && context->shellContext->InMode(mode::PlugOut));
     if (!rows || GetMenuState(menu, PDV_CMD_VIEW_RESULTS, MF_BYCOMMAND) != static_cast<UINT>(-1))

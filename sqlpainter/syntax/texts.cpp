@@ -149,28 +149,31 @@ bool PDV_IsExpression(std::wstring_view value, wchar_t hostPrefix, bool* openQuo
     if (value.empty())
         return false;
     const std::wstring_view scanned = value.substr(0, value.size() - 1);
-    wchar_t open = 0; // the quote of the part open, or none
+    // The two kinds of quoted part are followed each on its own: an apostrophe inside double quotes still opens or
+    // closes a single-quoted part, and a double quote inside apostrophes a double-quoted one.
+    bool single = false;
+    bool dual = false;
     for (size_t i = 0; i < scanned.size(); ++i) {
         const wchar_t c = scanned[i];
         if (std::wcschr(L"()*+-/%=", c) || (hostPrefix && c == hostPrefix))
             return true;
         const bool doubled = i + 1 < scanned.size() && scanned[i + 1] == c;
-        if (c == L'\'' && open != L'"') {
-            if (open == L'\'' && doubled)
+        if (c == L'\'') {
+            if (single && doubled)
                 ++i;
             else
-                open = open ? 0 : L'\'';
-        } else if (c == L'"' && open != L'\'') {
-            if (open == L'"' && doubled)
+                single = !single;
+        } else if (c == L'"') {
+            if (dual && doubled)
                 ++i;
             else
-                open = open ? 0 : L'"';
+                dual = !dual;
         }
     }
     // Made one only by a quote that even the last character leaves open, as in a word that holds an apostrophe.
-    if (open && openQuoteOnly)
-        *openQuoteOnly = value.back() != open;
-    return open != 0;
+    if (openQuoteOnly)
+        *openQuoteOnly = (single && value.back() != L'\'') || (dual && value.back() != L'"');
+    return single || dual;
 }
 
 } // namespace kz

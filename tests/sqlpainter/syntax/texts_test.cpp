@@ -414,11 +414,24 @@ TEST(IsExpression, OperatorsBeforeTheLastCharacterAndOpenQuotes)
         bool expression;
         bool openQuoteOnly;
     } cases[] = {
-        {L"", false, false},         {L"Ann", false, false},         {L"a+b", true, false},
-        {L"f(x)", true, false},      {L"x)", false, false},          {L"n%2", true, false},
-        {L":who", true, false},      {L"'a+b'", true, false},        {L"'Ann'", true, false},
-        {L"O'Hara", true, true},     {L"'O''Hara'", true, false},    {L"\"Id\"", true, false},
-        {L"'it''s'x", false, false}, {L"\"a\"\"b\"x", false, false}, {L"a=b", true, false},
+        {L"", false, false},
+        {L"Ann", false, false},
+        {L"a+b", true, false},
+        {L"f(x)", true, false},
+        {L"x)", false, false},
+        {L"n%2", true, false},
+        {L":who", true, false},
+        {L"'a+b'", true, false},
+        {L"'Ann'", true, false},
+        {L"O'Hara", true, true},
+        {L"'O''Hara'", true, false},
+        {L"\"Id\"", true, false},
+        {L"'it''s'x", false, false},
+        {L"\"a\"\"b\"x", false, false},
+        {L"a=b", true, false},
+        // Each kind of quote opens and closes its own part, inside the other kind or not.
+        {L"x\"'\"y", true, true},
+        {L"'\"'x", true, true},
     };
     for (const auto& c : cases) {
         bool openOnly = false;

@@ -2,6 +2,7 @@
 // the join, clicked columns are selected, the Join dialog changes the join, and Save stores the design as KZSELECT.
 
 #include "kz/database/signon.h"
+#include "kz/database/types.h"
 #include "kz/devservices/data_sources.h"
 #include "kz/ravelin/control.h"
 #include "kz/runtime/groups.h"
@@ -1140,6 +1141,53 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
     CloseWithoutSaving(sheet);
 }
 
+// A long text is a character column too: Autoquote quotes a plain word for it and leaves an expression as typed.
+// Emptying the value of the last row, as of a criterion that the page was filled with, still gives that row its
+// connective and a fresh row below; the criterion stored carries none.
+TEST_F(DesignTest, ALongTextsWordIsQuotedAndAnEmptiedLastValueEndsWithAFreshRow)
+{
+    ASSERT_EQ(Session().Exec(L"create table if not exists memo (id integer, body text)"), 0) << Session().Message();
+    const Control sheet = OpenDesign(L"q_memo", L"select memo.body from memo where memo.id > 1");
+    Ide().Run([&](tagThis*) {
+        const auto* table = static_cast<tagPDVTable*>(PDV_ListFirst(PainterOf(sheet)->statement->tables));
+        ASSERT_NE(table, nullptr);
+        int type = 0;
+        for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+            if (std::wstring(column->name).ends_with(L"body"))
+                type = column->dataType;
+        }
+        EXPECT_EQ(type, db::rt::Text);
+    });
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    WaitFor(L"the stored criterion", [&] { return RavelinRows(where, kValue) == std::vector<std::wstring>{L"1"}; });
+    TypeInRavelinCell(where, 1, kValue, L"");
+    EXPECT_EQ(RavelinRows(where, 4), (std::vector<std::wstring>{L"And", L""}));
+    const auto stored = [&] {
+        std::wstring right = L"(none)";
+        bool connective = true;
+        Ide().Run([&](tagThis*) {
+            if (auto* c = static_cast<tagPDVCriterion*>(PDV_ListFirst(PainterOf(sheet)->statement->where))) {
+                right = c->right ? c->right : L"";
+                connective = c->logicText != nullptr;
+            }
+        });
+        EXPECT_FALSE(connective);
+        return right;
+    };
+    EXPECT_EQ(stored(), L"");
+    TypeInRavelinCell(where, 1, kLeft, L"memo.body");
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* stored;
+    } values[] = {{L"Ann", L"'Ann'"}, {L"a+b", L"a+b"}, {L"x - 1", L"x - 1"}};
+    for (const auto& value : values) {
+        TypeInRavelinCell(where, 1, kValue, value.typed);
+        EXPECT_EQ(stored(), value.stored) << std::wstring(value.typed);
+    }
+    CloseWithoutSaving(sheet);
+    EXPECT_EQ(Session().Exec(L"drop table memo"), 0) << Session().Message();
+}
+
 constexpr int kSortColumns = PDV_SORT_SOURCE;
 constexpr int kSortList = PDV_SORT_CLAUSE;
 
@@ -1311,6 +1359,58 @@ TEST_F(DesignTest, ASingletonSelectsDesignIsSavedAsAQuery)
     const std::wstring saved = Workspace().Read(L"q_single.srq");
     EXPECT_EQ(saved.rfind(L"KZSELECT(", 0), 0u) << std::string(saved.begin(), saved.end());
     EXPECT_NE(saved.find(L"COLUMN(NAME=\"emp."), std::wstring::npos) << std::string(saved.begin(), saved.end());
+    painter.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+}
+
+// The plug-out host's painter starts with the Rows menu only for statements that give rows; after the text, the
+// design's menu has it for any statement: the popup of menu 4754, with its title and its commands.
+TEST_F(DesignTest, APlugOutStatementOfAnyKindHasTheRowsMenuBackWithItsDesign)
+{
+    static UINT kept = 0;
+    Ide().Run([](tagThis*) {
+        kept = KZ_GetKzThis()->modeFlags;
+        KZ_GetKzThis()->modeFlags |= mode::PlugOut;
+    });
+    const Control painter = OpenDesignOfKind(stmt::Delete, L"Delete");
+    // The title and the command ids of the menu's last popup.
+    const auto lastPopup = [&] {
+        std::pair<std::wstring, std::vector<UINT>> popup;
+        Ide().Run([&](tagThis*) {
+            HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(painter));
+            const int last = GetMenuItemCount(menu) - 1;
+            wchar_t text[64] = {};
+            GetMenuStringW(menu, last, text, 64, MF_BYPOSITION);
+            popup.first = text;
+            if (HMENU items = GetSubMenu(menu, last)) {
+                for (int i = 0; i < GetMenuItemCount(items); ++i)
+                    popup.second.push_back(GetMenuItemID(items, i));
+            }
+        });
+        return popup;
+    };
+    EXPECT_NE(lastPopup().first, L"&Rows");
+    Ide().Command(kSelectTables);
+    PickTable(L"emp", L"Select Table");
+    WaitFor(L"the design", [&] { return !TableWindows(painter).empty(); });
+    Ide().Command(kConvert);
+    WaitFor(L"the text", [&] { return IsWindowVisible(painter.OfClass(L"wedit")); });
+    EXPECT_NE(lastPopup().first, L"&Rows");
+    Ide().Command(kConvert);
+    WaitFor(L"the design again", [&] { return !TableWindows(painter).empty(); });
+    std::pair<std::wstring, std::vector<UINT>> resource;
+    if (HMENU bar = LoadMenuW(GetModuleHandleW(L"kzsql170.dll"), MAKEINTRESOURCEW(PDV_MENU_ROWS))) {
+        wchar_t text[64] = {};
+        GetMenuStringW(bar, 0, text, 64, MF_BYPOSITION);
+        resource.first = text;
+        HMENU items = GetSubMenu(bar, 0);
+        for (int i = 0; i < GetMenuItemCount(items); ++i)
+            resource.second.push_back(GetMenuItemID(items, i));
+        DestroyMenu(bar);
+    }
+    EXPECT_EQ(resource.first, L"&Rows");
+    EXPECT_EQ(lastPopup(), resource);
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
     painter.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
 }
