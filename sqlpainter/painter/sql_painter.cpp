@@ -1,6 +1,7 @@
 #include "sqlpainter/painter/sql_painter.h"
 #include "kz/database/layer.h"
 #include "kz/database/request.h"
+#include "kz/database/signon.h"
 #include "kz/database/site.h"
 #include "kz/devservices/drag_drop.h"
 #include "kz/devservices/selection.h"
@@ -81,6 +82,17 @@ int s_painterSequence = 0;
 
 // The hosts whose entries carry URL properties.
 constexpr UINT kHostedSqlModes = mode::EclipseHosted | mode::PlugOut;
+
+// Signs on with the current profile, the log-in and its messages captioned with the painter's title; the connection,
+// or null.
+void* SignOn(tagThis* context, const std::wstring& caption)
+{
+    const WaitCursor wait;
+    _KZ_HelpSetMicro(context, ThisModule(), PDV_TEXT_CONNECTING, 0);
+    context->transaction = db::dts_Signon(context, caption.c_str(), context->hwndFrame, 0);
+    _KZ_HelpSetMicro(context, nullptr, 0, 0);
+    return context->transaction;
+}
 
 // Hands the painter to its views; it lives in the painter's service table and no longer than the painter.
 class PainterContextService : public ComObject<IPDV_PainterContext> {
@@ -275,6 +287,8 @@ bool CPDV_SqlPainter::Connect(const tagLibEntry* entry)
     if (entry && entry->argument && (shellContext->InMode(kHostedSqlModes) || entry->action == EntryAction::FromUrl))
         statementKind = PDV_ReadUrlText(this, entry->argument, statementKind);
     const bool fromUrl = urlProperties != nullptr;
+    // A host's entry may name the connection to sign on with; the painter signs on with it as it starts.
+    const bool hostSignsOn = entry && entry->argument && shellContext->InMode(mode::EclipseHosted);
     if (fromUrl && shellContext->InMode(mode::EclipseHosted) && SignsOnAtStart()) {
         const WaitCursor wait;
         _KZ_HelpSetMicro(shellContext, ThisModule(), PDV_TEXT_CONNECTING, 0);
@@ -282,6 +296,13 @@ bool CPDV_SqlPainter::Connect(const tagLibEntry* entry)
         _KZ_HelpSetMicro(shellContext, nullptr, 0, 0);
         if (!signedOn)
             return false;
+    } else if (!shellContext->transaction && !hostSignsOn) {
+        // A painter that needs the database and has none signs on as it starts, whatever its statement, under the
+        // title of its kind; no sign-on has failed yet to ask about. The connection is the caller's: a block of the
+        // painter's own shares it.
+        tagThis* caller = signOnContext ? signOnContext : shellContext;
+        if (SignOn(caller, PDV_TitleForKind(this)) && caller != shellContext)
+            shellContext->transaction = caller->transaction;
     }
     if (!shellContext->transaction)
         return false;
@@ -892,16 +913,6 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// Signs on with the current profile; the connection, or null.
-void* SignOn(tagThis* context)
-{
-    const WaitCursor wait;
-    _KZ_HelpSetMicro(context, ThisModule(), PDV_TEXT_CONNECTING, 0);
-    context->transaction = KZ_Signon(context);
-    _KZ_HelpSetMicro(context, nullptr, 0, 0);
-    return context->transaction;
-}
-
 bool AsksToSignOn(tagThis* context, HWND owner, const wchar_t* caption, UINT question)
 {
     return _KZ_UtilMsgBox(context, owner, caption, MB_YESNO | MB_ICONQUESTION, ThisModule(), question) == IDYES;
@@ -939,7 +950,7 @@ bool PDV_Reconnect(tagPDVContext* context)
         // The user says whether to sign on again; a connection the server ended is named as such.
         const UINT question = lost ? PDV_TEXT_CONNECTION_LOST : PDV_TEXT_SIGN_ON_AGAIN;
         if (AsksToSignOn(shell, context->painterWindow, title.c_str(), question)) {
-            context->signOnFailed = SignOn(shell) == nullptr;
+            context->signOnFailed = SignOn(shell, title) == nullptr;
             // The new connection brings its own site, options and title.
             if (!context->signOnFailed && context->painterWindow)
                 SendMessageW(context->painterWindow, msg::TransactionChanged, 0, 0);
@@ -963,11 +974,6 @@ KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEnt
                        PDV_TEXT_LIBRARY_MISSING, entry->library);
         return nullptr;
     }
-    // A host's entry may name the connection to sign on with; the painter signs on as it starts.
-    const bool hostSignsOn = entry && entry->argument && context->InMode(mode::EclipseHosted);
-    // A painter that needs the database and has none signs on as it starts; no sign-on has failed yet to ask about.
-    if (!context->transaction && !hostSignsOn && !SignOn(context))
-        return nullptr;
     if (statementKind == 0)
         statementKind = stmt::View;
     // A host's painter started with a request works on a block of its own, on the caller's connection: what the
@@ -987,6 +993,7 @@ KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEnt
     }
     auto* painter = new CPDV_SqlPainter(own ? own : context, statementKind, callerKind);
     painter->ownContext = own;
+    painter->signOnContext = context;
     painter->callerId = callerId;
     painter->startRequest = startRequest;
     HWND sheet = painter->Start(caller, entry);

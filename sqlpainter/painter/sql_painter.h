@@ -34,6 +34,9 @@ public:
     // The arguments count as changed only when they differ from those the painter started with.
     void NoteArgumentChanges() { argumentsModified = ShapeOf(retrievalArgs) != m_startArguments ? 1 : 0; }
 
+    // The context the painter was started on, which signs on when it has no connection yet.
+    tagThis* signOnContext = nullptr;
+
 private:
     bool Connect(const tagLibEntry* entry);
     void TakeRequest(const tagPDVStartRequest* start, bool child, const std::wstring& sourceText);

@@ -409,6 +409,41 @@ TEST_F(PainterTest, RetrievalArgumentsAreStoredAfterTheText)
     Close(sheet);
 }
 
+// A design without tables is no query to store: written, it would not read back as a design, and its arguments
+// would be lost. Neither is a text that was emptied.
+TEST_F(PainterTest, NeitherADesignWithoutTablesNorAnEmptiedTextIsStored)
+{
+    const std::wstring url = L"Query://" + Workspace().LibraryPath() + L"?action=new";
+    Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+    CancelFirstTables();
+    const Control sheet = Ide().Sheet(L"(Untitled)");
+    Ide().Command(kArguments);
+    const Control dialog = WaitForDialog(L"Specify Retrieval Arguments");
+    dialog.Item(kFirstName).SetText(L"low");
+    dialog.Item(kFirstType).Select(L"Number");
+    dialog.Push(L"OK");
+    WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
+    Ide().Command(kSave);
+    AnswerDialog(L"Query definition is required.");
+    Ide().Settle();
+    EXPECT_EQ(FindWindowW(nullptr, L"Save Query"), nullptr);
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    // A text, emptied, is no query to store.
+    Workspace().Write(L"q_emptied.srq", L"select emp.name from emp");
+    const Control text = Open(L"q_emptied");
+    text.OfClass(L"wedit").Click();
+    Press('A', {VK_CONTROL});
+    Press(VK_DELETE);
+    Ide().Command(kSave);
+    AnswerDialog(L"Query definition is required.");
+    Ide().Settle();
+    EXPECT_EQ(FindWindowW(nullptr, L"Save Query"), nullptr);
+    EXPECT_EQ(Workspace().Read(L"q_emptied.srq"), L"select emp.name from emp");
+    text.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(text); });
+}
+
 // The arguments alone show no value column; names take at most 32 characters, and OK tests every row: an empty or
 // reserved name and a name used twice are said, and the dialog stays.
 TEST_F(PainterTest, TheArgumentDialogTestsEveryName)
@@ -561,7 +596,8 @@ TEST_F(PainterTest, AScrolledArgumentListFocusesTheRowInSight)
 }
 
 // Without a connection the painter signs on with the chosen profile as it starts: it asks for the log-in the profile
-// leaves out, and asks nothing about a sign-on that never failed.
+// leaves out, under the title of the statement's kind, and asks nothing about a sign-on that never failed. A data
+// source's SELECT that its caller hands over signs on too, rather than opening nothing with no word.
 TEST_F(PainterTest, WithoutAConnectionThePainterSignsOn)
 {
     Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
@@ -576,7 +612,10 @@ TEST_F(PainterTest, WithoutAConnectionThePainterSignsOn)
     const std::wstring url = L"Query://" + Workspace().LibraryPath() + L"?entry=q_signon&action=open";
     Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
     // Cancelling the log-in leaves the IDE as it was, with no painter.
-    AnswerDialog(L"Database Login", L"Cancel");
+    const Control login = WaitForDialog(L"Database Login");
+    EXPECT_EQ(login.Text().rfind(L"Database Login - (Untitled)", 0), 0u) << login.Text();
+    EXPECT_TRUE(login.Text().ends_with(L" - Query")) << login.Text();
+    login.Push(L"Cancel");
     Ide().Settle();
     for (const Control& sheet : Ide().Sheets())
         EXPECT_EQ(sheet.Text().find(L"q_signon"), std::wstring::npos);
@@ -584,6 +623,20 @@ TEST_F(PainterTest, WithoutAConnectionThePainterSignsOn)
     Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
     AnswerDialog(L"Database Login", L"OK");
     Close(Ide().Sheet(L"q_signon"));
+
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
+    Ide().Begin([](tagThis*) {
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = L"select emp.name from emp";
+        PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
+    });
+    EXPECT_EQ(WaitForDialog(L"Database Login").Text(), L"Database Login - Select - ");
+    AnswerDialog(L"Database Login", L"OK");
+    const Control source = Ide().Sheet(L"Select");
+    EXPECT_NE(source.OfClass(L"wedit").Text().find(L"select emp.name"), std::wstring::npos);
+    source.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(source); });
 }
 
 TEST_F(PainterTest, AnUnreadableQueryFailsToOpenAndIsKept)
