@@ -39,6 +39,7 @@ void ReportIo(tagPDVContext* context, QueryIo outcome, const wchar_t* library, c
     case QueryIo::WriteFailed: Warn(context, PDV_TEXT_WRITE_ENTRY_FAILED, entry, library); return;
     // An entry whose data cannot be read whole is damaged; the message names it as one that does not open.
     case QueryIo::ReadFailed: Warn(context, PDV_TEXT_OPEN_ENTRY_FAILED, entry, library); return;
+    case QueryIo::CloseEntryFailed: Warn(context, PDV_TEXT_CLOSE_ENTRY_FAILED); return;
     case QueryIo::CloseFailed: Warn(context, PDV_TEXT_CLOSE_LIBRARY_FAILED); return;
     }
 }
@@ -394,8 +395,8 @@ void PDV_OpenQuery(tagPDVContext* context)
             return;
         if (context->statementKind != stmt::Query)
             context->syntaxModified = 1;
-        else if (choice.status == ChoiceStatus::OpenAndPreview && context->graphicsMode)
-            // Only a design is previewed; a query kept as text opens in its text, where there is no Preview.
+        else if (choice.status == ChoiceStatus::OpenAndPreview)
+            // The query shows its rows, whether it was kept as a design or as text.
             PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_PREVIEW, 0);
         return;
     }

@@ -83,10 +83,13 @@ QueryIo PDV_WriteQueryEntry(const wchar_t* library, const wchar_t* name, const s
     const std::wstring entry = PDV_QueryEntryName(name);
     const auto size = static_cast<uint32_t>(text.size() * sizeof(wchar_t));
     if (shr_LibEntryOpen(open.file, entry.c_str(), LibMode::Write, nullptr) != LibStatus::Ok)
-        return QueryIo::WriteFailed;
+        return QueryIo::OpenEntryFailed;
     const bool whole = shr_LibEntryWrite(open.file, text.data(), size) == size;
-    if (shr_LibEntryClose(open.file) != LibStatus::Ok || !whole)
+    const bool entryClosed = shr_LibEntryClose(open.file) == LibStatus::Ok;
+    if (!whole)
         return QueryIo::WriteFailed;
+    if (!entryClosed)
+        return QueryIo::CloseEntryFailed;
     const LibStatus closed = shr_LibClose(std::exchange(open.file, nullptr));
     return closed == LibStatus::Ok ? QueryIo::Ok : QueryIo::CloseFailed;
 }
@@ -107,7 +110,10 @@ QueryIo PDV_ReadQueryEntry(const wchar_t* library, const wchar_t* name, std::wst
     std::vector<wchar_t> data(info.size / sizeof(wchar_t));
     if (shr_LibEntryRead(open.file, data.data(), info.size) != info.size)
         return QueryIo::ReadFailed;
-    shr_LibEntryClose(open.file);
+    if (shr_LibEntryClose(open.file) != LibStatus::Ok)
+        return QueryIo::CloseEntryFailed;
+    if (shr_LibClose(std::exchange(open.file, nullptr)) != LibStatus::Ok)
+        return QueryIo::CloseFailed;
     text.assign(data.begin(), data.end());
     return QueryIo::Ok;
 }

@@ -22,7 +22,7 @@ std::wstring PDV_QueryText(tagPDVContext* context, const wchar_t* syntaxText);
 std::wstring PDV_SplitArguments(const std::wstring& text, std::wstring* arguments);
 bool PDV_IsKZSelectText(const std::wstring& text);
 
-enum class QueryIo { Ok, OpenLibraryFailed, OpenEntryFailed, WriteFailed, ReadFailed, CloseFailed };
+enum class QueryIo { Ok, OpenLibraryFailed, OpenEntryFailed, WriteFailed, ReadFailed, CloseEntryFailed, CloseFailed };
 QueryIo PDV_WriteQueryEntry(const wchar_t* library, const wchar_t* name, const std::wstring& text);
 QueryIo PDV_ReadQueryEntry(const wchar_t* library, const wchar_t* name, std::wstring& text);
 

@@ -1102,6 +1102,14 @@ TEST_F(PainterTest, OpenQueryCanStartANewQuery)
     dialog.Push(L"&Preview");
     WaitForWindow(L"SQL Preview - 3 rows").Post(WM_CLOSE);
     EXPECT_EQ(previewed.Text().rfind(L"q_to_preview", 0), 0u);
+    // So does a query kept as text.
+    Workspace().Write(L"q_text_preview.srq", L"select emp.id from emp where emp.id > 1");
+    Ide().Command(kOpenQuery);
+    const Control text = WaitForDialog(L"Select Query");
+    text.Item(object_list::Name).SetText(L"q_text_preview");
+    text.Push(L"&Preview");
+    WaitForWindow(L"SQL Preview - 2 rows").Post(WM_CLOSE);
+    Ide().Run([&](tagThis*) { EXPECT_TRUE(PainterOf(previewed)->syntaxMode); });
     Close(previewed);
 }
 
