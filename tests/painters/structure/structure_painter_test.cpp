@@ -1029,6 +1029,19 @@ TEST_F(StructureList, AStructureDroppedOnTheGridIsShown)
     EXPECT_BECOMES(Rows(), (Texts{L"long second", L""}));
 }
 
+// The function painter tells the list its class when asked.
+TEST_F(StructureList, AFunctionsStructuresAreListed)
+{
+    Launch(cmd::FunctionPainter, EntryAction::New, L"");
+    const PainterDriver painter(ide, L"- Function");
+    painter.Command(cmd::ViewStructureList);
+    const Control list = List(painter);
+    EXPECT_EQ(list.Items(), Texts{});
+    painter.Command(cmd::InsertStructure);
+    Type(L"str_f\tlong\tid\t");
+    EXPECT_BECOMES(list.Items(), Texts{L"str_f"});
+}
+
 TEST_F(StructureList, AnEditedStructureIsCompiledOnceItsGridIsLeft)
 {
     const PainterDriver painter = WithStructures(L"w_later", Structure(L"str_l", L"\tlong\t\tid\r\n"));
