@@ -1,6 +1,7 @@
 #include "painters/structure/structure_store.h"
 
 #include "kz/compiler/compiler.h"
+#include "kz/devservices/editable_session.h"
 #include "kz/library/entries.h"
 #include "kz/painters/exports.h"
 #include "kz/runtime/classes.h"
@@ -94,6 +95,8 @@ TextId NestedStructures::FaultOfName(const std::wstring& structureName) const
     const ClassHandle bearer = vm_ClassFind(m_host.Session(), m_host.MainObject().group, structureName.c_str());
     if (bearer == m_host.MainObject())
         return text::StructureNameIsParent;
+    // A name that another kind of class of the object bears is refused too: the structure would take that class's
+    // place in the object.
     const bool good =
         bearer == Find(structureName) && lib_IsValidName(m_host.Context(), structureName.c_str(), 0, TRUE);
     return good ? 0 : text::BadStructureName;
@@ -111,6 +114,10 @@ bool NestedStructures::Store(const KZWS_StructureRecord& structure) const
             vm_ClassDelete(m_host.Session(), target);
         return false;
     }
+    // The declaration is the class's source, and the descriptions of the painter's types follow the class.
+    vm_GroupSetSource(m_host.Session(), target, g_declarationReader.text.c_str());
+    if (const auto types = FindService<IDS_EditableSession>(m_host.Services()))
+        types->RefreshTypes(target, target);
     AnnounceChange(existing ? Listing::Unchanged : Listing::Changed);
     return true;
 }
