@@ -137,6 +137,7 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
     case cmd::RebindClasses: KZWS_SurfaceRebindClasses(*this); break;
     case cmd::ModifyRavelin: KZWS_SurfaceModifyRVObject(*this); break;
     case cmd::CustomColors: rvp_CustomColorsDialog(windows.painter); break;
+    case cmd::AutosizeHeight: KZWS_SelectionAutoHeight(*this); break;
     case cmd::SetFormStyle: PF_FormRVSetStyle(this); break;
     case cmd::ReloadRavelinControls: KZWS_SurfaceReloadRVControls(*this); break;
     case cmd::DropObjectList:

@@ -126,6 +126,7 @@ private:
     void UpdateFontTools(const CDS_Object& object);
     void UpdateAlignTool(const CDS_Object& object);
     void UpdateTextTool(const CDS_Object& object);
+    void UpdateAutosizeTool(const CDS_Object& object);
 
     void OnActivate(UINT message);
     void OnInitMenu(HMENU menu);
@@ -156,6 +157,9 @@ private:
 
 // Opens the script, declaration section or structure that an entry URL names, at its line.
 void KZWS_PainterGotoLocation(SurfaceContext& surface, const wchar_t* location);
+
+// Turns over whether the selected columns, computed fields and texts take their height from their contents.
+void KZWS_SelectionAutoHeight(CKZWS_SharedPainter& painter);
 
 // Takes the surface down and deletes its objects.
 void KZWS_SurfaceCloseLayout(SurfaceContext& surface);

@@ -3,6 +3,7 @@
 
 #include "kz/shell/toolbars.h"
 #include "painters/designobjects/design_object.h"
+#include "painters/designobjects/ravelin_inner.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/shared_painter.h"
 #include "painters/surface/style_tools.h"
@@ -27,6 +28,20 @@ enum BorderSet : unsigned {
     kFramed = kBox | kShadow | kRaised | kLowered,
     kUsual = kNone | kFramed,
 };
+
+// Columns, computed fields and texts inside a data presentation control may take their height from their contents.
+bool IsGrowingInner(const CDS_Object* object)
+{
+    const auto* inner = dynamic_cast<const CDS_RVObject*>(object);
+    return inner
+           && (inner->m_innerKind == InnerKind::Column || inner->m_innerKind == InnerKind::Compute
+               || inner->m_innerKind == InnerKind::StaticText);
+}
+
+bool GrowsWithContents(const CDS_Object& object)
+{
+    return EqualsNoCase(object.StringProperty(name::HeightAutosize), L"yes");
+}
 
 struct BorderChoice {
     CommandId command;
@@ -243,6 +258,34 @@ void CKZWS_SharedPainter::UpdateStyleBar()
         UpdateColorTools(*object);
     if (pending & tool_flag::Alignment)
         UpdateAlignTool(*object);
+    // The object picked inside a control changes without the selection: its button is shown each time.
+    UpdateAutosizeTool(selection.Inner() ? *selection.Inner() : *object);
+}
+
+void CKZWS_SharedPainter::UpdateAutosizeTool(const CDS_Object& object)
+{
+    if (IsGrowingInner(&object))
+        KZ_ToolBarSetState(context, windows.painter, cmd::AutosizeHeight,
+                           GrowsWithContents(object) ? button_state::Checked : button_state::Normal);
+    else if (painterKind == PainterKind::Form)
+        KZ_ToolBarSetState(context, windows.painter, cmd::AutosizeHeight, button_state::Disabled);
+}
+
+// The button shows whether the objects' heights follow their contents; pressed, it turns that over for each that
+// agrees with it.
+void KZWS_SelectionAutoHeight(CKZWS_SharedPainter& painter)
+{
+    const bool checked =
+        KZ_ToolBarGetState(painter.context, painter.windows.painter, cmd::AutosizeHeight) & button_state::Checked;
+    ObjectList objects = painter.selection.Objects();
+    if (CDS_Object* inner = painter.selection.Inner(); inner && !painter.selection.Contains(*inner))
+        objects.push_back(inner);
+    for (CDS_Object* object : objects) {
+        if (!IsGrowingInner(object) || GrowsWithContents(*object) != checked)
+            continue;
+        object->SetStringProperty(name::HeightAutosize, checked ? L"no" : L"yes");
+        painter.tools.stale |= tool_flag::AutoSize;
+    }
 }
 
 void CKZWS_SharedPainter::UpdateBorderTool(const CDS_Object& object)

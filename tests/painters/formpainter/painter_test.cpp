@@ -1371,6 +1371,12 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     Ide().Settle();
     ClickAt(onName);
     WaitFor(L"the name field picked", [&] { return painter.Property(L"X") == std::to_wstring(nameX); });
+    // A picked column may take its height from its contents: the button is offered, not pressed.
+    Ide().Run([&](tagThis* context) {
+        SendMessageW(Ide().Frame(), WM_INITMENU, AsParam(GetMenu(Ide().Frame())), 0);
+        EXPECT_EQ(KZ_ToolBarGetState(context, KZ_GetSheet(sheet)->workWindow, cmd::AutosizeHeight),
+                  button_state::Normal);
+    });
     Drag(onName, {onName.x + 50, onName.y + 30});
     WaitFor(L"the name field dragged",
             [&] { return _wtoi(Describe(form, L"department_dept_name.x").c_str()) == nameX + 50; });
@@ -2219,6 +2225,11 @@ TEST_F(FormPainterTest, TheFormsToolbarsCarryItsOwnCommands)
     // The script bar is not a form's; its layout bar has the height from contents.
     EXPECT_EQ(bar(1), std::vector<WORD>{});
     EXPECT_EQ(bar(2), (std::vector<WORD>{1470, 1472, kGap, 732, 1808, kGap, 702, 700, 728}));
+    // Nothing inside the grid is picked, so there is no height to take from contents.
+    Ide().Run([&](tagThis* context) {
+        SendMessageW(Ide().Frame(), WM_INITMENU, AsParam(GetMenu(Ide().Frame())), 0);
+        EXPECT_EQ(KZ_ToolBarGetState(context, painter, cmd::AutosizeHeight), button_state::Disabled);
+    });
     const std::vector<WORD> palette = bar(toolbar::Palette);
     for (const WORD command : {kSaveForm, kPrintForm})
         EXPECT_EQ(std::ranges::count(palette, command), 1) << command;
