@@ -193,6 +193,33 @@ TEST_F(StructurePainter, RowsDroppedAmongTheSelectedOnesStayAndADeletedEntryRowC
     EXPECT_EQ(Rows(), (Texts{L"string two", L"string three", L""}));
 }
 
+// The columns are measured by the height of the view's font: the marker two, the type four, the name eight; room to
+// spare goes to the comment mostly.
+TEST_F(StructurePainter, ItsColumnsAreAsWideAsTheFontAndTheRoomGive)
+{
+    Open();
+    const Control grid = Grid();
+    const HWND view = GetParent(grid);
+    const auto widths = [&](int viewWidth) {
+        std::vector<int> shown;
+        ide.Run([&](tagThis*) {
+            SetWindowPos(view, nullptr, 0, 0, viewWidth, 300, SWP_NOMOVE | SWP_NOZORDER);
+            for (const wchar_t* column : {L"var_row.width", L"var_type.width", L"var_name.width", L"var_comment.width"})
+                shown.push_back(RavelinNumber(grid, column));
+        });
+        return shown;
+    };
+    const std::vector<int> narrow = widths(60);
+    const int unit = (narrow[0] + 3) / 2;
+    EXPECT_EQ(narrow, (std::vector{2 * unit - 3, 4 * unit - 3, 8 * unit - 3, 0}));
+    const std::vector<int> wide = widths(800);
+    RECT client{};
+    GetClientRect(grid, &client);
+    const int spare = client.right - 14 * unit;
+    EXPECT_EQ(wide, (std::vector{2 * unit - 3, 4 * unit + spare / 8 - 3, 8 * unit + 2 * (spare / 8) - 3,
+                                 spare - 3 * (spare / 8) - 3}));
+}
+
 // The entry row among the dragged rows goes with them.
 TEST_F(StructurePainter, ADraggedEntryRowMovesWithTheOtherRows)
 {
