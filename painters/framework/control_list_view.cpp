@@ -1,5 +1,6 @@
 #include "painters/framework/control_list_view.h"
 
+#include "kz/painters/surface.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/context.h"
@@ -16,9 +17,6 @@
 
 namespace kz {
 namespace {
-
-// A command changes many controls: the view catches up once, afterwards.
-constexpr UINT kFillMessage = ObjectListPane<CKZWS_LayoutView>::kFirstFreeMessage;
 
 // A control shows the picture of the tool that places it.
 constexpr std::pair<TypeId, UINT> kPictures[] = {
@@ -64,12 +62,13 @@ constexpr std::pair<TypeId, UINT> kPictures[] = {
     {systype::DatePicker, cmd::ToolDatePicker},
 };
 
+// A name that a new object goes by until it is saved shows as untitled; the painted object shows its class.
 std::wstring RowText(const CDS_Object& object)
 {
-    if (!object.IsPaintedObject())
-        return object.m_szName;
-    return IsTemporaryName(object.m_szName.c_str()) ? LoadText(text::UntitledObject)
-                                                    : OrEmpty(vm_ClassGetFullName(object.m_pSession, object.m_hClass));
+    if (IsTemporaryName(object.m_szName.c_str()))
+        return LoadText(text::UntitledObject);
+    return object.IsPaintedObject() ? OrEmpty(vm_ClassGetFullName(object.m_pSession, object.m_hClass))
+                                    : object.m_szName;
 }
 
 bool SortsBefore(const CDS_Object* left, const CDS_Object* right)
@@ -95,19 +94,18 @@ CKZWS_ControlListView::CKZWS_ControlListView(IKZ_ServiceTable* services, IVS_Vie
 HRESULT CKZWS_ControlListView::Notify(EventCode code, void* data, LONG* answer)
 {
     switch (code) {
-    case event::ControlsChanged:
+    case event::ControlsChanged: Fill(); return S_OK;
     case event::AfterSave:
-    case event::AfterLayoutChange: RequestFill(); return S_OK;
-    case event::SelectionChanged: SyncSelection(); return S_OK;
+    case event::AfterLayoutChange:
+        Fill();
+        SyncSelection();
+        return S_OK;
+    case event::SelectionChanged:
+        if (!m_selecting)
+            SyncSelection();
+        return S_OK;
     default: return CKZWS_LayoutView::Notify(code, data, answer);
     }
-}
-
-HRESULT CKZWS_ControlListView::Refresh()
-{
-    if (m_stale)
-        Fill();
-    return S_OK;
 }
 
 LRESULT CKZWS_ControlListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -122,9 +120,44 @@ LRESULT CKZWS_ControlListView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         if (m_menuObject)
             EnableControlListItems(reinterpret_cast<HMENU>(wParam), *m_menuObject);
         break;
-    case kFillMessage: return IsPaneShown(*m_pane.Get()) ? Refresh() : 0;
+    case WM_NOTIFY:
+        if (const NMHDR& header = *FromParam<NMHDR>(lParam); header.hwndFrom == m_list.Window()) {
+            OnListNotify(header);
+            return CKZWS_LayoutView::WindowProc(message, wParam, lParam);
+        }
+        break;
+    // The list's menu is that of the right click on a row.
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == m_list.Window())
+            return 0;
+        break;
     }
     return ObjectListPane::WindowProc(message, wParam, lParam);
+}
+
+void CKZWS_ControlListView::OnListNotify(const NMHDR& header)
+{
+    switch (header.code) {
+    case NM_CLICK: TakeSelectionFromRows(); break;
+    case NM_DBLCLK: OpenScript(); break;
+    case NM_RCLICK: {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ShowContextMenu(cursor);
+        break;
+    }
+    case NM_SETFOCUS: Activate(); break;
+    case LVN_COLUMNCLICK:
+        m_sorted = !m_sorted;
+        Fill();
+        SyncSelection();
+        break;
+    case LVN_BEGINDRAG:
+    case LVN_BEGINRDRAG:
+        if (const ClassHandle dragged = ClassToDrag(reinterpret_cast<const NMLISTVIEW&>(header).iItem))
+            m_list.DragScripts(dragged);
+        break;
+    }
 }
 
 LRESULT CKZWS_ControlListView::OnCreate()
@@ -132,15 +165,9 @@ LRESULT CKZWS_ControlListView::OnCreate()
     CKZWS_LayoutView::OnCreate();
     SetCaption(text::ControlListCaption);
     m_list.Create(Window(), m_services.Get());
-    PostMessageW(Window(), kFillMessage, 0, 0);
+    Fill();
+    SyncSelection();
     return 0;
-}
-
-// A list behind another tab waits until it is shown.
-void CKZWS_ControlListView::RequestFill()
-{
-    if (!std::exchange(m_stale, true))
-        PostMessageW(Window(), kFillMessage, 0, 0);
 }
 
 // The control list has each control after its children, and the painted object last.
@@ -161,8 +188,6 @@ void CKZWS_ControlListView::Fill()
                       OrEmpty(vm_ClassGetFullName(session, vm_ClassGetAncestor(session, object->m_hClass))),
                       ControlPictureOf(object->m_typeId));
     }
-    m_stale = false;
-    SyncSelection();
 }
 
 ObjectList CKZWS_ControlListView::SelectedRows() const
@@ -175,22 +200,22 @@ ObjectList CKZWS_ControlListView::SelectedRows() const
     return objects;
 }
 
+// The surface's selection becomes that of the rows; the list, which shows it already, does not follow the surface
+// meanwhile.
 void CKZWS_ControlListView::TakeSelectionFromRows()
 {
-    m_list.EndSelectionChange();
-    ObjectList objects = SelectedRows();
+    const ObjectList objects = SelectedRows();
     if (objects.empty())
         return;
-    std::erase(objects, m_surface.document.Main());
-    if (!std::ranges::is_permutation(objects, m_surface.selection.Objects()))
-        ReplaceSelection(m_surface, objects);
+    const ScopedValue selecting(m_selecting, true);
+    KZWS_SelectionClear(m_surface);
+    for (CDS_Object* object : objects)
+        KZWS_SelectObject(&m_surface, object, true);
 }
 
 // With nothing selected, the painted object's row is.
 void CKZWS_ControlListView::SyncSelection()
 {
-    if (m_stale || m_list.IsSelectionChanging())
-        return;
     std::unordered_set<const CDS_Object*> selected(m_surface.selection.Objects().begin(),
                                                    m_surface.selection.Objects().end());
     if (selected.empty())
@@ -207,15 +232,16 @@ void CKZWS_ControlListView::OpenScript()
         KZWS_ScriptInvoke(&m_surface, objects.front()->m_hClass);
 }
 
-ClassHandle CKZWS_ControlListView::ClassToDrag(int /*row*/) const
+// The drag takes the scripts of the row that it starts on.
+ClassHandle CKZWS_ControlListView::ClassToDrag(int row) const
 {
-    const ObjectList objects = SelectedRows();
-    return objects.empty() ? kNoClass : objects.front()->m_hClass;
+    if (row < 0 || row >= std::ssize(m_rows) || !m_surface.document.Contains(m_rows[row]))
+        return kNoClass;
+    return m_rows[row]->m_hClass;
 }
 
 void CKZWS_ControlListView::ShowContextMenu(POINT point)
 {
-    TakeSelectionFromRows();
     const ObjectList objects = SelectedRows();
     if (objects.empty())
         return;

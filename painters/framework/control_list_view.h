@@ -15,7 +15,6 @@ public:
     CKZWS_ControlListView(IKZ_ServiceTable* services, IVS_ViewPane* pane);
 
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
-    HRESULT KZ_CALL Refresh() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -27,12 +26,12 @@ private:
     void ShowContextMenu(POINT point) override;
     ClassHandle ClassToDrag(int row) const override;
 
-    void RequestFill();
+    void OnListNotify(const NMHDR& header);
     ObjectList SelectedRows() const;
     void SyncSelection();
 
-    ObjectList m_rows; // only compared until they have been found on the surface still
-    bool m_stale = true;
+    ObjectList m_rows;                        // only compared until they have been found on the surface still
+    bool m_selecting = false;                 // while the view itself selects objects on the surface
     const CDS_Object* m_menuObject = nullptr; // while its context menu is open
 };
 

@@ -9,18 +9,28 @@
 namespace kz {
 namespace {
 
+// Windows and the user objects that are painted on a surface of their own get the surface's menu; a painted
+// standard visual or tab user object gets that of its type.
+constexpr DWORD kSurfaceMenuKinds = kind_bit::PopupWindow | kind_bit::ChildWindow | kind_bit::ExternalVisual
+                                    | kind_bit::CustomVisual | kind_bit::MainWindow | kind_bit::ResponseWindow
+                                    | kind_bit::AnyMdiFrame;
+
 UINT MenuOf(const CDS_Object& object)
 {
-    if (object.IsPaintedObject())
+    if (object.HasKind(kSurfaceMenuKinds))
         return popup::Surface;
-    if (object.HasState(state_bit::TabPage))
+    if (object.m_typeId == systype::UserObject && object.HasState(state_bit::TabPage))
         return popup::TabPage;
     switch (object.m_typeId) {
     case systype::Ravelin: return popup::Ravelin;
+    case systype::Line:
+    case systype::Oval:
+    case systype::Rectangle:
+    case systype::RoundRectangle: return popup::Drawing;
     case systype::OleControl: return popup::OleContainer;
     case systype::OleCustomControl: return popup::OleControl;
     case systype::Tab: return popup::Tab;
-    default: return object.HasStyle(style_bit::Windowless) ? popup::Drawing : popup::Control;
+    default: return popup::Control;
     }
 }
 

@@ -36,7 +36,9 @@ CDS_Object* CopyControl(SurfaceContext& surface, CDS_Object& source, const CDS_O
     return copy;
 }
 
-// A control that is selected together with its container is copied with that.
+// Each selected control is copied, with its children, beside itself in its own container. A control that is
+// selected together with its container is copied with that: copied on its own as well, it would come out twice, or
+// three times where the container's copy takes in its first copy too.
 ObjectList CopySelected(SurfaceContext& surface)
 {
     const ScopedValue frozen(surface.statusFrozen, true);
@@ -66,6 +68,7 @@ void DuplicateSelection(SurfaceContext& surface)
     }
     PublishToViews(surface, event::ControlsChanged);
     ReplaceSelection(surface, copies);
+    KZWS_UtilStatusReset(&surface);
 }
 
 } // namespace kz

@@ -37,6 +37,9 @@ constexpr ArrangeCommand kArrangeCommands[] = {
     {cmd::SizeBoth},
 };
 
+// A form places its columns, computed fields and nested reports as other painters place controls.
+constexpr CommandId kFormTools[] = {cmd::ToolColumn, cmd::ToolComputedField, cmd::ToolReport};
+
 // An inherited control belongs to the ancestor.
 bool IsFixed(const CDS_Object* object)
 {
@@ -135,11 +138,22 @@ void CKZWS_LayoutView::GetViewCommandStates(KZWS_CommandStateList& list)
     const ObjectList& selection = m_surface.selection.Objects();
     for (const CommandId tool : ControlTools())
         list.AddEnabled(tool, usable);
+    if (m_surface.painterKind == PainterKind::Form) {
+        for (const CommandId tool : kFormTools)
+            list.AddEnabled(tool, usable);
+    }
     for (const CommandId command : {cmd::BringToFront, cmd::SendToBack})
         list.AddEnabled(command, usable && !std::ranges::all_of(selection, IsFixed));
     for (const ArrangeCommand& arrange : kArrangeCommands)
         list.AddEnabled(arrange.command, usable && selection.size() >= arrange.leastObjects);
-    list.AddEnabled(cmd::TabOrder, CanHoldControls(m_surface));
+    list.Add(cmd::TabOrder, KZWS_CommandStateList::Enabled);
+}
+
+void CKZWS_LayoutView::DisableEditCommands(KZWS_CommandStateList& list)
+{
+    for (const CommandId command :
+         {cmd::Cut, cmd::Copy, cmd::Paste, cmd::PasteAtPoint, cmd::Delete, cmd::Duplicate, cmd::SelectAll})
+        list.Add(command, KZWS_CommandStateList::Disabled);
 }
 
 void CKZWS_LayoutView::DisableViewCommands(KZWS_CommandStateList& list)
@@ -191,6 +205,7 @@ bool CKZWS_LayoutView::DoViewCommand(CommandId command)
         ToggleTabOrder(m_surface.document.Main());
     else
         return false;
+    KZ_ToolBarReset(m_context, m_surface.windows.painter);
     return true;
 }
 
@@ -212,16 +227,15 @@ bool CKZWS_LayoutView::CanPaste() const
            && (!clipboard.tabPage || (m_surface.selection.Count() == 1 && IsTab(*m_surface.selection.First())));
 }
 
-// A tool needs the surface in view.
 bool CKZWS_LayoutView::ChooseTool(CommandId command)
 {
     if (command == cmd::ToolSelect) {
         ResetTool(m_surface);
         return true;
     }
-    if (std::ranges::count(ControlTools(), command) == 0 || !CanHoldControls(m_surface))
+    const bool formTool = m_surface.painterKind == PainterKind::Form && std::ranges::count(kFormTools, command) != 0;
+    if ((std::ranges::count(ControlTools(), command) == 0 && !formTool) || !CanHoldControls(m_surface))
         return false;
-    ShowSurface();
     if (command == cmd::ToolUserObject) {
         KZWS_SurfaceBeginPlaceUserObject(m_surface);
     } else if (command == cmd::ToolOle) {
@@ -257,9 +271,11 @@ void CKZWS_LayoutView::ShowSurface()
     FindService<IViewService>(m_services.Get())->ShowView(view_code::Layout, ViewPlacement::Main, nullptr);
 }
 
+// The tab order is shown on the surface: without one it is made first.
 void CKZWS_LayoutView::ToggleTabOrder(CDS_Object* container)
 {
-    ShowSurface();
+    if (!m_surface.windows.surface)
+        ShowSurface();
     KZWS_SurfaceToggleTabOrder(m_surface, container);
 }
 
@@ -268,7 +284,9 @@ void CKZWS_LayoutView::CopyAndDelete(bool copy, bool remove, bool wholeSelection
     const bool safe = !copy || KZWS_ClipCopy(m_surface, wholeSelection);
     if (remove && safe)
         KZWS_SelectionDelete(m_surface, wholeSelection);
-    KZ_ToolBarReset(m_context, m_surface.windows.painter);
+    // The commands of the tab page's menu leave the toolbars to the page's painter.
+    if (wholeSelection)
+        KZ_ToolBarReset(m_context, m_surface.windows.painter);
 }
 
 // A tab takes pages itself; other controls go to the page that it shows.

@@ -2,6 +2,7 @@
 
 #include "kz/devservices/cell_grid.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
@@ -19,12 +20,18 @@ namespace kz {
 namespace {
 
 constexpr UINT_PTR kSurfaceId = 7281;
+constexpr int kPainterFontHeight = 13;
 constexpr int kScrollMargin = 32; // room beyond the surface in which to take hold of its edge
 
-SIZE CharacterSize(HWND window)
+constexpr wchar_t kClassName[] = L"CKZWS_WindowLayoutView";
+int g_liveViews = 0; // the window class lives from the first view to the last
+
+// The painter's font, as the painter window draws it.
+SIZE CharacterSize(tagThis* context, HWND painter)
 {
-    const WindowDC dc(window);
-    const SelectedObject font(dc, InterfaceFont());
+    const UniqueFont painterFont(KZ_UtilHelvFont(context, kPainterFontHeight));
+    const WindowDC dc(painter);
+    const SelectedObject font(dc, painterFont.get());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     return {metrics.tmAveCharWidth, metrics.tmHeight};
@@ -45,7 +52,14 @@ CKZWS_WindowLayoutView::CKZWS_WindowLayoutView(IKZ_ServiceTable* services, IVS_V
     : CKZWS_LayoutView(services, pane, view_code::Layout)
 {
     Activate();
+    ++g_liveViews;
     SetCaption(text::LayoutViewCaption);
+}
+
+CKZWS_WindowLayoutView::~CKZWS_WindowLayoutView()
+{
+    if (--g_liveViews == 0)
+        UnregisterClassW(kClassName, ThisModule());
 }
 
 // There is one surface, and only a visual object has it.
@@ -53,7 +67,7 @@ HRESULT CKZWS_WindowLayoutView::Create(HWND parent)
 {
     if (!m_surface.document.Main() || m_surface.windows.layout)
         return E_FAIL;
-    return CreateViewWindow(parent, L"CKZWS_WindowLayoutView", COLOR_3DFACE, WS_HSCROLL | WS_VSCROLL);
+    return CreateViewWindow(parent, kClassName, COLOR_3DFACE, WS_HSCROLL | WS_VSCROLL);
 }
 
 LRESULT CKZWS_WindowLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -61,6 +75,14 @@ LRESULT CKZWS_WindowLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_SETFOCUS: OnSetFocus(); return 0;
     case WM_PAINT: OnPaint(); return 0;
+    // A form is laid out on the colour of the page that it prints on.
+    case WM_ERASEBKGND: {
+        if (m_surface.painterKind != PainterKind::Form)
+            break;
+        const RECT client = ClientRect(Window());
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_WINDOW));
+        return 1;
+    }
     case WM_HSCROLL: KZWS_SurfaceHScroll(m_surface, wParam); return 0;
     case WM_VSCROLL: KZWS_SurfaceVScroll(m_surface, wParam); return 0;
     case WM_LBUTTONDBLCLK:
@@ -87,8 +109,9 @@ HRESULT CKZWS_WindowLayoutView::DragOver(DragKind kind, void* data, DWORD keys, 
 LRESULT CKZWS_WindowLayoutView::OnCreate()
 {
     CKZWS_LayoutView::OnCreate();
-    const SIZE character = CharacterSize(Window());
-    m_surface.windows.ShowLayout(Window(), {character.cx, character.cy / 2});
+    const SIZE character = CharacterSize(m_context, m_surface.windows.painter);
+    const bool form = m_surface.painterKind == PainterKind::Form;
+    m_surface.windows.ShowLayout(Window(), form ? POINT{} : POINT{character.cx, character.cy / 2});
     CreateSurface();
     ::SetFocus(m_surface.windows.surface);
     if (m_surface.document.Main()->HasKind(kind_bit::WithoutLayout))
@@ -114,6 +137,7 @@ void CKZWS_WindowLayoutView::OnPaint()
     const PaintDC dc(Window());
     if (!m_surface.windows.surface)
         return;
+    UpdateWindow(m_surface.windows.surface);
     RECT frame = RectInParent(m_surface.windows.surface);
     const RECT client = ClientRect(Window());
     FitScrollBar(Window(), SB_HORZ, Width(frame) + kScrollMargin, client.right,

@@ -9,6 +9,7 @@ namespace kz {
 class CKZWS_WindowLayoutView : public CKZWS_LayoutView {
 public:
     CKZWS_WindowLayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane);
+    ~CKZWS_WindowLayoutView() override;
 
     HRESULT Create(HWND parent) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -4,6 +4,7 @@
 #include "painters/scriptviews/routines.h"
 #include "painters/scriptviews/script_resources.h"
 #include "painters/scriptviews/script_views.h"
+#include "painters/surface/group_save.h"
 #include "support/text.h"
 
 namespace kz {
@@ -32,18 +33,43 @@ public:
         } else if (code == event::GetListedClass && m_holdsViewCommands) {
             *static_cast<ClassHandle*>(data) = m_class;
             *answer = TRUE;
+        } else if (code == event::BeforeSave) {
+            // A control's class comes back from the save under another handle: it is found again by its name.
+            RuntimeSession* session = m_host.Session();
+            m_nameDuringSave = vm_ClassGetParent(session, m_class) ? ClassNameOf(session, m_class) : L"";
+        } else if (code == event::AfterSave) {
+            const ClassHandle main = static_cast<SaveNotification*>(data)->classHandle;
+            ListClass(m_nameDuringSave.empty() ? main
+                                               : vm_ClassFind(m_host.Session(), main.group, m_nameDuringSave.c_str()));
         }
         return ScriptListView::Notify(code, data, answer);
     }
 
 private:
+    static int CALLBACK Compare(LPARAM first, LPARAM second, LPARAM order)
+    {
+        const auto& left = *reinterpret_cast<const EventListItem*>(first);
+        const auto& right = *reinterpret_cast<const EventListItem*>(second);
+        if (order & list_order::InheritedLast && bool(left.otherClass) != bool(right.otherClass))
+            return left.otherClass ? 1 : -1;
+        if (order & list_order::ScriptedFirst && bool(left.noCode) != bool(right.noCode))
+            return left.noCode ? 1 : -1;
+        return lstrcmpiW(left.text, right.text);
+    }
+
     static constexpr Kind kKind{.section = SectionKind::Event,
                                 .viewCode = view_code::EventList,
                                 .caption = text::EventListCaption,
                                 .menu = list_menu::EventList,
                                 .clipboardFormat = EventListClipboardFormat,
                                 .undoDelete = text::UndoEventDelete,
-                                .undoCreate = text::UndoEventCreate};
+                                .undoCreate = text::UndoEventCreate,
+                                .listStyle = 0,
+                                .compare = Compare};
+
+    // The listed class's events first (bit 2), those with code first (bit 1), then by their texts.
+
+    LPARAM ItemOf(const ScriptRow& row) const override { return reinterpret_cast<LPARAM>(&row.eventItem); }
 
     std::vector<ScriptRow> ReadRows() const override
     {
@@ -51,7 +77,7 @@ private:
         for (const EventEntry& entry : EventsOf(m_host.Session(), m_class)) {
             const Routine event(m_host.Session(), m_class, entry.script);
             rows.push_back({entry.script, entry.declaringClass != m_class,
-                            MarkOf(event.HasCode(), event.AncestorHasCode()), event.PrototypeLine()});
+                            MarkOf(event.HasCode(), event.AncestorHasCode()), RowText(event)});
             if (*OrEmpty(entry.eventId))
                 rows.back().text += Format(L" [%s]", entry.eventId);
         }

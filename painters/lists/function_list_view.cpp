@@ -4,6 +4,7 @@
 #include "painters/scriptviews/routines.h"
 #include "painters/scriptviews/script_resources.h"
 #include "painters/scriptviews/script_views.h"
+#include "painters/surface/group_save.h"
 
 namespace kz {
 namespace {
@@ -11,7 +12,8 @@ namespace {
 bool IsListed(const Routine& function)
 {
     const ScriptInfo& info = function.Info();
-    const bool internal = std::wstring_view(info.name).starts_with(L"__") && function.ComesFromSystemClass();
+    const std::wstring_view name = info.name;
+    const bool internal = name.starts_with(L"__") && name.size() > 2 && function.ComesFromSystemClass();
     return !info.external && !internal && !(info.inherited && info.access == Access::Private);
 }
 
@@ -20,22 +22,57 @@ class CKZWS_FunctionListView : public ScriptListView {
 public:
     CKZWS_FunctionListView(IKZ_ServiceTable* services, IVS_ViewPane* pane) : ScriptListView(services, pane, kKind) {}
 
-    // Members changed: a notice that names the listed class refills the list.
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override
     {
-        if (code == event::MembersChanged && data && *static_cast<const ClassHandle*>(data) == m_class)
-            ListClass(m_class);
+        switch (code) {
+        // Members changed: a notice that names the listed class refills the list.
+        case event::MembersChanged:
+            if (data && *static_cast<const ClassHandle*>(data) == m_class)
+                ListClass(m_class);
+            break;
+        // A request to list a class's functions is answered by the list that holds the view commands.
+        case event::OpenScript:
+            if (const auto& request = *static_cast<const ScriptSelection*>(data);
+                m_holdsViewCommands && IsOwnCode(request.viewCode)) {
+                *answer = TRUE;
+                ListClass(request.object);
+            }
+            break;
+        case event::RefreshList:
+            if (IsOwnCode(static_cast<const ListRefresh*>(data)->viewCode))
+                ListClass(m_class);
+            break;
+        case event::GetListedClass:
+            if (m_holdsViewCommands) {
+                *static_cast<ClassHandle*>(data) = m_class;
+                *answer = TRUE;
+            }
+            break;
+        case event::AfterSave: ListClass(static_cast<SaveNotification*>(data)->classHandle); break;
+        // Nobody asks whether a function list is there.
+        case event::IsViewPresent: return S_OK;
+        }
         return ScriptListView::Notify(code, data, answer);
     }
 
 private:
+    static int CALLBACK Compare(LPARAM first, LPARAM second, LPARAM order)
+    {
+        return KZWS_FunctionCompare(reinterpret_cast<const ScriptListRow*>(first),
+                                    reinterpret_cast<const ScriptListRow*>(second), order);
+    }
+
     static constexpr Kind kKind{.section = SectionKind::ObjectFunction,
                                 .viewCode = view_code::FunctionList,
                                 .caption = text::FunctionListCaption,
                                 .menu = list_menu::FunctionList,
                                 .clipboardFormat = FunctionListClipboardFormat,
                                 .undoDelete = text::UndoFunctionDelete,
-                                .undoCreate = text::UndoFunctionCreate};
+                                .undoCreate = text::UndoFunctionCreate,
+                                .listStyle = LVS_SORTASCENDING,
+                                .compare = Compare};
+
+    LPARAM ItemOf(const ScriptRow& row) const override { return reinterpret_cast<LPARAM>(&row.functionItem); }
 
     std::vector<ScriptRow> ReadRows() const override
     {
@@ -46,7 +83,7 @@ private:
                 continue;
             const bool codeHere = function.HasBody();
             rows.push_back({index, function.AncestorDeclares() && !codeHere,
-                            MarkOf(codeHere, function.AncestorHasCode()), function.PrototypeLine()});
+                            MarkOf(codeHere, function.AncestorHasCode()), RowText(function)});
         }
         return rows;
     }
@@ -54,7 +91,12 @@ private:
     // A function goes by its prototype, which the class may have changed since the list was filled.
     ScriptIndex ScriptOfRow(const ScriptRow& row) const override
     {
-        return FindFunctionByLine(m_host.Session(), m_class, row.text);
+        for (const ScriptIndex index : FunctionsOf(m_host.Session(), m_class)) {
+            if (const Routine function(m_host.Session(), m_class, index);
+                function && EqualsNoCase(RowText(function), row.text))
+                return index;
+        }
+        return kNoScript;
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "kz/devservices/drag_drop.h"
 #include "kz/painters/exports.h"
+#include "kz/runtime/scripts.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/util.h"
 #include "painters/framework/painter.h"
@@ -12,6 +14,7 @@
 #include "painters/scriptviews/script_resources.h"
 #include "painters/scriptviews/small_icons.h"
 #include "painters/surface/group_save.h"
+#include "painters/surface/source_text.h"
 #include "support/clipboard.h"
 
 #include <algorithm>
@@ -21,19 +24,22 @@ namespace {
 
 constexpr size_t kMaxRowLength = 235;
 constexpr int kColumnPadding = 24;
+constexpr int kMarkSize = 13;
 
+// The edit commands of both lists, as their states are given.
 constexpr CommandId kCommands[] = {cmd::OpenListedScript, cmd::Duplicate, cmd::Cut, cmd::Copy, cmd::Paste,
-                                   cmd::DeleteScript,     cmd::Delete};
+                                   cmd::DeleteScript};
 
-std::wstring ShownText(const ScriptRow& row)
+std::wstring ShownText(const std::wstring& text)
 {
-    return row.text.size() > kMaxRowLength ? row.text.substr(0, kMaxRowLength) + L"..." : row.text;
+    return text.size() > kMaxRowLength ? text.substr(0, kMaxRowLength) + L"..." : text;
 }
 
 HIMAGELIST MakeMarkImages()
 {
-    const HIMAGELIST images = ImageList_Create(kSmallIconSize, kSmallIconSize, ILC_COLOR32 | ILC_MASK, 0, 1);
-    for (UINT mark = 0; mark < static_cast<UINT>(CodeMark::None); ++mark)
+    constexpr int kMarks = static_cast<int>(CodeMark::None);
+    const HIMAGELIST images = ImageList_Create(kMarkSize, kMarkSize, ILC_COLOR24 | ILC_MASK, kMarks, 1);
+    for (int mark = 0; mark < kMarks; ++mark)
         ImageList_AddIcon(images, SmallIcon(icon::FirstScriptMark + mark));
     return images;
 }
@@ -47,22 +53,18 @@ int CALLBACK KZWS_FunctionCompare(const ScriptListRow* first, const ScriptListRo
     const int byCode = bool(first->noCode) - bool(second->noCode);
     return order & list_order::ScriptedFirst && byCode != 0
                ? byCode
-               : CompareNoCase(OrEmpty(first->prototype), OrEmpty(second->prototype));
-}
-
-int CompareRows(const ScriptRow& first, const ScriptRow& second, int order)
-{
-    const auto listed = [](const ScriptRow& row) {
-        return ScriptListRow{row.inherited, row.script, row.text.c_str(), row.mark == CodeMark::None};
-    };
-    const ScriptListRow left = listed(first);
-    const ScriptListRow right = listed(second);
-    return KZWS_FunctionCompare(&left, &right, order);
+               : lstrcmpiW(OrEmpty(first->prototype), OrEmpty(second->prototype));
 }
 
 ScriptListView::ScriptListView(IKZ_ServiceTable* services, IVS_ViewPane* pane, const Kind& kind)
     : CKZWS_View(services, pane, kind.viewCode), m_host(services), m_class(m_host.MainObject()), m_kind(kind)
 {
+}
+
+std::wstring ScriptListView::RowText(const Routine& routine)
+{
+    const std::wstring text = routine.PrototypeText();
+    return text.find(L"returns") == std::wstring::npos ? text + L" returns " + kReturnedNothing : text;
 }
 
 CodeMark ScriptListView::MarkOf(bool codeHere, bool codeInAncestor)
@@ -74,16 +76,17 @@ CodeMark ScriptListView::MarkOf(bool codeHere, bool codeInAncestor)
 
 LRESULT ScriptListView::OnCreate()
 {
-    constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS
-                             | LVS_NOCOLUMNHEADER | LVS_OWNERDATA;
-    m_list = CreateWindowExW(0, WC_LISTVIEWW, L"", kStyle, 0, 0, 0, 0, Window(), nullptr, ThisModule(), nullptr);
+    constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | LVS_REPORT | LVS_SINGLESEL
+                             | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER;
+    m_list = CreateWindowExW(0, kSharedListClass, L"", kStyle | m_kind.listStyle, 0, 0, 0, 0, Window(), nullptr,
+                             ThisModule(), nullptr);
     const LVCOLUMNW column{LVCF_WIDTH};
     ListView_InsertColumn(m_list, 0, &column);
     ListView_SetImageList(m_list, MakeMarkImages(), LVSIL_SMALL);
-    ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     SetCaption(m_kind.caption);
     CKZWS_View::OnCreate();
     Activate();
+    Fill();
     return 0;
 }
 
@@ -97,95 +100,96 @@ HRESULT ScriptListView::Notify(EventCode code, void* data, LONG* answer)
             ListClass(m_class);
         break;
     case event::ListOrderChanged: ListClass(m_class); break;
+    // A deleted control's class is no longer there to be listed.
     case event::ControlsChanged:
     case event::NonVisualObjectsChanged:
         if (const std::wstring name = ClassNameOf(session, m_class); name.empty() || IsDeletedName(name))
             ListClass(m_host.MainObject());
         break;
-    case event::BeforeSave:
-        m_nameDuringSave = vm_ClassGetParent(session, m_class) ? ClassNameOf(session, m_class) : L"";
-        break;
-    case event::AfterSave: {
-        const ClassHandle main = static_cast<SaveNotification*>(data)->classHandle;
-        ListClass(m_nameDuringSave.empty() ? main : vm_ClassFind(session, main.group, m_nameDuringSave.c_str()));
-        break;
-    }
     }
     return CKZWS_View::Notify(code, data, answer);
 }
 
 void ScriptListView::ListClass(ClassHandle object)
 {
-    if (std::exchange(m_class, object) != object)
-        ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);
-    m_stale = true;
-    if (IsPaneShown(*m_pane.Get()) || m_holdsEditCommands)
-        Refresh();
+    m_class = object;
+    Fill();
 }
 
-HRESULT ScriptListView::Refresh()
-{
-    if (m_list && std::exchange(m_stale, false))
-        Fill();
-    return S_OK;
-}
-
+// The rows come in the order of the setting "SortAlphabeticallyByText"; none is selected afterwards.
 void ScriptListView::Fill()
 {
-    const ScriptIndex selected = SelectedScript().routine;
-    const int order = SettingInt(L"SortAlphabeticallyByText", list_order::ScriptedFirst);
+    if (!m_list)
+        return;
+    const RedrawLock redraw(m_list);
+    ListView_DeleteAllItems(m_list);
     m_rows = m_class ? ReadRows() : std::vector<ScriptRow>();
-    std::ranges::sort(m_rows, [order](const ScriptRow& first, const ScriptRow& second) {
-        return CompareRows(first, second, order) < 0;
-    });
-
-    ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);
-    ListView_SetItemCount(m_list, m_rows.size());
-    if (const auto row = std::ranges::find(m_rows, selected, &ScriptRow::script); row != m_rows.end())
-        ListView_SetItemState(m_list, row - m_rows.begin(), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    for (ScriptRow& row : m_rows) {
+        row.shown = ShownText(row.text);
+        const BOOL noCode = row.mark == CodeMark::None;
+        row.functionItem = {row.inherited, row.script, row.text.c_str(), noCode};
+        row.eventItem = {row.inherited, row.script, noCode, row.shown.c_str()};
+        LVITEMW item{.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM,
+                     .iItem = INT_MAX,
+                     .pszText = row.shown.data(),
+                     .iImage = noCode ? I_IMAGENONE : static_cast<int>(row.mark),
+                     .lParam = ItemOf(row)};
+        ListView_InsertItem(m_list, &item);
+    }
     FitColumn();
-    InvalidateRect(m_list, nullptr, TRUE);
+    ListView_SortItems(m_list, m_kind.compare, SettingInt(L"SortAlphabeticallyByText", list_order::ScriptedFirst));
 }
 
 void ScriptListView::FitColumn() const
 {
     int widest = 0;
     for (const ScriptRow& row : m_rows)
-        widest = std::max(widest, ListView_GetStringWidth(m_list, ShownText(row).c_str()));
-    ListView_SetColumnWidth(m_list, 0, widest + kSmallIconSize + kColumnPadding);
+        widest = std::max(widest, ListView_GetStringWidth(m_list, row.shown.c_str()));
+    ListView_SetColumnWidth(m_list, 0, widest + kColumnPadding);
 }
 
 LRESULT ScriptListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE:
-        MoveTo(m_list, ClientRect(Window()));
-        if (IsPaneShown(*m_pane.Get()))
-            Refresh();
+    case WM_SIZE: MoveTo(m_list, ClientRect(Window())); return 0;
+    case WM_SETFOCUS:
+        Activate();
+        ::SetFocus(m_list);
         return 0;
-    case WM_SETFOCUS: ::SetFocus(m_list); return 0;
-    case WM_CONTEXTMENU: ShowContextMenu(); return 0;
-    case WM_NOTIFY: OnListNotification(*FromParam<NMHDR>(lParam)); return 0;
-    default: return CKZWS_View::WindowProc(message, wParam, lParam);
+    // The menu is that of the right click on the list.
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == m_list)
+            return 0;
+        break;
+    case WM_NOTIFY:
+        if (const auto* header = FromParam<NMHDR>(lParam); header->hwndFrom == m_list) {
+            OnListNotification(*FromParam<NMHDR>(lParam));
+            return 0;
+        }
+        break;
     }
+    return CKZWS_View::WindowProc(message, wParam, lParam);
 }
 
 void ScriptListView::OnListNotification(NMHDR& header)
 {
     switch (header.code) {
-    case LVN_GETDISPINFOW: DescribeRow(reinterpret_cast<NMLVDISPINFOW&>(header).item); break;
     case NM_SETFOCUS:
-    case NM_CLICK:
-        Refresh();
-        Activate();
-        break;
+    case NM_CLICK: Activate(); break;
     case NM_DBLCLK:
-    case NM_RETURN: DoEditCommand(cmd::OpenListedScript); break;
+        if (reinterpret_cast<const NMITEMACTIVATE&>(header).iItem >= 0)
+            DoEditCommand(cmd::OpenListedScript);
+        break;
+    case NM_RCLICK: ShowContextMenu(); break;
     case LVN_BEGINDRAG:
     case LVN_BEGINRDRAG:
         if (const ScriptRow* row = SelectedRow()) {
             const ScriptIndex found = ScriptOfRow(*row);
             ScriptSelection script = m_host.Select(m_kind.section, m_class, found != kNoScript ? found : row->script);
+            // A function's drag names it by the first word of its row.
+            const std::wstring name = row->text.substr(0, row->text.find(L' '));
+            if (IsFunction(m_kind.section))
+                script.routineText = name.c_str();
             DWORD effect = DROPEFFECT_NONE;
             FindService<IDragDropService>(m_services.Get())
                 ->BeginDrag(kDragScript, &script, nullptr, DROPEFFECT_LINK, &effect);
@@ -194,20 +198,13 @@ void ScriptListView::OnListNotification(NMHDR& header)
     }
 }
 
-void ScriptListView::DescribeRow(LVITEMW& item) const
-{
-    if (item.iItem < 0 || item.iItem >= std::ssize(m_rows))
-        return;
-    const ScriptRow& row = m_rows[item.iItem];
-    if (item.mask & LVIF_TEXT)
-        CopyText(item.pszText, item.cchTextMax, ShownText(row));
-    item.iImage = row.mark == CodeMark::None ? I_IMAGENONE : static_cast<int>(row.mark);
-}
-
 const ScriptRow* ScriptListView::SelectedRow() const
 {
-    const int index = ListView_GetNextItem(m_list, -1, LVNI_SELECTED);
-    return index >= 0 && index < std::ssize(m_rows) ? &m_rows[index] : nullptr;
+    LVITEMW item{.mask = LVIF_PARAM, .iItem = ListView_GetNextItem(m_list, -1, LVNI_SELECTED)};
+    if (item.iItem < 0 || !ListView_GetItem(m_list, &item))
+        return nullptr;
+    const auto row = std::ranges::find_if(m_rows, [&](const ScriptRow& each) { return ItemOf(each) == item.lParam; });
+    return row != m_rows.end() ? &*row : nullptr;
 }
 
 ScriptSelection ScriptListView::SelectedScript() const
@@ -216,31 +213,24 @@ ScriptSelection ScriptListView::SelectedScript() const
     return m_host.Select(m_kind.section, m_class, row ? row->script : kNoScript);
 }
 
-bool ScriptListView::IsEnabled(CommandId command) const
-{
-    const ScriptRow* row = SelectedRow();
-    switch (command) {
-    case cmd::Paste: return IsClipboardFormatAvailable(m_kind.clipboardFormat());
-    case cmd::Cut:
-    case cmd::Delete:
-    case cmd::DeleteScript: return row && !row->inherited;
-    default: return row != nullptr;
-    }
-}
-
+// Each command needs a selected row; Delete one of the listed class.
 void ScriptListView::GetEditCommandStates(KZWS_CommandStateList& list)
 {
+    const ScriptRow* row = SelectedRow();
     for (const CommandId command : kCommands)
-        list.AddEnabled(command, IsEnabled(command));
+        list.AddEnabled(command, row && (command != cmd::DeleteScript || !row->inherited));
 }
 
 void ScriptListView::ShowContextMenu()
 {
     Activate();
+    const ScriptRow* row = SelectedRow();
     const ContextMenu menu(m_kind.menu);
-    for (const CommandId command : kCommands)
-        menu.Enable(command, IsEnabled(command));
-    menu.Enable(cmd::Copy, IsEnabled(cmd::Cut));
+    for (const CommandId command : {cmd::OpenListedScript, cmd::Duplicate})
+        menu.Enable(command, row != nullptr);
+    for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::DeleteScript})
+        menu.Enable(command, row && !row->inherited);
+    menu.Enable(cmd::Paste, IsClipboardFormatAvailable(m_kind.clipboardFormat()));
     menu.Track(Window());
 }
 
@@ -259,8 +249,13 @@ bool ScriptListView::DoEditCommand(CommandId command)
 {
     if (!std::ranges::count(kCommands, command))
         return false;
-    const ScriptSelection script = SelectedScript();
-    switch (IsEnabled(command) ? command : 0) {
+    if (!SelectedRow() && command != cmd::Paste)
+        return true;
+    ScriptSelection script = SelectedScript();
+    // A function is opened by its index and its whole prototype.
+    if (IsFunction(m_kind.section) && SelectedRow())
+        script.routineText = SelectedRow()->text.c_str();
+    switch (command) {
     case cmd::OpenListedScript: AskScriptView(event::OpenScript, &script); break;
     case cmd::Duplicate: Duplicate(); break;
     case cmd::Copy: Copy(); break;
@@ -269,7 +264,6 @@ bool ScriptListView::DoEditCommand(CommandId command)
         if (Copy())
             Delete();
         break;
-    case cmd::Delete:
     case cmd::DeleteScript: Delete(); break;
     }
     return true;
@@ -299,16 +293,33 @@ bool ScriptListView::Copy()
     return clipboard.Empty() && clipboard.Put(m_kind.clipboardFormat(), definition.ToBytes());
 }
 
+// The scripts that the other list of the class shows: deleting an event may change the functions and the reverse.
+std::vector<ScriptIndex> ScriptListView::OtherListScripts() const
+{
+    if (m_kind.section == SectionKind::Event)
+        return FunctionsOf(m_host.Session(), m_class);
+    std::vector<ScriptIndex> events;
+    for (const EventEntry& entry : EventsOf(m_host.Session(), m_class))
+        events.push_back(entry.script);
+    return events;
+}
+
 void ScriptListView::Delete()
 {
     const ScriptRow* row = SelectedRow();
     const ScriptIndex script = row ? ScriptOfRow(*row) : kNoScript;
     if (script == kNoScript)
         return;
+    const std::vector<ScriptIndex> others = OtherListScripts();
     ScriptDefinition definition = ScriptDefinition::Read(m_host.Session(), m_class, script);
     Publish(event::GetTypedBody, &definition);
     RecordUndo(definition, false);
     definition.Remove(m_host);
+    if (OtherListScripts() != others) {
+        const bool event = m_kind.section == SectionKind::Event;
+        const ListRefresh refresh{event ? view_code::FunctionList : view_code::EventList, m_class};
+        Publish(event::RefreshListOf, &refresh);
+    }
 }
 
 void ScriptListView::Paste()
@@ -323,7 +334,15 @@ void ScriptListView::Paste()
     if (!definition)
         return;
     definition->object = m_class;
-    if (definition->Find(m_host.Session()) == kNoScript && AskScriptView(event::CreateScript, &*definition) > 0)
+    // An event is there already when one has the same prototype; a function is looked for by its prototype anyway.
+    const auto samePrototype = [&](const EventEntry& entry) {
+        return EqualsNoCase(Routine(m_host.Session(), m_class, entry.script).PrototypeLine(),
+                            definition->prototypeLine);
+    };
+    const bool exists = definition->isFunction
+                            ? definition->Find(m_host.Session()) != kNoScript
+                            : std::ranges::any_of(EventsOf(m_host.Session(), m_class), samePrototype);
+    if (!exists && AskScriptView(event::CreateScript, &*definition) > 0)
         RecordUndo(*definition, true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kz/painters/exports.h"
 #include "painters/framework/view.h"
 #include "painters/scriptviews/script_host.h"
 #include "support/handles.h"
@@ -9,15 +10,30 @@
 namespace kz {
 
 struct ScriptDefinition;
+class Routine;
 
 // Where the code of a listed script is. The first three are also the order of the list's pictures.
 enum class CodeMark { Here, HereAndAncestor, AncestorOnly, None };
+
+// A row of the event list, as the list keeps it for each of its items.
+#pragma pack(push, 2)
+struct EventListItem {
+    BOOL otherClass; // the event is declared by another class than the listed one
+    ScriptIndex script;
+    BOOL noCode;         // neither the class nor an ancestor holds code for it
+    const wchar_t* text; // as the row shows it
+};
+#pragma pack(pop)
 
 struct ScriptRow {
     ScriptIndex script = kNoScript;
     bool inherited = false; // not the listed class's to cut or delete
     CodeMark mark = CodeMark::None;
-    std::wstring text;
+    std::wstring text;  // whole
+    std::wstring shown; // as the row shows it, cut where it is long
+    // What the list's item of the row points to; the texts are the row's own.
+    ScriptListRow functionItem{};
+    EventListItem eventItem{};
 };
 
 // The bits of the setting "SortAlphabeticallyByText".
@@ -26,16 +42,12 @@ constexpr int ScriptedFirst = 1;
 constexpr int InheritedLast = 2;
 } // namespace list_order
 
-// The order of the rows by the bits of list_order, as KZWS_FunctionCompare gives it.
-int CompareRows(const ScriptRow& first, const ScriptRow& second, int order);
-
 // What the event list and the function list have in common: the scripts of one class, to open, add, copy and delete.
 // A list edits nothing itself; it asks the script view.
 class ScriptListView : public CKZWS_View {
 public:
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    HRESULT KZ_CALL Refresh() override;
 
 protected:
     struct Kind {
@@ -46,14 +58,20 @@ protected:
         UINT (*clipboardFormat)();
         TextId undoDelete;
         TextId undoCreate;
+        DWORD listStyle;      // besides the styles of both lists
+        PFNLVCOMPARE compare; // of the items' records, by the bits of list_order
     };
 
     ScriptListView(IKZ_ServiceTable* services, IVS_ViewPane* pane, const Kind& kind);
 
     virtual std::vector<ScriptRow> ReadRows() const = 0;
+    // The record that the row's item points to.
+    virtual LPARAM ItemOf(const ScriptRow& row) const = 0;
     // The script that a drag or a delete of the row works on, looked up again: none when it is gone.
     virtual ScriptIndex ScriptOfRow(const ScriptRow& row) const { return row.script; }
     static CodeMark MarkOf(bool codeHere, bool codeInAncestor);
+    // The prototype as a row shows it: one that says nothing of what it returns says that it returns nothing.
+    static std::wstring RowText(const Routine& routine);
     void ListClass(ClassHandle object);
 
     ScriptHost m_host;
@@ -64,9 +82,7 @@ private:
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
     void GetEditCommandStates(KZWS_CommandStateList& list) override;
     bool DoEditCommand(CommandId command) override;
-    bool IsEnabled(CommandId command) const;
     void OnListNotification(NMHDR& header);
-    void DescribeRow(LVITEMW& item) const;
     void ShowContextMenu();
     void Fill();
     void FitColumn() const;
@@ -77,13 +93,15 @@ private:
     void Duplicate();
     bool Copy();
     void Delete();
+    std::vector<ScriptIndex> OtherListScripts() const;
     void Paste();
     void RecordUndo(const ScriptDefinition& definition, bool created);
 
     const Kind& m_kind;
     HWND m_list = nullptr;
-    std::vector<ScriptRow> m_rows;
-    bool m_stale = true;           // a list behind another tab is filled when it comes forward
+    std::vector<ScriptRow> m_rows; // not moved while the list's items point into them
+
+protected:
     std::wstring m_nameDuringSave; // of a listed control
 };
 

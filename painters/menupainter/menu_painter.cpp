@@ -56,9 +56,14 @@ private:
             SendItem(menu_general_page::Prefix, EM_SETMODIFY, FALSE);
             return TRUE;
         }
-        if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && SendItem(menu_general_page::Prefix, EM_GETMODIFY))
-            PropSheet_Changed(GetParent(m_window), m_window);
-        const UINT notification = message == WM_NOTIFY ? FromParam<NMHDR>(lParam)->code : 0;
+        if (message == WM_COMMAND) {
+            if (HIWORD(wParam) == EN_CHANGE && SendItem(menu_general_page::Prefix, EM_GETMODIFY))
+                PropSheet_Changed(GetParent(m_window), m_window);
+            return TRUE;
+        }
+        if (message != WM_NOTIFY)
+            return FALSE;
+        const UINT notification = FromParam<NMHDR>(lParam)->code;
         if (notification == PSN_HELP)
             KZ_HelpForDialogEx(m_context, kHelpTopic);
         if (notification == PSN_APPLY) {
@@ -68,7 +73,7 @@ private:
             }
             PropSheet_UnChanged(GetParent(m_window), m_window);
         }
-        return FALSE;
+        return TRUE;
     }
 
     CKZWS_MenuDocument& m_document;

@@ -8,6 +8,7 @@
 #include "support/text.h"
 #include "support/window.h"
 
+#include <cstdlib>
 #include <span>
 
 namespace kz {
@@ -19,7 +20,8 @@ constexpr int kMaxDelay = 1500;
 
 struct OptionBox {
     int control;
-    int bits;
+    int bits;     // written when the box is checked
+    int readBits; // check the box; the bits written, where that is 0
 };
 
 constexpr OptionBox kAutoScriptBoxes[] = {
@@ -29,7 +31,8 @@ constexpr OptionBox kAutoScriptBoxes[] = {
     {autoscript_page::Instance, auto_script::Instance},
     {autoscript_page::Properties, auto_script::Properties},
     {autoscript_page::Arguments, auto_script::Arguments},
-    {autoscript_page::Methods, auto_script::Functions | auto_script::Events},
+    // Methods are offered by the functions' bit; checking the box offers the events too.
+    {autoscript_page::Methods, auto_script::Functions | auto_script::Events, auto_script::Functions},
     {autoscript_page::OnlyAfterDot, auto_script::OnlyAfterDot},
 };
 
@@ -82,7 +85,7 @@ private:
         const CompletionOptions options = CompletionOptions::Read(
             {CompletionOptions::kSuggestedAutoScript, CompletionOptions::kSuggestedAutoScriptType});
         for (const OptionBox& box : kAutoScriptBoxes)
-            SetChecked(box.control, options.autoScript & box.bits);
+            SetChecked(box.control, options.autoScript & (box.readBits ? box.readBits : box.bits));
         for (const OptionBox& box : kTypeBoxes)
             SetChecked(box.control, options.autoScriptType & box.bits);
         SetChecked(autoscript_page::ReturnTypes, options.showReturnTypes);
@@ -115,7 +118,8 @@ private:
         return bits;
     }
 
-    int Delay() const { return ParseInt(ItemText(autoscript_page::Delay)).value_or(0); }
+    // As many digits as the edit's first nine characters begin with; none reads as 0.
+    int Delay() const { return _wtoi(ItemText(autoscript_page::Delay).substr(0, 9).c_str()); }
 
     bool ValidateDelay() const
     {
@@ -123,7 +127,6 @@ private:
             return true;
         _KZ_UtilMsgBox(m_context, m_window, LoadText(text::AutoScriptCaption).c_str(), MB_ICONERROR, m_module,
                        text::DelayOutOfRange, kMinDelay, kMaxDelay);
-        FocusItem(autoscript_page::Delay);
         return false;
     }
 

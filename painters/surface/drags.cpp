@@ -369,6 +369,10 @@ HCURSOR FrameCursorAt(const SurfaceContext& surface, POINT point)
 {
     if (surface.tabOrder.on || !surface.document.Main() || PaintedObjectIs(surface, kind_bit::NonVisual))
         return nullptr;
+    // A data store that a user object stands for keeps the size that its own rows give it.
+    if (PaintedObjectIs(surface, kind_bit::StandardVisual | kind_bit::Tab)
+        && surface.document.Main()->m_typeId == systype::DataStore)
+        return nullptr;
 
     const RECT frame = MapRect(ScreenRect(surface.windows.surface), nullptr, surface.windows.surface);
     const int beyondRight = point.x - frame.right;

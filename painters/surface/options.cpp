@@ -174,8 +174,10 @@ void KZWS_PainterOptions(SurfaceContext& surface, const PROPSHEETPAGEW* firstPag
             pages.push_back(page);
     }
     std::ranges::copy(CollectEditorPages(surface.services), std::back_inserter(pages));
+    // A form's scripts are written elsewhere: its painter offers no completion settings.
     const auto autoScript = KZWS_AutoScriptPageCreate(surface.context, surface.services);
-    pages.push_back(autoScript->AsPropertyPage());
+    if (surface.painterKind != PainterKind::Form)
+        pages.push_back(autoScript->AsPropertyPage());
 
     ShowPropertySheet(surface.windows.painter, LoadText(text::PainterOptions), pages);
 }

@@ -46,13 +46,15 @@ KZ_API UINT_PTR CALLBACK PU_UtilGetDLLNameProc(HWND hook, UINT message, WPARAM w
 // Reads a text, which stays the caller's, one character at a time; 0 at its end.
 KZ_API wchar_t PU_MainCompNextChar();
 
-// A row of a script list (the events or the functions of a class), as the list's comparison takes it.
+// A row of the function list, as the list keeps it for each of its items and its comparison takes it.
+#pragma pack(push, 2)
 struct ScriptListRow {
     BOOL inherited; // the direct ancestor has the script and the class holds no code of its own for it
     ScriptIndex script;
     const wchar_t* prototype; // the full text of the row, not cut
     BOOL noCode;              // neither the class nor an ancestor holds code for it
 };
+#pragma pack(pop)
 // The order of two rows of a script list: negative, 0 or positive. `order` is a set of the bits of the setting
 // "SortAlphabeticallyByText": 2 puts the inherited rows last, 1 the rows with code first; then the texts compare
 // without case.

@@ -2429,7 +2429,10 @@ TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdat
     // The painter's options have a Generation page: the spacing chosen there is what the next freeform form gets.
     Ide().Command(cmd::PainterOptions);
     const Control options = WaitForDialog(L"Options");
-    for (const auto& [page, shot] : {std::pair{0, L"form options general"}, std::pair{2, L"form options autoscript"}}) {
+    // A form's scripts get no completion settings.
+    const std::vector<std::wstring> tabs = options.OfClass(WC_TABCONTROLW).Items();
+    EXPECT_EQ(std::ranges::find(tabs, L"AutoScript"), tabs.end());
+    for (const auto& [page, shot] : {std::pair{0, L"form options general"}, std::pair{2, L"form options editor"}}) {
         options.Send(PSM_SETCURSEL, page);
         Ide().Settle();
         SaveScreenshot(shot);
@@ -2789,6 +2792,12 @@ TEST_F(FormPainterTest, APlainRavelinControlOfAFormRetrievesWhenTheFormOpens)
     WaitFor(L"the Ravelin control", [&] { return !!sheet.OfClass(kRavelinControlClass); });
     // No form control, it has the page of rows of every Ravelin control in a form painter.
     EXPECT_EQ(sheet.OfClass(kRavelinControlClass).Send(kGetRowCount), 15);
+    // A form is laid out from the corner of its layout window.
+    const Control surface = sheet.OfClass(L"kzwssurface170");
+    RECT placed = ScreenRect(surface);
+    MapWindowPoints(nullptr, GetParent(surface), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_EQ(placed.top, 0);
     sheet.Command(kSaveForm);
     WaitFor(L"the saved open event", [&] {
         return s_workspace->Read(L"w_list.srw")

@@ -12,6 +12,7 @@
 #include "kz/shell/util.h"
 #include "painters/scriptviews/script_commands.h"
 #include "support/encoding.h"
+#include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
@@ -462,6 +463,33 @@ TEST_F(PainterFramework, ViewsClipTheirNeighboursAndTheirChildren)
     painter.Command(cmd::ViewControlList);
     const Control list = painter.Pane(L"Control List").OfClass(kSharedListClass);
     EXPECT_EQ(GetWindowLongW(GetParent(list), GWL_STYLE) & 0xFFFF0000, kView);
+    EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & 0xFFFF0000 & ~(WS_HSCROLL | WS_VSCROLL), kView);
+}
+
+// The layout window puts the surface half a line of the painter's font down and one average character in; its window
+// class lives only while a layout window may be made.
+TEST_F(PainterFramework, TheLayoutPlacesTheSurfaceByThePaintersFontAndItsClassGoesWithTheLastPainter)
+{
+    const auto classExists = [] {
+        WNDCLASSEXW type{.cbSize = sizeof type};
+        return GetClassInfoExW(GetModuleHandleW(L"kzudo170.dll"), L"CKZWS_WindowLayoutView", &type) != FALSE;
+    };
+    const PainterDriver painter = OpenWindow();
+    const Control surface = painter.Surface();
+    EXPECT_TRUE(classExists());
+    TEXTMETRICW metrics{};
+    ide.Run([&](tagThis* context) {
+        const UniqueFont font(KZ_UtilHelvFont(context, 13));
+        const WindowDC dc(GetDesktopWindow());
+        const SelectedObject selected(dc, font.get());
+        GetTextMetricsW(dc, &metrics);
+    });
+    RECT placed = ScreenRect(surface);
+    MapWindowPoints(nullptr, GetParent(surface), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, metrics.tmAveCharWidth);
+    EXPECT_EQ(placed.top, metrics.tmHeight / 2);
+    painter.Close();
+    EXPECT_BECOMES(classExists(), false);
 }
 
 // The application is printed with its library, and the question before the print names that library.

@@ -1,10 +1,13 @@
 #include "kz/devservices/selection.h"
+#include "kz/devservices/view.h"
 #include "kz/painters/events.h"
 #include "kz/painters/surface.h"
 #include "kz/shared/list_controls.h"
 #include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/framework/framework_resources.h"
+#include "painters/lists/script_list_view.h"
+#include "painters/scriptviews/script_commands.h"
 #include "painters/surface/surface_context.h"
 #include "support/com_object.h"
 #include "support/encoding.h"
@@ -223,6 +226,133 @@ TEST_F(ObjectLists, ANonVisualUserObjectIsAddedAsOftenAsItIsAskedForButNotIntoIt
     add(itself);
     AnswerDialog(L"The User Object class name conflicts with an existing control.");
     EXPECT_EQ(own.Items().size(), 1u);
+}
+
+// In the control list a name that an object goes by until it is saved shows as untitled. Its rows follow the
+// controls at once, even while another pane is in front of it.
+TEST_F(ObjectLists, TheControlListShowsTemporaryNamesUntitledAndFollowsAtOnce)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolStaticText, {16, 16});
+    painter.Command(cmd::ViewControlList);
+    const Control list = painter.Pane(L"Control List").OfClass(kSharedListClass);
+    EXPECT_BECOMES(list.Items(), (std::vector<std::wstring>{L"st_1", L"(Untitled)"}));
+
+    // The properties are in front of the list from here on.
+    painter.Command(cmd::ViewProperties);
+    EXPECT_FALSE(IsWindowVisible(list));
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* row;
+    };
+    for (const Case& each :
+         {Case{L"u12", L"(Untitled)"}, Case{L"m3", L"(Untitled)"}, Case{L"u12x", L"u12x"}, Case{L"w", L"w"}}) {
+        painter.SetProperty(L"Name", each.name);
+        EXPECT_BECOMES(list.Items().front(), each.row) << ToUtf8(each.name);
+    }
+
+    painter.Place(cmd::ToolCommandButton, {16, 64});
+    ide.Settle();
+    EXPECT_EQ(list.Items().size(), 3u);
+    // The next painter is to find its panes as they were.
+    painter.Command(cmd::DefaultLayout);
+}
+
+// Only a click on a row selects on the surface: the arrow keys move in the list alone, and the right button's menu
+// is that of the row's object.
+TEST_F(ObjectLists, OnlyAClickInTheControlListSelectsOnTheSurface)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolStaticText, {16, 16});
+    painter.Place(cmd::ToolCommandButton, {16, 64});
+    painter.Command(cmd::ViewControlList);
+    const Control list = painter.Pane(L"Control List").OfClass(kSharedListClass);
+    EXPECT_BECOMES(list.Items().size(), 3u);
+    ClickAt(list.ItemPoint(L"st_1"));
+    RightClickAt(list.ItemPoint(L"(Untitled)"));
+    Control popup;
+    EXPECT_EVENTUALLY((popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup));
+    const auto menu = FromParam<HMENU__>(popup.Send(MN_GETHMENU));
+    EXPECT_EQ(GetMenuItemCount(menu), 5); // the painted object's: Script, Paste and Properties
+    EXPECT_EQ(GetMenuItemID(menu, 2), UINT(cmd::PasteAtPoint));
+    Press(VK_ESCAPE);
+    EXPECT_EVENTUALLY(!IsWindowVisible(popup));
+
+    ClickAt(list.ItemPoint(L"cb_1"));
+    Press(VK_DOWN);
+    EXPECT_BECOMES(list.SelectedItem(), L"st_1");
+    painter.Command(cmd::ViewProperties);
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+    // The next painter is to find its panes as they were.
+    painter.Command(cmd::DefaultLayout);
+}
+
+// The event and function lists: the shared list control with a record behind each row, marks of 13 pixels and a
+// column as wide as the widest text and a little more. Any selected row offers the edit commands; Delete needs one
+// of the listed class.
+TEST_F(ObjectLists, TheScriptListsKeepARecordForEachRowAndOfferTheirCommandsForAnyRow)
+{
+    const PainterDriver painter = OpenWindow();
+    struct Case {
+        CommandId show;
+        const wchar_t* caption;
+        LONG style;
+    };
+    for (const Case& each : {Case{cmd::ViewEventList, L"Event List", 0x5600400D},
+                             Case{cmd::ViewFunctionList, L"Function List", 0x5600401D}}) {
+        SCOPED_TRACE(ToUtf8(each.caption));
+        painter.Command(each.show);
+        const Control list = painter.Pane(each.caption).OfClass(kSharedListClass);
+        EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL), each.style);
+        const auto images = reinterpret_cast<HIMAGELIST>(list.Send(LVM_GETIMAGELIST, LVSIL_SMALL));
+        int width = 0, height = 0;
+        ImageList_GetIconSize(images, &width, &height);
+        EXPECT_EQ(width, 13);
+        EXPECT_EQ(height, 13);
+        EXPECT_EQ(ImageList_GetImageCount(images), 3);
+
+        const std::vector<std::wstring> rows = list.Items();
+        int widest = 0;
+        ide.Run([&](tagThis*) {
+            for (int row = 0; row < std::ssize(rows); ++row) {
+                widest = std::max<int>(widest, list.Send(LVM_GETSTRINGWIDTHW, 0, AsParam(rows[row].c_str())));
+                LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
+                list.Send(LVM_GETITEMW, 0, AsParam(&item));
+                const wchar_t* text = each.show == cmd::ViewEventList
+                                          ? reinterpret_cast<const EventListItem*>(item.lParam)->text
+                                          : reinterpret_cast<const ScriptListRow*>(item.lParam)->prototype;
+                EXPECT_EQ(text, rows[row]);
+            }
+        });
+        EXPECT_EQ(list.Send(LVM_GETCOLUMNWIDTH, 0), widest + 24);
+    }
+
+    // "open" is the window's event, not one of the listed class's own.
+    painter.Command(cmd::ViewEventList);
+    const Control events = painter.Pane(L"Event List").OfClass(kSharedListClass);
+    const auto RowStartingWith = [&](const std::wstring& start) {
+        for (const std::wstring& row : events.Items()) {
+            if (row.starts_with(start))
+                return row;
+        }
+        return std::wstring();
+    };
+    ClickAt(events.ItemPoint(RowStartingWith(L"open")));
+    EXPECT_BECOMES(ide.EnabledCommands({cmd::Duplicate, cmd::Cut, cmd::Copy, cmd::Paste}),
+                   (std::vector<bool>{true, true, true, true}));
+    // The right button's menu has its seven items, with those that change the class grayed for this row.
+    RightClickAt(events.ItemPoint(RowStartingWith(L"open")));
+    Control popup;
+    EXPECT_EVENTUALLY((popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup));
+    const auto menu = FromParam<HMENU__>(popup.Send(MN_GETHMENU));
+    EXPECT_EQ(GetMenuItemCount(menu), 7);
+    for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::DeleteScript})
+        EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED)) << command;
+    EXPECT_EQ(GetMenuState(menu, cmd::OpenListedScript, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    Press(VK_ESCAPE);
+    EXPECT_EVENTUALLY(!IsWindowVisible(popup));
+    // The next painter is to find its panes as they were.
+    painter.Command(cmd::DefaultLayout);
 }
 
 } // namespace

@@ -120,6 +120,40 @@ protected:
     }
 };
 
+// The options of the menu painter begin with its General page, which shows the prefix of new items' names and answers
+// every command and notification as handled; the AutoScript page is offered too.
+TEST_F(MenuPainter, TheGeneralOptionsPageEditsThePrefixAndAnswersItsMessages)
+{
+    const PainterDriver painter = Open(EntryAction::New);
+    painter.Command(cmd::PainterOptions);
+    const Control options = WaitForDialog(L"OK");
+    const Texts tabs = options.OfClass(WC_TABCONTROLW).Items();
+    EXPECT_EQ(tabs.front(), L"General");
+    EXPECT_NE(std::ranges::find(tabs, L"AutoScript"), tabs.end());
+    const Control page(reinterpret_cast<HWND>(options.Send(PSM_GETCURRENTPAGEHWND)));
+    EXPECT_EQ(page.Item(menu_general_page::Prefix).Text(), L"m_");
+    EXPECT_EQ(page.Item(menu_general_page::Prefix).Send(EM_GETLIMITTEXT), 17);
+
+    struct Answer {
+        UINT message;
+        UINT code; // of the notification
+        INT_PTR answer;
+    };
+    for (const Answer& each : {Answer{WM_COMMAND, 0, TRUE}, Answer{WM_NOTIFY, PSN_SETACTIVE, TRUE},
+                               Answer{WM_NOTIFY, PSN_QUERYCANCEL, TRUE}, Answer{WM_TIMER, 0, FALSE}}) {
+        INT_PTR answer = -1;
+        ide.Run([&](tagThis*) {
+            const auto procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(page, DWLP_DLGPROC));
+            NMHDR header{.hwndFrom = options, .idFrom = 0, .code = each.code};
+            answer = procedure(page, each.message, each.message == WM_COMMAND ? MAKEWPARAM(IDCANCEL + 100, 0) : 0,
+                               each.message == WM_NOTIFY ? reinterpret_cast<LPARAM>(&header) : 0);
+        });
+        EXPECT_EQ(answer, each.answer) << each.message << ' ' << each.code;
+    }
+    options.Push(L"Cancel");
+    EXPECT_BECOMES(IsWindow(options), FALSE);
+}
+
 TEST_F(MenuPainter, TypedItemsAreNamedAfterTheirTextsAndComeBack)
 {
     const PainterDriver painter = NewMenu();

@@ -1,5 +1,6 @@
 // Code completion in the real IDE.
 #include "kz/shared/profile.h"
+#include "painters/scriptviews/script_resources.h"
 #include "support/text.h"
 #include "tests/harness/input.h"
 #include "tests/painters/scriptviews/script_painter.h"
@@ -97,6 +98,55 @@ TEST_F(Completion, IsOffUntilTheOptionsAreConfirmed)
     options.Push(L"OK");
     Complete(L"this.");
     EXPECT_NE(RowStartingWith(Popup(), L"il_open"), L"");
+}
+
+// The AutoScript page checks "Methods" by the functions' bit alone, writes the bits of its boxes, reads the delay from
+// the digits that the edit's first nine characters begin with, and keeps the sheet open for a delay out of range.
+TEST_F(Completion, TheAutoScriptPageWritesItsBitsAndRefusesADelayOutOfRange)
+{
+    OpenWindow();
+    const auto stored = [](const wchar_t* section, const wchar_t* key) { return shr_ProfileGetInt(section, key, -1); };
+    const auto openPage = [&] {
+        m_ide.Command(cmd::PainterOptions);
+        const Control options = WaitForDialog(L"OK");
+        options.OfClass(WC_TABCONTROLW).Select(L"AutoScript");
+        return std::pair{options, Control(reinterpret_cast<HWND>(options.Send(PSM_GETCURRENTPAGEHWND)))};
+    };
+    struct Case {
+        int autoScript;
+        bool methods;
+        const wchar_t* delay;
+        int written; // AutoScript as the page writes it back
+        int writtenDelay;
+    };
+    for (const Case& each : {Case{0x0200, false, L"12abc", 0x0400, 12}, Case{0x0100, true, L"0000000015", 0x8700, 1}}) {
+        shr_ProfilePutString(L"Window", L"AutoScript", std::to_wstring(each.autoScript).c_str());
+        const auto [options, page] = openPage();
+        EXPECT_EQ(page.Item(autoscript_page::Methods).IsChecked(), each.methods);
+        for (const wchar_t* refused : {L"0", L"1501", L"abc"}) {
+            page.Item(autoscript_page::Delay).SetText(refused);
+            options.Push(L"OK");
+            EXPECT_TRUE(Contains(AnswerDialog(L"Delay must be between 1 to 1500"), L"AutoScript")) << refused;
+            EXPECT_TRUE(IsWindow(options));
+        }
+        page.Item(autoscript_page::Delay).SetText(each.delay);
+        options.Push(L"OK");
+        EXPECT_BECOMES(IsWindow(options), FALSE);
+        EXPECT_EQ(stored(L"Window", L"AutoScript"), each.written);
+        EXPECT_EQ(stored(L"kz", L"AutoScriptDelay"), each.writtenDelay);
+    }
+    // With nothing after a dot nor without context checked, the type mask is the bits always written.
+    const auto [options, page] = openPage();
+    for (const int box :
+         {autoscript_page::DotProperties, autoscript_page::DotInstance, autoscript_page::DotMethods,
+          autoscript_page::NoContextArguments, autoscript_page::NoContextLocals, autoscript_page::NoContextInstance,
+          autoscript_page::NoContextProperties, autoscript_page::NoContextMethods})
+        page.Item(box).SetChecked(false);
+    page.Item(autoscript_page::Delay).SetText(L"1500");
+    options.Push(L"OK");
+    EXPECT_BECOMES(IsWindow(options), FALSE);
+    EXPECT_EQ(stored(L"Window", L"AutoScriptType"), 0x6000);
+    EXPECT_EQ(stored(L"kz", L"AutoScriptDelay"), 1500);
 }
 
 // The list holds every member that goes on from the typed name, and follows the typing from the first of them.

@@ -1,4 +1,6 @@
 // The event and function lists of the script painters.
+#include "kz/shared/list_controls.h"
+#include "tests/harness/input.h"
 #include "tests/painters/scriptviews/script_painter.h"
 
 namespace kz::test {
@@ -9,7 +11,7 @@ protected:
     Control ShowList(CommandId command) const
     {
         m_ide.Command(command);
-        return m_ide.Sheet().OfClass(WC_LISTVIEWW);
+        return m_ide.Sheet().OfClass(kSharedListClass);
     }
 };
 
@@ -42,6 +44,20 @@ TEST_F(ScriptLists, CutAndUndoHitTheRightOverload)
     ShowList(cmd::ViewFunctionList).Click();
     m_ide.Command(cmd::Paste);
     AnswerDialog(L"You can paste objects only into the same process");
+}
+
+// A row says that its function returns nothing unless its prototype says "returns" somewhere; a double click opens
+// the row's function.
+TEST_F(ScriptLists, ARowSaysReturnsNoneUnlessItsPrototypeSaysReturns)
+{
+    OpenWindow(L"forward prototypes\npublic subroutine of_plain ()\npublic subroutine of_returns (long al_n)\n"
+               L"end prototypes\npublic subroutine of_plain ();x = 1\nend subroutine\n"
+               L"public subroutine of_returns (long al_n);x = 2\nend subroutine\n");
+    const Control list = ShowList(cmd::ViewFunctionList);
+    EXPECT_EQ(RowStartingWith(list, L"of_plain"), L"of_plain ( ) returns (none)");
+    EXPECT_EQ(RowStartingWith(list, L"of_returns"), L"of_returns ( long al_n )");
+    DoubleClickAt(list.ItemPoint(RowStartingWith(list, L"of_plain")));
+    EXPECT_BECOMES(Editor().Text(), L"x = 1");
 }
 
 TEST_F(ScriptLists, TheEventListFollowsTheControlAndOpensItsScripts)

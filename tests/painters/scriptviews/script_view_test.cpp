@@ -2,6 +2,7 @@
 #include "kz/database/signon.h"
 #include "kz/painters/exports.h"
 #include "kz/shared/keys.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/messages.h"
@@ -187,7 +188,7 @@ TEST_F(ScriptView, AFunctionsCaptionIsItsPrototypeCutAt1023Characters)
 {
     OpenWindow(FunctionOfManyArguments(L"public subroutine of_long", 26, L"x = 1\nend subroutine\n"));
     m_ide.Command(cmd::ViewFunctionList);
-    const Control list = m_ide.Sheet().OfClass(WC_LISTVIEWW);
+    const Control list = m_ide.Sheet().OfClass(kSharedListClass);
     DoubleClickAt(list.ItemPoint(RowStartingWith(list, L"of_long")));
     std::vector<std::wstring> captions;
     EnumChildWindows(
@@ -896,7 +897,7 @@ TEST_F(ScriptView, AFunctionDraggedFromTheListOpensInTheScript)
 {
     UseWindowLayout(L"KZTV{0 KZTB{1 WSS{0 40%40%20 33 33 0 0 1}WSL{0 }0 }60 KZTB{1 WSFL{0 }KZPL{0 0}0 }40 }");
     OpenWindow(kNamesToPaste);
-    const Control list = m_ide.Sheet().OfClass(WC_LISTVIEWW);
+    const Control list = m_ide.Sheet().OfClass(kSharedListClass);
     ASSERT_NE(Editor().Text(), L"return al_n");
     Drag(list.ItemPoint(RowStartingWith(list, L"of_f")), Editor().Center());
     SaveScreenshot(L"function_dragged");
@@ -959,11 +960,20 @@ TEST(ScriptListOrder, InheritedRowsGoLastAndScriptedOnesFirstByTheirBitsThenTheT
         {inheritedScripted, ownScripted, 3, 1}, // inherited last before code first
         {ownScripted, sameText, 0, 0},
     };
+    const auto sign = [](int order) { return (order > 0) - (order < 0); };
     for (const auto& each : cases) {
-        const int order = compare(&each.first, &each.second, each.order);
-        EXPECT_EQ((order > 0) - (order < 0), each.sign)
+        EXPECT_EQ(sign(compare(&each.first, &each.second, each.order)), each.sign)
             << each.first.prototype << " " << each.second.prototype << " by " << each.order;
     }
+    // The texts compare as the system compares them without case, punctuation included.
+    for (const auto& [left, right] : {std::pair{L"of_b", L"ofa"}, std::pair{L"a-b", L"ab"}, std::pair{L"x_1", L"X1"}}) {
+        const ScriptListRow first{FALSE, 1, left, FALSE};
+        const ScriptListRow second{FALSE, 2, right, FALSE};
+        EXPECT_EQ(sign(compare(&first, &second, 0)), sign(lstrcmpiW(left, right))) << left << " " << right;
+    }
+    // The records are packed: the text after the 16-bit index, the flag right after the text.
+    static_assert(offsetof(ScriptListRow, script) == 4 && offsetof(ScriptListRow, prototype) == 6
+                  && offsetof(ScriptListRow, noCode) == 6 + sizeof(void*));
 }
 
 } // namespace

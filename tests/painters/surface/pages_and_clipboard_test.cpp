@@ -1,5 +1,7 @@
+#include "kz/devservices/view.h"
 #include "kz/painters/surface.h"
 #include "kz/runtime/window_host.h"
+#include "kz/shared/list_controls.h"
 #include "painters/surface/surface_resources.h"
 #include "support/clipboard.h"
 #include "support/path.h"
@@ -245,6 +247,31 @@ TEST_F(SurfaceClipboard, APageTravelsWithItsControlsAndSoDoesATab)
 }
 
 // Neither itself, nor one that holds it somewhere inside.
+// Duplicate copies a tab with its pages and their controls; a control selected together with its tab is copied with
+// the tab, not a second time.
+TEST_F(SurfaceClipboard, DuplicateCopiesAControlSelectedWithItsTabOnce)
+{
+    const PainterDriver painter = NewWindowWithTab();
+    painter.Command(cmd::ViewControlList);
+    const Control list = painter.Pane(L"Control List").OfClass(kSharedListClass);
+    const auto buttons = [&] {
+        return std::ranges::count_if(list.Items(), [](const std::wstring& row) { return row.starts_with(L"cb_"); });
+    };
+    EXPECT_BECOMES(buttons(), 1);
+    ClickAt(list.ItemPoint(L"tab_1"));
+    painter.Command(cmd::Duplicate);
+    EXPECT_BECOMES(buttons(), 2);
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(buttons(), 1);
+    ClickAt(list.ItemPoint(L"tab_1"));
+    ClickAt(list.ItemPoint(L"cb_1"), {VK_CONTROL});
+    painter.Command(cmd::Duplicate);
+    EXPECT_BECOMES(buttons(), 2);
+    EXPECT_EQ(std::ranges::count_if(list.Items(), [](const std::wstring& row) { return row.starts_with(L"tab_"); }), 2);
+    // The next painter is to find the properties in front again.
+    painter.Command(cmd::DefaultLayout);
+}
+
 TEST_F(SurfaceClipboard, ACustomUserObjectBecomesAPageAndAStandardOneIsRefused)
 {
     s_workspace->Write(L"u_sheet.sru", L"forward\nglobal type u_sheet from userobject\nend type\nend forward\n"
