@@ -153,10 +153,7 @@ void CKZWS_ControlListView::OnListNotify(const NMHDR& header)
         SyncSelection();
         break;
     case LVN_BEGINDRAG:
-    case LVN_BEGINRDRAG:
-        if (const ClassHandle dragged = ClassToDrag(reinterpret_cast<const NMLISTVIEW&>(header).iItem))
-            m_list.DragScripts(dragged);
-        break;
+    case LVN_BEGINRDRAG: DragRow(header); break;
     }
 }
 

@@ -36,6 +36,13 @@ protected:
     // The class whose scripts a drag that starts on the row takes, or kNoClass for none.
     virtual ClassHandle ClassToDrag(int row) const = 0;
 
+    // A drag that starts on a row takes the scripts of the row's object.
+    void DragRow(const NMHDR& header) const
+    {
+        if (const ClassHandle dragged = ClassToDrag(reinterpret_cast<const NMLISTVIEW&>(header).iItem))
+            m_list.DragScripts(dragged);
+    }
+
     ObjectListControl m_list;
     bool m_sorted = false;
 
@@ -58,10 +65,7 @@ private:
             Fill();
             break;
         case LVN_BEGINDRAG:
-        case LVN_BEGINRDRAG:
-            if (const ClassHandle dragged = ClassToDrag(reinterpret_cast<const NMLISTVIEW&>(header).iItem))
-                m_list.DragScripts(dragged);
-            break;
+        case LVN_BEGINRDRAG: DragRow(header); break;
         }
     }
 };
