@@ -394,8 +394,11 @@ bool CKZWS_StructureView::Check(const std::wstring& structureName, Telling telli
         return false;
     if (fault)
         Tell(fault->message);
-    if (fault && fault->row && telling == Telling::Fully)
-        m_grid.GoTo(fault->row, MemberGrid::kName);
+    // A full check ends in the row that it finds fault with, or else in the entry row.
+    if (telling == Telling::Fully && (!fault || fault->row)) {
+        const ScopedValue moving(m_busy, true);
+        m_grid.GoTo(fault ? fault->row : m_grid.EntryRow(), MemberGrid::kName);
+    }
     return !fault;
 }
 

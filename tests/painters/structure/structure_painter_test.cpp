@@ -457,8 +457,12 @@ TEST_F(StructurePainter, TheDefaultPanesSaveAStoredStructureFirst)
     ide.Command(cmd::SaveStructure);
     PainterDriver::AnswerSaveDialog(L"s_panes");
     Type(L"second_one\n");
+    for (int up = 0; up < 2; ++up)
+        Press(VK_UP);
+    ASSERT_EQ(Grid().Send(rvm::GetRow), 1);
     ide.Command(cmd::DefaultLayout);
     EXPECT_CONTAINS(Stored(L"s_panes"), L"second_one");
+    EXPECT_EQ(Grid().Send(rvm::GetRow), 3) << "the checked members leave the entry row current";
     EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(),
                    L"Cannot close the Structure view in the Structure painter.");
     EXPECT_EQ(Rows(), (Texts{L"string first_one", L"string second_one", L"string"}));
