@@ -173,7 +173,8 @@ void CKZWS_SharedPainter::OpenSelectedScript()
         return;
     if (!selection.Empty())
         selection.SetCurrent(selection.First());
-    else if (document.Main()->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual))
+    else if (document.Main()->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual)
+             && !document.Empty())
         selection.SetCurrent(document.Controls().front());
     KZWS_ObjectOpenScript(*this, nullptr);
 }
