@@ -1058,6 +1058,22 @@ TEST_F(StructureList, AStructureDroppedOnTheGridIsShown)
     EXPECT_BECOMES(Rows(), (Texts{L"long first", L""}));
     Drag(list.ItemPoint(L"str_b"), Grid().ToScreen({200, 30}));
     EXPECT_BECOMES(Rows(), (Texts{L"long second", L""}));
+
+    // Asked whether it shows one already, it answers for the one it shows.
+    Hear(painter);
+    const auto request = [&](const wchar_t* name) {
+        ScriptSelection wanted{.viewCode = view_code::Structure};
+        ide.Run([&](tagThis*) {
+            LVFINDINFOW find{.flags = LVFI_STRING, .psz = name};
+            LVITEMW row{.mask = LVIF_PARAM, .iItem = ListView_FindItem(list, -1, &find)};
+            ListView_GetItem(list, &row);
+            wanted.object = ClassHandle::Unpack(static_cast<std::uint32_t>(row.lParam));
+        });
+        return Publish(event::ScriptWanted, &wanted);
+    };
+    EXPECT_EQ(request(L"str_a"), 0);
+    EXPECT_EQ(request(L"str_b"), 1);
+    EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(), L"Structure already opened in another structure view.");
 }
 
 // The function painter tells the list its class when asked.
