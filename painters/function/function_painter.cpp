@@ -183,6 +183,11 @@ void CKZWS_FunctionPainter::ShowViews(const wchar_t* location)
 
     const ScriptSelection function{.kind = SectionKind::GlobalFunction, .viewCode = view_code::Script};
     Broadcast(event::OpenScript, &function);
+    // A new function starts at its prototype.
+    if (m_function.isNew) {
+        const PaneRequest prototype{view_code::Prototype, static_cast<int>(SectionKind::GlobalFunction)};
+        Broadcast(event::ShowPane, &prototype);
+    }
     GotoLocation(location);
     ResetToolbars();
 }
@@ -196,7 +201,12 @@ void CKZWS_FunctionPainter::GotoLocation(const wchar_t* location)
     if (structure && vm_ClassGetType(session, structure) == objectkind::Structure) {
         const ScriptSelection request{
             .object = structure, .kind = SectionKind::Structure, .viewCode = view_code::Structure};
-        BroadcastTo(view_code::Structure, event::OpenScript, &request);
+        if (!Broadcast(event::OpenScript, &request)) {
+            Views().ShowView(view_code::Structure, ViewPlacement::Bottom, nullptr);
+            const ObjectOpenedRecord opened{Number(PainterCommand::NestedStructure), m_function.functionClass};
+            Broadcast(event::ObjectOpened, &opened);
+            Broadcast(event::OpenScript, &request);
+        }
     } else if (const std::optional<int> line = ParseInt(keys[L"line"])) {
         const ScriptSelection request{.kind = SectionKind::GlobalFunction, .viewCode = view_code::Script};
         Broadcast(event::OpenScript, &request);
@@ -246,10 +256,10 @@ LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_CLOSE:
     case WM_QUERYENDSESSION:
-        // The layout is kept whether or not the sheet closes.
-        StoreLayout(kFunctionLayoutName);
-        return wParam == 0 && !MayClose();
-    case msg::MayCloseWorkspace: return QuerySave(MB_YESNOCANCEL);
+        FlushPendingEdits();
+        m_closing = true;
+        return !MayClose(wParam != 0);
+    case msg::MayCloseWorkspace: Broadcast(event::CommitPendingEdits); return MayClose(false);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !QuerySave(MB_YESNO);
     case msg::IsVisualPainterOpen:
@@ -386,8 +396,8 @@ HWND CKZWS_FunctionPainter::ShowIfEdited(const tagLibEntry& entry)
 int CKZWS_FunctionPainter::ShowMessage(UINT type, TextId id, const std::wstring& first,
                                        const std::wstring& second) const
 {
-    return _KZ_UtilMsgBox(Context(), nullptr, LoadText(text::FunctionPainterCaption).c_str(), type, ThisModule(), id,
-                          first.c_str(), second.c_str());
+    return _KZ_UtilMsgBox(Context(), Context()->hwndFrame, LoadText(text::FunctionPainterCaption).c_str(), type,
+                          ThisModule(), id, first.c_str(), second.c_str());
 }
 
 } // namespace kz

@@ -51,7 +51,7 @@ private:
     bool Rename(const std::wstring& name, const std::wstring& library);
     CommitOutcome Save(const wchar_t* comment);
     bool QuerySave(UINT buttons);
-    bool MayClose();
+    bool MayClose(bool forced);
 
     FunctionDocument m_function;
     bool m_modified = false;
@@ -60,6 +60,7 @@ private:
     bool m_sourcePending = true;
     HMENU m_menu = nullptr;       // of the last WM_INITMENU
     HWND m_callerSheet = nullptr; // hidden while this painter works for it
+    bool m_closing = false;       // from the request to close until the user keeps the sheet
 };
 
 } // namespace kz

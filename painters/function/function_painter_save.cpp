@@ -28,11 +28,15 @@ bool IsOnLibraryList(RuntimeSession* session, const std::wstring& library)
                                [&](const wchar_t* listed) { return IsSamePath(listed, library); });
 }
 
-SaveNotification NoticeOf(const FunctionDocument& function, bool saveAs)
+// The group is given only once the function has been saved.
+SaveNotification NoticeOf(const FunctionDocument& function, bool saved)
 {
-    return {
-        function.isNew,          saveAs, function.functionClass.group, function.functionClass, function.name.c_str(),
-        function.library.c_str()};
+    return {FALSE,
+            FALSE,
+            saved ? function.functionClass.group : kNoGroup,
+            function.functionClass,
+            function.name.c_str(),
+            function.library.c_str()};
 }
 
 } // namespace
@@ -59,16 +63,14 @@ std::optional<CommitOutcome> CKZWS_FunctionPainter::Commit(bool askName)
         return std::nullopt;
     }
     m_sourcePending = true;
-    const SaveNotification before = NoticeOf(m_function, askName);
+    const SaveNotification before = NoticeOf(m_function, false);
     if (Broadcast(event::BeforeSave, &before) < 0)
         return std::nullopt;
-    if (!CompileFunction(true))
-        return CommitOutcome::CompileFailed;
     if (const std::optional<CommitOutcome> saved = SaveAs(askName); saved != CommitOutcome::Saved)
         return saved;
 
     m_function.isNew = m_modified = m_sourcePending = false;
-    const SaveNotification after = NoticeOf(m_function, askName);
+    const SaveNotification after = NoticeOf(m_function, true);
     Broadcast(event::AfterSave, &after);
     UpdateTitle();
     ResetToolbars();
@@ -81,6 +83,7 @@ bool CKZWS_FunctionPainter::CompileFunction(bool evenIfUnchanged)
     return Broadcast(event::CommitScript, &request) >= 0;
 }
 
+// The name is asked for first; the script is committed into the runtime once the user has accepted it.
 std::optional<CommitOutcome> CKZWS_FunctionPainter::SaveAs(bool askName)
 {
     const std::wstring oldName = m_function.name;
@@ -90,21 +93,25 @@ std::optional<CommitOutcome> CKZWS_FunctionPainter::SaveAs(bool askName)
             return std::nullopt;
         askName = true;
     }
-    if (!askName && !m_modified)
-        return CommitOutcome::Saved;
+    const LONG accepted = 1;
+    if (!askName && !m_modified) {
+        Broadcast(event::SaveDialogAccepted, &accepted);
+        return CompileFunction(true) ? CommitOutcome::Saved : CommitOutcome::CompileFailed;
+    }
 
     SaveChoice choice{};
     lib_SaveObjectDialog(Context(), ObjectKind::Function, Window(), oldName.c_str(),
                          oldLibrary.empty() ? nullptr : oldLibrary.c_str(), !askName, &choice);
     if (choice.status != ChoiceStatus::Chosen)
         return std::nullopt;
+    Broadcast(event::SaveDialogAccepted, &accepted);
     if (EqualsNoCase(choice.name, oldName) && IsSamePath(choice.library, oldLibrary))
-        return Save(choice.comment);
+        return CompileFunction(true) ? Save(choice.comment) : CommitOutcome::CompileFailed;
     if (!Rename(choice.name, choice.library)) {
         ShowMessage(MB_ICONWARNING, text::FunctionSaveFailed);
         return CommitOutcome::WriteFailed;
     }
-    const CommitOutcome outcome = CompileFunction(false) ? Save(choice.comment) : CommitOutcome::CompileFailed;
+    const CommitOutcome outcome = CompileFunction(true) ? Save(choice.comment) : CommitOutcome::CompileFailed;
     if (outcome != CommitOutcome::Saved)
         Rename(oldName, oldLibrary);
     return outcome;
@@ -158,23 +165,46 @@ HRESULT CKZWS_FunctionPainter::Save(BOOL askName, CommitOutcome* outcome)
     return S_OK;
 }
 
-// True when the caller may go on. A function in a library is named with it; one in none yet by its name alone.
+// True when the caller may go on. A function in a library is named with it, one in none yet by its name alone (and
+// one without a name as untitled). Yes saves through the Save command; No while closing lets the name go.
 bool CKZWS_FunctionPainter::QuerySave(UINT buttons)
 {
-    if (IsUntitled() || m_function.library.empty())
-        return CKZWS_Painter::MayClose(*this, buttons, text::SaveUntitledFunction);
-    return CKZWS_Painter::MayClose(*this, buttons, text::SaveFunctionChanges, m_function.library, m_function.name);
+    if (!m_function.isNew && !m_modified)
+        return true;
+    const std::wstring name = m_function.name.empty() ? LoadText(text::UntitledScript) : m_function.name;
+    const int answer =
+        m_function.library.empty()
+            ? ShowMessage(MB_ICONQUESTION | buttons, text::SaveUntitledFunction, name)
+            : ShowMessage(MB_ICONQUESTION | buttons, text::SaveFunctionChanges, m_function.library, name);
+    if (answer == IDYES && SendMessageW(Window(), WM_COMMAND, cmd::Save, 0))
+        return true;
+    if (answer == IDNO) {
+        if (m_closing) {
+            Broadcast(event::SuppressPrototype, &m_closing);
+            m_function.name.clear();
+        }
+        return true;
+    }
+    m_closing = false;
+    Broadcast(event::SuppressPrototype, &m_closing);
+    return false;
 }
 
-bool CKZWS_FunctionPainter::MayClose()
+// The layout is kept whether or not the sheet closes. An untitled function is given up or kept as it is. A close
+// that the shell makes without asking asks nothing.
+bool CKZWS_FunctionPainter::MayClose(bool forced)
 {
-    FlushPendingEdits();
-    const bool closes = IsUntitled() ? ShowMessage(MB_ICONQUESTION | MB_YESNO, text::DiscardAndClose) == IDYES
-                                     : QuerySave(MB_YESNOCANCEL);
-    if (!closes && IsUntitled())
+    StoreLayout(kFunctionLayoutName);
+    if (forced)
+        return true;
+    if (IsUntitled() && m_closing) {
+        if (ShowMessage(MB_ICONQUESTION | MB_YESNO, text::DiscardAndClose) == IDYES)
+            return true;
+        ResetToolbars();
         ShowStatus(Context(), micro::Alert, text::PrototypeNeeded);
-    Broadcast(event::SuppressPrototype, &closes);
-    return closes;
+        return false;
+    }
+    return QuerySave(MB_YESNOCANCEL);
 }
 
 } // namespace kz

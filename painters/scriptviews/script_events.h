@@ -17,6 +17,7 @@ constexpr EventCode ScriptCommandsReleased = 213;
 constexpr EventCode ShowRequestSkipped = 219; // a view kept its restored lists; the others take the next request
 constexpr EventCode GetEditorState = 400;     // [EditorState to fill]
 constexpr EventCode CommitScript = 401;       // [ScriptCommitRequest]; E_FAIL when it does not compile
+constexpr EventCode SaveDialogAccepted = 402; // [LONG 1]: the function is to be saved under the name it now has
 constexpr EventCode PasteCall = 403;          // the clipboard holds a call
 constexpr EventCode GetTypedBody = 404;       // [ScriptDefinition], whose body the view that shows the script replaces
 constexpr EventCode RenameFunction = 405;     // [FunctionRename]; E_FAIL when the name is refused

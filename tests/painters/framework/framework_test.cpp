@@ -10,7 +10,10 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
+#include "painters/framework/painter.h"
 #include "painters/scriptviews/script_commands.h"
+#include "painters/surface/group_save.h"
+#include "support/com_object.h"
 #include "support/encoding.h"
 #include "support/handles.h"
 #include "support/text.h"
@@ -261,6 +264,57 @@ TEST_F(PainterFramework, CustomColorsAreChosenForEveryPainter)
         shr_ProfileGetString(L"Ravelin", L"CustomColors", L"", kept, static_cast<int>(std::size(kept)));
         EXPECT_EQ(Split(kept, L' ').size(), 16u) << kept;
     });
+}
+
+// Hears the events of a painter's views, in order, from a set of them.
+class HeardEvents : public ComObject<IKZ_Subscriber> {
+public:
+    explicit HeardEvents(std::vector<EventCode> listened) : m_listened(std::move(listened)) {}
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
+    {
+        if (std::ranges::count(m_listened, code))
+            heard.push_back(code);
+        if (code == event::BeforeSave || code == event::AfterSave)
+            saves.push_back(*static_cast<const SaveNotification*>(data));
+        return S_OK;
+    }
+    std::vector<EventCode> heard;
+    std::vector<SaveNotification> saves; // of the events before and after a save
+
+private:
+    std::vector<EventCode> m_listened;
+};
+
+// A function saved already and not changed since is committed as it is, and nothing is written to its library.
+TEST_F(PainterFramework, AnUnchangedFunctionIsCommittedButNotWrittenAgain)
+{
+    s_workspace->Write(L"f_unchanged.srf", L"global type f_unchanged from function_object\nend type\n\n"
+                                           L"global function integer f_unchanged ();return 1\nend function\n");
+    Launch(cmd::FunctionPainter, EntryAction::Open, L"f_unchanged");
+    const Control sheet = ide.Sheet(L"f_unchanged");
+    const std::wstring before = Source(L"f_unchanged", L".srf");
+    const auto heard = MakeCom<HeardEvents>(
+        std::vector<EventCode>{event::CommitPendingEdits, event::BeforeSave, 402, 401, event::AfterSave});
+    ide.Run([&](tagThis*) {
+        auto* painter =
+            dynamic_cast<CKZWS_Painter*>(static_cast<KZWnd*>(GetPropW(PainterWindowOf(sheet), L"PROP_KZWND")));
+        ASSERT_NE(painter, nullptr);
+        painter->Events().Subscribe(heard.Get());
+        SendMessageW(PainterWindowOf(sheet), WM_COMMAND, cmd::Save, 0);
+        painter->Events().Unsubscribe(heard.Get());
+    });
+    EXPECT_EQ(heard->heard,
+              (std::vector<EventCode>{event::CommitPendingEdits, event::BeforeSave, 402, 401, event::AfterSave}));
+    EXPECT_EQ(Source(L"f_unchanged", L".srf"), before);
+    // Only the notice after the save names the group.
+    ASSERT_EQ(heard->saves.size(), 2u);
+    for (const SaveNotification& save : heard->saves) {
+        EXPECT_FALSE(save.isNew);
+        EXPECT_FALSE(save.saveAs);
+        EXPECT_EQ(std::wstring(save.name), L"f_unchanged");
+    }
+    EXPECT_EQ(heard->saves[0].group, kNoGroup);
+    EXPECT_EQ(heard->saves[1].group, heard->saves[1].classHandle.group);
 }
 
 TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)

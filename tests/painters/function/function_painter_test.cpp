@@ -73,5 +73,36 @@ TEST_F(FunctionPainter, AFunctionThatDoesNotCompileIsNotSavedAndSaysWhy)
         Contains(m_workspace.Read(L"f_twice.srf"), L"f_twice (integer n);integer m = 1\r\nreturn 2 * n + m"));
 }
 
+// The painter's questions stand over the frame. An untitled function is given up only on Yes, and otherwise stays with
+// the reason; No to saving a changed one closes it and leaves the library as it was.
+TEST_F(FunctionPainter, TheCloseQuestionsKeepOrGiveUpTheFunction)
+{
+    m_workspace.Write(L"f_twice.srf", L"global type f_twice from function_object\nend type\n\n"
+                                      L"global function integer f_twice (integer n);return 2 * n\nend function\n");
+    m_workspace.Build();
+    m_ide.Start(m_workspace.ArgumentsForNew(L"function"));
+    const Control untitled = m_ide.Sheet(L"(Untitled)");
+    m_ide.Command(cmd::CloseSheet);
+    AnswerDialog(L"Discard changes and close?", L"&No");
+    EXPECT_BECOMES(m_ide.Frame().OfClass(L"KZHELP170").Text(), L"A prototype is needed for this script.");
+    EXPECT_TRUE(IsWindow(untitled));
+    m_ide.Command(cmd::CloseSheet);
+    AnswerDialog(L"Discard changes and close?", L"&Yes");
+    WaitFor(L"the untitled sheet to close", [&] { return !IsWindow(untitled); });
+    m_ide.Exit();
+
+    Open(L"f_twice.srf");
+    EXPECT_BECOMES(Editor().Text(), L"return 2 * n");
+    const std::wstring before = m_workspace.Read(L"f_twice.srf");
+    TypeAtLineEnd(L" + 1");
+    const Control sheet = m_ide.Sheet(L"f_twice");
+    m_ide.Command(cmd::CloseSheet);
+    const Control question = WaitForDialog(L"Save changes to");
+    EXPECT_EQ(GetWindow(question, GW_OWNER), static_cast<HWND>(m_ide.Frame()));
+    AnswerDialog(L"Save changes to", L"&No");
+    WaitFor(L"the function's sheet to close", [&] { return !IsWindow(sheet); });
+    EXPECT_EQ(m_workspace.Read(L"f_twice.srf"), before);
+}
+
 } // namespace
 } // namespace kz::test
