@@ -3,6 +3,7 @@
 #include "kz/painters/events.h"
 #include "kz/painters/surface.h"
 #include "kz/shared/list_controls.h"
+#include "kz/shell/docking.h"
 #include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/framework/framework_resources.h"
@@ -12,6 +13,7 @@
 #include "support/com_object.h"
 #include "support/encoding.h"
 #include "support/window.h"
+#include "tests/harness/input.h"
 #include "tests/painters/painter_fixture.h"
 
 #include <algorithm>
@@ -224,6 +226,15 @@ TEST_F(ObjectLists, ANonVisualUserObjectIsAddedAsOftenAsItIsAskedForButNotIntoIt
     const PainterDriver itself(ide, L"inherited from nonvisualobject");
     const Control own = NonVisualList(itself);
     add(itself);
+    AnswerDialog(L"The User Object class name conflicts with an existing control.");
+    EXPECT_EQ(own.Items().size(), 1u);
+
+    // Dragged from the library onto its own list, it is taken, and refused with the reason at the drop.
+    const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+    tree.Expand(L"sample.kzl");
+    ClickAt(tree.ItemPoint(L"sample.kzl"));
+    ASSERT_TRUE(Eventually([&] { return std::ranges::count(tree.Items(), L"n_listed") > 0; }));
+    Drag(tree.ItemPoint(L"n_listed"), own.Center());
     AnswerDialog(L"The User Object class name conflicts with an existing control.");
     EXPECT_EQ(own.Items().size(), 1u);
 }
