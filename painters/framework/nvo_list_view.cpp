@@ -69,12 +69,6 @@ bool Holds(const std::vector<ComPtr<IMT_TypeQuery>>& objects, const IUnknown* ob
     return std::ranges::any_of(objects, [&](const auto& held) { return held.Get() == object; });
 }
 
-// The placement tools of the surface share the Insert menu with these objects.
-bool IsPlacementTool(CommandId command)
-{
-    return command == cmd::InsertSnSync || command == cmd::InsertFbSync;
-}
-
 // The longest class name that the surface keeps for a user object to place.
 constexpr size_t kClassNameLength = 389;
 
@@ -271,14 +265,6 @@ void CKZWS_NVOControlListView::DisableEditCommands(KZWS_CommandStateList& list)
         list.AddEnabled(command, false);
 }
 
-void CKZWS_NVOControlListView::DisableViewCommands(KZWS_CommandStateList& list)
-{
-    for (const InsertCommand& insert : kInsertCommands) {
-        if (!IsPlacementTool(insert.command))
-            list.AddEnabled(insert.command, false);
-    }
-}
-
 // Non-visual objects have no clipboard format: Copy and Paste only bring the rows up to date.
 bool CKZWS_NVOControlListView::DoEditCommand(CommandId command)
 {
@@ -304,7 +290,7 @@ bool CKZWS_NVOControlListView::DoEditCommand(CommandId command)
 bool CKZWS_NVOControlListView::DoViewCommand(CommandId command)
 {
     const auto* insert = std::ranges::find(kInsertCommands, command, &InsertCommand::command);
-    if (insert == std::end(kInsertCommands) || IsPlacementTool(command))
+    if (insert == std::end(kInsertCommands))
         return false;
     if (command != cmd::InsertUserObject)
         return InsertObject(insert->type) != nullptr;

@@ -31,7 +31,6 @@ private:
     void GetEditCommandStates(KZWS_CommandStateList& list) override;
     void GetViewCommandStates(KZWS_CommandStateList& list) override;
     void DisableEditCommands(KZWS_CommandStateList& list) override;
-    void DisableViewCommands(KZWS_CommandStateList& list) override;
     bool DoEditCommand(CommandId command) override;
     bool DoViewCommand(CommandId command) override;
     void OnListNotify(const NMHDR& header);

@@ -121,7 +121,7 @@ bool CKZWS_FunctionPainter::Rename(const std::wstring& name, const std::wstring&
 {
     const auto announce = [this](bool begins) { Broadcast(event::SavingFunctionAs, &begins); };
     announce(true);
-    const FunctionRename rename{name.c_str(), library.c_str()};
+    const FunctionRename rename{name.c_str(), library.c_str(), m_function.isNew};
     const bool renamed = Broadcast(event::RenameFunction, &rename) > 0;
     if (renamed)
         m_function.library = library;

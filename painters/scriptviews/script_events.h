@@ -61,6 +61,7 @@ struct ScriptCommitRequest {
 struct FunctionRename {
     const wchar_t* name = nullptr;
     const wchar_t* library = nullptr;
+    BOOL isNew = FALSE; // the function is in no library yet
 };
 
 // A signature that has reached the runtime.

@@ -136,7 +136,7 @@ TEST_F(ObjectLists, ANonVisualObjectIsListedByTheNameItWasGiven)
 }
 
 // Copy, Cut, Delete and Duplicate need objects, not a chosen row; Paste is never offered, and sent all the same it
-// only marks the object changed. A placement tool of the Insert menu is the surface's, and inserts nothing here.
+// only marks the object changed.
 TEST_F(ObjectLists, TheNonVisualListsCommandsNeedObjectsAndPasteOnlyMarksTheObjectChanged)
 {
     const PainterDriver painter = NewWindow();
@@ -153,7 +153,6 @@ TEST_F(ObjectLists, TheNonVisualListsCommandsNeedObjectsAndPasteOnlyMarksTheObje
     EXPECT_EQ(MenuState(cmd::Paste) & MF_GRAYED, UINT(MF_GRAYED));
     EXPECT_EQ(MenuState(cmd::Save) & MF_GRAYED, UINT(MF_GRAYED));
 
-    view.Send(WM_COMMAND, cmd::InsertSnSync);
     view.Send(WM_COMMAND, cmd::Paste);
     EXPECT_EQ(list.Items().size(), 1u);
     EXPECT_EQ(MenuState(cmd::Save) & MF_GRAYED, 0u);
