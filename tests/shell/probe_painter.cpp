@@ -33,6 +33,8 @@ LRESULT Handle(ProbePainter& painter, UINT message, WPARAM wParam, LPARAM lParam
     case WM_COMMAND:
         if (!lParam)
             painter.commands.push_back(LOWORD(wParam));
+        else
+            painter.controlNotifications.emplace_back(LOWORD(wParam), HIWORD(wParam));
         break;
     case WM_NOTIFY:
         if (FromParam<NMHDR>(lParam)->code == StyleBarNotification::kCode)

@@ -24,6 +24,8 @@ struct ProbePainter {
 
     std::map<UINT, int> received;
     std::vector<CommandId> commands;
+    // The notifications of its toolbars' controls, with the control's id.
+    std::vector<std::pair<CommandId, UINT>> controlNotifications;
     // The commands whose stand-in pictures the shell asked for.
     std::vector<CommandId> pictureRequests;
     StyleBarNotification lastStyle{};

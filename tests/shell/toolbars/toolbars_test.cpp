@@ -236,6 +236,29 @@ TEST_F(Toolbars, TheControlChangeItemDropsItsNamedPalette)
     });
 }
 
+// A text that the painter gives the style bar's box is shown without being told back to the sheet as typed (the sheet
+// would store it again, and an undone text would come back), and only when it differs, so that the caret stays; the
+// box that may not be edited is greyed.
+TEST_F(Toolbars, TheStyleBarsTextBoxTellsTheSheetOfANewText)
+{
+    const auto painter = OpenPainter(L"text");
+    const Control box = Bar(L"StyleBar").Item(cmd::StyleText);
+    const auto changes = [&] {
+        return std::ranges::count(painter->controlNotifications, std::pair{cmd::StyleText, UINT{EN_CHANGE}});
+    };
+    ide.Run([&](tagThis* context) { KZ_ToolBarSetEdit(context, painter->window, L"Hello", TRUE); });
+    EXPECT_EQ(box.Text(), L"Hello");
+    EXPECT_EQ(changes(), 0);
+    box.Send(EM_SETSEL, 2, 2);
+    ide.Run([&](tagThis* context) { KZ_ToolBarSetEdit(context, painter->window, L"Hello", FALSE); });
+    DWORD start = 0;
+    DWORD end = 0;
+    box.Send(EM_GETSEL, AsParam(&start), AsParam(&end));
+    EXPECT_EQ(std::pair(start, end), std::pair(2ul, 2ul));
+    EXPECT_EQ(changes(), 0);
+    EXPECT_EQ(KZ_ToolBarGetState(Context(), painter->window, cmd::StyleText), button_state::Disabled);
+}
+
 TEST_F(Toolbars, TheStyleBarReportsWhatChanged)
 {
     const auto painter = OpenPainter(L"style");
