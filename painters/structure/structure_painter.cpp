@@ -148,7 +148,10 @@ bool CKZWS_StructPainter::LoadStructure()
     if (m_group == kNoGroup)
         return false;
     m_class = vm_ClassFind(session, m_group, m_name.c_str());
-    const ScriptSelection stored{.object = m_class, .kind = SectionKind::Structure, .viewCode = view_code::Structure};
+    const ScriptSelection stored{.object = m_class,
+                                 .kind = SectionKind::Structure,
+                                 .viewCode = view_code::Structure,
+                                 .libraryPath = m_library.c_str()};
     Broadcast(event::OpenScript, &stored);
     UpdateTitle();
     return true;
