@@ -551,6 +551,8 @@ TEST_F(PainterFramework, PrintingAChangedApplicationAsksAboutItsLibrary)
 {
     Launch(cmd::ApplicationPainter, EntryAction::Open, L"sample");
     const PainterDriver painter(ide, L"sample");
+    // Its sheet has a work word of its own.
+    ide.Run([&](tagThis*) { EXPECT_EQ(KZ_GetSheet(painter.Sheet())->workDataSize, 5u); });
     painter.SetProperty(L"MicroHelpDefault", L"Busy");
     painter.Command(cmd::Print);
     // The question shows no icon.
