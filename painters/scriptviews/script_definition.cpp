@@ -36,7 +36,9 @@ ScriptIndex ScriptDefinition::Find(RuntimeSession* session) const
 bool ScriptDefinition::Remove(const ScriptHost& host) const
 {
     const SectionKind section = isFunction ? host.FunctionSection() : SectionKind::Event;
-    const ScriptSelection script = host.Select(section, object, Find(host.Session()));
+    ScriptSelection script = host.Select(section, object, Find(host.Session()));
+    // The notice names the event by its name, the function by its whole prototype.
+    script.routineText = isFunction ? prototypeLine.c_str() : prototype.name.c_str();
     if (script.routine == kNoScript || !vm_ScriptDelete(host.Session(), object, script.routine))
         return false;
     host.Publish(event::ScriptDeleted, &script);
