@@ -367,13 +367,9 @@ void CKZWS_StructureView::ReplaceRows(const std::vector<int>& removed, const Str
     MemberGrid::Content content;
     for (int row = 1; row <= std::ssize(old.rows); ++row) {
         const bool isEntryRow = row == old.entryRow;
-        if (row == before) {
-            // Pasted members may come with the short forms of their types, as typed ones do.
-            for (KZWS_StructureRow member : inserted) {
-                member.type = ExpandTypeName(Trim(member.type));
-                content.rows.push_back(std::move(member));
-            }
-        }
+        // Pasted members go in as they are; a check spells out the short forms of their types.
+        if (row == before)
+            content.rows.insert(content.rows.end(), inserted.begin(), inserted.end());
         if (std::ranges::binary_search(removed, row) && (!isEntryRow || entryRow == EntryRow::Removable))
             continue;
         content.rows.push_back(old.rows[row - 1]);
