@@ -383,6 +383,8 @@ bool CKZWS_StructPainter::SaveStructure(bool saveAs)
         dropCreated();
         _KZ_UtilMsgBox(Context(), Window(), WindowText(Window()).c_str(), MB_ICONWARNING, ThisModule(),
                        text::StructureSaveFailed);
+        // The status bar no longer says that it is saving.
+        ShowReady(Context());
         return false;
     }
     m_name = structureName;
@@ -468,7 +470,9 @@ void CKZWS_StructPainter::UpdateTitle() const
     const std::wstring place = targetName.ToString() + (named ? L") (" + m_library : L"");
     const std::wstring title =
         FormatText(targetName ? text::StructureTitleWithTarget : text::StructureTitle, object, place);
-    SetWindowTextW(Sheet(), title.substr(0, kLongestTitle).c_str());
+    // The painter window bears the title too, which its messages take as their caption.
+    for (const HWND window : {Sheet(), Window()})
+        SetWindowTextW(window, title.substr(0, kLongestTitle).c_str());
 }
 
 } // namespace kz

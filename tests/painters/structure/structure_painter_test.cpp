@@ -374,7 +374,9 @@ TEST_F(StructurePainter, ASaveTheLibraryRefusesIsSaidAndTheStructureKeepsItsChan
     Type(L"total\n");
     SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_READONLY);
     ide.Command(cmd::SaveStructure);
+    EXPECT_EQ(WaitForDialog(L"Save of structure failed.").Text(), ide.Sheet().Text());
     AnswerDialog(L"Save of structure failed.");
+    EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(), L"Ready");
     ide.Sheet().Post(WM_CLOSE);
     AnswerDialog(L"Save changes to", L"&Yes");
     AnswerDialog(L"Save of structure failed.");
