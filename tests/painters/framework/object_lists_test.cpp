@@ -9,6 +9,8 @@
 #include "painters/framework/framework_resources.h"
 #include "painters/lists/script_list_view.h"
 #include "painters/scriptviews/script_commands.h"
+#include "painters/scriptviews/script_events.h"
+#include "painters/scriptviews/script_selection.h"
 #include "painters/surface/surface_context.h"
 #include "support/com_object.h"
 #include "support/encoding.h"
@@ -362,6 +364,30 @@ TEST_F(ObjectLists, TheScriptListsKeepARecordForEachRowAndOfferTheirCommandsForA
     Press(VK_ESCAPE);
     EXPECT_EVENTUALLY(!IsWindowVisible(popup));
     // The next painter is to find its panes as they were.
+    painter.Command(cmd::DefaultLayout);
+}
+
+// While it holds its commands the function list tells its class (508) and lists the class that a request for "WSFL"
+// names (0), refilled with no row selected; whether a function list is there is not asked of it.
+TEST_F(ObjectLists, TheFunctionListAnswersTheRequestsForItsClass)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::ViewFunctionList);
+    const Control list = painter.Pane(L"Function List").OfClass(kSharedListClass);
+    EXPECT_BECOMES(list.Items().empty(), false);
+    ClickAt(list.ItemPoint(list.Items().front()));
+    EXPECT_BECOMES(list.Send(LVM_GETSELECTEDCOUNT), 1);
+    ide.Run([&](tagThis*) {
+        SurfaceContext& surface = *SurfaceOf(painter).GetSurface();
+        const ClassHandle main = surface.document.Main()->m_hClass;
+        ClassHandle listed;
+        EXPECT_NE(Publish(*surface.events, nullptr, event::GetListedClass, &listed), 0);
+        EXPECT_TRUE(listed == main);
+        EXPECT_EQ(Publish(*surface.events, nullptr, event::IsViewPresent, view_code::FunctionList), 0);
+        const ScriptSelection request{.object = main, .viewCode = view_code::FunctionList};
+        EXPECT_NE(Publish(*surface.events, nullptr, event::OpenScript, &request), 0);
+    });
+    EXPECT_EQ(list.Send(LVM_GETSELECTEDCOUNT), 0);
     painter.Command(cmd::DefaultLayout);
 }
 
