@@ -937,10 +937,11 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     if (menu)
         EnableMenuItem(menu, PDV_MenuReturnCommand(context),
                        MF_BYCOMMAND | (context->callerPainter ? MF_ENABLED : MF_GRAYED));
-    // Only a data source has a SELECT of its caller's to start again from; only a view takes a check option.
+    // Only a data source has a SELECT of its caller's to start again from. A query object has no check option; the
+    // other statements show it, taken only by a view.
     if (menu && !PDV_IsDataSource(context) && context->statementKind != stmt::SecondFrom)
         DeleteMenu(menu, PDV_CMD_UNDO_ALL, MF_BYCOMMAND);
-    if (menu && context->statementKind != stmt::View)
+    if (menu && context->statementKind == stmt::Query)
         DeleteMenu(menu, PDV_CMD_CHECK_OPTION, MF_BYCOMMAND);
     if (menu && context->syntaxMode)
         PDV_UpdateEditMenu(menu, context);

@@ -98,6 +98,15 @@ TEST_F(StartTest, EachStatementHasASheetOfItsKindAndAReturnToItsCaller)
             EXPECT_EQ(background.lbColor, GetSysColor(COLOR_APPWORKSPACE)) << c.title;
         });
         EXPECT_EQ(FileMenuReturnItem(), std::pair(c.command, std::wstring(c.text))) << c.title << " for " << c.caller;
+        // Every statement painter shows Check Option; only a view's may be chosen.
+        Ide().Run([&](tagThis*) {
+            const UINT state =
+                GetMenuState(KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet)), PDV_CMD_CHECK_OPTION, MF_BYCOMMAND);
+            ASSERT_NE(state, static_cast<UINT>(-1)) << c.title;
+            if (c.kind != stmt::View) {
+                EXPECT_TRUE(state & MF_GRAYED) << c.title;
+            }
+        });
         sheet.Post(WM_CLOSE, 1);
         WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
     }
