@@ -278,8 +278,9 @@ void ScriptListView::Duplicate()
 {
     ScriptSelection script = SelectedScript();
     AskScriptView(event::OpenScript, &script);
+    // Unanswered, the script pane is shown and asked again.
     script.viewCode = view_code::Prototype;
-    Publish(event::DuplicateShown, &script);
+    AskScriptView(event::DuplicateShown, &script);
 }
 
 bool ScriptListView::Copy()

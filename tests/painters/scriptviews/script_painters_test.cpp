@@ -47,7 +47,7 @@ TEST_F(ScriptLists, CutAndUndoHitTheRightOverload)
 }
 
 // A row says that its function returns nothing unless its prototype says "returns" somewhere; a double click opens
-// the row's function.
+// the row's function, Duplicate a new one with its body.
 TEST_F(ScriptLists, ARowSaysReturnsNoneUnlessItsPrototypeSaysReturns)
 {
     OpenWindow(L"forward prototypes\npublic subroutine of_plain ()\npublic subroutine of_returns (long al_n)\n"
@@ -58,6 +58,13 @@ TEST_F(ScriptLists, ARowSaysReturnsNoneUnlessItsPrototypeSaysReturns)
     EXPECT_EQ(RowStartingWith(list, L"of_returns"), L"of_returns ( long al_n )");
     DoubleClickAt(list.ItemPoint(RowStartingWith(list, L"of_plain")));
     EXPECT_BECOMES(Editor().Text(), L"x = 1");
+
+    // Duplicate starts a new function with the row's body and no name yet.
+    ShowList(cmd::ViewFunctionList);
+    ClickAt(list.ItemPoint(RowStartingWith(list, L"of_returns")));
+    m_ide.Command(cmd::Duplicate);
+    EXPECT_TRUE(Eventually([&] { return Field(prototype_field::Name).Text().empty(); }));
+    EXPECT_EQ(Editor().Text(), L"x = 2");
 }
 
 TEST_F(ScriptLists, TheEventListFollowsTheControlAndOpensItsScripts)
