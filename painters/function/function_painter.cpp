@@ -41,9 +41,9 @@ constexpr size_t kNameLength = 255;
 constexpr wchar_t kDefaultLayout[] = L"KZTR{0 KZTB{1 WSS{0 40%40%20 33 33 1 0 1}WSV{0 40%40%20 33 33 0 2 1}0 }100 }";
 
 // Buttons kept from earlier releases name these commands; they show the pictures of the commands beside them.
-constexpr PictureLoan kFunctionPictures[] = {{40234, lent_picture::Close},          {40241, lent_picture::Open},
-                                             {40003, cmd::PainterOptions},          {cmd::PrintFunction, cmd::Print},
-                                             {cmd::NewFunction, lent_picture::New}, {cmd::Undo, lent_picture::Undo}};
+constexpr PictureLoan kFunctionPictures[] = {
+    {40234, lent_picture::Close},     {cmd::OpenFunction, lent_picture::Open}, {40003, cmd::PainterOptions},
+    {cmd::PrintFunction, cmd::Print}, {cmd::NewFunction, lent_picture::New},   {cmd::Undo, lent_picture::Undo}};
 
 // The main toolbar, separators and the placeholder included.
 constexpr CommandId kButtons[] = {cmd::Save,
@@ -129,12 +129,17 @@ CKZWS_FunctionPainter::CKZWS_FunctionPainter(tagThis* context) : ComExtension(co
     Events().Subscribe(this);
 }
 
+// Without an entry, or with a function that is being edited elsewhere, the painter opens with nothing loaded and asks
+// for a function to open.
 HWND CKZWS_FunctionPainter::Open(int /*painterCommand*/, EntryPtr entry)
 {
     if (entry && !CheckLibraryExists(*entry))
         return nullptr;
     const bool isStored = entry && entry->action == EntryAction::Open;
-    if (!(isStored ? LoadFunction(*entry) : StartNewFunction(entry ? entry->library : L"")))
+    const Loading loading = isStored ? LoadFunction(*entry) : Loading::Nothing;
+    if (loading == Loading::Missing)
+        return nullptr;
+    if (loading != Loading::Loaded && !StartNewFunction(entry && !isStored ? entry->library : L""))
         return nullptr;
     const HWND sheet = CreateSheet(kSheet);
     if (!sheet) {
@@ -143,24 +148,26 @@ HWND CKZWS_FunctionPainter::Open(int /*painterCommand*/, EntryPtr entry)
     }
     m_function.painterWindow = Window();
     ShowViews(isStored ? entry->argument : nullptr);
+    if (!entry || loading == Loading::OpenElsewhere)
+        PostMessageW(Window(), WM_COMMAND, cmd::OpenFunction, 0);
     return sheet;
 }
 
-bool CKZWS_FunctionPainter::LoadFunction(const tagLibEntry& entry)
+CKZWS_FunctionPainter::Loading CKZWS_FunctionPainter::LoadFunction(const tagLibEntry& entry)
 {
     ClassHandle functionClass;
     const int script = vm_GroupFindInLibrary(Context()->session, entry.name, entry.library, &functionClass);
     if (script < 0) {
         lib_ReportError(Context(), ObjectKind::Function, nullptr, entry.name, entry.library);
-        return false;
+        return Loading::Missing;
     }
     if (!vm_GroupOpen(Context()->session, functionClass.group, true)) {
         ShowMessage(MB_ICONWARNING, text::FunctionOpenElsewhere, entry.name);
-        return false;
+        return Loading::OpenElsewhere;
     }
     m_function = {functionClass, static_cast<ScriptIndex>(script), std::wstring(entry.name).substr(0, kNameLength),
                   entry.library};
-    return true;
+    return Loading::Loaded;
 }
 
 bool CKZWS_FunctionPainter::StartNewFunction(const wchar_t* library)

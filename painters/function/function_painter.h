@@ -28,7 +28,8 @@ private:
 
     // Opening, menus and the shell's queries: function_painter.cpp.
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
-    bool LoadFunction(const tagLibEntry& entry);
+    enum class Loading { Loaded, Nothing, Missing, OpenElsewhere };
+    Loading LoadFunction(const tagLibEntry& entry);
     bool StartNewFunction(const wchar_t* library);
     void ShowViews(const wchar_t* location);
     void GotoLocation(const wchar_t* location);

@@ -11,6 +11,7 @@ constexpr wchar_t kFunctionLayoutName[] = L"Function";
 namespace cmd {
 constexpr CommandId SaveFunctionAs = 40210;
 constexpr CommandId NewFunction = 40240;
+constexpr CommandId OpenFunction = 40241; // open a function stored in a library
 } // namespace cmd
 
 namespace text {

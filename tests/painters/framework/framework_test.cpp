@@ -1,6 +1,7 @@
 // The window painter as the shell and the dock see it: the entry that a sheet shows, the place it is sent to, its
 // panes and their windows.
 
+#include "kz/runtime/groups.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/list_controls.h"
 #include "kz/shared/memory.h"
@@ -315,6 +316,24 @@ TEST_F(PainterFramework, AnUnchangedFunctionIsCommittedButNotWrittenAgain)
     }
     EXPECT_EQ(heard->saves[0].group, kNoGroup);
     EXPECT_EQ(heard->saves[1].group, heard->saves[1].classHandle.group);
+}
+
+// A function that something else holds for editing is said to be held; the painter stays, with nothing loaded.
+TEST_F(PainterFramework, AFunctionHeldElsewhereLeavesAnEmptyPainter)
+{
+    s_workspace->Write(L"f_held.srf", L"global type f_held from function_object\nend type\n\n"
+                                      L"global function integer f_held ();return 1\nend function\n");
+    ClassHandle held;
+    ide.Run([&](tagThis*) {
+        ASSERT_GE(vm_GroupFindInLibrary(KZ_GetKzThis()->session, L"f_held", s_workspace->LibraryPath().c_str(), &held),
+                  0);
+        ASSERT_TRUE(vm_GroupOpen(KZ_GetKzThis()->session, held.group, true));
+    });
+    Launch(cmd::FunctionPainter, EntryAction::Open, L"f_held");
+    AnswerDialog(L"Function f_held is already open in another Function Painter and cannot be modified.");
+    const Control sheet = ide.Sheet(L"(Untitled)");
+    EXPECT_CONTAINS(sheet.Text(), L"- Function");
+    ide.Run([&](tagThis*) { vm_GroupClose(KZ_GetKzThis()->session, held.group); });
 }
 
 TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)
