@@ -2798,6 +2798,22 @@ TEST_F(FormPainterTest, APlainRavelinControlOfAFormRetrievesWhenTheFormOpens)
     MapWindowPoints(nullptr, GetParent(surface), reinterpret_cast<POINT*>(&placed), 2);
     EXPECT_EQ(placed.left, 0);
     EXPECT_EQ(placed.top, 0);
+    // Beside the surface the layout window shows the colour of a window, as the page the form prints on.
+    const Control layout(GetParent(surface));
+    RECT client{};
+    GetClientRect(layout, &client);
+    if (placed.right < client.right - 2) {
+        COLORREF beside = CLR_INVALID;
+        Ide().Run([&](tagThis*) {
+            RedrawWindow(layout, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            const HDC dc = GetDC(layout);
+            beside = GetPixel(dc, client.right - 2, client.bottom / 2);
+            ReleaseDC(layout, dc);
+        });
+        EXPECT_EQ(beside, GetSysColor(COLOR_WINDOW));
+    } else {
+        ADD_FAILURE() << "the surface fills the layout window";
+    }
     sheet.Command(kSaveForm);
     WaitFor(L"the saved open event", [&] {
         return s_workspace->Read(L"w_list.srw")
