@@ -9,8 +9,8 @@
 namespace kz {
 
 // Edits the members of one structure. In the structure painter that is a global one, which is compiled when it is
-// saved. Elsewhere it is declared inside the painter's object, has a name field, and is compiled after every change
-// that leaves it valid. structure_commands.cpp has the editing commands.
+// saved. Elsewhere it is declared inside the painter's object and has a name field; a new one is compiled as soon as
+// it is valid, one that has its class once the grid is left. structure_commands.cpp has the editing commands.
 class CKZWS_StructureView : public ComExtension<CKZWS_View, IKZ_DropTarget> {
 public:
     CKZWS_StructureView(IKZ_ServiceTable* services, IVS_ViewPane* pane);
