@@ -305,6 +305,8 @@ void CKZWS_StructureView::Declare(const KZWS_StructureRecord& structure)
 
 void CKZWS_StructureView::Record(TextId description, Recording recording)
 {
+    // A view that is edited again was not closed after all: another pane may have kept the panes as they were.
+    m_closing = false;
     State before = m_state;
     m_state.content = m_grid.Read();
     // A name retyped in other letter case names the same structure, which keeps its name.
