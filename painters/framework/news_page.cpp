@@ -14,6 +14,7 @@
 #include "support/window.h"
 
 #include <exdisp.h>
+#include <new>
 
 namespace kz {
 namespace {
@@ -61,8 +62,9 @@ private:
 
 class CIBDImp final : public IIBD {
 public:
-    HWND Open(tagThis* context) override
+    HWND Open(tagThis** contextOf, int, int, tagLibEntry*) override
     {
+        tagThis* const context = *contextOf;
         const std::wstring title = LoadText(kSheetTitle, context->resInstance);
         const tagSheetCreate request{.title = title.c_str(),
                                      .menuId = painter_res::NewsMenu,
@@ -70,36 +72,38 @@ public:
                                      .backgroundIndex = COLOR_APPWORKSPACE,
                                      .procedure = KZ_WndProc,
                                      .instance = ThisModule(),
-                                     .kind = SheetKind::NoToolbars,
+                                     .kind = SheetKind::Window,
                                      .iconId = painter_res::NewsIcon};
         // Once it has a window, the page goes with that.
         auto page = std::make_unique<CIBDPainter>();
         const ScopedValue waiting(g_pWaitingWnd, page.get());
         const HWND window = KZ_SheetCreateEx(context, &request);
         if (!window)
-            return nullptr;
+            return m_sheet = nullptr;
         // As every painter is told once it opens; the page has nothing kept to open.
         PostMessageW(window, WM_COMMAND, cmd::OpenKeptEntry, 0);
         page.release()->ShowPage(ReadProfileText(kWelcomeSection, L"WebLink"));
         return m_sheet = GetParent(window);
     }
 
-    BOOL IsEnabled(tagThis* context) override
+    BOOL IsEnabled(tagThis** context) override
     {
-        return KZ_UtilGetProfInt(context, kWelcomeSection, L"IsEnable", 0) != 0;
+        return KZ_UtilGetProfInt(*context, kWelcomeSection, L"IsEnable", 0) != 0;
     }
-    BOOL IsNewsPending(tagThis*) override { return SettingInt(kNewsSeenKey, 0) == 0; }
-    BOOL SetNewsPending(tagThis* context, BOOL pending) override
+    BOOL IsNewsPending(tagThis**) override { return SettingInt(kNewsSeenKey, 0) == 0; }
+    BOOL SetNewsPending(tagThis** context, BOOL pending) override
     {
-        return PutSettingInt(context, kNewsSeenKey, !pending);
+        return PutSettingInt(*context, kNewsSeenKey, !pending);
     }
+    void Reserved(void*, void*) override {}
     HWND GetWindow() override { return m_sheet; }
 
-    BOOL InsertNewsItem(tagThis* context, HINSTANCE texts, HMENU menu) override
+    BOOL InsertMenuItem(tagThis** context, HINSTANCE* texts, HMENU* menu) override
     {
-        return IsEnabled(context)
-               && InsertMenuW(menu, cmd::About, MF_STRING, cmd::ShowProductNews, LoadText(kMenuText, texts).c_str())
-               && InsertMenuW(menu, cmd::About, MF_SEPARATOR, 0, nullptr);
+        if (!IsEnabled(context))
+            return FALSE;
+        InsertMenuW(*menu, cmd::About, MF_STRING, cmd::ShowProductNews, LoadText(kMenuText, *texts).c_str());
+        return InsertMenuW(*menu, cmd::About, MF_SEPARATOR, 0, nullptr);
     }
 
 private:
@@ -110,21 +114,23 @@ private:
 
 IIBD* CreateUDOInterface(int kind)
 {
-    static CIBDImp news;
-    return LOWORD(kind) == 0 ? &news : nullptr;
+    return LOWORD(kind) == 0 ? new (std::nothrow) CIBDImp : nullptr;
 }
 
-HWND ShowProductNews(tagThis* context)
+HWND ShowProductNews(tagThis* context, int painterKind, int flag, tagLibEntry* entry)
 {
-    IIBD& news = *CreateUDOInterface(0);
-    if (const HWND open = news.GetWindow(); IsWindowVisible(open)) {
+    // The painter factory's own, kept for the life of the process.
+    static IIBD* const s_news = CreateUDOInterface(0);
+    if (!s_news)
+        return nullptr;
+    if (const HWND open = s_news->GetWindow(); IsWindowVisible(open)) {
         SendMessageW(open, WM_SYSCOMMAND, SC_RESTORE, 0);
         SendMessageW(context->hwndClient, WM_MDIACTIVATE, AsParam(open), 0);
         return nullptr;
     }
-    const HWND sheet = news.Open(context);
-    if (sheet && news.IsNewsPending(context))
-        news.SetNewsPending(context, FALSE);
+    const HWND sheet = s_news->Open(&context, painterKind, flag, entry);
+    if (sheet && s_news->IsNewsPending(&context))
+        s_news->SetNewsPending(&context, FALSE);
     return sheet;
 }
 

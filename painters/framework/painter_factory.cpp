@@ -57,7 +57,7 @@ HWND KZWS_Create(HWND /*caller*/, int painterCommand, int callerKind, tagLibEntr
     EntryPtr owned = OwnEntry(context, entry);
     const auto command = static_cast<PainterCommand>(painterCommand);
     if (command == PainterCommand::ProductNews)
-        return ShowProductNews(context);
+        return ShowProductNews(context, painterCommand, callerKind, owned.get());
     const PainterClass* row = FindClass(painterCommand);
     if (!row)
         return nullptr;

@@ -185,7 +185,7 @@ void OfferProductNews(tagThis* context)
     auto* create =
         FindExport<decltype(CreateUDOInterface)>(PainterModule(PainterLibrary::Objects), "CreateUDOInterface");
     static IIBD* const s_news = create ? create(0) : nullptr;
-    if (create && s_news && s_news->IsEnabled(context) && s_news->IsNewsPending(context))
+    if (create && s_news && s_news->IsEnabled(&context) && s_news->IsNewsPending(&context))
         KZ_SysPainterCmd(context, cmd::ProductNews, 0, nullptr);
 }
 

@@ -16,19 +16,22 @@ KZ_API HWND KZWS_Create(HWND caller, int painterCommand, int callerKind, tagLibE
 // then always its terminating 0. A compiler that reads its source by characters reads it from here.
 KZ_API UINT PST_UpdateStructureGetChar();
 
-// The sheet that shows the product's news page. It is not counted, and lives as long as the process.
+// The sheet that shows the product's news page. It is not counted; its holder keeps it.
 struct IIBD {
-    virtual HWND Open(tagThis* context) = 0;
-    virtual BOOL IsEnabled(tagThis* context) = 0;
-    virtual BOOL IsNewsPending(tagThis* context) = 0;
-    // Puts the page's command in front of About, when the page is enabled.
-    virtual BOOL InsertNewsItem(tagThis* context, HINSTANCE texts, HMENU menu) = 0;
-    virtual BOOL SetNewsPending(tagThis* context, BOOL pending) = 0;
+    // Only the context is used of the four.
+    virtual HWND Open(tagThis** context, int painterKind, int flag, tagLibEntry* entry) = 0;
+    virtual BOOL IsEnabled(tagThis** context) = 0;
+    virtual BOOL IsNewsPending(tagThis** context) = 0;
+    // Puts the page's command in front of About, when the page is enabled: 0, or what the menu answered.
+    virtual BOOL InsertMenuItem(tagThis** context, HINSTANCE* texts, HMENU* menu) = 0;
+    virtual BOOL SetNewsPending(tagThis** context, BOOL pending) = 0;
+    // Kept free; does nothing.
+    virtual void Reserved(void* first, void* second) = 0;
     // The sheet that Open gave last.
     virtual HWND GetWindow() = 0;
 };
 
-// Null unless `kind` is 0.
+// A new object on each call, which the caller keeps; null unless the low word of `kind` is 0.
 KZ_API IIBD* CreateUDOInterface(int kind);
 
 // The procedures of the library's dialogs and pages. A page's or dialog's data is the surface context of its painter.

@@ -399,13 +399,16 @@ TEST_F(WindowPainter, ACustomClassIsSavedAndOpensWithoutALayout)
     reopened.Pane(L"Properties - n_plain");
 }
 
-// The shell registers the built-in assistants, but their library has no create function for them.
-TEST_F(WindowPainter, TheValidationItemIsGrayedWhileItsAssistantIsNotInstalled)
+// The shell registers the built-in assistants, but their library has no create function for them: the item stays
+// there to be chosen, and choosing it adds nothing.
+TEST_F(WindowPainter, TheValidationItemAddsNothingWhileItsAssistantIsNotInstalled)
 {
     ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
     const PainterDriver painter(ide, L"Untitled");
+    EXPECT_EQ(MenuState(cmd::WebServiceAssistant) & (MF_GRAYED | MF_CHECKED), 0u);
     painter.Command(cmd::WebServiceAssistant);
-    EXPECT_EQ(MenuState(cmd::WebServiceAssistant) & (MF_GRAYED | MF_CHECKED), UINT(MF_GRAYED));
+    ide.Settle();
+    EXPECT_EQ(MenuState(cmd::WebServiceAssistant) & (MF_GRAYED | MF_CHECKED), 0u);
     EXPECT_EQ(MenuItemText(GetMenu(ide.Frame()), cmd::WebServiceAssistant), L"&.NET Web Service Validation");
 }
 
@@ -448,6 +451,42 @@ TEST_F(WindowPainter, TheNewsPageOpensOnceAndIsThenNoLongerNews)
     ide.Begin([](tagThis* context) { KZ_SysPainterCmd(context, cmd::ProductNews, 0, nullptr); });
     EXPECT_BECOMES(bool(IsZoomed(news)), false);
     EXPECT_EQ(ide.Sheets().size(), 1u);
+    // The page's sheet takes the toolbars of the window painter's.
+    ide.Run([&](tagThis*) {
+        EXPECT_EQ(reinterpret_cast<const tagSheet*>(GetWindowLongPtrW(news, 0))->kind, SheetKind::Window);
+    });
+}
+
+// Each caller makes an object of its own, which knows only the page that it opened itself; the menu item goes in
+// front of About, with a separator, only while the page is enabled.
+TEST_F(WindowPainter, EachHolderOfTheNewsPageHasAnObjectOfItsOwn)
+{
+    const auto create = reinterpret_cast<decltype(&CreateUDOInterface)>(
+        GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), "CreateUDOInterface"));
+    IIBD* const first = create(0);
+    IIBD* const second = create(0x10000);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(create(1), nullptr);
+    EXPECT_EQ(second->GetWindow(), nullptr);
+    second->Reserved(nullptr, nullptr);
+
+    for (const bool enabled : {false, true}) {
+        ide.Run([&](tagThis* context) {
+            KZ_UtilPutProfStr(context, L"KZ Welcome", L"IsEnable", enabled ? L"1" : L"0");
+            HMENU menu = CreatePopupMenu();
+            AppendMenuW(menu, MF_STRING, cmd::About, L"&About");
+            HINSTANCE texts = context->resInstance;
+            EXPECT_EQ(first->InsertMenuItem(&context, &texts, &menu) != FALSE, enabled);
+            EXPECT_EQ(GetMenuItemCount(menu), enabled ? 3 : 1);
+            EXPECT_EQ(GetMenuItemID(menu, 0), UINT(enabled ? cmd::ShowProductNews : cmd::About));
+            if (enabled) {
+                EXPECT_EQ(MenuItemText(menu, cmd::ShowProductNews), L"Latest Product News");
+                EXPECT_TRUE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_SEPARATOR);
+            }
+            DestroyMenu(menu);
+        });
+    }
 }
 
 } // namespace
