@@ -42,7 +42,6 @@ HRESULT CKZ_CodeAssistFr::SetModified()
 void CKZ_CodeAssistFr::LoadAssistants()
 {
     m_loaded.clear();
-    m_installed.clear();
     m_inUse.clear();
     const std::vector<Assistant> registered = Registered();
     const std::vector<GUID> ids = ListedIds();
@@ -54,34 +53,37 @@ void CKZ_CodeAssistFr::LoadAssistants()
         for (const auto& [command, name] : kBuiltInKinds) {
             if (EqualsNoCase(assistant.name, name) && Contains(ids, assistant.id))
                 m_inUse.push_back(command);
-            if (EqualsNoCase(assistant.name, name) && CreateFunctionOf(assistant.id))
-                m_installed.push_back(command);
         }
     }
 }
 
+// Findings are written only for a check that failed; an assistant that no longer takes the object is not asked.
+// A failed check is not forgotten when a later one passes, so that the build never follows a failed check.
 bool CKZ_CodeAssistFr::CheckObject()
 {
     CompilerSession* compiler = m_surface.context->compiler;
-    bool passed = true, reported = false;
+    bool passed = true, returnedMessages = false, headed = false;
     for (const Assistant& assistant : m_loaded) {
         IKZ_String* messages[kMostMessages] = {};
         uint32_t count = 0;
-        const bool failed =
-            FAILED(Attach(*assistant.check.Get())) || FAILED(assistant.check->Check(kMostMessages, messages, &count));
-        if (failed && std::exchange(passed, false))
-            cmp_AddMessage(compiler, AddedMessage::AssistantHeading, nullptr, nullptr);
+        HRESULT status = Attach(*assistant.check.Get());
+        if (SUCCEEDED(status)) {
+            status = assistant.check->Check(kMostMessages, messages, &count);
+            returnedMessages = returnedMessages || count > 0;
+            if (FAILED(status) && !std::exchange(headed, true))
+                cmp_AddMessage(compiler, AddedMessage::AssistantHeading, nullptr, nullptr);
+        }
+        passed = passed && SUCCEEDED(status);
         for (IKZ_String* message : messages) {
             if (!message)
                 continue;
-            if (failed)
+            if (FAILED(status))
                 cmp_AddMessage(compiler, AddedMessage::AssistantFinding, assistant.name.c_str(),
                                TextOf(message).data());
             message->Release();
         }
-        reported = reported || failed;
     }
-    if (reported) {
+    if (returnedMessages) {
         KZ_UtilCompMessages(m_surface.context, m_surface.windows.sheet);
         cmp_CompileEnd(compiler);
     }
@@ -110,7 +112,7 @@ void CKZ_CodeAssistFr::UpdateMenu(HMENU menu) const
 {
     for (const auto& [command, name] : kBuiltInKinds) {
         CheckCommand(menu, command, Contains(m_inUse, command));
-        EnableCommand(menu, command, Contains(m_inUse, command) || Contains(m_installed, command));
+        EnableCommand(menu, command, true);
     }
 }
 
@@ -166,7 +168,7 @@ HRESULT CKZ_CodeAssistFr::Attach(ICodeCheck& check) const
                         m_surface.document.Main()->m_pType.Get());
 }
 
-// What is no class id is passed over.
+// What is no class id (in braces or by its programmatic name) is passed over.
 std::vector<GUID> CKZ_CodeAssistFr::ListedIds() const
 {
     KZStringPtr text;
@@ -174,7 +176,7 @@ std::vector<GUID> CKZ_CodeAssistFr::ListedIds() const
         descriptors->Get(KZStringPtr(kListDescriptor), text.Out());
     std::vector<GUID> ids;
     for (const std::wstring& token : Split(text.View(), L',')) {
-        if (GUID id{}; token.starts_with(L'{') && SUCCEEDED(CLSIDFromString(token.c_str(), &id)))
+        if (GUID id{}; SUCCEEDED(CLSIDFromString(token.substr(0, 259).c_str(), &id)))
             ids.push_back(id);
     }
     return ids;

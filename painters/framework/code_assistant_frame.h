@@ -43,7 +43,6 @@ private:
 
     SurfaceContext& m_surface;
     std::vector<Assistant> m_loaded;
-    std::vector<CommandId> m_installed;
     std::vector<CommandId> m_inUse;
 };
 

@@ -73,23 +73,34 @@ protected:
 
     bool IsModified() { return !(MenuState(cmd::SaveObject) & MF_GRAYED); }
 
-    // The lines of the output's tab that the compiler's messages went to, from the last heading on.
-    std::vector<std::wstring> Findings()
+    // The lines of the output's tab that the compiler's messages went to.
+    std::vector<std::wstring> OutputLines()
     {
         HWND pane = nullptr;
         ide.Run(
             [&](tagThis* context) { FindService<IKZ_Dock>(context->services)->GetDockedWindow(dock::Output, &pane); });
         std::vector<std::wstring> lines;
-        for (const Control& list : Control(pane).AllOfClass(WC_LISTBOXW)) {
-            for (const std::wstring& line : list.Items()) {
-                if (line.starts_with(L"Assistants: The object"))
-                    lines.clear();
-                if (line.starts_with(L"Assistants:"))
-                    lines.push_back(line);
-            }
+        for (const Control& list : Control(pane).AllOfClass(WC_LISTBOXW))
+            std::ranges::copy(list.Items(), std::back_inserter(lines));
+        return lines;
+    }
+
+    static bool IsHeading(const std::wstring& line) { return line.starts_with(L"Assistants: The object"); }
+
+    // The assistants' lines from the last heading on.
+    std::vector<std::wstring> Findings()
+    {
+        std::vector<std::wstring> lines;
+        for (const std::wstring& line : OutputLines()) {
+            if (IsHeading(line))
+                lines.clear();
+            if (line.starts_with(L"Assistants:"))
+                lines.push_back(line);
         }
         return lines;
     }
+
+    size_t Headings() { return std::ranges::count_if(OutputLines(), IsHeading); }
 
     static bool MessageBoxShows(const std::wstring& text)
     {
@@ -173,6 +184,23 @@ TEST_F(CodeAssistants, WhatIsNoClassIdIsDroppedFromTheListAndTheOtherIdsAreKept)
     painter.Command(cmd::SaveObject);
     EXPECT_BECOMES(IsModified(), false);
     EXPECT_CONTAINS(ClassSource(L"n_listed"), Descriptor(kListDescriptor, Format(L"%s,%s", kUnknown, kStrict)));
+}
+
+// An assistant that no longer takes the class is not asked to check it, and nothing is reported for it.
+TEST_F(CodeAssistants, AnAssistantThatNoLongerTakesTheClassReportsNothing)
+{
+    StoreClassListing(L"n_untaken", kStrict);
+    const PainterDriver painter = OpenCustomClass(L"n_untaken");
+    EXPECT_BECOMES(MenuState(cmd::WebServiceAssistant) & MF_CHECKED, UINT(MF_CHECKED));
+    const size_t before = Headings();
+    SetStrictVerdict(false, 2);
+    painter.Command(cmd::SaveObject);
+    ide.Settle();
+    EXPECT_EQ(Headings(), before);
+    SetStrictVerdict(true, 1);
+    painter.Command(cmd::SaveObject);
+    EXPECT_BECOMES(Findings(), (std::vector<std::wstring>{L"Assistants: The object does not meet these checks:",
+                                                          L"Assistants: .NET Web Service: finding 1"}));
 }
 
 // The class names a component project, which is built after a save that every assistant passed.
