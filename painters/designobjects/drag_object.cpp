@@ -38,13 +38,12 @@ void StoreBringToTop(CDS_Object& object, IMT_VariableQuery& value)
     SetBits(object.m_state, state_bit::BringToTop, object.m_pRecord->bringToTop);
 }
 
-// A faded control paints its whole face over what lies behind it, so it is not erased first; one that paints itself
-// again leaves its background to the erase.
+// The control paints its whole face again, faded or not, so it is not erased first.
 void StoreTransparency(CDS_Object& object, IMT_VariableQuery& value)
 {
     store::Field<&ControlSettings::transparency>(object, value);
     if (const HWND window = object.ControlWindow())
-        InvalidateRect(window, nullptr, object.m_pRecord->transparency == 0);
+        InvalidateRect(window, nullptr, FALSE);
 }
 
 constexpr PropertyRule kControlRules[] = {

@@ -485,6 +485,39 @@ TEST_F(Design, ChangesCarryTheirConsequences)
     EXPECT_EQ(value(painter, L"Pointer"), L"HyperLink!");
 }
 
+LONG g_erases = 0;
+WNDPROC g_counted = nullptr;
+
+LRESULT CALLBACK CountingErases(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ERASEBKGND)
+        ++g_erases;
+    return CallWindowProcW(g_counted, window, message, wParam, lParam);
+}
+
+// A control whose transparency changes paints its face again over what it showed, faded or not, without an erase.
+TEST_F(Design, ATransparencyChangeRepaintsTheControlWithoutErasingIt)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolCheckBox);
+    for (const wchar_t* transparency : {L"40", L"0"}) {
+        WithControl(painter, [&](CDS_Object& control) {
+            const HWND window = control.ControlWindow();
+            UpdateWindow(window);
+            Set(*VariablesOf(control).at(L"Transparency").Get(), transparency);
+            EXPECT_EQ(control.m_pRecord->transparency, _wtoi(transparency));
+            RECT changed{};
+            EXPECT_TRUE(GetUpdateRect(window, &changed, FALSE)) << transparency;
+            // Only an erase still owed is made now.
+            g_erases = 0;
+            g_counted = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingErases)));
+            RedrawWindow(window, nullptr, nullptr, RDW_ERASENOW);
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_counted));
+            EXPECT_EQ(g_erases, 0) << transparency;
+        });
+    }
+}
+
 // Undo brings back what the change found, also where the change would set off a consequence of its own: a dashed
 // line thickened after its style was set, then made solid, is dashed and thick again.
 TEST_F(Design, AnUndoBringsBackWhatTheChangeFoundWithoutItsConsequences)
