@@ -305,6 +305,8 @@ TEST_F(WindowPainter, AStandardVisualUserObjectIsChosenFromTheControlClasses)
     dialog.Push(L"OK");
     const PainterDriver painter(ide, L"Untitled");
     SaveScreenshot(L"user-object-painter");
+    // Nothing can be placed on a command button, yet Tab Order is offered as in every layout.
+    EXPECT_BECOMES(ide.EnabledCommands({cmd::TabOrder, cmd::ToolCommandButton}), (std::vector<bool>{true, false}));
     painter.Command(cmd::SaveObject);
     painter.AnswerSaveDialog(L"u_button");
     ide.Sheet(L"u_button");
