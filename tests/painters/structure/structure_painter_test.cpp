@@ -163,6 +163,29 @@ TEST_F(StructurePainter, CutCopyAndDeleteFollowTheSelection)
     EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete}), (std::vector{true, true, true}));
 }
 
+// Paste follows what the clipboard holds; Save is enabled in the sheet's menu as soon as there is a change.
+TEST_F(StructurePainter, PasteFollowsTheClipboardAndSaveTheChanges)
+{
+    Open();
+    const auto saveState = [&] {
+        UINT state = 0;
+        ide.Run([&](tagThis*) { state = GetMenuState(GetMenu(ide.Frame()), cmd::SaveStructure, MF_BYCOMMAND); });
+        return state & MF_GRAYED;
+    };
+    EXPECT_EQ(Enabled({cmd::SaveStructure}), std::vector{false});
+    Type(L"one\n");
+    EXPECT_EQ(saveState(), 0u) << "enabled before the menu opens";
+    for (const bool holdsText : {false, true}) {
+        {
+            Clipboard clipboard(nullptr);
+            clipboard.Empty();
+            if (holdsText)
+                clipboard.PutText(L"text");
+        }
+        EXPECT_EQ(Enabled({cmd::Paste}), std::vector{holdsText});
+    }
+}
+
 TEST_F(StructurePainter, RowsDroppedAmongTheSelectedOnesStayAndADeletedEntryRowComesBackAtTheEnd)
 {
     Open();
