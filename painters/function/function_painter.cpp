@@ -286,11 +286,15 @@ LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lP
             KZ_ToolBarSetState(Context(), Window(), button, 0);
         return 0;
     case msg::SheetLinked: KZ_SheetMinimize(Context(), m_callerSheet = FromParam<HWND__>(wParam)); break;
-    case msg::SheetUnlinked: KZ_SheetRestore(Context(), GetParent(Window())); break;
+    case msg::SheetUnlinked:
+        m_pasteSource = nullptr;
+        KZ_SheetRestore(Context(), GetParent(Window()));
+        break;
     case msg::LinkedSheetText: {
         // Only the painter that a script view asked for a statement may hand one over.
         HWND requester = nullptr;
         Broadcast(event::GetPasteSource, &requester);
+        m_pasteSource = requester;
         const auto* reply = FromParam<const tagPDVReply>(lParam);
         if (requester && requester == FromParam<HWND__>(wParam) && reply && reply->text)
             Broadcast(event::PasteText, reply->text);

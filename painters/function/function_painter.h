@@ -62,6 +62,7 @@ private:
     HMENU m_menu = nullptr;       // of the last WM_INITMENU
     HWND m_callerSheet = nullptr; // hidden while this painter works for it
     bool m_closing = false;       // from the request to close until the user keeps the sheet
+    HWND m_pasteSource = nullptr; // the window that last handed over text to paste, until it lets this painter go
 };
 
 } // namespace kz

@@ -195,16 +195,19 @@ bool CKZWS_FunctionPainter::QuerySave(UINT buttons)
 bool CKZWS_FunctionPainter::MayClose(bool forced)
 {
     StoreLayout(kFunctionLayoutName);
-    if (forced)
-        return true;
-    if (IsUntitled() && m_closing) {
+    if (!forced && IsUntitled() && m_closing) {
         if (ShowMessage(MB_ICONQUESTION | MB_YESNO, text::DiscardAndClose) == IDYES)
             return true;
         ResetToolbars();
         ShowStatus(Context(), micro::Alert, text::PrototypeNeeded);
         return false;
     }
-    return QuerySave(MB_YESNOCANCEL);
+    if (!forced && !QuerySave(MB_YESNOCANCEL))
+        return false;
+    // The window that hands text over goes first; while it stays, so does the sheet.
+    if (m_closing && m_pasteSource && IsWindow(m_pasteSource) && SendMessageW(m_pasteSource, WM_CLOSE, 0, 0))
+        return forced;
+    return true;
 }
 
 } // namespace kz

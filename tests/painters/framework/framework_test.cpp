@@ -336,6 +336,60 @@ TEST_F(PainterFramework, AFunctionHeldElsewhereLeavesAnEmptyPainter)
     ide.Run([&](tagThis*) { vm_GroupClose(KZ_GetKzThis()->session, held.group); });
 }
 
+// Answers that the window is the one that hands text over to paste.
+class PasteSource : public ComObject<IKZ_Subscriber> {
+public:
+    explicit PasteSource(HWND window) : m_window(window) {}
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override
+    {
+        if (code == event::GetPasteSource) {
+            *static_cast<HWND*>(data) = m_window;
+            *answer = 1;
+        }
+        return S_OK;
+    }
+
+private:
+    HWND m_window;
+};
+
+LRESULT CALLBACK RefusesToClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return message == WM_CLOSE ? 1 : DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The window that handed text over to paste is closed with the function; while it refuses, the sheet stays.
+TEST_F(PainterFramework, AFunctionStaysOpenWhileTheWindowThatPastesIntoItStays)
+{
+    s_workspace->Write(L"f_pasted.srf", L"global type f_pasted from function_object\nend type\n\n"
+                                        L"global function integer f_pasted ();return 1\nend function\n");
+    Launch(cmd::FunctionPainter, EntryAction::Open, L"f_pasted");
+    const Control sheet = ide.Sheet(L"f_pasted");
+    HWND source = nullptr;
+    ComPtr<PasteSource> answers;
+    CKZWS_Painter* painter = nullptr;
+    ide.Run([&](tagThis*) {
+        const WNDCLASSW type{
+            .lpfnWndProc = RefusesToClose, .hInstance = GetModuleHandleW(nullptr), .lpszClassName = L"RefusesToClose"};
+        RegisterClassW(&type);
+        source = CreateWindowExW(0, type.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, type.hInstance,
+                                 nullptr);
+        answers = MakeCom<PasteSource>(source);
+        painter = dynamic_cast<CKZWS_Painter*>(static_cast<KZWnd*>(GetPropW(PainterWindowOf(sheet), L"PROP_KZWND")));
+        painter->Events().Subscribe(answers.Get());
+        SendMessageW(PainterWindowOf(sheet), msg::LinkedSheetText, AsParam(source), 0);
+    });
+    sheet.Post(WM_CLOSE);
+    ide.Settle();
+    EXPECT_TRUE(IsWindow(sheet));
+    ide.Run([&](tagThis*) {
+        painter->Events().Unsubscribe(answers.Get());
+        DestroyWindow(source);
+    });
+    sheet.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsWindow(sheet));
+}
+
 TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)
 {
     StoreLayout(L"KZTV{0 WSL{0 }60 WSCL{0 }40 }");
