@@ -26,18 +26,22 @@ constexpr PropertyRule kRules[] = {
     {name::Alignment, store::Field<&OleBlock::alignment>, Effect::Update},
 };
 
-constexpr ControlClass OleClass(DWORD presets, unsigned look)
+// The low bits are the container's own window styles.
+constexpr DWORD kContainerStyle = 0xB;
+
+constexpr ControlClass OleClass(DWORD presets, unsigned look, std::optional<ColorKind> colors)
 {
     return {.presets = presets,
             .traits = trait::Framed | trait::FocusesSurface | look,
-            .style = WS_CLIPCHILDREN,
+            .style = kContainerStyle,
             .rules = kRules,
             .fade = Fade::OverParent,
-            .colors = ColorKind::Input};
+            .colors = colors};
 }
 
-constexpr ControlClass kOleControlClass = OleClass(has::Input, trait::ToolbarBorder);
-constexpr ControlClass kCustomControlClass = OleClass(has::Font, trait::ToolbarLook);
+// The container takes only its background from the edit controls' colours; the custom control its text too.
+constexpr ControlClass kOleControlClass = OleClass(has::Input, trait::ToolbarBorder, std::nullopt);
+constexpr ControlClass kCustomControlClass = OleClass(has::Font, trait::ToolbarLook, ColorKind::Input);
 
 } // namespace
 
@@ -85,8 +89,10 @@ CDS_OLEControl::CDS_OLEControl(IKZ_ServiceTable* services)
 HRESULT CDS_OLEControl::SetDefaultProperties()
 {
     KZ_RETURN_IF_FAILED(CDS_OMControl::SetDefaultProperties());
+    SetIntProperty(name::BackColor, Surface().tools.Colors(ColorKind::Input).back);
     OleBlock& block = m_pRecord->Block<OleBlock>();
     block.displayType = OleDisplayType::Content;
+    // An object inserted to show as its icon keeps showing so.
     vm_OleDescribeObject(Surface().tools.pendingOle.get(), &block);
     SetShortProperty(name::Activation, static_cast<int>(OleActivation::DoubleClick));
     SetShortProperty(name::DisplayType, static_cast<int>(block.displayType));

@@ -11,6 +11,7 @@
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/resources.h"
 #include "painters/framework/framework_resources.h"
+#include "painters/surface/surface_context.h"
 #include "support/path.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -1079,6 +1080,27 @@ TEST_F(Design, WhatAnActiveXControlAsksChangesTheWindowWithoutAnUndoItem)
     EXPECT_CONTAINS(Source(L"w_sized"),
                     L"integer Height = " + std::to_wstring(vm_PixelsToUnits(50, UnitConversion::YToUnits)));
     SampleControl::Unregister();
+}
+
+// An empty container has the container's own window styles and, of the colours that new edit controls take, only
+// the background.
+TEST_F(Design, AnOleContainerHasItsOwnStylesAndTakesOnlyTheEditBackground)
+{
+    constexpr RuntimeColor kBack = 0x00A00000, kText = 0x000000C8;
+    const PainterDriver painter = WindowWith(cmd::ToolCheckBox);
+    WithControl(painter, [&](CDS_Object& box) {
+        ToolColors& edits = box.Surface().tools.Colors(ColorKind::Input);
+        edits = {kBack, kText};
+    });
+    painter.Command(cmd::ToolOle);
+    WaitForDialog(L"Insert Object").Push(L"Cancel");
+    painter.ClickSurface({16, 220});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"ole_1");
+    WithControl(painter, [&](CDS_Object& container) {
+        EXPECT_EQ(GetWindowLongW(container.ControlWindow(), GWL_STYLE) & 0x0200FFFF, 0xB);
+        EXPECT_EQ(container.m_pRecord->backColor, kBack);
+        EXPECT_NE(container.m_pRecord->textColor, kText);
+    });
 }
 
 // The system's chooser can't be shown here, so the product's own takes its place.
