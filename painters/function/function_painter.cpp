@@ -4,6 +4,7 @@
 #include "kz/library/dialogs.h"
 #include "kz/runtime/groups.h"
 #include "kz/shared/dialogs.h"
+#include "kz/shared/memory.h"
 #include "kz/shell/help.h"
 #include "kz/shell/target.h"
 #include "kz/shell/toolbars.h"
@@ -275,11 +276,7 @@ LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case msg::GetEntry: return lParam && DescribeEntry(*FromParam<tagLibEntry>(lParam));
     case msg::ShowsEntry: return lParam ? AsParam(ShowIfEdited(*FromParam<tagLibEntry>(lParam))) : 0;
     case msg::ToolbarCommands: return DescribeToolbar(wParam, lParam);
-    case msg::MicroBarLayout: {
-        const int caretPane = static_cast<int>(wParam) / 8;
-        KZ_MicroBarSetPanes(Context(), Window(), static_cast<int>(wParam), &caretPane, 1);
-        return 0;
-    }
+    case msg::MicroBarLayout: LayOutMicroBar(static_cast<int>(wParam)); return 0;
     case msg::DatabaseChanged: UpdateTitle(); break;
     case msg::ToolbarsChanged:
         for (const CommandId button : kButtons)
@@ -353,6 +350,26 @@ void CKZWS_FunctionPainter::UpdateMenu(HMENU menu)
         EnableCommand(menu, command, hasEditor);
     EnableCommand(menu, cmd::FindNext, hasEditor && editor.hasSearchText);
     Broadcast(event::CollectCommandStates);
+}
+
+// Below four units the bar is all status text; above, the caret's position takes an eighth at the right. The
+// position shown so far stays until the script view shows the next.
+void CKZWS_FunctionPainter::LayOutMicroBar(int width) const
+{
+    auto* layout = static_cast<tagMicroBar*>(shr_MemAlloc(Context()->heap, MicroBarSize(1)));
+    *layout = {};
+    if (width < 4) {
+        layout->textWidth = 2;
+    } else {
+        const int caret = (width - 2) / 8;
+        layout->textWidth = width - 4 - caret;
+        layout->paneCount = 1;
+        layout->panes[0] = {width - 2 - caret, caret, nullptr, FALSE};
+        if (const tagSheet* sheet = KZ_GetSheet(GetParent(Window()));
+            sheet && sheet->microBar && sheet->microBar->paneCount > 0)
+            std::swap(layout->panes[0].text, sheet->microBar->panes[0].text);
+    }
+    KZ_MicroBarSetSize(Context(), Window(), layout);
 }
 
 void CKZWS_FunctionPainter::SetModified(bool modified)

@@ -34,6 +34,7 @@ private:
     void ShowViews(const wchar_t* location);
     void GotoLocation(const wchar_t* location);
     void ReleaseGroup();
+    void LayOutMicroBar(int width) const;
     void SetModified(bool modified);
     void UpdateTitle() const;
     void UpdateMenu(HMENU menu);

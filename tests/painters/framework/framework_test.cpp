@@ -390,6 +390,32 @@ TEST_F(PainterFramework, AFunctionStaysOpenWhileTheWindowThatPastesIntoItStays)
     EXPECT_EVENTUALLY(!IsWindow(sheet));
 }
 
+// A function's status bar keeps an eighth of its width, less a margin, for the caret's position, and only from four
+// units on; the position shown stays through a new layout.
+TEST_F(PainterFramework, AFunctionsStatusBarGivesTheCaretAnEighth)
+{
+    Launch(cmd::FunctionPainter, EntryAction::New, L"");
+    const Control sheet = ide.Sheet(L"Function");
+    ide.Run([&](tagThis* context) {
+        const HWND painter = PainterWindowOf(sheet);
+        const auto layOut = [&](int width) {
+            SendMessageW(painter, msg::MicroBarLayout, width, 0);
+            return KZ_GetSheet(sheet)->microBar;
+        };
+        const tagMicroBar* narrow = layOut(3);
+        EXPECT_EQ(narrow->textWidth, 2);
+        EXPECT_EQ(narrow->paneCount, 0);
+        layOut(400);
+        KZ_MicroBarSetItem(context, painter, 0, L"0007:0003");
+        const tagMicroBar* wide = layOut(802);
+        EXPECT_EQ(wide->textWidth, 698);
+        ASSERT_EQ(wide->paneCount, 1);
+        EXPECT_EQ(wide->panes[0].x, 700);
+        EXPECT_EQ(wide->panes[0].width, 100);
+        EXPECT_EQ(std::wstring(OrEmpty(wide->panes[0].text)), L"0007:0003");
+    });
+}
+
 TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)
 {
     StoreLayout(L"KZTV{0 WSL{0 }60 WSCL{0 }40 }");
