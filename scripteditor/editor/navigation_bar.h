@@ -7,6 +7,7 @@
 #include "support/com_object.h"
 #include "support/handles.h"
 
+#include <array>
 #include <optional>
 
 namespace kz {
@@ -120,6 +121,8 @@ private:
 
     UniqueFont m_font;
     int m_textHeight = 0;
+    // In the order of ScriptMark, after None.
+    std::array<UniqueBitmap, 3> m_marks;
     ListWidths m_widths;
     std::optional<SplitterDrag> m_drag;
 };

@@ -18,15 +18,33 @@ constexpr int kRowsInOpenList = 15;
 constexpr int kMarkLeft = 3;
 constexpr int kMarkGap = 2;
 constexpr int kDragBarWidth = 6;
-// In the order of ScriptMark, after None.
-constexpr int kFirstMarkIcon = editor_picture::ScriptedHere;
+constexpr UINT kMarkPictures[] = {editor_picture::ScriptedHere, editor_picture::ScriptedHereAndAbove,
+                                  editor_picture::ScriptedAbove};
+
+HCURSOR SplitterCursor()
+{
+    return LoadCursorW(ThisModule(), MAKEINTRESOURCEW(editor_picture::SplitterCursor));
+}
+
+// A mark is stretched from its bitmap to the entry's text height; its background, the colour of its first pixel, lets
+// the entry show through.
+void DrawMark(HDC target, HBITMAP mark, const RECT& place)
+{
+    BITMAP size{};
+    if (!mark || !GetObjectW(mark, sizeof size, &size))
+        return;
+    const UniqueDC source(CreateCompatibleDC(target));
+    const SelectedObject chosen(source.get(), mark);
+    TransparentBlt(target, place.left, place.top, place.right - place.left, place.bottom - place.top, source.get(), 0,
+                   0, size.bmWidth, size.bmHeight, GetPixel(source.get(), 0, 0));
+}
 
 } // namespace
 
 void CQN_Combo::CreateBar(HWND parent)
 {
-    RegisterClass(kWindowClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ThisModule(), nullptr,
-                  LoadCursorW(nullptr, IDC_SIZEWE), COLOR_BTNFACE);
+    RegisterClass(kWindowClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ThisModule(), nullptr, SplitterCursor(),
+                  COLOR_BTNFACE);
     Create(kWindowClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, 0, parent, 0, ThisModule());
     m_listOrder = ListOrderSetting();
     CreateLists();
@@ -56,6 +74,9 @@ HRESULT CQN_Combo::CreateLists()
     m_objects.CreateIn(m_window, kObjectListId, false, m_font.get(), text::ObjectListTip);
     m_scripts.CreateIn(m_window, kScriptListId, true, m_font.get(), text::ScriptListTip);
     m_ancestors.CreateIn(m_window, kAncestorListId, true, m_font.get(), text::AncestorListTip);
+    for (size_t i = 0; i < m_marks.size(); ++i)
+        m_marks[i].reset(static_cast<HBITMAP>(
+            LoadImageW(ThisModule(), MAKEINTRESOURCEW(kMarkPictures[i]), IMAGE_BITMAP, 0, 0, LR_LOADTRANSPARENT)));
     LayoutLists(ClientRect(m_window).right);
     FillObjectList();
     return S_OK;
@@ -81,7 +102,7 @@ LRESULT CQN_Combo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         POINT cursor{};
         GetCursorPos(&cursor);
         ScreenToClient(m_window, &cursor);
-        SetCursor(LoadCursorW(nullptr, SplitterAt(cursor.x) ? IDC_SIZEWE : IDC_ARROW));
+        SetCursor(SplitterAt(cursor.x) || m_drag ? SplitterCursor() : LoadCursorW(nullptr, IDC_ARROW));
         return TRUE;
     }
     default: return KZWnd::WindowProc(message, wParam, lParam);
@@ -188,16 +209,15 @@ void CQN_Combo::DrawEntry(const DRAWITEMSTRUCT& item)
     if (item.itemID >= list.Entries().size())
         return;
     const ScriptEntry& entry = list.Entries()[item.itemID];
-    if (const ScriptMark mark = MarkOf(list, entry); mark != ScriptMark::None) {
-        const HANDLE icon = LoadImageW(ThisModule(), MAKEINTRESOURCEW(kFirstMarkIcon + static_cast<int>(mark) - 1),
-                                       IMAGE_ICON, m_textHeight, m_textHeight, LR_SHARED);
-        DrawIconEx(item.hDC, item.rcItem.left + kMarkLeft, item.rcItem.top + 1, static_cast<HICON>(icon), m_textHeight,
-                   m_textHeight, 0, nullptr, DI_NORMAL);
-    }
+    if (const ScriptMark mark = MarkOf(list, entry); mark != ScriptMark::None)
+        DrawMark(item.hDC, m_marks[static_cast<size_t>(mark) - 1].get(),
+                 {item.rcItem.left + kMarkLeft, item.rcItem.top, item.rcItem.left + kMarkLeft + m_textHeight,
+                  item.rcItem.top + m_textHeight});
 
     const bool selected = item.itemState & ODS_SELECTED;
     RECT bounds = item.rcItem;
     bounds.left += kMarkLeft + m_textHeight + kMarkGap;
+    bounds.top += 1;
     if (selected)
         FillRect(item.hDC, &bounds, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetBkMode(item.hDC, TRANSPARENT);

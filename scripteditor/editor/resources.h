@@ -99,6 +99,8 @@ constexpr UINT FileEditor = 9000;
 constexpr UINT ScriptedHere = 4602;
 constexpr UINT ScriptedHereAndAbove = 4603;
 constexpr UINT ScriptedAbove = 4604;
+// The cursor over the splitters between the navigation bar's lists.
+constexpr UINT SplitterCursor = 440;
 // The kinds of SQL statement.
 constexpr UINT DeclareCursor = 4502;
 constexpr UINT FetchCursor = 4503;

@@ -17,8 +17,10 @@
 #include "scripteditor/editor/edit_control.h"
 #include "scripteditor/editor/editor.h"
 #include "scripteditor/editor/resources.h"
+#include "support/handles.h"
 #include "support/services.h"
 #include "support/text.h"
+#include "tests/harness/screenshot.h"
 #include "tests/scripteditor/shared_ide.h"
 
 namespace kz::test {
@@ -181,6 +183,45 @@ TEST_F(EditorServices, TheListsNameNestedControlsAndOfferTheDefaultEvent)
     EXPECT_EQ(m_listener->heard, (Texts{L"clicked", L"Instance Variables"}));
     EXPECT_EQ(objects.SelectedItem(), L"tab_1.tabpage_1.cb_1");
     EXPECT_TRUE(m_host.Item(navigation_bar::ScriptList).SelectedItem().starts_with(L"clicked ("));
+}
+
+TEST_F(EditorServices, TheSplittersAndMarksAreTheLibrarysOwnPictures)
+{
+    ShowBar(L"w_child");
+    OnIde([this] {
+        m_bar->SetShowAncestorCode(TRUE);
+        m_bar->SyncToScript(ClassNamed(L"w_child"),
+                            vm_ScriptFindByName(m_context->session, ClassNamed(L"w_child"), L"resize"),
+                            navigation::kEventKind, nullptr);
+    });
+    const HMODULE library = GetModuleHandleW(L"kzscr170.dll");
+    for (const UINT mark : {4602u, 4603u, 4604u}) {
+        const UniqueBitmap picture(
+            static_cast<HBITMAP>(LoadImageW(library, MAKEINTRESOURCEW(mark), IMAGE_BITMAP, 0, 0, 0)));
+        BITMAP size{};
+        ASSERT_TRUE(picture && GetObjectW(picture.get(), sizeof size, &size)) << mark;
+        EXPECT_EQ(std::pair(size.bmWidth, size.bmHeight), std::pair(13L, 13L)) << mark;
+    }
+    // Over the splitter right of the object list the cursor is the library's, elsewhere the arrow.
+    const HWND objects = m_host.Item(navigation_bar::ObjectList);
+    const HWND bar = GetParent(objects);
+    const auto cursorAt = [&](int x) {
+        HCURSOR shown = nullptr;
+        OnIde([&] {
+            POINT point{x, 5};
+            ClientToScreen(bar, &point);
+            SetCursorPos(point.x, point.y);
+            SendMessageW(bar, WM_SETCURSOR, reinterpret_cast<WPARAM>(bar), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            shown = GetCursor();
+        });
+        return shown;
+    };
+    RECT list{};
+    GetWindowRect(objects, &list);
+    MapWindowPoints(nullptr, bar, reinterpret_cast<POINT*>(&list), 2);
+    EXPECT_EQ(cursorAt(list.right + 2), LoadCursorW(library, MAKEINTRESOURCEW(440)));
+    EXPECT_EQ(cursorAt(list.right + 20), LoadCursorW(nullptr, IDC_ARROW));
+    SaveScreenshot(L"navigation-bar-marks");
 }
 
 TEST_F(EditorServices, EscapeTakesAChoiceInAnOpenListBackAndEnterKeepsIt)
