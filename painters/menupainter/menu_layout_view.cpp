@@ -68,6 +68,7 @@ HRESULT CKZWS_MenuLayoutView::Notify(EventCode code, void* data, LONG* answer)
     case event::BeforeUndo:
     case event::MenuItemRemoving: m_editor.End(CKZWS_MenuTextEditor::Ending::Drop); break;
     case event::MenuObjectTypeChanged: *answer = ReplaceCurrentItem(m_document); return S_OK;
+    case event::RefreshMenuViews: Refresh(); break;
     case event::GetCurrentClass:
         *answer = m_holdsEditCommands;
         if (*answer)

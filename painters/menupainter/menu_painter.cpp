@@ -179,6 +179,7 @@ LRESULT CKZWS_MnuPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == 0 && !MayClose(*this))
             return 1;
         StoreLayout(GetLayoutInfo().valueName);
+        Broadcast(event::RefreshMenuViews);
         return 0;
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
     case msg::ClosesUnasked: return ClosesUnasked(*this);
@@ -224,7 +225,7 @@ bool CKZWS_MnuPainter::RunMenuCommand(CommandId command)
     case cmd::CloseMenu: windows.CloseSheet(); break;
     case cmd::PainterOptions: ShowOptions(); break;
     case cmd::PrintMenu:
-        if (RequireSave())
+        if (RequireSave(true))
             PrintReport(print_kind::Menu);
         break;
     default: return false;
@@ -294,11 +295,12 @@ bool CKZWS_MnuPainter::IsItemName(const std::wstring& menuName) const
     });
 }
 
-bool CKZWS_MnuPainter::RequireSave()
+// A run saves an untitled menu without asking first; a print asks about it too.
+bool CKZWS_MnuPainter::RequireSave(bool askUntitled)
 {
     FlushPendingEdits();
-    return !document.Modified()
-           || ((m_document.IsUntitled() || AskSaveChanges(text::KindMenu, MB_YESNO) == IDYES) && SaveMenu(false));
+    const bool ask = askUntitled || !m_document.IsUntitled();
+    return !document.Modified() || ((!ask || AskSaveChanges(text::KindMenu, MB_YESNO) == IDYES) && SaveMenu(false));
 }
 
 void CKZWS_MnuPainter::ShowSelection()

@@ -37,7 +37,7 @@ private:
     bool IsItemName(const std::wstring& menuName) const;
     // Before the menu runs: offers to save a modified menu, and tells whether the caller may go on. The changes
     // cannot be given up.
-    bool RequireSave();
+    bool RequireSave(bool askUntitled = false);
 
     void OnModified();
     void ShowSelection();

@@ -59,6 +59,7 @@ constexpr EventCode MenuItemInserted = 600; // [CKZWS_MenuItemInfo], with its su
 constexpr EventCode MenuItemRemoving = 601; // [CKZWS_MenuItemInfo], while it is still in the tree
 constexpr EventCode MenuItemChanged = 602;  // [MenuItemChange]
 constexpr EventCode MenuItemsMarked = 604;  // the multi-selection has changed
+constexpr EventCode RefreshMenuViews = 606;
 constexpr EventCode MenuCommandRun = 607;
 constexpr EventCode CurrentMenuItem = 608; // [CKZWS_MenuItemInfo]
 // The current item's kind text names the other kind: a view makes the item again of it, in its place, and answers 1.

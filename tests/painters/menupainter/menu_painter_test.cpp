@@ -199,6 +199,17 @@ TEST_F(MenuPainter, AClosingSaveRefusedForTheNameOfAnItemKeepsTheSheet)
     EXPECT_EQ(s_workspace->Read(L"m_quit.srm"), L"");
 }
 
+// A print of a modified menu asks to save it first, an untitled one too; No prints nothing and keeps the changes.
+TEST_F(MenuPainter, PrintingAModifiedUntitledMenuAsksToSaveItFirst)
+{
+    NewMenu();
+    ide.Command(cmd::PrintMenu);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    ide.Command(cmd::CloseMenu);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+}
+
 TEST_F(MenuPainter, ASavedMenuShowsOnARunningWindowAndItsShortcutFiresItsScript)
 {
     const Control window = RunMenu(L"m_running", L"");
