@@ -70,6 +70,9 @@ void AppendRow(HWND grid, int column, tagPDVContext* context)
 void EditRows(HWND page, UINT command, int row, tagPDVContext* context)
 {
     HWND grid = Grid(page);
+    // Insert Compute appends whatever row is current; it needs only a grid that has rows.
+    if (command == kInsertRowCommand && PDV_GridRows(grid) > 0)
+        row = std::clamp(row, 1, PDV_GridRows(grid));
     if (row <= 0 || row > PDV_GridRows(grid))
         return;
     PDV_CommitComputeGrid(page, context);
@@ -223,11 +226,19 @@ void PDV_CommitComputeGrid(HWND page, tagPDVContext* context)
     PDV_DesignChanged(context);
 }
 
-bool PDV_ComputeGridMessage(HWND page, UINT message, WPARAM wParam, LPARAM, tagPDVContext* context)
+bool PDV_ComputeGridMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam, tagPDVContext* context)
 {
-    if (message != WM_COMMAND || LOWORD(wParam) != kGridId)
+    if (message != WM_COMMAND)
         return false;
     HWND grid = Grid(page);
+    // The row commands also come as commands of their own to the page, for its current row.
+    if (const UINT command = LOWORD(wParam);
+        lParam == 0 && (command == kInsertRowCommand || command == kDeleteRowCommand || command == kClearCommand)) {
+        EditRows(page, command, CurrentRow(grid), context);
+        return true;
+    }
+    if (LOWORD(wParam) != kGridId)
+        return false;
     switch (HIWORD(wParam)) {
     case rvn::EditChanged: RowChanged(CurrentRow(grid), context); break;
     case rvn::ItemChanged:

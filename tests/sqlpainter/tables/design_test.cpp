@@ -3265,6 +3265,25 @@ TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
     rowMenu(2, L'D');
     rowMenu(1, L'D');
     EXPECT_EQ(RavelinRows(compute), std::vector<std::wstring>{L""});
+    // The same commands sent to the page act on its current row; Insert Compute still appends at the end.
+    const auto command = [&](UINT id) {
+        SendMessageW(GetParent(compute), WM_COMMAND, id, 0);
+        Ide().Settle();
+    };
+    TypeInRavelinCell(compute, 1, 1, L"count(*)");
+    command(PDV_CMD_INSERT_ROW);
+    TypeInRavelinCell(compute, 2, 1, L"max(emp.id)");
+    ClickAt(RavelinCellPoint(compute, 1, 1));
+    Ide().Settle();
+    command(PDV_CMD_INSERT_ROW);
+    EXPECT_EQ(RavelinRows(compute), (std::vector<std::wstring>{L"count(*)", L"max(emp.id)", L""}));
+    ClickAt(RavelinCellPoint(compute, 1, 1));
+    Ide().Settle();
+    command(PDV_CMD_DELETE_ROW);
+    EXPECT_EQ(RavelinRows(compute), (std::vector<std::wstring>{L"max(emp.id)", L""}));
+    EXPECT_EQ(computed(), std::vector<std::wstring>{L"max(emp.id)"});
+    command(PDV_CMD_CLEAR_ROWS);
+    EXPECT_EQ(RavelinCell(compute, 1, 1), L"");
     CloseWithoutSaving(sheet);
 }
 
