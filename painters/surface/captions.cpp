@@ -21,10 +21,20 @@ std::wstring Whereabouts(const SurfaceContext& surface, bool withLibrary)
     if (!target || FAILED(target->GetName(name.Out())))
         return {};
 
-    std::wstring library = withLibrary && surface.document.Main() ? surface.document.Main()->m_pszLibrary : L"";
+    // A menu names its library while it is untitled too, and joins it to the target in the parentheses' own way.
+    const bool menu = surface.painterKind == PainterKind::Menu;
+    std::wstring library =
+        (withLibrary || menu) && surface.document.Main() ? surface.document.Main()->m_pszLibrary : L"";
     if (KZ_UtilGetProfInt(surface.context, kPainterSection, L"ShowFullLibraryPath", 1) != 1)
         library = FileNameOf(library);
-    return L" (" + name.ToString() + L")" + (library.empty() ? L"" : L" (" + library + L")");
+    if (library.empty())
+        return L" (" + name.ToString() + L")";
+    return L" (" + name.ToString() + (menu ? L" ) (" : L") (") + library + L")";
+}
+
+bool HasTarget(const SurfaceContext& surface)
+{
+    return QueryAs<IKZ_TargetUI>(FindService<IKZ_Target>(surface.context->services)) != nullptr;
 }
 
 void KZWS_PainterSetTitle(const SurfaceContext& surface, std::wstring caption, const wchar_t* ancestorName)
@@ -50,8 +60,9 @@ void KZWS_UtilSetCaption(SurfaceContext* handle, const wchar_t* objectName, cons
     SurfaceContext& surface = *handle;
     const bool named = *OrEmpty(objectName);
     const std::wstring name = named ? objectName : LoadText(text::UntitledObject);
-    KZWS_PainterSetTitle(surface, name + (surface.document.Modified() ? L" *" : L"") + Whereabouts(surface, named),
-                         ancestorName);
+    // Without a target a menu's caption does not show that it is modified.
+    const bool marked = surface.document.Modified() && (surface.painterKind != PainterKind::Menu || HasTarget(surface));
+    KZWS_PainterSetTitle(surface, name + (marked ? L" *" : L"") + Whereabouts(surface, named), ancestorName);
 }
 
 void RefreshCaption(SurfaceContext& surface)

@@ -199,6 +199,16 @@ TEST_F(MenuPainter, AClosingSaveRefusedForTheNameOfAnItemKeepsTheSheet)
     EXPECT_EQ(s_workspace->Read(L"m_quit.srm"), L"");
 }
 
+// An untitled menu names its library after the target too, each in the menu's own parentheses.
+TEST_F(MenuPainter, TheCaptionOfAnUntitledMenuNamesTheTargetAndTheLibrary)
+{
+    const PainterDriver painter = Open(EntryAction::New);
+    const std::wstring caption = painter.Sheet().Text();
+    EXPECT_TRUE(caption.starts_with(L"(Untitled) (")) << caption;
+    EXPECT_TRUE(caption.ends_with(L" ) (" + s_workspace->LibraryPath() + L") inherited from menu - Menu")) << caption;
+    Close();
+}
+
 // A print of a modified menu asks to save it first, an untitled one too; No prints nothing and keeps the changes.
 TEST_F(MenuPainter, PrintingAModifiedUntitledMenuAsksToSaveItFirst)
 {
