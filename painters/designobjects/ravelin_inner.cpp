@@ -8,6 +8,7 @@
 #include "painters/designobjects/ravelin_control.h"
 #include "painters/designobjects/ravelin_rules.h"
 #include "painters/designobjects/value_undo.h"
+#include "painters/surface/invalidate.h"
 #include "painters/surface/surface_context.h"
 #include "painters/surface/undo_items.h"
 #include "support/ravelin_text.h"
@@ -120,7 +121,7 @@ HRESULT CDS_RVObject::DestroyControl()
 HRESULT CDS_RVObject::OnChanging(IMT_VariableQuery* variable)
 {
     m_valueBefore = variable ? GetText(*variable) : L"";
-    return S_OK;
+    return CDS_Object::OnChanging(variable);
 }
 
 // The object's properties live in the control's object, so the change is recorded here for undo.
@@ -147,7 +148,6 @@ HRESULT CDS_RVObject::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String*
         return S_OK;
     ControlRecord& record = *m_pRecord;
     LOGFONTW& font = record.font;
-    const auto pixels = [&](UnitConversion conversion) { return vm_PixelsToUnits(GetShort(variable), conversion); };
     if (Is(property, L"TabSequence"))
         record.tabOrder = GetShort(variable);
     else if (Is(property, L"font.height"))
@@ -168,15 +168,29 @@ HRESULT CDS_RVObject::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String*
         font.lfPitchAndFamily = static_cast<BYTE>((font.lfPitchAndFamily & 0x0F) | ((GetLong(variable) & 0xF) << 4));
     else if (Is(property, L"font.face"))
         CopyText(font.lfFaceName, GetText(variable));
-    else if (IsOneOf(property, {L"X", L"BeginX", L"X1"}))
+    else if (Is(property, L"height.autosize"))
+        Surface().tools.stale |= tool_flag::AutoSize;
+    else if (IsOneOf(property, {L"X", L"BeginX", L"X1", L"Y", L"BeginY", L"Y1", L"Width", L"EndX", L"X2", L"Height",
+                                L"EndY", L"Y2"}))
+        ApplyGeometry(variable, property);
+    return S_OK;
+}
+
+// Where the object was and where it now lies are painted again.
+void CDS_RVObject::ApplyGeometry(IMT_VariableQuery& variable, IKZ_String* property)
+{
+    ControlRecord& record = *m_pRecord;
+    const auto pixels = [&](UnitConversion conversion) { return vm_PixelsToUnits(GetShort(variable), conversion); };
+    KZWS_ObjectInvalidate(Surface(), *this, repaint::Erase);
+    if (IsOneOf(property, {L"X", L"BeginX", L"X1"}))
         record.x = pixels(UnitConversion::XToPixels);
     else if (IsOneOf(property, {L"Y", L"BeginY", L"Y1"}))
         record.y = pixels(UnitConversion::YToPixels);
     else if (IsOneOf(property, {L"Width", L"EndX", L"X2"}))
         record.width = pixels(UnitConversion::XToPixels);
-    else if (IsOneOf(property, {L"Height", L"EndY", L"Y2"}))
+    else
         record.height = pixels(UnitConversion::YToPixels);
-    return S_OK;
+    KZWS_ObjectInvalidate(Surface(), *this, repaint::Erase);
 }
 
 // Inside the control the record's two colours swap their sense: the control's background word holds the text

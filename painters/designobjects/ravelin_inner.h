@@ -59,6 +59,7 @@ protected:
     void MarkParentChanged() const;
     // color, background.color and Alignment, which texts, columns and computed fields share.
     bool OnTextProperty(IMT_VariableQuery& variable, IKZ_String* property);
+    void ApplyGeometry(IMT_VariableQuery& variable, IKZ_String* property);
     // The rows that an object adds, and no variable stands for, change the control's object directly: each change
     // that the user makes there is one undo step, which puts the object's source from before or after it back.
     // A row of a variable has the variable's own undo item.
