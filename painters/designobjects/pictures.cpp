@@ -2,6 +2,7 @@
 
 #include "kz/devservices/undo.h"
 #include "kz/runtime/control_styles.h"
+#include "kz/runtime/window_host.h"
 #include "kz/shell/help.h"
 #include "painters/designobjects/resources.h"
 #include "painters/designobjects/static_text.h"
@@ -155,8 +156,23 @@ HRESULT WithPicture<Control>::OnPropertyChanged(IMT_VariableQuery& variable, IKZ
         return S_OK;
     }
     const HRESULT result = Control::OnPropertyChanged(variable, property);
-    if (NameIsAnyOf(property, {name::Width, name::Height}))
+    if (!NameIsAnyOf(property, {name::Width, name::Height}))
+        return result;
+    if (this->m_typeId != systype::Animation) {
         CheckOriginalSize(*this);
+        return result;
+    }
+    // An animation keeps its own size only while the new side is the animation's; with none loaded, that is none.
+    ControlRecord& record = *this->m_pRecord;
+    PictureSettings& picture = *PictureOf(record);
+    const bool width = NameEquals(property, name::Width);
+    if (this->IsUserEdit() && picture.originalSize
+        && (width ? record.width != record.pictureSize.cx : record.height != record.pictureSize.cy)) {
+        const CDS_Object::MuteCallbacks mute;
+        picture.originalSize = false;
+        this->SetBoolProperty(name::OriginalSize, false);
+    }
+    vm_ControlRefresh(this->Host(), this->m_pRecord);
     return result;
 }
 

@@ -329,12 +329,11 @@ void CDS_WindowObject::OnNameEntered(const std::wstring& newName)
 
 HRESULT CDS_WindowObject::ApplyTypeChange(IKZ_String* newName)
 {
-    // The runtime keeps names in lower case, and so they come back when the object is opened again.
-    const std::wstring lowerName = ToLower(TextOf(newName));
+    const std::wstring name(TextOf(newName));
     const auto type = QueryAs<IMT_TypeModify>(m_pType);
-    if (!type || FAILED(type->SetName(KZStringPtr(lowerName))))
+    if (!type || FAILED(type->SetName(KZStringPtr(name))))
         return E_FAIL;
-    m_szName = lowerName;
+    m_szName = name;
     m_rows.SetText(kNameRow, m_szName);
     Publish(event::ControlsChanged);
     Surface().document.MarkModified();

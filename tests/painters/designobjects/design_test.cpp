@@ -496,6 +496,24 @@ LRESULT CALLBACK CountingErases(HWND window, UINT message, WPARAM wParam, LPARAM
     return CallWindowProcW(g_counted, window, message, wParam, lParam);
 }
 
+// An animation with no animation loaded has no size of its own to keep: resized, it no longer keeps one.
+TEST_F(Design, AnAnimationResizedWithoutAnAnimationNoLongerKeepsItsOwnSize)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolAnimation);
+    EXPECT_EQ(Value(painter, L"OriginalSize"), L"true");
+    SetVariable(painter, L"Width", L"200");
+    EXPECT_EQ(Value(painter, L"OriginalSize"), L"false");
+}
+
+// A control is named as its name was typed, in the properties and in the window's source.
+TEST_F(Design, AControlKeepsTheCaseOfItsNewName)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolCommandButton);
+    painter.SetProperty(L"Name", L"cb_OK");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_OK");
+    EXPECT_CONTAINS(SaveAs(L"w_named"), L"type cb_OK from commandbutton within w_named");
+}
+
 // A control whose transparency changes paints its face again over what it showed, faded or not, without an erase.
 TEST_F(Design, ATransparencyChangeRepaintsTheControlWithoutErasingIt)
 {
