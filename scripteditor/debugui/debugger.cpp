@@ -299,7 +299,7 @@ LRESULT PDDebugger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND: RunCommand(LOWORD(wParam)); return 0;
     case WM_INITMENU: UpdateMenu(KZ_SheetGetMenu(m_context, m_window)); return 0;
-    case WM_CLOSE: return RefuseClose();
+    case WM_CLOSE: return OnClose();
     case WM_DESTROY: Leave(); return 0;
     case msg::FindPainter: return wParam == Number(SheetKind::Debugger) ? AsParam(Sheet()) : 0;
     case msg::MicroBarLayout:
@@ -327,6 +327,19 @@ LRESULT PDDebugger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     default: return KZWnd::WindowProc(message, wParam, lParam);
     }
+}
+
+// While the application runs, the sheet stops it and closes again through the frame; the close that the run's end
+// posts finishes it, so a run that takes a while to end is not asked again and again.
+LRESULT PDDebugger::OnClose()
+{
+    if (!(m_running || m_starting || vm_WindowHostIsBusy(m_context->windowHost)))
+        return RefuseClose();
+    if (!std::exchange(m_closeWhenEnded, true)) {
+        PostMessageW(m_window, WM_COMMAND, cmd::DebugStop, 0);
+        PostMessageW(m_context->hwndFrame, WM_COMMAND, cmd::CloseSheet, 0);
+    }
+    return 1;
 }
 
 bool PDDebugger::RefuseClose()
@@ -359,14 +372,16 @@ void PDDebugger::Leave()
 
 void PDDebugger::MakeCurrent(PDView& view)
 {
-    RemoveView(view);
+    std::erase(m_views, &view);
     m_views.insert(m_views.begin(), &view);
+    m_active = &view;
 }
 
-void PDDebugger::MakeCurrentOfKind(PDView& view)
+void PDDebugger::RemoveView(PDView& view)
 {
-    RemoveView(view);
-    m_views.insert(std::ranges::find(m_views, view.Code(), &PDView::Code), &view);
+    std::erase(m_views, &view);
+    if (m_active == &view)
+        m_active = m_views.empty() ? nullptr : m_views.front();
 }
 
 PDView* PDDebugger::CurrentView(std::wstring_view code) const

@@ -71,10 +71,13 @@ public:
 
     // The views, the one used last first. The first of a kind is that kind's current view.
     const std::vector<PDView*>& Views() const { return m_views; }
+    // Current of its kind, and the active view.
     void MakeCurrent(PDView& view);
-    // Current of its kind, leaving the active view as it is unless that is of the same kind.
-    void MakeCurrentOfKind(PDView& view);
-    void RemoveView(PDView& view) { std::erase(m_views, &view); }
+    // The view activated last, of any kind; a view may be active without being the current one of its kind.
+    PDView* ActiveView() const { return m_active; }
+    void SetActiveView(PDView& view) { m_active = &view; }
+    // The active role goes to the view used before when its view goes.
+    void RemoveView(PDView& view);
     LONG NewViewId() { return ++m_lastViewId; }
     // Null for an id of no view of the sheet.
     PDView* ViewById(LONG id) const;
@@ -105,6 +108,7 @@ private:
     void ShowOpenEvent();
     void LockOtherSheets(bool lock) const;
     bool RefuseClose();
+    LRESULT OnClose();
     void Leave();
 
     // debugger_commands.cpp
@@ -157,6 +161,7 @@ private:
     ComPtr<LiveStops> m_stops;
     std::optional<DebugOutput> m_output;
     std::vector<PDView*> m_views;
+    PDView* m_active = nullptr;
     LONG m_lastViewId = 0;
     LONG m_lastUsedSource = 0;
     SourceHistory m_history{m_context->heap};

@@ -49,6 +49,7 @@ private:
             AddVariables(classes, Sheet().Session(), &IKZX_DebugSession::GetInstanceTypeCount,
                          &IKZX_DebugSession::GetInstanceType);
         SetChildren(Root(), std::move(classes), Order::Sorted);
+        Sheet().SetActiveView(*this);
     }
 };
 

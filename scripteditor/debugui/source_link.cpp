@@ -54,7 +54,11 @@ void OpenInPainterLater(tagThis* context, const SourceLocation& location)
     UrlKeys keys = ParseUrl(OrEmpty(HeapBlock<wchar_t>(url).get())).value_or(UrlKeys());
     keys[L"line"] = std::to_wstring(line);
     if (vm_ScriptGetKind(session, owner, script) != RoutineKind::Event) {
-        keys[L"function"] = ListedPrototype(session, owner, script);
+        // The painter finds a function by its prototype with its return spelled out.
+        std::wstring prototype = PrototypeText(session, owner, script);
+        if (prototype.find(L"returns") == std::wstring::npos)
+            prototype += L" returns (none)";
+        keys[L"function"] = std::move(prototype);
     } else {
         keys[L"event"] = OrEmpty(vm_ScriptGetName(session, owner, script));
         if (const std::wstring control = ControlName(session, owner); !control.empty())

@@ -315,7 +315,7 @@ LONG PDSourceView::OnAsk(EventCode code)
     case note::WhichCurrentSource: return IsCurrentSource() ? Id() : 0;
     default: break;
     }
-    if (Sheet().Views().front() != this)
+    if (Sheet().ActiveView() != this)
         return 0;
     switch (code) {
     case note::QuickWatch: ShowQuickWatch(Sheet(), Edit().TextAtCaret()); return 1;

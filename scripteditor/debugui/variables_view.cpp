@@ -118,11 +118,7 @@ private:
         if (m_lists & kShared)
             AddVariables(variables, session, &Session::GetSharedCount, &Session::GetShared);
         SetChildren(Root(), std::move(variables), Order::Sorted);
-
-        // "Add Watch" takes its variable from the current view, which should be one that can be seen.
-        const auto* current = static_cast<PDVariablesView*>(Sheet().CurrentView(Code()));
-        if (!current->IsShown())
-            Sheet().MakeCurrentOfKind(*this);
+        Sheet().SetActiveView(*this);
     }
 
     void PrepareMenu(HMENU menu) const override

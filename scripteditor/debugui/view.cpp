@@ -110,7 +110,7 @@ void PDView::OnDestroy()
     if (TakesDrops())
         Sheet().DragDrop().RevokeTarget(m_window);
     const bool wasCurrent = !m_code.empty() && IsCurrent();
-    const bool wasActive = !Sheet().Views().empty() && Sheet().Views().front() == this;
+    const bool wasActive = Sheet().ActiveView() == this;
     const bool wasLastSource = m_id != 0 && Sheet().LastUsedSourceId() == m_id;
     Sheet().RemoveView(*this);
     Pane().ViewDestroyed();
@@ -128,7 +128,7 @@ void PDView::OnDestroy()
 
 void PDView::OnFocus()
 {
-    if (m_code.empty() || Sheet().Views().front() == this)
+    if (m_code.empty() || (Sheet().ActiveView() == this && IsCurrent()))
         return;
     if (!IsCurrent())
         OnBecomingCurrent();
@@ -247,8 +247,9 @@ HRESULT PDView::GetStatus(DWORD* status)
 {
     *status = view_status::Closable | view_status::Movable;
     if (m_window && IsCurrent())
-        *status |=
-            view_status::HoldsViewCommands | (Sheet().Views().front() == this ? view_status::HoldsEditCommands : 0);
+        *status |= view_status::HoldsViewCommands;
+    if (m_window && Sheet().ActiveView() == this)
+        *status |= view_status::HoldsEditCommands;
     return S_OK;
 }
 

@@ -593,6 +593,8 @@ TEST_F(Debugging, OnlyAnEvaluatedExpressionIsEdited)
 TEST_F(Debugging, QuickWatchEvaluatesTheSelectedExpressionAgain)
 {
     OpenAndStopAt(3);
+    // The stop's refill makes the variables view the one in use; the source takes the role back when it is used.
+    m_debugger.View(L"Local");
     m_debugger.FocusSource();
     EditControl(m_debugger.Source()).SendText(wed::Find, L"gl_totals");
     m_ide.Command(cmd::QuickWatch);
@@ -613,18 +615,22 @@ TEST_F(Debugging, QuickWatchEvaluatesTheSelectedExpressionAgain)
     quick.Push(L"Close");
 }
 
-// The source offers its expression, and Copy, only while it is the view in use.
+// The source offers its expression, and Copy, only while it is the view in use; at a stop the variables view that
+// shows the stop's variables becomes the view in use.
 TEST_F(Debugging, QuickWatchAndCopyTakeTheSourceOnlyWhileItIsInUse)
 {
-    OpenAndStopAt(3);
+    m_debugger.Open();
+    m_debugger.ToggleStop(3);
+    m_debugger.FocusSource();
+    m_debugger.RunToStop(cmd::DebugStart);
     EditControl(m_debugger.Source()).SendText(wed::Find, L"gl_totals");
-    m_debugger.View(L"Local");
     EXPECT_BECOMES(m_debugger.IsOffered(cmd::CopySource), false);
     m_ide.Command(cmd::QuickWatch);
     const Control quick = WaitForDialog(L"QuickWatch");
     EXPECT_EQ(quick.Item(quick_watch::Expression).Text(), L"");
     quick.Push(L"Close");
 
+    m_debugger.View(L"Local");
     m_debugger.FocusSource();
     EditControl(m_debugger.Source()).SendText(wed::Find, L"gl_totals");
     EXPECT_BECOMES(m_debugger.IsOffered(cmd::CopySource), true);
@@ -760,6 +766,33 @@ TEST_F(Debugging, ClosingTheSheetWhileTheApplicationRunsStopsItFirst)
         EXPECT_BECOMES(m_ide.Sheets().size(), 0u) << close;
         EXPECT_FALSE(IsWindow(window)) << close;
     }
+    m_debugger.Open();
+}
+
+// A close aimed at the sheet itself stops the run and closes again through the frame's Close.
+TEST_F(Debugging, ASheetClosedWhileTheApplicationRunsClosesThroughTheFrame)
+{
+    m_debugger.Open();
+    m_ide.Command(cmd::DebugStart);
+    const Control window = WaitForWindow(L"7 0 0");
+    static int closes = 0;
+    static WNDPROC previous = nullptr;
+    const HWND frame = m_ide.Frame();
+    const WNDPROC listen = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_COMMAND && LOWORD(wParam) == cmd::CloseSheet)
+            ++closes;
+        return CallWindowProcW(previous, hwnd, message, wParam, lParam);
+    };
+    m_ide.Run([&](tagThis*) {
+        closes = 0;
+        previous =
+            reinterpret_cast<WNDPROC>(SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listen)));
+    });
+    m_debugger.Sheet().Post(WM_CLOSE);
+    EXPECT_BECOMES(m_ide.Sheets().size(), 0u);
+    m_ide.Run([&](tagThis*) { SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous)); });
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(closes, 1);
     m_debugger.Open();
 }
 
