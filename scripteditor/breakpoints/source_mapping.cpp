@@ -33,10 +33,12 @@ std::wstring RoutineString(RuntimeSession* session, ClassHandle owner, ScriptInd
     const std::wstring object = OrEmpty(vm_GroupGetName(session, owner.group));
     if (IsGlobalFunction(session, owner))
         return object;
-    if (vm_ScriptGetKind(session, owner, script) != RoutineKind::Event)
-        return object + L'.' + SignatureText(session, owner, script);
+    // A function of a control is named inside its control, as its events are, so that the text finds it again.
     const std::wstring control = ControlName(session, owner);
-    return object + L'.' + (control.empty() ? L"" : control + L'.') + OrEmpty(vm_ScriptGetName(session, owner, script));
+    const std::wstring place = object + L'.' + (control.empty() ? L"" : control + L'.');
+    if (vm_ScriptGetKind(session, owner, script) != RoutineKind::Event)
+        return place + SignatureText(session, owner, script);
+    return place + OrEmpty(vm_ScriptGetName(session, owner, script));
 }
 
 std::wstring LocationString(RuntimeSession* session, ClassHandle owner, ScriptIndex script, int line)

@@ -142,7 +142,13 @@ void PDWatchView::Refill()
     for (size_t i = 0; i < m_items.size(); ++i) {
         Update(*Root().children[i],
                variables[i] ? DescribeVariable(*variables[i], 0, Sheet().HasLaunchRecord()) : Unevaluated(m_items[i]));
-        m_items[i].image = Root().children[i]->image;
+        // An evaluated watch is stored with the classes its variable gives; one without a value keeps its own.
+        const PDTreeNode& node = *Root().children[i];
+        m_items[i].image = node.image;
+        if (variables[i]) {
+            m_items[i].kindTag = node.kindTag;
+            m_items[i].stateImageClass = node.stateImageClass;
+        }
     }
 }
 

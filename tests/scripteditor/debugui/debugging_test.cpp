@@ -21,7 +21,9 @@
 #include "scripteditor/debugui/source_view.h"
 #include "scripteditor/debugui/tree_view.h"
 #include "scripteditor/editor/resources.h"
+#include "support/handles.h"
 #include "support/services.h"
+#include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/screenshot.h"
 #include "tests/scripteditor/debugui/debugger_driver.h"
@@ -1180,7 +1182,9 @@ TEST_F(Debugging, TheSourceViewsCaptionNamesWhereTheScriptBelongs)
     OpenScript({L"Functions", L"f_double"});
     EXPECT_BECOMES(caption(), L"f_double ( long n ) returns long");
 
-    // No list offers the functions of a control: they are shown as the sheet's views ask for them.
+    // No list offers the functions of a control: they are shown as the sheet's views ask for them. Its routine text
+    // names the control, so that a stop in it reads back to the same function.
+    static std::wstring named;
     m_ide.Run([](tagThis*) {
         tagThis* context = KZ_GetKzThis();
         ScriptToShow function;
@@ -1188,8 +1192,12 @@ TEST_F(Debugging, TheSourceViewsCaptionNamesWhereTheScriptBelongs)
         PD_SourceMapping_ParseRoutineString(L"w_main.cb_1.of_label()", &function.location.owner,
                                             &function.location.script, &error, context->session);
         ASSERT_EQ(error, 0u);
+        wchar_t* text = nullptr;
+        PD_SourceMapping_GetRoutineString(function.location.owner, function.location.script, &text, context->session);
+        named = OrEmpty(HeapBlock<wchar_t>(text).get());
         static_cast<PDDebugger*>(context->debugging)->NotifyViews(note::ShowLocation, &function);
     });
+    EXPECT_EQ(named, L"w_main.cb_1.of_label()");
     EXPECT_BECOMES(caption(), L"of_label ( ) returns string for w_main");
     EXPECT_EQ(EditControl(m_debugger.Source()).LineText(1), L"return label");
 }
