@@ -23,6 +23,12 @@ LRESULT CDS_DragObject::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_NCPAINT:
+        // A calendar paints its frame over the handles, which are drawn again.
+        if (m_typeId == systype::MonthCalendar) {
+            KZWnd::WindowProc(message, wParam, lParam);
+            KZWS_SurfacePaintHandles(Surface(), Window());
+            return 0;
+        }
         // Windows has no box border of one colour; the host draws it over the default frame.
         if ((m_typeId != systype::StaticText && m_typeId != systype::StaticHyperLink)
             || m_pRecord->borderStyle != border::Box)

@@ -505,6 +505,23 @@ TEST_F(Design, AnAnimationResizedWithoutAnAnimationNoLongerKeepsItsOwnSize)
     EXPECT_EQ(Value(painter, L"OriginalSize"), L"false");
 }
 
+// A selected calendar whose frame is painted again shows its handles again.
+TEST_F(Design, ACalendarsHandlesComeBackWithItsFrame)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolMonthCalendar);
+    WithControl(painter, [&](CDS_Object& calendar) {
+        const HWND window = calendar.ControlWindow();
+        UpdateWindow(window);
+        const HDC dc = GetDC(window);
+        const COLORREF handle = GetPixel(dc, 1, 1);
+        PatBlt(dc, 0, 0, 8, 8, handle == RGB(255, 255, 255) ? BLACKNESS : WHITENESS);
+        ASSERT_NE(GetPixel(dc, 1, 1), handle);
+        SendMessageW(window, WM_NCPAINT, 1, 0);
+        EXPECT_EQ(GetPixel(dc, 1, 1), handle);
+        ReleaseDC(window, dc);
+    });
+}
+
 // A control is named as its name was typed, in the properties and in the window's source.
 TEST_F(Design, AControlKeepsTheCaseOfItsNewName)
 {
