@@ -86,6 +86,13 @@ void SetMenu(tagPDVContext* context, bool syntax)
     PDV_AdaptKindMenu(context);
     PDV_AdaptHostMenu(context, !syntax);
     PDV_AdaptODataMenu(context);
+    // The design that comes back from the text may be started again, a union's too; a cursor's statement still
+    // starts again only with its cursor's painter, as its columns are the cursor's.
+    const int kind = context->statementKind;
+    if (!syntax && kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor) {
+        if (HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow))
+            EnableMenuItem(menu, cmd::NewObject, MF_BYCOMMAND | MF_GRAYED);
+    }
 }
 
 void MarkModified(tagPDVContext* context)
@@ -165,11 +172,21 @@ bool TakesUnions(const tagPDVContext* context)
                || kind == stmt::Query);
 }
 
-// A statement of a declared cursor, and a union of its query, start again only with their painter.
+// A statement of a declared cursor, and a union of its query, start again only with their painter as it starts.
 bool TakesNew(const tagPDVContext* context)
 {
     const int kind = context->statementKind;
     return kind != stmt::UnionMember && !(kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor);
+}
+
+// New is taken as the painter's menu offers it; a menu without the item leaves it to the statement's kind.
+bool NewOffered(tagPDVContext* context)
+{
+    HMENU menu = context->shellContext && context->painterWindow
+                     ? KZ_SheetGetMenu(context->shellContext, context->painterWindow)
+                     : nullptr;
+    const UINT state = menu ? GetMenuState(menu, cmd::NewObject, MF_BYCOMMAND) : static_cast<UINT>(-1);
+    return state == static_cast<UINT>(-1) ? TakesNew(context) : !(state & MF_GRAYED);
 }
 
 bool TakesCursor(const tagPDVContext* context)
@@ -599,7 +616,7 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     switch (command) {
     case cmd::CloseSheet: PostMessageW(GetParent(context->painterWindow), WM_CLOSE, 0, 0); return 0;
     case cmd::NewObject:
-        if (TakesNew(context))
+        if (NewOffered(context))
             NewStatement(context);
         return 0;
     case PDV_CMD_OPEN_QUERY:
@@ -869,6 +886,15 @@ void PDV_AdaptODataMenu(tagPDVContext* context)
         DeleteMenu(menu, command, MF_BYCOMMAND);
 }
 
+void PDV_OfferNew(tagPDVContext* context)
+{
+    HMENU menu = context->shellContext && context->painterWindow
+                     ? KZ_SheetGetMenu(context->shellContext, context->painterWindow)
+                     : nullptr;
+    if (menu && !TakesNew(context))
+        EnableMenuItem(menu, cmd::NewObject, MF_BYCOMMAND | MF_GRAYED);
+}
+
 void PDV_UpdateEditMenu(HMENU menu, tagPDVContext* context)
 {
     IQN_Editor* editor = context->syntaxEditor;
@@ -967,7 +993,6 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     // A union's preview stays as the menu has it; a statement that gives no rows has none.
     if (kind != stmt::UnionMember)
         enable(PDV_CMD_PREVIEW, GivesRows(kind) && selected + computed > 0);
-    enable(cmd::NewObject, TakesNew(context));
     // A host runs a query's rows; a view's definition is created, not run.
     enable(PDV_CMD_EXECUTE, selected + computed > 0 && context->statementKind != stmt::View);
     const int caller = context->callerKind;

@@ -367,6 +367,7 @@ bool CPDV_SqlPainter::CreateSheet()
     PDV_AdaptKindMenu(this);
     PDV_AdaptHostMenu(this, true, true);
     PDV_AdaptODataMenu(this);
+    PDV_OfferNew(this);
     return true;
 }
 

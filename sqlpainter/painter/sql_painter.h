@@ -121,6 +121,8 @@ void PDV_AdaptHostMenu(tagPDVContext* context, bool rows, bool starting = false)
 // The sheet menu of the statement's kind: without the commands the kind does not take, and with a Return item that
 // names the painter returned to and carries the Return button's command (a query has none).
 void PDV_AdaptKindMenu(tagPDVContext* context);
+// New as the painter starts: greyed for a cursor's statement and for a union.
+void PDV_OfferNew(tagPDVContext* context);
 // An OData source's menu, without what such a service does not take.
 void PDV_AdaptODataMenu(tagPDVContext* context);
 // Shows the text or the design, with the menus and toolbars of that mode; the model is left as it is.

@@ -1415,6 +1415,48 @@ TEST_F(DesignTest, APlugOutStatementOfAnyKindHasTheRowsMenuBackWithItsDesign)
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
 }
 
+// A union starts again only with its query's painter; once its design has come back from the text, New starts it
+// again like any statement: the union is cleared and its tables are asked for.
+TEST_F(DesignTest, AUnionsNewComesWithItsDesignFromTheText)
+{
+    const Control sheet = OpenDesign(L"q_union_new", L"select dept.name from dept");
+    Ide().Command(kCreateUnion);
+    const Control member = Ide().Sheet(L"Union 1");
+    PickTable(L"emp");
+    ClickColumn(TableWindow(member, L"emp"), 2);
+    const auto newGrayed = [&] {
+        UINT state = 0;
+        Ide().Run([&](tagThis*) {
+            state = GetMenuState(KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(member)), cmd::NewObject, MF_BYCOMMAND);
+        });
+        EXPECT_NE(state, static_cast<UINT>(-1));
+        return (state & MF_GRAYED) != 0;
+    };
+    EXPECT_TRUE(newGrayed());
+    Ide().Command(cmd::NewObject);
+    Ide().Settle();
+    EXPECT_EQ(FindWindowW(L"#32770", L"Union 1"), nullptr) << "no question while New is greyed";
+    EXPECT_EQ(TableWindows(member).size(), 1u);
+    Ide().Command(kConvert);
+    WaitFor(L"the text", [&] { return IsWindowVisible(member.OfClass(L"wedit")); });
+    EXPECT_FALSE(newGrayed()) << "the text's menu";
+    Ide().Command(kConvert);
+    WaitFor(L"the design again", [&] { return !TableWindows(member).empty(); });
+    EXPECT_FALSE(newGrayed()) << "the design's menu after the text";
+    Ide().Command(cmd::NewObject);
+    AnswerDialog(L"About to clear current statement", L"&Yes");
+    const Control tables = WaitForDialog(L"Select Tables");
+    EXPECT_TRUE(TableWindows(member).empty());
+    tables.Item(PDV_TABLES_LIST).Select(L"dept");
+    tables.Push(L"Open");
+    WaitFor(L"the new union's table", [&] { return TableWindows(member).size() == 1; });
+    EXPECT_EQ(TableWindows(member).at(0).Text(), L"dept");
+    member.Post(WM_CLOSE, 1);
+    WaitFor(L"the union painter to close", [&] { return !IsWindow(member); });
+    WaitFor(L"the query to come back", [&] { return IsWindowVisible(sheet); });
+    CloseWithoutSaving(sheet);
+}
+
 // A union is painted in a painter of its own; Return hands it to the query, which saves and previews it. A union
 // whose columns do not match the query's is refused, and the Unions dialog deletes one.
 TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
