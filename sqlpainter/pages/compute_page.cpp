@@ -1,6 +1,7 @@
 #include "sqlpainter/pages/compute_page.h"
 
 #include "kz/ravelin/control.h"
+#include "kz/sqlpainter/host_services.h"
 #include "sqlpainter/pages/computed_columns.h"
 #include "sqlpainter/pages/page_grid.h"
 #include "sqlpainter/pages/paste_list.h"
@@ -106,6 +107,23 @@ void EditRows(HWND page, UINT command, int row, tagPDVContext* context)
     PDV_DesignChanged(context);
 }
 
+bool IsPasteCommand(UINT command)
+{
+    return command == PDV_CMD_PASTE_VALUES || command == PDV_CMD_PASTE_COLUMNS || command == PDV_CMD_PASTE_FUNCTIONS
+           || command == PDV_CMD_PASTE_ARGUMENTS || command == host_command::Messaging;
+}
+
+// A paste command puts its text into the expression being edited, which the row then takes.
+bool Paste(HWND page, UINT command, HWND edit, int row, tagPDVContext* context)
+{
+    if (!edit || !PDV_RunPasteCommand(command, edit, nullptr, context))
+        return false;
+    SetFocus(edit);
+    SendMessageW(Grid(page), rvm::AcceptText, 0, 0);
+    RowChanged(row, context);
+    return true;
+}
+
 // The menu of an expression: the paste lists and the row commands.
 void ShowCellMenu(HWND page, tagPDVContext* context)
 {
@@ -122,11 +140,7 @@ void ShowCellMenu(HWND page, tagPDVContext* context)
     PDV_AppendMessagingItem(menu, context);
     const UINT chosen = PDV_TrackRowMenu(menu, page, PDV_TEXT_INSERT_COMPUTE, PDV_TEXT_DELETE_COMPUTE, false);
     rve_SetCursorForHitTest(grid, HTCLIENT, 0);
-    if (edit && PDV_RunPasteCommand(chosen, edit, nullptr, context)) {
-        SetFocus(edit);
-        SendMessageW(grid, rvm::AcceptText, 0, 0);
-        RowChanged(row, context);
-    } else if (chosen) {
+    if (!Paste(page, chosen, edit, row, context) && chosen) {
         EditRows(page, chosen, row, context);
     }
 }
@@ -236,6 +250,13 @@ bool PDV_ComputeGridMessage(HWND page, UINT message, WPARAM wParam, LPARAM lPara
         lParam == 0 && (command == kInsertRowCommand || command == kDeleteRowCommand || command == kClearCommand)) {
         EditRows(page, command, CurrentRow(grid), context);
         return true;
+    }
+    // So do the paste commands, for the expression of the current row.
+    if (const int row = CurrentRow(grid); lParam == 0 && row > 0 && IsPasteCommand(LOWORD(wParam))) {
+        rve_SetCurrentCell(grid, row, kExpression);
+        context->pasteTarget = reinterpret_cast<HWND>(SendMessageW(grid, rvm::GetEditWindow, 0, 0));
+        if (Paste(page, LOWORD(wParam), context->pasteTarget, row, context))
+            return true;
     }
     if (LOWORD(wParam) != kGridId)
         return false;

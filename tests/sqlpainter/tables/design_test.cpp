@@ -3251,6 +3251,19 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
     paste.Push(L"Paste");
     WaitFor(L"the pasted function", [&] { return RavelinCell(compute, 1, 1) == functions.front(); });
     TypeInRavelinCell(compute, 1, 1, L"");
+    // The command sent to the page pastes into the current row's expression, which becomes its computed column.
+    PostMessageW(GetParent(compute), WM_COMMAND, PDV_CMD_PASTE_FUNCTIONS, 0);
+    const Control again = WaitForDialog(L"Paste");
+    again.Item(PDV_PASTE_FUNCTIONS_LIST).Select(L"count(*)");
+    again.Push(L"Paste");
+    WaitFor(L"the function pasted by the command", [&] { return RavelinCell(compute, 1, 1) == L"count(*)"; });
+    std::vector<std::wstring> computed;
+    Ide().Run([&](tagThis*) {
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(PainterOf(sheet)->statement->computed))
+            computed.emplace_back(column->name);
+    });
+    EXPECT_EQ(computed, std::vector<std::wstring>{L"count(*)"});
+    TypeInRavelinCell(compute, 1, 1, L"");
     CloseWithoutSaving(sheet);
 }
 
