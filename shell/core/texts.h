@@ -129,6 +129,8 @@ constexpr TextId PublishingProject = 10473;
 constexpr TextId WarningCaption = 10477;
 constexpr TextId TooManyObjects = 10478;
 constexpr TextId LatestProductNews = 10481;
+// The title of the news page's sheet.
+constexpr TextId ProductNewsTitle = 10482;
 constexpr TextId HelpFileMissing = 20000;
 constexpr TextId ProjectServiceMissing = 20001;
 constexpr TextId WrongLibraryListForOperation = 10429;

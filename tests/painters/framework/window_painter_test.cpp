@@ -454,6 +454,8 @@ TEST_F(WindowPainter, TheNewsPageOpensOnceAndIsThenNoLongerNews)
     EXPECT_BECOMES(bool(IsZoomed(news)), false);
     EXPECT_EQ(ide.Sheets().size(), 1u);
     // The page's sheet takes the toolbars of the window painter's.
+    SaveScreenshot(L"news_page");
+    EXPECT_EQ(news.Text(), L"Latest Product News");
     ide.Run([&](tagThis*) {
         EXPECT_EQ(reinterpret_cast<const tagSheet*>(GetWindowLongPtrW(news, 0))->kind, SheetKind::Window);
     });
