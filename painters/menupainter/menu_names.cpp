@@ -97,7 +97,8 @@ Objection Check(const CKZWS_MenuDocument& document, const CKZWS_MenuItemInfo& it
 std::wstring Numbered(const CKZWS_MenuDocument& document, const CKZWS_MenuItemInfo& item, const std::wstring& stem)
 {
     std::wstring candidate = stem;
-    for (int number = 0; candidate == document.Prefix() || !document.IsNameUnique(candidate, &item); ++number)
+    for (int number = 0; EqualsNoCase(candidate, document.Prefix()) || !document.IsNameUnique(candidate, &item);
+         ++number)
         candidate = stem + std::to_wstring(number);
     return candidate;
 }
@@ -108,10 +109,11 @@ bool SetItemName(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item, std::ws
 {
     if (requested.empty())
         return false;
-    std::wstring itemName = ToLower(requested.substr(0, kLongestName));
+    // A typed name keeps its letters' case; only names made from the text are lower-cased.
+    std::wstring itemName = requested.substr(0, kLongestName);
     // The bare prefix is what a separator's text gives, and needs no question.
-    if (itemName == document.Prefix())
-        itemName = Numbered(document, item, itemName);
+    if (EqualsNoCase(itemName, document.Prefix()))
+        itemName = Numbered(document, item, document.Prefix());
 
     for (requested = itemName; const Objection objection = Check(document, item, itemName); requested = itemName) {
         CKZWS_MenuNameFixdlg dialog(document.Surface().context, item.GetDisplayText(), requested);
@@ -128,7 +130,7 @@ void FollowText(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item)
         return;
     std::wstring label = item.GetDisplayText();
     KeepAllowedCharacters(label, item);
-    SetItemName(document, item, document.Prefix() + label);
+    SetItemName(document, item, ToLower(document.Prefix() + label));
     if (item.naming == Naming::New)
         item.naming = Naming::Locked;
 }

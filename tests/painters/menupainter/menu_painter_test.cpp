@@ -199,6 +199,30 @@ TEST_F(MenuPainter, AClosingSaveRefusedForTheNameOfAnItemKeepsTheSheet)
     EXPECT_EQ(s_workspace->Read(L"m_quit.srm"), L"");
 }
 
+// A name typed in the Name row keeps its capitals in the row and in the source; one made from the text is lower-case,
+// and a taken name in other capitals is still taken.
+TEST_F(MenuPainter, ATypedNameKeepsItsCapitals)
+{
+    const PainterDriver painter = NewMenu();
+    const auto unlock = [&] {
+        painter.GoToProperty(L"Lock Name");
+        Press(VK_SPACE);
+        EXPECT_BECOMES(painter.Property(L"Lock Name"), L"false");
+    };
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    unlock();
+    painter.SetProperty(L"Name", L"m_Leave");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_Leave");
+    Choose(painter, Tree(), L"&Open", L"m_open");
+    unlock();
+    painter.SetProperty(L"Name", L"M_LEAVE");
+    AnswerDialog(L"Invalid Menu Item Name");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_leave0");
+    const std::wstring source = SaveMenuAs(L"m_capitals");
+    EXPECT_CONTAINS(source, L"type m_Leave from menu within m_file");
+    EXPECT_CONTAINS(source, L"type m_leave0 from menu within m_file");
+}
+
 // An untitled menu names its library after the target too, each in the menu's own parentheses.
 TEST_F(MenuPainter, TheCaptionOfAnUntitledMenuNamesTheTargetAndTheLibrary)
 {
