@@ -183,7 +183,7 @@ bool DeleteLibraryObject(tagThis* context, const LibraryObject& object, HWND own
     if (IsTargetsApplication(context, object))
         return refuse(text::ApplicationObjectStays);
 
-    tagLibEntry entry{.painterCommand = object.kind->painterCommand};
+    tagLibEntry entry{.painterCommand = static_cast<WORD>(object.kind->painterCommand)};
     CopyText(entry.name, object.name);
     CopyText(entry.library, object.library);
     tagLibEntry asSource = entry;

@@ -57,7 +57,7 @@ void Apply(tagThis* context, Change change, RecentKind kind, const UrlKeys& keys
 void Record(tagThis* context, RecentKind kind, CommandId command, EntryAction action, const wchar_t* path,
             const wchar_t* name)
 {
-    tagLibEntry entry{.action = action, .painterCommand = command};
+    tagLibEntry entry{.action = action, .painterCommand = static_cast<WORD>(command)};
     CopyText(entry.library, OrEmpty(path));
     CopyText(entry.name, OrEmpty(name));
     if (*entry.library || *entry.name)

@@ -110,7 +110,7 @@ public:
         tagThis* root = KZ_GetKzThis();
         if (!root)
             return;
-        tagLibEntry entry{.action = EntryAction::Open, .painterCommand = painterCommand};
+        tagLibEntry entry{.action = EntryAction::Open, .painterCommand = static_cast<WORD>(painterCommand)};
         CopyText(entry.name, OrEmpty(name));
         CopyText(entry.library, OrEmpty(library));
         const ScopedValue saved(root->lastEntry, &entry);

@@ -22,7 +22,9 @@ enum class EntryAction : WORD {
     FromUrl = 10,
 };
 
-// The record and its argument lie on the context heap and pass with the request: the painter frees them.
+// The record and its argument lie on the context heap and pass with the request: the painter frees them. It is
+// packed, as peers that are handed it (plug-ins, the URL exports' callers) lay it out.
+#pragma pack(push, 2)
 struct tagLibEntry {
     wchar_t name[MAX_PATH];
     // The file itself for EntryAction::File.
@@ -30,9 +32,14 @@ struct tagLibEntry {
     EntryAction action;
     // The URL that the entry was made from, or the argument of the command line. May be null.
     wchar_t* argument;
-    CommandId painterCommand;
+    // 0 takes the command of the request.
+    WORD painterCommand;
     int result;
 };
+#pragma pack(pop)
+static_assert(sizeof(tagLibEntry)
+                  == 2 * MAX_PATH * sizeof(wchar_t) + sizeof(WORD) + sizeof(wchar_t*) + sizeof(WORD) + sizeof(int),
+              "the entry record is packed: 1052 bytes with 32-bit pointers");
 
 // What a painter library's create export is asked to make. It is also what msg::FindPainter looks for.
 enum class PainterCommand : int {

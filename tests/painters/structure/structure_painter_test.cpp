@@ -437,7 +437,7 @@ TEST_F(StructurePainter, ItAnswersTheSheetsMessages)
     EXPECT_TRUE(IsWindow(sheet));
 
     const auto shows = [&](CommandId painterCommand) {
-        tagLibEntry entry{.painterCommand = painterCommand};
+        tagLibEntry entry{.painterCommand = static_cast<WORD>(painterCommand)};
         return reinterpret_cast<HWND>(painter.Send(msg::ShowsEntry, 0, reinterpret_cast<LPARAM>(&entry)));
     };
     EXPECT_EQ(shows(cmd::FunctionPainter), nullptr);
