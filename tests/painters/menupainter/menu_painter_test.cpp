@@ -112,6 +112,14 @@ protected:
         return control;
     }
 
+    // Of the current item, whose name then follows its text.
+    static void Unlock(const PainterDriver& painter)
+    {
+        painter.GoToProperty(L"Lock Name");
+        Press(VK_SPACE);
+        EXPECT_BECOMES(painter.Property(L"Lock Name"), L"false");
+    }
+
     static void Choose(const PainterDriver& painter, const Control& tree, const std::wstring& item,
                        const std::wstring& name)
     {
@@ -204,17 +212,12 @@ TEST_F(MenuPainter, AClosingSaveRefusedForTheNameOfAnItemKeepsTheSheet)
 TEST_F(MenuPainter, ATypedNameKeepsItsCapitals)
 {
     const PainterDriver painter = NewMenu();
-    const auto unlock = [&] {
-        painter.GoToProperty(L"Lock Name");
-        Press(VK_SPACE);
-        EXPECT_BECOMES(painter.Property(L"Lock Name"), L"false");
-    };
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
-    unlock();
+    Unlock(painter);
     painter.SetProperty(L"Name", L"m_Leave");
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_Leave");
     Choose(painter, Tree(), L"&Open", L"m_open");
-    unlock();
+    Unlock(painter);
     painter.SetProperty(L"Name", L"M_LEAVE");
     AnswerDialog(L"Invalid Menu Item Name");
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_leave0");
@@ -541,17 +544,12 @@ TEST_F(MenuPainter, ACutItemPastedWhereItsNameIsTakenGetsAnotherName)
 TEST_F(MenuPainter, UndoingATextKeepsTheNameThatFollowedIt)
 {
     const PainterDriver painter = NewMenu();
-    const auto unlock = [&] {
-        painter.GoToProperty(L"Lock Name");
-        Press(VK_SPACE);
-        EXPECT_BECOMES(painter.Property(L"Lock Name"), L"false");
-    };
     Choose(painter, Tree(), L"&Open", L"m_open");
-    unlock();
+    Unlock(painter);
     painter.SetProperty(L"Text", L"&Close");
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_close");
     Choose(painter, Tree(), L"&Quit", L"m_quit");
-    unlock();
+    Unlock(painter);
     painter.SetProperty(L"Name", L"m_open");
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_open");
 
