@@ -131,6 +131,9 @@ void CKZ_Workspace::ChooseStoredTargets()
     // Without a stored choice the last target read stays active.
     if (const Target lastChosen = Find(m_userKeys.readable.Text(L"LastChosenTarget").value_or(L"")))
         SetActiveTarget(lastChosen.Get());
+    // The frame's menus name the current and the remote target.
+    if (m_current || m_remote)
+        ResetFrameMenus(m_root);
     if (m_current)
         Announce(event::CurrentTargetChanged);
     if (m_remote)

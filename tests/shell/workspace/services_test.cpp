@@ -2,6 +2,7 @@
 
 #include "kz/devservices/application.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/frame.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/settings.h"
@@ -580,6 +581,27 @@ TEST_F(Services, AWorkspaceWhoseOpenIsCancelledLeavesNoServiceBehind)
         for (const GUID& id : {IID_IKZ_Workspace, service::WorkspaceStoreRead, service::WorkspaceStoreWrite,
                                service::WorkspaceKeyRead, service::WorkspaceKeyWrite})
             EXPECT_FALSE(FindService<IUnknown>(root->services, id));
+        EXPECT_TRUE(KZ_OpenWorkspace_SrcCtrl(root, Path(L"sample.kzw").c_str()));
+    });
+}
+
+TEST_F(Services, AnOpenedWorkspacesStoredTargetsAreNamedInTheFramesMenus)
+{
+    const Key other = ReadKeyFile(ide.Folder().Write(L"other.kzw", ide.Folder().Read(L"sample.kzw")));
+    other.SetText(L"DefaultTarget", L"second.kzt");
+    other.Flush();
+    ide.Run([&](tagThis* root) {
+        const auto open = FindService<IKZ_Workspace>(root->services);
+        root->services->Revoke(IID_IKZ_Workspace);
+        ASSERT_EQ(open->Close(), S_OK);
+        ComPtr<IKZ_Workspace> workspace;
+        ASSERT_EQ(KZ_OpenWorkspace(KZStringPtr(Path(L"other.kzw")), root->services, &workspace), S_OK);
+        const auto itemText = [&](CommandId command) {
+            wchar_t text[200] = L"";
+            GetMenuStringW(root->frameBlock->runMenu, command, text, 200, MF_BYCOMMAND);
+            return std::wstring(text);
+        };
+        EXPECT_TRUE(itemText(cmd::Run).starts_with(L"&Run second")) << itemText(cmd::Run);
         EXPECT_TRUE(KZ_OpenWorkspace_SrcCtrl(root, Path(L"sample.kzw").c_str()));
     });
 }
