@@ -109,11 +109,11 @@ HRESULT CKZ_MessagingView::AddDataLine(IKZ_String* text, int value)
     return Write(text, &record);
 }
 
+// What is shown is what is emptied, and only while this view writes to the window.
 HRESULT CKZ_MessagingView::Clear()
 {
-    COutput* window = COutput::Find(m_services.Get());
-    if (OutputTab* tab = window ? window->FindTab(m_tabName) : nullptr)
-        window->ClearTab(*tab);
+    if (COutput* window = AttachedWindow())
+        window->ClearTab(window->CurrentTab());
     return S_OK;
 }
 
@@ -173,8 +173,12 @@ void CKZ_MessagingView::RefreshCommands() const
 HRESULT CKZ_MessagingView::BeginOperation(IKZ_String* title, IKZ_String* subtitle)
 {
     m_operation = {true, std::wstring(TextOf(title))};
-    if (const auto dock = FindService<IKZ_Dock>(m_services.Get()))
-        dock->SetVisible(dock::Output, TRUE);
+    const auto dock = FindService<IKZ_Dock>(m_services.Get());
+    if (!dock)
+        return E_FAIL;
+    dock->SetVisible(dock::Output, TRUE);
+    HWND shown = nullptr;
+    KZ_RETURN_IF_FAILED(dock->GetDockedWindow(dock::Output, &shown));
     COutput* window = Attach();
     if (!window)
         return E_FAIL;
@@ -226,10 +230,8 @@ HRESULT CKZ_MessagingView::EndOperation()
 // Next then starts at the operation's first message. Errors that it found are what the user wants to see.
 void CKZ_MessagingView::ShowOutcome(COutput& window) const
 {
-    if (OutputTab* tab = window.FindTab(m_tabName)) {
-        tab->Select(m_beginLine);
-        tab->CatchUp();
-    }
+    window.CurrentTab().Select(m_beginLine);
+    window.CurrentTab().CatchUp();
     if (IsDefaultTab() && CountErrors(window) > m_errorsBefore)
         window.SelectOrMakeTab(KZ_UtilGetErrorMessageTabName());
 }
@@ -279,8 +281,7 @@ HRESULT CKZ_MessagingView::GetStepTitle(IKZ_String** title)
 
 HRESULT CKZ_MessagingView::UpdateNavigationMenu()
 {
-    const COutput* window = COutput::Find(m_services.Get());
-    EnableMessageNavigation(ContextOf(m_services.Get()), window ? window->CurrentTab().HasRecords() : m_hasLinks);
+    EnableMessageNavigation(ContextOf(m_services.Get()), m_hasLinks);
     return S_OK;
 }
 

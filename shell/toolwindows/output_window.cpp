@@ -164,11 +164,14 @@ void COutput::ClearTab(OutputTab& tab)
     UpdateNavigation();
 }
 
+// Closing any tab ends the running operation, which may have written to it.
 void COutput::RemoveTab(OutputTab& tab)
 {
-    KZStringPtr running;
-    if (m_view && SUCCEEDED(m_view->GetTabName(running.Out())) && running.View() == tab.Name())
+    ShowTab(IndexOf(tab));
+    if (BOOL running = FALSE; m_view && SUCCEEDED(m_view->IsInOperation(&running)) && running) {
         m_view->EndOperation();
+        ShowTab(IndexOf(tab));
+    }
     CatchUp();
     ClearTab(tab);
     const size_t index = IndexOf(tab);

@@ -1,5 +1,6 @@
 // What other libraries ask of the dock and the messaging service, and files dropped on the frame.
 
+#include "kz/shell/frame.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/util.h"
 #include "kz/shell/workspace.h"
@@ -226,6 +227,38 @@ TEST_F(ToolWindowServices, ADefaultOperationAloneEmptiesTheMessageTabs)
     EXPECT_EQ(linesOf(L"Errors"), Texts{});
 }
 
+// An operation ends marking its first line; Clear and Next and Previous take the view's own word: a view that no
+// longer writes to the window empties nothing.
+TEST_F(ToolWindowServices, AnOperationMarksItsFirstLineAndTheViewRulesNavigation)
+{
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+    ide.Run([&](tagThis* root) {
+        const auto view = View(root, L"Default");
+        view->BeginOperation(KZStringPtr(L"Build"), KZStringPtr(L"orders"));
+        view->AddLine(KZStringPtr(L"a summary"));
+        view->EndOperation();
+    });
+    EXPECT_EQ(tabs.SelectedItem(), L"Default");
+    const Control lines = OutputList(ide);
+    EXPECT_EQ(lines.Items().size(), 3u);
+    EXPECT_EQ(lines.Send(LB_GETCURSEL, 0, 0), 0);
+
+    const auto offered = [](tagThis* root) {
+        return !(GetMenuState(root->frameBlock->runMenu, cmd::NextMessage, MF_BYCOMMAND) & MF_GRAYED);
+    };
+    ide.Run([&](tagThis* root) {
+        const auto view = View(root, L"Default");
+        view->Clear();
+        view->SetHasLinks(TRUE);
+        view->UpdateNavigationMenu();
+        EXPECT_TRUE(offered(root));
+        view->SetHasLinks(FALSE);
+        view->UpdateNavigationMenu();
+        EXPECT_FALSE(offered(root));
+    });
+    EXPECT_EQ(lines.Items().size(), 3u);
+}
+
 TEST_F(ToolWindowServices, ClosingATabShowsTheOneBeforeIt)
 {
     ide.Run([&](tagThis* root) {
@@ -246,6 +279,27 @@ TEST_F(ToolWindowServices, ClosingATabShowsTheOneBeforeIt)
         for (const wchar_t* name : {L"First", L"Third"})
             messaging->CloseTab(KZStringPtr(name));
     });
+}
+
+// The operation that runs ends whichever tab is closed; a tab closed by name is shown while it is emptied, so the
+// first tab stays in front.
+TEST_F(ToolWindowServices, ClosingATabEndsTheRunningOperation)
+{
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+    ide.Run([&](tagThis* root) {
+        const auto messaging = FindService<IKZ_MessagingService>(root->services);
+        View(root, L"Other")->AddLine(KZStringPtr(L"a line"));
+        const auto work = View(root, L"Work");
+        work->BeginOperation(KZStringPtr(L"Build"), KZStringPtr(L"orders"));
+        EXPECT_EQ(messaging->CloseTab(KZStringPtr(L"Other")), S_OK);
+        BOOL running = TRUE;
+        work->IsInOperation(&running);
+        EXPECT_FALSE(running);
+        messaging->CloseTab(KZStringPtr(L"Work"));
+        EXPECT_EQ(messaging->CloseTab(KZStringPtr(L"Default")), S_OK);
+    });
+    EXPECT_EQ(tabs.SelectedItem(), L"Default");
+    EXPECT_EQ(OutputList(ide).Items(), Texts{});
 }
 
 } // namespace
