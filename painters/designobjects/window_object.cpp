@@ -320,7 +320,7 @@ void CDS_WindowObject::OnNameEntered(const std::wstring& newName)
     const auto current = Surface().selection.CurrentForScope(this);
     const std::wstring oldName = m_szName;
     const std::wstring caption = LoadText(text::NameCheckCaption);
-    const NameCheck check{&Surface(), caption.c_str()};
+    const NameCheck check{caption.c_str(), ThisModule(), Surface().context, &Surface()};
     if (EqualsNoCase(newName, oldName) || !KZWS_DlgVerObjectNameCallBack(newName.c_str(), &check))
         return;
     if (SUCCEEDED(ApplyTypeChange(KZStringPtr(newName))))

@@ -110,8 +110,8 @@ bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck* checkRe
     const NameCheck& check = *checkRecord;
     const TextId objection = ObjectionTo(name, *check.surface);
     if (objection) {
-        _KZ_UtilMsgBox(check.surface->context, GetActiveWindow(), OrEmpty(check.caption), MB_ICONEXCLAMATION,
-                       ThisModule(), objection, name);
+        _KZ_UtilMsgBox(check.context, GetActiveWindow(), OrEmpty(check.caption), MB_ICONEXCLAMATION,
+                       check.instance ? check.instance : ThisModule(), objection, name);
     }
     return !objection;
 }

@@ -9,6 +9,7 @@
 namespace kz {
 
 struct SurfaceContext;
+struct tagThis;
 class CDS_Object;
 struct IKZ_ServiceTable;
 struct IMT_TypeQuery;
@@ -83,10 +84,13 @@ KZ_API DWORD KZWS_SetRVStyle(const SurfaceContext* surface, const CDS_Object* ob
 // Opens the default script of a class in the script view.
 KZ_API void KZWS_ScriptInvoke(SurfaceContext* surface, ClassHandle handle);
 
-// What the name check of the surface's current object needs: its surface, and the caption of its message box.
+// What the name check of the surface's current object needs: the caption of its message box, the module whose
+// texts the box shows, the context and the surface.
 struct NameCheck {
-    SurfaceContext* surface;
     const wchar_t* caption;
+    HINSTANCE instance;
+    tagThis* context;
+    SurfaceContext* surface;
 };
 // Whether the surface's current object may take the name. It tells the user why not.
 KZ_API bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck* check);

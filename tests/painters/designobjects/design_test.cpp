@@ -522,6 +522,30 @@ TEST_F(Design, ACalendarsHandlesComeBackWithItsFrame)
     });
 }
 
+// The exported name check reads its record as the caption, the module of the texts, the context and the surface,
+// and says itself why a taken name may not be given.
+TEST_F(Design, TheNameCheckRefusesATakenNameWithItsOwnMessage)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolCommandButton);
+    painter.Place(cmd::ToolCommandButton, {16, 120});
+    SurfaceContext* surface = nullptr;
+    WithControl(painter, [&](CDS_Object& button) { surface = &button.Surface(); });
+    const auto check = reinterpret_cast<decltype(&KZWS_DlgVerObjectNameCallBack)>(
+        GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), "KZWS_DlgVerObjectNameCallBack"));
+    std::optional<bool> answers[2];
+    for (const auto& [name, answer] : {std::pair{L"cb_free", &answers[0]}, {L"cb_1", &answers[1]}}) {
+        ide.Begin([&, name, answer](tagThis* context) {
+            const NameCheck record{L"Name", GetModuleHandleW(L"kzudo170.dll"), context, surface};
+            *answer = check(name, &record);
+        });
+        if (answer == &answers[1])
+            AnswerDialog(L"'cb_1' is a duplicate object name.");
+        EXPECT_BECOMES(answer->has_value(), true);
+    }
+    EXPECT_EQ(answers[0], true);
+    EXPECT_EQ(answers[1], false);
+}
+
 // A control is named as its name was typed, in the properties and in the window's source.
 TEST_F(Design, AControlKeepsTheCaseOfItsNewName)
 {
