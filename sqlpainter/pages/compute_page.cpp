@@ -1,7 +1,6 @@
 #include "sqlpainter/pages/compute_page.h"
 
 #include "kz/ravelin/control.h"
-#include "kz/sqlpainter/host_services.h"
 #include "sqlpainter/pages/computed_columns.h"
 #include "sqlpainter/pages/page_grid.h"
 #include "sqlpainter/pages/paste_list.h"
@@ -105,12 +104,6 @@ void EditRows(HWND page, UINT command, int row, tagPDVContext* context)
     }
     context->designModified = 1;
     PDV_DesignChanged(context);
-}
-
-bool IsPasteCommand(UINT command)
-{
-    return command == PDV_CMD_PASTE_VALUES || command == PDV_CMD_PASTE_COLUMNS || command == PDV_CMD_PASTE_FUNCTIONS
-           || command == PDV_CMD_PASTE_ARGUMENTS || command == host_command::Messaging;
 }
 
 // A paste command puts its text into the expression being edited, which the row then takes.
@@ -252,7 +245,7 @@ bool PDV_ComputeGridMessage(HWND page, UINT message, WPARAM wParam, LPARAM lPara
         return true;
     }
     // So do the paste commands, for the expression of the current row.
-    if (const int row = CurrentRow(grid); lParam == 0 && row > 0 && IsPasteCommand(LOWORD(wParam))) {
+    if (const int row = CurrentRow(grid); lParam == 0 && row > 0 && PDV_IsPasteCommand(LOWORD(wParam))) {
         rve_SetCurrentCell(grid, row, kExpression);
         context->pasteTarget = reinterpret_cast<HWND>(SendMessageW(grid, rvm::GetEditWindow, 0, 0));
         if (Paste(page, LOWORD(wParam), context->pasteTarget, row, context))

@@ -339,6 +339,18 @@ void EditRows(CriteriaRows* rows, UINT command, int row)
     Commit(rows);
 }
 
+// A paste command puts its text into the expression being edited, which the row then takes.
+bool Paste(CriteriaRows* rows, UINT command, HWND edit, const tagPDVColumn* named)
+{
+    if (!edit || !PDV_RunPasteCommand(command, edit, named, rows->context))
+        return false;
+    SetFocus(edit);
+    SendMessageW(rows->grid, rvm::AcceptText, 0, 0);
+    MarkChanged(rows);
+    Commit(rows);
+    return true;
+}
+
 // The menu of an expression cell: the paste lists, a nested select for a value, and the row commands.
 void ShowCellMenu(CriteriaRows* rows)
 {
@@ -372,14 +384,35 @@ void ShowCellMenu(CriteriaRows* rows)
     rve_SetCursorForHitTest(grid, HTCLIENT, 0);
     if (chosen == kNestedSelectCommand) {
         OpenNestedSelect(rows, row);
-    } else if (edit && PDV_RunPasteCommand(chosen, edit, named, context)) {
-        SetFocus(edit);
-        SendMessageW(grid, rvm::AcceptText, 0, 0);
-        MarkChanged(rows);
-        Commit(rows);
-    } else if (chosen) {
+    } else if (!Paste(rows, chosen, edit, named) && chosen) {
         EditRows(rows, chosen, row);
     }
+}
+
+// The row commands and the paste commands also come as commands of their own to the page, for its current row (and
+// for its current expression, the left one when another column is current).
+bool RunPageCommand(CriteriaRows* rows, UINT command)
+{
+    HWND grid = rows->grid;
+    const int row = static_cast<int>(SendMessageW(grid, rvm::GetRow, 0, 0));
+    if (row <= 0)
+        return false;
+    if (command == kInsertRowCommand || command == kDeleteRowCommand || command == kClearCommand) {
+        EditRows(rows, command, row);
+        return true;
+    }
+    if (!PDV_IsPasteCommand(command))
+        return false;
+    const int current = static_cast<int>(SendMessageW(grid, rvm::GetColumn, 0, 0));
+    const int column = current == kRight ? kRight : kLeft;
+    rve_SetCurrentCell(grid, row, column);
+    tagPDVContext* context = rows->context;
+    context->pasteTarget = reinterpret_cast<HWND>(SendMessageW(grid, rvm::GetEditWindow, 0, 0));
+    const tagPDVColumn* named =
+        column == kRight ? PDV_FindTableColumn(std::wstring(PDV_Trim(rows->Cell(row, kLeft))).c_str(), context)
+                         : nullptr;
+    Paste(rows, command, context->pasteTarget, named);
+    return true;
 }
 
 } // namespace
@@ -552,10 +585,12 @@ void PDV_CriteriaNestedReturned(CriteriaRows* rows, tagPDVStatement* statement)
         PDV_ReleaseStatement(old, context);
 }
 
-bool PDV_CriteriaMessage(CriteriaRows* rows, UINT message, WPARAM wParam, LPARAM)
+bool PDV_CriteriaMessage(CriteriaRows* rows, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_COMMAND || LOWORD(wParam) != kGridId)
+    if (message != WM_COMMAND)
         return false;
+    if (LOWORD(wParam) != kGridId)
+        return lParam == 0 && RunPageCommand(rows, LOWORD(wParam));
     HWND grid = rows->grid;
     switch (HIWORD(wParam)) {
     case rvn::EditChanged: rows->edited = true; break;

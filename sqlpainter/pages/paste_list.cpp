@@ -438,6 +438,12 @@ int PDV_RunPasteList(tagPDVContext* context, int mode)
     return answer == IDOK && state.copied ? 1 : 0;
 }
 
+bool PDV_IsPasteCommand(UINT command)
+{
+    return command == kColumnsCommand || command == kFunctionsCommand || command == kArgumentsCommand
+           || command == kValuesCommand || command == host_command::Messaging;
+}
+
 bool PDV_RunPasteCommand(UINT command, HWND edit, const tagPDVColumn* column, tagPDVContext* context)
 {
     if (command == host_command::Messaging)

@@ -27,6 +27,8 @@ int PDV_RunPasteList(tagPDVContext* context, int mode);
 void PDV_AppendMessagingItem(HMENU menu, tagPDVContext* context);
 // Runs the paste list for a command of those items; the chosen text replaces the edit's selection. Messaging pastes
 // the host's text. False for another command, and when nothing was pasted.
+// Whether a command is one of the expression menu's paste commands.
+bool PDV_IsPasteCommand(UINT command);
 bool PDV_RunPasteCommand(UINT command, HWND edit, const tagPDVColumn* column, tagPDVContext* context);
 
 } // namespace kz

@@ -3207,6 +3207,27 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     cellMenu(1, kValue, L'L');
     EXPECT_EQ(RavelinRows(where), (std::vector<std::wstring>{L"", L""}));
     EXPECT_TRUE(criteria().empty());
+    // The same commands sent to the page act on its current row, and a paste command on its current expression.
+    TypeInRavelinCell(where, 1, kLeft, L"emp.id");
+    TypeInRavelinCell(where, 1, kValue, L"1");
+    const auto command = [&](UINT id) {
+        SendMessageW(GetParent(where), WM_COMMAND, id, 0);
+        Ide().Settle();
+    };
+    command(PDV_CMD_INSERT_ROW);
+    EXPECT_EQ(RavelinRows(where), (std::vector<std::wstring>{L"", L"emp.id", L""}));
+    command(PDV_CMD_DELETE_ROW);
+    EXPECT_EQ(RavelinRows(where), (std::vector<std::wstring>{L"emp.id", L""}));
+    ClickAt(RavelinCellPoint(where, 1, kValue));
+    Ide().Settle();
+    PostMessageW(GetParent(where), WM_COMMAND, PDV_CMD_PASTE_COLUMNS, 0);
+    const Control sent = WaitForDialog(L"Paste");
+    sent.Item(PDV_PASTE_COLUMNS_LIST).Select(L"emp.dept_id");
+    sent.Push(L"Paste");
+    WaitFor(L"the column pasted by the command", [&] { return RavelinCell(where, 1, kValue) == L"emp.dept_id"; });
+    EXPECT_EQ(criteria(), std::vector<std::wstring>{L"emp.id"});
+    command(PDV_CMD_CLEAR_ROWS);
+    EXPECT_TRUE(criteria().empty());
     CloseWithoutSaving(sheet);
 }
 
