@@ -190,8 +190,11 @@ std::vector<ScriptEntry> NavigationContents::Ancestors(ClassHandle type, ScriptI
 {
     std::vector<ScriptEntry> entries{{ObjectName(type), type}};
     for (const ClassHandle ancestor : UserAncestors(m_session, type)) {
-        if (section || vm_ClassHasScript(m_session, ancestor, script))
-            entries.push_back({ObjectName(ancestor), ancestor});
+        if (!section && !vm_ClassHasScript(m_session, ancestor, script))
+            continue;
+        // An ancestor of its own is named as it is; one that lies within an object by that object.
+        const wchar_t* own = vm_ClassGetParent(m_session, ancestor) ? nullptr : vm_ClassGetName(m_session, ancestor);
+        entries.push_back({own ? own : ObjectName(ancestor), ancestor});
     }
     return entries.size() > 1 ? entries : std::vector<ScriptEntry>();
 }

@@ -78,6 +78,8 @@ HostedIde& SharedIde()
         sample.Write(L"w_base.srw",
                      WindowSource(L"w_base", kBaseScripts, L"event clicked;text = \"a\"\ntext = \"b\"\nend event\n"));
         sample.Write(L"w_child.srw", DescendantWindowSource(L"w_child", L"w_base"));
+        sample.Write(L"w1.srw", WindowSource(L"w1", kBaseScripts));
+        sample.Write(L"w_of_w1.srw", DescendantWindowSource(L"w_of_w1", L"w1"));
         sample.Write(L"w_edited.srw", WindowSource(L"w_edited"));
         sample.Write(L"w_a.srw", kTabbedWindow);
         sample.Write(L"f_with_a_name_of_more_than_31_letters.srf", kFunction);

@@ -258,6 +258,18 @@ TEST_F(EditorServices, ARefusedAncestorIsTakenBack)
     EXPECT_EQ(ancestors.SelectedItem(), L"w_child");
 }
 
+// Only the edited object may be untitled: an ancestor is named as it is.
+TEST_F(EditorServices, AnAncestorKeepsAnUntitledLookingName)
+{
+    ShowBar(L"w_of_w1");
+    OnIde([this] {
+        const ClassHandle child = ClassNamed(L"w_of_w1");
+        m_bar->SyncToScript(child, vm_ScriptFindByName(m_context->session, child, L"resize"), navigation::kEventKind,
+                            nullptr);
+    });
+    EXPECT_EQ(m_host.Item(navigation_bar::AncestorList).Items(), (Texts{L"w_of_w1", L"w1"}));
+}
+
 TEST_F(EditorServices, ErrorsLeadToTheirLineAndWarningsMayBeIgnored)
 {
     int line = 0;
