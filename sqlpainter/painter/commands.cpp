@@ -86,13 +86,24 @@ void SetMenu(tagPDVContext* context, bool syntax)
     PDV_AdaptKindMenu(context);
     PDV_AdaptHostMenu(context, !syntax);
     PDV_AdaptODataMenu(context);
-    // The design that comes back from the text may be started again, a union's too; a cursor's statement still
-    // starts again only with its cursor's painter, as its columns are the cursor's.
+    HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
+    if (syntax || !menu)
+        return;
+    // The design that comes back from the text leaves its statement's dialogs to its toolbar, and its preview too
+    // outside the hosts that execute it. A view keeps Modify Column Aliases: no toolbar offers it and its text
+    // cannot give output names, which a view with two columns of one name needs.
     const int kind = context->statementKind;
-    if (!syntax && kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor) {
-        if (HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow))
-            EnableMenuItem(menu, cmd::NewObject, MF_BYCOMMAND | MF_GRAYED);
+    for (const UINT command : {PDV_CMD_PARAMETERS, PDV_CMD_PROCEDURES, PDV_CMD_ALIASES, PDV_CMD_INTO_VARIABLES,
+                               PDV_CMD_COLUMN_VALUES, PDV_CMD_CURSORS}) {
+        if (command != PDV_CMD_ALIASES || kind != stmt::View)
+            DeleteMenu(menu, command, MF_BYCOMMAND);
     }
+    if (!context->shellContext->InMode(mode::EclipseHosted | mode::PlugOut))
+        DeleteMenu(menu, PDV_CMD_PREVIEW, MF_BYCOMMAND);
+    // It may be started again, a union's too; a cursor's statement still starts again only with its cursor's
+    // painter, as its columns are the cursor's.
+    if (kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor)
+        EnableMenuItem(menu, cmd::NewObject, MF_BYCOMMAND | MF_GRAYED);
 }
 
 void MarkModified(tagPDVContext* context)

@@ -1415,6 +1415,54 @@ TEST_F(DesignTest, APlugOutStatementOfAnyKindHasTheRowsMenuBackWithItsDesign)
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
 }
 
+// The design that comes back from the text leaves its statement's dialogs and its preview to the toolbar; a view
+// keeps Modify Column Aliases, which no toolbar offers.
+TEST_F(DesignTest, TheDesignBackFromTheTextLeavesItsDialogsToTheToolbar)
+{
+    struct Case {
+        int kind;
+        const wchar_t* title;
+        const wchar_t* tables;
+        std::vector<UINT> kept;
+    };
+    const Case cases[] = {
+        {stmt::Delete, L"Delete", L"Select Table", {}},
+        {stmt::View, L"View", L"Select Tables", {PDV_CMD_ALIASES}},
+        {stmt::SingletonSelect, L"Singleton Select", L"Select Tables", {}},
+    };
+    const UINT gone[] = {PDV_CMD_PARAMETERS,    PDV_CMD_PROCEDURES, PDV_CMD_ALIASES, PDV_CMD_INTO_VARIABLES,
+                         PDV_CMD_COLUMN_VALUES, PDV_CMD_CURSORS,    kPreview};
+    for (const Case& c : cases) {
+        const Control painter = OpenDesignOfKind(c.kind, c.title);
+        Ide().Command(kSelectTables);
+        PickTable(L"emp", c.tables);
+        WaitFor(L"the design", [&] { return !TableWindows(painter).empty(); });
+        const auto menuHolds = [&](UINT command) {
+            bool holds = false;
+            Ide().Run([&](tagThis*) {
+                holds = GetMenuState(KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(painter)), command, MF_BYCOMMAND)
+                        != static_cast<UINT>(-1);
+            });
+            return holds;
+        };
+        EXPECT_TRUE(menuHolds(kPreview)) << c.title << " as it starts";
+        const auto syntaxMode = [&] {
+            int shown = -1;
+            Ide().Run([&](tagThis*) { shown = PainterOf(painter)->syntaxMode; });
+            return shown;
+        };
+        Ide().Command(kConvert);
+        WaitFor(L"the text", [&] { return syntaxMode() == 1; });
+        Ide().Command(kConvert);
+        WaitFor(L"the design again", [&] { return syntaxMode() == 0; });
+        for (const UINT command : gone)
+            EXPECT_EQ(menuHolds(command), std::ranges::count(c.kept, command) == 1) << c.title << " " << command;
+        EXPECT_TRUE(menuHolds(kSelectTables)) << c.title;
+        painter.Post(WM_CLOSE, 1);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+    }
+}
+
 // A union starts again only with its query's painter; once its design has come back from the text, New starts it
 // again like any statement: the union is cleared and its tables are asked for.
 TEST_F(DesignTest, AUnionsNewComesWithItsDesignFromTheText)
