@@ -17,6 +17,14 @@ public:
     // Empty for a target path without a dot, which gets no user options.
     static std::wstring PathFor(const std::wstring& targetPath);
 
+    // The store is handed out as what it is and answers only for its identity.
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+    {
+        if (object && id != IID_IUnknown)
+            *object = nullptr;
+        return !object || id == IID_IUnknown ? ComObject::QueryInterface(id, object) : E_NOINTERFACE;
+    }
+
     int KZ_CALL Read(uint16_t key, void** buffer) override;
     BOOL KZ_CALL Write(uint16_t key, uint16_t tag, int size, const void* data) override;
 

@@ -37,6 +37,13 @@ TEST(UserOptions, KeepsItsBlocksInTheDocumentedLayout)
                   + "abcxyORLWICK_KORVANE_USEROPTIONS_END");
     EXPECT_EQ(ReadBlock(*options.Get(), 2), "xy");
     EXPECT_EQ(ReadBlock(*options.Get(), 3), "");
+
+    // It answers only for its identity.
+    ComPtr<IUnknown> identity;
+    EXPECT_EQ(options->QueryInterface(IID_PPV_ARGS(&identity)), S_OK);
+    ComPtr<IQN_UserOptions> again;
+    EXPECT_EQ(options->QueryInterface(IID_PPV_ARGS(&again)), E_NOINTERFACE);
+    EXPECT_FALSE(again);
 }
 
 TEST(UserOptions, NeitherReadsNorOverwritesADamagedFile)
