@@ -233,8 +233,10 @@ bool CKZWS_LayoutView::ChooseTool(CommandId command)
         ResetTool(m_surface);
         return true;
     }
-    const bool formTool = m_surface.painterKind == PainterKind::Form && std::ranges::count(kFormTools, command) != 0;
-    if ((std::ranges::count(ControlTools(), command) == 0 && !formTool) || !CanHoldControls(m_surface))
+    // The form's own tools are offered only there.
+    const bool formTool = std::ranges::count(kFormTools, command) != 0;
+    const bool known = formTool ? m_surface.painterKind == PainterKind::Form : KZWS_IsControlTool(command);
+    if (!known || !CanHoldControls(m_surface))
         return false;
     if (command == cmd::ToolUserObject) {
         KZWS_SurfaceBeginPlaceUserObject(m_surface);

@@ -99,6 +99,10 @@ HRESULT CKZWS_NVOControlListView::Notify(EventCode code, void* data, LONG* answe
         InsertUserObject(std::wstring(static_cast<const wchar_t*>(data)).substr(0, kClassNameLength));
         return S_OK;
     }
+    case event::PlaceNonVisualObject:
+        ActivateAndNotify();
+        InsertObject(*static_cast<const TypeId*>(data));
+        return S_OK;
     case event::BindExtraProperties: {
         auto& record = *static_cast<PropertiesViewRecord*>(data);
         if (Holds(NonVisualObjects(m_surface).Enumerate(), record.objects[0]))

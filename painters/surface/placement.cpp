@@ -14,6 +14,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/toolbars.h"
 #include "painters/designobjects/control_services.h"
+#include "painters/framework/framework_resources.h"
 #include "painters/framework/shared_painter.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/control_list.h"
@@ -73,6 +74,9 @@ constexpr Tool kTools[] = {
     {cmd::ToolVProgressBar, systype::VProgressBar},
     {cmd::ToolVScrollBar, systype::VScrollBar},
     {cmd::ToolVTrackBar, systype::VTrackBar},
+    {cmd::ToolSystemUserObject, systype::UserObject},
+    {cmd::InsertSnSync, systype::SnSync},
+    {cmd::InsertFbSync, systype::FbSync},
 };
 
 ClassHandle ClassOfTool(SurfaceContext& surface)
@@ -204,6 +208,12 @@ void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT poi
         ResetTool(surface);
     KZWS_SelectionClear(surface);
 
+    // A non-visual object has no window: it joins the non-visual object list.
+    if (KZWS_ClassIsNonVisual(surface.context, ancestor)) {
+        const TypeId type = vm_ClassGetType(SessionOf(surface), ancestor);
+        PublishToViews(surface, event::PlaceNonVisualObject, &type);
+        return;
+    }
     // A tab and its first page are one step.
     const UndoGroup group(*surface.undo, LoadText(text::UndoControlAdd));
     KZWS_SurfacePlaceClass(surface, ancestor, *target, target->ControlWindow(), point);

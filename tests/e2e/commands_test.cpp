@@ -176,7 +176,6 @@ bool IsToolbarWindow(CommandId command)
 // arranging the tables of a query's design that are in their row already, clearing a clause page that holds only its
 // empty row, and laying the views out by default in a painter whose views are laid out so already.
 constexpr CommandId kArrangeTables = PDV_CMD_ARRANGE_TABLES;
-constexpr CommandId kInsertSnSync = 51637, kInsertFbSync = 51638;
 constexpr CommandId kClearClauses = PDV_CTL_CLEAR;
 constexpr CommandId kMayChangeNothing[] = {
     cmd::TileVertical,       cmd::TileHorizontal,   cmd::Layer,     cmd::Cascade,      cmd::ArrangeIcons,
@@ -203,10 +202,6 @@ protected:
     {
         Choose(cmd::CloseWorkspace);
         for (const auto& [where, command] : m_silent) {
-            // Known: the Insert menu's two synchronisation objects are left to the surface's placement tools, which
-            // do not place them yet.
-            if (command == kInsertSnSync || command == kInsertFbSync)
-                continue;
             EXPECT_TRUE(MayChangeNothing(command)) << "command " << command << " did nothing " << where;
         }
     }

@@ -184,6 +184,7 @@ constexpr CommandId ToolReport = 1430;
 constexpr CommandId ToolComputedField = 1738;
 constexpr CommandId ToolColumn = 1742;
 constexpr CommandId ToolOleControl = 40072;
+constexpr CommandId ToolSystemUserObject = 40059;
 
 // The Return button of a painter that another painter opened, which takes the user back to that one, and the Close
 // button of one that it opened on its own.

@@ -137,8 +137,25 @@ TEST_F(ObjectLists, ANonVisualObjectIsListedByTheNameItWasGiven)
     EXPECT_CONTAINS(SaveAs(L"w_mixed_case"), L"type Tr_Mixed from transaction within w_mixed_case");
 }
 
+// The Insert menu's two synchronisation objects are placement tools: the click on the surface places the object,
+// which joins the non-visual list (not the control list) and is declared in the saved source.
+TEST_F(ObjectLists, ASynchronisationToolPlacesANonVisualObjectWithTheClick)
+{
+    const PainterDriver painter = NewWindow();
+    const Control list = NonVisualList(painter);
+    painter.Place(cmd::InsertSnSync, {24, 24});
+    EXPECT_BECOMES(list.Items(), std::vector<std::wstring>{L"snsync_1"});
+    painter.Place(cmd::InsertFbSync, {64, 64});
+    EXPECT_BECOMES(list.Items().size(), 2u);
+    ide.Run([&](tagThis*) { EXPECT_EQ(SurfaceOf(painter).GetSurface()->document.Count(), 1u); });
+    const std::wstring source = SaveAs(L"w_syncs");
+    EXPECT_CONTAINS(source, L"type snsync_1 from snsync within w_syncs");
+    EXPECT_CONTAINS(source, L"type fbsync_1 from fbsync within w_syncs");
+}
+
 // Copy, Cut, Delete and Duplicate need objects, not a chosen row; Paste is never offered, and sent all the same it
-// only marks the object changed.
+// only marks the object changed. A placement tool of the Insert menu only arms the surface's tool: nothing is
+// inserted before the click on the surface.
 TEST_F(ObjectLists, TheNonVisualListsCommandsNeedObjectsAndPasteOnlyMarksTheObjectChanged)
 {
     const PainterDriver painter = NewWindow();
@@ -155,11 +172,13 @@ TEST_F(ObjectLists, TheNonVisualListsCommandsNeedObjectsAndPasteOnlyMarksTheObje
     EXPECT_EQ(MenuState(cmd::Paste) & MF_GRAYED, UINT(MF_GRAYED));
     EXPECT_EQ(MenuState(cmd::Save) & MF_GRAYED, UINT(MF_GRAYED));
 
+    view.Send(WM_COMMAND, cmd::InsertSnSync);
     view.Send(WM_COMMAND, cmd::Paste);
     EXPECT_EQ(list.Items().size(), 1u);
     EXPECT_EQ(MenuState(cmd::Save) & MF_GRAYED, 0u);
 
     // A chosen row takes the selection from the surface.
+    painter.Command(cmd::ToolSelect);
     painter.ClickSurface({20, 20});
     ide.Run([&](tagThis*) { EXPECT_FALSE(SurfaceOf(painter).GetSurface()->selection.Empty()); });
     ClickAt(list.ItemPoint(list.Items().at(0)));
