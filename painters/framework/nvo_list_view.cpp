@@ -69,6 +69,12 @@ bool Holds(const std::vector<ComPtr<IMT_TypeQuery>>& objects, const IUnknown* ob
     return std::ranges::any_of(objects, [&](const auto& held) { return held.Get() == object; });
 }
 
+// The surface's placement tools share the Insert menu with these objects.
+bool IsPlacementTool(CommandId command)
+{
+    return command == cmd::InsertSnSync || command == cmd::InsertFbSync;
+}
+
 // The longest class name that the surface keeps for a user object to place.
 constexpr size_t kClassNameLength = 389;
 
@@ -294,7 +300,8 @@ bool CKZWS_NVOControlListView::DoEditCommand(CommandId command)
 bool CKZWS_NVOControlListView::DoViewCommand(CommandId command)
 {
     const auto* insert = std::ranges::find(kInsertCommands, command, &InsertCommand::command);
-    if (insert == std::end(kInsertCommands))
+    // Without a surface to place them on, the placement tools insert at once, as the other commands do.
+    if (insert == std::end(kInsertCommands) || (IsPlacementTool(command) && CanHoldControls(m_surface)))
         return false;
     if (command != cmd::InsertUserObject)
         return InsertObject(insert->type) != nullptr;

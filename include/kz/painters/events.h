@@ -28,7 +28,7 @@ constexpr EventCode SetCurrentClass = 504; // [ClassHandle*]
 constexpr EventCode GetCurrentClass = 505; // [ClassHandle* to fill]
 constexpr EventCode Modified = 507;
 constexpr EventCode SelectionChanged = 900;
-constexpr EventCode AddNonVisualObject = 1001; // [class name]
+constexpr EventCode AddNonVisualObject = 1001;   // [class name]
 constexpr EventCode PlaceNonVisualObject = 1010; // [TypeId* of a system class]
 } // namespace event
 

@@ -138,7 +138,8 @@ TEST_F(ObjectLists, ANonVisualObjectIsListedByTheNameItWasGiven)
 }
 
 // The Insert menu's two synchronisation objects are placement tools: the click on the surface places the object,
-// which joins the non-visual list (not the control list) and is declared in the saved source.
+// which joins the non-visual list (not the control list) and is declared in the saved source. A painter without a
+// surface inserts them at once.
 TEST_F(ObjectLists, ASynchronisationToolPlacesANonVisualObjectWithTheClick)
 {
     const PainterDriver painter = NewWindow();
@@ -151,6 +152,12 @@ TEST_F(ObjectLists, ASynchronisationToolPlacesANonVisualObjectWithTheClick)
     const std::wstring source = SaveAs(L"w_syncs");
     EXPECT_CONTAINS(source, L"type snsync_1 from snsync within w_syncs");
     EXPECT_CONTAINS(source, L"type fbsync_1 from fbsync within w_syncs");
+
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
+    const PainterDriver nonVisual(ide, L"Untitled");
+    const Control rows = NonVisualList(nonVisual);
+    nonVisual.Command(cmd::InsertSnSync);
+    EXPECT_BECOMES(rows.Items(), (std::vector<std::wstring>{L"(Untitled)", L"snsync_1"}));
 }
 
 // Copy, Cut, Delete and Duplicate need objects, not a chosen row; Paste is never offered, and sent all the same it
