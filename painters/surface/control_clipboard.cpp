@@ -32,6 +32,7 @@ struct ControlSnapshot {
 struct ControlClipboard {
     const SurfaceContext* owner = nullptr;
     std::vector<ControlSnapshot> controls;
+    bool singleObject = false; // exactly one object was chosen to be copied
 };
 
 std::optional<ControlClipboard> g_clipboard;
@@ -81,7 +82,7 @@ CDS_Object* PasteControl(SurfaceContext& surface, const ControlSnapshot& snapsho
     RuntimeSession* session = SessionOf(surface);
     const ClassHandle ancestor = vm_ClassFindGlobal(session, snapshot.className.c_str(), nullptr);
     if (!ancestor) {
-        _KZ_UtilMsgBox(surface.context, surface.windows.painter, LoadText(text::PasteFailedCaption).c_str(), MB_OK,
+        _KZ_UtilMsgBox(surface.context, GetForegroundWindow(), LoadText(text::PasteFailedCaption).c_str(), MB_OK,
                        ThisModule(), text::PastedClassMissing, snapshot.className.c_str());
         return nullptr;
     }
@@ -170,13 +171,14 @@ KZWS_ClipState ControlClipboardState()
     if (!g_clipboard || !IsClipboardFormatAvailable(ControlClipboardFormat()))
         return {};
     const auto& controls = g_clipboard->controls;
-    return {true, controls.size() == 1,
+    return {true, g_clipboard->singleObject,
             !controls.empty() && std::ranges::all_of(controls, &ControlSnapshot::isTabPage)};
 }
 
 bool KZWS_ClipCopy(SurfaceContext& surface, bool useSelection)
 {
-    ControlClipboard copied{&surface, {}};
+    const ObjectList chosen = surface.selection.Targets(useSelection);
+    ControlClipboard copied{&surface, {}, chosen.size() == 1 && chosen.front()};
     for (const CDS_Object* object : ObjectsToCopy(surface, useSelection))
         copied.controls.push_back(KZWS_ClipSnapshotObject(surface, *object));
 

@@ -11,9 +11,9 @@ namespace kz {
 UINT ControlClipboardFormat();
 
 struct KZWS_ClipState {
-    bool available = false; // there are snapshots, and the Windows clipboard still stands for them
-    bool singleObject = false;
-    bool tabPage = false; // they are tab pages
+    bool available = false;    // there are snapshots, and the Windows clipboard still stands for them
+    bool singleObject = false; // one object was chosen to be copied
+    bool tabPage = false;      // they are tab pages
 };
 
 KZWS_ClipState ControlClipboardState();

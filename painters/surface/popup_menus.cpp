@@ -83,11 +83,15 @@ void KZWS_RightMouse(SurfaceContext* handle, POINT screenPoint)
         KZWS_ControlMenu(surface, *object, screenPoint);
         return;
     }
+    // The empty area of a form has no menu of its own.
+    if (surface.painterKind == PainterKind::Form)
+        return;
     surface.selection.SetCurrent(nullptr);
     surface.popupPoint = screenPoint;
     const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(KZWS_RightMouseSurfaceMenu(surface))));
+    // The surface's Paste puts one copied control at the point.
     const KZWS_ClipState clipboard = ControlClipboardState();
-    Enable(menu.get(), {cmd::PasteAtPoint}, clipboard.available && !clipboard.tabPage);
+    Enable(menu.get(), {cmd::PasteAtPoint}, clipboard.available && clipboard.singleObject && !clipboard.tabPage);
     Enable(menu.get(), {cmd::Cut, cmd::Copy, cmd::Delete, cmd::Duplicate}, false);
     ShowPopupMenu(GetSubMenu(menu.get(), 0), screenPoint, surface.context->hwndFrame);
 }

@@ -1182,6 +1182,21 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
         return text;
     };
 
+    // The empty area of the form, below its control, opens no menu.
+    RECT placed{};
+    RECT surfaceArea{};
+    GetWindowRect(form, &placed);
+    GetWindowRect(painter.Surface(), &surfaceArea);
+    RECT pane{};
+    GetWindowRect(GetParent(painter.Surface()), &pane);
+    IntersectRect(&surfaceArea, &surfaceArea, &pane);
+    ASSERT_LT(placed.bottom + 16, surfaceArea.bottom);
+    RightClickAt({placed.left + 8, (placed.bottom + surfaceArea.bottom) / 2});
+    Ide().Settle();
+    for (const Control& window : TopLevelWindows())
+        EXPECT_FALSE(window.ClassName() == L"#32768" && IsWindowVisible(window)) << "a menu on the empty form";
+    Press(VK_ESCAPE);
+
     // A rectangle and a text go into the control at the click, each as one step, and show their properties.
     Ide().Command(cmd::ToolRectangle);
     ClickAt(form.ToScreen({client.right * 3 / 4, client.bottom * 3 / 4}));

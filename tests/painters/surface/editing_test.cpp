@@ -45,19 +45,26 @@ TEST_F(SurfaceEditing, ShiftKeepsTheToolForTheNextPlacement)
     EXPECT_POINT(PlaceOf(painter, 2), 16, 112);
 }
 
-TEST_F(SurfaceEditing, TheMenuOfAnInheritedControlLeavesItWhereItIs)
+// The menu that the right button opens at the point of the surface.
+HMENU OpenSurfaceMenu(const PainterDriver& painter, POINT point)
 {
-    Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_main");
-    const PainterDriver painter(ide, L"inherited from w_main");
-    RightClickAt(painter.Surface().ToScreen(kButton));
+    RightClickAt(painter.Surface().ToScreen(point));
     HMENU menu = nullptr;
-    WaitFor(L"the control's menu", [&] {
+    WaitFor(L"the right button menu", [&] {
         for (const Control& window : TopLevelWindows()) {
             if (window.ClassName() == L"#32768")
                 menu = reinterpret_cast<HMENU>(window.Send(MN_GETHMENU));
         }
         return menu != nullptr;
     });
+    return menu;
+}
+
+TEST_F(SurfaceEditing, TheMenuOfAnInheritedControlLeavesItWhereItIs)
+{
+    Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_main");
+    const PainterDriver painter(ide, L"inherited from w_main");
+    HMENU menu = OpenSurfaceMenu(painter, kButton);
     const auto grayed = [&](CommandId command) { return (GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) != 0; };
     for (const CommandId command :
          {cmd::Cut, cmd::Copy, cmd::Delete, cmd::Duplicate, cmd::BringToFront, cmd::SendToBack})
@@ -65,6 +72,25 @@ TEST_F(SurfaceEditing, TheMenuOfAnInheritedControlLeavesItWhereItIs)
     for (const CommandId command : {cmd::EditDefaultScript, cmd::ObjectProperties})
         EXPECT_FALSE(grayed(command)) << command;
     Press(VK_ESCAPE);
+}
+
+// The surface's own Paste puts one copied control at the point: it is offered after a copy of one control, not of
+// two, while the Edit menu's Paste takes both.
+TEST_F(SurfaceEditing, TheSurfaceMenuOffersPasteForOneCopiedControl)
+{
+    const PainterDriver painter = NewWindowWithTwoTexts();
+    const auto surfacePaste = [&] {
+        const UINT state = GetMenuState(OpenSurfaceMenu(painter, {300, 300}), cmd::PasteAtPoint, MF_BYCOMMAND);
+        Press(VK_ESCAPE);
+        return state & MF_GRAYED ? L"grayed" : L"enabled";
+    };
+    painter.Command(cmd::Copy);
+    EXPECT_STREQ(surfacePaste(), L"grayed");
+    EXPECT_EQ(MenuState(cmd::Paste) & MF_GRAYED, 0u);
+
+    painter.ClickSurface({20, 20});
+    painter.Command(cmd::Copy);
+    EXPECT_STREQ(surfacePaste(), L"enabled");
 }
 
 TEST_F(SurfaceEditing, AGridOfNoSizeInTheProfileFallsBackToEight)
