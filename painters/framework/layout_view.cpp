@@ -127,8 +127,10 @@ void CKZWS_LayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
     for (const CommandId command : {cmd::Copy, cmd::Cut, cmd::Delete})
         list.AddEnabled(command, CanEditSelection());
     list.AddEnabled(cmd::Duplicate, CanDuplicateSelection());
-    for (const CommandId command : {cmd::Paste, cmd::PasteAtPoint})
-        list.AddEnabled(command, CanPaste());
+    list.AddEnabled(cmd::Paste, CanPaste());
+    // The surface's own menu (no object under the point) pastes one copied control at the point.
+    list.AddEnabled(cmd::PasteAtPoint,
+                    CanPaste() && (m_surface.selection.Current() || ControlClipboardState().singleObject));
     list.AddEnabled(cmd::SelectAll, CanHoldControls(m_surface) && m_surface.document.Count() > 1);
 }
 

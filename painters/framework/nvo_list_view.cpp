@@ -301,7 +301,10 @@ bool CKZWS_NVOControlListView::DoViewCommand(CommandId command)
 {
     const auto* insert = std::ranges::find(kInsertCommands, command, &InsertCommand::command);
     // Without a surface to place them on, the placement tools insert at once, as the other commands do.
-    if (insert == std::end(kInsertCommands) || (IsPlacementTool(command) && CanHoldControls(m_surface)))
+    const bool placedOnSurface =
+        (m_surface.painterKind == PainterKind::Window || m_surface.painterKind == PainterKind::UserObject)
+        && CanHoldControls(m_surface);
+    if (insert == std::end(kInsertCommands) || (IsPlacementTool(command) && placedOnSurface))
         return false;
     if (command != cmd::InsertUserObject)
         return InsertObject(insert->type) != nullptr;

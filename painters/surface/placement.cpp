@@ -198,6 +198,10 @@ void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT poi
     const ClassHandle ancestor = surface.windows.surface ? ClassOfTool(surface) : kNoClass;
     if (!ancestor)
         return ResetTool(surface);
+    // A graph takes a while to make.
+    std::optional<WaitCursor> wait;
+    if (surface.tools.current == cmd::ToolGraph)
+        wait.emplace();
     const CDS_Object* target = KZWS_SurfacePlacementTarget(surface, point);
     if (!target)
         return;
