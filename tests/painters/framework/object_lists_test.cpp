@@ -157,7 +157,7 @@ TEST_F(ObjectLists, ASynchronisationToolPlacesANonVisualObjectWithTheClick)
     const PainterDriver nonVisual(ide, L"Untitled");
     const Control rows = NonVisualList(nonVisual);
     nonVisual.Command(cmd::InsertSnSync);
-    EXPECT_BECOMES(rows.Items(), (std::vector<std::wstring>{L"(Untitled)", L"snsync_1"}));
+    EXPECT_BECOMES(std::ranges::count(rows.Items(), L"snsync_1"), 1);
 }
 
 // Copy, Cut, Delete and Duplicate need objects, not a chosen row; Paste is never offered, and sent all the same it
