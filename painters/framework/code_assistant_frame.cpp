@@ -112,7 +112,10 @@ void CKZ_CodeAssistFr::UpdateMenu(HMENU menu) const
 {
     for (const auto& [command, name] : kBuiltInKinds) {
         CheckCommand(menu, command, Contains(m_inUse, command));
-        EnableCommand(menu, command, true);
+        // Grayed while no assistant of the kind can be made: choosing it could then add nothing and say nothing.
+        const std::optional<Assistant> assistant = RegisteredFor(command);
+        EnableCommand(menu, command,
+                      Contains(m_inUse, command) || (assistant && CreateFunctionOf(assistant->id) != nullptr));
     }
 }
 

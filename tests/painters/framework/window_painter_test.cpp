@@ -401,16 +401,16 @@ TEST_F(WindowPainter, ACustomClassIsSavedAndOpensWithoutALayout)
     reopened.Pane(L"Properties - n_plain");
 }
 
-// The shell registers the built-in assistants, but their library has no create function for them: the item stays
-// there to be chosen, and choosing it adds nothing.
-TEST_F(WindowPainter, TheValidationItemAddsNothingWhileItsAssistantIsNotInstalled)
+// The shell registers the built-in assistants, but their library has no create function for them: the item is
+// grayed, since choosing it could add nothing, and sent all the same it adds nothing.
+TEST_F(WindowPainter, TheValidationItemIsGrayedWhileItsAssistantIsNotInstalled)
 {
     ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
     const PainterDriver painter(ide, L"Untitled");
-    EXPECT_EQ(MenuState(cmd::WebServiceAssistant) & (MF_GRAYED | MF_CHECKED), 0u);
+    EXPECT_EQ(MenuState(cmd::WebServiceAssistant) & (MF_GRAYED | MF_CHECKED), UINT(MF_GRAYED));
     painter.Command(cmd::WebServiceAssistant);
     ide.Settle();
-    EXPECT_EQ(MenuState(cmd::WebServiceAssistant) & (MF_GRAYED | MF_CHECKED), 0u);
+    EXPECT_EQ(MenuState(cmd::WebServiceAssistant) & (MF_GRAYED | MF_CHECKED), UINT(MF_GRAYED));
     EXPECT_EQ(MenuItemText(GetMenu(ide.Frame()), cmd::WebServiceAssistant), L"&.NET Web Service Validation");
 }
 
