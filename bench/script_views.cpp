@@ -1,4 +1,5 @@
 // How fast the script view and the function list are on a very large window.
+#include "kz/shared/list_controls.h"
 #include "kz/shared/profile.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -80,7 +81,7 @@ TEST_F(ScriptViews, FunctionList)
 {
     const double seconds = MedianSeconds(1, [this] { Run(cmd::ViewFunctionList); });
     ReportAtMost("listing 1,000 functions", seconds, 0.3, "s");
-    EXPECT_GT(m_ide.Sheet().OfClass(WC_LISTVIEWW).Send(LVM_GETITEMCOUNT), kFunctions);
+    EXPECT_GT(m_ide.Sheet().OfClass(kSharedListClass).Send(LVM_GETITEMCOUNT), kFunctions);
 }
 
 } // namespace
