@@ -179,6 +179,7 @@ void KZ_ToolBarCreateManager(tagThis* context, int statusHeight)
     if (!context->InMode(mode::Reporting))
         ImportToolkitToolbar(context);
     fn_toolthis* manager = context->toolThis = vm_ToolbarCreate(context->hwndFrame, context->hwndClient, statusHeight);
+    vm_SetObjectFlags(manager, toolbar_option::NotifiesFrame);
     const HMENU shared[] = {context->frameBlock->runMenu, context->frameBlock->toolsMenu};
     vm_ToolbarSetCommandMenus(manager, shared, static_cast<int>(std::size(shared)));
     const int points = SettingInt(L"ToolbarFontHeight", 0);

@@ -137,6 +137,15 @@ using ToolbarLayoutHook = void (*)(void* data, RECT* area);
 
 KZ_API fn_toolthis* vm_ToolbarCreate(HWND frame, HWND client, int statusHeight);
 KZ_API void vm_ToolbarDestroy(fn_toolthis* manager);
+
+// The options of a manager, which vm_SetObjectFlags sets.
+namespace toolbar_option {
+// The frame understands the manager's notifications (WM_COMMAND with a ToolbarNotification as its code): a manager
+// without it keeps them to itself, as a host's window would take them for commands of its own.
+constexpr UINT NotifiesFrame = 0x1;
+} // namespace toolbar_option
+// Replaces the manager's options; answers the previous ones.
+KZ_API UINT vm_SetObjectFlags(fn_toolthis* manager, UINT options);
 KZ_API void vm_ToolbarSetLayoutHook(fn_toolthis* manager, ToolbarLayoutHook hook, void* data);
 KZ_API void vm_ToolbarSetStatusHeight(fn_toolthis* manager, int height);
 

@@ -53,6 +53,11 @@ void vm_ToolbarDestroy(fn_toolthis* manager)
     delete manager;
 }
 
+UINT vm_SetObjectFlags(fn_toolthis* manager, UINT options)
+{
+    return manager ? manager->SetOptions(options) : 0;
+}
+
 void vm_ToolbarSetLayoutHook(fn_toolthis* manager, ToolbarLayoutHook hook, void* data)
 {
     manager->SetLayoutHook(hook, data);

@@ -203,11 +203,15 @@ UINT fn_toolthis::MenuState(CommandId command) const
 
 void fn_toolthis::Notify(ToolbarNotification notification, WORD value) const
 {
+    if (!(m_options & toolbar_option::NotifiesFrame))
+        return;
     SendMessageW(m_frame, WM_COMMAND, MAKEWPARAM(value, notification), AsParam(m_strips.front()->Window()));
 }
 
 void fn_toolthis::NotifyLater(ToolbarNotification notification, WORD value) const
 {
+    if (!(m_options & toolbar_option::NotifiesFrame))
+        return;
     PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(value, notification), AsParam(m_strips.front()->Window()));
 }
 

@@ -47,6 +47,7 @@ public:
     UINT MenuState(CommandId command) const;
     void SetCommandMenus(std::vector<HMENU> menus) { m_commandMenus = std::move(menus); }
 
+    UINT SetOptions(UINT options) { return std::exchange(m_options, options); }
     void Notify(ToolbarNotification notification, WORD value) const;
     // For what may destroy the toolbar that is asking.
     void NotifyLater(ToolbarNotification notification, WORD value) const;
@@ -70,6 +71,7 @@ private:
     bool IsListed(Toolbar& toolbar) const;
 
     HWND m_frame;
+    UINT m_options = 0;
     HWND m_client;
     int m_statusHeight;
     std::pair<ToolbarLayoutHook, void*> m_hook{};
