@@ -52,6 +52,7 @@ struct PageRecord {
     // The pointer page.
     std::wstring pointer;
     FontPageRecord font{};
+    LOGFONTW logFont{};
 };
 
 } // namespace kz::rtc
@@ -651,26 +652,30 @@ public:
     {
         CKZTxText& text = TextOf(*record.instance);
         FontPageRecord& font = record.font;
-        font.flags = font_page::ScreenFonts | font_page::Effects | font_page::Colors;
-        font.font.lfHeight = -text.GetShort(L"FontSize", 10);
-        font.font.lfWeight = text.GetShort(L"FontBold", 0) ? FW_BOLD : FW_NORMAL;
-        font.font.lfItalic = text.GetShort(L"FontItalic", 0) != 0;
-        font.font.lfUnderline = text.GetShort(L"FontUnderline", 0) != 0;
-        font.font.lfStrikeOut = text.GetShort(L"FontStrikethru", 0) != 0;
+        LOGFONTW& logFont = record.logFont;
+        font.size = font_page::RecordSize;
+        font.options = font_page::ScreenFonts | font_page::Effects | font_page::Colors;
+        font.font = &logFont;
+        logFont.lfHeight = -text.GetShort(L"FontSize", 10);
+        logFont.lfWeight = text.GetShort(L"FontBold", 0) ? FW_BOLD : FW_NORMAL;
+        logFont.lfItalic = text.GetShort(L"FontItalic", 0) != 0;
+        logFont.lfUnderline = text.GetShort(L"FontUnderline", 0) != 0;
+        logFont.lfStrikeOut = text.GetShort(L"FontStrikethru", 0) != 0;
         if (const wchar_t* face = text.GetText(L"FontName"))
-            lstrcpynW(font.font.lfFaceName, face, LF_FACESIZE);
+            lstrcpynW(logFont.lfFaceName, face, LF_FACESIZE);
         font.textColor = static_cast<DWORD>(text.GetInt(L"ForeColor", 0));
         font.backColor =
             static_cast<DWORD>(SendMessageW(record.window, rtcmsg::GetAttribute, record.selectedText ? 3088 : 3083, 0));
         font.owner = &record;
         font.apply = [](FontPageRecord* changed) { return RTC_UtilPropFontUpdate(changed) == 1 ? TRUE : FALSE; };
+        FontPageHelp help = nullptr;
         if (Painter())
-            font.help = [](FontPageRecord* shown) {
+            help = [](FontPageRecord* shown) {
                 const auto& owner = *static_cast<PageRecord*>(shown->owner);
                 ShowHelp(owner, owner.helpTopic);
             };
         m_fontTitle = LoadText(IDS_RTC_PAGE_FONT);
-        shr_FontPageCreate(&m_pages[m_count++], m_fontTitle.c_str(), &font);
+        shr_FontPageCreate(&m_pages[m_count++], m_fontTitle.c_str(), &font, help);
     }
 
     // True when the sheet was confirmed or a page applied its values.
@@ -888,7 +893,7 @@ int RTC_UtilPropFontUpdate(void* font)
         text.SetSelStart(text.FieldStart() - 1);
         text.SetSelLength(text.FieldEnd() - text.FieldStart() + 1);
     }
-    const LOGFONTW& f = fontRecord->font;
+    const LOGFONTW& f = *fontRecord->font;
     text.PutInt(L"ForeColor", static_cast<int>(ResolveColor(static_cast<int>(fontRecord->textColor))), VT_UI4);
     text.PutInt(L"FontSize", std::abs(f.lfHeight), VT_I2);
     text.PutText(L"FontName", f.lfFaceName);

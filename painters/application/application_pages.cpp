@@ -42,16 +42,19 @@ public:
         : m_record(record), m_font(font), m_title(LoadText(text::TextFontTitle + font))
     {
         const AppFont& stored = record.Get().fonts[font];
-        m_page.flags = font_page::ScreenFonts | font_page::Effects | font_page::Colors;
-        m_page.font = {.lfHeight = stored.height,
-                       .lfWeight = stored.weight,
-                       .lfItalic = stored.italic != 0,
-                       .lfUnderline = stored.underline != 0,
-                       .lfCharSet = stored.charSet,
-                       .lfPitchAndFamily = stored.pitchAndFamily};
-        CopyText(m_page.font.lfFaceName, stored.face);
+        m_page.size = font_page::RecordSize;
+        m_page.options = font_page::ScreenFonts | font_page::Effects | font_page::Colors;
+        m_page.font = &m_face;
+        m_face = {.lfHeight = stored.height,
+                  .lfWeight = stored.weight,
+                  .lfItalic = stored.italic != 0,
+                  .lfUnderline = stored.underline != 0,
+                  .lfCharSet = stored.charSet,
+                  .lfPitchAndFamily = stored.pitchAndFamily};
+        CopyText(m_face.lfFaceName, stored.face);
         m_page.textColor = m_textColor = record.Get().textColor;
         m_page.backColor = m_backColor = record.Get().backColor;
+        m_page.heap = record.Context() ? record.Context()->heap : nullptr;
         m_page.context = record.Context();
         m_page.apply = [](FontPageRecord* page) { return static_cast<FontPage*>(page->owner)->Apply(); };
     }
@@ -60,14 +63,14 @@ public:
     {
         PROPSHEETPAGEW page{};
         m_page.owner = this;
-        shr_FontPageCreate(&page, m_title.c_str(), &m_page);
+        shr_FontPageCreate(&page, m_title.c_str(), &m_page, nullptr);
         return page;
     }
 
 private:
     BOOL Apply()
     {
-        const LOGFONTW& chosen = m_page.font;
+        const LOGFONTW& chosen = m_face;
         m_record.Change([&](AppRecord& record) {
             record.fonts[m_font] = {static_cast<int16_t>(chosen.lfHeight),
                                     static_cast<int16_t>(chosen.lfWeight),
@@ -89,6 +92,7 @@ private:
     int m_font;
     std::wstring m_title;
     FontPageRecord m_page{};
+    LOGFONTW m_face{};
     DWORD m_textColor;
     DWORD m_backColor;
 };

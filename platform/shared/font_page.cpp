@@ -77,8 +77,8 @@ void FontPage::Show(int first, int last, bool shown) const
 
 void FontPage::Fill() const
 {
-    const LOGFONTW& font = m_record.font;
-    Faces faces = ListFaces(m_record.flags & font_page::PrinterFonts);
+    const LOGFONTW& font = *m_record.font;
+    Faces faces = ListFaces(m_record.options & font_page::PrinterFonts);
     faces.emplace(font.lfFaceName, font.lfPitchAndFamily & FIXED_PITCH);
     for (const auto& [face, fixed] : faces)
         Add(font_page::FaceList, face, fixed, EqualsNoCase(face, font.lfFaceName));
@@ -93,9 +93,9 @@ void FontPage::Fill() const
 
     CheckDlgButton(m_window, font_page::StrikeOutBox, font.lfStrikeOut != 0);
     CheckDlgButton(m_window, font_page::UnderlineBox, font.lfUnderline != 0);
-    Show(font_page::StrikeOutBox, font_page::UnderlineBox, m_record.flags & font_page::Effects);
+    Show(font_page::StrikeOutBox, font_page::UnderlineBox, m_record.options & font_page::Effects);
 
-    if (!(m_record.flags & font_page::Colors)) {
+    if (!(m_record.options & font_page::Colors)) {
         m_record.textColor = color::WindowText;
         m_record.backColor = color::Window;
         Show(font_page::TextColorLabel, font_page::BackColorList, false);
@@ -109,7 +109,7 @@ void FontPage::Fill() const
 
 void FontPage::Read() const
 {
-    LOGFONTW& font = m_record.font;
+    LOGFONTW& font = *m_record.font;
     CopyText(font.lfFaceName, ListBoxText(Item(font_page::FaceList), Selection(font_page::FaceList)));
     font.lfPitchAndFamily = Data(font_page::FaceList) ? FIXED_PITCH : DEFAULT_PITCH;
     font.lfHeight = -static_cast<LONG>(Data(font_page::SizeList));
@@ -129,9 +129,23 @@ void FontPage::Draw(const DRAWITEMSTRUCT& item) const
         shr_ColorComboDrawItem(&item);
         return;
     }
-    LOGFONTW font = m_record.font;
+    LOGFONTW font = *m_record.font;
     font.lfHeight = MulDiv(font.lfHeight, GetDeviceCaps(item.hDC, LOGPIXELSY), kPointsPerInch);
     shr_DrawTextSample(&item, UniqueFont(CreateFontIndirectW(&font)).get(), m_record.textColor, m_record.backColor);
+}
+
+// The Help buttons of the pages that have one: the record has no room for it.
+std::map<const FontPageRecord*, FontPageHelp>& HelpOfPages()
+{
+    static std::map<const FontPageRecord*, FontPageHelp> helps;
+    return helps;
+}
+
+void ShowHelp(FontPageRecord* record)
+{
+    const auto found = HelpOfPages().find(record);
+    if (found != HelpOfPages().end())
+        found->second(record);
 }
 
 INT_PTR CALLBACK FontPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -143,7 +157,7 @@ INT_PTR CALLBACK FontPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return TRUE;
     }
     auto* record = FromParam<FontPageRecord>(GetWindowLongPtrW(window, DWLP_USER));
-    if (!record)
+    if (!record || !record->font)
         return FALSE;
     const FontPage page(window, *record);
     switch (message) {
@@ -156,8 +170,8 @@ INT_PTR CALLBACK FontPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_NOTIFY:
         if (FromParam<NMHDR>(lParam)->code == PSN_APPLY)
             record->apply(record);
-        if (FromParam<NMHDR>(lParam)->code == PSN_HELP && record->help)
-            record->help(record);
+        if (FromParam<NMHDR>(lParam)->code == PSN_HELP)
+            ShowHelp(record);
         return FALSE;
     default: return FALSE;
     }
@@ -165,9 +179,13 @@ INT_PTR CALLBACK FontPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 } // namespace
 
-void shr_FontPageCreate(PROPSHEETPAGEW* page, const wchar_t* title, FontPageRecord* record)
+void shr_FontPageCreate(PROPSHEETPAGEW* page, const wchar_t* title, FontPageRecord* record, FontPageHelp help)
 {
-    *page = {sizeof *page, PSP_USETITLE | (record->help ? PSP_HASHELP : 0u), ThisModule()};
+    if (help)
+        HelpOfPages()[record] = help;
+    else
+        HelpOfPages().erase(record);
+    *page = {sizeof *page, PSP_USETITLE | (help ? PSP_HASHELP : 0u), ThisModule()};
     page->pszTemplate = MAKEINTRESOURCEW(font_page::Template);
     page->pszTitle = title;
     page->pfnDlgProc = FontPageProc;

@@ -46,7 +46,7 @@ bool HoldsItems(const PDView* view)
 
 BOOL ApplySourceFont(FontPageRecord* record)
 {
-    WriteEditorFont(record->context, record->font, false);
+    WriteEditorFont(record->context, *record->font, false);
     WriteColors(record->context, setting::EditorColor, record->textColor, record->backColor);
     static_cast<PDDebugger*>(record->owner)->NotifyViews(note::AppearanceChanged);
     return TRUE;
@@ -190,18 +190,21 @@ void PDDebugger::OnFindDialogClosed()
 void PDDebugger::ShowOptions()
 {
     const auto [textColor, backColor] = ReadColors(setting::EditorColor);
+    LOGFONTW font = ReadEditorFont(true, false, SYSTEM_FIXED_FONT);
     FontPageRecord record{
-        .flags = font_page::ScreenFonts | font_page::Effects | font_page::Colors,
-        .font = ReadEditorFont(true, false, SYSTEM_FIXED_FONT),
-        .textColor = textColor.value_or(color::WindowText),
+        .size = font_page::RecordSize,
         .backColor = backColor.value_or(color::Window),
+        .options = font_page::ScreenFonts | font_page::Effects | font_page::Colors,
+        .textColor = textColor.value_or(color::WindowText),
+        .font = &font,
+        .heap = m_context->heap,
         .context = m_context,
         .owner = this,
         .apply = ApplySourceFont,
-        .help = [](FontPageRecord* font) { KZ_HelpForDialogEx(font->context, kEditorOptionsHelpTopic); },
     };
     PROPSHEETPAGEW page;
-    shr_FontPageCreate(&page, L"Font", &record);
+    shr_FontPageCreate(&page, L"Font", &record,
+                       [](FontPageRecord* shown) { KZ_HelpForDialogEx(shown->context, kEditorOptionsHelpTopic); });
 
     const std::wstring caption = LoadText(text::DebuggerOptionsCaption);
     PROPSHEETHEADERW header{sizeof header, PSH_PROPSHEETPAGE, m_window, ThisModule()};

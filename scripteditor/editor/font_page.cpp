@@ -8,15 +8,18 @@ namespace kz {
 FontPageServiceImp::FontPageServiceImp(CQN_Editor& editor, bool printer) : m_editor(&editor), m_printer(printer)
 {
     const auto [text, back] = ReadColors(ColorKey());
+    m_font = ReadEditorFont(true, printer);
     m_description = {
-        .flags = (printer ? font_page::PrinterFonts : font_page::ScreenFonts) | font_page::Effects | font_page::Colors,
-        .font = ReadEditorFont(true, printer),
-        .textColor = text.value_or(color::WindowText),
+        .size = font_page::RecordSize,
         .backColor = back.value_or(color::Window),
+        .options =
+            (printer ? font_page::PrinterFonts : font_page::ScreenFonts) | font_page::Effects | font_page::Colors,
+        .textColor = text.value_or(color::WindowText),
+        .font = &m_font,
+        .heap = editor.Context() ? editor.Context()->heap : nullptr,
         .context = editor.Context(),
         .owner = this,
         .apply = PE_FontCallback,
-        .help = [](FontPageRecord* description) { KZ_HelpForDialogEx(description->context, kEditorOptionsHelpTopic); },
     };
 }
 
@@ -28,13 +31,15 @@ const wchar_t* FontPageServiceImp::ColorKey() const
 PROPSHEETPAGEW FontPageServiceImp::Record()
 {
     PROPSHEETPAGEW record;
-    shr_FontPageCreate(&record, m_printer ? L"Printer Font" : L"Editor Font", &m_description);
+    shr_FontPageCreate(
+        &record, m_printer ? L"Printer Font" : L"Editor Font", &m_description,
+        [](FontPageRecord* description) { KZ_HelpForDialogEx(description->context, kEditorOptionsHelpTopic); });
     return record;
 }
 
 void FontPageServiceImp::Apply() const
 {
-    WriteEditorFont(m_description.context, m_description.font, m_printer);
+    WriteEditorFont(m_description.context, m_font, m_printer);
     WriteColors(m_description.context, ColorKey(), m_description.textColor, m_description.backColor);
     IQN_EditorCB* host = m_editor->Callback();
     if (!host)

@@ -19,6 +19,7 @@ private:
     ComPtr<CQN_Editor> m_editor;
     bool m_printer;
     FontPageRecord m_description{};
+    LOGFONTW m_font{};
 };
 
 } // namespace kz

@@ -56,38 +56,45 @@ void StoreFont(tagThis* context, const std::wstring& prefix, const LOGFONTW& fon
 
 } // namespace
 
-FontPageRecord SystemFontRecord(tagThis* context)
+FontPageRecord SystemFontRecord(tagThis* context, LOGFONTW& font)
 {
-    return {.flags = font_page::ScreenFonts | font_page::Effects,
-            .font = DisplayFontInPoints(context),
+    font = DisplayFontInPoints(context);
+    return {.size = font_page::RecordSize,
+            .options = font_page::ScreenFonts | font_page::Effects,
+            .font = &font,
+            .heap = context->heap,
             .context = context,
+            .owner = context,
             .apply = KZ_SysOptFont};
 }
 
-FontPageRecord PrinterFontRecord(tagThis* context)
+FontPageRecord PrinterFontRecord(tagThis* context, LOGFONTW& font)
 {
     const LOGFONTW display = DisplayFontInPoints(context);
     const auto stored = [](const wchar_t* key, int fallback) {
         return shr_ProfileGetInt(kLibrarySection, key, fallback);
     };
     const int points = stored(L"NormalFontHeight", 0);
-    LOGFONTW font{
+    font = {
         .lfHeight = points > 0 ? -points : display.lfHeight,
         .lfWeight = stored(L"NormalFontBold", display.lfWeight >= FW_BOLD) ? FW_BOLD : FW_NORMAL,
         .lfItalic = stored(L"NormalFontItalic", display.lfItalic) != 0,
     };
     CopyText(font.lfFaceName, ReadProfileText(kLibrarySection, L"NormalFont", display.lfFaceName));
-    return {.flags = font_page::PrinterFonts | font_page::Effects,
-            .font = font,
+    return {.size = font_page::RecordSize,
+            .options = font_page::PrinterFonts | font_page::Effects,
+            .font = &font,
+            .heap = context->heap,
             .context = context,
+            .owner = context,
             .apply = KZ_SysSaveLibraryFont};
 }
 
 KZ_API BOOL KZ_SysOptFont(FontPageRecord* record)
 {
     tagThis* context = record->context;
-    StoreFont(context, L"Font", record->font);
-    StoreFont(context, L"EditorFont", record->font);
+    StoreFont(context, L"Font", *record->font);
+    StoreFont(context, L"EditorFont", *record->font);
 
     SendMessageW(context->hwndFrame, msg::ProfileChanged, 0, 0);
     if (const tagSheet* sheet = ActiveSheet(context))
@@ -100,7 +107,7 @@ KZ_API BOOL KZ_SysOptFont(FontPageRecord* record)
 
 KZ_API BOOL KZ_SysSaveLibraryFont(FontPageRecord* record)
 {
-    const LOGFONTW& font = record->font;
+    const LOGFONTW& font = *record->font;
     const auto put = [record](const wchar_t* key, const std::wstring& value) {
         KZ_UtilPutProfStr(record->context, kLibrarySection, key, value.c_str());
     };

@@ -5,7 +5,7 @@
 namespace kz::tools {
 
 // What the System Font and Printer Font pages start from.
-FontPageRecord SystemFontRecord(tagThis* context);
-FontPageRecord PrinterFontRecord(tagThis* context);
+FontPageRecord SystemFontRecord(tagThis* context, LOGFONTW& font);
+FontPageRecord PrinterFontRecord(tagThis* context, LOGFONTW& font);
 
 } // namespace kz::tools

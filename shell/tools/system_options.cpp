@@ -33,14 +33,15 @@ KZ_API void KZ_SystemOptionsDlg(tagThis* context, HWND owner)
     const bool isIde = context->InMode(mode::Ide);
     const std::wstring title = LoadText(text::SystemOptionsTitle), systemFontTitle = LoadText(text::SystemFontTitle),
                        printerFontTitle = LoadText(text::PrinterFontTitle);
-    FontPageRecord systemFont = SystemFontRecord(context);
-    FontPageRecord printerFont = PrinterFontRecord(context);
+    LOGFONTW systemFace{}, printerFace{};
+    FontPageRecord systemFont = SystemFontRecord(context, systemFace);
+    FontPageRecord printerFont = PrinterFontRecord(context, printerFace);
 
     std::vector pages{Page(context, isIde ? option_page::General : option_page::VariantGeneral, KZ_SysOptGeneral)};
     if (isIde)
         pages.push_back(Page(context, option_page::Workspaces, KZ_SysOptWorkspaces));
-    shr_FontPageCreate(&pages.emplace_back(), systemFontTitle.c_str(), &systemFont);
-    shr_FontPageCreate(&pages.emplace_back(), printerFontTitle.c_str(), &printerFont);
+    shr_FontPageCreate(&pages.emplace_back(), systemFontTitle.c_str(), &systemFont, nullptr);
+    shr_FontPageCreate(&pages.emplace_back(), printerFontTitle.c_str(), &printerFont, nullptr);
     if (isIde) {
         pages.push_back(Page(context, option_page::Profiling, KZ_SysOptProfiling));
         pages.push_back(Page(context, option_page::Firewall, KZ_SysOptFirewall));

@@ -15,6 +15,7 @@
 #include "kz/shell/target.h"
 #include "kz/shell/util.h"
 #include "kz/shell/workspace.h"
+#include "platform/shared/font_page_ids.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/images.h"
 #include "scripteditor/debugui/resources.h"
@@ -1419,6 +1420,42 @@ TEST_F(Debugging, TheDialogsWorkBeforeARunAndWithoutASourceView)
     m_debugger.ToggleStop(2);
     m_debugger.RunToStop(cmd::DebugStart);
     EXPECT_EQ(Frames(), Texts{L"sample.open.2"});
+}
+
+std::wstring StoredSetting(const wchar_t* key)
+{
+    wchar_t value[64]{};
+    shr_ProfileGetString(L"kz", key, L"", value, 64);
+    return value;
+}
+
+// The page starts from the stored colours: one number is the text colour and leaves the window's background; what is
+// chosen is written under the editor's keys.
+TEST_F(Debugging, TheOptionsPageStartsFromTheStoredColoursAndStoresWhatIsChosen)
+{
+    shr_ProfilePutString(L"kz", L"EditorColor", L"255");
+    m_debugger.Open();
+    m_ide.Command(cmd::DebuggerOptions);
+    const Control dialog = WaitForDialog(L"Options");
+    EXPECT_EQ(dialog.Item(font_page::TextColorList).SelectedItem(), L"Red");
+    EXPECT_EQ(dialog.Item(font_page::BackColorList).SelectedItem(), L"Window Background");
+    dialog.Item(font_page::StyleList).Select(L"Bold Italic");
+    dialog.Item(font_page::TextColorList).Select(L"Window Text");
+    dialog.Push(L"OK");
+    EXPECT_EVENTUALLY(!IsWindow(dialog));
+    EXPECT_EQ(StoredSetting(L"EditorColor"), L"33554432 1073741824");
+    EXPECT_EQ(StoredSetting(L"EditorFontBold"), L"1");
+    EXPECT_EQ(StoredSetting(L"EditorFontItalic"), L"1");
+
+    m_ide.Command(cmd::DebuggerOptions);
+    const Control again = WaitForDialog(L"Options");
+    EXPECT_EQ(again.Item(font_page::TextColorList).SelectedItem(), L"Window Text");
+    EXPECT_EQ(again.Item(font_page::StyleList).SelectedItem(), L"Bold Italic");
+    again.Item(font_page::StyleList).Select(L"Regular");
+    again.Push(L"OK");
+    EXPECT_EVENTUALLY(!IsWindow(again));
+    EXPECT_EQ(StoredSetting(L"EditorFontBold"), L"0");
+    shr_ProfilePutString(L"kz", L"EditorColor", nullptr);
 }
 
 // The place of a popup of the frame's menu bar, whose texts a maximized sheet moves on by its system menu.
