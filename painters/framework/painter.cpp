@@ -117,7 +117,9 @@ CKZWS_Painter::CKZWS_Painter(tagThis* context) : m_context(context)
     m_services->Register(IID_ISelectionService, m_selection.Get());
     m_services->Register(IID_IDragDropService, dragDrop.Get());
     m_services->Register(IID_IUndoService, m_undo.Get());
-    m_services->Register(IID_IDS_EditableSession, MakeCom<CDS_EditableSession>(Services())->Identity());
+    ComPtr<IDS_EditableSession> types;
+    if (SUCCEEDED(CDS_EditableSession::Create(Services(), &types)))
+        m_services->Register(IID_IDS_EditableSession, types.Get());
 }
 
 CKZWS_Painter::~CKZWS_Painter()

@@ -240,8 +240,9 @@ IMT_VariableQuery* CDS_TypeClass::FindVariable(std::wstring_view name)
 {
     if (!m_variablesLoaded)
         LoadVariables();
-    const auto found = m_variablesByName.find(name);
-    return found == m_variablesByName.end() ? nullptr : found->second;
+    // Of two variables added under one name, the later one is meant.
+    const auto [first, last] = m_variablesByName.equal_range(name);
+    return first == last ? nullptr : std::prev(last)->second;
 }
 
 void CDS_TypeClass::LoadVariables()

@@ -7,6 +7,8 @@
 #include "painters/surface/surface_context.h"
 #include "painters/typemodel/class_type.h"
 
+#include <new>
+
 namespace kz {
 namespace {
 
@@ -54,6 +56,14 @@ CDS_EditableSession::CDS_EditableSession(IKZ_ServiceTable* services)
         CDS_InitQualifierNames();
         CDS_InitPropertyNames();
     }
+}
+
+HRESULT CDS_EditableSession::Create(IKZ_ServiceTable* services, IDS_EditableSession** session)
+{
+    if (!session)
+        return E_POINTER;
+    *session = new (std::nothrow) CDS_EditableSession(services);
+    return *session ? S_OK : E_OUTOFMEMORY;
 }
 
 CDS_EditableSession::~CDS_EditableSession()

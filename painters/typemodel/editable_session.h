@@ -16,6 +16,9 @@ public:
     explicit CDS_EditableSession(IKZ_ServiceTable* services);
     ~CDS_EditableSession() override;
 
+    // E_OUTOFMEMORY, with a null session, when it cannot be made.
+    static HRESULT Create(IKZ_ServiceTable* services, IDS_EditableSession** session);
+
     HRESULT KZ_CALL GetTypeByName(IKZ_String* name, IMT_TypeQuery** type) override;
     HRESULT KZ_CALL GetTypeByHandle(ClassHandle handle, IMT_TypeQuery** type) override;
     HRESULT KZ_CALL GetSimpleType(TypeId code, IMT_TypeQuery** type) override;

@@ -2,8 +2,10 @@
 
 #include "kz/runtime/classes.h"
 #include "kz/scripteditor/editor.h"
+#include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "painters/designobjects/names.h"
+#include "painters/scriptviews/completion/argument_list_service.h"
 #include "painters/scriptviews/completion/call_template.h"
 #include "painters/scriptviews/completion/completion_options.h"
 #include "painters/scriptviews/completion/local_declarations.h"
@@ -202,17 +204,23 @@ public:
             return E_UNEXPECTED;
         if (!*line || m_autoScript == 0 || column <= 0)
             return S_OK;
-        const std::wstring_view text = std::wstring_view(line).substr(0, column);
-        const CompletionContext analysis = AnalyseQualifierChain(text, *this);
+        // A word that goes on past the caret is read whole.
+        const std::wstring_view whole(line);
+        const size_t caret = std::min<size_t>(column, whole.size());
+        size_t end = caret;
+        while (caret > 0 && IsWordCharacter(whole[caret - 1]) && end < whole.size() && IsWordCharacter(whole[end]))
+            ++end;
+        const CompletionContext analysis = AnalyseQualifierChain(whole.substr(0, end), *this);
         const bool afterDot = analysis.afterDot;
         const bool suppress = !analysis.offersLists || (m_autoScript & auto_script::OnlyAfterDot && !afterDot);
         // The caller that holds no lists wants them filled.
         bool same =
             !suppress && analysis.qualifier && analysis.qualifier == m_last.qualifier && variables && *variables;
+        const size_t after = std::min(end - caret, analysis.prefix.size());
         m_last.word = suppress ? std::wstring() : std::wstring(analysis.prefix.substr(0, 63));
         m_last.column = column;
-        m_last.prefix = static_cast<int>(m_last.word.size());
-        m_last.suffix = -1;
+        m_last.prefix = suppress ? 0 : static_cast<int>(analysis.prefix.size() - after);
+        m_last.suffix = suppress || analysis.prefix.empty() ? -1 : static_cast<int>(after) - 1;
         if (suppress) {
             bool held = false;
             for (IKZ_List** slot : {variables, functions, events})
@@ -707,16 +715,23 @@ private:
         return variable;
     }
 
+    // Where a variable argument list begins there is no name to offer, and an array is named without its bounds.
     void AddArguments(ClassHandle object, ScriptIndex routine, MemberCatalog& catalog)
     {
         if (object.IsNone() || routine == kNoScript)
             return;
-        for (const PrototypeArgument& argument : Routine(m_context->session, object, routine).Prototype().arguments) {
-            if (argument.IsVariadic())
+        int count = 0;
+        ArgumentInfo* records = vm_ScriptGetSignature(m_context->session, object, routine, &count, nullptr, nullptr);
+        tagArgumentList* block = FuncGetArgsServiceImp::Run(m_context, records, count);
+        if (!block)
+            return;
+        for (const tagArgumentEntry& entry : block->Entries()) {
+            const std::wstring name(WithoutBounds(entry.name));
+            if (name.empty() || name == L"...")
                 continue;
-            const std::wstring name(WithoutBounds(argument.name));
-            catalog.Add(name, MakeVariable(name, TypeNamed(argument.type), Q::Argument), Q::Argument);
+            catalog.Add(name, MakeVariable(name, TypeNamed(entry.typeName), Q::Argument), Q::Argument);
         }
+        shr_MemFree(m_context->session->heap, block);
     }
 
     // A local of a member's name and type adds nothing; one of another type stands in front of the member.

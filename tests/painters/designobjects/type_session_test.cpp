@@ -1,0 +1,173 @@
+// The painter's type descriptions, as the design objects and code completion ask for them.
+
+#include "kz/devservices/editable_session.h"
+#include "kz/devservices/type_model.h"
+#include "kz/shared/collections.h"
+#include "painters/designobjects/design_object.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "tests/painters/painter_fixture.h"
+
+namespace kz::test {
+namespace {
+
+std::wstring NameOf(IMT_TypeQuery* type)
+{
+    KZStringPtr name;
+    return type && SUCCEEDED(type->GetName(name.Out())) ? name.ToString() : L"(none)";
+}
+
+class TypeSession : public PainterTest {
+protected:
+    // On the painter's thread, with the painter's session.
+    void WithTypes(const PainterDriver& painter, const std::function<void(IDS_EditableSession&, IKZWS_Surface&)>& use)
+    {
+        IKZWS_Surface& surface = SurfaceOf(painter);
+        ide.Run([&](tagThis*) {
+            const auto types = FindService<IDS_EditableSession>(surface.GetServices());
+            ASSERT_TRUE(types);
+            use(*types.Get(), surface);
+        });
+    }
+};
+
+TEST_F(TypeSession, KeepsOneDescriptionOfEachBuiltInTypeAndMakesEveryArrayAnew)
+{
+    WithTypes(OpenWindow(), [](IDS_EditableSession& types, IKZWS_Surface&) {
+        // Each failure clears the out.
+        IMT_TypeQuery* none = reinterpret_cast<IMT_TypeQuery*>(1);
+        EXPECT_EQ(types.GetSimpleType(22, &none), E_FAIL);
+        EXPECT_EQ(none, nullptr);
+        for (const ClassHandle nothing : {kNoClass, ClassHandle{kSystemGroup, 0xFFFF}}) {
+            none = reinterpret_cast<IMT_TypeQuery*>(1);
+            EXPECT_EQ(types.GetTypeByHandle(nothing, &none), E_FAIL);
+            EXPECT_EQ(none, nullptr);
+        }
+        none = reinterpret_cast<IMT_TypeQuery*>(1);
+        EXPECT_EQ(types.GetTypeByName(KZStringPtr(L"no_such_type"), &none), E_FAIL);
+        EXPECT_EQ(none, nullptr);
+
+        ComPtr<IMT_TypeQuery> voidType, again, integer, byName;
+        ASSERT_EQ(types.GetSimpleType(datatype::Void, &voidType), S_OK);
+        ASSERT_EQ(types.GetSimpleType(datatype::Void, &again), S_OK);
+        EXPECT_EQ(voidType, again);
+        EXPECT_EQ(NameOf(voidType.Get()), L"void");
+        // Nothing is stored on void, and reading still answers.
+        const auto attributes = QueryAs<IKZ_PropertySet>(voidType);
+        const KZStringPtr key(L"comment");
+        EXPECT_EQ(attributes->Put(key, KZStringPtr(L"x")), E_FAIL);
+        EXPECT_EQ(attributes->PutInt(key, 1), E_FAIL);
+        KZStringPtr value;
+        attributes->Get(key, value.Out());
+        EXPECT_EQ(value.ToString(), L"");
+
+        ASSERT_EQ(types.GetSimpleType(datatype::Integer, &integer), S_OK);
+        ASSERT_EQ(types.GetTypeByName(KZStringPtr(L"Integer"), &byName), S_OK);
+        EXPECT_EQ(integer, byName);
+
+        const ArrayBounds bounds{1, 3};
+        ComPtr<IMT_TypeQuery> first, second, element;
+        ASSERT_EQ(types.CreateArrayType(integer.Get(), 1, &bounds, &first), S_OK);
+        ASSERT_EQ(types.CreateArrayType(integer.Get(), 1, &bounds, &second), S_OK);
+        EXPECT_NE(first, second);
+        KZStringPtr name;
+        EXPECT_EQ(first->GetName(name.Out()), E_FAIL);
+        uint32_t dimensions = 0;
+        EXPECT_EQ(first->GetArrayDimensionCount(&dimensions), S_OK);
+        EXPECT_EQ(dimensions, 1u);
+        ArrayBounds copied[2] = {};
+        EXPECT_EQ(first->GetArrayBounds(2, copied, IID_PPV_ARGS(&element)), S_OK);
+        EXPECT_EQ(copied[0].lower, 1);
+        EXPECT_EQ(copied[0].upper, 3);
+        EXPECT_EQ(copied[1].upper, 0);
+        EXPECT_EQ(element, integer);
+    });
+}
+
+// An enumerated value is known by its name with the "!" only, and a number it has no name for has no text.
+TEST_F(TypeSession, AnEnumeratedTypeConvertsByItsValueNames)
+{
+    WithTypes(OpenWindow(), [](IDS_EditableSession& types, IKZWS_Surface&) {
+        ComPtr<IMT_TypeQuery> alignment;
+        ASSERT_EQ(types.GetTypeByName(KZStringPtr(L"alignment"), &alignment), S_OK);
+        EXPECT_EQ(NameOf(alignment.Get()), L"alignment");
+        uint32_t count = 0;
+        ASSERT_EQ(alignment->GetEnumCount(&count), S_OK);
+        ASSERT_EQ(count, 3u);
+        EnumValue values[3] = {};
+        ASSERT_EQ(alignment->GetEnumValues(2, values), S_OK);
+        const KZStringPtr firstName(values[0].name), secondName(values[1].name);
+        values[0].name->Release();
+        values[1].name->Release();
+        EXPECT_EQ(values[2].name, nullptr);
+        EXPECT_EQ(firstName.ToString(), L"Left!");
+        EXPECT_EQ(secondName.ToString(), L"Center!");
+
+        const auto convert = QueryAs<IDS_Convert>(alignment);
+        int32_t number = -1;
+        EXPECT_EQ(convert->TextToInteger(secondName, &number), S_OK);
+        EXPECT_EQ(number, values[1].value);
+        EXPECT_EQ(convert->TextToInteger(KZStringPtr(L"Center"), &number), E_FAIL);
+        KZStringPtr text;
+        EXPECT_EQ(convert->IntegerToText(values[0].value, text.Out()), S_OK);
+        EXPECT_EQ(text.ToString(), L"Left!");
+        EXPECT_EQ(convert->IntegerToText(-12345, text.Out()), E_FAIL);
+        // The conversions of the base stay.
+        EXPECT_EQ(convert->DoubleToText(2.5, text.Out()), S_OK);
+        double back = 0;
+        EXPECT_EQ(convert->TextToDouble(text, &back), S_OK);
+        EXPECT_EQ(back, 2.5);
+    });
+}
+
+// A class in use on the surface stays, and one the session never described is not dropped.
+TEST_F(TypeSession, AClassIsDescribedOnceAndKeptWhileTheSurfaceUsesIt)
+{
+    WithTypes(OpenWindow(), [](IDS_EditableSession& types, IKZWS_Surface& surface) {
+        const ClassHandle window = surface.GetMainObject()->m_hClass;
+        ComPtr<IMT_TypeQuery> type, again, ancestor;
+        ASSERT_EQ(types.GetClassType(window, &type), S_OK);
+        ASSERT_EQ(types.GetTypeByHandle(window, &again), S_OK);
+        EXPECT_EQ(type, again);
+        EXPECT_EQ(NameOf(type.Get()), L"w_main");
+        EXPECT_FALSE(QueryAs<IDS_Convert>(type));
+        ASSERT_EQ(type->GetAncestorType(IID_PPV_ARGS(&ancestor)), S_OK);
+        EXPECT_EQ(NameOf(ancestor.Get()), L"window");
+
+        ASSERT_GT(surface.GetControlCount(), 1);
+        ClassHandle control = kNoClass;
+        for (int index = 0; index < surface.GetControlCount() && !control; ++index) {
+            if (CDS_Object* object = surface.GetControl(index); object != surface.GetMainObject())
+                control = object->m_hClass;
+        }
+        ASSERT_TRUE(control);
+        ComPtr<IMT_TypeQuery> used, stays;
+        ASSERT_EQ(types.GetClassType(control, &used), S_OK);
+        EXPECT_EQ(types.DropClassType(control), S_OK);
+        ASSERT_EQ(types.GetClassType(control, &stays), S_OK);
+        EXPECT_EQ(used, stays);
+        EXPECT_EQ(types.DropClassType(ClassHandle{window.group, 0x8FFF}), S_FALSE);
+
+        // Of two variables added under one name, the later one is found.
+        const KZStringPtr x(L"x");
+        ComPtr<IMT_VariableQuery> own, windowX, controlX, found;
+        ASSERT_EQ(type->GetVariable(x, IID_PPV_ARGS(&own)), S_OK);
+        ASSERT_EQ(ancestor->GetVariable(x, IID_PPV_ARGS(&windowX)), S_OK);
+        ASSERT_EQ(used->GetVariable(x, IID_PPV_ARGS(&controlX)), S_OK);
+        const auto modify = QueryAs<IMT_TypeModify>(type);
+        ASSERT_EQ(modify->AddVariable(windowX.Get()), S_OK);
+        ASSERT_EQ(modify->AddVariable(controlX.Get()), S_OK);
+        ASSERT_EQ(type->GetVariable(x, IID_PPV_ARGS(&found)), S_OK);
+        EXPECT_EQ(found, controlX);
+        EXPECT_EQ(modify->RemoveVariable(controlX.Get()), S_OK);
+        EXPECT_EQ(modify->RemoveVariable(controlX.Get()), E_FAIL);
+        ASSERT_EQ(type->GetVariable(x, IID_PPV_ARGS(&found)), S_OK);
+        EXPECT_EQ(found, windowX);
+        EXPECT_EQ(modify->RemoveVariable(windowX.Get()), S_OK);
+        ASSERT_EQ(type->GetVariable(x, IID_PPV_ARGS(&found)), S_OK);
+        EXPECT_EQ(found, own);
+    });
+}
+
+} // namespace
+} // namespace kz::test
