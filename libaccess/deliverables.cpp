@@ -64,29 +64,66 @@ std::wstring ManifestText(const KZKELP_BuildOptions& options)
 
 // What to build, from the session's information, the flags, and the options that take precedence over both.
 struct BuildPlan {
-    BuildPlan(const Session& session, std::wstring outputPath, DWORD flags)
+    BuildPlan(const Session& session, std::wstring outputPath, DWORD flags, bool executable)
         : output(std::move(outputPath)), texts(session.exeInfo)
     {
-        request.machineCode = flags & KZKELP_MACHINE_CODE;
-        request.platform = flags & KZKELP_X64 ? DeliveryPlatform::X64 : DeliveryPlatform::SameAsRuntime;
-        request.visualStyles = flags & KZKELP_NEW_VISUAL_STYLE;
+        const bool machineCode = flags & KZKELP_MACHINE_CODE;
+        request.hasBuildOptions = executable && machineCode;
+        request.machineCode = machineCode;
+        if (machineCode) {
+            request.errorContext = (flags & KZKELP_ERROR_CONTEXT) != 0;
+            request.traceInformation = (flags & KZKELP_TRACE_INFORMATION) != 0;
+            request.optimization = !(flags & KZKELP_OPTIMIZE) ? 2 : flags & KZKELP_OPTIMIZE_SPACE ? 1 : 0;
+        }
+        if (executable) {
+            request.platform =
+                !machineCode && (flags & KZKELP_X64) ? build_platform::Wide : build_platform::SameAsRuntime;
+            request.openServer = machineCode && (flags & KZKELP_OPEN_SERVER);
+            request.visualStyles = (flags & KZKELP_NEW_VISUAL_STYLE) != 0;
+        } else {
+            request.temporaryOutput = machineCode && (flags & KZKELP_TEMPORARY_OUTPUT);
+        }
+        for (auto& text : texts) {
+            // A dynamic library takes only the texts that say something.
+            if (!executable && text && text->empty())
+                text.reset();
+        }
         for (const ExeText number : {FileNumber, ProductNumber}) {
             if (!IsVersionNumber(texts[number].value_or(L"")))
                 texts[number].reset();
         }
     }
 
+    static bool HasProject(const KZKELP_BuildOptions& options)
+    {
+        return *options.ProjectName || *options.ProjectLibrary || *options.ProjectTarget;
+    }
+
+    // The options' own fields; the information texts are an executable's only.
+    void ApplyFields(const KZKELP_BuildOptions& options)
+    {
+        request.machineCode = SaysYes(options.MachineCode);
+        request.errorContext = SaysYes(options.ErrorContext);
+        request.traceInformation = SaysYes(options.TraceInformation);
+        request.platform = FieldText(options.Platform) == L"64" ? build_platform::X64 : build_platform::SameAsRuntime;
+        if (const std::wstring level = FieldText(options.Optimization); level == L"0" || level == L"1" || level == L"2")
+            request.optimization = level[0] - L'0';
+        output = FieldText(options.OutputFile);
+        request.visualStyles = !SaysYes(options.ClassicStyle);
+        if (options.BuildNumber)
+            request.buildNumber = options.BuildNumber;
+    }
+
     void Apply(const KZKELP_BuildOptions& options)
     {
-        request.buildNumber = options.BuildNumber;
-        if (!*options.ProjectName && !*options.ProjectLibrary && !*options.ProjectTarget)
+        if (!HasProject(options)) {
+            if (options.BuildNumber)
+                request.buildNumber = options.BuildNumber;
             return;
-
-        request.machineCode = SaysYes(options.MachineCode);
-        request.platform =
-            FieldText(options.Platform) == L"64" ? DeliveryPlatform::X64 : DeliveryPlatform::SameAsRuntime;
-        request.visualStyles = !SaysYes(options.ClassicStyle);
-        output = FieldText(options.OutputFile);
+        }
+        request.hasBuildOptions = 1;
+        request.machineCode = 0;
+        ApplyFields(options);
         texts[Company] = FieldText(options.CompanyName);
         texts[Product] = FieldText(options.ProductName);
         texts[Description] = FieldText(options.Description);
@@ -98,13 +135,19 @@ struct BuildPlan {
 
     const wchar_t* Text(ExeText which) const { return texts[which] ? texts[which]->c_str() : nullptr; }
 
-    const KZKELP_BuildRequest* Request(const std::vector<DeliveredLibrary>& libraries)
+    const KZKELP_BuildRequest* Request(const wchar_t* source, const KZKELP_LibraryRecord* libraries)
     {
         request.output = output.c_str();
-        request.libraries = libraries.data();
-        request.libraryCount = static_cast<int>(libraries.size());
-        request.version = {Text(Company),     Text(Product),    Text(Description),    Text(Copyright),
-                           Text(FileVersion), Text(FileNumber), Text(ProductVersion), Text(ProductNumber)};
+        request.source = source;
+        request.libraries = libraries;
+        request.company = Text(Company);
+        request.description = Text(Description);
+        request.copyright = Text(Copyright);
+        request.product = Text(Product);
+        request.productVersion = Text(ProductVersion);
+        request.productNumber = Text(ProductNumber);
+        request.fileVersion = Text(FileVersion);
+        request.fileNumber = Text(FileNumber);
         return &request;
     }
 
@@ -144,19 +187,18 @@ Outcome CreateExecutable(const Session& session, const ExecutableOrder& order)
     if (order.flags & kUnsupportedFlags)
         return failure::UnsupportedOption();
 
-    BuildPlan plan(session, order.path, order.flags);
+    BuildPlan plan(session, order.path, order.flags, true);
     if (order.options)
         plan.Apply(*order.options);
     if (session.Config().OverwriteMode != KZKELP_OVERWRITE_DEFAULT)
         KZ_RETURN_FAILURE(CheckOverwrite(session.Config().OverwriteMode, plan.output, plan.output));
 
-    std::vector<DeliveredLibrary> libraries;
+    std::vector<KZKELP_LibraryRecord> libraries;
     for (size_t i = 0; i < paths.size(); ++i)
-        libraries.push_back({paths[i].c_str(), order.dynamicFlags[i] != 0});
-    plan.request.application = session.AppName().c_str();
-    plan.request.icon = order.icon.c_str();
-    plan.request.resourceFile = order.resourceFile.c_str();
-    const bool built = vm_ExecutableCreate(session.Runtime(), plan.Request(libraries), plan.Text(Manifest));
+        libraries.push_back({order.dynamicFlags[i] != 0 ? 1u : 0u, paths[i].c_str(), {}});
+    const wchar_t* icon = order.icon.empty() ? nullptr : order.icon.c_str();
+    const bool built = vm_ExecutableCreate(session.Runtime(), plan.Request(icon, libraries.data()),
+                                           order.resourceFile.c_str(), plan.Text(Manifest));
     return built ? Outcome() : failure::LinkFailed();
 }
 
@@ -164,16 +206,22 @@ Outcome CreateDynamicLibrary(Session& session, const std::wstring& library, cons
                              DWORD flags, const KZKELP_BuildOptions* options)
 {
     const std::wstring path = LongPath(library);
-    const bool machineCode = (flags & KZKELP_MACHINE_CODE) || (options && SaysYes(options->MachineCode));
-    const wchar_t* extension = !machineCode ? L".kzd" : flags & KZKELP_TEMPORARY_OUTPUT ? L".tmp" : L".dll";
-    BuildPlan plan(session, WithExtension(path, extension), flags);
+    const wchar_t* extension = !(flags & KZKELP_MACHINE_CODE)    ? L".kzd"
+                               : flags & KZKELP_TEMPORARY_OUTPUT ? L".tmp"
+                                                                 : L".dll";
+    BuildPlan plan(session, WithExtension(path, extension), flags, false);
     KZ_RETURN_FAILURE(CheckOverwrite(session.Config().OverwriteMode, plan.output, library));
+    const std::wstring output = plan.output;
 
-    plan.request.machineCode = machineCode;
+    // Options that ask for machine code make the library's machine-code file of that name.
+    if (options && SaysYes(options->MachineCode)) {
+        plan.ApplyFields(*options);
+        plan.output = output.substr(0, output.size() - 3) + L"dll";
+    }
     plan.request.context = session.ShellContext(false);
     // The listed files go into the library once it is built.
-    const bool built = vm_DynamicLibraryCreate(session.Runtime(), plan.Request({{path.c_str(), false}}))
-                       && shr_ExeAddResources(plan.request.context, 0, plan.output.c_str(), resourceFile.c_str()) == 0;
+    const bool built = vm_DynamicLibraryCreate(session.Runtime(), plan.Request(path.c_str(), nullptr))
+                       && shr_ExeAddResources(plan.request.context, 0, output.c_str(), resourceFile.c_str()) == 0;
     vm_BuildEnd(session.Runtime());
     return built ? Outcome() : failure::DynamicLibraryFailed();
 }

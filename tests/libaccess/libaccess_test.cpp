@@ -762,7 +762,14 @@ TEST_F(LibraryAccess, RebuildWarnsOfUnusedVariablesWhenAskedEvenByACallThatCanno
 TEST_F(LibraryAccess, ExecutableHasItsVersionAndRunsWithADynamicLibrary)
 {
     KELP(LibraryEntryMove)(m_session, kA, kB, L"w_main", KZKELP_WINDOW);
-    const KZKELP_ExeInfo info{.CompanyName = L"Acme", .FileVersionNumber = L"1,0,0,1", .ProductVersionNumber = L"2.0"};
+    const KZKELP_ExeInfo info{.CompanyName = L"Acme",
+                              .ProductName = L"Anvil",
+                              .Description = L"Drops anvils",
+                              .Copyright = L"(c) Acme",
+                              .FileVersion = L"first",
+                              .FileVersionNumber = L"1,0,0,1",
+                              .ProductVersion = L"second",
+                              .ProductVersionNumber = L"2.0"};
     KELP(SetExeInfo)(m_session, &info);
     m_folder.Write(L"logo.bmp", "picture");
     m_folder.Write(L"files.txt", "logo.bmp\r\n");
@@ -781,7 +788,21 @@ TEST_F(LibraryAccess, ExecutableHasItsVersionAndRunsWithADynamicLibrary)
     ASSERT_TRUE(
         VerQueryValueW(version, L"\\StringFileInfo\\040904B0\\CompanyName", reinterpret_cast<void**>(&company), &size));
     EXPECT_EQ(std::pair(numbers->dwFileVersionMS, numbers->dwFileVersionLS), std::pair(0x10000ul, 1ul));
+    EXPECT_EQ(std::pair(numbers->dwProductVersionMS, numbers->dwProductVersionLS), std::pair(0x10000ul, 1ul))
+        << "a product number that is no version number is left out";
     EXPECT_STREQ(company, L"Acme");
+    // Each text reaches the program in its own place.
+    for (const auto& [key, expected] : {std::pair(L"ProductName", L"Anvil"),
+                                        {L"FileDescription", L"Drops anvils"},
+                                        {L"LegalCopyright", L"(c) Acme"},
+                                        {L"FileVersion", L"first"},
+                                        {L"ProductVersion", L"second"}}) {
+        wchar_t* value = nullptr;
+        ASSERT_TRUE(VerQueryValueW(version, (std::wstring(L"\\StringFileInfo\\040904B0\\") + key).c_str(),
+                                   reinterpret_cast<void**>(&value), &size))
+            << key;
+        EXPECT_STREQ(value, expected) << key;
+    }
 
     DeleteFileW(kA);
     DeleteFileW(kB);

@@ -105,7 +105,7 @@ private:
         int count = 0;
         const HeapBlock<const wchar_t*> paths(vm_LibListGet(m_context->session, &count));
         for (const wchar_t* path : std::span(paths.get(), count))
-            m_libraries.push_back({path, dynamic.erase(FileNameOf(path)) > 0});
+            m_libraries.push_back({dynamic.erase(FileNameOf(path)) > 0 ? 1u : 0u, path, {}});
         return dynamic.empty();
     }
 
@@ -127,7 +127,7 @@ private:
     bool Link()
     {
         const std::wstring executable = PathSetting(L"Executable");
-        const auto create = [&](const DeliveredLibrary& library) {
+        const auto create = [&](const KZKELP_LibraryRecord& library) {
             return !library.isDynamic || CreateDynamicLibrary(library, FolderOf(executable));
         };
         const bool linked = std::ranges::all_of(m_libraries, create) && CreateExecutable(executable);
@@ -140,11 +140,11 @@ private:
         return linked;
     }
 
-    bool CreateDynamicLibrary(const DeliveredLibrary& library, const std::wstring& folder)
+    bool CreateDynamicLibrary(const KZKELP_LibraryRecord& library, const std::wstring& folder)
     {
         const std::wstring output = JoinPath(folder, StemOf(library.path) + L".kzd");
         Say(L"U>Creating " + output);
-        const KZKELP_BuildRequest request{.output = output.c_str(), .libraries = &library, .libraryCount = 1};
+        const KZKELP_BuildRequest request{.output = output.c_str(), .source = library.path};
         return vm_DynamicLibraryCreate(m_context->session, &request);
     }
 
@@ -156,17 +156,14 @@ private:
         const std::wstring company = Setting(L"Company"), product = Setting(L"Product"), version = Setting(L"Version");
         const KZKELP_BuildRequest request{
             .output = output.c_str(),
+            .source = icon.empty() ? nullptr : icon.c_str(),
             .libraries = m_libraries.data(),
-            .libraryCount = static_cast<int>(m_libraries.size()),
-            .resourceFile = resources.c_str(),
-            .application = m_context->appRecord->name,
-            .icon = icon.c_str(),
-            .visualStyles = true,
-            .version = {.company = company.c_str(),
-                        .product = product.c_str(),
-                        .fileNumber = version.empty() ? nullptr : version.c_str()},
+            .visualStyles = 1,
+            .company = company.c_str(),
+            .product = product.c_str(),
+            .fileNumber = version.empty() ? nullptr : version.c_str(),
         };
-        return vm_ExecutableCreate(m_context->session, &request, nullptr);
+        return vm_ExecutableCreate(m_context->session, &request, resources.c_str(), nullptr);
     }
 
     std::wstring Setting(const wchar_t* name) const
@@ -196,7 +193,7 @@ private:
     ComPtr<IKZ_PropertySet> m_overrides;
     std::wstring m_library;
     std::map<std::wstring, std::wstring, LessNoCase> m_settings;
-    std::vector<DeliveredLibrary> m_libraries;
+    std::vector<KZKELP_LibraryRecord> m_libraries;
     ProjectStatus m_status = ProjectStatus::Unreadable;
     std::vector<ComPtr<BuildMessage>> m_messages;
 };

@@ -71,7 +71,7 @@ static_assert(sizeof(IconFileHeader) == 6 && sizeof(IconImage) == 12);
 
 Resource VersionResource(const KZKELP_BuildRequest& request)
 {
-    const VersionTexts& texts = request.version;
+    const KZKELP_BuildRequest& texts = request;
     const std::wstring fileNumber = texts.fileNumber ? texts.fileNumber : Format(L"1,0,0,%lu", request.buildNumber);
     const std::wstring productNumber = texts.productNumber ? texts.productNumber : fileNumber;
     const std::wstring fileName = FileNameOf(request.output);

@@ -50,6 +50,7 @@ public:
     Catalog& Libraries() { return m_catalog; }
     void SetLibraryList(std::vector<std::wstring> libraries);
     void SetApplication(std::wstring_view library, std::wstring_view name);
+    const std::wstring& ApplicationName() const { return m_applicationName; }
     // Unloads what has changed in its library and is neither open nor modified.
     void Synchronize();
     void ReleaseUnused();
