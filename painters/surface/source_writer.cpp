@@ -186,8 +186,8 @@ void KZWS_WriteMainScripts(SurfaceContext& surface)
     const ClassHandle handle = surface.document.Main()->m_hClass;
     StoreSource(surface, handle, SourceBlock::Forward, KZWS_WriteForwardDecls(surface));
     StoreSource(surface, handle, SourceBlock::Declaration, KZWS_WriteMainTypeDecl(surface));
-    // A tab has stored its own events along with its declaration.
-    if (IsTab(*surface.document.Main()))
+    // A tab or a graph has stored its own events along with its declaration.
+    if (IsTab(*surface.document.Main()) || surface.document.Main()->m_typeId == systype::Graph)
         return;
     StoreSource(surface, handle, SourceBlock::CreateEvent, MainCreateEvent(surface));
     StoreSource(surface, handle, SourceBlock::DestroyEvent, KZWS_WriteDestroyEvent(surface));

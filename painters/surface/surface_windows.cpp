@@ -53,7 +53,16 @@ void SurfaceWindows::Scroll(bool vertical, WPARAM request) const
     case SB_PAGEUP: position -= kScrollPage; break;
     case SB_PAGEDOWN: position += kScrollPage; break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: position = HIWORD(request); break;
+        // Up and down the surface follows the thumb only where it is let go.
+        if (vertical)
+            return;
+        position = HIWORD(request);
+        break;
+    case SB_THUMBPOSITION:
+        if (HIWORD(request) == 0xFFFF)
+            return;
+        position = HIWORD(request);
+        break;
     default: return;
     }
 

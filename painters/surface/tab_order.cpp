@@ -67,8 +67,11 @@ void KZWS_DrawTabOrderNumber(const SurfaceContext& surface, const CDS_Object& co
 {
     RECT box = KZWS_TabOrderNumberRect(surface, control);
     const bool current = &control == surface.tabOrder.current;
-    if (current)
-        FillRect(dc, &box, UniqueBrush(CreateSolidBrush(kRed)).get());
+    if (current) {
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, kRed);
+        DrawTextW(dc, L"      ", -1, &box, DT_SINGLELINE | DT_RIGHT);
+    }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, current ? kBlue : kRed);
     DrawTextW(dc, std::to_wstring(TabValue(&control)).c_str(), -1, &box, DT_SINGLELINE | DT_RIGHT);
@@ -103,8 +106,9 @@ bool EditDigits(std::wstring& digits, UINT key, int value)
             MessageBeep(MB_OK);
             return false;
         }
-        if (digits == L"0")
-            digits.clear();
+        // A value has no leading zeros to add.
+        if (*digit == L'0' && digits.starts_with(L'0'))
+            return false;
         digits += *digit;
     } else if (key == VK_DELETE) {
         if (digits.empty())
@@ -202,6 +206,8 @@ void KZWS_TabOrderSetCurrent(SurfaceContext& surface, CDS_Object* object)
         return;
     RepaintNumber(surface, surface.tabOrder.MakeCurrent(object));
     RepaintNumber(surface, object);
+    ReleaseCapture();
+    ClipCursor(nullptr);
 }
 
 void KZWS_TabOrderClick(SurfaceContext& surface, POINT point)

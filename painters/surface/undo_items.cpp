@@ -254,7 +254,7 @@ private:
     void TakeOff()
     {
         m_name = NameOf(*m_object.Get());
-        RenameType(*m_object.Get(), NextHiddenName());
+        RenameType(*m_object.Get(), L"\adel" + m_name);
         NonVisualObjects(m_surface).Remove(m_object.Get());
         m_present = false;
     }

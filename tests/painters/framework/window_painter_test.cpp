@@ -313,6 +313,28 @@ TEST_F(WindowPainter, AStandardVisualUserObjectIsChosenFromTheControlClasses)
     EXPECT_CONTAINS(s_workspace->Read(L"u_button.sru"), L"global type u_button from commandbutton");
 }
 
+// A graph that is the whole user object keeps the events that set up its parts.
+TEST_F(WindowPainter, AStandardVisualGraphKeepsItsOwnCreateAndDestroyEvents)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
+    const Control dialog = WaitForDialog(L"Select Standard Visual Type");
+    dialog.OfClass(WC_LISTBOXW).Select(L"graph");
+    dialog.Push(L"OK");
+    const PainterDriver painter(ide, L"Untitled");
+    painter.Command(cmd::SaveObject);
+    painter.AnswerSaveDialog(L"u_chart");
+    ide.Sheet(L"u_chart");
+    const std::wstring source = s_workspace->Read(L"u_chart.sru");
+    EXPECT_CONTAINS(source, L"global type u_chart from graph");
+    const size_t create = source.find(L"on u_chart.create");
+    ASSERT_NE(create, source.npos);
+    EXPECT_CONTAINS(source.substr(create, source.find(L"end on", create) - create),
+                    L"TitleDispAttr = create grDispAttr");
+    const size_t destroy = source.find(L"on u_chart.destroy");
+    ASSERT_NE(destroy, source.npos);
+    EXPECT_CONTAINS(source.substr(destroy, source.find(L"end on", destroy) - destroy), L"destroy TitleDispAttr");
+}
+
 // A non-visual standard class is chosen from the whole range at first. Asked again of a painter that made one, with
 // the painter as its parameter, the dialog leaves out the ORB client.
 TEST_F(WindowPainter, AStandardClassIsChosenAndTheDialogReadsItsPainter)

@@ -1,8 +1,11 @@
+#include "kz/runtime/classes.h"
 #include "kz/runtime/units.h"
 #include "kz/shared/list_controls.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/help.h"
+#include "painters/designobjects/design_object.h"
 #include "painters/framework/framework_resources.h"
+#include "painters/surface/surface_context.h"
 #include "support/handles.h"
 #include "tests/painters/surface/surface_fixture.h"
 
@@ -457,6 +460,13 @@ TEST_F(NonVisualList, ADeletedObjectComesBackAtTheEndAndAnInheritedOneWritesOnly
     painter.Command(cmd::Delete);
     EXPECT_BECOMES(list.Items(), std::vector{names[1]});
     EXPECT_EQ(UndoText(), L"&Undo Control Delete");
+    // Until it comes back it waits under a name that no source can spell, made from its own.
+    ide.Run([&](tagThis*) {
+        const SurfaceContext& surface = *SurfaceOf(painter).GetSurface();
+        const GroupId group = surface.document.Main()->m_groupId;
+        EXPECT_TRUE(vm_ClassFind(surface.context->session, group, (L"\adel" + names[0]).c_str()));
+        EXPECT_FALSE(vm_ClassFind(surface.context->session, group, names[0].c_str()));
+    });
     painter.Command(cmd::Undo);
     EXPECT_BECOMES(list.Items(), (std::vector{names[1], names[0]}));
 

@@ -185,6 +185,22 @@ TEST_F(SurfaceEditing, TypedTabValuesAreRenumberedInTens)
     EXPECT_EQ(StoredTabOrders(source, {L"cb_1", L"cb_2", L"cb_3"}), (std::vector<std::wstring>{L"10", L"30", L"20"}));
 }
 
+// A value takes three digits at most, and a zero adds nothing to one that has begun with zero.
+TEST_F(SurfaceEditing, ATypedTabValueHasThreeDigitsAndNoLeadingZeros)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    painter.Command(cmd::TabOrder);
+    // 75 (the fourth digit is refused), 1 and 500.
+    for (const auto& [y, typed] : {std::pair{28, L"0753"}, {76, L"00100"}, {124, L"500"}}) {
+        painter.ClickSurface({40, y});
+        Type(typed);
+    }
+    painter.Command(cmd::TabOrder);
+
+    const std::wstring source = SaveAs(L"w_tab_zeros");
+    EXPECT_EQ(StoredTabOrders(source, {L"cb_1", L"cb_2", L"cb_3"}), (std::vector<std::wstring>{L"20", L"10", L"30"}));
+}
+
 // Buttons in rows, whose tab values fall from the first to the last.
 std::wstring WindowOfManyButtons(const std::wstring& name, int count)
 {

@@ -245,6 +245,31 @@ TEST_F(SurfaceInput, TheWindowIsSizedByTheBottomEdgeOfTheSurfaceInOneStep)
     EXPECT_EQ(Height(ScreenRect(surface)), GetSystemMetrics(SM_CYSIZE));
 }
 
+// Up and down, the surface follows the thumb where it is let go, and a position that is no position moves nothing.
+TEST_F(SurfaceInput, TheSurfaceScrollsUpAndDownWhereTheThumbIsLetGo)
+{
+    const PainterDriver painter = NewWindow();
+    painter.SetProperty(L"Height", L"4000");
+    const Control surface = painter.Surface();
+    const HWND layout = GetParent(surface);
+    const auto top = [&] {
+        POINT origin{};
+        MapWindowPoints(surface, layout, &origin, 1);
+        return origin.y;
+    };
+    const LONG start = top();
+    const LONG unit = std::max(GetSystemMetrics(SM_CYVTHUMB) / 4, 1);
+    for (const auto& [request, position] : {std::pair{MAKEWPARAM(SB_THUMBTRACK, 5), 0},
+                                            {MAKEWPARAM(SB_THUMBPOSITION, 5), 5},
+                                            {MAKEWPARAM(SB_THUMBPOSITION, 0xFFFF), 5},
+                                            {MAKEWPARAM(SB_LINEUP, 0), 4},
+                                            {MAKEWPARAM(SB_PAGEUP, 0), 0},
+                                            {MAKEWPARAM(SB_PAGEDOWN, 0), 20}}) {
+        SendMessageW(layout, WM_VSCROLL, request, 0);
+        EXPECT_EQ(top(), start - position * unit) << LOWORD(request) << " " << HIWORD(request);
+    }
+}
+
 TEST_F(SurfaceInput, NewControlsAreNamedIgnoringCaseAndNumberedInReadingOrder)
 {
     const PainterDriver painter = NewWindow();
