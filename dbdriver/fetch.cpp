@@ -13,6 +13,7 @@
 #include "support/text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -53,9 +54,10 @@ struct FetchState {
     void* ownColumns = nullptr; // the column list the last description made, while the request holds it
 };
 
-// Taken at every fetched row: a slim lock, which costs a row less than a mutex of the C++ runtime here.
 SRWLOCK g_fetchLock = SRWLOCK_INIT;
 std::map<const tagDBConnection*, FetchState> g_fetch;
+// Counts the states forgotten, so that a thread's last state found is used again only while none has been.
+std::atomic<uint64_t> g_forgotten{0};
 
 struct FetchLock {
     FetchLock() { AcquireSRWLockExclusive(&g_fetchLock); }
@@ -64,10 +66,24 @@ struct FetchLock {
     FetchLock& operator=(const FetchLock&) = delete;
 };
 
+// The state that the thread found last: every fetched row asks for its connection's state, and a state, once made,
+// stays where it is in the map until it is forgotten.
+struct LastState {
+    const tagDBConnection* connection = nullptr;
+    FetchState* state = nullptr;
+    uint64_t forgotten = 0;
+};
+thread_local LastState t_last;
+
 FetchState& StateOf(const tagDBConnection* connection)
 {
+    const uint64_t forgotten = g_forgotten.load(std::memory_order_acquire);
+    if (t_last.state && t_last.connection == connection && t_last.forgotten == forgotten)
+        return *t_last.state;
     const FetchLock lock;
-    return g_fetch[connection];
+    FetchState& state = g_fetch[connection];
+    t_last = {connection, &state, forgotten};
+    return state;
 }
 
 } // namespace
@@ -75,7 +91,8 @@ FetchState& StateOf(const tagDBConnection* connection)
 void ForgetFetch(const tagDBConnection* connection)
 {
     const FetchLock lock;
-    g_fetch.erase(connection);
+    if (g_fetch.erase(connection))
+        g_forgotten.fetch_add(1, std::memory_order_release);
 }
 
 namespace {

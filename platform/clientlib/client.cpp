@@ -306,15 +306,23 @@ ReadAs ReadAsOf(const ResultColumn& column)
     case type::Real:
     case type::Float:
     case type::Money: return {SQL_C_DOUBLE, type::Float, sizeof(double)};
-    case type::DateTime:
-    case type::Date: return {SQL_C_TYPE_TIMESTAMP, column.type, sizeof(SQL_TIMESTAMP_STRUCT)};
+    case type::DateTime: return {SQL_C_TYPE_TIMESTAMP, column.type, sizeof(SQL_TIMESTAMP_STRUCT)};
+    case type::Date: return {SQL_C_TYPE_DATE, column.type, sizeof(SQL_DATE_STRUCT)};
     case type::Time: return {SQL_C_TYPE_TIME, column.type, sizeof(SQL_TIME_STRUCT)};
     default: break;
     }
     if (IsBinaryType(column.type))
         return {SQL_C_BINARY, type::VarBinary, 0};
-    const bool numeric = column.type == type::Numeric || column.type == type::Decimal;
-    return {SQL_C_WCHAR, numeric ? column.type : type::UniChar, 0};
+    // A decimal's text is digits, a sign and a point, which every code page writes alike: read narrow, it saves the
+    // data source a wide copy of each value, and it is kept narrow.
+    if (column.type == type::Numeric || column.type == type::Decimal)
+        return {SQL_C_CHAR, column.type, 0};
+    return {SQL_C_WCHAR, type::UniChar, 0};
+}
+
+bool IsDateCType(SQLSMALLINT cType)
+{
+    return cType == SQL_C_TYPE_TIMESTAMP || cType == SQL_C_TYPE_DATE || cType == SQL_C_TYPE_TIME;
 }
 
 DateTimeValue DateValueOf(const SQL_TIMESTAMP_STRUCT& stamp)
@@ -328,19 +336,24 @@ DateTimeValue DateValueOf(const SQL_TIMESTAMP_STRUCT& stamp)
             static_cast<uint32_t>(stamp.fraction / 1000)};
 }
 
+DateTimeValue DateValueOf(const SQL_DATE_STRUCT& date)
+{
+    return {static_cast<int16_t>(date.year), date.month, date.day, 0, 0, 0, 0};
+}
+
 DateTimeValue TimeValueOf(const SQL_TIME_STRUCT& time)
 {
     return {1900, 1, 1, time.hour, time.minute, time.second, 0};
 }
 
 // A decimal's text as the client's value, with the column's precision and scale.
-NumericValue NumericOf(const ResultColumn& column, const wchar_t* text, size_t length)
+NumericValue NumericOf(const ResultColumn& column, const char* text, size_t length)
 {
     NumericValue number{};
     number.precision = static_cast<uint8_t>(column.size);
     number.scale = static_cast<uint8_t>(column.digits);
     for (size_t i = 0; i < length && i + 1 < sizeof number.text; ++i)
-        number.text[i] = static_cast<char>(text[i]);
+        number.text[i] = text[i];
     return number;
 }
 
@@ -360,14 +373,22 @@ bool ReadValue(Command* command, size_t index, DataFormat& format, std::vector<u
     format = {};
     format.type = as.type;
     SQLLEN length = 0;
-    if (as.cType == SQL_C_TYPE_TIMESTAMP || as.cType == SQL_C_TYPE_TIME) {
+    if (IsDateCType(as.cType)) {
         SQL_TIMESTAMP_STRUCT stamp{};
+        SQL_DATE_STRUCT date{};
         SQL_TIME_STRUCT time{};
-        const bool ofTime = as.cType == SQL_C_TYPE_TIME;
-        const SQLRETURN got = ofTime ? SQLGetData(command->handle, item, as.cType, &time, sizeof time, &length)
-                                     : SQLGetData(command->handle, item, as.cType, &stamp, sizeof stamp, &length);
+        SQLRETURN got = SQL_ERROR;
+        if (as.cType == SQL_C_TYPE_TIME) {
+            got = SQLGetData(command->handle, item, as.cType, &time, sizeof time, &length);
+            SetBytes(bytes, TimeValueOf(time));
+        } else if (as.cType == SQL_C_TYPE_DATE) {
+            got = SQLGetData(command->handle, item, as.cType, &date, sizeof date, &length);
+            SetBytes(bytes, DateValueOf(date));
+        } else {
+            got = SQLGetData(command->handle, item, as.cType, &stamp, sizeof stamp, &length);
+            SetBytes(bytes, DateValueOf(stamp));
+        }
         null = length == SQL_NULL_DATA;
-        SetBytes(bytes, ofTime ? TimeValueOf(time) : DateValueOf(stamp));
         format.maxLength = sizeof(DateTimeValue);
         return SQL_SUCCEEDED(got);
     }
@@ -380,7 +401,7 @@ bool ReadValue(Command* command, size_t index, DataFormat& format, std::vector<u
         return SQL_SUCCEEDED(got);
     }
     const bool binary = as.cType == SQL_C_BINARY;
-    const size_t unit = binary ? 1 : sizeof(wchar_t);
+    const size_t unit = binary || as.cType == SQL_C_CHAR ? 1 : sizeof(wchar_t);
     // Read straight into the value's room, grown while the data source says there is more.
     size_t filled = 0;
     if (bytes.capacity() < 512)
@@ -410,7 +431,7 @@ bool ReadValue(Command* command, size_t index, DataFormat& format, std::vector<u
     }
     bytes.resize(filled);
     if (as.type == type::Numeric || as.type == type::Decimal) {
-        const NumericValue number = NumericOf(column, reinterpret_cast<const wchar_t*>(bytes.data()), filled / unit);
+        const NumericValue number = NumericOf(column, reinterpret_cast<const char*>(bytes.data()), filled);
         SetBytes(bytes, number);
         format.maxLength = sizeof number;
         format.precision = number.precision;
@@ -449,9 +470,8 @@ bool PlanFetched(const ResultColumn& column, FetchedColumn& fetched)
         return false;
     if (as.size) {
         fetched.room.assign(as.size, 0);
-        fetched.source.maxLength = as.cType == SQL_C_TYPE_TIMESTAMP || as.cType == SQL_C_TYPE_TIME
-                                       ? static_cast<int32_t>(sizeof(DateTimeValue))
-                                       : static_cast<int32_t>(as.size);
+        fetched.source.maxLength =
+            IsDateCType(as.cType) ? static_cast<int32_t>(sizeof(DateTimeValue)) : static_cast<int32_t>(as.size);
         return true;
     }
     if (column.type == type::UniText || column.size == 0 || column.size > kLongestFetchedText)
@@ -493,9 +513,11 @@ void PlanFetch(Command* command)
 // Whether a text the fetch wrote fit its room; one that did not is read again whole.
 bool FitsRoom(const FetchedColumn& fetched)
 {
-    return fetched.cType != SQL_C_WCHAR || fetched.length == SQL_NULL_DATA
+    const bool text = fetched.cType == SQL_C_WCHAR || fetched.cType == SQL_C_CHAR;
+    const size_t terminator = fetched.cType == SQL_C_WCHAR ? sizeof(wchar_t) : 1;
+    return !text || fetched.length == SQL_NULL_DATA
            || (fetched.length != SQL_NO_TOTAL
-               && static_cast<size_t>(fetched.length) + sizeof(wchar_t) <= fetched.room.size());
+               && static_cast<size_t>(fetched.length) + terminator <= fetched.room.size());
 }
 
 // A value the fetch wrote into the caller's buffer. The integers, dates and decimals go straight into it; the others
@@ -514,9 +536,11 @@ RetCode ConvertFetched(bool utf8, const ResultColumn& column, FetchedColumn& fet
         }
         break;
     case SQL_C_TYPE_TIMESTAMP:
+    case SQL_C_TYPE_DATE:
     case SQL_C_TYPE_TIME:
-        fetched.value.date = fetched.cType == SQL_C_TYPE_TIME
-                                 ? TimeValueOf(*static_cast<const SQL_TIME_STRUCT*>(data))
+        fetched.value.date = fetched.cType == SQL_C_TYPE_TIME ? TimeValueOf(*static_cast<const SQL_TIME_STRUCT*>(data))
+                             : fetched.cType == SQL_C_TYPE_DATE
+                                 ? DateValueOf(*static_cast<const SQL_DATE_STRUCT*>(data))
                                  : DateValueOf(*static_cast<const SQL_TIMESTAMP_STRUCT*>(data));
         data = &fetched.value.date;
         if (IsDateType(target) && bind.buffer) {
@@ -528,11 +552,11 @@ RetCode ConvertFetched(bool utf8, const ResultColumn& column, FetchedColumn& fet
         break;
     case SQL_C_WCHAR: {
         const size_t units = static_cast<size_t>(fetched.length) / sizeof(wchar_t);
-        if (fetched.source.type == type::UniChar) {
-            length = fetched.source.maxLength = static_cast<int32_t>(units * sizeof(wchar_t));
-            break;
-        }
-        fetched.value.number = NumericOf(column, static_cast<const wchar_t*>(data), units);
+        length = fetched.source.maxLength = static_cast<int32_t>(units * sizeof(wchar_t));
+        break;
+    }
+    case SQL_C_CHAR: {
+        fetched.value.number = NumericOf(column, static_cast<const char*>(data), static_cast<size_t>(fetched.length));
         data = &fetched.value.number;
         if ((target == type::Numeric || target == type::Decimal) && bind.buffer) {
             std::memcpy(bind.buffer, data, sizeof(NumericValue));

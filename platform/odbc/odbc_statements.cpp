@@ -130,8 +130,10 @@ Binding BindingFor(const tagDBColumnInfo* column)
     case rt::Boolean: binding.cType = SQL_C_BIT; break;
     case rt::Decimal:
     case rt::Money:
-        binding.cType = SQL_C_WCHAR;
-        binding.staging.resize(96 * sizeof(wchar_t));
+        // A decimal's text is digits, a sign and a point, which every code page writes alike: read narrow, it saves
+        // the driver a wide copy of each value.
+        binding.cType = SQL_C_CHAR;
+        binding.staging.resize(96);
         break;
     case rt::Date: binding.cType = SQL_C_TYPE_DATE; break;
     case rt::Time: binding.cType = SQL_C_TYPE_TIME; break;
@@ -208,8 +210,13 @@ void Deliver(tagDBRequest* request, const Binding& binding, tagDBColumnInfo* col
     }
     case rt::Decimal:
     case rt::Money: {
+        wchar_t text[96];
+        size_t length = 0;
+        for (; length + 1 < std::size(text) && from[length]; ++length)
+            text[length] = wchar_t(from[length]);
+        text[length] = 0;
         tagDBDecimal value{};
-        if (!shr_DbDecimalFromText(reinterpret_cast<const wchar_t*>(from), &value)) {
+        if (!shr_DbDecimalFromText(text, &value)) {
             // More digits than the runtime's decimal holds: the row's value is missing, and the fetch says so.
             *column->indicator = kNullIndicator;
             request->errorCode = error::ConversionFailed;
