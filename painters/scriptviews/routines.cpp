@@ -214,8 +214,12 @@ ScriptIndex ChooseDefaultEvent(RuntimeSession* session, ClassHandle type)
                 return entry.script;
         }
     }
-    const ScriptIndex usual = vm_ScriptFindByName(session, type, UsualEventOf(vm_ClassGetType(session, type)));
-    return usual != kNoScript ? usual : events.front().script;
+    const wchar_t* usual = UsualEventOf(vm_ClassGetType(session, type));
+    for (const EventEntry& entry : events) {
+        if (EqualsNoCase(OrEmpty(vm_ScriptGetName(session, type, entry.script)), usual))
+            return entry.script;
+    }
+    return events.front().script;
 }
 
 std::wstring ClassNameOf(RuntimeSession* session, ClassHandle type)

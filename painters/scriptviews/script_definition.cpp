@@ -20,8 +20,8 @@ ScriptDefinition ScriptDefinition::Read(RuntimeSession* session, ClassHandle obj
 {
     const Routine routine(session, object, index);
     ScriptDefinition definition{object, !routine.IsEvent(), routine.Prototype(), routine.PrototypeLine()};
-    EventBody body = ExtractScriptBody(routine.StoredText(), definition.prototype.name,
-                                       routine.IsEvent() && !UserAncestorsOf(session, object).empty());
+    EventBody body =
+        ExtractScriptBody(routine.StoredText(), routine.IsEvent() && !UserAncestorsOf(session, object).empty());
     definition.body = std::move(body.text);
     definition.callsAncestor = body.callsAncestor;
     return definition;

@@ -16,11 +16,6 @@ std::wstring_view AccessWord(Access access)
     }
 }
 
-std::wstring AncestorCall(std::wstring_view eventName)
-{
-    return L"call super::" + std::wstring(eventName) + L';';
-}
-
 std::wstring Wrap(std::wstring_view header, std::wstring_view body, std::wstring_view endLine)
 {
     return std::wstring(header).append(L"\r\n").append(body).append(L"\r\n").append(endLine);
@@ -50,7 +45,8 @@ std::wstring ComposeEventScript(const EventHeader& header, std::wstring_view bod
 {
     const ScriptPrototype& prototype = header.prototype;
     std::wstring text = L"event ";
-    if (header.declaredHere && prototype.ReturnsValue())
+    // Unlike a function's, an event's return type is "(None)" only as spelled.
+    if (header.declaredHere && !prototype.returnType.empty() && prototype.returnType != kNoneChoice)
         text += L"type " + prototype.returnType + L' ';
     if (!header.className.empty())
         text += header.className + L"::";
@@ -59,7 +55,7 @@ std::wstring ComposeEventScript(const EventHeader& header, std::wstring_view bod
         text += L'(' + ArgumentListText(prototype.arguments) + L')';
     text += L';';
     if (header.callsAncestor)
-        text += AncestorCall(prototype.name);
+        text += L"call super::" + prototype.name + L';';
     return text.append(body).append(L"\r\nend event\r\n");
 }
 
@@ -92,15 +88,23 @@ std::wstring StripSectionWrapper(std::wstring_view stored)
     return headerEnd == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(headerEnd + 1));
 }
 
-EventBody ExtractScriptBody(std::wstring_view stored, std::wstring_view eventName, bool isInherited)
+EventBody ExtractScriptBody(std::wstring_view stored, bool isInherited)
 {
-    EventBody body{StripSectionWrapper(stored)};
-    if (stored.empty() || !isInherited)
-        return body;
-    const std::wstring call = AncestorCall(eventName);
-    body.callsAncestor = StartsWithNoCase(body.text, call);
-    if (body.callsAncestor)
-        body.text.erase(0, call.size());
+    const std::wstring_view text = WithoutEndLine(stored);
+    size_t headerEnd = text.find_first_of(L";\n");
+    if (headerEnd == std::wstring_view::npos)
+        return {};
+    EventBody body;
+    if (!stored.empty() && isInherited) {
+        // The call is recognised by its shape, whatever class it names: ";call ", a "::" and a ";" on the first line.
+        const std::wstring_view rest = text.substr(headerEnd);
+        const size_t callEnd = rest.find(L';', 1);
+        body.callsAncestor = rest.starts_with(L";call ") && rest.find(L"::") != std::wstring_view::npos
+                             && callEnd != std::wstring_view::npos && callEnd < rest.find(L'\n');
+        if (body.callsAncestor)
+            headerEnd += callEnd;
+    }
+    body.text = text.substr(headerEnd + 1);
     return body;
 }
 

@@ -31,7 +31,7 @@ std::wstring StripSectionWrapper(std::wstring_view stored);
 
 // The body of a stored event, without the call of the ancestor's script that extends it. An event
 // that has no script yet counts as extending its ancestor.
-EventBody ExtractScriptBody(std::wstring_view stored, std::wstring_view eventName, bool isInherited);
+EventBody ExtractScriptBody(std::wstring_view stored, bool isInherited);
 
 bool IsBlankScript(std::wstring_view body);
 

@@ -193,7 +193,8 @@ void AutoCompletion::CollectCandidates(const CaretLine& caret, Trigger trigger)
     m_line = caret.number;
     m_nameColumn = typed.size() - std::min(typed.size(), static_cast<size_t>(prefixLength));
     if (m_options.statementTemplates && anywhere && !afterBlank)
-        m_candidates = TemplatesStartingWith(Trim(caret.text));
+        // The line is matched as it stands but for its indentation, so that a statement in a block is offered too.
+        m_candidates = TemplatesStartingWith(caret.text.substr(IndentOf(caret.text)));
     // "do w" is the start of a template, not of a name.
     if (!m_candidates.empty() && m_nameColumn != IndentOf(typed)) {
         m_nameColumn = IndentOf(typed);

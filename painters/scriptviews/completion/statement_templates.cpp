@@ -78,7 +78,7 @@ CompletionItems TemplatesStartingWith(std::wstring_view typed)
     CompletionItems items;
     for (const StatementTemplate& statement : kStatements) {
         if (!typed.empty() && StartsWithNoCase(LoadText(statement.name + kNameToKeyword), typed))
-            items.push_back({ItemKind::Text, LoadText(statement.name), TextOf(statement)});
+            items.push_back({ItemKind::Text, LoadText(statement.name), LoadText(statement.lowercase)});
     }
     return items;
 }

@@ -89,18 +89,47 @@ Rows PasteLists::RowsFor(CommandId command, const ScriptSelection& script) const
     case cmd::PasteObject: return Objects();
     case cmd::PasteWindow: return ObjectsOfKind(m_host.Session(), objectkind::Window);
     case cmd::PasteBuiltinFunction: return BuiltinFunctions();
-    default: return Functions(command == cmd::PasteExternalFunction);
+    default: return Functions(command == cmd::PasteExternalFunction, script.object);
     }
 }
 
 bool PasteLists::HasRows(CommandId command, const ScriptSelection& script) const
 {
     const auto [answer, isNew] = m_available.try_emplace(command);
-    if (isNew) {
-        answer->second = command == cmd::PasteWindow ? vm_ObjectsOfKindExist(m_host.Session(), objectkind::Window)
-                                                     : !RowsFor(command, script).empty();
-    }
+    if (isNew)
+        answer->second = Offers(command, script);
     return answer->second;
+}
+
+// The menus count what the runtime declares, before a list leaves out names that a script does not write.
+bool PasteLists::Offers(CommandId command, const ScriptSelection& script) const
+{
+    RuntimeSession* session = m_host.Session();
+    const ClassHandle main = m_host.MainObject();
+    const auto counts = [session](auto list) { return !TakeList(session, list).empty(); };
+    switch (command) {
+    case cmd::PasteWindow: return vm_ObjectsOfKindExist(session, objectkind::Window);
+    case cmd::PasteGlobal:
+        return counts([&](int* count) {
+            return vm_ScopeListVariables(session, m_host.ApplicationClass().group, false, true, count);
+        });
+    case cmd::PasteShared:
+        return counts([&](int* count) { return vm_ScopeListVariables(session, main.group, true, false, count); });
+    case cmd::PasteInstance:
+        return script.object && counts([&](int* count) { return vm_ClassGetVariableDecls(session, main, count); });
+    case cmd::PasteObject: {
+        // The painted object is among the classes of its group, and counts.
+        const bool menu = m_host.ScriptKindOf(SectionKind::Event) == ScriptKind::Menu;
+        const std::vector<TypeId> kinds = menu ? std::vector<TypeId>{systype::Menu}
+                                               : std::vector<TypeId>{systype::WindowObject, systype::NonVisualObject};
+        return std::ranges::any_of(kinds, [&](TypeId kind) {
+            return std::ranges::any_of(
+                TakeList(session, [&](int* count) { return vm_GroupListClasses(session, main.group, kind, count); }),
+                [](const NamedClass& placed) { return IsListedObject(placed.name); });
+        });
+    }
+    default: return !RowsFor(command, script).empty();
+    }
 }
 
 std::wstring PasteLists::NameInRow(CommandId command, const std::wstring& row) const
@@ -151,11 +180,12 @@ Rows PasteLists::Objects() const
     for (const TypeId kind : kinds) {
         for (const NamedClass& placed :
              TakeList(session, [&](int* count) { return vm_GroupListClasses(session, main.group, kind, count); })) {
-            if (placed.handle != main && IsListedObject(placed.name))
+            // A control that waits in the undo history is no object a script can name.
+            if (placed.handle != main && !IsDeletedName(placed.name))
                 rows.insert(ObjectPath(session, placed.handle));
         }
     }
-    if (!m_host.Function() && !IsDefaultObjectName(session, main))
+    if (!IsDefaultObjectName(session, main))
         rows.insert(ClassNameOf(session, main));
     return rows;
 }
@@ -179,10 +209,11 @@ Rows PasteLists::BuiltinFunctions() const
     return m_builtinFunctions;
 }
 
-Rows PasteLists::Functions(bool external) const
+// The object's own functions: the main object's user-defined ones, or the external ones that the shown object knows.
+Rows PasteLists::Functions(bool external, ClassHandle object) const
 {
     RuntimeSession* session = m_host.Session();
-    const ClassHandle main = m_host.MainObject();
+    const ClassHandle main = external ? object : m_host.MainObject();
     Rows rows = external
                     ? NamesOf(TakeList(session, [&](int* count) { return vm_ListExternalFunctions(session, count); }))
                     : ObjectsOfKind(session, objectkind::Function);

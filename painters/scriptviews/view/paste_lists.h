@@ -28,11 +28,12 @@ public:
     void RefreshPasteAvailability() { m_available.clear(); }
 
 private:
+    bool Offers(CommandId command, const ScriptSelection& script) const;
     Rows ScopeVariables(GroupId group, bool shared) const;
     Rows InstanceVariables(ClassHandle object) const;
     Rows Objects() const;
     Rows BuiltinFunctions() const;
-    Rows Functions(bool external) const;
+    Rows Functions(bool external, ClassHandle object) const;
 
     const ScriptHost& m_host;
     mutable std::map<CommandId, bool> m_available;

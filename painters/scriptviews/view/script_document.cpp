@@ -66,7 +66,7 @@ std::wstring ScriptDocument::Open(SectionKind section, ClassHandle object, Scrip
     m_section = section;
     Rebind(object, routine);
     const bool extensible = section == SectionKind::Event && IsInherited();
-    EventBody body = ExtractScriptBody(StoredText(), OrEmpty(Script().Info().name), extensible);
+    EventBody body = ExtractScriptBody(StoredText(), extensible);
     m_extendsAncestor = body.callsAncestor;
     return std::move(body.text);
 }
@@ -235,7 +235,10 @@ bool ScriptDocument::SaveApplication() const
         return false;
     application.classHandle =
         vm_GroupLoad(context->session, application.name, application.library, nullptr, objectkind::Application).Pack();
-    KZ_SheetQuery(context, msg::GlobalsSaved, TRUE);
+    // Painters of user objects take the application object again for its variables; its external functions they
+    // find when they compile.
+    if (m_section == SectionKind::GlobalVariables)
+        KZ_SheetQuery(context, msg::GlobalsSaved, TRUE);
     return true;
 }
 

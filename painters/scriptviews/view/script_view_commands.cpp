@@ -169,7 +169,7 @@ void CKZWS_ScriptView::PaintSql(CommandId command)
             m_host.ShowMessage(MB_ICONINFORMATION, text::SqlPainterMissing);
             return;
         }
-        if (browse(m_host.Context(), m_host.PainterWindow()) && IsEditable())
+        if (browse(m_host.Context(), Window()) && IsEditable())
             m_history.Record([&] { m_editor.Get()->Paste(); });
         return;
     }

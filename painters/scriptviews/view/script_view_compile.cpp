@@ -72,8 +72,8 @@ bool CKZWS_ScriptView::CompileScript(Warnings warnings)
     switch (outcome) {
     case CommitOutcome::Saved: break;
     case CommitOutcome::CompileFailed: return false;
-    // Nothing was stored, and the editor stays modified so that the edit is asked about again, but the user may leave.
-    case CommitOutcome::Declined: return true;
+    // The user chose to leave the application object as it is: nothing was stored, and the edit is no longer pending.
+    case CommitOutcome::Declined: m_editor->SetModified(FALSE); return true;
     case CommitOutcome::WriteFailed:
         ShowCompileErrors(Warnings::Block);
         m_host.Explain(text::ScriptNotStored);

@@ -4,11 +4,13 @@
 #include "kz/database/request.h"
 #include "kz/database/request_codes.h"
 #include "kz/runtime/system_types.h"
+#include "kz/shell/context.h"
 #include "painters/framework/menu_items.h"
 #include "painters/scriptviews/completion/statement_templates.h"
 #include "painters/scriptviews/context_menu.h"
 #include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_resources.h"
+#include "painters/scriptviews/script_text.h"
 #include "painters/scriptviews/view/script_view.h"
 #include "support/text.h"
 
@@ -138,9 +140,14 @@ bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
 bool CKZWS_ScriptView::DeclaresRemoteProcedures() const
 {
     const ClassHandle object = m_document.Object();
-    auto* transaction = static_cast<db::tagDBRequest*>(m_context->transaction);
     if (m_document.Section() != SectionKind::LocalExternalFunctions || !object || m_context->InMode(mode::Desktop)
-        || vm_ClassGetType(m_host.Session(), object) != systype::Transaction || !transaction)
+        || vm_ClassGetType(m_host.Session(), object) != systype::Transaction)
+        return false;
+    // The driver is asked over the session's own connection, which is made for it when there is none yet.
+    if (!m_context->transaction)
+        m_context->transaction = KZ_Signon(m_context);
+    auto* transaction = static_cast<db::tagDBRequest*>(m_context->transaction);
+    if (!transaction)
         return false;
     std::array<BYTE, 1024> answer{};
     const ScopedValue request(transaction->requestCode, db::req::Capabilities);
@@ -199,7 +206,7 @@ bool CKZWS_ScriptView::CanDeleteScript() const
     const Routine script = m_document.Script();
     if (!script || IsAncestorView() || m_host.Function())
         return false;
-    return !script.AncestorDeclares() || (!script.IsEvent() && script.HasBody());
+    return !script.AncestorDeclares() || (!script.IsEvent() && !StripSectionWrapper(script.StoredText()).empty());
 }
 
 // The painter gives the breakpoint items their texts by the check mark: checked stands for "Insert" and "Enable".
@@ -263,34 +270,39 @@ void CKZWS_ScriptView::DisableViewCommands(States& list)
         list.Add(command, States::Disabled);
 }
 
-// A menu opened on the view's window grays what the editor cannot do now. Compile keeps the state that the script
-// gives it, since an ancestor's script is not compiled here.
+// A menu opened on the view's window: the script's own menu, whose items follow the editor and the shown script rather
+// than the painter's menus. A read-only ancestor's script can still be searched and given breakpoints; while the view
+// has gone up to an ancestor, nothing that changes a script or goes elsewhere is offered.
 void CKZWS_ScriptView::InitMenuStates(HMENU menu)
 {
-    const bool empty = m_editor.Length() == 0;
     const bool readOnly = IsAncestorView();
+    const bool locked = readOnly || !m_ancestorTrail.empty();
     const bool selection = m_editor.HasSelection();
-    const auto gray = [menu](CommandId command, bool grayed) {
-        if (grayed)
-            EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED);
+    const auto enable = [menu](CommandId command, bool enabled) {
+        if (GetMenuState(menu, command, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            EnableCommand(menu, command, enabled);
     };
-    gray(cmd::ScriptSave, !m_editor.IsModified());
-    gray(cmd::ScriptCut, !selection || readOnly);
-    gray(cmd::Delete, !selection || readOnly);
-    gray(cmd::ScriptCopy, !selection);
-    gray(cmd::PrintFunction, empty);
-    gray(cmd::ScriptUndo, !m_editor.CanUndo());
-    gray(cmd::ScriptPaste, !IsClipboardFormatAvailable(CF_UNICODETEXT) || readOnly);
-    gray(cmd::CommentSelection, empty || readOnly);
-    gray(cmd::UncommentSelection, empty || readOnly);
-    gray(cmd::Find, empty);
-    gray(cmd::GoToScriptLine, empty);
-    gray(cmd::FindNext, empty || !m_editor.HasSearchText());
-    gray(cmd::Replace, empty || readOnly);
-    if (!readOnly)
-        EnableMenuItem(menu, cmd::Compile, MF_BYCOMMAND | MF_ENABLED);
-    if (!m_document.Ancestors().empty())
-        CheckCommand(menu, cmd::ExtendAncestorScript, m_document.ExtendsAncestor());
+    enable(cmd::ScriptSave, m_editor.IsModified());
+    enable(cmd::PrintFunction, m_editor.Length() > 0);
+    enable(cmd::ScriptUndo, m_editor.CanUndo());
+    enable(cmd::ScriptCut, selection && !readOnly);
+    enable(cmd::Delete, selection && !readOnly);
+    enable(cmd::ScriptCopy, selection);
+    enable(cmd::ScriptPaste, IsClipboardFormatAvailable(CF_UNICODETEXT) && !readOnly);
+    for (const CommandId command : {cmd::SelectAll, cmd::Find, cmd::FindNext, cmd::GoToScriptLine, cmd::RevertScript})
+        enable(command, true);
+    enable(cmd::Replace, !readOnly);
+    for (const CommandId command : {cmd::CommentSelection, cmd::UncommentSelection, cmd::Compile})
+        enable(command, !locked);
+    for (CommandId command = cmd::PasteIfDefined; command <= cmd::PasteIfWebService; ++command)
+        enable(command, !locked);
+    enable(cmd::GoToFunction, !locked && !m_host.Function() && !IsDeclareView() && m_document.Object()
+                                  && !FunctionsOf(m_host.Session(), m_document.Object()).empty());
+    enable(cmd::ToggleBreakpoint, m_stops->CanHoldStops());
+    enable(cmd::EnableBreakpoint, m_stops->StopAtCaret() != nullptr);
+    CheckCommand(menu, cmd::ExtendAncestorScript,
+                 m_document.IsInherited() && m_document.Section() != SectionKind::ObjectFunction
+                     && m_document.ExtendsAncestor());
 }
 
 void CKZWS_ScriptView::ShowContextMenu(CommandId part)

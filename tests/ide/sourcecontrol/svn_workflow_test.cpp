@@ -536,6 +536,8 @@ TEST_F(SvnWorkflow, GlobalVariablesOfAnApplicationHeldElsewhereAreAskedAboutOnce
     ide.Settle();
     EXPECT_EQ(Stored(L"sample.sra"), before);
     EXPECT_EQ(editor.Text(), L"long gl_held");
+    // Declined, the edit is no longer pending: leaving the section asks nothing more.
+    EXPECT_EQ(editor.Send(EM_GETMODIFY), 0);
 
     ide.Command(cmd::Compile);
     SaveScreenshot(L"SvnWorkflow.HeldElsewhere");

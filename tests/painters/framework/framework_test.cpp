@@ -526,6 +526,107 @@ UINT ContextMenuState(const Control& editor, UINT command)
     return state;
 }
 
+struct MenuItemState {
+    UINT state = 0;
+    std::wstring text;
+};
+
+// Several items of the script's menu at once, with the texts they are given.
+std::map<UINT, MenuItemState> ScriptMenu(const Control& editor, const std::vector<UINT>& commands)
+{
+    RightClickAt(editor.Center());
+    Control popup;
+    WaitFor(L"the script's menu", [&] {
+        for (const Control& window : TopLevelWindows())
+            popup = window.ClassName() == L"#32768" ? window : popup;
+        return popup != nullptr;
+    });
+    const auto menu = reinterpret_cast<HMENU>(popup.Send(MN_GETHMENU));
+    std::map<UINT, MenuItemState> items;
+    for (const UINT command : commands) {
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, command, text, 255, MF_BYCOMMAND);
+        items[command] = {GetMenuState(menu, command, MF_BYCOMMAND), text};
+    }
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_EVENTUALLY(!IsWindow(popup));
+    return items;
+}
+
+// The script's menu follows the shown script: a descendant's inherited event extends its ancestor's until told
+// otherwise and cannot be deleted here, the breakpoint items follow the stop on the caret's line, and the ancestor's
+// script, read-only, can be searched and given breakpoints but not changed, and leads nowhere else.
+TEST_F(PainterFramework, TheScriptsMenuFollowsTheShownScript)
+{
+    s_workspace->Write(L"w_heir.srw", DescendantWindowSource(L"w_heir", L"w_main"));
+    const PainterDriver painter = OpenWindow(L"w_heir");
+    painter.Command(cmd::EditScript);
+    const Control view = painter.Pane(L"Script").OfClass(L"CKZWS_ScriptView");
+    const Control editor = view.OfClass(L"wedit");
+    view.Item(navigation_bar::ObjectList).Select(L"cb_1");
+    const Control scripts = view.Item(navigation_bar::ScriptList);
+    std::wstring clicked;
+    WaitFor(L"the clicked event", [&] {
+        for (const std::wstring& row : scripts.Items())
+            clicked = row.starts_with(L"clicked") ? row : clicked;
+        return !clicked.empty();
+    });
+    scripts.Select(clicked);
+    editor.Click();
+    Type(L"x = 2");
+
+    auto items = ScriptMenu(
+        editor, {cmd::ExtendAncestorScript, cmd::DeleteScript, cmd::ToggleBreakpoint, cmd::EnableBreakpoint});
+    EXPECT_EQ(items[cmd::ExtendAncestorScript].state & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(items[cmd::DeleteScript].state & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(items[cmd::ToggleBreakpoint].text, L"Insert Breakpoint");
+    EXPECT_EQ(items[cmd::ToggleBreakpoint].state & MF_GRAYED, 0u);
+    EXPECT_EQ(items[cmd::EnableBreakpoint].text, L"Enable Breakpoint");
+    EXPECT_EQ(items[cmd::EnableBreakpoint].state & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+
+    painter.Command(cmd::ToggleBreakpoint);
+    painter.Command(cmd::EnableBreakpoint);
+    items = ScriptMenu(editor, {cmd::ToggleBreakpoint, cmd::EnableBreakpoint});
+    EXPECT_EQ(items[cmd::ToggleBreakpoint].text, L"Clear Breakpoint");
+    EXPECT_EQ(items[cmd::EnableBreakpoint].text, L"Enable Breakpoint");
+    EXPECT_EQ(items[cmd::EnableBreakpoint].state & MF_GRAYED, 0u);
+
+    painter.Command(cmd::AncestorScript);
+    EXPECT_BECOMES(editor.Text(), L"");
+    const std::vector<UINT> kOffered = {cmd::SelectAll,      cmd::Find,         cmd::FindNext,
+                                        cmd::GoToScriptLine, cmd::RevertScript, cmd::DescendantScript};
+    const std::vector<UINT> kWithheld = {cmd::ScriptCut,
+                                         cmd::ScriptCopy,
+                                         cmd::ScriptPaste,
+                                         cmd::Delete,
+                                         cmd::Replace,
+                                         cmd::Compile,
+                                         cmd::PasteGlobal,
+                                         cmd::PasteObject,
+                                         cmd::PasteBuiltinFunction,
+                                         cmd::PasteFromFile,
+                                         cmd::PasteIfThen,
+                                         cmd::PasteTryCatch,
+                                         cmd::PasteIfDefined,
+                                         cmd::CommentSelection,
+                                         cmd::UncommentSelection,
+                                         cmd::GoToEvent,
+                                         cmd::GoToFunction,
+                                         cmd::GoToControl,
+                                         cmd::GoToGlobalVariables,
+                                         cmd::NextMarker,
+                                         cmd::DeleteScript,
+                                         cmd::ActivateAutoScript};
+    std::vector<UINT> all = kOffered;
+    all.insert(all.end(), kWithheld.begin(), kWithheld.end());
+    items = ScriptMenu(editor, all);
+    for (const UINT command : kOffered)
+        EXPECT_EQ(items[command].state & (MF_GRAYED | 0x80000000u), 0u) << command;
+    for (const UINT command : kWithheld)
+        EXPECT_EQ(items[command].state & (MF_GRAYED | 0x80000000u), static_cast<UINT>(MF_GRAYED)) << command;
+}
+
 // A list of the script's navigation bar shows its tip over its closed box, but not over the list that it opens, where
 // the tip would cover the list's scroll bar.
 TEST_F(PainterFramework, ANavigationListKeepsItsTipOffItsOpenList)
@@ -553,8 +654,8 @@ TEST_F(PainterFramework, ANavigationListKeepsItsTipOffItsOpenList)
     EXPECT_BECOMES(ShownTip(bar), L"Select Objects, Functions, or Declares");
 }
 
-// An empty script has nothing to search, go to or comment, and Find Next waits for a search, in the painter's menu and
-// in the script's own menu. Cutting and copying there wait for a selection.
+// An empty script has nothing to search, and Find Next waits for a search, in the painter's menu. The script's own menu
+// offers searching, going to a line and commenting whatever the text; cutting and copying there wait for a selection.
 TEST_F(PainterFramework, SearchingAndCommentingWaitForText)
 {
     const PainterDriver painter = OpenWindow();
@@ -571,9 +672,9 @@ TEST_F(PainterFramework, SearchingAndCommentingWaitForText)
         EXPECT_EQ(MenuState(cmd::Find) & MF_GRAYED, grayed);
         EXPECT_EQ(MenuState(cmd::Replace) & MF_GRAYED, grayed);
         EXPECT_EQ(MenuState(cmd::FindNext) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
-        for (const UINT command :
-             {cmd::Find, cmd::GoToScriptLine, cmd::Replace, cmd::CommentSelection, cmd::UncommentSelection})
-            EXPECT_EQ(ContextMenuState(editor, command) & MF_GRAYED, grayed) << command;
+        for (const UINT command : {cmd::Find, cmd::FindNext, cmd::GoToScriptLine, cmd::Replace, cmd::CommentSelection,
+                                   cmd::UncommentSelection})
+            EXPECT_EQ(ContextMenuState(editor, command) & MF_GRAYED, 0u) << command;
         EXPECT_EQ(ContextMenuState(editor, cmd::Compile) & MF_GRAYED, 0u);
         for (const UINT command : {cmd::ScriptCut, cmd::ScriptCopy})
             EXPECT_EQ(ContextMenuState(editor, command) & MF_GRAYED, static_cast<UINT>(MF_GRAYED)) << command;
@@ -583,14 +684,15 @@ TEST_F(PainterFramework, SearchingAndCommentingWaitForText)
         EXPECT_EQ(ContextMenuState(editor, command) & MF_GRAYED, 0u) << command;
 }
 
-TEST_F(PainterFramework, TheScriptGoesToAFunctionOnlyWhenThereIsOne)
+// The script's menu counts the system functions that every window has, so it goes to functions without one of its own.
+TEST_F(PainterFramework, TheScriptsMenuGoesToAWindowsFunctions)
 {
     const struct {
         const wchar_t* name;
         const wchar_t* blocks;
         UINT grayed;
     } kWindows[] = {
-        {L"w_nofunction", L"", MF_GRAYED},
+        {L"w_nofunction", L"", 0},
         {L"w_function",
          L"forward prototypes\npublic function long of_f ()\nend prototypes\n"
          L"public function long of_f ();return 1\nend function\n",

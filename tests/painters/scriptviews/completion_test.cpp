@@ -1,5 +1,6 @@
 // Code completion in the real IDE.
 #include "kz/shared/profile.h"
+#include "kz/shell/util.h"
 #include "painters/scriptviews/script_resources.h"
 #include "support/text.h"
 #include "tests/harness/input.h"
@@ -224,6 +225,8 @@ TEST_F(Completion, AControlsMemberStandsInFrontOfTheWindowsOfTheSameName)
 
 TEST_F(Completion, OffersStatementTemplatesOnceTheOptionIsOn)
 {
+    // The paste commands' capitals are theirs alone: the list puts a statement in as it is written.
+    shr_ProfilePutString(kProfileSection, L"PasteLowercase", L"0");
     OpenWindow();
     m_ide.Command(cmd::PainterOptions);
     const Control options = WaitForDialog(L"OK");
@@ -247,7 +250,11 @@ TEST_F(Completion, OffersStatementTemplatesOnceTheOptionIsOn)
     Type(L" ");
     EXPECT_BECOMES(IsWindow(templates) && IsWindowVisible(templates), false);
 
-    // The only statement that fits is put in selected, so that one key takes it back.
+    // The only statement that fits is put in selected, so that one key takes it back; an indented one too.
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"\tdo w");
+    m_ide.Command(cmd::ActivateAutoScript);
+    EXPECT_TRUE(Contains(Editor().Text(), L"\tdo while /*condition*/\r\n\t\t/*statementblock*/"));
     m_ide.Command(cmd::SelectAll);
     TypeIntoEditor(L"do u");
     m_ide.Command(cmd::ActivateAutoScript);

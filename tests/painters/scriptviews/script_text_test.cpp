@@ -33,19 +33,54 @@ TEST(ScriptText, BodiesComeBackAsTheyWereTyped)
         EXPECT_EQ(StripSectionWrapper(ComposeSection(SectionKind::SharedVariables, body)), body);
         for (const bool extends : {false, true}) {
             const std::wstring stored = ComposeEventScript({{L"open"}, false, L"", extends}, body);
-            EXPECT_EQ(ExtractScriptBody(stored, L"open", true).text, body);
-            EXPECT_EQ(ExtractScriptBody(stored, L"open", true).callsAncestor, extends);
+            EXPECT_EQ(ExtractScriptBody(stored, true).text, body);
+            EXPECT_EQ(ExtractScriptBody(stored, true).callsAncestor, extends);
         }
     }
 }
 
 TEST(ScriptText, ImportedSourceLosesNothing)
 {
-    EXPECT_EQ(ExtractScriptBody(L"event open;x = 12\nend event\n", L"open", false).text, L"x = 12");
-    EXPECT_EQ(ExtractScriptBody(L"event open;call super::close;x\r\nend event", L"open", true).text,
-              L"call super::close;x");
+    EXPECT_EQ(ExtractScriptBody(L"event open;x = 12\nend event\n", false).text, L"x = 12");
     for (const wchar_t* damaged : {L"", L" ", L"end", L"event open"})
         EXPECT_EQ(StripSectionWrapper(damaged), L"");
+}
+
+// The call of the ancestor's script is known by its shape on the header line, whatever it names, and only in an
+// inherited object's event.
+TEST(ScriptText, TheAncestorCallIsTakenOffTheHeaderLine)
+{
+    const struct {
+        const wchar_t* stored;
+        bool inherited;
+        const wchar_t* body;
+        bool calls;
+    } kCases[] = {
+        {L"event cb_1::clicked;call super::clicked;x = 1\r\nend event\r\n", true, L"x = 1", true},
+        {L"event open;call super::close;x\r\nend event\r\n", true, L"x", true},
+        {L"event open;call w_base::open ;x\r\nend event\r\n", true, L"x", true},
+        {L"event open;x = 1\r\nend event\r\n", true, L"x = 1", false},
+        {L"event open;Call super::open;x\r\nend event\r\n", true, L"Call super::open;x", false},
+        {L"event open;call super::open\r\nx;\r\nend event\r\n", true, L"call super::open\r\nx;", false},
+        {L"event open;call super::open;x\r\nend event\r\n", false, L"call super::open;x", true},
+        {L"", true, L"", true},
+    };
+    for (const auto& [stored, inherited, body, calls] : kCases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(stored)));
+        const EventBody extracted = ExtractScriptBody(stored, inherited);
+        EXPECT_EQ(extracted.text, body);
+        EXPECT_EQ(extracted.callsAncestor, calls);
+    }
+}
+
+// A function's "(None)" is any case; an event's only as spelled.
+TEST(ScriptText, OnlyAFunctionReadsNoneInAnyCase)
+{
+    const ScriptPrototype prototype{L"ue_go", L"(none)", Access::Protected, {}, L"n_a,n_b"};
+    EXPECT_EQ(ComposeFunctionScript(prototype, false, L"x"),
+              L"protected subroutine ue_go () throws n_a,n_b;x\r\nend subroutine\r\n");
+    EXPECT_EQ(ComposeEventScript({prototype, true}, L"x"), L"event type (none) ue_go();x\r\nend event\r\n");
+    EXPECT_EQ(ComposeEventScript({{L"ue_go", kNoneChoice}, true}, L"x"), L"event ue_go();x\r\nend event\r\n");
 }
 
 TEST(ScriptText, OnlyTheWholeWordVoidMeansNoReturnType)

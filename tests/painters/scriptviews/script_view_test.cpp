@@ -584,6 +584,59 @@ TEST_F(ScriptView, EachPasteListOffersItsNamesAndPastesTheChosenOne)
     CloseClipboard();
 }
 
+constexpr wchar_t kNestedControls[] = LR"(forward
+global type w_nested from window
+end type
+type tab_1 from tab within w_nested
+end type
+type tabpage_1 from userobject within tab_1
+end type
+type cb_1 from commandbutton within tabpage_1
+end type
+type tabpage_1 from userobject within tab_1
+cb_1 cb_1
+end type
+type tab_1 from tab within w_nested
+tabpage_1 tabpage_1
+end type
+type mdi_1 from statictext within w_nested
+end type
+end forward
+
+global type w_nested from window
+tab_1 tab_1
+mdi_1 mdi_1
+end type
+global w_nested w_nested
+
+type tab_1 from tab within w_nested
+tabpage_1 tabpage_1
+end type
+
+type tabpage_1 from userobject within tab_1
+cb_1 cb_1
+end type
+
+type cb_1 from commandbutton within tabpage_1
+end type
+
+type mdi_1 from statictext within w_nested
+end type
+)";
+
+// A control is named by the path a script spells it with, from below the painted object; the object itself ends it.
+TEST_F(ScriptView, TheObjectListNamesEachControlByItsPath)
+{
+    m_workspace.Write(L"w_nested.srw", kNestedControls);
+    Open(L"w_nested.srw");
+    m_ide.Command(cmd::EditScript);
+    TypeIntoEditor(L"");
+    m_ide.Command(cmd::PasteObject);
+    EXPECT_EQ(Popup().Items(), (std::vector<std::wstring>{L"mdi_1", L"tab_1", L"tab_1.tabpage_1",
+                                                          L"tab_1.tabpage_1.cb_1", L"w_nested"}));
+    Press(VK_ESCAPE);
+}
+
 TEST_F(ScriptView, ADeletedFunctionComesBackWithWhatWasTypedOnUndo)
 {
     OpenWindow(kNamesToPaste);
