@@ -60,7 +60,7 @@ public:
     HRESULT KZ_CALL OnIndentingChanged(BOOL on) override;
     HRESULT KZ_CALL OnTabSizeChanged(int size) override;
     HRESULT KZ_CALL OnFontChanged(HFONT font) override;
-    HRESULT KZ_CALL Reserved2(LPARAM) override { return S_OK; }
+    HRESULT KZ_CALL Reserved2(LPARAM value) override;
     HRESULT KZ_CALL OnTextColorChanged(BOOL useDefault, COLORREF color) override;
     HRESULT KZ_CALL OnBackColorChanged(BOOL useDefault, COLORREF color) override;
     HRESULT KZ_CALL OnColoringChanged(BOOL script, BOOL sql) override;

@@ -140,6 +140,11 @@ HRESULT CKZWS_ScriptView::OnFontChanged(HFONT font)
     return SpreadOption([=](IQN_Editor& editor) { return editor.SetFont(font); });
 }
 
+HRESULT CKZWS_ScriptView::Reserved2(LPARAM value)
+{
+    return SpreadOption([=](IQN_Editor& editor) { return editor.Reserved2(value); });
+}
+
 HRESULT CKZWS_ScriptView::OnTextColorChanged(BOOL useDefault, COLORREF color)
 {
     return SpreadOption([=](IQN_Editor& editor) { return editor.SetDefaultTextColor(useDefault, color); });
@@ -160,9 +165,11 @@ HRESULT CKZWS_ScriptView::OnStyleColorChanged(int style, BOOL useDefault, COLORR
     return SpreadOption([=](IQN_Editor& editor) { return editor.SetStyleColor(style, useDefault, color, text); });
 }
 
+// A function painter and the declaration sections show no script lists to sort.
 HRESULT CKZWS_ScriptView::OnListOrderChanged(int)
 {
-    m_host.Publish(event::ListOrderChanged);
+    if (!m_host.Function() && !m_document.IsDeclaration())
+        m_host.Publish(event::ListOrderChanged);
     return S_OK;
 }
 
