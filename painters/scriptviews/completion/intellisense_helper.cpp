@@ -4,6 +4,7 @@
 #include "kz/scripteditor/editor.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
+#include "kz/shell/target.h"
 #include "painters/designobjects/names.h"
 #include "painters/scriptviews/completion/argument_list_service.h"
 #include "painters/scriptviews/completion/call_template.h"
@@ -204,23 +205,18 @@ public:
             return E_UNEXPECTED;
         if (!*line || m_autoScript == 0 || column <= 0)
             return S_OK;
-        // A word that goes on past the caret is read whole.
-        const std::wstring_view whole(line);
-        const size_t caret = std::min<size_t>(column, whole.size());
-        size_t end = caret;
-        while (caret > 0 && IsWordCharacter(whole[caret - 1]) && end < whole.size() && IsWordCharacter(whole[end]))
-            ++end;
-        const CompletionContext analysis = AnalyseQualifierChain(whole.substr(0, end), *this);
+        const size_t caret = std::min<size_t>(column, std::wcslen(line));
+        const CompletionContext analysis = AnalyseQualifierChain(line, caret, *this);
         const bool afterDot = analysis.afterDot;
         const bool suppress = !analysis.offersLists || (m_autoScript & auto_script::OnlyAfterDot && !afterDot);
         // The caller that holds no lists wants them filled.
         bool same =
             !suppress && analysis.qualifier && analysis.qualifier == m_last.qualifier && variables && *variables;
-        const size_t after = std::min(end - caret, analysis.prefix.size());
-        m_last.word = suppress ? std::wstring() : std::wstring(analysis.prefix.substr(0, 63));
+        const bool hasWord = !suppress && !analysis.word.empty();
+        m_last.word = hasWord ? std::wstring(analysis.word.substr(0, 63)) : std::wstring();
         m_last.column = column;
-        m_last.prefix = suppress ? 0 : static_cast<int>(analysis.prefix.size() - after);
-        m_last.suffix = suppress || analysis.prefix.empty() ? -1 : static_cast<int>(after) - 1;
+        m_last.prefix = hasWord ? static_cast<int>(caret - std::min(caret, analysis.wordStart)) : 0;
+        m_last.suffix = hasWord ? std::max(-1, static_cast<int>(analysis.wordEnd) - static_cast<int>(caret) - 1) : -1;
         if (suppress) {
             bool held = false;
             for (IKZ_List** slot : {variables, functions, events})
@@ -759,18 +755,32 @@ private:
         auto known = m_typesByName.find(name);
         if (known == m_typesByName.end()) {
             known = m_typesByName.try_emplace(std::wstring(name)).first;
-            if (m_session)
+            if (known->first.find(L'.') != std::wstring::npos)
+                known->second = DotNetType(known->first);
+            else if (m_session)
                 m_session->GetTypeByHandle(vm_TypeFindByName(m_context->session, m_class.group, known->first.c_str()),
                                            &known->second);
         }
         return known->second;
     }
 
+    // What the .NET target resolves the dotted name to; nothing for any other target.
+    TypePtr DotNetType(const std::wstring& dotted) const
+    {
+        const auto target = QueryAs<IKZ_DNTarget>(FindService<IKZ_Target>(m_services.Get()));
+        ComPtr<IKZ_Collection> resolver;
+        ComPtr<IUnknown> found;
+        if (!target || FAILED(target->GetValueSet(&resolver)) || !resolver
+            || FAILED(resolver->FindByText(dotted.c_str(), &found)))
+            return nullptr;
+        return QueryAs<IMT_TypeQuery>(found);
+    }
+
     // NameResolver
 
     TypePtr ThisType() override { return m_classType; }
 
-    TypePtr TypeOfName(std::wstring_view name) override
+    std::optional<TypePtr> TypeOfName(std::wstring_view name) override
     {
         if (const MemberCatalog::Member* member = m_variables.Find(name)) {
             TypePtr type;
@@ -778,20 +788,24 @@ private:
                 variable->QueryType(IID_PPV_ARGS(&type));
             return ElementType(type);
         }
-        // What the settings leave out of the lists is still a step of the chain.
-        for (const TypePtr& owner : {m_classType, ClassType(m_class)}) {
-            if (TypePtr type = TypeOfMember(owner, name))
-                return type;
+        // The class's own variables are looked at when the lists after a dot offer something and the properties are
+        // not in the catalogue already.
+        const int afterDot =
+            auto_script_type::DotProperties | auto_script_type::DotInstance | auto_script_type::DotMethods;
+        ComPtr<IMT_VariableQuery> variable;
+        if (m_classType && m_autoScriptType & afterDot && !(m_autoScript & auto_script::Properties)
+            && SUCCEEDED(m_classType->GetVariable(KZStringPtr(name), IID_PPV_ARGS(&variable))) && variable) {
+            TypePtr type;
+            variable->QueryType(IID_PPV_ARGS(&type));
+            return ElementType(type);
         }
-        // A control that was placed since the last save is no variable yet; a window's name stands for its instance.
-        const ClassHandle placed = vm_ClassFind(m_context->session, m_class.group, std::wstring(name).c_str());
-        return placed ? ClassType(placed) : TypeNamed(name);
+        return std::nullopt;
     }
 
-    TypePtr TypeOfMember(const TypePtr& owner, std::wstring_view name) override
+    std::optional<TypePtr> TypeOfMember(const TypePtr& owner, std::wstring_view name) override
     {
         if (!owner)
-            return nullptr;
+            return std::nullopt;
         const KZStringPtr key(name);
         TypePtr type;
         ComPtr<IMT_VariableQuery> variable;
@@ -807,9 +821,11 @@ private:
             }
         }
         ComPtr<IMT_MethodQuery> event;
-        if (SUCCEEDED(owner->GetEventByName(key, IID_PPV_ARGS(&event))) && event)
+        if (SUCCEEDED(owner->GetEventByName(key, IID_PPV_ARGS(&event))) && event) {
             event->QueryReturnType(IID_PPV_ARGS(&type));
-        return ElementType(type);
+            return ElementType(type);
+        }
+        return std::nullopt;
     }
 
     bool IsTypeName(std::wstring_view name) override { return TypeNamed(name).Get() != nullptr; }

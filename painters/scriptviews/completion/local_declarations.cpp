@@ -4,6 +4,7 @@
 #include "painters/scriptviews/keywords.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <optional>
 
 namespace kz {
@@ -12,6 +13,25 @@ namespace {
 bool OpensGroup(TokenKind kind)
 {
     return kind == TokenKind::OpenParenthesis || kind == TokenKind::OpenBracket || kind == TokenKind::OpenBrace;
+}
+
+constexpr size_t kLongestDottedName = 511;
+
+// A type the session does not know may be named with its namespaces: "System.Text.StringBuilder".
+std::optional<Token> DeclaredType(std::wstring_view script, const Token& word, const IsTypeName& isType)
+{
+    const std::wstring_view text = script.substr(word.start, word.end - word.start);
+    if (IsKeyword(text))
+        return std::nullopt;
+    if (isType(text))
+        return word;
+    size_t start = word.start;
+    while (start > 0 && word.end - start < kLongestDottedName && !std::iswspace(script[start - 1]))
+        --start;
+    const std::wstring_view dotted = script.substr(start, word.end - start);
+    if (start == word.start || dotted.find(L'.') == std::wstring_view::npos || !isType(dotted))
+        return std::nullopt;
+    return Token{TokenKind::Word, start, word.end};
 }
 
 bool EndsDeclaredName(NextKind next)
@@ -45,7 +65,7 @@ void ScanDeclarations(std::wstring_view script, const IsTypeName& isType,
             const std::wstring_view word = scanner.TextOf(token);
             const NextKind next = scanner.PeekKind();
             if (next == NextKind::Word || next == NextKind::Brace)
-                type = !IsKeyword(word) && isType(word) ? std::optional(token) : std::nullopt;
+                type = DeclaredType(script, token, isType);
             else if (type && EndsDeclaredName(next) && !IsKeyword(word))
                 declared(*type, token);
             else

@@ -3,129 +3,188 @@
 #include "painters/scriptviews/completion/script_scanner.h"
 #include "painters/scriptviews/keywords.h"
 
+#include <array>
+
 namespace kz {
 namespace {
 
-TypePtr RelatedType(const TypePtr& type, HRESULT (KZ_CALL IMT_TypeQuery::*relation)(REFIID, void**))
+constexpr size_t kDeepestLevel = 9;
+
+TypePtr ParentOf(const TypePtr& type)
 {
-    TypePtr related;
+    TypePtr parent;
     if (type)
-        (type.Get()->*relation)(IID_PPV_ARGS(&related));
-    return related;
+        type->GetParentType(IID_PPV_ARGS(&parent));
+    return parent;
 }
 
+// A token that is still pending when the next one comes breaks the chain; each token that has a meaning here
+// settles it. So a backquote, a brace or a comment in a chain leaves no list behind it.
 class ChainReader {
 public:
-    ChainReader(std::wstring_view line, NameResolver& names) : m_scanner(line), m_length(line.size()), m_names(names) {}
+    ChainReader(std::wstring_view line, size_t caret, NameResolver& names)
+        : m_scanner(line), m_caret(std::min(caret, line.size())), m_names(names)
+    {
+    }
 
     CompletionContext Read()
     {
-        for (Token token = m_scanner.Next(); token.kind != TokenKind::EndOfText; token = m_scanner.Next()) {
-            if (!token.closed)
-                return {};
-            if (token.kind == TokenKind::Word && token.end == m_length)
-                return ContextOf(m_scanner.TextOf(token));
-            Take(token);
+        TokenKind last = TokenKind::EndOfText, beforeLast = TokenKind::EndOfText;
+        for (Token token = m_scanner.Next(); token.kind != TokenKind::EndOfText && token.start < m_caret;
+             token = m_scanner.Next()) {
+            if (m_pending)
+                Drop(true);
+            m_pending = true;
+            beforeLast = std::exchange(last, token.kind);
+            m_word = {};
+            if (token.kind == TokenKind::Word)
+                TakeWord(token);
+            else
+                Take(token.kind);
+            const bool reached = token.end >= m_caret;
+            if (reached && Type())
+                m_pending = false;
+            if (!token.closed || (reached && token.kind == TokenKind::EndOfStatement))
+                break;
         }
-        const bool afterDot = m_last == TokenKind::Dot;
-        return {afterDot && IsOpen(), afterDot, Qualifier()};
+        return Result(last, beforeLast);
     }
 
 private:
-    TypePtr& Qualifier() { return m_levels.back(); }
-    bool IsOpen() const { return !m_broken && !m_declaration; }
+    TypePtr& Type() { return m_levels[m_depth]; }
 
-    CompletionContext ContextOf(std::wstring_view word)
+    CompletionContext Result(TokenKind last, TokenKind beforeLast)
     {
-        const bool completeWord = !Qualifier() && (IsKeyword(word) || m_names.IsTypeName(word));
-        return {IsOpen() && !completeWord, false, Qualifier(), word};
+        const bool suppress = m_suppress || last == TokenKind::Literal
+                              || (last == TokenKind::Blank && beforeLast == TokenKind::Blank)
+                              || (!m_levels[0] && !m_lastWord.empty() && IsKeyword(m_lastWord));
+        CompletionContext context;
+        context.afterDot = last == TokenKind::Dot;
+        if (m_typeName || suppress)
+            return context;
+        context.qualifier = Type();
+        context.offersLists = context.qualifier || m_variable || !m_word.empty();
+        context.word = m_word;
+        context.wordStart = m_wordStart;
+        context.wordEnd = m_wordStart + m_word.size();
+        return context;
     }
 
-    void Restart(bool broken)
+    void Drop(bool suppress)
     {
-        Qualifier() = nullptr;
-        m_broken = broken;
+        Type() = nullptr;
+        m_variable = false;
+        m_suppress = suppress;
     }
 
-    void Take(const Token& token)
+    void Take(TokenKind kind)
     {
-        switch (token.kind) {
-        case TokenKind::Blank:
-        case TokenKind::Comment: return;
-        case TokenKind::Word: TakeWord(m_scanner.TextOf(token)); break;
-        // "super." names nothing of its own: what follows is completed as if it stood alone.
-        case TokenKind::Dot: m_broken = !Qualifier() && !m_afterPronoun; break;
+        switch (kind) {
+        case TokenKind::EndOfStatement: m_typeName = false; [[fallthrough]];
+        case TokenKind::Assign:
+        case TokenKind::Comma:
+        case TokenKind::Literal:
+        case TokenKind::Operator:
+        case TokenKind::String: Drop(false); break;
+        case TokenKind::Dot:
+            if (!std::exchange(m_pronoun, false))
+                m_suppress = !Type();
+            break;
+        case TokenKind::Blank: break;
         case TokenKind::OpenParenthesis:
         case TokenKind::OpenBracket:
-            m_levels.emplace_back();
-            m_broken = false;
+            m_depth = std::min(m_depth + 1, kDeepestLevel);
+            m_variable = false;
+            m_suppress = false;
             break;
         case TokenKind::CloseParenthesis:
         case TokenKind::CloseBracket:
-            Restart(true);
-            if (m_levels.size() > 1)
-                m_levels.pop_back();
+            Type() = nullptr;
+            m_depth -= m_depth > 0;
+            m_variable = false;
+            m_suppress = kind == TokenKind::CloseParenthesis;
             break;
-        case TokenKind::EndOfStatement:
-            m_declaration = false;
-            Restart(false);
-            break;
-        default: Restart(token.kind == TokenKind::Backquote); break;
+        default: return; // stays pending
         }
-        m_afterPronoun = m_afterPronoun && token.kind == TokenKind::Word;
-        m_last = token.kind;
+        m_pending = false;
     }
 
-    void TakeWord(std::wstring_view word)
+    void TakeWord(const Token& token)
     {
-        const bool afterDot = m_last == TokenKind::Dot;
-        const NextKind next = m_scanner.PeekKind();
-        m_afterPronoun = false;
+        const std::wstring_view word = m_scanner.TextOf(token);
+        m_lastWord = m_word = word;
+        m_wordStart = token.start;
         if (const Pronoun pronoun = LookupPronoun(word); pronoun != Pronoun::None) {
-            m_afterPronoun = true;
-            TakePronoun(pronoun, afterDot ? Qualifier() : m_names.ThisType());
-        } else if (IsKeyword(word)) {
-            // "post" and "event" may stand between a dot and the name.
-            m_callQualified = afterDot || m_callQualified;
-            if (!m_callQualified)
-                Restart(false);
+            m_word = {};
+            m_pronoun = true;
+            m_pending = false;
+            if (pronoun == Pronoun::This) {
+                Type() = m_names.ThisType();
+            } else if (pronoun == Pronoun::Parent) {
+                Type() = ParentOf(Type() ? Type() : m_names.ThisType());
+                m_variable = false;
+            }
             return;
-        } else if (next == NextKind::Dot || next == NextKind::Parenthesis || next == NextKind::Bracket) {
-            const bool qualified = afterDot || m_callQualified;
-            Qualifier() = qualified ? m_names.TypeOfMember(Qualifier(), word) : m_names.TypeOfName(word);
-            m_broken = !Qualifier();
-        } else {
-            m_declaration = m_declaration || (!afterDot && m_levels.size() == 1 && m_names.IsTypeName(word));
-            Restart(true);
         }
-        m_callQualified = false;
+        if (!m_levels[0] && IsKeyword(word)) {
+            m_suppress = false;
+            m_pending = false;
+            m_variable = false;
+            return;
+        }
+        const NextKind next = m_scanner.PeekKind();
+        if (next == NextKind::Parenthesis || next == NextKind::Dot || next == NextKind::Bracket)
+            return ResolveMember(word, token.end >= m_caret);
+        if (!m_levels[0] && !m_typeName && m_names.IsTypeName(word)) {
+            m_typeName = true; // the statement declares variables
+            m_pending = false;
+        }
     }
 
-    void TakePronoun(Pronoun pronoun, const TypePtr& subject)
+    void ResolveMember(std::wstring_view word, bool reached)
     {
-        if (pronoun == Pronoun::This)
-            Qualifier() = subject;
-        else if (pronoun == Pronoun::Parent)
-            Qualifier() = RelatedType(subject, &IMT_TypeQuery::GetParentType);
-        m_broken = pronoun != Pronoun::Super && !Qualifier();
+        if (!Type() && m_variable)
+            return;
+        const std::optional<TypePtr> found = Type() ? m_names.TypeOfMember(Type(), word) : m_names.TypeOfName(word);
+        if (!found) {
+            if (reached) {
+                m_pending = false;
+            } else {
+                Type() = nullptr;
+                m_suppress = true;
+            }
+            return;
+        }
+        m_pending = false;
+        m_word = {};
+        if (!Type()) {
+            m_variable = true;
+            Type() = *found;
+        } else if (!reached) {
+            Type() = *found;
+        }
     }
 
     CDS_ScriptScanner m_scanner;
-    size_t m_length;
+    size_t m_caret;
     NameResolver& m_names;
-    std::vector<TypePtr> m_levels{1}; // the chain's type so far, for each open bracket
-    TokenKind m_last = TokenKind::EndOfStatement;
-    bool m_broken = false;      // a step was unknown, or no name can follow here
-    bool m_declaration = false; // the statement declares variables
-    bool m_callQualified = false;
-    bool m_afterPronoun = false;
+    std::array<TypePtr, kDeepestLevel + 1> m_levels; // the chain's type so far, for each open bracket
+    size_t m_depth = 0;
+    bool m_variable = false; // the chain began at a variable of the scope
+    bool m_suppress = false;
+    bool m_typeName = false;
+    bool m_pronoun = false;
+    bool m_pending = false;
+    std::wstring_view m_word;
+    std::wstring_view m_lastWord;
+    size_t m_wordStart = 0;
 };
 
 } // namespace
 
-CompletionContext AnalyseQualifierChain(std::wstring_view lineToCaret, NameResolver& names)
+CompletionContext AnalyseQualifierChain(std::wstring_view line, size_t caret, NameResolver& names)
 {
-    return ChainReader(lineToCaret, names).Read();
+    return ChainReader(line, caret, names).Read();
 }
 
 } // namespace kz

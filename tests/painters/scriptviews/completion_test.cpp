@@ -79,6 +79,13 @@ TEST_F(Completion, FollowsLocalsAndChains)
         {L"message.stringp", L"arm"},
         {L"// il_sec", L""},
         {L"super.il_sec", L"ret"},
+        // Inside brackets the chain starts afresh; a comment, a brace or a word between a dot and the name breaks
+        // it, and so does a step that names nothing.
+        {L"this.of_put(il_sec", L"ret"},
+        {L"this./* c */il_sec", L""},
+        {L"{ il_sec", L""},
+        {L"this.post of_p", L""},
+        {L"this.il_nothing.tabor", L""},
     };
     for (const auto& [typed, added] : cases) {
         Complete(typed);

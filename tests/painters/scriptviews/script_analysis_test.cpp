@@ -11,7 +11,9 @@ namespace {
 
 std::wstring LocalsOf(std::wstring_view script)
 {
-    const auto isType = [](std::wstring_view word) { return word == L"long" || word == L"string" || word == L"dec"; };
+    const auto isType = [](std::wstring_view word) {
+        return word == L"long" || word == L"string" || word == L"dec" || word == L"System.Text.StringBuilder";
+    };
     std::wstring text;
     for (const LocalDeclaration& local : FindLocalDeclarations(script, isType))
         text.append(local.type).append(L" ").append(local.name).append(L";");
@@ -31,6 +33,9 @@ TEST(LocalDeclarations, AreFoundAmongOtherStatements)
         {L"x = long(y)\r\nreturn x\r\nunknown z", L""},
         {L"string s = \"never closed", L"string s;"},
         {L"long a\r\nf((( /* never closed", L"long a;"},
+        // A type that only its namespaces name.
+        {L"System.Text.StringBuilder sb, sb2\r\nOther.StringBuilder x",
+         L"System.Text.StringBuilder sb;System.Text.StringBuilder sb2;"},
     };
     for (const auto& [script, locals] : cases)
         EXPECT_EQ(LocalsOf(script), locals) << script;
