@@ -10,7 +10,6 @@
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "kz/shared/collections.h"
-#include "kz/shell/compiler_output.h"
 #include "kz/shell/help.h"
 #include "painters/application/application_source.h"
 #include "painters/designobjects/object_source.h"
@@ -93,10 +92,8 @@ public:
     bool Run()
     {
         // A view refuses when its script does not compile.
-        if (Notify(event::BeforeSave) < 0) {
-            m_refusedByErrors = true;
+        if (Notify(event::BeforeSave) < 0)
             return false;
-        }
 
         const WaitCursor wait;
         if (IsMoving() && !TargetIsFree())
@@ -107,7 +104,6 @@ public:
         return true;
     }
 
-    bool RefusedByErrors() const { return m_refusedByErrors; }
     // Nothing when the save stopped before the commit.
     std::optional<CommitOutcome> Outcome() const { return m_outcome; }
 
@@ -200,7 +196,6 @@ private:
                                             m_target.comment.c_str(), m_surface.windows.painter});
         if (outcome != CommitOutcome::CompileFailed)
             vm_SessionRefreshClasses(m_session);
-        m_refusedByErrors = outcome == CommitOutcome::CompileFailed;
         m_outcome = outcome;
         if (outcome == CommitOutcome::WriteFailed)
             Warn(m_surface, text::SaveFailed);
@@ -254,7 +249,6 @@ private:
     std::wstring m_oldLibrary;
     ClassHandle m_oldClass;
     ClassHandle m_newClass;
-    mutable bool m_refusedByErrors = false;
     mutable std::optional<CommitOutcome> m_outcome;
 };
 
@@ -278,11 +272,9 @@ std::optional<CommitOutcome> KZWS_GroupCommit(SurfaceContext& surface, bool save
         return std::nullopt;
     ShowStatus(surface.context, micro::Plain, TraitsOf(surface).saving);
     GroupSaver saver(surface, *target);
+    // The compiler's messages tell what kept the object from being saved.
     saver.Run();
-    if (saver.RefusedByErrors() && target->kind != SaveKind::Preview)
-        KZ_UtilShowNotSaved(surface.context);
-    else
-        ShowReady(surface.context);
+    ShowReady(surface.context);
     return saver.Outcome();
 }
 

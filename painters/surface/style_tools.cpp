@@ -255,10 +255,13 @@ void KZWS_SurfaceMicroBarLayout(SurfaceContext& surface, int width)
 {
     constexpr int kNarrowest = 12;
     constexpr int kGaps = 6; // keeps the last pane clear of the size grip
+    constexpr int kNarrowText = 2;
     const int pane = (width - kGaps) / 8;
     const int widths[] = {pane, pane, pane};
-    KZ_MicroBarSetPanes(surface.context, surface.windows.painter, width - kGaps, widths,
-                        width < kNarrowest ? 0 : static_cast<int>(std::size(widths)));
+    if (width < kNarrowest)
+        KZ_MicroBarSetPanes(surface.context, surface.windows.painter, kNarrowText, widths, 0);
+    else
+        KZ_MicroBarSetPanes(surface.context, surface.windows.painter, width - kGaps, widths, std::ssize(widths));
     KZWS_UtilStatusReset(&surface);
 }
 

@@ -250,6 +250,7 @@ TEST_F(SurfaceSaving, ASaveAsThatDoesNotCompileLeavesEverythingAsItWas)
     painter.Command(cmd::SaveWindowAs);
     painter.AnswerSaveDialog(L"w_broken");
 
+    EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(), L"Ready");
     EXPECT_EQ(Source(L"w_broken"), L"");
     EXPECT_EQ(Source(L"w_fragile"), original);
     EXPECT_CONTAINS(painter.Sheet().Text(), L"w_fragile *");
