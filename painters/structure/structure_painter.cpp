@@ -334,23 +334,22 @@ bool CKZWS_StructPainter::SaveIfChanged()
 bool CKZWS_StructPainter::SaveStructure(bool saveAs)
 {
     ShowReady(Context());
-    SaveMode mode = m_new || m_name.empty() ? SaveMode::New : saveAs ? SaveMode::SaveAs : SaveMode::Plain;
+    const SaveMode mode = m_new || m_name.empty() ? SaveMode::New : saveAs ? SaveMode::SaveAs : SaveMode::Plain;
     std::wstring library = m_library;
     if (mode == SaveMode::New) {
         KZStringPtr fallback;
         dev_GetDefaultLibrary(Context(), fallback.Out());
         library = fallback.ToString();
     }
-    // A plain save asks nothing of an entry that is there, and keeps its comment.
+    // A plain save asks nothing, also when the entry has gone from its library, and keeps the stored comment.
     SaveChoice choice{};
-    lib_SaveObjectDialog(Context(), ObjectKind::Structure, Window(),
-                         mode == SaveMode::New || m_name.empty() ? nullptr : m_name.c_str(),
-                         library.empty() ? nullptr : library.c_str(), mode == SaveMode::Plain, &choice);
-    if (choice.status != ChoiceStatus::Chosen)
-        return false;
-    // The dialog is shown to a plain save whose entry has gone from its library, and may be given another name.
-    if (mode == SaveMode::Plain && (!EqualsNoCase(choice.name, m_name) || !EqualsNoCase(choice.library, m_library)))
-        mode = SaveMode::SaveAs;
+    if (mode != SaveMode::Plain) {
+        lib_SaveObjectDialog(Context(), ObjectKind::Structure, Window(),
+                             mode == SaveMode::New ? nullptr : m_name.c_str(), library.empty() ? nullptr : library.c_str(),
+                             FALSE, &choice);
+        if (choice.status != ChoiceStatus::Chosen)
+            return false;
+    }
 
     const WaitCursor wait;
     ShowStatus(Context(), micro::Plain, text::SavingStructure);
@@ -377,7 +376,8 @@ bool CKZWS_StructPainter::SaveStructure(bool saveAs)
         dropCreated();
         return false;
     }
-    const bool stored = vm_GroupSave(session, group, library.c_str(), choice.comment);
+    const bool stored =
+        vm_GroupSave(session, group, library.c_str(), mode == SaveMode::Plain ? nullptr : choice.comment);
     cmp_CompileEnd(Context()->compiler);
     if (!stored) {
         dropCreated();

@@ -350,6 +350,18 @@ TEST_F(StructurePainter, APlainSaveKeepsTheEntrysComment)
     ide.Command(cmd::SaveStructure);
     EXPECT_CONTAINS(Stored(L"s_noted"), L"closing");
     EXPECT_EQ(comment(), L"kept for later");
+
+    // An entry that has gone from its library meanwhile is stored again under its name, and nothing is asked.
+    ide.Run([&](tagThis*) {
+        Library library(s_workspace->LibraryPath(), LibMode::Write);
+        EXPECT_EQ(library.Delete(L"s_noted.srs"), LibStatus::Ok);
+        EXPECT_EQ(library.Commit(), LibStatus::Ok);
+    });
+    ASSERT_EQ(Stored(L"s_noted"), L"");
+    Type(L"again\n");
+    ide.Command(cmd::SaveStructure);
+    EXPECT_CONTAINS(Stored(L"s_noted"), L"again");
+    EXPECT_EQ(ide.Sheet().Text().find(L"s_noted *"), std::wstring::npos);
 }
 
 TEST_F(StructurePainter, ASaveThatFailsLeavesTheStructureUntitled)
