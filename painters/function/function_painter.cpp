@@ -180,17 +180,34 @@ bool CKZWS_FunctionPainter::StartNewFunction(const wchar_t* library)
     return CreateGlobalFunction(Context()->session, m_function);
 }
 
+// The request that opens the function in the script view.
+ScriptSelection CKZWS_FunctionPainter::FunctionRequest() const
+{
+    return {.object = m_function.functionClass,
+            .routine = m_function.script,
+            .kind = SectionKind::GlobalFunction,
+            .routineText = m_function.name.c_str(),
+            .viewCode = view_code::Script,
+            .scriptKind = ScriptKind::GlobalFunction,
+            .libraryPath = m_function.library.c_str()};
+}
+
 void CKZWS_FunctionPainter::ShowViews(const wchar_t* location)
 {
     RestoreLayout(kFunctionLayoutName, kDefaultLayout);
-    if (!IsViewPresent(view_code::Script))
-        Views().LoadLayout(kDefaultLayout);
     const ObjectOpenedRecord opened{Number(PainterCommand::NestedStructure), m_function.functionClass};
     Broadcast(event::ObjectOpened, &opened);
     UpdateTitle();
 
-    const ScriptSelection function{.kind = SectionKind::GlobalFunction, .viewCode = view_code::Script};
-    Broadcast(event::OpenScript, &function);
+    // Panes kept without a script view give way to the default ones; when even they do not show the function, it
+    // stays unloaded without a word.
+    const ScriptSelection function = FunctionRequest();
+    if (!Broadcast(event::OpenScript, &function)) {
+        Views().LoadLayout(kDefaultLayout);
+        Broadcast(event::ObjectOpened, &opened);
+        if (!Broadcast(event::OpenScript, &function))
+            SetModified(false);
+    }
     // A new function starts at its prototype.
     if (m_function.isNew) {
         const PaneRequest prototype{view_code::Prototype, static_cast<int>(SectionKind::GlobalFunction)};
@@ -216,7 +233,7 @@ void CKZWS_FunctionPainter::GotoLocation(const wchar_t* location)
             Broadcast(event::OpenScript, &request);
         }
     } else if (const std::optional<int> line = ParseInt(keys[L"line"])) {
-        const ScriptSelection request{.kind = SectionKind::GlobalFunction, .viewCode = view_code::Script};
+        const ScriptSelection request = FunctionRequest();
         Broadcast(event::OpenScript, &request);
         Broadcast(event::GotoLine, FromParam<void>(INT_PTR{*line}));
     }
@@ -292,8 +309,10 @@ LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         HWND requester = nullptr;
         Broadcast(event::GetPasteSource, &requester);
         m_pasteSource = requester;
+        // The reply is the sender's block, alive while the message is handled; only a text reply is pasted.
         const auto* reply = FromParam<const tagPDVReply>(lParam);
-        if (requester && requester == FromParam<HWND__>(wParam) && reply && reply->text)
+        if (requester && requester == FromParam<HWND__>(wParam) && reply && reply->kind == start_request::Child
+            && reply->text)
             Broadcast(event::PasteText, reply->text);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "kz/painters/document.h"
 #include "painters/framework/painter.h"
 #include "painters/function/function_document.h"
+#include "painters/scriptviews/script_selection.h"
 
 namespace kz {
 
@@ -31,6 +32,7 @@ private:
     enum class Loading { Loaded, Nothing, Missing, OpenElsewhere };
     Loading LoadFunction(const tagLibEntry& entry);
     bool StartNewFunction(const wchar_t* library);
+    ScriptSelection FunctionRequest() const;
     void ShowViews(const wchar_t* location);
     void GotoLocation(const wchar_t* location);
     void ReleaseGroup();

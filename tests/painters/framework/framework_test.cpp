@@ -1,6 +1,7 @@
 // The window painter as the shell and the dock see it: the entry that a sheet shows, the place it is sent to, its
 // panes and their windows.
 
+#include "kz/devservices/view.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/list_controls.h"
@@ -11,8 +12,10 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
+#include "kz/sqlpainter/exports.h"
 #include "painters/framework/painter.h"
 #include "painters/scriptviews/script_commands.h"
+#include "painters/scriptviews/script_selection.h"
 #include "painters/surface/group_save.h"
 #include "support/com_object.h"
 #include "support/encoding.h"
@@ -346,8 +349,12 @@ public:
             *static_cast<HWND*>(data) = m_window;
             *answer = 1;
         }
+        if (code == event::PasteText)
+            pasted.emplace_back(static_cast<const wchar_t*>(data));
         return S_OK;
     }
+
+    std::vector<std::wstring> pasted;
 
 private:
     HWND m_window;
@@ -379,6 +386,14 @@ TEST_F(PainterFramework, AFunctionStaysOpenWhileTheWindowThatPastesIntoItStays)
         painter->Events().Subscribe(answers.Get());
         SendMessageW(PainterWindowOf(sheet), msg::LinkedSheetText, AsParam(source), 0);
     });
+    // Only a reply that is a text is pasted.
+    for (const WORD kind : {WORD{0}, start_request::Child}) {
+        const tagPDVReply reply{.flags = start_request::Flag, .kind = kind, .text = L"/*handed*/"};
+        ide.Run([&](tagThis*) {
+            SendMessageW(PainterWindowOf(sheet), msg::LinkedSheetText, AsParam(source), AsParam(&reply));
+        });
+    }
+    EXPECT_EQ(answers->pasted, std::vector<std::wstring>{L"/*handed*/"});
     sheet.Post(WM_CLOSE);
     ide.Settle();
     EXPECT_TRUE(IsWindow(sheet));
@@ -388,6 +403,73 @@ TEST_F(PainterFramework, AFunctionStaysOpenWhileTheWindowThatPastesIntoItStays)
     });
     sheet.Post(WM_CLOSE);
     EXPECT_EVENTUALLY(!IsWindow(sheet));
+}
+
+// Hears the requests that open a script, as the script view reads them.
+class ScriptRequests : public ComObject<IKZ_Subscriber> {
+public:
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
+    {
+        if (code != event::OpenScript)
+            return S_OK;
+        const auto* request = static_cast<const ScriptSelection*>(data);
+        heard.push_back({request->object, request->routine, request->kind, OrEmpty(request->routineText),
+                         OrEmpty(request->viewCode), request->scriptKind, OrEmpty(request->libraryPath)});
+        return S_OK;
+    }
+
+    struct Heard {
+        ClassHandle object;
+        ScriptIndex routine;
+        SectionKind kind;
+        std::wstring name, viewCode;
+        ScriptKind scriptKind;
+        std::wstring library;
+    };
+    std::vector<Heard> heard;
+};
+
+// Panes kept without a script view give way to the default ones, so that the function is shown; the request that
+// shows it names the function's class, script, name and library.
+TEST_F(PainterFramework, AFunctionIsShownByAFullRequestWhateverPanesWereKept)
+{
+    s_workspace->Write(L"f_asked.srf", L"global type f_asked from function_object\nend type\n\n"
+                                       L"global function integer f_asked ();return 1\nend function\n");
+    ide.Run([](tagThis* context) {
+        KZ_UtilPutRegStr(context, kLayoutKey, L"Function", L"KZTR{0 KZTB{1 WSV{0 40%40%20 33 33 0 2 1}0 }100 }");
+    });
+    Launch(cmd::FunctionPainter, EntryAction::Open, L"f_asked");
+    const Control sheet = ide.Sheet(L"f_asked");
+    EXPECT_EVENTUALLY(std::ranges::any_of(sheet.AllOfClass(L"wedit"),
+                                          [](const Control& editor) { return editor.Text() == L"return 1"; }));
+
+    const auto requests = MakeCom<ScriptRequests>();
+    ClassHandle function;
+    ide.Run([&](tagThis*) {
+        const int script =
+            vm_GroupFindInLibrary(KZ_GetKzThis()->session, L"f_asked", s_workspace->LibraryPath().c_str(), &function);
+        auto* painter =
+            dynamic_cast<CKZWS_Painter*>(static_cast<KZWnd*>(GetPropW(PainterWindowOf(sheet), L"PROP_KZWND")));
+        ASSERT_NE(painter, nullptr);
+        painter->Events().Subscribe(requests.Get());
+        // Views made from now on hear after the recorder.
+        SendMessageW(PainterWindowOf(sheet), WM_COMMAND, cmd::DefaultLayout, 0);
+        std::wstring url = L"function://?entry=f_asked&line=1";
+        tagLibEntry entry{.action = EntryAction::Open, .argument = url.data(), .painterCommand = cmd::FunctionPainter};
+        CopyText(entry.name, L"f_asked");
+        CopyText(entry.library, s_workspace->LibraryPath());
+        EXPECT_EQ(SendMessageW(PainterWindowOf(sheet), msg::ShowsEntry, 0, AsParam(&entry)), AsParam(HWND(sheet)));
+        painter->Events().Unsubscribe(requests.Get());
+        ASSERT_EQ(requests->heard.size(), 1u);
+        const ScriptRequests::Heard& heard = requests->heard[0];
+        EXPECT_EQ(heard.object, function);
+        EXPECT_EQ(heard.routine, script);
+        EXPECT_EQ(heard.kind, SectionKind::GlobalFunction);
+        EXPECT_EQ(heard.name, L"f_asked");
+        EXPECT_EQ(heard.viewCode, L"WSS");
+        EXPECT_EQ(heard.scriptKind, ScriptKind::GlobalFunction);
+        EXPECT_EQ(heard.library, s_workspace->LibraryPath());
+    });
 }
 
 // A function's status bar keeps an eighth of its width, less a margin, for the caret's position, and only from four
