@@ -9,14 +9,12 @@ namespace kz {
 namespace {
 
 constexpr size_t kLongestName = 40;
-constexpr std::wstring_view kNamespaceStart = L"namespace";
-constexpr std::wstring_view kNamespaceEnd = L"end namespace";
 constexpr int kMostDecimalPositions = 30;
 
 bool HasGoodPrecision(std::wstring_view type)
 {
-    constexpr std::wstring_view kDecimal = L"decimal";
-    const std::wstring_view braces = StartsWithNoCase(type, kDecimal) ? Trim(type.substr(kDecimal.size())) : L"";
+    const std::wstring decimal = LoadText(text::DecimalType);
+    const std::wstring_view braces = StartsWithNoCase(type, decimal) ? Trim(type.substr(decimal.size())) : L"";
     if (!braces.starts_with(L'{'))
         return true;
     const int positions =
@@ -68,11 +66,12 @@ std::wstring Quoted(std::wstring_view comment)
 
 std::wstring ExpandTypeName(std::wstring_view type)
 {
-    constexpr std::pair<std::wstring_view, const wchar_t*> kShortForms[] = {
-        {L"int", L"integer"}, {L"dec", L"decimal"}, {L"char", L"character"}};
+    constexpr std::pair<TextId, TextId> kShortForms[] = {{text::ShortInteger, text::IntegerType},
+                                                         {text::ShortDecimal, text::DecimalType},
+                                                         {text::ShortCharacter, text::CharacterType}};
     for (const auto& [shortForm, longForm] : kShortForms) {
-        if (EqualsNoCase(type, shortForm))
-            return longForm;
+        if (EqualsNoCase(type, LoadText(shortForm)))
+            return LoadText(longForm);
     }
     return std::wstring(type);
 }
@@ -119,14 +118,15 @@ std::optional<StructureFault> ValidateRows(const KZWS_StructureRecord& structure
 
 std::wstring WriteDeclaration(const KZWS_StructureRecord& structure, bool global)
 {
-    std::wstring source = (global ? L"global type " : L"type ") + structure.name + L" from structure\r\n";
+    std::wstring source =
+        FormatText(global ? text::GlobalStructureHeader : text::NestedStructureHeader, structure.name);
     for (const KZWS_StructureRow& row : structure.rows) {
         if (!IsMember(row))
             continue;
         source += L"\t" + row.type + L"\t\t" + row.name;
         source += (row.comment.empty() ? L"" : L"\t\tdescriptor \"comment\" = " + Quoted(row.comment)) + L"\r\n";
     }
-    return source + L"end type\r\n";
+    return source + LoadText(text::StructureTrailer);
 }
 
 std::wstring_view DeclaredName(std::wstring_view name)
@@ -137,16 +137,18 @@ std::wstring_view DeclaredName(std::wstring_view name)
 
 std::wstring NamespaceSection(std::wstring_view content)
 {
-    return std::wstring(kNamespaceStart) + std::wstring(content) + std::wstring(kNamespaceEnd);
+    return LoadText(text::NamespaceStart) + std::wstring(content) + LoadText(text::NamespaceEnd);
 }
 
 std::wstring NamespaceContent(std::wstring_view section)
 {
+    const std::wstring start = LoadText(text::NamespaceStart);
+    const std::wstring end = LoadText(text::NamespaceEnd);
     section = Trim(section);
-    if (StartsWithNoCase(section, kNamespaceStart))
-        section.remove_prefix(kNamespaceStart.size());
-    if (EndsWithNoCase(section, kNamespaceEnd))
-        section.remove_suffix(kNamespaceEnd.size());
+    if (StartsWithNoCase(section, start))
+        section.remove_prefix(start.size());
+    if (EndsWithNoCase(section, end))
+        section.remove_suffix(end.size());
     return std::wstring(Trim(section));
 }
 

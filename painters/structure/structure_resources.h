@@ -51,6 +51,19 @@ constexpr TextId StructureCaption = 51531;
 constexpr TextId StructureListCaption = 51309;
 constexpr TextId UntitledStructure = 51113;
 
+// The pieces of a structure's declaration and of its namespace section, and the short forms of three types.
+constexpr TextId GlobalStructureHeader = 51110;
+constexpr TextId StructureTrailer = 51111;
+constexpr TextId NestedStructureHeader = 51112;
+constexpr TextId NamespaceStart = 51609;
+constexpr TextId NamespaceEnd = 51610;
+constexpr TextId ShortCharacter = 51083;
+constexpr TextId ShortDecimal = 51084;
+constexpr TextId ShortInteger = 51085;
+constexpr TextId CharacterType = 4701;
+constexpr TextId DecimalType = 4707;
+constexpr TextId IntegerType = 4715;
+
 constexpr TextId UndoStructureName = 51374;
 constexpr TextId UndoStructureDelete = 51380;
 constexpr TextId UndoInsertRow = 51381;

@@ -57,6 +57,21 @@ TEST(StructureRules, EachKindOfFaultIsLookedForInEveryRowBeforeTheNext)
     }
 }
 
+// The declaration's pieces are texts of the string table, put together exactly.
+TEST(StructureRules, TheDeclarationIsWrittenPieceByPiece)
+{
+    const KZWS_StructureRecord structure{L"s", {{L"int", L"count", L"how \"many\""}, {L"string", L"name"}, {L"long"}}};
+    EXPECT_EQ(WriteDeclaration(
+                  {structure.name, {{ExpandTypeName(L"int"), L"count", L"how \"many\""}, structure.rows[1]}}, true),
+              L"global type s from structure\r\n\tinteger\t\tcount\t\tdescriptor \"comment\" = \"how ~\"many~\"\"\r\n"
+              L"\tstring\t\tname\r\nend type\r\n");
+    EXPECT_EQ(WriteDeclaration({L"s", {}}, false), L"type s from structure\r\nend type\r\n");
+    EXPECT_EQ(NamespaceSection(L" using x "), L"namespace using x end namespace");
+    for (const auto& [shortForm, longForm] :
+         {std::pair{L"INT", L"integer"}, std::pair{L"dec", L"decimal"}, std::pair{L"Char", L"character"}})
+        EXPECT_EQ(ExpandTypeName(shortForm), longForm);
+}
+
 TEST(StructureRules, AGlobalStructureIsDeclaredWithoutItsNamespace)
 {
     EXPECT_EQ(DeclaredName(L"kz::samples::s_a"), L"s_a");
