@@ -377,7 +377,14 @@ void CKZWS_StructureView::ReplaceRows(const std::vector<int>& removed, const Str
             content.entryRow = static_cast<int>(content.rows.size());
     }
     m_grid.Show(content);
-    Record(description);
+    // A deleted entry row comes back as a row like the others; the entry row that took its place stays at the end.
+    std::optional<MemberGrid::Content> undone;
+    if (old.entryRow && !content.entryRow) {
+        undone = old;
+        undone->rows.push_back(m_grid.Read().rows.back());
+        undone->entryRow = static_cast<int>(undone->rows.size());
+    }
+    Record(description, Recording::IfChanged, undone);
 }
 
 // The rows go before the target row as they stand, the entry row among them too.

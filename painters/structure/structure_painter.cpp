@@ -345,8 +345,8 @@ bool CKZWS_StructPainter::SaveStructure(bool saveAs)
     SaveChoice choice{};
     if (mode != SaveMode::Plain) {
         lib_SaveObjectDialog(Context(), ObjectKind::Structure, Window(),
-                             mode == SaveMode::New ? nullptr : m_name.c_str(), library.empty() ? nullptr : library.c_str(),
-                             FALSE, &choice);
+                             mode == SaveMode::New ? nullptr : m_name.c_str(),
+                             library.empty() ? nullptr : library.c_str(), FALSE, &choice);
         if (choice.status != ChoiceStatus::Chosen)
             return false;
     }

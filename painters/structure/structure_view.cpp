@@ -303,7 +303,8 @@ void CKZWS_StructureView::Declare(const KZWS_StructureRecord& structure)
     CommitNested(Telling::Fully);
 }
 
-void CKZWS_StructureView::Record(TextId description, Recording recording)
+void CKZWS_StructureView::Record(TextId description, Recording recording,
+                                 const std::optional<MemberGrid::Content>& undone)
 {
     // A view that is edited again was not closed after all: another pane may have kept the panes as they were.
     m_closing = false;
@@ -315,6 +316,8 @@ void CKZWS_StructureView::Record(TextId description, Recording recording)
         m_state.name = typed;
     if (m_state == before && recording == Recording::IfChanged)
         return;
+    if (undone)
+        before.content = *undone;
     ShowName();
     m_uncommitted = m_nested;
     // A structure that has its class already is compiled once the grid is left, or before another is shown, or the

@@ -74,7 +74,9 @@ private:
 
     // Ends a change of the grid or the name: compiles, and adds a step to the history.
     enum class Recording { IfChanged, EvenUnchanged };
-    void Record(TextId description, Recording recording = Recording::IfChanged);
+    // undone: what Undo shows, when that is not the grid as it was.
+    void Record(TextId description, Recording recording = Recording::IfChanged,
+                const std::optional<MemberGrid::Content>& undone = std::nullopt);
     void Replay(const State& from, const State& to);
     void AcceptTyping();
     void ApplyNameEdit();

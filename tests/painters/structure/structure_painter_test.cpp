@@ -214,6 +214,18 @@ TEST_F(StructurePainter, RowsDroppedAmongTheSelectedOnesStayAndADeletedEntryRowC
     ClickAt(RowButton(3), {VK_CONTROL});
     ide.Command(cmd::Delete);
     EXPECT_EQ(Rows(), (Texts{L"string two", L"string three", L""}));
+    // Undo gives the deleted entry row back as a row like the others, and the new entry row stays last.
+    ide.Command(cmd::Undo);
+    EXPECT_EQ(Rows(), (Texts{L"string two", L"", L"string one", L"string three", L""}));
+    const auto marker = [&](int row) {
+        wchar_t text[4] = L"";
+        ide.Run([&](tagThis*) { rve_GetItemString(Grid(), row, 4, text, std::size(text)); });
+        return std::wstring(text);
+    };
+    EXPECT_EQ(marker(2), L"");
+    EXPECT_EQ(marker(5), L"\u00E8");
+    ide.Command(cmd::Redo);
+    EXPECT_EQ(Rows(), (Texts{L"string two", L"string three", L""}));
 }
 
 // The columns are measured by the height of the view's font: the marker two, the type four, the name eight; room to
