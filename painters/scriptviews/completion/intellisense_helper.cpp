@@ -120,7 +120,7 @@ void HandOutList(ComPtr<IKZ_List>& list, IKZ_List** slot)
 
 bool IsWordCharacter(wchar_t character)
 {
-    return iswalnum(character) || character >= 128 || (character && wcschr(L"_#$%-", character));
+    return (character < 128 && iswalnum(character)) || (character && wcschr(L"_#$%-", character));
 }
 
 // The name that typing completes: a variable's after its last blank.

@@ -49,9 +49,15 @@ bool IsDigit(wchar_t character)
     return character >= L'0' && character <= L'9';
 }
 
+// A character at or above 128 is no part of a word: it is stepped over alone, as a literal is.
+bool IsWide(wchar_t character)
+{
+    return character >= 128;
+}
+
 bool StartsWord(wchar_t character)
 {
-    return std::iswalpha(character) || character == L'_';
+    return (!IsWide(character) && std::iswalpha(character)) || character == L'_';
 }
 
 bool IsQuote(wchar_t character)
@@ -84,6 +90,8 @@ Token CDS_ScriptScanner::Next()
         token = {TokenKind::EndOfText, m_text.size(), m_text.size()};
     else if (StartsWord(first))
         token = {TokenKind::Word, start, EndOfWord(start)};
+    else if (IsWide(first))
+        token = {TokenKind::Literal, start, start + 1};
     else if (IsDigit(first))
         token = {TokenKind::Literal, start, EndOfLiteral(start)};
     else if (IsQuote(first))
@@ -113,8 +121,8 @@ bool CDS_ScriptScanner::StepOverFiller()
         m_continued = true;
     else if (character == kEscape)
         ++m_position;
-    else if (StartsWord(character) || IsDigit(character) || IsQuote(character) || IsOperator(character)
-             || FindPunctuation(character))
+    else if (StartsWord(character) || IsDigit(character) || IsWide(character) || IsQuote(character)
+             || IsOperator(character) || FindPunctuation(character))
         return false;
     ++m_position;
     return true;
@@ -167,7 +175,7 @@ bool CDS_ScriptScanner::Matches(size_t position, std::wstring_view pattern) cons
 
 bool CDS_ScriptScanner::IsWordCharacter(wchar_t character) const
 {
-    return std::iswalnum(character) || kWordMarks.find(character) != std::wstring_view::npos
+    return (!IsWide(character) && std::iswalnum(character)) || kWordMarks.find(character) != std::wstring_view::npos
            || (character == L':' && m_colons == Colons::BelongToWords);
 }
 

@@ -3,8 +3,12 @@
 
 #include "painters/scriptviews/completion/call_template.h"
 #include "painters/scriptviews/completion/local_declarations.h"
+#include "painters/scriptviews/completion/qualifier_chain.h"
 #include "painters/scriptviews/keywords.h"
 #include "painters/scriptviews/prototype/prototype_names.h"
+#include "support/string_ptr.h"
+
+#include <map>
 
 namespace kz {
 namespace {
@@ -115,6 +119,79 @@ TEST(PrototypeNames, FollowTheGrammar)
         EXPECT_FALSE(IsValidPrototypeName(invalid)) << invalid;
     EXPECT_TRUE(IsValidPrototypeName(std::wstring(40, L'a') + L"[10]"));
     EXPECT_FALSE(IsValidPrototypeName(std::wstring(41, L'a')));
+}
+
+// A type known by its name, with a parent type.
+class NamedType final : public ComObject<IMT_TypeQuery> {
+public:
+    NamedType(const wchar_t* name, IMT_TypeQuery* parent = nullptr) : m_name(name), m_parent(parent) {}
+    HRESULT KZ_CALL GetName(IKZ_String** name) override { return m_name.CopyTo(name); }
+    HRESULT KZ_CALL GetParentType(REFIID iid, void** type) override
+    {
+        *type = nullptr;
+        return m_parent ? m_parent->QueryInterface(iid, type) : E_FAIL;
+    }
+
+private:
+    KZStringPtr m_name;
+    TypePtr m_parent;
+};
+
+// "lw" is a window with the control "cb_1"; the class's parent is "w_parent".
+class Names final : public NameResolver {
+public:
+    TypePtr ThisType() override { return m_this; }
+    std::optional<TypePtr> TypeOfName(std::wstring_view name) override
+    {
+        return name == L"lw" ? std::optional(m_window) : std::nullopt;
+    }
+    std::optional<TypePtr> TypeOfMember(const TypePtr& owner, std::wstring_view name) override
+    {
+        if (owner == m_window && name == L"cb_1")
+            return m_button;
+        return std::nullopt;
+    }
+    bool IsTypeName(std::wstring_view name) override { return name == L"long"; }
+
+private:
+    TypePtr m_window = MakeCom<NamedType>(L"w_other");
+    TypePtr m_button = MakeCom<NamedType>(L"commandbutton");
+    TypePtr m_this = MakeCom<NamedType>(L"cb_this", MakeCom<NamedType>(L"w_parent").Get());
+};
+
+std::wstring NameOf(const TypePtr& type)
+{
+    KZStringPtr name;
+    if (type)
+        type->GetName(name.Out());
+    return name.ToString();
+}
+
+// What is offered for the text in front of the caret: "off", or the qualifier's name and the word.
+TEST(QualifierChain, FollowsTheChainToTheCaret)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"this.", L"cb_this:"},     {L"parent.", L"w_parent:"}, {L"lw.cb_1.tab", L"commandbutton:tab"},
+        {L"lw.nothing.tab", L"off"}, {L"il_", L":il_"},          {L"if il_", L":il_"},
+        {L"x = f(lw.", L"w_other:"}, {L"f(lw.cb_1).ta", L"off"}, {L"long il_", L"off"},
+        {L"return", L"off"},         {L"this.  ", L"off"},       {L"il_ = 12:30:00.5", L"off"},
+        {L"this.\u00e9", L"off"},    {L"lw.`cb_1", L"off"},
+    };
+    Names names;
+    for (const auto& [line, offered] : cases) {
+        const std::wstring_view text(line);
+        const CompletionContext context = AnalyseQualifierChain(text, text.size(), names);
+        const std::wstring shown =
+            context.offersLists ? NameOf(context.qualifier) + L':' + std::wstring(context.word) : L"off";
+        EXPECT_EQ(shown, offered) << line;
+    }
+
+    // A word that the caret stands in is read whole.
+    const CompletionContext inside = AnalyseQualifierChain(L"x = lw.cb_1.tabor + 1", 14, names);
+    EXPECT_EQ(NameOf(inside.qualifier), L"commandbutton");
+    EXPECT_EQ(inside.word, L"tabor");
+    EXPECT_EQ(inside.wordStart, 12u);
+    EXPECT_EQ(inside.wordEnd, 17u);
 }
 
 } // namespace
