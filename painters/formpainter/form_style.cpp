@@ -13,6 +13,7 @@
 #include "painters/surface/selection.h"
 #include "painters/surface/style_tools.h"
 #include "painters/surface/surface_resources.h"
+#include "painters/surface/tab_order.h"
 #include "support/ravelin_text.h"
 #include "support/text.h"
 
@@ -323,31 +324,10 @@ bool CKZWS_FormPainter::TabOrderKeyInside(UINT key)
     const HWND window = m_tabColumn.control ? m_tabColumn.control->ControlWindow() : nullptr;
     if (!window)
         return false;
-    // At most three digits, as for the controls: a digit is added, Delete takes the last one, Backspace all.
-    constexpr size_t kMaxDigits = 3;
-    wchar_t digit = 0;
-    if (key >= '0' && key <= '9')
-        digit = static_cast<wchar_t>(key);
-    else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
-        digit = static_cast<wchar_t>(L'0' + key - VK_NUMPAD0);
-    if (digit) {
-        if (m_tabDigits.size() == kMaxDigits) {
-            MessageBeep(MB_OK);
-            return true;
-        }
-        if (m_tabDigits == L"0")
-            m_tabDigits.clear();
-        m_tabDigits += digit;
-    } else if (key == VK_DELETE) {
-        if (m_tabDigits.empty())
-            m_tabDigits = RavelinValue(window, m_tabColumn.name + L".tabsequence").substr(0, kMaxDigits);
-        if (!m_tabDigits.empty())
-            m_tabDigits.pop_back();
-    } else if (key == VK_BACK) {
-        m_tabDigits.clear();
-    } else {
+    // As for the controls.
+    const std::wstring stored = RavelinValue(window, m_tabColumn.name + L".tabsequence");
+    if (!KZWS_TabOrderEditDigits(m_tabDigits, key, _wtoi(stored.c_str())))
         return true;
-    }
     const int value = m_tabDigits.empty() ? 0 : _wtoi(m_tabDigits.c_str());
     ApplyModify(window, Format(L"%s.tabsequence=%i", m_tabColumn.name.c_str(), value));
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -3,6 +3,7 @@
 #include "kz/compiler/compiler.h"
 #include "kz/devservices/application.h"
 #include "kz/devservices/editable_session.h"
+#include "kz/devservices/projects.h"
 #include "kz/devservices/undo.h"
 #include "kz/library/dialogs.h"
 #include "kz/painters/document.h"
@@ -10,6 +11,8 @@
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "kz/shared/collections.h"
+#include "kz/shared/output_window.h"
+#include "kz/shell/compiler_output.h"
 #include "kz/shell/help.h"
 #include "painters/application/application_source.h"
 #include "painters/designobjects/object_source.h"
@@ -234,7 +237,7 @@ private:
         if (!m_painted.m_szClassText.empty() && m_painted.HasKind(kind_bit::CustomClass))
             Warn(m_surface, text::ProxySaveFailed); // the runtime has no proxies
         if (m_surface.painter->CodeAssistants().CheckObject())
-            KZWS_LiveEditBuild(m_surface);
+            KZWS_LiveEditBuild(m_surface, true);
         if (IsApplication(m_surface))
             KZWS_AppStoreInfo(m_surface);
         m_surface.document.MarkModified(false);
@@ -284,21 +287,122 @@ bool KZWS_GroupSave(SurfaceContext* handle, bool saveAs, bool full)
     return KZWS_GroupCommit(surface, saveAs, full) == CommitOutcome::Saved;
 }
 
-bool KZWS_LiveEditBuild(SurfaceContext& surface)
+namespace {
+
+constexpr GUID kCustomClassComponent = MakeGuid("DF93F2A2-E504-11D1-B30A-006008925BD4");
+constexpr int kMostBuildMessages = 25;
+
+// The project's step in the output window, and its job when no job runs there.
+class ProjectBuildOutput {
+public:
+    ProjectBuildOutput(const SurfaceContext& surface, const std::wstring& project)
+    {
+        const auto messaging = FindService<IKZ_MessagingService>(surface.services);
+        if (!messaging || FAILED(messaging->GetView(KZStringPtr(L"Default"), nullptr, m_view.GetAddressOf())))
+            return;
+        BOOL running = FALSE;
+        m_view->IsInOperation(&running);
+        if (!running) {
+            m_view->BeginOperation(KZStringPtr(L"Build of ocelle project " + project), nullptr);
+            m_ownsJob = true;
+        }
+        BOOL stepping = FALSE;
+        m_view->IsInStep(&stepping);
+        if (!stepping) {
+            m_view->BeginStep(KZStringPtr(L"Build"),
+                              m_ownsJob ? nullptr : KZStringPtr(L"Building ocelle project " + project).Get());
+            m_ownsStep = true;
+        }
+    }
+
+    ~ProjectBuildOutput()
+    {
+        if (m_ownsStep)
+            m_view->EndStep();
+        if (m_ownsJob)
+            m_view->EndOperation();
+    }
+
+    ProjectBuildOutput(const ProjectBuildOutput&) = delete;
+    ProjectBuildOutput& operator=(const ProjectBuildOutput&) = delete;
+
+private:
+    ComPtr<IKZ_MessagingView> m_view;
+    bool m_ownsJob = false;
+    bool m_ownsStep = false;
+};
+
+TextId RefusalText(ProjectStatus status)
+{
+    switch (status) {
+    case ProjectStatus::NotAProject: return text::NotAComponentProject;
+    case ProjectStatus::NoGenerator: return text::ProjectGeneratorFailed;
+    case ProjectStatus::WrongObject: return text::ProjectBuildsOtherObject;
+    case ProjectStatus::WrongLibraryList: return text::ProjectLibraryListDiffers;
+    case ProjectStatus::WrongBuildOption: return text::ProjectLiveEditOff;
+    default: return text::ProjectUnreadable;
+    }
+}
+
+// False when the build failed; its messages are then in the output window.
+bool BuildProject(SurfaceContext& surface, IKZ_ComponentBuilder& builder)
+{
+    IKZ_BuildMessage* messages[kMostBuildMessages] = {};
+    int count = 0;
+    const bool built = SUCCEEDED(builder.Build(kMostBuildMessages, messages, &count));
+    CompilerSession* compiler = surface.context->compiler;
+    for (IKZ_BuildMessage* message : std::span(messages, std::clamp(count, 0, kMostBuildMessages))) {
+        const wchar_t* text = nullptr;
+        if (!built && SUCCEEDED(message->GetText(&text)))
+            cmp_AddMessage(compiler, AddedMessage::BuildText, OrEmpty(text), nullptr);
+        message->Release();
+    }
+    if (!built && count > 0)
+        KZ_UtilCompMessages(surface.context, surface.windows.painter);
+    return built;
+}
+
+} // namespace
+
+bool KZWS_LiveEditBuild(SurfaceContext& surface, bool build)
 {
     KZStringPtr project;
     if (const auto descriptors = QueryAs<IKZ_PropertySet>(surface.document.Main()->m_pType))
         descriptors->Get(KZStringPtr(L"QN_OcelleProject"), project.Out());
     if (project.Length() <= 1)
         return false;
+    const std::wstring name = project.ToString();
 
     RuntimeSession* session = SessionOf(surface);
-    const bool exists = std::ranges::any_of(
-        TakeList(session, [&](int* count) { return vm_LibListGet(session, count); }),
-        [&](const wchar_t* library) { return Library(library, LibMode::Read).Has(project.ToString() + L".srj"); });
-    // No component generator is installed, so even a project that exists cannot be built.
-    Warn(surface, exists ? text::ProjectGeneratorFailed : text::ProjectNotFound, project.ToString());
-    return false;
+    const auto libraries = TakeList(session, [&](int* count) { return vm_LibListGet(session, count); });
+    const auto holder = std::ranges::find_if(
+        libraries, [&](const wchar_t* library) { return Library(library, LibMode::Read).Has(name + L".srj"); });
+    if (holder == libraries.end()) {
+        Warn(surface, text::ProjectNotFound, name);
+        return false;
+    }
+
+    const ProjectBuildOutput output(surface, name);
+    ComPtr<IKZ_PropertySet> options;
+    shr_CollectionCreate(options.GetAddressOf());
+    if (options)
+        options->Put(KZStringPtr(L"LiveEdit"), KZStringPtr(L"TRUE"));
+    ComPtr<IKZ_ComponentBuilder> builder;
+    if (FAILED(dev_QueryService(surface.services, IID_IKZ_ComponentBuilder,
+                                reinterpret_cast<void**>(builder.GetAddressOf())))) {
+        Warn(surface, text::ProjectGeneratorFailed, name);
+        return false;
+    }
+    ProjectStatus status = ProjectStatus::Unreadable;
+    const bool ready =
+        SUCCEEDED(builder->Initialize(KZStringPtr(*holder), project.Get(), &kCustomClassComponent,
+                                      KZStringPtr(surface.document.Main()->m_szName), options.Get(), &status));
+    // A project without live editing gets it from the build that follows.
+    if (!ready)
+        Warn(surface, RefusalText(status), name);
+    if (!ready && status != ProjectStatus::WrongBuildOption)
+        return false;
+    return !build || BuildProject(surface, *builder.Get());
 }
 
 } // namespace kz

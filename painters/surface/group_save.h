@@ -22,7 +22,8 @@ struct SaveNotification {
 // object cannot be saved under that name, a view refused).
 std::optional<CommitOutcome> KZWS_GroupCommit(SurfaceContext& surface, bool saveAs, bool full);
 
-// Builds the component project that the painted object names, if it names one.
-bool KZWS_LiveEditBuild(SurfaceContext& surface);
+// Checks the component project that the painted object names, if it names one, and with `build` builds it; true
+// when that went well.
+bool KZWS_LiveEditBuild(SurfaceContext& surface, bool build);
 
 } // namespace kz

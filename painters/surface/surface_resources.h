@@ -55,6 +55,11 @@ constexpr TextId OleSaveFailed = 50386;
 constexpr TextId ProxySaveFailed = 50391;
 constexpr TextId ProjectNotFound = 51506;
 constexpr TextId ProjectGeneratorFailed = 51511;
+constexpr TextId NotAComponentProject = 51507;
+constexpr TextId ProjectBuildsOtherObject = 51508;
+constexpr TextId ProjectLiveEditOff = 51509;
+constexpr TextId ProjectLibraryListDiffers = 51510;
+constexpr TextId ProjectUnreadable = 51512;
 
 constexpr TextId ClassCannotBePlaced = 50369;
 constexpr TextId RecursiveUserObject = 50380;

@@ -98,30 +98,6 @@ std::optional<wchar_t> DigitOf(UINT key)
     return std::nullopt;
 }
 
-// False when the key changes nothing.
-bool EditDigits(std::wstring& digits, UINT key, int value)
-{
-    if (const auto digit = DigitOf(key)) {
-        if (digits.size() == kMaxDigits) {
-            MessageBeep(MB_OK);
-            return false;
-        }
-        // A value has no leading zeros to add.
-        if (*digit == L'0' && digits.starts_with(L'0'))
-            return false;
-        digits += *digit;
-    } else if (key == VK_DELETE) {
-        if (digits.empty())
-            digits = std::to_wstring(value).substr(0, kMaxDigits);
-        digits.pop_back();
-    } else if (key == VK_BACK) {
-        digits.clear();
-    } else {
-        return false;
-    }
-    return true;
-}
-
 // While the mode is on, the only command is the one that ends it.
 void ShowModeInMenus(const SurfaceContext& surface)
 {
@@ -151,6 +127,30 @@ void ShowModeInMenus(const SurfaceContext& surface)
 }
 
 } // namespace
+
+// False when the key changes nothing.
+bool KZWS_TabOrderEditDigits(std::wstring& digits, UINT key, int value)
+{
+    if (const auto digit = DigitOf(key)) {
+        if (digits.size() == kMaxDigits) {
+            MessageBeep(MB_OK);
+            return false;
+        }
+        // A value has no leading zeros to add.
+        if (*digit == L'0' && digits.starts_with(L'0'))
+            return false;
+        digits += *digit;
+    } else if (key == VK_DELETE) {
+        if (digits.empty())
+            digits = std::to_wstring(value).substr(0, kMaxDigits);
+        digits.pop_back();
+    } else if (key == VK_BACK) {
+        digits.clear();
+    } else {
+        return false;
+    }
+    return true;
+}
 
 void KZWS_SurfaceToggleTabOrder(SurfaceContext& surface, CDS_Object* container)
 {
@@ -237,7 +237,7 @@ void KZWS_TabOrderTypeDigit(SurfaceContext& surface, UINT key)
     if (!surface.tabOrder.current && surface.painter && surface.painter->TabOrderKeyInside(key))
         return;
     CDS_Object* control = surface.tabOrder.current;
-    if (!control || !EditDigits(surface.tabOrder.digits, key, TabValue(control)))
+    if (!control || !KZWS_TabOrderEditDigits(surface.tabOrder.digits, key, TabValue(control)))
         return;
     control->SetShortProperty(name::TabOrder, ParseInt(surface.tabOrder.digits).value_or(0));
     RepaintNumber(surface, control);

@@ -19,6 +19,8 @@ void KZWS_TabOrderSetCurrent(SurfaceContext& surface, CDS_Object* object);
 void KZWS_TabOrderClick(SurfaceContext& surface, POINT point);
 // A digit, Backspace or Delete.
 void KZWS_TabOrderTypeDigit(SurfaceContext& surface, UINT key);
+// The typed digits of a tab value after the key, for a value that is `value` now; false when the key changes nothing.
+bool KZWS_TabOrderEditDigits(std::wstring& digits, UINT key, int value);
 void KZWS_TabOrderStep(SurfaceContext& surface, bool backwards);
 
 // Gives a new control the value that follows the one of the control before it in reading order.

@@ -232,6 +232,18 @@ TEST_F(CodeAssistants, ASaveIsFollowedByTheBuildOnlyWhenEveryAssistantPasses)
     SetStrictVerdict(true, 0);
     painter.Command(cmd::SaveObject);
     AnswerDialog(kNoProject);
+
+    // Once the project is there, the project service says why it builds nothing for the class.
+    for (const auto& [project, refusal] :
+         {std::pair{L"", L"\"p_none\" is not an Corvex/Application Server Component Project."},
+          {L"Type=component\r\n", L"Error creating the Component Generator for project \"p_none\"."},
+          {L"Type=application\r\n", L"The project \"p_none\" does not have \"Live Editing\" enabled."},
+          {L"Type=application\r\nExecutable=p_none.exe\r\n",
+           L"The project \"p_none\" does not build this custom class user object."}}) {
+        s_workspace->Write(L"p_none.srj", project);
+        painter.Command(cmd::SaveObject);
+        AnswerDialog(refusal);
+    }
 }
 
 } // namespace
