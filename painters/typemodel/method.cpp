@@ -45,7 +45,7 @@ class EmptyArgument final : public ComObject<IUnknown> {};
 
 } // namespace
 
-HRESULT CDS_Method::GetArguments(uint32_t* count, IKZ_List** arguments)
+HRESULT CDS_Method::GetArguments(void*, uint32_t* count, IKZ_List** arguments, void*)
 {
     LoadArguments();
     *count = 0;

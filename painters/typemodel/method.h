@@ -15,7 +15,7 @@ public:
     CDS_Method(IKZ_ServiceTable* services, IMT_TypeQuery* owner, RuntimeSession* session, ClassHandle handle,
                ScriptIndex script, const ScriptInfo& info);
 
-    HRESULT KZ_CALL GetArguments(uint32_t* count, IKZ_List** arguments) override;
+    HRESULT KZ_CALL GetArguments(void*, uint32_t* count, IKZ_List** arguments, void*) override;
     HRESULT KZ_CALL QueryReturnType(REFIID iid, void** type) override;
     HRESULT KZ_CALL GetPrototypeText(IKZ_String** text) override;
     HRESULT KZ_CALL QueryOwner(REFIID iid, void** owner) override { return QueryOptional(m_owner.Get(), iid, owner); }

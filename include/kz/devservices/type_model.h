@@ -92,7 +92,8 @@ struct IMT_MethodQuery : IUnknown {
     // The list holds the variable descriptions in order, and an empty entry, answering no variable interface,
     // where a variable argument list begins; the count is the list's. S_FALSE, and no list, for a method without
     // arguments.
-    virtual HRESULT KZ_CALL GetArguments(uint32_t* count, IKZ_List** arguments) = 0;
+    // The first and the last argument are not used.
+    virtual HRESULT KZ_CALL GetArguments(void* reserved, uint32_t* count, IKZ_List** arguments, void* reserved2) = 0;
     virtual HRESULT KZ_CALL QueryReturnType(REFIID iid, void** type) = 0;
     KZ_UNUSED_SLOT(8, E_NOTIMPL)
     virtual HRESULT KZ_CALL GetPrototypeText(IKZ_String** text) = 0;
@@ -170,7 +171,20 @@ struct IMT_VariableCallback : IUnknown {
 };
 KZ_INTERFACE_ID(IMT_VariableCallback, "{6CF9BA60-A3E5-11D1-8463-00805F8AF032}")
 
+// Of the sink's operations only the rename is ever called.
 struct IMT_TypeCallback : IUnknown {
+    KZ_UNUSED_SLOT(3, E_NOTIMPL)
+    KZ_UNUSED_SLOT(4, E_NOTIMPL)
+    KZ_UNUSED_SLOT(5, E_NOTIMPL)
+    KZ_UNUSED_SLOT(6, E_NOTIMPL)
+    KZ_UNUSED_SLOT(7, E_NOTIMPL)
+    KZ_UNUSED_SLOT(8, E_NOTIMPL)
+    KZ_UNUSED_SLOT(9, E_NOTIMPL)
+    KZ_UNUSED_SLOT(10, E_NOTIMPL)
+    KZ_UNUSED_SLOT(11, E_NOTIMPL)
+    KZ_UNUSED_SLOT(12, E_NOTIMPL)
+    KZ_UNUSED_SLOT(13, E_NOTIMPL)
+    KZ_UNUSED_SLOT(14, E_NOTIMPL)
     virtual HRESULT KZ_CALL OnNameChanged(IMT_TypeQuery* type) = 0;
 };
 KZ_INTERFACE_ID(IMT_TypeCallback, "{F6DF1D20-9339-11D1-845A-00805F8AF032}")

@@ -283,14 +283,14 @@ TEST_F(TypeModel, AVariableArgumentListIsAnEmptyEntryThatTheCountIncludes)
 
     uint32_t count = 7;
     ComPtr<IKZ_List> arguments;
-    EXPECT_EQ(method->GetArguments(&count, &arguments), S_FALSE);
+    EXPECT_EQ(method->GetArguments(nullptr, &count, &arguments, nullptr), S_FALSE);
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(arguments, nullptr);
 
     const auto first = Variable(number.Get()), last = Variable(boolean.Get());
     IMT_VariableQuery* const given[] = {first.Get(), nullptr, last.Get()};
     ASSERT_EQ(method->SetArguments(3, given, TRUE), S_OK);
-    ASSERT_EQ(method->GetArguments(&count, &arguments), S_OK);
+    ASSERT_EQ(method->GetArguments(nullptr, &count, &arguments, nullptr), S_OK);
     EXPECT_EQ(count, 3u);
     int listed = 0;
     arguments->Count(&listed);
@@ -324,7 +324,7 @@ TEST_F(TypeModel, ArgumentsComeFromTheScriptAndAnUnknownTypeKeepsTheList)
     const auto withArguments = methodOf(L"f_args");
     uint32_t count = 0;
     ComPtr<IKZ_List> arguments;
-    ASSERT_EQ(withArguments->GetArguments(&count, &arguments), S_OK);
+    ASSERT_EQ(withArguments->GetArguments(nullptr, &count, &arguments, nullptr), S_OK);
     ASSERT_EQ(count, 3u);
     const std::pair<const wchar_t*, const wchar_t*> expected[] = {
         {L"a", L""}, {L"b", L"by_reference"}, {L"c", L"readonly"}};
@@ -346,7 +346,7 @@ TEST_F(TypeModel, ArgumentsComeFromTheScriptAndAnUnknownTypeKeepsTheList)
     const auto kept = Variable(number.Get());
     IMT_VariableQuery* const given[] = {kept.Get()};
     ASSERT_EQ(modify->SetArguments(1, given, FALSE), S_OK);
-    ASSERT_EQ(unresolved->GetArguments(&count, &arguments), S_OK);
+    ASSERT_EQ(unresolved->GetArguments(nullptr, &count, &arguments, nullptr), S_OK);
     ASSERT_EQ(count, 1u);
     ComPtr<IUnknown> entry;
     ASSERT_EQ(arguments->GetAt(0, &entry), S_OK);
