@@ -1,5 +1,6 @@
 #include "platform/shared/key_tree.h"
 #include "support/file.h"
+#include "support/handles.h"
 #include "support/path.h"
 
 namespace kz {
@@ -94,15 +95,53 @@ private:
     const std::shared_ptr<KeyTree> m_key;
 };
 
+// A file's bytes seen through a view of it while it is read: a large file is read where the system keeps it, without
+// first being copied into as much fresh memory.
+class FileView : NonCopyable {
+public:
+    ~FileView()
+    {
+        if (m_bytes)
+            UnmapViewOfFile(m_bytes);
+    }
+
+    HRESULT Open(const std::wstring& path)
+    {
+        constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        const UniqueHandle file =
+            AdoptFile(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        LARGE_INTEGER size{};
+        if (!file || !GetFileSizeEx(file.get(), &size))
+            return LastErrorResult();
+        if (size.QuadPart > kLargestKeyFile)
+            return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+        if (size.QuadPart == 0)
+            return S_OK;
+        const UniqueHandle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+        m_bytes = mapping ? static_cast<const char*>(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0)) : nullptr;
+        if (!m_bytes)
+            return LastErrorResult();
+        m_size = static_cast<size_t>(size.QuadPart);
+        return S_OK;
+    }
+
+    std::string_view Bytes() const { return {m_bytes, m_size}; }
+
+private:
+    static constexpr LONGLONG kLargestKeyFile = 1 << 30;
+    const char* m_bytes = nullptr;
+    size_t m_size = 0;
+};
+
 HRESULT Load(KeyFile& file, bool create)
 {
-    std::string bytes;
+    FileView view;
     if (!create || FileExists(file.path))
-        KZ_RETURN_IF_FAILED(LoadFile(file.path, bytes));
-    if (create && bytes.empty())
+        KZ_RETURN_IF_FAILED(view.Open(file.path));
+    if (create && view.Bytes().empty())
         return file.Flush();
 
-    file.root = ReadKeyText(bytes);
+    file.root = ReadKeyText(view.Bytes());
     return file.root ? S_OK : HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT);
 }
 
