@@ -71,22 +71,55 @@ std::vector<FolderItem> ListFolder(const std::wstring& folder)
     return items;
 }
 
-HRESULT LoadFile(const std::wstring& path, std::string& bytes)
+namespace {
+
+// The file opened to read, whoever else has it open, and its size; a file of more than a gigabyte is refused.
+HRESULT OpenToRead(const std::wstring& path, UniqueHandle& file, DWORD& size)
 {
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const UniqueHandle file =
-        AdoptFile(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.get(), &size))
+    file = AdoptFile(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER length{};
+    if (!file || !GetFileSizeEx(file.get(), &length))
         return LastErrorResult();
-    if (size.QuadPart > kLargestFile)
+    if (length.QuadPart > kLargestFile)
         return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+    size = length.LowPart;
+    return S_OK;
+}
 
-    bytes.resize(size.LowPart);
+} // namespace
+
+HRESULT LoadFile(const std::wstring& path, std::string& bytes)
+{
+    UniqueHandle file;
+    DWORD size = 0;
+    KZ_RETURN_IF_FAILED(OpenToRead(path, file, size));
+    bytes.resize(size);
     DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data(), size.LowPart, &read, nullptr))
+    if (!ReadFile(file.get(), bytes.data(), size, &read, nullptr))
         return LastErrorResult();
     bytes.resize(read);
+    return S_OK;
+}
+
+FileView::~FileView()
+{
+    if (m_bytes)
+        UnmapViewOfFile(m_bytes);
+}
+
+HRESULT FileView::Open(const std::wstring& path)
+{
+    UniqueHandle file;
+    DWORD size = 0;
+    KZ_RETURN_IF_FAILED(OpenToRead(path, file, size));
+    if (size == 0)
+        return S_OK;
+    const UniqueHandle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    m_bytes = mapping ? static_cast<const char*>(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0)) : nullptr;
+    if (!m_bytes)
+        return LastErrorResult();
+    m_size = size;
     return S_OK;
 }
 

@@ -27,6 +27,23 @@ std::vector<FolderItem> ListFolder(const std::wstring& folder);
 
 HRESULT LoadFile(const std::wstring& path, std::string& bytes);
 
+// A file's bytes seen through a view of it while the view lives: a large file is read where the system keeps it,
+// without first being copied into as much fresh memory. An empty file has no bytes.
+class FileView {
+public:
+    FileView() = default;
+    FileView(const FileView&) = delete;
+    FileView& operator=(const FileView&) = delete;
+    ~FileView();
+
+    HRESULT Open(const std::wstring& path);
+    std::string_view Bytes() const { return {m_bytes, m_size}; }
+
+private:
+    const char* m_bytes = nullptr;
+    size_t m_size = 0;
+};
+
 // The one way to replace a file: write beside it, flush, rename over it. A failure leaves the old bytes. Each thread
 // writes beside the file under a name of its own, so that two saves of one file at once never mix their bytes.
 HRESULT SaveFile(const std::wstring& path, std::string_view bytes);

@@ -1,6 +1,5 @@
 #include "platform/shared/key_tree.h"
 #include "support/file.h"
-#include "support/handles.h"
 #include "support/path.h"
 
 namespace kz {
@@ -93,44 +92,6 @@ private:
 
     const std::shared_ptr<KeyFile> m_file;
     const std::shared_ptr<KeyTree> m_key;
-};
-
-// A file's bytes seen through a view of it while it is read: a large file is read where the system keeps it, without
-// first being copied into as much fresh memory.
-class FileView : NonCopyable {
-public:
-    ~FileView()
-    {
-        if (m_bytes)
-            UnmapViewOfFile(m_bytes);
-    }
-
-    HRESULT Open(const std::wstring& path)
-    {
-        constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-        const UniqueHandle file =
-            AdoptFile(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
-        LARGE_INTEGER size{};
-        if (!file || !GetFileSizeEx(file.get(), &size))
-            return LastErrorResult();
-        if (size.QuadPart > kLargestKeyFile)
-            return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
-        if (size.QuadPart == 0)
-            return S_OK;
-        const UniqueHandle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-        m_bytes = mapping ? static_cast<const char*>(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0)) : nullptr;
-        if (!m_bytes)
-            return LastErrorResult();
-        m_size = static_cast<size_t>(size.QuadPart);
-        return S_OK;
-    }
-
-    std::string_view Bytes() const { return {m_bytes, m_size}; }
-
-private:
-    static constexpr LONGLONG kLargestKeyFile = 1 << 30;
-    const char* m_bytes = nullptr;
-    size_t m_size = 0;
 };
 
 HRESULT Load(KeyFile& file, bool create)
