@@ -22,6 +22,9 @@ void KZWS_SelectionAlign(SurfaceContext& surface, UINT command)
         placements.push_back(PlacementOf(*object));
     Arrange(command, placements);
 
+    if (objects.empty())
+        return;
+    surface.document.MarkModified();
     const SurfacePaintLock redraw = LockForManyControls(surface);
     const UndoGroup group(*surface.undo, LoadText(text::UndoSizeMove));
     for (size_t i = 1; i < objects.size(); ++i) {

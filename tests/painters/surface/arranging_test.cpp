@@ -126,6 +126,17 @@ TEST_F(SurfaceArranging, EachArrangementMovesAllButTheFirstSelectedInOneStep)
     }
 }
 
+// An arrangement of one selected control moves nothing and records nothing, yet the window counts as changed.
+TEST_F(SurfaceArranging, AnArrangementOfOneControlMarksTheWindowChanged)
+{
+    const PainterDriver painter = OpenWindow();
+    EXPECT_EQ(painter.Sheet().Text().find(L" * "), std::wstring::npos);
+    painter.ClickSurface(kButton);
+    painter.Command(cmd::AlignLeft);
+    EXPECT_EVENTUALLY(painter.Sheet().Text().find(L" * ") != std::wstring::npos);
+    EXPECT_EQ(UndoText(), L"Can't &Undo");
+}
+
 // A red window with twelve buttons in three rows of four: enough that a command on all of them moves them first
 // and paints the surface once.
 std::wstring WindowOfTwelveButtons(const std::wstring& name)
