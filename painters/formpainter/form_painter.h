@@ -54,6 +54,9 @@ public:
     bool TabOrderClickInside(POINT point) override;
     bool TabOrderKeyInside(UINT key) override;
     void DrawTabOrderInside() override;
+    std::vector<InnerTabStop> TabStopsInside() const override;
+    std::optional<InnerTabStop> TabStopPickedInside() const override;
+    void PickTabStopInside(const InnerTabStop& stop) override;
     // A freeform form control follows the window it is on.
     void PaintedWindowResized() override;
     // A form control's menu offers its data source, update and criteria settings.

@@ -319,6 +319,38 @@ bool CKZWS_FormPainter::TabOrderClickInside(POINT point)
     return m_tabColumn.control != nullptr;
 }
 
+std::vector<CKZWS_SharedPainter::InnerTabStop> CKZWS_FormPainter::TabStopsInside() const
+{
+    std::vector<InnerTabStop> stops;
+    for (const CDS_Object* object : document.Controls()) {
+        const HWND window = object->ControlWindow();
+        if (!m_tabOrderBefore.contains(object) || !window || !IsWindowVisible(window))
+            continue;
+        for (const std::wstring& name : ColumnsOn(window))
+            stops.push_back({object, name, _wtoi(RavelinValue(window, name + L".tabsequence").c_str())});
+    }
+    return stops;
+}
+
+std::optional<CKZWS_SharedPainter::InnerTabStop> CKZWS_FormPainter::TabStopPickedInside() const
+{
+    const HWND window = m_tabColumn.control ? m_tabColumn.control->ControlWindow() : nullptr;
+    if (!window)
+        return std::nullopt;
+    return InnerTabStop{m_tabColumn.control, m_tabColumn.name,
+                        _wtoi(RavelinValue(window, m_tabColumn.name + L".tabsequence").c_str())};
+}
+
+void CKZWS_FormPainter::PickTabStopInside(const InnerTabStop& stop)
+{
+    const TabColumn previous = std::exchange(m_tabColumn, {stop.control, stop.name});
+    m_tabDigits.clear();
+    for (const CDS_Object* control : {previous.control, m_tabColumn.control}) {
+        if (control && control->ControlWindow())
+            RedrawWindow(control->ControlWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+}
+
 bool CKZWS_FormPainter::TabOrderKeyInside(UINT key)
 {
     const HWND window = m_tabColumn.control ? m_tabColumn.control->ControlWindow() : nullptr;

@@ -66,6 +66,16 @@ public:
     virtual bool TabOrderClickInside(POINT /*point*/) { return false; }
     virtual bool TabOrderKeyInside(UINT /*key*/) { return false; }
     virtual void DrawTabOrderInside() {}
+    // The objects inside controls that the Tab key reaches in tab-order mode, with their numbers, control by control;
+    // the one picked now; and picking one (a stop without a control drops the pick).
+    struct InnerTabStop {
+        const CDS_Object* control = nullptr;
+        std::wstring name;
+        int value = 0;
+    };
+    virtual std::vector<InnerTabStop> TabStopsInside() const { return {}; }
+    virtual std::optional<InnerTabStop> TabStopPickedInside() const { return std::nullopt; }
+    virtual void PickTabStopInside(const InnerTabStop& /*stop*/) {}
     // The painted window has been given its size, or another one.
     virtual void PaintedWindowResized() {}
     // The right-button menu of a control, when the painter has one of its own for it; else 0.

@@ -245,18 +245,51 @@ void KZWS_TabOrderTypeDigit(SurfaceContext& surface, UINT key)
 
 void KZWS_TabOrderStep(SurfaceContext& surface, bool backwards)
 {
+    using InnerTabStop = CKZWS_SharedPainter::InnerTabStop;
+    // The controls, then the objects inside them, such as the columns of a form.
+    struct Stop {
+        CDS_Object* control = nullptr;
+        InnerTabStop inner;
+        int value = 0;
+    };
+    std::vector<Stop> stops;
+    for (CDS_Object* control : ShownControls(surface))
+        stops.push_back({control, {}, TabValue(control)});
+    std::optional<InnerTabStop> picked;
+    if (surface.painter) {
+        for (InnerTabStop& inner : surface.painter->TabStopsInside())
+            stops.push_back({nullptr, inner, inner.value});
+        picked = surface.painter->TabStopPickedInside();
+    }
+
     const CDS_Object* current = surface.tabOrder.current;
-    ObjectList stops = ShownControls(surface);
-    std::erase_if(stops, [&](const CDS_Object* control) { return control == current || TabValue(control) == 0; });
+    if (current)
+        picked.reset();
+    const auto isCurrent = [&](const Stop& stop) {
+        return stop.control ? stop.control == current
+                            : picked && stop.inner.control == picked->control && stop.inner.name == picked->name;
+    };
+    std::erase_if(stops, [&](const Stop& stop) { return stop.value == 0 || isCurrent(stop); });
     if (stops.empty())
         return;
 
-    const auto rank = [backwards](const CDS_Object* control) {
-        return backwards ? -TabValue(control) : TabValue(control);
-    };
-    std::ranges::stable_sort(stops, {}, rank);
-    const auto next = current ? std::ranges::upper_bound(stops, rank(current), {}, rank) : stops.end();
-    KZWS_TabOrderSetCurrent(surface, next == stops.end() ? stops.front() : *next);
+    const auto rank = [backwards](int value) { return backwards ? -value : value; };
+    std::ranges::stable_sort(stops, {}, [&](const Stop& stop) { return rank(stop.value); });
+    const std::optional<int> start = current  ? std::optional(TabValue(current))
+                                     : picked ? std::optional(picked->value)
+                                              : std::nullopt;
+    const auto next =
+        start ? std::ranges::upper_bound(stops, rank(*start), {}, [&](const Stop& stop) { return rank(stop.value); })
+              : stops.end();
+    const Stop& chosen = next == stops.end() ? stops.front() : *next;
+    if (chosen.control) {
+        if (picked)
+            surface.painter->PickTabStopInside({});
+        KZWS_TabOrderSetCurrent(surface, chosen.control);
+    } else {
+        KZWS_TabOrderSetCurrent(surface, nullptr);
+        surface.painter->PickTabStopInside(chosen.inner);
+    }
 }
 
 void KZWS_ObjectInitTabOrder(SurfaceContext& surface, CDS_Object& object)

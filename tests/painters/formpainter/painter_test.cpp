@@ -1366,6 +1366,12 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     ClickAt(onColumn(L"department_dept_id"));
     Type(L"9");
     WaitFor(L"the id's number", [&] { return Describe(form, L"department_dept_id.tabsequence") == L"9"; });
+    // Tab goes on from the highest number to the lowest, and what is typed then is the new number's.
+    Press(VK_TAB);
+    Type(L"7");
+    WaitFor(L"the name's number after Tab",
+            [&] { return Describe(form, L"department_dept_name.tabsequence") == L"7"; });
+    EXPECT_EQ(Describe(form, L"department_dept_id.tabsequence"), L"9");
     Ide().Settle();
     SaveScreenshot(L"form freeform tab order");
     Ide().Command(cmd::TabOrder);
