@@ -325,9 +325,9 @@ HRESULT CKZWS_StructPainter::Save(BOOL askName, CommitOutcome* outcome)
     return saved ? S_OK : S_FALSE;
 }
 
-bool CKZWS_StructPainter::SaveIfChanged()
+bool CKZWS_StructPainter::SaveInPlace(Saving saving)
 {
-    return !m_modified || !m_class || SaveStructure(false);
+    return (saving == Saving::IfChanged && !m_modified) || !m_class || SaveStructure(false);
 }
 
 // A new structure gets its group and class here; the structure view gives them the members when it is flushed.

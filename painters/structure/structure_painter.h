@@ -16,8 +16,10 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     BOOL KZ_CALL IsModified() override { return m_modified; }
-    // Before the panes change: a stored structure with changes is saved where it is. False when that failed.
-    bool SaveIfChanged();
+    // A stored structure is saved where it is: before the panes change only with changes, when pending edits are
+    // applied always. False when that failed.
+    enum class Saving { IfChanged, Always };
+    bool SaveInPlace(Saving saving);
     HRESULT KZ_CALL GetTitle(IKZ_String** title) override;
     HRESULT KZ_CALL GetQuestionCaption(IKZ_String** caption) override;
     HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;

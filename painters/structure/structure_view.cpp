@@ -223,13 +223,13 @@ HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
         if (!m_nested) {
             // In the structure painter a stored structure with changes is saved first.
             CKZWS_StructPainter* painter = PainterOf<CKZWS_StructPainter>(m_services.Get());
-            *answer = painter && !painter->SaveIfChanged();
+            *answer = painter && !painter->SaveInPlace(CKZWS_StructPainter::Saving::IfChanged);
         } else {
             *answer = !Check(m_state.name, Telling::Fully) || !CommitNested(Telling::Fully);
         }
         return S_OK;
-    case event::BeforeUndo:
-    case event::CommitPendingEdits: AcceptTyping(); break;
+    case event::BeforeUndo: AcceptTyping(); break;
+    case event::CommitPendingEdits: ApplyPendingEdits(); break;
     case event::ViewActivated:
         if (m_holdsEditCommands)
             LeaveGrid();
@@ -414,6 +414,13 @@ bool CKZWS_StructureView::CommitNested(Telling telling)
         m_uncommitted = false;
     if (!m_uncommitted)
         return true;
+    // The function painter is asked for the class that its structures are declared in (the host reads the same class
+    // from the painter's function). Without one nothing can be committed, and that is no success.
+    if (m_host.Function()) {
+        ClassHandle function = kNoClass;
+        if (!Publish(event::GetCurrentClass, &function) || !function)
+            return false;
+    }
     if (!Check(m_state.name, telling))
         return false;
     if (const TextId fault = m_structures.FaultOfName(m_state.name)) {
@@ -512,6 +519,20 @@ bool CKZWS_StructureView::MayLeave()
     else
         Show({});
     return true;
+}
+
+// What is typed goes into the structure: a nested one with its class is committed, and in the structure painter a
+// stored structure is saved where it is.
+void CKZWS_StructureView::ApplyPendingEdits()
+{
+    AcceptTyping();
+    if (!m_nested) {
+        if (CKZWS_StructPainter* painter = PainterOf<CKZWS_StructPainter>(m_services.Get()))
+            painter->SaveInPlace(CKZWS_StructPainter::Saving::Always);
+        return;
+    }
+    if (!m_state.className.empty() && m_uncommitted && Check(m_state.name, Telling::Fully))
+        CommitNested(Telling::Fully);
 }
 
 // The list shows the structures as the saved object has them.

@@ -87,6 +87,7 @@ private:
     bool CompileNamespace(const StructureSaveRecord& save) const;
     // False when a structure that cannot be compiled is not to be given up either.
     bool MayLeave();
+    void ApplyPendingEdits();
     // False, with what is wrong, when the structure shown cannot be compiled.
     bool CommitShown();
     // The grid's notification that it lost the keyboard, which the view sends itself.

@@ -9,6 +9,7 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
+#include "painters/framework/painter.h"
 #include "painters/structure/structure_resources.h"
 #include "support/clipboard.h"
 #include "support/com_object.h"
@@ -515,6 +516,30 @@ TEST_F(StructurePainter, TheDefaultPanesSaveAStoredStructureFirst)
     EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(),
                    L"Cannot close the Structure view in the Structure painter.");
     EXPECT_EQ(Rows(), (Texts{L"string first_one", L"string second_one", L"string"}));
+}
+
+// A stored structure whose pending edits are applied is saved where it is; a new one is not.
+TEST_F(StructurePainter, AppliedEditsOfAStoredStructureAreSaved)
+{
+    const auto apply = [&] {
+        ide.Run([&](tagThis*) {
+            auto* painter = dynamic_cast<CKZWS_Painter*>(
+                static_cast<KZWnd*>(GetPropW(PainterWindowOf(ide.Sheet()), L"PROP_KZWND")));
+            ASSERT_NE(painter, nullptr);
+            kz::Publish(painter->Events(), nullptr, event::CommitPendingEdits);
+        });
+    };
+    Open();
+    Type(L"first_one\n");
+    apply();
+    EXPECT_CONTAINS(ide.Sheet().Text(), L"(Untitled) *");
+    ide.Command(cmd::SaveStructure);
+    PainterDriver::AnswerSaveDialog(L"s_applied");
+    Type(L"second_one\n");
+    EXPECT_CONTAINS(ide.Sheet().Text(), L"s_applied *");
+    apply();
+    EXPECT_CONTAINS(Stored(L"s_applied"), L"second_one");
+    EXPECT_EQ(ide.Sheet().Text().find(L"s_applied *"), std::wstring::npos);
 }
 
 TEST_F(StructurePainter, ItsPanesAreKept)
@@ -1172,6 +1197,17 @@ TEST_F(StructureList, AnEditedStructureIsCompiledOnceItsGridIsLeft)
     EXPECT_EQ(compiled(), L"");
     ClickAt(list.ItemPoint(L"str_l"));
     EXPECT_CONTAINS(compiled(), L"descriptor \"comment\" = \"later\"");
+
+    // Pending edits that the painter has applied, before a save or a close, are compiled too.
+    Hear(painter);
+    ide.Run([&](tagThis*) {
+        SetFocus(Grid());
+        rve_SetCurrentCell(Grid(), 1, 3);
+    });
+    Type(L"applied");
+    EXPECT_EQ(compiled(), L"");
+    Publish(event::CommitPendingEdits, nullptr);
+    EXPECT_CONTAINS(compiled(), L"descriptor \"comment\" = \"applied\"");
     painter.Sheet().Post(WM_CLOSE);
     AnswerDialog(L"Save changes to", L"No");
 }
