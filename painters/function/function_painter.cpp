@@ -267,8 +267,26 @@ HRESULT CKZWS_FunctionPainter::Notify(EventCode code, void* data, LONG* answer)
         if (m_menu)
             ApplyCommandStates(m_menu, *static_cast<const KZWS_CommandStateList*>(data));
         break;
+    case event::FunctionTextLeft: {
+        auto& handover = *static_cast<FunctionTextHandover*>(data);
+        handover.taken = m_refreshDeferred;
+        if (m_refreshDeferred && !m_deferredText)
+            m_deferredText = OrEmpty(handover.text);
+        break;
+    }
+    case event::BeforeLayoutChange: m_refreshDeferred = true; break;
+    case event::AfterLayoutChange: ReplayDeferredText(); break;
     }
     return S_OK;
+}
+
+void CKZWS_FunctionPainter::ReplayDeferredText()
+{
+    if (const std::optional<std::wstring> text = std::exchange(m_deferredText, std::nullopt)) {
+        const FunctionTextReplay replay{m_function.functionClass, m_function.script, text->c_str()};
+        Broadcast(event::ReplaceFunctionText, &replay);
+    }
+    m_refreshDeferred = false;
 }
 
 LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -414,10 +432,12 @@ void CKZWS_FunctionPainter::UpdateTitle() const
 
 void CKZWS_FunctionPainter::ShowOptions()
 {
+    m_refreshDeferred = true;
     const std::unique_ptr<KZDialog> autoScript = KZWS_AutoScriptPageCreate(Context(), Services());
     std::vector<PROPSHEETPAGEW> pages = CollectEditorPages(Services());
     pages.push_back(autoScript->AsPropertyPage());
     ShowPropertySheet(Window(), LoadText(text::EditorOptionsCaption), pages);
+    ReplayDeferredText();
 }
 
 bool CKZWS_FunctionPainter::DescribeEntry(tagLibEntry& entry)

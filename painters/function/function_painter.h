@@ -41,6 +41,7 @@ private:
     void UpdateTitle() const;
     void UpdateMenu(HMENU menu);
     void ShowOptions();
+    void ReplayDeferredText();
     bool DescribeEntry(tagLibEntry& entry);
     HWND ShowIfEdited(const tagLibEntry& entry);
     int ShowMessage(UINT type, TextId id, const std::wstring& first = {}, const std::wstring& second = {}) const;
@@ -66,6 +67,10 @@ private:
     HWND m_callerSheet = nullptr; // hidden while this painter works for it
     bool m_closing = false;       // from the request to close until the user keeps the sheet
     HWND m_pasteSource = nullptr; // the window that last handed over text to paste, until it lets this painter go
+    // While the panes change or the options are shown, the first text that a closing script view hands over is kept
+    // for the script view that shows the function afterwards.
+    bool m_refreshDeferred = false;
+    std::optional<std::wstring> m_deferredText;
 };
 
 } // namespace kz

@@ -10,6 +10,7 @@ namespace kz {
 
 namespace event {
 constexpr EventCode NewScript = 203;           // [ScriptSelection], without a routine
+constexpr EventCode ReplaceFunctionText = 208; // [FunctionTextReplay]: the function painter gives a kept text back
 constexpr EventCode MembersChanged = 209;      // a declaration section has been compiled
 constexpr EventCode ListOrderChanged = 210;    // the setting that sorts events and functions
 constexpr EventCode EditorOptionChanged = 212; // [EditorOptionChange]
@@ -19,7 +20,8 @@ constexpr EventCode GetEditorState = 400;     // [EditorState to fill]
 constexpr EventCode CommitScript = 401;       // [ScriptCommitRequest]; E_FAIL when it does not compile
 constexpr EventCode SaveDialogAccepted = 402; // [LONG 1]: the function is to be saved under the name it now has
 constexpr EventCode PasteCall = 403;          // the clipboard holds a call
-constexpr EventCode GetTypedBody = 404;       // [ScriptDefinition], whose body the view that shows the script replaces
+constexpr EventCode FunctionTextLeft = 404;   // [FunctionTextHandover]: a script view that closes hands its text over
+constexpr EventCode GetTypedBody = 412;       // [ScriptDefinition], whose body the view that shows the script replaces
 constexpr EventCode RenameFunction = 405;     // [FunctionRename]; E_FAIL when the name is refused
 constexpr EventCode CompletionChanged = 406;  // the AutoScript settings
 constexpr EventCode SavingFunctionAs = 407;   // [bool]: begins or ends
@@ -56,6 +58,19 @@ struct ScriptCommitRequest {
     ClassHandle object = kNoClass;
     ScriptIndex routine = kNoScript;
     bool evenIfUnchanged = false;
+};
+
+// The function painter takes the text of a script view that closes while the panes are changing, and gives it to the
+// script view that shows the function afterwards.
+struct FunctionTextHandover {
+    LONG taken = FALSE;
+    const wchar_t* text = nullptr;
+};
+
+struct FunctionTextReplay {
+    ClassHandle object = kNoClass;
+    ScriptIndex routine = kNoScript;
+    const wchar_t* text = nullptr;
 };
 
 struct FunctionRename {

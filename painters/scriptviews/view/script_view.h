@@ -158,6 +158,8 @@ private:
     bool OnBeforeSave();
     void OnAfterSave(const SaveNotification& saved);
     bool OnBeforeLayoutChange();
+    bool HandFunctionTextOver();
+    void ReplayFunctionText(const FunctionTextReplay& replay);
     void OnObjectsChanged();
     void OnSheetActivated();
     void BuildLocationLink(tagLibEntry& entry) const;

@@ -4,6 +4,7 @@
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/help.h"
+#include "painters/function/function_document.h"
 #include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_definition.h"
 #include "painters/scriptviews/script_resources.h"
@@ -131,6 +132,7 @@ void CKZWS_ScriptView::FollowEvent(EventCode code, void* data)
             BuildLocationLink(As<tagLibEntry>(data));
         break;
     case event::GetTypedBody: GiveTypedBody(As<ScriptDefinition>(data)); break;
+    case event::ReplaceFunctionText: ReplayFunctionText(As<FunctionTextReplay>(data)); break;
     case event::PopupMenuOpening:
     case event::BeforeUndo: m_history.CommitUndoRecord(); break;
     case event::CommitPendingEdits: m_prototypeView->LeaveFocusedField(); break;
@@ -293,9 +295,41 @@ EditorState CKZWS_ScriptView::DescribeEditor() const
             m_editor.CanUndo(),    m_editor.HasSelection(),  m_editor.Length()};
 }
 
+// While the function painter defers its refresh (the panes change, or its options are shown), it takes the function's
+// text from the view that closes and gives it to the one that shows the function next.
+bool CKZWS_ScriptView::HandFunctionTextOver()
+{
+    const FunctionDocument* function = m_host.Function();
+    if (!function || IsDeclareView())
+        return false;
+    std::wstring text;
+    if (!m_document.IsDeclaration())
+        text = m_editor.Text();
+    else if (function->functionClass && function->script != kNoScript)
+        text = ScriptDocument(m_host).Open(SectionKind::GlobalFunction, function->functionClass, function->script);
+    else
+        return false;
+    FunctionTextHandover handover{.text = text.c_str()};
+    Publish(event::FunctionTextLeft, &handover);
+    return handover.taken;
+}
+
+void CKZWS_ScriptView::ReplayFunctionText(const FunctionTextReplay& replay)
+{
+    const FunctionDocument* function = m_host.Function();
+    if (!function || IsDeclareView() || m_document.Section() != SectionKind::GlobalFunction || !IsEditable()
+        || m_document.Object() != replay.object || m_document.Index() != replay.routine)
+        return;
+    const std::wstring text = OrEmpty(replay.text);
+    if (text != m_editor.Text())
+        m_history.Record([&] { m_editor->SetText(text.c_str()); });
+}
+
 HRESULT CKZWS_ScriptView::Commit()
 {
     ShowReady(m_context);
+    if (HandFunctionTextOver())
+        return S_OK;
     if (m_layoutChanging)
         return S_OK;
     if (!CloseSqlPainter())

@@ -15,6 +15,7 @@
 #include "kz/sqlpainter/exports.h"
 #include "painters/framework/painter.h"
 #include "painters/scriptviews/script_commands.h"
+#include "painters/scriptviews/script_events.h"
 #include "painters/scriptviews/script_selection.h"
 #include "painters/surface/group_save.h"
 #include "support/com_object.h"
@@ -469,6 +470,72 @@ TEST_F(PainterFramework, AFunctionIsShownByAFullRequestWhateverPanesWereKept)
         EXPECT_EQ(heard.viewCode, L"WSS");
         EXPECT_EQ(heard.scriptKind, ScriptKind::GlobalFunction);
         EXPECT_EQ(heard.library, s_workspace->LibraryPath());
+    });
+}
+
+// Hears the text that a closing script view hands over, and the text that the painter gives back.
+class TextHandover : public ComObject<IKZ_Subscriber> {
+public:
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
+    {
+        if (code == event::FunctionTextLeft) {
+            const auto* handover = static_cast<const FunctionTextHandover*>(data);
+            left.emplace_back(handover->taken, OrEmpty(handover->text));
+        } else if (code == event::ReplaceFunctionText) {
+            const auto* replay = static_cast<const FunctionTextReplay*>(data);
+            given.push_back({replay->object, replay->routine, OrEmpty(replay->text)});
+        }
+        return S_OK;
+    }
+
+    struct Given {
+        ClassHandle object;
+        ScriptIndex routine;
+        std::wstring text;
+    };
+    std::vector<std::pair<LONG, std::wstring>> left;
+    std::vector<Given> given;
+};
+
+// While the panes change, the painter takes the text of the script view that closes and gives it to the one that shows
+// the function afterwards.
+TEST_F(PainterFramework, AFunctionsTextIsHandedOnWhenThePanesChange)
+{
+    s_workspace->Write(L"f_handed.srf", L"global type f_handed from function_object\nend type\n\n"
+                                        L"global function integer f_handed ();return 1\nend function\n");
+    Launch(cmd::FunctionPainter, EntryAction::Open, L"f_handed");
+    const Control sheet = ide.Sheet(L"f_handed");
+    const auto editor = [&] {
+        for (const Control& shown : sheet.AllOfClass(L"wedit"))
+            if (shown.Text().starts_with(L"return 1"))
+                return shown;
+        return Control();
+    };
+    EXPECT_EVENTUALLY(HWND(editor()) != nullptr);
+    editor().Click();
+    Press(VK_END, {VK_CONTROL});
+    Type(L" + 1");
+    EXPECT_BECOMES(editor().Text(), L"return 1 + 1");
+    const auto heard = MakeCom<TextHandover>();
+    CKZWS_Painter* painter = nullptr;
+    ide.Run([&](tagThis*) {
+        painter = dynamic_cast<CKZWS_Painter*>(static_cast<KZWnd*>(GetPropW(PainterWindowOf(sheet), L"PROP_KZWND")));
+        ASSERT_NE(painter, nullptr);
+        painter->Events().Subscribe(heard.Get());
+        SendMessageW(PainterWindowOf(sheet), WM_COMMAND, cmd::DefaultLayout, 0);
+        painter->Events().Unsubscribe(heard.Get());
+    });
+    EXPECT_BECOMES(editor().Text(), L"return 1 + 1");
+    ide.Run([&](tagThis*) {
+        ClassHandle function;
+        const int script =
+            vm_GroupFindInLibrary(KZ_GetKzThis()->session, L"f_handed", s_workspace->LibraryPath().c_str(), &function);
+        ASSERT_EQ(heard->left.size(), 1u);
+        EXPECT_EQ(heard->left[0], (std::pair<LONG, std::wstring>{TRUE, L"return 1 + 1"}));
+        ASSERT_EQ(heard->given.size(), 1u);
+        EXPECT_EQ(heard->given[0].object, function);
+        EXPECT_EQ(heard->given[0].routine, script);
+        EXPECT_EQ(heard->given[0].text, L"return 1 + 1");
     });
 }
 
