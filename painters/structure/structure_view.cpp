@@ -195,7 +195,8 @@ HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
     }
     case event::ScriptWanted:
         if (const auto& wanted = *static_cast<const ScriptSelection*>(data);
-            IsOwnCode(wanted.viewCode) && wanted.object == m_structures.Find(m_state.className)) {
+            IsOwnCode(wanted.viewCode) && wanted.object
+            && wanted.object == (m_nested ? m_structures.Find(m_state.className) : m_globalClass)) {
             ActivateAndNotify();
             ::SetFocus(m_grid.Window());
             m_host.Explain(text::StructureShownElsewhere);
@@ -211,8 +212,10 @@ HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
             *answer = E_FAIL;
         return S_OK;
     case event::AfterSave:
-        if (!m_nested)
+        if (!m_nested) {
             m_state.name = static_cast<const StructureSaveRecord*>(data)->name;
+            m_globalClass = static_cast<const StructureSaveRecord*>(data)->classHandle;
+        }
         ShowName();
         if (m_nested)
             AnnounceSavedStructures();
@@ -252,7 +255,10 @@ bool CKZWS_StructureView::OnRequest(EventCode code, const void* data)
         return true;
     switch (code) {
     case event::OpenScript: ShowStructure(selection->object); break;
-    case event::ShowPane: Show({}); break;
+    case event::ShowPane:
+        Show({});
+        m_globalClass = kNoClass;
+        break;
     case event::DuplicateShown: StartUntitled(ReadStructure(m_host.Session(), selection->object).rows); break;
     default: Declare(StructureFromBlock(data));
     }
@@ -280,6 +286,8 @@ void CKZWS_StructureView::ShowStructure(ClassHandle structure)
 {
     const KZWS_StructureRecord record = ReadStructure(m_host.Session(), structure);
     Show({record.name, {record.rows}, m_nested ? record.name : L""});
+    if (!m_nested)
+        m_globalClass = structure;
     if (m_namespaceField) {
         const std::wstring content =
             NamespaceContent(OrEmpty(vm_GroupGetNamespaceText(m_host.Session(), structure.group)));

@@ -136,10 +136,11 @@ private:
     HWND m_nameField = nullptr;
     HWND m_namespaceLabel = nullptr; // of a global structure; never shown
     HWND m_namespaceField = nullptr;
-    State m_state;              // as of the last step
-    bool m_uncommitted = false; // the nested structure's class is behind
-    bool m_closing = false;     // from a close on, until it fails
-    bool m_busy = false;        // the fields are being filled, or a question is open
+    ClassHandle m_globalClass = kNoClass; // the stored structure that the structure painter's view shows
+    State m_state;                        // as of the last step
+    bool m_uncommitted = false;           // the nested structure's class is behind
+    bool m_closing = false;               // from a close on, until it fails
+    bool m_busy = false;                  // the fields are being filled, or a question is open
     LastAction m_lastAction = LastAction::RowPressed;
 };
 

@@ -4,6 +4,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/runtime/classes.h"
 #include "kz/shared/list_controls.h"
+#include "kz/shell/context.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
@@ -540,6 +541,30 @@ TEST_F(StructurePainter, AppliedEditsOfAStoredStructureAreSaved)
     apply();
     EXPECT_CONTAINS(Stored(L"s_applied"), L"second_one");
     EXPECT_EQ(ide.Sheet().Text().find(L"s_applied *"), std::wstring::npos);
+}
+
+// The structure painter's view says so when another view is asked to show the structure it shows.
+TEST_F(StructurePainter, AStoredStructureIsShownOnlyOnce)
+{
+    Open();
+    Type(L"only\n");
+    ide.Command(cmd::SaveStructure);
+    PainterDriver::AnswerSaveDialog(L"s_once");
+    ide.Settle();
+    ide.Run([&](tagThis*) {
+        auto* painter =
+            dynamic_cast<CKZWS_Painter*>(static_cast<KZWnd*>(GetPropW(PainterWindowOf(ide.Sheet()), L"PROP_KZWND")));
+        ASSERT_NE(painter, nullptr);
+        RuntimeSession* session = KZ_GetKzThis()->session;
+        const ClassHandle shown = vm_ClassFind(
+            session, vm_GroupFind(session, s_workspace->LibraryPath().c_str(), L"s_once", objectkind::Structure),
+            L"s_once");
+        ScriptSelection wanted{.object = shown, .viewCode = view_code::Structure};
+        EXPECT_EQ(kz::Publish(painter->Events(), nullptr, event::ScriptWanted, &wanted), 1);
+        wanted.object = kNoClass;
+        EXPECT_EQ(kz::Publish(painter->Events(), nullptr, event::ScriptWanted, &wanted), 0);
+    });
+    EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(), L"Structure already opened in another structure view.");
 }
 
 TEST_F(StructurePainter, ItsPanesAreKept)
