@@ -162,9 +162,6 @@ public:
         if (object.IsNone())
             return E_INVALIDARG;
         ClearCatalogs();
-        m_freshVariables.clear();
-        m_freshMethods.clear();
-        m_memberLists.clear();
         m_locals.Forget();
         m_localVariables.clear();
         m_autoScript = autoScript;
@@ -322,15 +319,11 @@ public:
         return S_OK;
     }
 
-    // A reload takes the object's class afresh; what it touched may be named after a dot as well, so the lists read
-    // before are read again when next asked for.
-    void TakeClassAgain(ClassHandle object, int autoScript, std::map<IMT_TypeQuery*, TypePtr>& fresh)
+    void TakeClassAgain(ClassHandle object, int autoScript)
     {
         m_class = object;
         m_autoScript = autoScript;
         m_classType = ClassType(m_class);
-        fresh.clear();
-        m_memberLists.clear();
     }
 
     HRESULT KZ_CALL LoadArguments(ClassHandle object, ScriptIndex routine, int autoScript) override
@@ -345,7 +338,7 @@ public:
 
     HRESULT KZ_CALL ReloadMethods(ClassHandle object, int autoScript) override
     {
-        TakeClassAgain(object, autoScript, m_freshMethods);
+        TakeClassAgain(object, autoScript);
         if (IsOn(auto_script::Functions | auto_script::Events)) {
             m_events.Clear();
             m_functions.Clear();
@@ -356,7 +349,7 @@ public:
 
     HRESULT KZ_CALL ReloadVariables(ClassHandle object, int autoScript) override
     {
-        TakeClassAgain(object, autoScript, m_freshVariables);
+        TakeClassAgain(object, autoScript);
         if (IsOn(auto_script::Shared | auto_script::Instance | auto_script::Properties)) {
             UseClassForms();
             m_variables.Clear();
@@ -390,8 +383,6 @@ public:
             return S_OK;
         m_variables.RemoveAll({Q::Global});
         const TypePtr globals = ClassType(m_globalsClass);
-        m_freshVariables.erase(globals.Get());
-        m_memberLists.erase(globals.Get());
         m_globalsPass = true;
         AddVariables(globals, Mode::Globals, m_variables, Q::ClassField, Q::ClassInstance);
         m_globalsPass = false;
@@ -530,23 +521,11 @@ private:
         return false;
     }
 
-    struct MemberLists {
-        TypePtr type; // keeps the key alive
-        ComPtr<IKZ_List> variables;
-        ComPtr<IKZ_List> functions;
-        ComPtr<IKZ_List> events;
-    };
-
-    // A type's members are read again from the runtime once after each reset, or when the view says they changed.
-    static bool IsStale(const TypePtr& type, std::map<IMT_TypeQuery*, TypePtr>& fresh)
-    {
-        return fresh.try_emplace(type.Get(), type).second;
-    }
-
+    // Each listing reads the type's members again from the runtime.
     template <typename Take>
     void EachVariable(const TypePtr& type, Mode mode, Q field, Q instance, Take take)
     {
-        if (const auto reloadable = QueryAs<IDS_InitialValues>(type); reloadable && IsStale(type, m_freshVariables))
+        if (const auto reloadable = QueryAs<IDS_InitialValues>(type))
             reloadable->SetVariablesLoaded(FALSE);
         for (const auto& variable : Enumerate<IMT_VariableQuery>(type, false)) {
             const auto attributes = QueryAs<IKZ_PropertySet>(variable);
@@ -570,7 +549,7 @@ private:
     template <typename Take>
     void EachMethod(const TypePtr& type, Q event, Q function, Take take)
     {
-        if (const auto reloadable = QueryAs<IDS_InitialValues>(type); reloadable && IsStale(type, m_freshMethods))
+        if (const auto reloadable = QueryAs<IDS_InitialValues>(type))
             reloadable->SetMethodsLoaded(FALSE);
         for (const auto& method : Enumerate<IMT_MethodQuery>(type, true)) {
             const auto attributes = QueryAs<IKZ_PropertySet>(method);
@@ -605,34 +584,23 @@ private:
     }
 
     // The members of a type that is named in front of a dot.
-    // The members of a type that is named in front of a dot. They are listed once until the type is read again; the
-    // callers only read the lists.
     void FillMembersOf(const TypePtr& type, IKZ_List** variables, IKZ_List** functions, IKZ_List** events)
     {
-        auto [cached, isNew] = m_memberLists.try_emplace(type.Get());
-        MemberLists& lists = cached->second;
-        if (isNew) {
-            lists.type = type;
-            if (m_autoScriptType & (auto_script_type::DotProperties | auto_script_type::DotInstance)) {
-                m_field = Q::ObjectField;
-                m_instance = Q::ObjectInstance;
-                lists.variables = MakeList();
-                EachVariable(type, Mode::AfterDot, m_field, m_instance,
-                             [&](std::wstring, const ComPtr<IMT_VariableQuery>& variable, Q) {
-                                 lists.variables->Add(variable.Get());
-                             });
-            }
-            if (m_autoScriptType & auto_script_type::DotMethods) {
-                m_event = Q::ObjectEvent;
-                m_function = Q::ObjectFunction;
-                SplitMethods(type, lists.functions.GetAddressOf(), lists.events.GetAddressOf());
-            }
-            UseClassForms();
+        if (m_autoScriptType & (auto_script_type::DotProperties | auto_script_type::DotInstance)) {
+            m_field = Q::ObjectField;
+            m_instance = Q::ObjectInstance;
+            auto list = MakeList();
+            EachVariable(
+                type, Mode::AfterDot, m_field, m_instance,
+                [&](std::wstring, const ComPtr<IMT_VariableQuery>& variable, Q) { list->Add(variable.Get()); });
+            HandOutList(list, variables);
         }
-        const std::pair<IKZ_List*, IKZ_List**> outs[] = {
-            {lists.variables.Get(), variables}, {lists.functions.Get(), functions}, {lists.events.Get(), events}};
-        for (const auto& [list, slot] : outs)
-            HandOut(list, slot);
+        if (m_autoScriptType & auto_script_type::DotMethods) {
+            m_event = Q::ObjectEvent;
+            m_function = Q::ObjectFunction;
+            SplitMethods(type, functions, events);
+        }
+        UseClassForms();
     }
 
     void FillFromCatalogs(IKZ_List** variables, IKZ_List** functions, IKZ_List** events)
@@ -851,9 +819,6 @@ private:
     Q m_instance = Q::ClassInstance;
     Q m_event = Q::ClassEvent;
     Q m_function = Q::ClassFunction;
-    std::map<IMT_TypeQuery*, TypePtr> m_freshVariables;
-    std::map<IMT_TypeQuery*, TypePtr> m_freshMethods;
-    std::map<IMT_TypeQuery*, MemberLists> m_memberLists;
     std::wstring m_localsText;
     bool m_localsRead = false;
     LocalDeclarationCache m_locals;
