@@ -1,8 +1,10 @@
 /* build_library APPLICATION APPLICATION.sra FILE...
  * build_library LIBRARY.kzl FILE...
+ * build_library LIBRARY.kzd FILE...
  *
  * Makes APPLICATION.kzl from exported source files in UTF-8, and APPLICATION.exe from that; or a library of objects
- * alone, such as the form styles, which have to compile without an application. */
+ * alone, such as the form styles, which have to compile without an application; or a dynamic library of such
+ * objects, made from a library of them that is removed afterwards. */
 
 #define KZKELP_ANSI
 #include "kz/libaccess/kzkelp.h"
@@ -101,6 +103,15 @@ int main(int argc, char** argv)
         open_session(argv[1], NULL);
         check(import_files(argv[1], argv + 2, argc - 2));
         KZKELP_SessionClose(session);
+        return EXIT_SUCCESS;
+    }
+    if (length > 4 && _stricmp(argv[1] + length - 4, ".kzd") == 0) {
+        snprintf(library, sizeof library, "%.*s.kzl", (int)(length - 4), argv[1]);
+        open_session(library, NULL);
+        check(import_files(library, argv + 2, argc - 2));
+        check(KZKELP_DynamicLibraryCreate(session, library, NULL, 0, NULL));
+        KZKELP_SessionClose(session);
+        DeleteFileA(library);
         return EXIT_SUCCESS;
     }
     snprintf(library, sizeof library, "%s.kzl", argv[1]);

@@ -491,8 +491,8 @@ TEST_F(Sheets, TheEntryChooserAnswersTheObjectAndItsLibrary)
     EXPECT_EQ(embedding::Text(object.Get()), L"w_pick");
     EXPECT_TRUE(IsSamePath(embedding::Text(library.Get()), m_sample.LibraryPath()));
 
-    // Chosen beforehand, cancelled: nothing comes back.
-    EXPECT_EQ(choose([] { AnswerDialog(L"Application Libraries:", L"Cancel"); }, library, object), S_FALSE);
+    // Chosen beforehand, cancelled: the dialog ran, and nothing comes back.
+    EXPECT_EQ(choose([] { AnswerDialog(L"Application Libraries:", L"Cancel"); }, library, object), S_OK);
     EXPECT_EQ(library.Get(), nullptr);
     EXPECT_EQ(object.Get(), nullptr);
 }

@@ -124,7 +124,8 @@ struct tagCallTarget {
 };
 // Finds the function of the target's class with that name that takes `count` arguments, which it is given converted
 // to its parameters. `deferred` leaves the call to vm_MethodInvoke; else the call is made at once and its result is
-// dropped. False when there is no such function, or the call failed. Only a stopped application is called.
+// dropped. False when there is no such function, or the call failed. Only a stopped application, or the resident
+// application of an instance (vm_AppInstanceCreate), is called.
 KZ_API bool vm_MethodFind(RuntimeSession* session, const wchar_t* name, const tagCallTarget* target,
                           const tagValueCell* arguments, int count, int reserved, bool deferred);
 // Makes the call that vm_MethodFind left. False when there is none or it failed.

@@ -12,12 +12,33 @@ struct AppInstance;
 
 // The application as one run of forms sees it: the session's classes over a library list. Counted: the creator
 // holds the first reference, and every vm_WindowRecordGet adds one.
+// An application other than the session's current one is run in a session of its own over the list, with the
+// session's services (the session may then be null, and the caller set them): its application object is made at once
+// and stays until the instance is released; its scripts run when an event is triggered or a function of it called.
+// False when no library of the list holds it.
 KZ_API bool vm_AppInstanceCreate(HINSTANCE host, const wchar_t* applicationName, const wchar_t* const* libraries,
                                  int libraryCount, Heap* heap, UINT reserved, RuntimeSession* session,
                                  AppInstance** instance);
 // A disabled instance runs nothing.
 KZ_API void vm_AppEnable(AppInstance* instance, BOOL enable);
 KZ_API void vm_ReleaseRecord(AppInstance* instance);
+// The session in which the instance's application runs.
+KZ_API RuntimeSession* vm_AppSession(AppInstance* instance);
+// What the dialogs and windows of the instance's application are owned by; null for none.
+KZ_API void vm_AppSetOwnerWindow(AppInstance* instance, HWND owner);
+
+// The events of the application object that vm_AppTriggerEvent triggers.
+namespace app_event {
+constexpr UINT Close = 19;
+constexpr UINT Open = 21;
+} // namespace app_event
+// Triggers the event of the instance's application object with the arguments. False when the instance is disabled,
+// has no application object now, or the event is none of app_event.
+KZ_API bool vm_AppTriggerEvent(AppInstance* instance, UINT event, const tagValueCell* arguments, int count);
+// Runs what the application's scripts posted during the calls that have just returned.
+KZ_API void vm_AppCallDone(AppInstance* instance);
+// Closes the windows of the instance's application, or with `all` 0 only its form's window.
+KZ_API void vm_AppCloseWindows(AppInstance* instance, UINT reserved, BOOL all);
 
 // What the host gives a form that runs in its frame.
 struct FormRunRecord {

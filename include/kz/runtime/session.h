@@ -18,6 +18,7 @@ struct ob_this {
     std::uint32_t options = 0;            // the host's option word
     ClassHandle applicationClass;         // stands for the global scope; set by vm_ApplicationSet
     bool error = false;                   // an instance could not be built
+    HWND ownerWindow = nullptr;           // of an application instance: what its dialogs are owned by
 
     // While an application is stopped in the debugger.
     bool breakState = false;

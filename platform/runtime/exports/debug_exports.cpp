@@ -293,9 +293,9 @@ bool vm_MethodFind(RuntimeSession* session, const wchar_t* name, const tagCallTa
 {
     Debugger& debugger = DebuggerOf(session);
     Object* object = target && ModelOf(session).objects.contains(target->object) ? target->object : nullptr;
-    const ScriptIndex script = object && debugger.IsStopped()
-                                   ? Interpreter::FindFunction(*object, OrEmpty(name), std::max(count, 0))
-                                   : kNoScript;
+    const bool callable = debugger.IsStopped() || RuntimeOf(session).run.IsResident();
+    const ScriptIndex script =
+        object && callable ? Interpreter::FindFunction(*object, OrEmpty(name), std::max(count, 0)) : kNoScript;
     if (script == kNoScript)
         return false;
     std::vector<Value> values;
@@ -309,13 +309,18 @@ bool vm_MethodInvoke(RuntimeSession* session, tagValueCell* result)
 {
     Runtime& runtime = RuntimeOf(session);
     auto call = std::exchange(runtime.debugger.pendingCall, {});
-    if (!call.object || !runtime.debugger.IsStopped())
+    if (!call.object || (!runtime.debugger.IsStopped() && !runtime.run.IsResident()))
         return false;
     std::optional<Value> value;
-    runtime.debugger.Quietly([&] {
+    const auto invoke = [&] {
         value = runtime.interpreter.Invoke(*call.object, call.script, call.arguments);
         return value.has_value();
-    });
+    };
+    // An application that stays between calls reports what its scripts do not catch, as it would while it runs.
+    if (runtime.debugger.IsStopped())
+        runtime.debugger.Quietly(invoke);
+    else
+        runtime.run.Guard([&] { invoke(); });
     if (value && result)
         *result = CellOf(runtime, *value);
     return value.has_value();

@@ -55,6 +55,42 @@ bool ApplicationRun::Run(WindowHost& host, Class* window, std::uint32_t flags)
     return started;
 }
 
+bool ApplicationRun::StartResident(WindowHost& host)
+{
+    if (m_host)
+        return false;
+    m_host = &host;
+    m_isResident = m_runtime.isRunning = true;
+    m_isPreview = false;
+    m_runtime.error = false;
+    if (!Start(nullptr)) {
+        EndResident();
+        return false;
+    }
+    return true;
+}
+
+void ApplicationRun::RunPosted()
+{
+    while (m_isResident && !isEnding && !m_posted.empty()) {
+        PostedCall call = std::move(m_posted.front());
+        m_posted.pop_front();
+        if (!call.target->destroyed)
+            Guard([&] { m_runtime.interpreter.Invoke(*call.target, call.script, call.arguments); });
+    }
+}
+
+void ApplicationRun::EndResident()
+{
+    if (!m_isResident)
+        return;
+    if (m_application)
+        DestroyObject(*m_application);
+    TearDown();
+    m_host = nullptr;
+    m_isResident = m_runtime.isRunning = false;
+}
+
 bool ApplicationRun::RunForm(AppInstance& instance, Class& form, const FormRunRecord& record)
 {
     if (m_host)

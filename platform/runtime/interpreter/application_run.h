@@ -19,6 +19,13 @@ public:
     bool Run(WindowHost& host, Class* window, std::uint32_t flags);
     // The form opens as a sheet of the host's frame, and the host's accelerators work while it runs.
     bool RunForm(AppInstance& instance, Class& form, const FormRunRecord& record);
+    // An application that stays while its host calls it: its object is made, and its scripts run only when they are
+    // called. False when it has no application object.
+    bool StartResident(WindowHost& host);
+    // Runs what the scripts posted meanwhile.
+    void RunPosted();
+    void EndResident();
+    bool IsResident() const { return m_isResident; }
     // No script gets any further.
     void Halt(bool withCloseEvent);
     void PumpWhile(const std::function<bool()>& condition);
@@ -59,6 +66,7 @@ private:
     ObjectRef m_application;
     std::deque<PostedCall> m_posted;
     bool m_isPreview = false;
+    bool m_isResident = false;
     bool m_closesAfterHalt = false;
     bool m_isReporting = false;
     // Of a form that runs in a host's frame.

@@ -1,5 +1,6 @@
 #include "kz/compiler/compiler.h"
 #include "kz/runtime/session.h"
+#include "kz/shared/service_table.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
@@ -19,6 +20,7 @@
 #include "tests/harness/screenshot.h"
 #include "tests/shell/probe_painter.h"
 
+#include <atomic>
 #include <dlgs.h>
 #include <set>
 
@@ -182,6 +184,41 @@ TEST_F(Utilities, ABlocksRuntimeSessionIsAServiceOfItsTableUntilItEnds)
         // The ended session holds no reference of its own: this one is the last.
         EXPECT_EQ(kept.Reset(), 0u);
     });
+}
+
+// The automation object runs the wizard application's dialogs, and a call that ran answers S_OK with the dialog's own
+// result. Without a block to run the application for, it is made all the same and fails.
+TEST_F(Utilities, TheAutomationObjectAnswersWithTheResultOfTheWizardApplicationsDialog)
+{
+    ComPtr<IKZ_ServiceTable> empty;
+    ASSERT_EQ(shr_ServiceTableCreate(empty.GetAddressOf()), S_OK);
+    ComPtr<IKZ_DevApp> alone;
+    ASSERT_EQ(KZ_CreateDevApp(empty.Get(), alone.GetAddressOf()), S_OK);
+    int result = -1;
+    EXPECT_EQ(alone->DoDialog(KZStringPtr(L"w_about"), &result), E_FAIL);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(alone->CreateChildWindow(KZStringPtr(L"w_about"), nullptr, &result), E_FAIL);
+
+    const struct {
+        UINT button;
+        bool asWindow;
+        int result;
+    } cases[] = {{IDOK, false, IDOK}, {IDCANCEL, false, IDCANCEL}, {IDOK, true, IDOK}};
+    for (const auto& [button, asWindow, expected] : cases) {
+        std::atomic<HRESULT> status = E_PENDING;
+        std::atomic<int> answer = -1;
+        ide.Begin([&, asWindow](tagThis* context) {
+            const auto automation = FindService<IKZ_DevApp>(context->services);
+            int given = 0;
+            status = asWindow ? automation->CreateChildWindow(KZStringPtr(L"w_about"), context->hwndFrame, &given)
+                              : automation->DoDialog(KZStringPtr(L"w_about"), &given);
+            answer = given;
+        });
+        WaitForDialog(L"A development environment").Command(button);
+        EXPECT_EVENTUALLY(status != E_PENDING);
+        EXPECT_EQ(status, S_OK) << button;
+        EXPECT_EQ(answer, expected) << button;
+    }
 }
 
 TEST_F(Utilities, HelpSaysWhatItIsAskedAndThatItsFileIsMissing)
