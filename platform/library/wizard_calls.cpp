@@ -15,7 +15,7 @@ namespace {
 // application's session was given.
 RuntimeContext* ContextOf(RuntimeSession* session)
 {
-    if (tagThis* active = KZ_GetKzThis())
+    if (RuntimeContext* active = KZ_GetKzThis())
         return active;
     const auto context = session ? FindService<RuntimeContext>(session->services) : nullptr;
     return context.Get();
