@@ -145,7 +145,7 @@ bool CKZWS_ScriptView::DoPasteCommand(CommandId command)
     const std::optional<std::wstring> statement =
         command == cmd::PasteNamespace ? LoadText(text::NamespaceTemplate) : TemplateOfCommand(command);
     if (statement)
-        m_history.Record([&] { m_editor.PasteTemplate(IndentLike(*statement, m_editor.Caret().Before())); });
+        m_history.Record([&] { m_editor.PasteTemplate(*statement); });
     else if (PasteLists::HasList(command))
         ShowPasteList(command);
     else if (PastesSql(command))

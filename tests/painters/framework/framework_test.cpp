@@ -658,23 +658,6 @@ TEST_F(PainterFramework, ThePasteSpecialMenusOfTheScriptCanBeChosen)
     Press(VK_ESCAPE);
 }
 
-// As the script's context menu shows the item.
-UINT ContextMenuState(const Control& editor, UINT command)
-{
-    RightClickAt(editor.Center());
-    Control popup;
-    WaitFor(L"the script's menu", [&] {
-        for (const Control& window : TopLevelWindows())
-            popup = window.ClassName() == L"#32768" ? window : popup;
-        return popup != nullptr;
-    });
-    const UINT state = GetMenuState(reinterpret_cast<HMENU>(popup.Send(MN_GETHMENU)), command, MF_BYCOMMAND);
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
-    EXPECT_EVENTUALLY(!IsWindow(popup));
-    return state;
-}
-
 struct MenuItemState {
     UINT state = 0;
     std::wstring text;
@@ -701,6 +684,12 @@ std::map<UINT, MenuItemState> ScriptMenu(const Control& editor, const std::vecto
     Press(VK_ESCAPE);
     EXPECT_EVENTUALLY(!IsWindow(popup));
     return items;
+}
+
+// As the script's context menu shows the item.
+UINT ContextMenuState(const Control& editor, UINT command)
+{
+    return ScriptMenu(editor, {command})[command].state;
 }
 
 // The script's menu follows the shown script: a descendant's inherited event extends its ancestor's until told

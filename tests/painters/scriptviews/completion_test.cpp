@@ -268,6 +268,7 @@ TEST_F(Completion, OffersStatementTemplatesOnceTheOptionIsOn)
     EXPECT_TRUE(Contains(Editor().Text(), L"do until "));
     Press(VK_DELETE);
     EXPECT_EQ(Editor().Text(), L"do u");
+    shr_ProfilePutString(kProfileSection, L"PasteLowercase", L"1");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/messages.h"
+#include "kz/shell/util.h"
 #include "shell/dialogs/resource_ids.h"
 #include "sqlpainter/resources.h"
 #include "support/encoding.h"
@@ -529,6 +530,22 @@ TEST_F(ScriptView, TheEditKeysReachTheEditor)
     Press('Y', {VK_CONTROL});
     Type(L"&!\"#$");
     EXPECT_EQ(Editor().Text(), L"abab&!\"#$");
+}
+
+// A pasted statement goes in as the setting writes it, without taking the indentation of its line, with its first
+// placeholder selected for typing over.
+TEST_F(ScriptView, AStatementIsPastedAsWrittenWithItsFirstPlaceholderSelected)
+{
+    shr_ProfilePutString(kProfileSection, L"PasteLowercase", L"0");
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"\t");
+    m_ide.Command(cmd::PasteIfThen);
+    EXPECT_EQ(Editor().Text(), L"\tIF /*condition*/ THEN\r\n\t/*action*/\r\nEND IF\r\n");
+    const auto selection = static_cast<DWORD>(Editor().Send(EM_GETSEL));
+    EXPECT_EQ(Editor().Text().substr(LOWORD(selection), HIWORD(selection) - LOWORD(selection)), L"/*condition*/");
+    shr_ProfilePutString(kProfileSection, L"PasteLowercase", L"1");
 }
 
 constexpr wchar_t kNamesToPaste[] =
