@@ -119,6 +119,20 @@ std::vector<Control> Control::AllOfClass(const std::wstring& className) const
     return controls;
 }
 
+std::vector<Control> Control::ScriptViews() const
+{
+    std::vector<Control> views = AllOfClass(L"CKZWS_View");
+    std::erase_if(views, [](const Control& view) { return !FindWindowExW(view, nullptr, L"wedit", nullptr); });
+    return views;
+}
+
+Control Control::ScriptView(size_t index) const
+{
+    std::vector<Control> found;
+    WaitFor(L"a script view", [&] { return (found = ScriptViews()).size() > index; });
+    return found[index];
+}
+
 LRESULT Control::Send(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     return SendMessageW(m_window, message, wParam, lParam);

@@ -31,9 +31,12 @@ public:
     Control WithText(const std::wstring& text) const;
     Control OfClass(const std::wstring& className, size_t index = 0) const;
     Control Find(const std::wstring& what, const std::function<bool(const Control&)>& matches) const;
-    // These two do not wait.
+    // A painter's script view: a view window that holds a script editor.
+    Control ScriptView(size_t index = 0) const;
+    // These three do not wait.
     std::vector<Control> Descendants() const;
     std::vector<Control> AllOfClass(const std::wstring& className) const;
+    std::vector<Control> ScriptViews() const;
 
     // Of a list box, combo box, list view (one column), tab control, or the expanded branches of a tree view.
     std::vector<std::wstring> Items(int column = 0) const;

@@ -61,9 +61,27 @@ CKZWS_ScriptView::CKZWS_ScriptView(IKZ_ServiceTable* services, IVS_ViewPane* pan
 {
 }
 
+namespace {
+constexpr wchar_t kScriptViewClass[] = L"CKZWS_ScriptView";
+int g_scriptViews = 0;
+} // namespace
+
+ScriptViewClass::ScriptViewClass()
+{
+    if (g_scriptViews++ == 0)
+        KZWnd::RegisterClass(kScriptViewClass, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, ThisModule(), nullptr, nullptr,
+                             COLOR_BTNFACE);
+}
+
+ScriptViewClass::~ScriptViewClass()
+{
+    if (--g_scriptViews == 0)
+        UnregisterClassW(kScriptViewClass, ThisModule());
+}
+
 HRESULT CKZWS_ScriptView::Create(HWND parent)
 {
-    return CreateViewWindow(parent, L"CKZWS_ScriptView", COLOR_BTNFACE, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    return CKZWS_View::Create(parent);
 }
 
 LRESULT CKZWS_ScriptView::OnCreate()

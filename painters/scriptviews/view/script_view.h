@@ -13,6 +13,16 @@
 
 namespace kz {
 
+// The window class "CKZWS_ScriptView" is registered while any script view lives. The views' own windows are of the
+// view base's class.
+class ScriptViewClass {
+public:
+    ScriptViewClass();
+    ~ScriptViewClass();
+    ScriptViewClass(const ScriptViewClass&) = delete;
+    ScriptViewClass& operator=(const ScriptViewClass&) = delete;
+};
+
 struct SaveNotification;
 struct ScriptDefinition;
 struct tagLibEntry;
@@ -201,6 +211,7 @@ private:
     // script_view_editor.cpp
     HRESULT SpreadOption(const EditorOptionChange& change);
 
+    ScriptViewClass m_windowClass;
     ScriptHost m_host;
     ScriptDocument m_document;
     HostedEditor m_editor;

@@ -512,16 +512,15 @@ TEST_F(SvnWorkflow, GlobalVariablesOfAnApplicationHeldElsewhereAreAskedAboutOnce
     const Control painter = OpenMainWindow();
     ide.Command(cmd::EditScript);
     ide.Command(cmd::GoToGlobalVariables);
-    const Control editor = painter.OfClass(L"CKZWS_ScriptView").OfClass(L"wedit");
+    const Control editor = painter.ScriptView().OfClass(L"wedit");
     const std::wstring before = Stored(L"sample.sra");
 
     // What does not compile is not asked about.
     editor.Click();
     Type(L"lng gl_held");
     ide.Command(cmd::Compile);
-    WaitFor(L"the compile errors", [&] {
-        return !painter.OfClass(L"CKZWS_ScriptView").WithText(L"Errors").OfClass(L"ListBox").Items().empty();
-    });
+    WaitFor(L"the compile errors",
+            [&] { return !painter.ScriptView().WithText(L"Errors").OfClass(L"ListBox").Items().empty(); });
     ide.Settle();
     EXPECT_EQ(std::ranges::count_if(
                   TopLevelWindows(),

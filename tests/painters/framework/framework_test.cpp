@@ -159,7 +159,7 @@ TEST_F(PainterFramework, TellsTheShellWhatItShowsAndOpensTheScriptItIsSentTo)
     CopyText(sent.name, L"W_GOTO");
     sent.argument = url.data();
     EXPECT_EQ(painter.Sheet().Send(msg::ShowsEntry, 0, AsParam(&sent)), AsParam(static_cast<HWND>(painter.Sheet())));
-    const Control view = painter.Pane(L"Script").OfClass(L"CKZWS_ScriptView");
+    const Control view = painter.Pane(L"Script").ScriptView();
     EXPECT_BECOMES(view.OfClass(L"wedit").Text(), L"Visible = false");
     EXPECT_BECOMES(view.Item(navigation_bar::ObjectList).Text(), L"cb_1");
 
@@ -700,7 +700,7 @@ TEST_F(PainterFramework, TheScriptsMenuFollowsTheShownScript)
     s_workspace->Write(L"w_heir.srw", DescendantWindowSource(L"w_heir", L"w_main"));
     const PainterDriver painter = OpenWindow(L"w_heir");
     painter.Command(cmd::EditScript);
-    const Control view = painter.Pane(L"Script").OfClass(L"CKZWS_ScriptView");
+    const Control view = painter.Pane(L"Script").ScriptView();
     const Control editor = view.OfClass(L"wedit");
     view.Item(navigation_bar::ObjectList).Select(L"cb_1");
     const Control scripts = view.Item(navigation_bar::ScriptList);
@@ -845,6 +845,22 @@ TEST_F(PainterFramework, TheScriptsMenuGoesToAWindowsFunctions)
         EXPECT_EQ(ContextMenuState(editor, cmd::GoToFunction) & (MF_GRAYED | 0x80000000u), grayed);
         EXPECT_EQ(ContextMenuState(editor, cmd::GoToEvent) & (MF_GRAYED | 0x80000000u), 0u);
     }
+}
+
+// The script view's window is a view window like the others; the script views' own class is there while one lives.
+TEST_F(PainterFramework, TheScriptViewClassLivesAsLongAsAScriptView)
+{
+    const HMODULE painters = GetModuleHandleW(L"kzudo170.dll");
+    WNDCLASSEXW info{sizeof info};
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::EditScript);
+    const Control view = painter.Pane(L"Script").ScriptView();
+    EXPECT_EQ(view.ClassName(), L"CKZWS_View");
+    EXPECT_EQ(GetWindowLongW(view, GWL_STYLE) & 0xFFFF0000, 0x56000000);
+    EXPECT_TRUE(GetClassInfoExW(painters, L"CKZWS_ScriptView", &info));
+    painter.Sheet().Post(WM_CLOSE, kWithoutAsking);
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    EXPECT_BECOMES(GetClassInfoExW(painters, L"CKZWS_ScriptView", &info) != FALSE, false);
 }
 
 TEST_F(PainterFramework, ViewsClipTheirNeighboursAndTheirChildren)

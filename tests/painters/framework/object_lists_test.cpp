@@ -72,7 +72,7 @@ TEST_F(ObjectLists, ARowIsSelectedSortedAndOpensItsScripts)
 
         painter.Command(list.show);
         DoubleClickAt(rows.ItemPoint(row));
-        const Control objects = painter.Sheet().OfClass(L"CKZWS_ScriptView").OfClass(WC_COMBOBOXW);
+        const Control objects = painter.Sheet().ScriptView().OfClass(WC_COMBOBOXW);
         EXPECT_BECOMES(objects.SelectedItem(), row);
     }
 }

@@ -17,7 +17,7 @@ protected:
     void OpenWindow(std::wstring_view blocks = L"", std::wstring_view buttonEvents = L"");
 
     // The script view or declaration view that is in front.
-    Control View() const { return m_ide.Sheet().OfClass(L"CKZWS_ScriptView"); }
+    Control View() const { return m_ide.Sheet().ScriptView(); }
     Control Editor() const { return View().OfClass(L"wedit"); }
     Control ObjectList() const { return View().Item(navigation_bar::ObjectList); }
     Control ScriptList() const { return View().Item(navigation_bar::ScriptList); }

@@ -981,7 +981,7 @@ TEST_F(ScriptView, TwoViewsNeverShowTheSameScript)
                     L"KZTB{1 WSS{0 40%40%20 33 33 0 0 1}KZPL{0 0}0 }50 }");
     OpenWindow(L"", kGoodClick);
     std::vector<Control> views;
-    WaitFor(L"two script views", [&] { return (views = m_ide.Sheet().AllOfClass(L"CKZWS_ScriptView")).size() == 2; });
+    WaitFor(L"two script views", [&] { return (views = m_ide.Sheet().ScriptViews()).size() == 2; });
     const auto choose = [](const Control& view, const std::wstring& object, const std::wstring& script) {
         view.Item(navigation_bar::ObjectList).Select(object);
         const Control scripts = view.Item(navigation_bar::ScriptList);

@@ -292,7 +292,7 @@ protected:
     Control NewScriptView() const
     {
         Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
-        const Control view = Ide().Sheet(L"(Untitled)").OfClass(L"CKZWS_ScriptView");
+        const Control view = Ide().Sheet(L"(Untitled)").ScriptView();
         view.OfClass(L"CKZWS_PrototypeView").Item(prototype_field::Name).Click();
         Type(L"f_statements\n");
         const Control edit = view.OfClass(L"wedit");
@@ -842,7 +842,7 @@ TEST_F(DesignTest, ReturnPastesTheStatementIntoTheScriptThatAskedForIt)
 {
     Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
     const Control function = Ide().Sheet(L"(Untitled)");
-    const Control view = function.OfClass(L"CKZWS_ScriptView");
+    const Control view = function.ScriptView();
     view.OfClass(L"wedit").Click();
     view.Command(kPasteInsert);
     const Control painter = Ide().Sheet(L"Insert");
@@ -1639,7 +1639,7 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
 {
     Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
     const Control function = Ide().Sheet(L"(Untitled)");
-    const Control view = function.OfClass(L"CKZWS_ScriptView");
+    const Control view = function.ScriptView();
     view.OfClass(L"wedit").Click();
     view.Command(kPasteInsert);
     const Control painter = Ide().Sheet(L"Insert");
@@ -2921,7 +2921,7 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
 {
     Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
     const Control function = Ide().Sheet(L"(Untitled)");
-    const Control view = function.OfClass(L"CKZWS_ScriptView");
+    const Control view = function.ScriptView();
     view.OfClass(L"wedit").Click();
     view.Command(cmd::PasteInsert);
     const Control painter = Ide().Sheet(L"Insert");
