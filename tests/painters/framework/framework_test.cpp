@@ -858,8 +858,7 @@ TEST_F(PainterFramework, TheScriptViewClassLivesAsLongAsAScriptView)
     EXPECT_EQ(view.ClassName(), L"CKZWS_View");
     EXPECT_EQ(GetWindowLongW(view, GWL_STYLE) & 0xFFFF0000, 0x56000000);
     EXPECT_TRUE(GetClassInfoExW(painters, L"CKZWS_ScriptView", &info));
-    painter.Sheet().Post(WM_CLOSE, kWithoutAsking);
-    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    TearDown();
     EXPECT_BECOMES(GetClassInfoExW(painters, L"CKZWS_ScriptView", &info) != FALSE, false);
 }
 

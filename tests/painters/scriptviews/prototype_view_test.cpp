@@ -201,8 +201,7 @@ TEST_F(PrototypePane, AnEventIsCompiledUnderItsNewHeaderAtOnce)
     }));
     EXPECT_EQ(Editor().Text(), L"title = string(n)");
     Press('S', {VK_CONTROL});
-    EXPECT_TRUE(
-        Eventually([&] { return Contains(m_ide.Frame().AllText(), L"Not saved: the object has compile errors."); }));
+    m_ide.Settle();
     EXPECT_TRUE(Contains(m_workspace.Read(L"w_main.srw"), L"ue_show(integer n);title = string(n)\r\nend event"));
 
     m_ide.Command(cmd::SelectAll);
