@@ -15,6 +15,7 @@ class CKZWS_EventListView : public ScriptListView {
 public:
     CKZWS_EventListView(IKZ_ServiceTable* services, IVS_ViewPane* pane) : ScriptListView(services, pane, kKind)
     {
+        m_painterCode = m_host.ScriptKindOf(SectionKind::Event);
         if (ClassHandle current; Publish(event::GetCurrentClass, &current) && current)
             m_class = current;
     }
@@ -24,8 +25,11 @@ public:
         if (code == event::OpenScript && m_holdsViewCommands) {
             const auto& request = *static_cast<const ScriptSelection*>(data);
             *answer = IsOwnCode(request.viewCode);
-            if (*answer && request.object != m_class)
+            if (*answer && request.object != m_class) {
+                m_location = request.ownerCommand;
+                m_painterCode = request.scriptKind;
                 ListClass(request.object);
+            }
         } else if (code == event::RefreshList) {
             const auto& refresh = *static_cast<const ListRefresh*>(data);
             if (IsOwnCode(refresh.viewCode) && (refresh.object != m_class || !refresh.onlyIfOtherClass))
@@ -65,7 +69,9 @@ private:
                                 .undoDelete = text::UndoEventDelete,
                                 .undoCreate = text::UndoEventCreate,
                                 .listStyle = 0,
-                                .compare = Compare};
+                                .compare = Compare,
+                                .newScript = new_script::Event,
+                                .addPane = 0};
 
     // The listed class's events first (bit 2), those with code first (bit 1), then by their texts.
 

@@ -9,6 +9,9 @@
 namespace kz {
 namespace {
 
+// The prototype pane is asked to be ready for a function with 2.
+constexpr std::int32_t kAddFunction = 2;
+
 bool IsListed(const Routine& function)
 {
     const ScriptInfo& info = function.Info();
@@ -20,7 +23,11 @@ bool IsListed(const Routine& function)
 // Lists the functions of the painted object.
 class CKZWS_FunctionListView : public ScriptListView {
 public:
-    CKZWS_FunctionListView(IKZ_ServiceTable* services, IVS_ViewPane* pane) : ScriptListView(services, pane, kKind) {}
+    CKZWS_FunctionListView(IKZ_ServiceTable* services, IVS_ViewPane* pane) : ScriptListView(services, pane, kKind)
+    {
+        m_location = m_host.PainterCommandCode();
+        m_painterCode = ScriptKind::ObjectFunction;
+    }
 
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override
     {
@@ -35,6 +42,7 @@ public:
             if (const auto& request = *static_cast<const ScriptSelection*>(data);
                 m_holdsViewCommands && IsOwnCode(request.viewCode)) {
                 *answer = TRUE;
+                m_location = request.ownerCommand;
                 ListClass(request.object);
             }
             break;
@@ -70,7 +78,9 @@ private:
                                 .undoDelete = text::UndoFunctionDelete,
                                 .undoCreate = text::UndoFunctionCreate,
                                 .listStyle = LVS_SORTASCENDING,
-                                .compare = Compare};
+                                .compare = Compare,
+                                .newScript = new_script::Function,
+                                .addPane = kAddFunction};
 
     LPARAM ItemOf(const ScriptRow& row) const override { return reinterpret_cast<LPARAM>(&row.functionItem); }
 

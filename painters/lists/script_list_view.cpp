@@ -184,8 +184,9 @@ void ScriptListView::OnListNotification(NMHDR& header)
     case LVN_BEGINDRAG:
     case LVN_BEGINRDRAG:
         if (const ScriptRow* row = SelectedRow()) {
+            ScriptSelection script = OpenRequest(*row);
             const ScriptIndex found = ScriptOfRow(*row);
-            ScriptSelection script = m_host.Select(m_kind.section, m_class, found != kNoScript ? found : row->script);
+            script.routine = found != kNoScript ? found : row->script;
             // A function's drag names it by the first word of its row.
             const std::wstring name = row->text.substr(0, row->text.find(L' '));
             if (IsFunction(m_kind.section))
@@ -207,10 +208,18 @@ const ScriptRow* ScriptListView::SelectedRow() const
     return row != m_rows.end() ? &*row : nullptr;
 }
 
-ScriptSelection ScriptListView::SelectedScript() const
+// An event's request says that the list chose it; a function's carries its whole prototype.
+ScriptSelection ScriptListView::OpenRequest(const ScriptRow& row) const
 {
-    const ScriptRow* row = SelectedRow();
-    return m_host.Select(m_kind.section, m_class, row ? row->script : kNoScript);
+    const bool function = IsFunction(m_kind.section);
+    return {.object = m_class,
+            .routine = row.script,
+            .kind = m_kind.section,
+            .routineText = function ? row.text.c_str() : nullptr,
+            .viewCode = view_code::Script,
+            .ownerCommand = m_location,
+            .scriptKind = m_painterCode,
+            .explicitRoutine = !function};
 }
 
 // Each command needs a selected row; Delete one of the listed class.
@@ -237,8 +246,8 @@ void ScriptListView::ShowContextMenu()
 LRESULT ScriptListView::OnCommand(CommandId command, HWND control, UINT notification)
 {
     if (command == cmd::AddListedScript) {
-        const ScriptSelection added = m_host.Select(m_kind.section, m_class);
-        return AskScriptView(event::NewScript, &added);
+        Add();
+        return 0;
     }
     if (command == cmd::CloseViewPane)
         return m_pane->ClosePane();
@@ -251,45 +260,67 @@ bool ScriptListView::DoEditCommand(CommandId command)
         return false;
     if (!SelectedRow() && command != cmd::Paste)
         return true;
-    ScriptSelection script = SelectedScript();
-    // A function is opened by its index and its whole prototype.
-    if (IsFunction(m_kind.section) && SelectedRow())
-        script.routineText = SelectedRow()->text.c_str();
     switch (command) {
-    case cmd::OpenListedScript: AskScriptView(event::OpenScript, &script); break;
-    case cmd::Duplicate: Duplicate(); break;
+    case cmd::OpenListedScript: Open(false); break;
+    case cmd::Duplicate: Open(true); break;
     case cmd::Copy: Copy(); break;
     case cmd::Paste: Paste(); break;
     case cmd::Cut:
         if (Copy())
-            Delete();
+            Delete(true);
         break;
-    case cmd::DeleteScript: Delete(); break;
+    case cmd::DeleteScript: Delete(true); break;
     }
     return true;
 }
 
-LONG ScriptListView::AskScriptView(EventCode code, const void* data)
+// Unanswered, the script pane is shown and the request made again: by this view, or else with no sender.
+LONG ScriptListView::AskScriptView(EventCode code, const void* data, bool repeatedBySelf)
 {
-    return PainterOf(m_services.Get())->BroadcastTo(view_code::Script, code, data);
+    if (const LONG answer = Publish(code, data))
+        return answer;
+    if (const auto views = FindService<IViewService>(m_services.Get()))
+        views->ShowView(view_code::Script, ViewPlacement::Bottom, nullptr);
+    return repeatedBySelf ? Publish(code, data) : m_host.Publish(code, data);
 }
 
-void ScriptListView::Duplicate()
+// A duplicate is the row's script opened, copied by the prototype view and started as a new one.
+void ScriptListView::Open(bool duplicate)
 {
-    ScriptSelection script = SelectedScript();
-    AskScriptView(event::OpenScript, &script);
-    // Unanswered, the script pane is shown and asked again.
-    script.viewCode = view_code::Prototype;
-    AskScriptView(event::DuplicateShown, &script);
+    const ScriptRow* row = SelectedRow();
+    if (!row)
+        return;
+    const ScriptSelection request = OpenRequest(*row);
+    if (duplicate) {
+        const PaneRequest prepare{view_code::Prototype, 0};
+        AskScriptView(event::ShowPane, &prepare, true);
+    }
+    AskScriptView(event::OpenScript, &request);
+    if (!duplicate)
+        return;
+    AskScriptView(event::DuplicateShown, view_code::Prototype, true);
+    const NewScriptRequest start{m_kind.newScript, static_cast<std::int32_t>(m_painterCode), m_location, FALSE};
+    AskScriptView(event::NewScript, &start);
+}
+
+void ScriptListView::Add()
+{
+    const PaneRequest prepare{view_code::Prototype, m_kind.addPane};
+    Publish(event::ShowPane, &prepare);
+    const NewScriptRequest start{m_kind.newScript, static_cast<std::int32_t>(m_painterCode), m_location, TRUE};
+    AskScriptView(event::NewScript, &start);
+    Publish(event::ShowPane, &prepare);
+    Fill();
 }
 
 bool ScriptListView::Copy()
 {
+    const ScriptIndex script = SelectedRow()->script;
     // What is being typed into the script belongs to the copy.
-    const ScriptCommitRequest commit{m_class, SelectedScript().routine};
+    const ScriptCommitRequest commit{m_class, script};
     if (Publish(event::CommitScript, &commit) < 0)
         return false;
-    const ScriptDefinition definition = ScriptDefinition::Read(m_host.Session(), m_class, SelectedScript().routine);
+    const ScriptDefinition definition = ScriptDefinition::Read(m_host.Session(), m_class, script);
     Clipboard clipboard(m_host.PainterWindow());
     return clipboard.Empty() && clipboard.Put(m_kind.clipboardFormat(), definition.ToBytes());
 }
@@ -305,22 +336,45 @@ std::vector<ScriptIndex> ScriptListView::OtherListScripts() const
     return events;
 }
 
-void ScriptListView::Delete()
+void ScriptListView::Delete(bool recordUndo)
 {
     const ScriptRow* row = SelectedRow();
     const ScriptIndex script = row ? ScriptOfRow(*row) : kNoScript;
     if (script == kNoScript)
         return;
-    const std::vector<ScriptIndex> others = OtherListScripts();
     ScriptDefinition definition = ScriptDefinition::Read(m_host.Session(), m_class, script);
     Publish(event::GetTypedBody, &definition);
-    RecordUndo(definition, false);
-    definition.Remove(m_host);
+    if (recordUndo)
+        RecordUndo(definition, false);
+    Remove(definition, script);
+}
+
+// Takes the script out of the class and tells the views: the script views that it is gone (the event's name to the
+// prototype view too), the painter that the object changed, and the lists of the class that show what changed.
+void ScriptListView::Remove(const ScriptDefinition& definition, ScriptIndex script)
+{
+    const std::vector<ScriptIndex> others = OtherListScripts();
+    if (!vm_ScriptDelete(m_host.Session(), m_class, script))
+        return;
+    const bool event = m_kind.section == SectionKind::Event;
+    ScriptSelection deleted{.object = m_class,
+                            .routine = script,
+                            .kind = m_kind.section,
+                            .routineText =
+                                event ? definition.prototype.name.c_str() : definition.prototypeLine.c_str()};
+    for (const wchar_t* code : {view_code::Prototype, view_code::Script}) {
+        deleted.viewCode = code;
+        if (event || code == view_code::Script)
+            m_host.Publish(event::ScriptDeleted, &deleted);
+    }
+    Publish(event::Modified);
     if (OtherListScripts() != others) {
-        const bool event = m_kind.section == SectionKind::Event;
         const ListRefresh refresh{event ? view_code::FunctionList : view_code::EventList, m_class};
         Publish(event::RefreshListOf, &refresh);
     }
+    Fill();
+    const ListRefresh refresh{m_kind.viewCode, m_class};
+    Publish(event::RefreshListOf, &refresh);
 }
 
 void ScriptListView::Paste()
@@ -343,16 +397,47 @@ void ScriptListView::Paste()
     const bool exists = definition->isFunction
                             ? definition->Find(m_host.Session()) != kNoScript
                             : std::ranges::any_of(EventsOf(m_host.Session(), m_class), samePrototype);
-    if (!exists && AskScriptView(event::CreateScript, &*definition) > 0)
+    if (exists)
+        return;
+    Add();
+    const bool created = Publish(event::CreateScript, &*definition) > 0;
+    if (definition->isFunction) {
+        const PaneRequest prepare{view_code::Prototype, m_kind.addPane};
+        Publish(event::ShowPane, &prepare);
+    }
+    if (created)
         RecordUndo(*definition, true);
 }
 
+// The script is made again as a paste makes it, and deleted again as its row is deleted.
 void ScriptListView::RecordUndo(const ScriptDefinition& definition, bool created)
 {
-    const std::function<void()> create = [=, this] { AskScriptView(event::CreateScript, &definition); };
-    const std::function<void()> remove = [=, this] { definition.Remove(m_host); };
+    const std::function<void()> create = [=, this] {
+        Add();
+        Publish(event::CreateScript, &definition);
+    };
+    const std::function<void()> remove = [=, this] {
+        if (SelectRowOf(definition))
+            Delete(false);
+    };
     m_host.RecordUndo(this, LoadText(created ? m_kind.undoCreate : m_kind.undoDelete), created ? remove : create,
                       created ? create : remove);
+}
+
+// An event's row by its name; a function's by its whole prototype, as overloads share their names.
+bool ScriptListView::SelectRowOf(const ScriptDefinition& definition)
+{
+    const ScriptIndex script = definition.Find(m_host.Session());
+    for (int item = 0, count = ListView_GetItemCount(m_list); item < count; ++item) {
+        LVITEMW each{.mask = LVIF_PARAM, .iItem = item};
+        ListView_GetItem(m_list, &each);
+        const auto row = std::ranges::find_if(m_rows, [&](const ScriptRow& r) { return ItemOf(r) == each.lParam; });
+        if (script != kNoScript && row != m_rows.end() && row->script == script) {
+            ListView_SetItemState(m_list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace kz

@@ -58,8 +58,10 @@ protected:
         UINT (*clipboardFormat)();
         TextId undoDelete;
         TextId undoCreate;
-        DWORD listStyle;      // besides the styles of both lists
-        PFNLVCOMPARE compare; // of the items' records, by the bits of list_order
+        DWORD listStyle;        // besides the styles of both lists
+        PFNLVCOMPARE compare;   // of the items' records, by the bits of list_order
+        std::int32_t newScript; // new_script::Event or new_script::Function
+        std::int32_t addPane;   // what the prototype pane is asked to be ready for when a script is added
     };
 
     ScriptListView(IKZ_ServiceTable* services, IVS_ViewPane* pane, const Kind& kind);
@@ -76,6 +78,9 @@ protected:
 
     ScriptHost m_host;
     ClassHandle m_class;
+    // Sent back in the requests: the event list takes them from the last request that gave it a class.
+    std::int32_t m_location = 0;
+    ScriptKind m_painterCode = ScriptKind::None;
 
 private:
     LRESULT OnCreate() override;
@@ -88,14 +93,18 @@ private:
     void FitColumn() const;
 
     const ScriptRow* SelectedRow() const;
-    ScriptSelection SelectedScript() const;
-    LONG AskScriptView(EventCode code, const void* data);
-    void Duplicate();
+    // The request that opens or drags the row's script.
+    ScriptSelection OpenRequest(const ScriptRow& row) const;
+    LONG AskScriptView(EventCode code, const void* data, bool repeatedBySelf = false);
+    void Open(bool duplicate);
+    void Add();
     bool Copy();
-    void Delete();
+    void Delete(bool recordUndo);
+    void Remove(const ScriptDefinition& definition, ScriptIndex script);
     std::vector<ScriptIndex> OtherListScripts() const;
     void Paste();
     void RecordUndo(const ScriptDefinition& definition, bool created);
+    bool SelectRowOf(const ScriptDefinition& definition);
 
     const Kind& m_kind;
     HWND m_list = nullptr;

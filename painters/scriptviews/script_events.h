@@ -9,7 +9,7 @@
 namespace kz {
 
 namespace event {
-constexpr EventCode NewScript = 203;           // [ScriptSelection], without a routine
+constexpr EventCode NewScript = 203;           // [NewScriptRequest]
 constexpr EventCode ReplaceFunctionText = 208; // [FunctionTextReplay]: the function painter gives a kept text back
 constexpr EventCode MembersChanged = 209;      // a declaration section has been compiled
 constexpr EventCode ListOrderChanged = 210;    // the setting that sorts events and functions
@@ -31,7 +31,7 @@ constexpr EventCode SuppressPrototype = 411;    // [bool]: the sheet is closing 
 constexpr EventCode RefreshList = 500;          // [ListRefresh]; the event list follows the class
 constexpr EventCode ScriptDeleted = 501;        // [ScriptSelection]
 constexpr EventCode ScriptWanted = 502;         // [ScriptSelection]; answered by the view that shows it already
-constexpr EventCode DuplicateShown = 503;       // [ScriptSelection]
+constexpr EventCode DuplicateShown = 503;       // [view code text]: the shown script becomes an untitled copy
 constexpr EventCode PrototypeCommitted = 506;   // [PrototypeChange]
 constexpr EventCode GetListedClass = 508;       // [ClassHandle to fill]
 constexpr EventCode RefreshListOf = 509;        // [ListRefresh]; only for the lists of that class
@@ -42,8 +42,21 @@ constexpr EventCode CreateScript = 701;         // [ScriptDefinition]; E_FAIL wh
 struct ListRefresh {
     const wchar_t* viewCode = nullptr;
     ClassHandle object = kNoClass;
-    bool onlyIfOtherClass = false;
+    BOOL onlyIfOtherClass = FALSE;
 };
+
+// Starts a new script in the script view, or finishes the start of a duplicate.
+struct NewScriptRequest {
+    std::int32_t kind = 0; // new_script::Event or new_script::Function
+    std::int32_t painterCode = 0;
+    std::int32_t location = 0;
+    BOOL isNew = FALSE; // a new script; otherwise the duplicate that the prototype view has made
+};
+
+namespace new_script {
+constexpr std::int32_t Event = 1;
+constexpr std::int32_t Function = 2;
+} // namespace new_script
 
 struct EditorState {
     bool modified = false;

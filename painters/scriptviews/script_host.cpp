@@ -118,6 +118,12 @@ ScriptKind ScriptHost::ScriptKindOf(SectionKind section) const
     return IsFunction(section) ? ScriptKind::ObjectFunction : CodesOf(m_surface).events;
 }
 
+std::int32_t ScriptHost::PainterCommandCode() const
+{
+    const bool painted = !m_function && m_surface && m_surface->painterKind != PainterKind::None;
+    return painted ? Number(CodesOf(m_surface).command) : 0;
+}
+
 ScriptSelection ScriptHost::Select(SectionKind section, ClassHandle object, ScriptIndex routine) const
 {
     return {.object = object,

@@ -30,6 +30,8 @@ public:
     ClassHandle ApplicationClass() const;
     SectionKind FunctionSection() const;
     ScriptKind ScriptKindOf(SectionKind section) const;
+    // The command that opens the painter's kind of object; 0 outside the object painters.
+    std::int32_t PainterCommandCode() const;
     ScriptSelection Select(SectionKind section, ClassHandle object, ScriptIndex routine = kNoScript) const;
 
     LONG Publish(EventCode code, const void* data = nullptr, IKZ_Subscriber* sender = nullptr) const;

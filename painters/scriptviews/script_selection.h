@@ -2,6 +2,8 @@
 
 #include "kz/runtime/types.h"
 
+#include <cstddef>
+
 namespace kz {
 
 // What a script view shows: a script or a declaration section.
@@ -31,20 +33,31 @@ enum class ScriptKind : int {
 };
 
 // Names a script, a declaration section or a structure in the requests that the views of a painter
-// send each other, and in a drag onto a script view. The texts stay the sender's.
+// send each other, and in a drag onto a script view. The texts stay the sender's. The fields keep their places:
+// 50 bytes where a pointer has 4.
+#pragma pack(push, 2)
 struct ScriptSelection {
     ClassHandle object = kNoClass;
     ScriptIndex routine = kNoScript;
     SectionKind kind = SectionKind::Event;
     const wchar_t* routineText = nullptr; // the routine's name or prototype line
-    const wchar_t* viewCode = nullptr;    // the view that the request is meant for
-    int ownerCommand = 0;
+    std::int32_t reserved1 = 0;
+    const wchar_t* viewCode = nullptr; // the view that the request is meant for
+    std::int32_t ownerCommand = 0;     // the event list's location value, or the painter command
     ScriptKind scriptKind = ScriptKind::None;
-    bool explicitRoutine = false;         // the sender chose the routine, so no default event replaces it
+    BOOL explicitRoutine = FALSE; // the sender chose the routine, so no default event replaces it
+    std::int32_t reserved2 = 0;
     const wchar_t* libraryPath = nullptr; // of a global function
-    bool routineUnknown = false;
-    bool inPlace = false; // the view shows it without coming forward, and the keyboard stays where it is
+    BOOL routineUnknown = FALSE;
+    BOOL inPlace = FALSE; // the view shows it without coming forward, and the keyboard stays where it is
 };
+#pragma pack(pop)
+
+static_assert(sizeof(void*) != 4
+              || (sizeof(ScriptSelection) == 50 && offsetof(ScriptSelection, kind) == 6
+                  && offsetof(ScriptSelection, routineText) == 10 && offsetof(ScriptSelection, viewCode) == 18
+                  && offsetof(ScriptSelection, ownerCommand) == 22 && offsetof(ScriptSelection, scriptKind) == 26
+                  && offsetof(ScriptSelection, explicitRoutine) == 30 && offsetof(ScriptSelection, libraryPath) == 38));
 
 // The kinds of drag whose data is a ScriptSelection.
 constexpr std::uint32_t kDragScript = 1;

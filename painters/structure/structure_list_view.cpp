@@ -275,7 +275,7 @@ void CKZWS_StructureListView::OpenSelected(bool duplicate)
     const ScriptSelection request = StructureRequest(RowClass(row));
     AskStructureView(event::OpenScript, &request);
     if (duplicate)
-        Publish(event::DuplicateShown, &request);
+        Publish(event::DuplicateShown, view_code::Structure);
 }
 
 // A structure that is gone from the group already is not deleted again; the list shows what is left.

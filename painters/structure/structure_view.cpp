@@ -245,8 +245,10 @@ HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
 bool CKZWS_StructureView::OnRequest(EventCode code, const void* data)
 {
     const auto* selection = static_cast<const ScriptSelection*>(data);
-    if (code != event::CreateStructure
-        && !IsOwnCode(code == event::ShowPane ? static_cast<const PaneRequest*>(data)->viewCode : selection->viewCode))
+    const void* viewCode = code == event::ShowPane         ? static_cast<const PaneRequest*>(data)->viewCode
+                           : code == event::DuplicateShown ? data
+                                                           : selection->viewCode;
+    if (code != event::CreateStructure && !IsOwnCode(viewCode))
         return false;
     if (code == event::OpenScript && Publish(event::ScriptWanted, data))
         return true;
@@ -259,7 +261,10 @@ bool CKZWS_StructureView::OnRequest(EventCode code, const void* data)
         Show({});
         m_globalClass = kNoClass;
         break;
-    case event::DuplicateShown: StartUntitled(ReadStructure(m_host.Session(), selection->object).rows); break;
+    case event::DuplicateShown:
+        StartUntitled(
+            ReadStructure(m_host.Session(), m_nested ? m_structures.Find(m_state.className) : m_globalClass).rows);
+        break;
     default: Declare(StructureFromBlock(data));
     }
     ActivateAndNotify();

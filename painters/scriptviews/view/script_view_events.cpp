@@ -61,15 +61,16 @@ std::optional<LONG> CKZWS_ScriptView::AnswerRequest(EventCode code, void* data)
         StartScriptOfListedObject(As<PaneRequest>(data).scriptKind == 0 ? SectionKind::Event
                                                                         : m_host.FunctionSection());
         return kAnswered;
+    // A duplicate has been started by 503 already.
     case event::NewScript:
-        if (takesScripts)
-            StartNewScript(As<ScriptSelection>(data).kind, As<ScriptSelection>(data).object);
+        if (takesScripts && As<NewScriptRequest>(data).isNew)
+            StartScriptOfListedObject(As<NewScriptRequest>(data).kind == new_script::Function ? m_host.FunctionSection()
+                                                                                              : SectionKind::Event);
         return takesScripts;
     case event::DuplicateShown:
-        if (!takesScripts || !IsCode(As<ScriptSelection>(data).viewCode, view_code::Prototype))
+        if (!takesScripts || !IsCode(static_cast<const wchar_t*>(data), view_code::Prototype))
             return kUnanswered;
-        if (m_document.Is(As<ScriptSelection>(data)))
-            DuplicateScript();
+        DuplicateScript();
         return kAnswered;
     case event::CreateScript:
         return takesScripts ? RefusedUnless(ApplyPrototypeRecord(As<ScriptDefinition>(data)), kAnswered) : kUnanswered;
@@ -152,8 +153,9 @@ void CKZWS_ScriptView::FollowEvent(EventCode code, void* data)
     case event::CompletionChanged: m_completion.ApplyOptions(); break;
     case event::SavingFunctionAs: OnSavingFunctionAs(As<bool>(data)); break;
     case event::StoreUnchangedSource: StoreUnchangedFunction(); break;
+    // The notice for the prototype view names the same script again.
     case event::ScriptDeleted:
-        if (IsRoutine(As<ScriptSelection>(data).kind))
+        if (IsRoutine(As<ScriptSelection>(data).kind) && IsCode(As<ScriptSelection>(data).viewCode, view_code::Script))
             ScriptRemoved(As<ScriptSelection>(data));
         break;
     case event::MembersChanged: MembersChanged(AutoCompletion::Change::Variables); break;

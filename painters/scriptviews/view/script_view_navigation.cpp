@@ -189,12 +189,13 @@ void CKZWS_ScriptView::StartUntitledScript(SectionKind kind)
     StartScriptOfListedObject(kind);
 }
 
-// A new event goes to the object whose events are being worked on.
+// A new event goes to the object whose events are being worked on: the listed class of a list that holds the view
+// commands, or else the object of the shown event.
 void CKZWS_ScriptView::StartScriptOfListedObject(SectionKind kind)
 {
-    ClassHandle object = m_document.Section() == SectionKind::Event ? OwnObject() : kNoClass;
-    if (!object)
-        Publish(event::GetListedClass, &object);
+    ClassHandle object = kNoClass;
+    if (!Publish(event::GetListedClass, &object) || !object)
+        object = m_document.Section() == SectionKind::Event ? OwnObject() : kNoClass;
     StartNewScript(kind, object);
 }
 

@@ -8,12 +8,15 @@
 #include "painters/designobjects/design_object.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/lists/script_list_view.h"
+#include "painters/scriptviews/prototype/prototype_fields.h"
 #include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_events.h"
 #include "painters/scriptviews/script_selection.h"
 #include "painters/surface/surface_context.h"
 #include "support/com_object.h"
 #include "support/encoding.h"
+#include "support/services.h"
+#include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/painters/painter_fixture.h"
@@ -414,6 +417,188 @@ TEST_F(ObjectLists, TheFunctionListAnswersTheRequestsForItsClass)
         EXPECT_NE(Publish(*surface.events, nullptr, event::OpenScript, &request), 0);
     });
     EXPECT_EQ(list.Send(LVM_GETSELECTEDCOUNT), 0);
+    painter.Command(cmd::DefaultLayout);
+}
+
+// What the script lists ask of the script and prototype views, with the words of each request.
+class HeardRequests : public ComObject<IKZ_Subscriber> {
+public:
+    struct Heard {
+        EventCode code;
+        std::wstring text; // the view code, or what the request names
+        std::vector<int32_t> words;
+
+        bool operator==(const Heard&) const = default;
+    };
+
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
+    {
+        switch (code) {
+        case event::OpenScript:
+        case event::ScriptDeleted:
+            if (const auto& request = *static_cast<const ScriptSelection*>(data);
+                EqualsNoCase(OrEmpty(request.viewCode), L"WSS") || EqualsNoCase(OrEmpty(request.viewCode), L"WSP"))
+                heard.push_back({code,
+                                 OrEmpty(request.viewCode) + std::wstring(L":") + OrEmpty(request.routineText),
+                                 {static_cast<int32_t>(request.kind), request.ownerCommand,
+                                  static_cast<int32_t>(request.scriptKind), request.explicitRoutine}});
+            break;
+        case event::ShowPane:
+            heard.push_back({code,
+                             OrEmpty(static_cast<const PaneRequest*>(data)->viewCode),
+                             {static_cast<const PaneRequest*>(data)->scriptKind}});
+            break;
+        case event::NewScript: {
+            const auto& start = *static_cast<const NewScriptRequest*>(data);
+            heard.push_back({code, L"", {start.kind, start.painterCode, start.location, start.isNew}});
+            break;
+        }
+        case event::DuplicateShown: heard.push_back({code, static_cast<const wchar_t*>(data), {}}); break;
+        case event::RefreshListOf:
+            heard.push_back({code, OrEmpty(static_cast<const ListRefresh*>(data)->viewCode), {}});
+            break;
+        case event::CreateScript:
+        case event::Modified: heard.push_back({code, L"", {}}); break;
+        }
+        return S_OK;
+    }
+
+    // What was heard from the first request of the code on, in order.
+    std::vector<Heard> From(EventCode code) const
+    {
+        const auto first = std::ranges::find(heard, code, &Heard::code);
+        return {first, heard.end()};
+    }
+
+    std::vector<Heard> heard;
+};
+
+// The lists drive the script and prototype views by requests: Add prepares the prototype pane, starts a new script
+// and prepares the pane again; Duplicate prepares it, opens the row's script, has it copied and starts the copy; a
+// deleted event is announced to the prototype view and the script view, then the object is changed and the list is
+// refreshed; undo makes the event again through Add and its definition, redo selects its row and deletes it again.
+TEST_F(ObjectLists, TheScriptListsAskTheScriptViewsInTheirOrder)
+{
+    const PainterDriver painter = OpenWindow();
+    const auto heard = MakeCom<HeardRequests>();
+    // The script views are made again after it, so that it hears the requests that they answer.
+    ide.Run([&](tagThis*) {
+        SurfaceContext& surface = *SurfaceOf(painter).GetSurface();
+        surface.events->Subscribe(heard.Get());
+        const auto views = FindService<IViewService>(surface.services);
+        views->LoadLayout(L"KZTV{0 KZTB{1 WSL{0 }WSEL{0 }WSFL{0 }0 }70 KZPL{0 0}30 }");
+        views->ShowView(view_code::Script, ViewPlacement::Bottom, nullptr);
+    });
+    using H = HeardRequests::Heard;
+    const auto Row = [&](const Control& list, const std::wstring& start) {
+        for (const std::wstring& row : list.Items()) {
+            if (row.starts_with(start))
+                return row;
+        }
+        return std::wstring();
+    };
+    constexpr int32_t kWindowEvents = 1041, kWindowPainter = 1013, kFunctionCode = 1019;
+    // Add is the last item of a row's menu; the frame's command of its number inserts a structure.
+    const auto AddFromMenu = [&](const Control& list, const std::wstring& row) {
+        RightClickAt(list.ItemPoint(row));
+        Control popup;
+        EXPECT_EVENTUALLY((popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup));
+        Press(VK_UP);
+        Press(VK_RETURN);
+        EXPECT_EVENTUALLY(!IsWindowVisible(popup));
+    };
+
+    painter.Command(cmd::ViewEventList);
+    Control events = painter.Pane(L"Event List").OfClass(kSharedListClass);
+    ClickAt(events.ItemPoint(Row(events, L"open")));
+    heard->heard.clear();
+    AddFromMenu(events, Row(events, L"open"));
+    const Control name = painter.Sheet().OfClass(L"CKZWS_PrototypeView").Item(prototype_field::Name);
+    EXPECT_BECOMES(IsWindowVisible(name) != FALSE, true);
+    EXPECT_EQ(name.Text(), L"");
+    auto added = heard->From(event::ShowPane);
+    ASSERT_GE(added.size(), 3u);
+    EXPECT_EQ(added[0], (H{event::ShowPane, L"WSP", {0}}));
+    EXPECT_EQ(added[1].code, event::NewScript);
+    EXPECT_EQ(added[1].words[0], 1);
+    EXPECT_EQ(added[1].words[1], kWindowEvents);
+    EXPECT_EQ(added[1].words[3], 1);
+    EXPECT_EQ(added[2], (H{event::ShowPane, L"WSP", {0}}));
+
+    // The new event is named; it is then the listed class's own to cut.
+    name.Click();
+    Type(L"ue_listed\n");
+    painter.Command(cmd::ViewEventList);
+    events = painter.Pane(L"Event List").OfClass(kSharedListClass);
+    EXPECT_EVENTUALLY(!Row(events, L"ue_listed").empty());
+    ClickAt(events.ItemPoint(Row(events, L"ue_listed")));
+    heard->heard.clear();
+    painter.Command(cmd::Cut);
+    EXPECT_EVENTUALLY(Row(events, L"ue_listed").empty());
+    const auto cut = heard->From(event::ScriptDeleted);
+    ASSERT_GE(cut.size(), 4u);
+    EXPECT_EQ(cut[0], (H{event::ScriptDeleted, L"WSP:ue_listed", {0, 0, 0, 0}}));
+    EXPECT_EQ(cut[1], (H{event::ScriptDeleted, L"WSS:ue_listed", {0, 0, 0, 0}}));
+    EXPECT_EQ(cut[2].code, event::Modified);
+    EXPECT_EQ(cut.back(), (H{event::RefreshListOf, L"WSEL", {}}));
+
+    heard->heard.clear();
+    painter.Command(cmd::Undo);
+    EXPECT_EVENTUALLY(!Row(events, L"ue_listed").empty());
+    const auto remade = heard->From(event::ShowPane);
+    ASSERT_GE(remade.size(), 4u);
+    EXPECT_EQ(remade[1].code, event::NewScript);
+    EXPECT_EQ(std::ranges::count(remade, event::CreateScript, &H::code), 1);
+    painter.Command(cmd::Redo);
+    EXPECT_EVENTUALLY(Row(events, L"ue_listed").empty());
+
+    // Duplicate: the open request names the row's event, chosen by the list, with the window's painter code.
+    painter.Command(cmd::ViewEventList);
+    ClickAt(events.ItemPoint(Row(events, L"open")));
+    heard->heard.clear();
+    painter.Command(cmd::Duplicate);
+    EXPECT_EVENTUALLY(!heard->From(event::NewScript).empty());
+    EXPECT_EQ(name.Text(), L"");
+    auto duplicated = heard->From(event::ShowPane);
+    ASSERT_GE(duplicated.size(), 4u);
+    EXPECT_EQ(duplicated[0], (H{event::ShowPane, L"WSP", {0}}));
+    EXPECT_EQ(duplicated[1].code, event::OpenScript);
+    EXPECT_EQ(duplicated[1].text, L"WSS:");
+    EXPECT_EQ(duplicated[1].words[0], 0);
+    EXPECT_EQ(duplicated[1].words[2], kWindowEvents);
+    EXPECT_EQ(duplicated[1].words[3], 1);
+    EXPECT_EQ(std::ranges::find(duplicated, event::DuplicateShown, &H::code)->text, L"WSP");
+    const auto started = std::ranges::find(duplicated, event::NewScript, &H::code);
+    ASSERT_NE(started, duplicated.end());
+    EXPECT_EQ(started->words[3], 0);
+
+    // The function list: a function is added with 2 and started with the function code and the painter command.
+    painter.Command(cmd::ViewFunctionList);
+    const Control functions = painter.Pane(L"Function List").OfClass(kSharedListClass);
+    EXPECT_BECOMES(functions.Items().empty(), false);
+    ClickAt(functions.ItemPoint(functions.Items().front()));
+    heard->heard.clear();
+    AddFromMenu(functions, functions.Items().front());
+    EXPECT_EVENTUALLY(painter.Sheet().AllText().find(L"(New Function)") != std::wstring::npos);
+    added = heard->From(event::ShowPane);
+    ASSERT_GE(added.size(), 3u);
+    EXPECT_EQ(added[0], (H{event::ShowPane, L"WSP", {2}}));
+    EXPECT_EQ(added[1], (H{event::NewScript, L"", {2, kFunctionCode, kWindowPainter, 1}}));
+    EXPECT_EQ(added[2], (H{event::ShowPane, L"WSP", {2}}));
+
+    painter.Command(cmd::ViewFunctionList);
+    const std::wstring function = functions.Items().front();
+    ClickAt(functions.ItemPoint(function));
+    heard->heard.clear();
+    painter.Command(cmd::Duplicate);
+    EXPECT_EVENTUALLY(!heard->From(event::NewScript).empty());
+    EXPECT_EQ(name.Text(), L"");
+    duplicated = heard->From(event::ShowPane);
+    ASSERT_GE(duplicated.size(), 4u);
+    EXPECT_EQ(duplicated[0], (H{event::ShowPane, L"WSP", {0}}));
+    EXPECT_EQ(duplicated[1], (H{event::OpenScript, L"WSS:" + function, {2, kWindowPainter, kFunctionCode, 0}}));
+    EXPECT_EQ(duplicated.back(), (H{event::NewScript, L"", {2, kFunctionCode, kWindowPainter, 0}}));
+    ide.Run([&](tagThis*) { SurfaceOf(painter).GetSurface()->events->Unsubscribe(heard.Get()); });
     painter.Command(cmd::DefaultLayout);
 }
 
