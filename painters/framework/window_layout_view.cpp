@@ -12,6 +12,7 @@
 #include "painters/surface/style_tools.h"
 #include "painters/surface/surface_window.h"
 #include "painters/surface/tracking.h"
+#include "painters/surface/window_frame.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr UINT_PTR kSurfaceId = 7281;
 constexpr int kPainterFontHeight = 13;
-constexpr int kScrollMargin = 32; // room beyond the surface in which to take hold of its edge
 
 constexpr wchar_t kClassName[] = L"CKZWS_WindowLayoutView";
 int g_liveViews = 0; // the window class lives from the first view to the last
@@ -35,15 +35,6 @@ SIZE CharacterSize(tagThis* context, HWND painter)
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     return {metrics.tmAveCharWidth, metrics.tmHeight};
-}
-
-// The bar keeps its position, so that a surface does not jump when it shrinks.
-void FitScrollBar(HWND window, int bar, int extent, int visible, int unit)
-{
-    SCROLLINFO info{.cbSize = sizeof info, .fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL};
-    info.nPage = visible / unit;
-    info.nMax = std::max(extent / unit, GetScrollPos(window, bar) + visible / unit - 1);
-    SetScrollInfo(window, bar, &info, TRUE);
 }
 
 } // namespace
@@ -109,6 +100,7 @@ HRESULT CKZWS_WindowLayoutView::DragOver(DragKind kind, void* data, DWORD keys, 
 LRESULT CKZWS_WindowLayoutView::OnCreate()
 {
     CKZWS_LayoutView::OnCreate();
+    AddFrameToPaintedWindow(m_surface);
     const SIZE character = CharacterSize(m_context, m_surface.windows.painter);
     const bool form = m_surface.painterKind == PainterKind::Form;
     m_surface.windows.ShowLayout(Window(), form ? POINT{} : POINT{character.cx, character.cy / 2});
@@ -138,12 +130,8 @@ void CKZWS_WindowLayoutView::OnPaint()
     if (!m_surface.windows.surface)
         return;
     UpdateWindow(m_surface.windows.surface);
-    RECT frame = RectInParent(m_surface.windows.surface);
-    const RECT client = ClientRect(Window());
-    FitScrollBar(Window(), SB_HORZ, Width(frame) + kScrollMargin, client.right,
-                 SurfaceWindows::ScrollUnit(SM_CXHTHUMB));
-    FitScrollBar(Window(), SB_VERT, Height(frame) + kScrollMargin, client.bottom,
-                 SurfaceWindows::ScrollUnit(SM_CYVTHUMB));
+    RECT& frame = m_surface.windows.frame;
+    frame = RectInParent(m_surface.windows.surface);
     InflateRect(&frame, 2 * GetSystemMetrics(SM_CXBORDER), 2 * GetSystemMetrics(SM_CYBORDER));
     DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT | BF_SOFT);
 }
@@ -197,11 +185,11 @@ void CKZWS_WindowLayoutView::CreateSurface()
     KZWS_ObjectCreateWindows(m_surface, object, surface);
     if (m_surface.showInvisibles)
         KZWS_SurfaceApplyShowInvisibles(m_surface);
-    if (m_surface.painterKind == PainterKind::UserObject && object.HasKind(kind_bit::CustomVisual)) {
-        constexpr DWORD kFrameStyles = WS_BORDER | WS_HSCROLL | WS_VSCROLL;
-        SetWindowLongW(surface, GWL_STYLE,
-                       (GetWindowLongW(surface, GWL_STYLE) & ~kFrameStyles) | (object.m_wndStyle & kFrameStyles));
-    }
+    // A custom visual user object is painted in its own window style, but enabled: a disabled surface would take
+    // no clicks, and the object could not be painted at all.
+    if (m_surface.painterKind == PainterKind::UserObject && object.m_typeId == systype::UserObject
+        && object.HasKind(kind_bit::CustomVisual))
+        SetWindowLongW(surface, GWL_STYLE, object.m_wndStyle & ~WS_DISABLED);
     SetWindowPos(surface, nullptr, origin.x, origin.y, size.cx, size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
 }

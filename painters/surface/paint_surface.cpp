@@ -17,7 +17,6 @@
 #include "painters/surface/open_object.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/style_tools.h"
-#include "painters/surface/window_frame.h"
 #include "support/services.h"
 
 namespace kz {
@@ -93,7 +92,6 @@ bool LoadPaintedObject(SurfaceContext& surface, const SurfaceSource& source)
     CDS_Object& painted = *surface.document.Main();
     if (vm_GroupOpen(SessionOf(surface), handle.group, true))
         painted.m_ancestorGroup = handle.group;
-    AddFrameToPaintedWindow(surface);
 
     // Reading is no change, but removing what the ancestor has lost is one.
     surface.document.MarkModified(surface.creationMode == CreationMode::Inherit);

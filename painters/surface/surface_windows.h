@@ -13,6 +13,7 @@ struct SurfaceWindows {
     HWND layout = nullptr;
     HWND surface = nullptr; // null while no layout view is shown
     POINT origin{};         // where the unscrolled surface lies in the layout window
+    RECT frame{};           // the surface with the raised edge round it, in the layout window, as last painted
 
     // The pixels that one step of a scroll bar stands for, given the metric of its thumb.
     static int ScrollUnit(int thumbMetric);

@@ -11,6 +11,11 @@ bool IsWindowObject(const CDS_Object& object)
     return object.m_typeId == systype::Window;
 }
 
+bool HasFrame(const CDS_Object& object)
+{
+    return IsWindowObject(object) && object.m_pRecord->frameAdjusted;
+}
+
 SIZE FrameSize(const CDS_Object& window)
 {
     const ControlRecord& record = *window.m_pRecord;
@@ -50,10 +55,11 @@ void AddFrameToPaintedWindow(SurfaceContext& surface)
     window.m_height = window.m_pRecord->height += frame.cy;
 }
 
+// The frame is taken off only where the layout view has added it.
 StoredWindowSize::StoredWindowSize(SurfaceContext& surface) : m_surface(surface)
 {
     const CDS_Object& window = *surface.document.Main();
-    if (!IsWindowObject(window))
+    if (!HasFrame(window))
         return;
     const SIZE frame = FrameSize(window);
     m_painted = SizeProperties(window);
@@ -62,7 +68,7 @@ StoredWindowSize::StoredWindowSize(SurfaceContext& surface) : m_surface(surface)
 
 StoredWindowSize::~StoredWindowSize()
 {
-    if (IsWindowObject(*m_surface.document.Main()))
+    if (HasFrame(*m_surface.document.Main()))
         SetSizeProperties(m_surface, m_painted);
 }
 

@@ -8,6 +8,9 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
 #include "painters/framework/framework_resources.h"
+#include "painters/surface/surface_context.h"
+#include "support/encoding.h"
+#include "support/services.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/painters/painter_fixture.h"
@@ -512,6 +515,77 @@ TEST_F(WindowPainter, EachHolderOfTheNewsPageHasAnObjectOfItsOwn)
             }
             DestroyMenu(menu);
         });
+    }
+}
+
+// A custom visual user object is painted on a surface of its own window style, but enabled where the object is not:
+// a disabled surface would take no clicks. The layout keeps where it drew the raised edge round the surface.
+TEST_F(WindowPainter, ACustomVisualUserObjectIsPaintedInItsOwnStyleButEnabled)
+{
+    s_workspace->Write(L"u_styled.sru", L"forward\nglobal type u_styled from userobject\nend type\nend forward\n"
+                                        L"global type u_styled from userobject\ninteger width = 400\n"
+                                        L"integer height = 300\nboolean enabled = false\nboolean hscrollbar = true\n"
+                                        L"boolean border = true\nend type\nglobal u_styled u_styled\n");
+    Launch(cmd::UserObjectPainter, EntryAction::Open, L"u_styled");
+    const PainterDriver painter(ide, L"u_styled");
+    const Control surface = painter.Surface();
+    EXPECT_EQ(GetWindowLongW(surface, GWL_STYLE) & (WS_DISABLED | WS_HSCROLL | WS_BORDER), WS_HSCROLL | WS_BORDER);
+    EXPECT_EQ(painter.Property(L"Enabled"), L"false");
+    ide.Settle();
+    ide.Run([&](tagThis*) {
+        UpdateWindow(GetParent(surface));
+        RECT expected = RectInParent(surface);
+        InflateRect(&expected, 2 * GetSystemMetrics(SM_CXBORDER), 2 * GetSystemMetrics(SM_CYBORDER));
+        const RECT& frame = SurfaceOf(painter).GetSurface()->windows.frame;
+        EXPECT_TRUE(EqualRect(&frame, &expected));
+    });
+}
+
+// The window frame is added to a window's size when its layout is first shown, not before, and never counts as a
+// change; what is saved is the size without it.
+TEST_F(WindowPainter, AWindowTakesItsFrameWhenItsLayoutIsFirstShown)
+{
+    const PainterDriver painter = OpenWindow();
+    const int framed = std::stoi(painter.Property(L"Width"));
+    ide.Run([&](tagThis*) {
+        FindService<IViewService>(SurfaceOf(painter).GetSurface()->services)
+            ->LoadLayout(L"KZTV{0 KZTB{1 WSEL{0 }WSFL{0 }0 }70 KZPL{0 0}30 }");
+    });
+    painter.Close();
+
+    const PainterDriver unframed = OpenWindow();
+    const int stored = std::stoi(unframed.Property(L"Width"));
+    EXPECT_LT(stored, framed);
+    unframed.Command(cmd::ViewLayout);
+    EXPECT_BECOMES(std::stoi(unframed.Property(L"Width")), framed);
+    ide.Run([&](tagThis*) { EXPECT_FALSE(SurfaceOf(unframed).GetSurface()->document.Modified()); });
+    EXPECT_CONTAINS(SaveAs(L"w_framed"), L"integer Width = " + std::to_wstring(stored));
+    unframed.Command(cmd::DefaultLayout);
+}
+
+// A painter's second menu lists the commands that its keys reach and its menu bar does not offer, so that the
+// Keyboard Shortcuts dialog shows them with their keys: the painters with a layout and those without alike.
+TEST_F(WindowPainter, TheKeysThatNoMenuOffersAreListedWithTheirShortcuts)
+{
+    wchar_t name[32];
+    GetKeyNameTextW(MAKELONG(0, MapVirtualKeyW(VK_CONTROL, MAPVK_VK_TO_VSC)), name, ARRAYSIZE(name));
+    const std::wstring control = name;
+    for (const bool visual : {true, false}) {
+        SCOPED_TRACE(visual ? "window" : "non-visual user object");
+        if (visual)
+            OpenWindow();
+        else
+            ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
+        const PainterDriver painter(ide, visual ? L"w_main" : L"Untitled");
+        ide.Command(cmd::KeyboardShortcuts);
+        const Control dialog = WaitForDialog(L"Keyboard Shortcuts");
+        const Control tree = dialog.OfClass(WC_TREEVIEWW);
+        tree.Expand(L"Keys");
+        tree.Select(L"Go To Prototype [" + control + L"+4]");
+        tree.Select(L"Open Object List [" + control + L"+1]");
+        tree.Select(L"Cancel [Escape]");
+        dialog.Push(L"Cancel");
+        painter.Close();
     }
 }
 
