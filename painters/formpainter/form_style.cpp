@@ -371,8 +371,6 @@ void CKZWS_FormPainter::DrawTabOrderInside()
 {
     if (!tabOrder.on)
         return;
-    constexpr COLORREF kRed = RGB(255, 0, 0);
-    constexpr COLORREF kBlue = RGB(0, 0, 255);
     const int width = 4 * context->charWidth;
     const int height = context->charHeight;
     for (const auto& [object, before] : m_tabOrderBefore) {
@@ -380,18 +378,11 @@ void CKZWS_FormPainter::DrawTabOrderInside()
         if (!window || !IsWindowVisible(window))
             continue;
         const HDC dc = GetDC(window);
-        SetBkMode(dc, TRANSPARENT);
         for (const std::wstring& name : ColumnsOn(window)) {
             const RECT column = RectOn(window, name);
             RECT box{std::max(column.right - width, column.left), column.top, column.right, column.top + height};
             const bool current = !tabOrder.current && m_tabColumn.control == object && m_tabColumn.name == name;
-            if (current) {
-                const HBRUSH red = CreateSolidBrush(kRed);
-                FillRect(dc, &box, red);
-                DeleteObject(red);
-            }
-            SetTextColor(dc, current ? kBlue : kRed);
-            DrawTextW(dc, RavelinValue(window, name + L".tabsequence").c_str(), -1, &box, DT_SINGLELINE | DT_RIGHT);
+            KZWS_DrawTabValue(dc, box, RavelinValue(window, name + L".tabsequence"), current);
         }
         ReleaseDC(window, dc);
     }

@@ -15,7 +15,9 @@
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/help.h"
 #include "painters/application/application_source.h"
+#include "painters/designobjects/design_object.h"
 #include "painters/designobjects/object_source.h"
+#include "painters/designobjects/resources.h"
 #include "painters/framework/shared_painter.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/control_list.h"
@@ -153,6 +155,10 @@ private:
             SetIdentity(m_oldName, m_oldLibrary);
             return false;
         }
+        // A new form that kept the title it was made with takes its name as the title.
+        if (m_surface.painterKind == PainterKind::Form && m_target.kind == SaveKind::First
+            && m_painted.StringProperty(name::Title) == LoadText(text::UntitledWindow))
+            m_painted.SetStringProperty(name::Title, m_target.name);
         KZWS_WriteObjectSource(m_surface);
         if ((move && !MoveGroup(*move)) || !KZWS_GroupCompileAndSave()) {
             SetIdentity(m_oldName, m_oldLibrary);

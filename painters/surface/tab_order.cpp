@@ -65,16 +65,8 @@ RECT KZWS_TabOrderNumberRect(const SurfaceContext& surface, const CDS_Object& co
 
 void KZWS_DrawTabOrderNumber(const SurfaceContext& surface, const CDS_Object& control, HDC dc)
 {
-    RECT box = KZWS_TabOrderNumberRect(surface, control);
-    const bool current = &control == surface.tabOrder.current;
-    if (current) {
-        SetBkMode(dc, OPAQUE);
-        SetBkColor(dc, kRed);
-        DrawTextW(dc, L"      ", -1, &box, DT_SINGLELINE | DT_RIGHT);
-    }
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, current ? kBlue : kRed);
-    DrawTextW(dc, std::to_wstring(TabValue(&control)).c_str(), -1, &box, DT_SINGLELINE | DT_RIGHT);
+    KZWS_DrawTabValue(dc, KZWS_TabOrderNumberRect(surface, control), std::to_wstring(TabValue(&control)),
+                      &control == surface.tabOrder.current);
 }
 
 // Painting what lies under the box draws the number again.
@@ -127,6 +119,18 @@ void ShowModeInMenus(const SurfaceContext& surface)
 }
 
 } // namespace
+
+void KZWS_DrawTabValue(HDC dc, RECT box, const std::wstring& value, bool current)
+{
+    if (current) {
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, kRed);
+        DrawTextW(dc, L"      ", -1, &box, DT_SINGLELINE | DT_RIGHT);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, current ? kBlue : kRed);
+    DrawTextW(dc, value.c_str(), -1, &box, DT_SINGLELINE | DT_RIGHT);
+}
 
 // False when the key changes nothing.
 bool KZWS_TabOrderEditDigits(std::wstring& digits, UINT key, int value)

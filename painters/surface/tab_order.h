@@ -12,6 +12,8 @@ void KZWS_SurfaceToggleTabOrder(SurfaceContext& surface, CDS_Object* container);
 void KZWS_TabOrderRenumber(SurfaceContext& surface, const CDS_Object* container);
 
 void KZWS_SurfaceDrawTabOrder(SurfaceContext& surface);
+// A tab value in red, right-aligned in its box; the one being typed in blue, on six blanks drawn in red.
+void KZWS_DrawTabValue(HDC dc, RECT box, const std::wstring& value, bool current);
 // After a window has painted over some of the values.
 void RedrawTabOrderOver(SurfaceContext& surface, HWND window);
 

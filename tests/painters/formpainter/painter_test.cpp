@@ -491,6 +491,8 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     // its place; not the data object that the save writes through, nor the settings of a window.
     {
         const PainterDriver painter(Ide(), L"Form");
+        // The title that a new window gets gives way to the form's name when it is first saved (below).
+        painter.SetProperty(L"Title", L"Untitled");
         ClickAt(grid.ToScreen({60, 60}));
         WaitFor(L"the grid's properties", [&] { return painter.Property(L"Pointer") != L"(no such row)"; });
         SaveScreenshot(L"form grid control properties");
@@ -521,7 +523,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         return names;
     };
     sheet.Command(kRunForm);
-    const Control running = Ide().RunningForm(L"Grid");
+    const Control running = Ide().RunningForm(L"Untitled");
     WaitFor(L"the running form's rows", [&] {
         const Control rows = running.OfClass(kRavelinControlClass);
         return rows && rows.Send(kGetRowCount) > 1;
@@ -538,6 +540,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     // The window names its data object, which is stored beside it with its source.
     const std::wstring window = s_workspace->Read(L"w_e.srw");
     EXPECT_NE(window.find(L"DataObject = \"w_e@1\""), std::wstring::npos) << window;
+    EXPECT_NE(window.find(L"Title = \"w_e\""), std::wstring::npos) << window;
     const std::wstring source = s_workspace->Read(L"w_e@1.srd");
     EXPECT_NE(source.find(L"employee.first_name"), std::wstring::npos) << source;
     EXPECT_TRUE(Library(s_workspace->LibraryPath(), LibMode::Read).Has(L"w_e@1.rvo"));
