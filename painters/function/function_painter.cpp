@@ -114,12 +114,13 @@ std::optional<EventCode> EventOfMessage(UINT message, WPARAM wParam)
     }
 }
 
-std::wstring TargetNameOf(tagThis* context)
+// Nothing when the shell cannot say which target is current; an empty name is still a name.
+std::optional<std::wstring> TargetNameOf(tagThis* context)
 {
     KZStringPtr name;
     if (const auto target = FindService<IKZ_TargetUI>(context->services, IID_IKZ_Target))
         target->GetName(name.Out());
-    return name.ToString();
+    return name ? std::optional(name.ToString()) : std::nullopt;
 }
 
 } // namespace
@@ -301,7 +302,9 @@ LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_QUERYENDSESSION:
         FlushPendingEdits();
         m_closing = true;
-        return !MayClose(wParam != 0);
+        // A close that must not be refused says so in lParam, and the shell's own in wParam. The lParam of
+        // WM_QUERYENDSESSION holds the system's reasons for ending the session, which ask about changes all the same.
+        return !MayClose(wParam != 0 || (message == WM_CLOSE && lParam != 0));
     case msg::MayCloseWorkspace: Broadcast(event::CommitPendingEdits); return MayClose(false);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !QuerySave(MB_YESNO);
@@ -422,10 +425,10 @@ void CKZWS_FunctionPainter::UpdateTitle() const
                              : Routine(Context()->session, m_function.functionClass, m_function.script).PrototypeText();
     if (m_modified)
         title += L" *";
-    if (const std::wstring target = TargetNameOf(Context()); !target.empty()) {
+    if (const std::optional<std::wstring> target = TargetNameOf(Context())) {
         const bool fullPath = KZ_UtilGetProfInt(Context(), L"Window", L"ShowFullLibraryPath", 1) == 1;
         const std::wstring library = fullPath ? m_function.library : FileNameOf(m_function.library);
-        title += L" (" + target + (library.empty() ? L"" : L" ) (" + library) + L")";
+        title += L" (" + *target + (library.empty() ? L"" : L" ) (" + library) + L")";
     }
     SetWindowTextW(GetParent(Window()), (title + L" - " + LoadText(text::FunctionPainterCaption)).c_str());
 }

@@ -174,9 +174,10 @@ LRESULT CKZWS_StructPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         *FromParam<tagThis*>(lParam) = Context();
     auto* entry = FromParam<tagLibEntry>(lParam);
     switch (message) {
-    // The shell asks for a close without questions in either word.
+    // The shell asks for a close without questions in either word; the lParam of WM_QUERYENDSESSION holds the
+    // system's reasons for ending the session, and an ending session asks about unsaved changes all the same.
     case WM_CLOSE:
-    case WM_QUERYENDSESSION: return !Close(true, wParam != 0 || lParam != 0);
+    case WM_QUERYENDSESSION: return !Close(true, wParam != 0 || (message == WM_CLOSE && lParam != 0));
     case msg::MayCloseWorkspace: return Close(false, false);
     case msg::PrepareToRun:
     case msg::PrepareToDebug:

@@ -539,6 +539,30 @@ TEST_F(PainterFramework, AFunctionsTextIsHandedOnWhenThePanesChange)
     });
 }
 
+// A close that must not be refused asks nothing; an ending session asks about unsaved changes all the same.
+TEST_F(PainterFramework, AFunctionClosedWithoutQuestionsAsksNothing)
+{
+    s_workspace->Write(L"f_forced.srf", L"global type f_forced from function_object\nend type\n\n"
+                                        L"global function integer f_forced ();return 1\nend function\n");
+    Launch(cmd::FunctionPainter, EntryAction::Open, L"f_forced");
+    const Control sheet = ide.Sheet(L"f_forced");
+    EXPECT_EVENTUALLY(std::ranges::any_of(sheet.AllOfClass(L"wedit"),
+                                          [](const Control& editor) { return editor.Text() == L"return 1"; }));
+    for (const Control& editor : sheet.AllOfClass(L"wedit"))
+        if (editor.Text() == L"return 1")
+            editor.Click();
+    Press(VK_END, {VK_CONTROL});
+    Type(L" + 1");
+    EXPECT_BECOMES(sheet.Text().find(L"returns integer *") != std::wstring::npos, true);
+    sheet.Post(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    AnswerDialog(L"Save changes to", L"Cancel");
+    ide.Settle();
+    EXPECT_TRUE(IsWindow(sheet));
+    sheet.Post(WM_CLOSE, 0, 1);
+    EXPECT_EVENTUALLY(!IsWindow(sheet));
+    EXPECT_EQ(Source(L"f_forced", L".srf").find(L"+ 1"), std::wstring::npos);
+}
+
 // A function's status bar keeps an eighth of its width, less a margin, for the caret's position, and only from four
 // units on; the position shown stays through a new layout.
 TEST_F(PainterFramework, AFunctionsStatusBarGivesTheCaretAnEighth)
