@@ -175,6 +175,22 @@ bool Widen(std::string_view line, std::wstring& wide)
     return length > 0;
 }
 
+// How many lines follow before the next key's line: at most as many values as the key is about to read.
+size_t LinesOfKey(std::string_view body)
+{
+    size_t lines = 0;
+    for (size_t at = 0; at < body.size(); ++lines) {
+        size_t first = at;
+        while (first < body.size() && (body[first] == ' ' || body[first] == '\t' || body[first] == '\r'))
+            ++first;
+        if (first < body.size() && body[first] == '[')
+            break;
+        const size_t end = body.find('\n', at);
+        at = end == body.npos ? body.size() : end + 1;
+    }
+    return lines;
+}
+
 } // namespace
 
 void KeyTree::Set(std::wstring_view name, KeyValue value)
@@ -244,6 +260,10 @@ std::shared_ptr<KeyTree> ReadKeyText(std::string_view bytes)
         body.remove_prefix(std::min(end + 1, body.size()));
         if (!line.empty() && (!Widen(line, wide) || !ReadLine(wide, root, current, words)))
             return nullptr;
+        // A key's values are read into room made for them at once, where a growing list would take fresh memory
+        // again and again.
+        if (line.starts_with('[') && current->values.size() == 0)
+            current->values.Reserve(LinesOfKey(body));
     }
     return root;
 }

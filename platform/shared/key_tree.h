@@ -54,6 +54,17 @@ public:
         Place(slot, hash, name, std::move(value));
     }
 
+    // Room for that many names in all, made at once.
+    void Reserve(size_t count)
+    {
+        m_pairs.reserve(count);
+        size_t slots = std::max<size_t>(16, m_slots.size());
+        while (slots < count * 2)
+            slots *= 2;
+        if (slots > m_slots.size())
+            Rehash(slots);
+    }
+
     bool Erase(std::wstring_view name)
     {
         const size_t slot = SlotOf(name, Hash(name));
@@ -120,9 +131,13 @@ private:
 
     void Grow()
     {
-        if (!NeedsRoom())
-            return;
-        std::vector<uint64_t> old(std::max<size_t>(16, m_slots.size() * 2), kEmpty);
+        if (NeedsRoom())
+            Rehash(std::max<size_t>(16, m_slots.size() * 2));
+    }
+
+    void Rehash(size_t slots)
+    {
+        std::vector<uint64_t> old(slots, kEmpty);
         old.swap(m_slots);
         for (const uint64_t slot : old) {
             if (slot != kEmpty)
