@@ -201,7 +201,7 @@ private:
     void PrepareCompletionSoon() const;
     bool IsCommandEnabled(CommandId command) const;
     bool IsChangingCommandEnabled(CommandId command) const;
-    bool DeclaresRemoteProcedures() const;
+    bool DeclaresRemoteProcedures(bool signOn = false) const;
     uint32_t CommandState(CommandId command) const;
     bool IsFieldFocused() const;
     bool CanDeleteScript() const;

@@ -136,15 +136,16 @@ bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
 }
 
 // A stored procedure is declared among the external functions of a transaction object, for a connection whose driver
-// can list its procedures.
-bool CKZWS_ScriptView::DeclaresRemoteProcedures() const
+// can list its procedures. The script's menu makes the session's connection when there is none; the painter's menus,
+// which are asked all the time, do not.
+bool CKZWS_ScriptView::DeclaresRemoteProcedures(bool signOn) const
 {
     const ClassHandle object = m_document.Object();
     if (m_document.Section() != SectionKind::LocalExternalFunctions || !object || m_context->InMode(mode::Desktop)
         || vm_ClassGetType(m_host.Session(), object) != systype::Transaction)
         return false;
     // The driver is asked over the session's own connection, which is made for it when there is none yet.
-    if (!m_context->transaction)
+    if (!m_context->transaction && signOn)
         m_context->transaction = KZ_Signon(m_context);
     auto* transaction = static_cast<db::tagDBRequest*>(m_context->transaction);
     if (!transaction)
@@ -298,6 +299,7 @@ void CKZWS_ScriptView::InitMenuStates(HMENU menu)
         enable(command, !locked);
     enable(cmd::GoToFunction, !locked && !m_host.Function() && !IsDeclareView() && m_document.Object()
                                   && !FunctionsOf(m_host.Session(), m_document.Object()).empty());
+    enable(cmd::PasteRemoteProcedure, !locked && DeclaresRemoteProcedures(true));
     enable(cmd::ToggleBreakpoint, m_stops->CanHoldStops());
     enable(cmd::EnableBreakpoint, m_stops->StopAtCaret() != nullptr);
     CheckCommand(menu, cmd::ExtendAncestorScript,
