@@ -1439,6 +1439,7 @@ TEST_F(Debugging, TheOptionsPageStartsFromTheStoredColoursAndStoresWhatIsChosen)
     const Control dialog = WaitForDialog(L"Options");
     EXPECT_EQ(dialog.Item(font_page::TextColorList).SelectedItem(), L"Red");
     EXPECT_EQ(dialog.Item(font_page::BackColorList).SelectedItem(), L"Window Background");
+    SaveScreenshot(L"debugger-options");
     dialog.Item(font_page::StyleList).Select(L"Bold Italic");
     dialog.Item(font_page::TextColorList).Select(L"Window Text");
     dialog.Push(L"OK");
