@@ -386,8 +386,12 @@ private:
         const KZPToolbarControl control = ControlOf(found->item.Get(), command);
         if (control.kind != toolbar_control::ComboBox)
             return;
-        const KZ_ToolbarControlRow row{
-            ToolbarControlType::Window, command, control.className, control.style, control.width, control.height};
+        const KZ_ToolbarControlRow row{ToolbarControlType::Window,
+                                       static_cast<WORD>(command),
+                                       control.className,
+                                       control.style,
+                                       control.width,
+                                       control.height};
         vm_ToolbarAddControl(m_context->toolThis, toolbar, &row, caption.c_str());
         for (HWND combo = vm_ToolbarFirstWindow(m_context->toolThis, m_context->hwndFrame, command); combo;
              combo = vm_ToolbarNextWindow(m_context->toolThis, m_context->hwndFrame, command)) {

@@ -103,11 +103,26 @@ constexpr DWORD kFacesStyle =
     WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS;
 constexpr DWORD kComboStyle = WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN;
 
-constexpr KZ_ToolbarControlRow Palette(CommandId command, std::span<const CommandId> entries, int columns,
-                                       CommandId first)
+// A palette's entries as the row holds them, 16 bits each.
+template <const auto& Commands>
+constexpr auto kEntries = [] {
+    std::array<WORD, std::size(Commands)> entries{};
+    std::ranges::transform(Commands, entries.begin(), [](CommandId command) { return static_cast<WORD>(command); });
+    return entries;
+}();
+
+constexpr KZ_ToolbarControlRow Palette(CommandId command, std::span<const WORD> entries, int columns, CommandId first)
 {
-    return {ToolbarControlType::Palette,      command, nullptr,       0, 0, 0, first,
-            static_cast<int>(entries.size()), columns, entries.data()};
+    return {ToolbarControlType::Palette,
+            static_cast<WORD>(command),
+            nullptr,
+            0,
+            0,
+            0,
+            static_cast<WORD>(first),
+            static_cast<int>(entries.size()),
+            columns,
+            entries.data()};
 }
 
 constexpr KZ_ToolbarControlRow kRows[] = {
@@ -118,19 +133,19 @@ constexpr KZ_ToolbarControlRow kRows[] = {
     {ToolbarControlType::Color, cmd::TextColorTool},
     {ToolbarControlType::Color, cmd::BackColorTool},
     {ToolbarControlType::Color, cmd::BorderColor},
-    Palette(cmd::IdePalette, kIdeTools, 4, cmd::New),
-    Palette(cmd::ReportingPalette, kReportingTools, 4, cmd::New),
-    Palette(cmd::RavelinControlPalette, kRavelinControls, 5, cmd::ToolStaticText),
-    Palette(cmd::ControlsTool, kControls, 5, cmd::ToolCommandButton),
-    Palette(cmd::FormControlsTool, kFormControls, 3, cmd::ToolCommandButton),
-    Palette(cmd::WebControlPalette, kWebControls, 3, cmd::ToolCommandButton),
-    Palette(cmd::DatabasePalette, kDatabaseObjects, 2, 1676),
-    Palette(cmd::BordersTool, kBorders, 1, cmd::BorderNone),
-    Palette(cmd::ControlBordersTool, kControlBorders, 1, cmd::BorderNone),
-    Palette(cmd::ArrangeTool, kArrangements, 2, cmd::AlignLeft),
-    Palette(cmd::SlidePalette, kSlides, 1, 1812),
+    Palette(cmd::IdePalette, kEntries<kIdeTools>, 4, cmd::New),
+    Palette(cmd::ReportingPalette, kEntries<kReportingTools>, 4, cmd::New),
+    Palette(cmd::RavelinControlPalette, kEntries<kRavelinControls>, 5, cmd::ToolStaticText),
+    Palette(cmd::ControlsTool, kEntries<kControls>, 5, cmd::ToolCommandButton),
+    Palette(cmd::FormControlsTool, kEntries<kFormControls>, 3, cmd::ToolCommandButton),
+    Palette(cmd::WebControlPalette, kEntries<kWebControls>, 3, cmd::ToolCommandButton),
+    Palette(cmd::DatabasePalette, kEntries<kDatabaseObjects>, 2, 1676),
+    Palette(cmd::BordersTool, kEntries<kBorders>, 1, cmd::BorderNone),
+    Palette(cmd::ControlBordersTool, kEntries<kControlBorders>, 1, cmd::BorderNone),
+    Palette(cmd::ArrangeTool, kEntries<kArrangements>, 2, cmd::AlignLeft),
+    Palette(cmd::SlidePalette, kEntries<kSlides>, 1, 1812),
     // Never found by its command, which the row of the other modes' tools has first.
-    Palette(cmd::ReportingPalette, kReportingTools, 4, cmd::Run),
+    Palette(cmd::ReportingPalette, kEntries<kReportingTools>, 4, cmd::Run),
     {ToolbarControlType::ChangePalette, cmd::ControlChangePalette, L"Palette1"},
 };
 

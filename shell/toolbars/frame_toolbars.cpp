@@ -131,8 +131,8 @@ TextId HelpFor(UINT item)
 void DropPalette(tagThis* context, const ToolbarDropDown& request, const KZ_ToolbarControlRow& row)
 {
     const tagSheet* sheet = ActiveSheet(context);
-    const CommandList commands =
-        KZ_FilterAvailableCommands(context, {row.entries, static_cast<size_t>(row.entryCount)});
+    const std::vector<CommandId> offered(row.entries, row.entries + std::max(row.entryCount, 0));
+    const CommandList commands = KZ_FilterAvailableCommands(context, offered);
     std::vector<std::wstring> texts(commands.size());
     std::vector<ToolbarPaletteEntry> entries;
     for (const CommandId command : commands) {

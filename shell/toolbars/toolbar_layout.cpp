@@ -183,7 +183,7 @@ ToolbarId KZ_ToolBarCreate(tagThis* context, const ToolbarKey& key, const Toolba
     const std::wstring title = ToolbarTitle(key.kind);
     const bool fromPlugin = !SheetOf(key.owner) && key.kind > toolbar::FirstFrameKind
                             && key.kind <= toolbar::LastFrameKind && !IsStoredLayout(context, key);
-    const KZ_ToolbarInfo info = {key.set, key.kind, key.owner, place, title.c_str(), fromPlugin};
+    const KZ_ToolbarInfo info = {key.set, key.kind, key.owner, place, title.c_str(), kToolbarInfoVersion, fromPlugin};
     return SlotOf(context, key) = vm_ToolbarAddBar(context->toolThis, &info);
 }
 

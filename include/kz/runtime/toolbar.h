@@ -5,6 +5,7 @@
 #include "kz/runtime/commands.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <span>
 
 namespace kz {
@@ -59,7 +60,10 @@ struct ToolbarPlace {
     POINT floatPosition;
     SIZE floatSize;
 };
+static_assert(sizeof(ToolbarPlace) == 32);
 
+// The records that the shell hands the manager have a fixed, packed layout.
+#pragma pack(push, 2)
 struct KZ_ToolbarInfo {
     WORD set;
     WORD kind;
@@ -67,24 +71,40 @@ struct KZ_ToolbarInfo {
     HWND owner;
     ToolbarPlace place;
     const wchar_t* title;
+    WORD version; // kToolbarInfoVersion
     BOOL fromPlugin;
 };
+#pragma pack(pop)
+static_assert(offsetof(KZ_ToolbarInfo, owner) == 4 && offsetof(KZ_ToolbarInfo, place) == 4 + sizeof(void*)
+              && offsetof(KZ_ToolbarInfo, title) == 36 + sizeof(void*)
+              && offsetof(KZ_ToolbarInfo, version) == 36 + 2 * sizeof(void*)
+              && offsetof(KZ_ToolbarInfo, fromPlugin) == 38 + 2 * sizeof(void*)
+              && sizeof(KZ_ToolbarInfo) == 42 + 2 * sizeof(void*));
+constexpr WORD kToolbarInfoVersion = 2;
 
 enum class ToolbarControlType : WORD { Window = 1, Palette = 2, Color = 3, ChangePalette = 4 };
 
+#pragma pack(push, 2)
 struct KZ_ToolbarControlRow {
     ToolbarControlType type;
-    CommandId command;
+    WORD command;
     const wchar_t* className;
     DWORD style;
     int width;
     int height;
     // The command that a palette shows at first.
-    CommandId textCommand;
+    WORD textCommand;
     int entryCount;
     int columns;
-    const CommandId* entries;
+    const WORD* entries;
 };
+#pragma pack(pop)
+static_assert(offsetof(KZ_ToolbarControlRow, className) == 4
+              && offsetof(KZ_ToolbarControlRow, style) == 4 + sizeof(void*)
+              && offsetof(KZ_ToolbarControlRow, textCommand) == 16 + sizeof(void*)
+              && offsetof(KZ_ToolbarControlRow, entryCount) == 18 + sizeof(void*)
+              && offsetof(KZ_ToolbarControlRow, entries) == 26 + sizeof(void*)
+              && sizeof(KZ_ToolbarControlRow) == 26 + 2 * sizeof(void*));
 
 // The engine reports to the frame with WM_COMMAND: the notification in the high word of wParam, a value in the low
 // word.

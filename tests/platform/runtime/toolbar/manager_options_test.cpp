@@ -49,5 +49,34 @@ TEST(ToolbarManagerOptions, OnlyAFrameThatUnderstandsThemHearsTheNotifications)
     vm_ToolbarDestroy(manager);
 }
 
+// The description that a toolbar was added with comes back whole, its version and plug-in flag with it.
+TEST(ToolbarManagerOptions, AToolbarsDescriptionComesBackAsItWasGiven)
+{
+    const UniqueWindow frame = ListeningFrame();
+    fn_toolthis* manager = vm_ToolbarCreate(frame.get(), nullptr, 0);
+    const KZ_ToolbarInfo given{.set = 1000,
+                               .kind = 13,
+                               .owner = frame.get(),
+                               .place = {.visible = TRUE,
+                                         .dock = ToolbarDock::Floating,
+                                         .previousDock = ToolbarDock::Left,
+                                         .offset = 7,
+                                         .row = 2,
+                                         .floatPosition = {30, 40},
+                                         .floatSize = {120, 60}},
+                               .title = L"Tessara2",
+                               .version = kToolbarInfoVersion,
+                               .fromPlugin = TRUE};
+    const ToolbarId toolbar = vm_ToolbarAddBar(manager, &given);
+    KZ_ToolbarInfo taken{};
+    ASSERT_TRUE(vm_ToolbarGetInfo(manager, toolbar, &taken));
+    EXPECT_EQ(std::tuple(taken.set, taken.kind, taken.owner, taken.version, taken.fromPlugin),
+              std::tuple(WORD{1000}, WORD{13}, frame.get(), WORD{2}, BOOL{TRUE}));
+    EXPECT_EQ(std::wstring(taken.title), L"Tessara2");
+    EXPECT_EQ(std::tuple(taken.place.dock, taken.place.previousDock, taken.place.row),
+              std::tuple(ToolbarDock::Floating, ToolbarDock::Left, 2));
+    vm_ToolbarDestroy(manager);
+}
+
 } // namespace
 } // namespace kz::test
