@@ -57,6 +57,8 @@ public:
     // Room for that many names in all, made at once.
     void Reserve(size_t count)
     {
+        if (count == 0)
+            return;
         m_pairs.reserve(count);
         size_t slots = std::max<size_t>(16, m_slots.size());
         while (slots < count * 2)
