@@ -2,10 +2,14 @@
 
 #include "kz/devservices/editable_session.h"
 #include "kz/devservices/type_model.h"
+#include "kz/devservices/undo.h"
+#include "kz/runtime/objects.h"
 #include "kz/shared/collections.h"
+#include "kz/shell/context.h"
 #include "painters/designobjects/design_object.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
+#include "tests/harness/sample_workspace.h"
 #include "tests/painters/painter_fixture.h"
 
 namespace kz::test {
@@ -166,6 +170,70 @@ TEST_F(TypeSession, AClassIsDescribedOnceAndKeptWhileTheSurfaceUsesIt)
         EXPECT_EQ(modify->RemoveVariable(windowX.Get()), S_OK);
         ASSERT_EQ(type->GetVariable(x, IID_PPV_ARGS(&found)), S_OK);
         EXPECT_EQ(found, own);
+    });
+}
+
+// What a new instance holds, as the properties view shows it and the source writers compare it.
+TEST_F(TypeSession, InitialValuesAreTheTextsOfANewInstance)
+{
+    s_workspace->Write(L"w_values.srw", WindowSource(L"w_values", L"type variables\n"
+                                                                  L"boolean ib_on = true\n"
+                                                                  L"string is_quote = \"a~\"b\"\n"
+                                                                  L"string is_list[] = {\"x\", \"y~\"z\"}\n"
+                                                                  L"boolean ib_flags[] = {true, false}\n"
+                                                                  L"integer ii_numbers[] = {1, 2, 3}\n"
+                                                                  L"long il_none[]\n"
+                                                                  L"real ir_reals[] = {1.5}\n"
+                                                                  L"double idb_zero\n"
+                                                                  L"end variables\n"));
+    WithTypes(OpenWindow(L"w_values"), [](IDS_EditableSession& types, IKZWS_Surface& surface) {
+        const ClassHandle window = surface.GetMainObject()->m_hClass;
+        ComPtr<IMT_TypeQuery> type;
+        ASSERT_EQ(types.GetClassType(window, &type), S_OK);
+        RuntimeSession* session = FindService<tagThis>(surface.GetServices())->session;
+        const auto undo = FindService<IUndoService>(surface.GetServices());
+        ASSERT_TRUE(undo);
+        const auto load = [&] {
+            RuntimeObject* instance = vm_ObjectCreate(session, window);
+            ASSERT_NE(instance, nullptr);
+            EXPECT_EQ(QueryAs<IDS_InitialValues>(type)->LoadInitialValues(instance), S_OK);
+            vm_ObjectDestroy(session, instance);
+        };
+        const auto value = [&](const wchar_t* name) {
+            ComPtr<IMT_VariableQuery> variable;
+            KZStringPtr text;
+            if (SUCCEEDED(type->GetVariable(KZStringPtr(name), IID_PPV_ARGS(&variable))))
+                variable->GetValue(text.Out());
+            return text.ToString();
+        };
+
+        // Filling in values records nothing, and leaves the undo service suspended or not, as it was.
+        uint32_t before = 0, after = 0;
+        undo->GetStepCount(&before);
+        load();
+        undo->GetStepCount(&after);
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(IsRecording(*undo.Get()));
+        {
+            const UndoSuspension quiet(*undo.Get());
+            load();
+            EXPECT_FALSE(IsRecording(*undo.Get()));
+        }
+
+        const std::pair<const wchar_t*, const wchar_t*> expected[] = {
+            {L"ib_on", L"true"},     {L"is_quote", L"a\"b"},      {L"is_list", L"{\"x\",\"y~\"z\"}"},
+            {L"ib_flags", L"{1,0}"}, {L"ii_numbers", L"{1,2,3}"}, {L"il_none", L"{}"},
+            {L"ir_reals", L""},
+        };
+        for (const auto& [name, text] : expected)
+            EXPECT_EQ(value(name), text) << name;
+        KZStringPtr zero;
+        ComPtr<IDS_Convert> number;
+        ComPtr<IMT_VariableQuery> real;
+        ASSERT_EQ(type->GetVariable(KZStringPtr(L"idb_zero"), IID_PPV_ARGS(&real)), S_OK);
+        ASSERT_EQ(real->QueryType(IID_PPV_ARGS(&number)), S_OK);
+        number->DoubleToText(0, zero.Out());
+        EXPECT_EQ(value(L"idb_zero"), zero.ToString());
     });
 }
 
