@@ -142,7 +142,7 @@ CDS_Object* KZWS_SurfaceButtonDown(SurfaceContext& surface, HWND window, UINT me
         return nullptr;
     }
     CDS_Object* object = KZWS_SurfaceHitTest(surface, point, hit::VisibleOnly);
-    if (object == surface.document.Main() || (!object && surface.grid.cells)) {
+    if (object == surface.document.Main()) {
         ClickBackground(surface, point, rightButton);
         return nullptr;
     }

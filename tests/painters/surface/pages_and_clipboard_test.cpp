@@ -357,6 +357,13 @@ TEST_F(SurfaceClipboard, AGridLayoutOfAUserObjectWithControlsIsConfirmedFirst)
     box.SetProperty(L"GridRows", L"2");
     AnswerDialog(L"GridSplitter will rearrange them.");
     EXPECT_BECOMES(box.Property(L"GridRows"), L"2");
+    // A click on the empty cell hits nothing, and the selection stays as it was.
+    const LONG height = Height(ScreenRect(box.Surface()));
+    box.ClickSurface({40, 40});
+    EXPECT_BECOMES(box.Property(L"Name"), L"cb_1");
+    box.ClickSurface({40, height - 20});
+    ide.Settle();
+    EXPECT_EQ(box.Property(L"Name"), L"cb_1");
     box.Command(cmd::Undo);
     EXPECT_BECOMES(box.Property(L"GridRows"), L"0");
 }
