@@ -688,7 +688,8 @@ struct MenuItemState {
 };
 
 // Several items of the script's menu at once, with the texts they are given.
-std::map<UINT, MenuItemState> ScriptMenu(const Control& editor, const std::vector<UINT>& commands)
+std::map<UINT, MenuItemState> ScriptMenu(const Control& editor, const std::vector<UINT>& commands,
+                                         const wchar_t* screenshot = nullptr)
 {
     RightClickAt(editor.Center());
     Control popup;
@@ -698,6 +699,8 @@ std::map<UINT, MenuItemState> ScriptMenu(const Control& editor, const std::vecto
         return popup != nullptr;
     });
     const auto menu = reinterpret_cast<HMENU>(popup.Send(MN_GETHMENU));
+    if (screenshot)
+        SaveScreenshot(screenshot);
     std::map<UINT, MenuItemState> items;
     for (const UINT command : commands) {
         wchar_t text[256] = {};
@@ -782,7 +785,7 @@ TEST_F(PainterFramework, TheScriptsMenuFollowsTheShownScript)
                                          cmd::ActivateAutoScript};
     std::vector<UINT> all = kOffered;
     all.insert(all.end(), kWithheld.begin(), kWithheld.end());
-    items = ScriptMenu(editor, all);
+    items = ScriptMenu(editor, all, L"script_menu_ancestor");
     for (const UINT command : kOffered)
         EXPECT_EQ(items[command].state & (MF_GRAYED | 0x80000000u), 0u) << command;
     for (const UINT command : kWithheld)
