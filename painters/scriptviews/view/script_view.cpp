@@ -230,6 +230,8 @@ LRESULT CKZWS_ScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             UpdateCaption();
         return 0;
     case msg::SheetDeactivated: m_editor->CloseFindDialogs(); return 0;
+    case msg::MicroBarLayout: m_editor->SetMicroBarWidth(Window(), static_cast<int>(wParam)); return 0;
+    case msg::IsVisualPainterOpen: return 1;
     case msg::PasteCall: m_editor->PasteAndSelectArgument(); return 0;
     case WM_NOTIFY:
         if (FromParam<NMHDR>(lParam)->code != kDropScriptListNotice)

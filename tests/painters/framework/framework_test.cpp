@@ -884,6 +884,7 @@ TEST_F(PainterFramework, TheScriptViewClassLivesAsLongAsAScriptView)
     const Control view = painter.Pane(L"Script").ScriptView();
     EXPECT_EQ(view.ClassName(), L"CKZWS_View");
     EXPECT_EQ(GetWindowLongW(view, GWL_STYLE) & 0xFFFF0000, 0x56000000);
+    EXPECT_EQ(view.Send(msg::IsVisualPainterOpen), 1);
     EXPECT_TRUE(GetClassInfoExW(painters, L"CKZWS_ScriptView", &info));
     TearDown();
     EXPECT_BECOMES(GetClassInfoExW(painters, L"CKZWS_ScriptView", &info) != FALSE, false);
