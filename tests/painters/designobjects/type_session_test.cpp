@@ -9,8 +9,11 @@
 #include "painters/designobjects/design_object.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
+#include "support/text.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/painters/painter_fixture.h"
+
+#include <map>
 
 namespace kz::test {
 namespace {
@@ -234,6 +237,96 @@ TEST_F(TypeSession, InitialValuesAreTheTextsOfANewInstance)
         ASSERT_EQ(real->QueryType(IID_PPV_ARGS(&number)), S_OK);
         number->DoubleToText(0, zero.Out());
         EXPECT_EQ(value(L"idb_zero"), zero.ToString());
+    });
+}
+
+struct QuietSink final : ComObject<IUnknown> {};
+
+// Own members come before inherited ones, a name is listed once and an event is never taken for a function.
+TEST_F(TypeSession, AClassListsItsOwnMembersBeforeItsAncestorsAndEachNameOnce)
+{
+    s_workspace->Write(L"w_base.srw",
+                       WindowSource(L"w_base", L"shared variables\nlong il_x\nstring is_shared\nend variables\n"
+                                               L"type variables\nlong il_x\nlong __il_hidden\nend variables\n"
+                                               L"forward prototypes\npublic function long of_f (long a)\n"
+                                               L"public function long of_f (string s)\nend prototypes\n"
+                                               L"public function long of_f (long a);return a\nend function\n"
+                                               L"public function long of_f (string s);return 0\nend function\n"));
+    s_workspace->Write(L"w_heir.srw", DescendantWindowSource(L"w_heir", L"w_base"));
+    WithTypes(OpenWindow(L"w_heir"), [](IDS_EditableSession& types, IKZWS_Surface& surface) {
+        ComPtr<IMT_TypeQuery> heir, base;
+        ASSERT_EQ(types.GetClassType(surface.GetMainObject()->m_hClass, &heir), S_OK);
+        ASSERT_EQ(heir->GetAncestorType(IID_PPV_ARGS(&base)), S_OK);
+        ASSERT_EQ(NameOf(base.Get()), L"w_base");
+        const auto attribute = [](IUnknown* member, const wchar_t* key) {
+            KZStringPtr text;
+            QueryAs<IKZ_PropertySet>(member)->Get(KZStringPtr(key), text.Out());
+            return text.ToString();
+        };
+
+        // Variables: the instance variable hides the shared one of its name.
+        std::map<std::wstring, int> seen;
+        ComPtr<IEnumUnknown> variables;
+        ASSERT_EQ(base->EnumVariables(__uuidof(IMT_VariableQuery), &variables), S_OK);
+        std::map<std::wstring, std::wstring> scope, hidden;
+        for (ComPtr<IUnknown> item; variables->Next(1, item.ReleaseAndGetAddressOf(), nullptr) == S_OK;) {
+            KZStringPtr name;
+            QueryAs<IMT_VariableQuery>(item)->GetName(name.Out());
+            const std::wstring key = ToLower(name.ToString());
+            ++seen[key];
+            scope[key] = attribute(item.Get(), L"QN_ScopeQualifier");
+            hidden[key] = attribute(item.Get(), L"hidden");
+        }
+        EXPECT_EQ(seen[L"il_x"], 1);
+        EXPECT_EQ(scope[L"il_x"], L"instance");
+        EXPECT_EQ(scope[L"is_shared"], L"shared");
+        EXPECT_EQ(scope[L"title"], L"field");
+        EXPECT_EQ(hidden[L"__il_hidden"], L"true");
+        EXPECT_EQ(hidden[L"il_x"], L"");
+
+        // Methods: the heir's list holds the inherited overloads, with their declaring class as owner, ahead of the
+        // system class's functions; the create and destroy scripts are no events.
+        ComPtr<IEnumUnknown> methods;
+        ASSERT_EQ(heir->EnumMethods(__uuidof(IMT_MethodQuery), &methods), S_OK);
+        std::vector<std::wstring> names;
+        for (ComPtr<IUnknown> item; methods->Next(1, item.ReleaseAndGetAddressOf(), nullptr) == S_OK;) {
+            const auto method = QueryAs<IMT_MethodQuery>(item);
+            KZStringPtr name;
+            method->GetName(name.Out());
+            names.push_back(ToLower(name.ToString()) + L':' + attribute(item.Get(), L"QN_RoutineType"));
+            if (ToLower(name.ToString()) == L"of_f") {
+                ComPtr<IMT_TypeQuery> owner;
+                method->QueryOwner(IID_PPV_ARGS(&owner));
+                EXPECT_EQ(owner, base);
+            }
+        }
+        const auto at = [&](const wchar_t* entry) { return std::ranges::find(names, entry) - names.begin(); };
+        EXPECT_LT(at(L"of_f:function"), at(L"move:function"));
+        EXPECT_LT(at(L"move:function"), std::ssize(names));
+        EXPECT_LT(at(L"open:event"), std::ssize(names));
+        EXPECT_EQ(at(L"create:event"), std::ssize(names));
+        EXPECT_EQ(at(L"destroy:event"), std::ssize(names));
+
+        ComPtr<IEnumUnknown> overloads;
+        ASSERT_EQ(heir->EnumFunctionsByName(KZStringPtr(L"OF_F"), __uuidof(IMT_MethodQuery), &overloads), S_OK);
+        int count = 0;
+        for (ComPtr<IUnknown> item; overloads->Next(1, item.ReleaseAndGetAddressOf(), nullptr) == S_OK;)
+            ++count;
+        EXPECT_EQ(count, 2);
+        ComPtr<IEnumUnknown> none;
+        ASSERT_EQ(heir->EnumFunctionsByName(KZStringPtr(L"open"), __uuidof(IMT_MethodQuery), &none), S_OK);
+        ComPtr<IUnknown> item;
+        EXPECT_EQ(none->Next(1, &item, nullptr), S_FALSE);
+        ComPtr<IMT_MethodQuery> event;
+        EXPECT_EQ(heir->GetEventByName(KZStringPtr(L"of_f"), IID_PPV_ARGS(&event)), TYPE_E_ELEMENTNOTFOUND);
+        EXPECT_EQ(heir->GetEventByName(KZStringPtr(L"open"), IID_PPV_ARGS(&event)), S_OK);
+
+        // A sink must answer the type's callback; an unknown cookie is refused.
+        const auto notify = QueryAs<IMT_Notify>(heir);
+        const auto sink = MakeCom<QuietSink>();
+        IMT_Notify::Cookie cookie = nullptr;
+        EXPECT_EQ(notify->Advise(__uuidof(IMT_TypeCallback), sink.Get(), &cookie), E_NOINTERFACE);
+        EXPECT_EQ(notify->Unadvise(sink.Get()), E_FAIL);
     });
 }
 
