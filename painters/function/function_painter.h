@@ -53,6 +53,7 @@ private:
     void PrintSaved();
     bool CompileFunction(bool evenIfUnchanged);
     std::optional<CommitOutcome> SaveAs(bool askName);
+    std::optional<CommitOutcome> SaveUnder(bool askName);
     bool Rename(const std::wstring& name, const std::wstring& library);
     CommitOutcome Save(const wchar_t* comment);
     bool QuerySave(UINT buttons);

@@ -83,8 +83,21 @@ bool CKZWS_FunctionPainter::CompileFunction(bool evenIfUnchanged)
     return Broadcast(event::CommitScript, &request) >= 0;
 }
 
-// The name is asked for first; the script is committed into the runtime once the user has accepted it.
+// The views hear when a Save As begins and ends, so that the function is shown while it may be renamed.
 std::optional<CommitOutcome> CKZWS_FunctionPainter::SaveAs(bool askName)
+{
+    const auto announce = [this](bool begins) { Broadcast(event::SavingFunctionAs, &begins); };
+    const bool announced = askName;
+    if (announced)
+        announce(true);
+    const std::optional<CommitOutcome> outcome = SaveUnder(askName);
+    if (announced)
+        announce(false);
+    return outcome;
+}
+
+// The name is asked for first; the script is committed into the runtime once the user has accepted it.
+std::optional<CommitOutcome> CKZWS_FunctionPainter::SaveUnder(bool askName)
 {
     const std::wstring oldName = m_function.name;
     const std::wstring oldLibrary = m_function.library;
@@ -119,14 +132,11 @@ std::optional<CommitOutcome> CKZWS_FunctionPainter::SaveAs(bool askName)
 
 bool CKZWS_FunctionPainter::Rename(const std::wstring& name, const std::wstring& library)
 {
-    const auto announce = [this](bool begins) { Broadcast(event::SavingFunctionAs, &begins); };
-    announce(true);
     const FunctionRename rename{name.c_str(), library.c_str(), m_function.isNew};
     const bool renamed = Broadcast(event::RenameFunction, &rename) > 0;
     if (renamed)
         m_function.library = library;
     UpdateTitle();
-    announce(false);
     return renamed;
 }
 

@@ -14,6 +14,7 @@
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
 #include "painters/framework/painter.h"
+#include "painters/function/function_resources.h"
 #include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_events.h"
 #include "painters/scriptviews/script_selection.h"
@@ -320,6 +321,32 @@ TEST_F(PainterFramework, AnUnchangedFunctionIsCommittedButNotWrittenAgain)
     }
     EXPECT_EQ(heard->saves[0].group, kNoGroup);
     EXPECT_EQ(heard->saves[1].group, heard->saves[1].classHandle.group);
+}
+
+// Save As tells the views when it begins, before the name is asked for, and when it ends, after the function is
+// committed under its new name.
+TEST_F(PainterFramework, SaveAsOfAFunctionIsAnnouncedAroundTheWholeSave)
+{
+    s_workspace->Write(L"f_first.srf", L"global type f_first from function_object\nend type\n\n"
+                                       L"global function integer f_first ();return 1\nend function\n");
+    Launch(cmd::FunctionPainter, EntryAction::Open, L"f_first");
+    const Control sheet = ide.Sheet(L"f_first");
+    constexpr EventCode kSavingAs = 407;
+    const auto heard =
+        MakeCom<HeardEvents>(std::vector<EventCode>{event::BeforeSave, kSavingAs, 402, 401, event::AfterSave});
+    CKZWS_Painter* painter = nullptr;
+    ide.Run([&](tagThis*) {
+        painter = dynamic_cast<CKZWS_Painter*>(static_cast<KZWnd*>(GetPropW(PainterWindowOf(sheet), L"PROP_KZWND")));
+        ASSERT_NE(painter, nullptr);
+        painter->Events().Subscribe(heard.Get());
+    });
+    PostMessageW(PainterWindowOf(sheet), WM_COMMAND, cmd::SaveFunctionAs, 0);
+    PainterDriver::AnswerSaveDialog(L"f_second");
+    EXPECT_BECOMES(sheet.Text().starts_with(L"f_second"), true);
+    ide.Run([&](tagThis*) { painter->Events().Unsubscribe(heard.Get()); });
+    EXPECT_EQ(heard->heard,
+              (std::vector<EventCode>{event::BeforeSave, kSavingAs, 402, 401, kSavingAs, event::AfterSave}));
+    EXPECT_CONTAINS(Source(L"f_second", L".srf"), L"f_second ();return 1");
 }
 
 // A function that something else holds for editing is said to be held; the painter stays, with nothing loaded.
