@@ -214,10 +214,8 @@ bool CKZWS_FunctionPainter::MayClose(bool forced)
     }
     if (!forced && !QuerySave(MB_YESNOCANCEL))
         return false;
-    // The window that hands text over goes first; while it stays, so does the sheet.
-    if (m_closing && m_pasteSource && IsWindow(m_pasteSource) && SendMessageW(m_pasteSource, WM_CLOSE, 0, 0))
-        return forced;
-    return true;
+    // The window that hands text over goes first; while it stays, so does the sheet, however it is closed.
+    return !(m_closing && m_pasteSource && IsWindow(m_pasteSource) && SendMessageW(m_pasteSource, WM_CLOSE, 0, 0));
 }
 
 } // namespace kz

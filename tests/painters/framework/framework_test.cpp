@@ -422,9 +422,12 @@ TEST_F(PainterFramework, AFunctionStaysOpenWhileTheWindowThatPastesIntoItStays)
         });
     }
     EXPECT_EQ(answers->pasted, std::vector<std::wstring>{L"/*handed*/"});
-    sheet.Post(WM_CLOSE);
-    ide.Settle();
-    EXPECT_TRUE(IsWindow(sheet));
+    // Also a close that asks no questions.
+    for (const LPARAM forced : {0, 1}) {
+        sheet.Post(WM_CLOSE, 0, forced);
+        ide.Settle();
+        EXPECT_TRUE(IsWindow(sheet)) << forced;
+    }
     ide.Run([&](tagThis*) {
         painter->Events().Unsubscribe(answers.Get());
         DestroyWindow(source);
