@@ -385,9 +385,11 @@ void ScriptListView::Paste()
                        ThisModule(), text::ObjectsFromOtherProcess);
         return;
     }
-    std::optional<ScriptDefinition> definition = ScriptDefinition::FromBytes(bytes);
-    if (!definition)
+    const std::optional<ScriptDefinition> pasted = ScriptDefinition::FromBytes(bytes);
+    if (!pasted)
         return;
+    // The record names the class that the script came from; the copy is made in the listed one.
+    std::optional<ScriptDefinition> definition = pasted;
     definition->object = m_class;
     // An event is there already when one has the same prototype; a function is looked for by its prototype anyway.
     const auto samePrototype = [&](const EventEntry& entry) {
@@ -400,7 +402,9 @@ void ScriptListView::Paste()
     if (exists)
         return;
     Add();
-    const bool created = Publish(event::CreateScript, &*definition) > 0;
+    const ScriptDefinitionMessage message(
+        m_host.Session(), *pasted, pasted->isFunction ? definition_kind::PastedFunction : definition_kind::Event, true);
+    const bool created = Publish(event::CreateScript, message.Record()) > 0;
     if (definition->isFunction) {
         const PaneRequest prepare{view_code::Prototype, m_kind.addPane};
         Publish(event::ShowPane, &prepare);
@@ -414,7 +418,10 @@ void ScriptListView::RecordUndo(const ScriptDefinition& definition, bool created
 {
     const std::function<void()> create = [=, this] {
         Add();
-        Publish(event::CreateScript, &definition);
+        const ScriptDefinitionMessage message(
+            m_host.Session(), definition,
+            definition.isFunction ? definition_kind::RemadeFunction : definition_kind::Event, false);
+        Publish(event::CreateScript, message.Record());
     };
     const std::function<void()> remove = [=, this] {
         if (SelectRowOf(definition))

@@ -36,7 +36,7 @@ constexpr EventCode PrototypeCommitted = 506;   // [PrototypeChange]
 constexpr EventCode GetListedClass = 508;       // [ClassHandle to fill]
 constexpr EventCode RefreshListOf = 509;        // [ListRefresh]; only for the lists of that class
 constexpr EventCode FunctionClassChanged = 611; // [ClassHandle]
-constexpr EventCode CreateScript = 701;         // [ScriptDefinition]; E_FAIL when it cannot be declared
+constexpr EventCode CreateScript = 701;         // [ScriptDefinitionRecord]; E_FAIL when it cannot be declared
 } // namespace event
 
 struct ListRefresh {

@@ -25,6 +25,7 @@ public:
 
 struct SaveNotification;
 struct ScriptDefinition;
+struct ScriptDefinitionRecord;
 struct tagLibEntry;
 
 // The pane in which the scripts and declarations of an object are written, one at a time. What the editor holds reaches
@@ -151,6 +152,7 @@ private:
     void RecordDeletion(const ScriptDefinition& definition);
     void GiveTypedBody(ScriptDefinition& definition);
     bool ApplyPrototypeRecord(const ScriptDefinition& definition);
+    ClassHandle DefinitionTarget(const ScriptDefinitionRecord& record) const;
     void DeleteAgain(const ScriptDefinition& definition);
     void ScriptRemoved(const ScriptSelection& script);
     void PrototypeChanging() override;

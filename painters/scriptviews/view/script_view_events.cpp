@@ -73,7 +73,11 @@ std::optional<LONG> CKZWS_ScriptView::AnswerRequest(EventCode code, void* data)
         DuplicateScript();
         return kAnswered;
     case event::CreateScript:
-        return takesScripts ? RefusedUnless(ApplyPrototypeRecord(As<ScriptDefinition>(data)), kAnswered) : kUnanswered;
+        return takesScripts ? RefusedUnless(ApplyPrototypeRecord(ScriptDefinition::FromRecord(
+                                                m_host.Session(), As<ScriptDefinitionRecord>(data),
+                                                DefinitionTarget(As<ScriptDefinitionRecord>(data)))),
+                                            kAnswered)
+                            : kUnanswered;
     case event::CommitScript: return RefusedUnless(OnCommitScript(As<ScriptCommitRequest>(data)));
     case event::RenameFunction:
         return m_document.Section() == SectionKind::GlobalFunction
@@ -166,6 +170,17 @@ void CKZWS_ScriptView::FollowEvent(EventCode code, void* data)
     case event::AfterLayoutChange: m_layoutChanging = false; break;
     case event::ShowRequestSkipped: m_skipNextShowRequest = false; break;
     }
+}
+
+// A definition made again by undo goes back to its class; a pasted one to the script that the list has just started,
+// a function to the painted object.
+ClassHandle CKZWS_ScriptView::DefinitionTarget(const ScriptDefinitionRecord& record) const
+{
+    if (!record.processId)
+        return record.object;
+    if (record.kind != definition_kind::Event)
+        return m_host.MainObject();
+    return m_document.Section() == SectionKind::Event && OwnObject() ? OwnObject() : record.object;
 }
 
 bool CKZWS_ScriptView::OnOpenScript(const ScriptSelection& request)

@@ -10,6 +10,7 @@
 #include "painters/lists/script_list_view.h"
 #include "painters/scriptviews/prototype/prototype_fields.h"
 #include "painters/scriptviews/script_commands.h"
+#include "painters/scriptviews/script_definition.h"
 #include "painters/scriptviews/script_events.h"
 #include "painters/scriptviews/script_selection.h"
 #include "painters/surface/surface_context.h"
@@ -457,7 +458,13 @@ public:
         case event::RefreshListOf:
             heard.push_back({code, OrEmpty(static_cast<const ListRefresh*>(data)->viewCode), {}});
             break;
-        case event::CreateScript:
+        case event::CreateScript: {
+            const auto& made = *static_cast<const ScriptDefinitionRecord*>(data);
+            heard.push_back({code,
+                             OrEmpty(made.name) + std::wstring(L":") + OrEmpty(made.body),
+                             {made.kind, made.processId != 0, made.prototype != nullptr, made.arguments != nullptr}});
+            break;
+        }
         case event::Modified: heard.push_back({code, L"", {}}); break;
         }
         return S_OK;
@@ -548,7 +555,10 @@ TEST_F(ObjectLists, TheScriptListsAskTheScriptViewsInTheirOrder)
     const auto remade = heard->From(event::ShowPane);
     ASSERT_GE(remade.size(), 4u);
     EXPECT_EQ(remade[1].code, event::NewScript);
+    // Made again from a record of its own class, with no prototype text and no process.
     EXPECT_EQ(std::ranges::count(remade, event::CreateScript, &H::code), 1);
+    EXPECT_EQ(*std::ranges::find(remade, event::CreateScript, &H::code),
+              (H{event::CreateScript, L"ue_listed:", {0, 0, 0, 0}}));
     painter.Command(cmd::Redo);
     EXPECT_EVENTUALLY(Row(events, L"ue_listed").empty());
 
