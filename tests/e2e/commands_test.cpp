@@ -174,14 +174,15 @@ bool IsToolbarWindow(CommandId command)
 // choosing the only target, opening again what is open, compiling or reverting an unchanged script, selecting all of
 // nothing, applying the code completion options where nothing is typed, inserting or deleting at the entry row,
 // arranging the tables of a query's design that are in their row already, clearing a clause page that holds only its
-// empty row, and laying the views out by default in a painter whose views are laid out so already.
+// empty row, laying the views out by default in a painter whose views are laid out so already, and searching again
+// before anything has been searched for.
 constexpr CommandId kArrangeTables = PDV_CMD_ARRANGE_TABLES;
 constexpr CommandId kClearClauses = PDV_CTL_CLEAR;
 constexpr CommandId kMayChangeNothing[] = {
     cmd::TileVertical,       cmd::TileHorizontal,   cmd::Layer,     cmd::Cascade,      cmd::ArrangeIcons,
     cmd::CloseAll,           cmd::SetCurrentTarget, cmd::Compile,   cmd::RevertScript, cmd::SelectAll,
     cmd::ActivateAutoScript, cmd::InsertRow,        cmd::DeleteRow, kArrangeTables,    kClearClauses,
-    cmd::DefaultLayout};
+    cmd::DefaultLayout,      cmd::FindNext};
 
 bool MayChangeNothing(CommandId command)
 {

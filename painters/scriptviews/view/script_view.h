@@ -202,6 +202,7 @@ private:
     static bool NeedsViewInFront(CommandId command);
     void PrepareCompletionSoon() const;
     bool IsCommandEnabled(CommandId command) const;
+    bool IsSearchOffered(CommandId command) const;
     bool IsChangingCommandEnabled(CommandId command) const;
     bool DeclaresRemoteProcedures(bool signOn = false) const;
     uint32_t CommandState(CommandId command) const;

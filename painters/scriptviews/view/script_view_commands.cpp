@@ -106,8 +106,9 @@ bool CKZWS_ScriptView::DoViewCommand(CommandId command)
     // Another view in front may have a use for the command.
     if (!m_holdsEditCommands && NeedsViewInFront(command))
         return false;
-    // Accelerators come here whatever the menus say.
-    if (IsViewCommand(command) && !IsCommandEnabled(command))
+    // Accelerators come here whatever the menus say. The searches are offered by the script's own menu also where
+    // the painter's menu grays them, and an empty script still opens its Find and Replace dialogs.
+    if (IsViewCommand(command) && !IsCommandEnabled(command) && !IsSearchOffered(command))
         return true;
     if (!DoEditorCommand(command) && !DoPasteCommand(command) && !DoGoToCommand(command) && !DoPaneCommand(command))
         return false;

@@ -135,6 +135,17 @@ bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
     }
 }
 
+// The script's own menu offers the searches whatever the text holds, and Replace wherever the script may change.
+bool CKZWS_ScriptView::IsSearchOffered(CommandId command) const
+{
+    switch (command) {
+    case cmd::Find:
+    case cmd::FindNext: return true;
+    case cmd::Replace: return !IsAncestorView();
+    default: return false;
+    }
+}
+
 // A stored procedure is declared among the external functions of a transaction object, for a connection whose driver
 // can list its procedures. The script's menu makes the session's connection when there is none; the painter's menus,
 // which are asked all the time, do not.
