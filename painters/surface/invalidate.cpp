@@ -1,6 +1,8 @@
 #include "painters/surface/invalidate.h"
 
 #include "kz/runtime/window_host.h"
+#include "painters/designobjects/ravelin_inner.h"
+#include "painters/surface/geometry.h"
 #include "painters/surface/object_facts.h"
 #include "support/handles.h"
 
@@ -62,7 +64,56 @@ void InvalidateDrawing(SurfaceContext& surface, const CDS_Object& object, HWND c
     }
 }
 
+bool IsInnerLine(const CDS_Object& object)
+{
+    const auto* inner = dynamic_cast<const CDS_RVObject*>(&object);
+    return inner && inner->m_innerKind == InnerKind::Line;
+}
+
 } // namespace
+
+void KZWS_SurfaceInvalidateRVObj(SurfaceContext* handle, CDS_Object* innerObject, BOOL erase, BOOL withHandles,
+                                 BOOL hideSelection, BOOL updateNow)
+{
+    SurfaceContext& surface = *handle;
+    const CDS_Object& object = *innerObject;
+    const HWND control = object.m_pParent ? object.m_pParent->ControlWindow() : nullptr;
+    if (!control || !object.m_pRecord)
+        return;
+    // Erasing takes the handles with it, unless they are being dragged.
+    if (erase && !GetCapture())
+        withHandles = FALSE;
+    const auto hidden = surface.selection.HideForScope(hideSelection);
+    const auto invalidate = [&](const RECT& area) {
+        InvalidateRect(control, &area, erase);
+        if (updateNow)
+            UpdateWindow(control);
+    };
+
+    const int hw = surface.handleWidth;
+    const int hh = surface.handleHeight;
+    const ControlRecord& record = *object.m_pRecord;
+    if (IsInnerLine(object)) {
+        const RECT ends = Normalized({record.x, record.y, record.width, record.height});
+        const LONG left = ends.left - 2 * hw;
+        const LONG right = ends.right + 2 * hw;
+        if (!withHandles) {
+            invalidate({left, ends.top - 2 * hh, right, ends.bottom + 2 * hh});
+        } else {
+            invalidate({left, ends.top - 2 * hh, right, ends.top - hh});
+            invalidate({left, ends.bottom + hh, right, ends.bottom + 2 * hh});
+        }
+        return;
+    }
+    const LONG left = record.x - hw;
+    const LONG right = record.x + record.width + 2 * hw;
+    if (!withHandles) {
+        invalidate({left, record.y - hh, right, record.y + record.height + 2 * hh});
+    } else {
+        invalidate({left, record.y - hh, right, record.y});
+        invalidate({left, record.y + record.height + hh, right, record.y + record.height + 2 * hh});
+    }
+}
 
 void KZWS_ObjectInvalidate(SurfaceContext& surface, CDS_Object& object, unsigned how)
 {

@@ -6,9 +6,11 @@
 KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
 {
     if (reason == DLL_PROCESS_ATTACH)
-        return kz::RegisterSurfaceClass(module);
-    if (reason == DLL_PROCESS_DETACH)
+        kz::RegisterSurfaceClass(module);
+    if (reason == DLL_PROCESS_DETACH) {
+        UnregisterClassW(L"kzwspainter170", module);
         UnregisterClassW(kz::kSurfaceClassName, module);
+    }
     return TRUE;
 }
 

@@ -1,9 +1,14 @@
 #include "painters/surface/surface_window.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "kz/painters/surface.h"
+#include "kz/ravelin/control.h"
 #include "kz/runtime/window_host.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
+#include "painters/designobjects/ravelin_inner.h"
 #include "painters/framework/shared_painter.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/drags.h"
@@ -18,28 +23,54 @@
 namespace kz {
 namespace {
 
-// The property is for those outside; the window's own bytes are read on every message, without a round trip to the
-// window server.
+// One per surface window. The property names it for those outside; the surface reads its own windows' bindings from
+// the process's table, without a round trip to the window server on every message.
+struct KZWS_SurfaceBinding {
+    HWND window = nullptr;
+    SurfaceContext* surface = nullptr;
+};
+
 constexpr wchar_t kBindingProperty[] = L"PROP_KZWSSURFACE";
-constexpr int kBindingOffset = 0;
+
+struct Bindings {
+    ATOM atom = 0;
+    std::unordered_map<HWND, std::unique_ptr<KZWS_SurfaceBinding>> byWindow;
+};
+
+Bindings& LiveBindings()
+{
+    static Bindings bindings;
+    return bindings;
+}
 
 SurfaceContext* BoundSurface(HWND window)
 {
-    return reinterpret_cast<SurfaceContext*>(GetWindowLongPtrW(window, kBindingOffset));
+    const auto& byWindow = LiveBindings().byWindow;
+    const auto found = byWindow.find(window);
+    return found == byWindow.end() ? nullptr : found->second->surface;
 }
 
+// The atom lives while a surface window does.
 void BindSurface(HWND window, SurfaceContext* surface)
 {
-    SetWindowLongPtrW(window, kBindingOffset, reinterpret_cast<LONG_PTR>(surface));
-    if (surface)
-        SetPropW(window, kBindingProperty, surface);
-    else
-        RemovePropW(window, kBindingProperty);
+    Bindings& bindings = LiveBindings();
+    if (bindings.byWindow.empty())
+        bindings.atom = GlobalAddAtomW(kBindingProperty);
+    auto binding = std::make_unique<KZWS_SurfaceBinding>();
+    binding->window = window;
+    binding->surface = surface;
+    SetPropW(window, MAKEINTATOM(bindings.atom), binding.get());
+    bindings.byWindow[window] = std::move(binding);
 }
 
-bool ShowsWhatIsBehind(const ControlRecord& record)
+void UnbindSurface(HWND window)
 {
-    return color::IsTransparent(record.backColor) || record.transparency > 0;
+    Bindings& bindings = LiveBindings();
+    if (bindings.byWindow.erase(window) == 0)
+        return;
+    RemovePropW(window, MAKEINTATOM(bindings.atom));
+    if (bindings.byWindow.empty())
+        GlobalDeleteAtom(std::exchange(bindings.atom, ATOM{}));
 }
 
 bool Overlaps(HWND window, const RECT& screenArea)
@@ -64,13 +95,13 @@ public:
         case WM_SETFOCUS: SendMessageW(GetParent(m_window), msg::ActivateLayoutView, 0, 0); return 0;
         case WM_PAINT: OnPaint(); return 0;
         case WM_ERASEBKGND: OnEraseBackground(dc); return 1;
-        case WM_SETCURSOR: SetCursor(m_surface.mouseDrag.cursor); return 1;
+        case WM_SETCURSOR: SetCursor(m_surface.mouseDrag.cursor); return 0;
         case WM_NCHITTEST: return OnHitTest(PointFrom(lParam));
         case WM_DRAWITEM: OnDrawItem(*FromParam<DRAWITEMSTRUCT>(lParam)); return 0;
         case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
         case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
         case WM_CHAR: OnChar(wParam, lParam); return 0;
-        case WM_COMMAND: return 0;
+        case WM_COMMAND: OnCommand(HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
         case WM_MOUSEMOVE: KZWS_SurfaceMouseMove(m_surface, m_window, lParam, message); return 0;
         case WM_LBUTTONDOWN: KZWS_SurfaceButtonDown(m_surface, m_window, message, lParam); return 0;
         case WM_LBUTTONUP: KZWS_SurfaceButtonUp(m_surface, m_window); return 0;
@@ -205,17 +236,43 @@ private:
             KZWS_SurfaceKeyNudge(m_surface, key);
     }
 
-    // Typing starts a new text for the selected control, in the style bar's text box.
+    // Typing starts a new text for the selected control, in the style bar's text box. A computed field of a form
+    // shows its expression, which is not typed over.
     void OnChar(WPARAM character, LPARAM keyData) const
     {
-        if (character < L' ' || m_surface.tabOrder.on || IsKeyDown(VK_CONTROL) || m_surface.selection.Count() != 1
-            || !m_surface.selection.First()->HasStyle(style_bit::HasText))
+        if (character == L'\t' || character == L'\r' || m_surface.tabOrder.on || IsKeyDown(VK_CONTROL)
+            || m_surface.selection.Count() != 1)
+            return;
+        const CDS_Object& selected = *m_surface.selection.First();
+        if (!selected.HasStyle(style_bit::HasText) || IsComputedField(selected))
             return;
         if (!KZ_ToolBarEditIsEnabled(m_surface.context, m_surface.windows.painter))
             return;
         KZ_ToolBarSetEdit(m_surface.context, m_surface.windows.painter, L"", TRUE);
         if (KZ_ToolBarSetFocusToEdit(m_surface.context, m_surface.windows.painter))
-            SendMessageW(GetFocus(), WM_CHAR, character, keyData);
+            PostMessageW(GetFocus(), WM_CHAR, character, keyData);
+    }
+
+    static bool IsComputedField(const CDS_Object& object)
+    {
+        const auto* inner = dynamic_cast<const CDS_RVObject*>(&object);
+        return inner && inner->m_innerKind == InnerKind::Compute;
+    }
+
+    // What a Ravelin control tells its parent while it is being laid out.
+    void OnCommand(UINT code, HWND control) const
+    {
+        constexpr UINT kCursorWanted = 512;
+        wchar_t className[16]{};
+        if (!control || !GetClassNameW(control, className, 16) || _wcsicmp(className, L"kzrv170") != 0)
+            return;
+        if (code == kCursorWanted) {
+            rve_SetCursorForHitTest(control, HTCLIENT, 0);
+        } else if (code == rvn::ObjectModified) {
+            const CDS_Object* owner = m_surface.document.OwningWindow(control);
+            if (owner && owner->HasStyle(style_bit::HasInnerObjects) && m_surface.painterKind == PainterKind::Form)
+                m_surface.document.MarkModified();
+        }
     }
 
     void OnRightButton(LPARAM point)
@@ -275,18 +332,18 @@ private:
         }
     }
 
+    // The controls above the changed one that show it through their background paint it afresh.
     void OnControlChanged(HWND control) const
     {
         // The change may be of the selected control's place or size, which the status bar tells.
         KZWS_UtilStatusReset(&m_surface);
         // A surface that is hidden or locked is painted afresh anyway.
-        if (!IsWindowVisible(m_window))
+        if (!control || !IsWindowVisible(m_window))
             return;
-        const RECT area = ScreenRect(control);
-        for (const CDS_Object* other : m_surface.document.Controls()) {
-            const HWND window = other->ControlWindow();
-            if (window && window != control && ShowsWhatIsBehind(*other->m_pRecord) && Overlaps(window, area))
-                PostMessageW(window, msg::BackgroundChanged, 0, 0);
+        const RECT area = MapRect(ClientRect(control), control, nullptr);
+        for (HWND above = GetWindow(control, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+            if (Overlaps(above, area))
+                PostMessageW(above, msg::BackgroundChanged, 0, 0);
         }
     }
 
@@ -298,12 +355,19 @@ private:
 
 LRESULT CALLBACK KZWS_SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
+    const bool bound = LiveBindings().byWindow.contains(window);
+    if (!bound && (message == WM_NCCREATE || message == WM_CREATE)) {
         auto* services = static_cast<IKZ_ServiceTable*>(FromParam<CREATESTRUCTW>(lParam)->lpCreateParams);
         BindSurface(window, SurfaceOf(services));
-    } else if (message == WM_NCDESTROY) {
-        BindSurface(window, nullptr);
-    } else if (SurfaceContext* surface = BoundSurface(window); surface && surface->document.Main()) {
+    } else if (!bound) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+        UnbindSurface(window);
+        return result;
+    }
+    if (SurfaceContext* surface = BoundSurface(window); surface && surface->document.Main()) {
         if (const auto result = SurfaceWindow(window, *surface).Handle(message, wParam, lParam))
             return *result;
     }
@@ -314,7 +378,6 @@ bool RegisterSurfaceClass(HINSTANCE module)
 {
     WNDCLASSW surfaceClass{};
     surfaceClass.style = CS_DBLCLKS;
-    surfaceClass.cbWndExtra = sizeof(SurfaceContext*);
     surfaceClass.lpfnWndProc = KZWS_SurfaceProc;
     surfaceClass.hInstance = module;
     surfaceClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);

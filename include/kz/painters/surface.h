@@ -69,6 +69,11 @@ KZ_API void KZWS_PainterLoadBitmaps(SurfaceContext* surface);
 // Shows the selection's name and geometry in the status bar.
 KZ_API void KZWS_UtilStatusReset(SurfaceContext* surface);
 
+// Repaints an object inside a data presentation control, with the margin in which its handles lie, in that control's
+// window. With handles, only the strips above and below the object are repainted.
+KZ_API void KZWS_SurfaceInvalidateRVObj(SurfaceContext* surface, CDS_Object* object, BOOL erase, BOOL withHandles,
+                                        BOOL hideSelection, BOOL updateNow);
+
 // Turns the painted window's outer size into the size of its client area.
 KZ_API void KZWS_GetMainObjectSize(const CDS_Object* window, int* height, int* width);
 // Releases an object that has left the control list, and its counterpart in the ancestor.

@@ -221,6 +221,39 @@ TEST_F(SurfaceInput, TypingStartsANewTextOnlyForASingleSelectedControl)
     EXPECT_EQ(FocusedControl().Text(), L"Hi");
     Type(L"\n");
     EXPECT_BECOMES(painter.Property(L"Text"), L"Hi");
+
+    // Backspace starts a new, empty text too.
+    painter.ClickSurface({20, 20});
+    EXPECT_EQ(HWND(FocusedControl()), HWND(surface));
+    Press(VK_BACK);
+    EXPECT_NE(HWND(FocusedControl()), HWND(surface));
+    EXPECT_EQ(FocusedControl().Text(), L"");
+}
+
+// Each surface window is found through its window property, whose atom lives as long as a surface does; the class
+// keeps no bytes of its own with the windows.
+TEST_F(SurfaceInput, TwoSurfacesShareTheirPropertyUntilTheLastCloses)
+{
+    constexpr wchar_t kProperty[] = L"PROP_KZWSSURFACE";
+    const PainterDriver first = NewWindow();
+    const HWND firstSurface = first.Surface();
+    const PainterDriver second = NewWindow();
+    const HWND secondSurface = second.Surface();
+    ide.Run([&](tagThis*) {
+        WNDCLASSEXW surfaceClass{sizeof surfaceClass};
+        ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(L"kzudo170.dll"), L"kzwssurface170", &surfaceClass));
+        EXPECT_EQ(surfaceClass.cbWndExtra, 0);
+        EXPECT_EQ(surfaceClass.cbClsExtra, 0);
+        EXPECT_EQ(surfaceClass.style, UINT(CS_DBLCLKS));
+        EXPECT_EQ(surfaceClass.hCursor, nullptr);
+        EXPECT_NE(GlobalFindAtomW(kProperty), 0);
+        EXPECT_NE(GetPropW(firstSurface, kProperty), nullptr);
+        EXPECT_NE(GetPropW(secondSurface, kProperty), nullptr);
+    });
+    second.Close();
+    ide.Run([&](tagThis*) { EXPECT_NE(GetPropW(firstSurface, kProperty), nullptr); });
+    first.Close();
+    ide.Run([&](tagThis*) { EXPECT_EQ(GlobalFindAtomW(kProperty), 0); });
 }
 
 TEST_F(SurfaceInput, TheWindowIsSizedByTheBottomEdgeOfTheSurfaceInOneStep)
