@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "kz/runtime/system_types.h"
 #include "painters/surface/options.h"
 #include "support/profile.h"
 #include "support/text.h"
@@ -59,6 +60,86 @@ std::wstring NamePrefix(const std::wstring& className)
     if (const auto found = kBuiltIn.find(className); prefix.empty() && found != kBuiltIn.end())
         prefix = found->second;
     return prefix;
+}
+
+const wchar_t* DefaultNamePrefix(TypeId type, bool isTabPage)
+{
+    using namespace systype;
+    if (type == UserObject)
+        return isTabPage ? L"tabpage_" : L"uo_";
+    static const std::map<TypeId, const wchar_t*> kByType = {
+        {Function, L"cc_"},
+        {Transaction, L"transaction_"},
+        {Ravelin, L"rv_"},
+        {DataStore, L"datastore_"},
+        {DynamicDescriptionArea, L"dynamicdescriptionarea_"},
+        {DynamicStagingArea, L"dynamicstagingarea_"},
+        {Error, L"error_"},
+        {Message, L"message_"},
+        {MailSession, L"mailsession_"},
+        {Pipeline, L"pipeline_"},
+        {systype::OleObject, L"oleobject_"},
+        {OleStorage, L"olestorage_"},
+        {OleStream, L"olestream_"},
+        {OleTxnObject, L"oletxnobject_"},
+        {Picture, L"p_"},
+        {StaticText, L"st_"},
+        {CheckBox, L"cbx_"},
+        {CommandButton, L"cb_"},
+        {DropDownListBox, L"ddlb_"},
+        {DropDownPictureListBox, L"ddplb_"},
+        {Graph, L"gr_"},
+        {GroupBox, L"gb_"},
+        {HProgressBar, L"hpb_"},
+        {HScrollBar, L"hsb_"},
+        {HTrackBar, L"htb_"},
+        {Line, L"ln_"},
+        {ListBox, L"lb_"},
+        {PictureListBox, L"plb_"},
+        {ListView, L"lv_"},
+        {MultiLineEdit, L"mle_"},
+        {Oval, L"ov_"},
+        {OleControl, L"ole_"},
+        {OleCustomControl, L"ole_"},
+        {RadioButton, L"rb_"},
+        {Rectangle, L"r_"},
+        {RichTextEdit, L"rte_"},
+        {RoundRectangle, L"rr_"},
+        {SingleLineEdit, L"sle_"},
+        {StaticHyperLink, L"shl_"},
+        {Tab, L"tab_"},
+        {TreeView, L"tv_"},
+        {VProgressBar, L"vpb_"},
+        {VScrollBar, L"vsb_"},
+        {VTrackBar, L"vtb_"},
+        {EditMask, L"em_"},
+        {PictureButton, L"pb_"},
+        {PictureHyperLink, L"phl_"},
+        {Connection, L"connection_"},
+        {Profiling, L"profiling_"},
+        {TraceTree, L"tracetree_"},
+        {TraceFile, L"tracefile_"},
+        {InternetResult, L"internetresult_"},
+        {Timing, L"timing_"},
+        {OcelleOrb, L"ocelleorb_"},
+        {SslCallback, L"sslcallback_"},
+        {AdoResultSet, L"adoresultset_"},
+        {MonthCalendar, L"mc_"},
+        {Animation, L"am_"},
+        {InkEdit, L"ie_"},
+        {InkPicture, L"ip_"},
+        {DatePicker, L"dp_"},
+        {HttpClient, L"httpclient_"},
+        {JsonParser, L"jsonparser_"},
+        {JsonGenerator, L"jsongenerator_"},
+        {RestClient, L"restclient_"},
+        {CoderObject, L"coderobject_"},
+        {CrypterObject, L"crypterobject_"},
+        {JsonPackage, L"jsonpackage_"},
+        {OAuthClient, L"oauthclient_"},
+    };
+    const auto found = kByType.find(type);
+    return found == kByType.end() ? L"" : found->second;
 }
 
 } // namespace kz

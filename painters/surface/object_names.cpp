@@ -9,8 +9,10 @@
 #include "painters/surface/captions.h"
 #include "painters/surface/name_prefixes.h"
 #include "painters/surface/object_facts.h"
+#include "painters/surface/options.h"
 #include "painters/surface/runtime_owners.h"
 #include "painters/surface/surface_resources.h"
+#include "support/profile.h"
 #include "support/ravelin_text.h"
 
 namespace kz {
@@ -78,10 +80,15 @@ std::wstring KZWS_ObjectUniqueName(SurfaceContext& surface, TypeId type, const w
     const std::wstring key = className   ? className
                              : isTabPage ? kTabPageKey
                                          : OrEmpty(vm_ClassGetName(session, SystemClassHandle(type)));
-    std::wstring prefix = NamePrefix(key);
-    // The prefix comes from the profile, and has to make a name.
-    if (prefix.empty() || !lib_IsValidName(surface.context, (prefix + L"1").c_str(), 0, TRUE))
-        prefix = key + L"_";
+    std::wstring prefix = ReadProfileText(kPainterSection, key.c_str());
+    if (prefix.empty())
+        prefix = DefaultNamePrefix(type, isTabPage);
+    if (prefix.empty() && className)
+        prefix = std::wstring(className) + L"_";
+    // A prefix that makes no name, such as a typed one that begins with a digit, would leave the control
+    // undeclarable.
+    if (!lib_IsValidName(surface.context, (prefix + L"1").c_str(), 0, TRUE))
+        prefix = ToLower(key) + L"_";
 
     NameSet taken = PlacedUserObjectNames(surface);
     // An object inside a Ravelin control of the window keeps its name too.
@@ -99,7 +106,7 @@ std::wstring KZWS_ObjectUniqueName(SurfaceContext& surface, TypeId type, const w
     if (avoidPlacedClass)
         taken.insert(surface.tools.userObjectName);
     for (int number = 1;; ++number) {
-        std::wstring candidate = ToLower(prefix) + std::to_wstring(number);
+        std::wstring candidate = prefix + std::to_wstring(number);
         if (!taken.contains(candidate) && !vm_ClassFind(session, surface.document.Main()->m_groupId, candidate.c_str()))
             return candidate;
     }
