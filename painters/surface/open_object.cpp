@@ -101,8 +101,10 @@ bool HoldsUserObjectBeingEdited(RuntimeSession* session, GroupId group)
 TextId ObjectionToOpening(const SurfaceContext& surface, ClassHandle handle)
 {
     RuntimeSession* session = SessionOf(surface);
+    // A group that is open at all is being read by a painter on whose surface the object is placed.
     if (vm_GroupIsOpenInMode(session, handle.group, GroupMode::Read)
-        || vm_GroupIsOpenInMode(session, handle.group, GroupMode::Write) || KZWS_ClassAncestryOpenIn(session, handle))
+        || vm_GroupIsOpenInMode(session, handle.group, GroupMode::Write) || KZWS_ClassAncestryOpenIn(session, handle)
+        || vm_GroupIsOpenForRead(session, handle.group))
         return TraitsOf(surface).alreadyOpen;
     return HoldsUserObjectBeingEdited(session, handle.group) ? text::PlacedUserObjectIsOpen : 0;
 }

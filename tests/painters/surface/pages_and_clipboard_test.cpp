@@ -318,6 +318,20 @@ TEST_F(SurfaceClipboard, AUserObjectIsNotPlacedInsideItself)
     EXPECT_EQ(UndoText(), L"Can't &Undo");
 }
 
+TEST_F(SurfaceClipboard, AUserObjectPlacedOnAnOpenWindowCannotBeOpenedForEditing)
+{
+    s_workspace->Write(L"u_panel.sru", L"forward\nglobal type u_panel from userobject\nend type\nend forward\n"
+                                       L"global type u_panel from userobject\ninteger width = 400\n"
+                                       L"integer height = 300\nend type\nglobal u_panel u_panel\n");
+    const PainterDriver painter = NewWindow();
+    PlaceUserObject(painter, L"u_panel", {40, 40});
+    EXPECT_EQ(painter.Surface().AllOfClass(kUserObjectWindowClass).size(), 1u);
+    Launch(cmd::UserObjectPainter, EntryAction::Open, L"u_panel");
+    AnswerDialog(L"UserObject u_panel, one of its ancestors or descendants, or a control inherited from it, is already "
+                 L"open in another User Object or Window Painter and cannot be modified.");
+    EXPECT_BECOMES(ide.Sheets().size(), 1u);
+}
+
 TEST_F(SurfaceClipboard, AUserObjectCreatesItsControlsAndADescendantExtendsItsAncestor)
 {
     const PainterDriver box = OpenBoxWithButton();
