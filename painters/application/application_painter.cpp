@@ -83,8 +83,7 @@ HWND CKZWS_ApplicationPainter::Open(int /*painterCommand*/, EntryPtr entry)
     const HWND sheet = CreateSheet(kSheet);
     if (!sheet)
         return nullptr;
-    const SurfaceSource source{0, entry->name, entry->library};
-    KZWS_CreatePaintSurface(this, CreationMode::Open, &source);
+    KZWS_CreatePaintSurface(this, CreationMode::Open, reinterpret_cast<UINT_PTR>(entry->name), entry->library);
     if (document.Main()) {
         LoadRecord(entry->name, entry->library);
         KZWS_PainterGotoLocation(*this, entry->argument);

@@ -260,7 +260,7 @@ HRESULT CDS_DragObject::SetDefaultProperties()
 {
     KZ_RETURN_IF_FAILED(CDS_WindowObject::SetDefaultProperties());
     if (HasTrait(trait::ToolbarFont))
-        KZWS_ObjectInitFonts(&Surface(), this);
+        KZWS_ObjectInitFonts(&Surface(), this, m_pRecord, 0);
     if (HasTrait(trait::ToolbarBorder))
         KZWS_ObjectDefaultBorder(&Surface(), this);
     if (m_class.dialogUnits.cx > 0) {

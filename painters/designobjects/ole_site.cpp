@@ -111,6 +111,18 @@ HRESULT KZROIControlSite_DT::GetRectangle(RECT* rectangle, int* status)
     return Reply(rectangle, AreaOf(m_record), status);
 }
 
+HRESULT KZROIControlSite_DT::GetAmbientFlag(int* value, int* status)
+{
+    *value = 1;
+    return Unsupported(status);
+}
+
+void KZROIControlSite_DT::Destroy(BOOL free)
+{
+    if (free)
+        delete this;
+}
+
 HRESULT KZROIControlSite_DT::GetTextColor(RuntimeColor* value, int* status)
 {
     return Reply(value, m_record.textColor, status);

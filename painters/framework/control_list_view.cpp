@@ -226,7 +226,7 @@ void CKZWS_ControlListView::SyncSelection()
 void CKZWS_ControlListView::OpenScript()
 {
     if (const ObjectList objects = SelectedRows(); !objects.empty())
-        KZWS_ScriptInvoke(&m_surface, objects.front()->m_hClass);
+        KZWS_ScriptInvoke(&m_surface, &objects.front()->m_hClass);
 }
 
 // The drag takes the scripts of the row that it starts on.

@@ -253,7 +253,7 @@ INT_PTR CALLBACK PU_MainStyleProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         if (surface->windows.surface)
             UpdateWindow(surface->windows.surface);
         if (LOWORD(wParam) == style_dialog::OkAndScript)
-            KZWS_ScriptInvoke(surface, object.m_hClass);
+            KZWS_ScriptInvoke(surface, &object.m_hClass);
         break;
     case IDCANCEL:
         EndDialog(dialog, IDCANCEL);

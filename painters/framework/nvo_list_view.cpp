@@ -145,8 +145,10 @@ void CKZWS_NVOControlListView::OnListNotify(const NMHDR& header)
     const int row = header.code == NM_RETURN ? -1 : reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
     switch (header.code) {
     case NM_DBLCLK:
-        if (IMT_TypeQuery* object = ObjectOfRow(row))
-            KZWS_ScriptInvoke(&m_surface, HandleOfType(*object));
+        if (IMT_TypeQuery* object = ObjectOfRow(row)) {
+            const ClassHandle handle = HandleOfType(*object);
+            KZWS_ScriptInvoke(&m_surface, &handle);
+        }
         break;
     case NM_RETURN: OpenScript(); break;
     case NM_RCLICK:
@@ -228,8 +230,10 @@ LRESULT CKZWS_NVOControlListView::OnCommand(CommandId command, HWND control, UIN
     if (DoViewCommand(command) || DoEditCommand(command))
         return 0;
     if (command == cmd::EditScript || command == cmd::EditDefaultScript) {
-        if (m_focused)
-            KZWS_ScriptInvoke(&m_surface, HandleOfType(*m_focused.Get()));
+        if (m_focused) {
+            const ClassHandle handle = HandleOfType(*m_focused.Get());
+            KZWS_ScriptInvoke(&m_surface, &handle);
+        }
     } else if (command == cmd::Properties) {
         ShowProperties();
     } else {
@@ -352,8 +356,10 @@ void CKZWS_NVOControlListView::ShowContextMenu(POINT point)
 
 void CKZWS_NVOControlListView::OpenScript()
 {
-    if (m_focused && !m_selected.empty())
-        KZWS_ScriptInvoke(&m_surface, HandleOfType(*m_focused.Get()));
+    if (m_focused && !m_selected.empty()) {
+        const ClassHandle handle = HandleOfType(*m_focused.Get());
+        KZWS_ScriptInvoke(&m_surface, &handle);
+    }
 }
 
 void CKZWS_NVOControlListView::Fill()

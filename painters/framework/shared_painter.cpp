@@ -299,7 +299,8 @@ void CKZWS_SharedPainter::ShowObject(CreationMode mode, const SurfaceSource& sou
 {
     if (document.Main())
         DiscardObject();
-    KZWS_CreatePaintSurface(this, mode, &source);
+    KZWS_CreatePaintSurface(this, mode, source.name ? reinterpret_cast<UINT_PTR>(source.name) : source.ancestorKind,
+                            source.library);
     if (document.Main())
         KZWS_PainterGotoLocation(*this, location);
 }

@@ -217,7 +217,7 @@ bool CKZWS_MnuPainter::RunMenuCommand(CommandId command)
     case cmd::EditScript:
     case cmd::EditDefaultScript:
         m_scriptShownFor = m_document.Current().Class();
-        KZWS_ScriptInvoke(this, m_scriptShownFor);
+        KZWS_ScriptInvoke(this, &m_scriptShownFor);
         break;
     case cmd::SaveMenu:
     case cmd::SaveMenuAs: SaveMenu(command == cmd::SaveMenuAs); break;

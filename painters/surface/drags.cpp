@@ -379,9 +379,11 @@ HCURSOR FrameCursorAt(const SurfaceContext& surface, POINT point)
     const int beyondBottom = point.y - frame.bottom;
     if (std::max(beyondRight, beyondBottom) > kFrameBand)
         return nullptr;
-    if (beyondRight >= -kFrameBand)
+    // Inside the surface only its last border's width takes hold of the edge; the band outside it is the layout
+    // view's.
+    if (beyondRight >= -GetSystemMetrics(SM_CXBORDER))
         return LoadCursorW(nullptr, beyondBottom >= -GetSystemMetrics(SM_CYSIZE) ? IDC_SIZENWSE : IDC_SIZEWE);
-    if (beyondBottom >= -kFrameBand)
+    if (beyondBottom >= -GetSystemMetrics(SM_CYBORDER))
         return LoadCursorW(nullptr, beyondRight >= -GetSystemMetrics(SM_CXSIZE) ? IDC_SIZENWSE : IDC_SIZENS);
     return nullptr;
 }

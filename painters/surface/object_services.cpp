@@ -1,6 +1,7 @@
 #include "painters/surface/object_services.h"
 
 #include "kz/devservices/view.h"
+#include "kz/formpainter/editing.h"
 #include "kz/painters/events.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/window_host.h"
@@ -123,15 +124,15 @@ void KZWS_ObjectControlDelete(SurfaceContext* handle, CDS_Object* control, bool 
     object.Release();
 }
 
-void KZWS_ObjectInitFonts(SurfaceContext* handle, CDS_Object* control)
+void KZWS_ObjectInitFonts(SurfaceContext* handle, CDS_Object* control, ControlRecord* record, LPARAM)
 {
     SurfaceContext& surface = *handle;
     CDS_Object& object = *control;
-    LOGFONTW font = object.m_pRecord->font;
+    LOGFONTW font = record->font;
     KZ_ToolBarGetFont(surface.context, surface.windows.painter, &font);
     font.lfUnderline =
         object.m_typeId == systype::StaticHyperLink ? surface.tools.hyperLinkUnderline : surface.tools.underline;
-    object.m_pRecord->font = font;
+    record->font = font;
 
     object.SetShortProperty(name::TextSize, font.lfHeight);
     object.SetShortProperty(object.m_typeId == systype::DatePicker ? name::FontWeight : name::Weight, font.lfWeight);
@@ -229,9 +230,27 @@ bool KZWS_ScriptFollow(SurfaceContext& surface, ClassHandle handle)
     return PublishToViews(surface, event::OpenScript, &script) != 0;
 }
 
-void KZWS_ScriptInvoke(SurfaceContext* painter, ClassHandle handle)
+// Outside the development environment a form's button has no script to show; it has an action.
+void OpenButtonAction(SurfaceContext& surface)
 {
+    CDS_Object* current = surface.selection.Current();
+    const bool taken = !current && surface.selection.Count() == 1;
+    if (taken)
+        surface.selection.SetCurrent(current = surface.selection.First());
+    const bool isButton =
+        current && (current->m_typeId == systype::CommandButton || current->m_typeId == systype::PictureButton);
+    if (isButton && current->m_hClass)
+        PF_FormRVSetAction(&surface);
+    if (taken)
+        surface.selection.SetCurrent(nullptr);
+}
+
+void KZWS_ScriptInvoke(SurfaceContext* painter, const ClassHandle* scriptClass)
+{
+    const ClassHandle handle = *scriptClass;
     SurfaceContext& surface = *painter;
+    if (!surface.context->InMode(mode::Ide))
+        return OpenButtonAction(surface);
     const WaitCursor wait;
     const ScriptSelection script{.object = handle, .viewCode = view_code::Script, .scriptKind = ScriptKindOf(surface)};
     if (PublishToViews(surface, event::OpenScript, &script))
@@ -247,7 +266,7 @@ void KZWS_ObjectOpenScript(SurfaceContext& surface, CDS_Object* object)
     if (!object)
         object = surface.selection.FirstOr(surface.document.Main());
     if (object)
-        KZWS_ScriptInvoke(&surface, object->m_hClass);
+        KZWS_ScriptInvoke(&surface, &object->m_hClass);
     else
         MessageBeep(MB_OK);
     KZ_ToolBarReset(surface.context, surface.windows.painter);

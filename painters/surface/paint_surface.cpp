@@ -136,7 +136,7 @@ void IntroduceToViews(SurfaceContext& surface)
 
     // Giving the script view its first script brings it forward, and the layout is what the user came to see.
     if (PublishToViews(surface, event::IsViewPresent, view_code::Script) > 0)
-        KZWS_ScriptInvoke(&surface, surface.document.Main()->m_hClass);
+        KZWS_ScriptInvoke(&surface, &surface.document.Main()->m_hClass);
     if (surface.windows.layout)
         FindService<IViewService>(surface.services)->ShowView(view_code::Layout, ViewPlacement::Main, nullptr);
 
@@ -147,10 +147,12 @@ void IntroduceToViews(SurfaceContext& surface)
 
 } // namespace
 
-void KZWS_CreatePaintSurface(SurfaceContext* handle, CreationMode mode, const SurfaceSource* sourceRecord)
+void KZWS_CreatePaintSurface(SurfaceContext* handle, CreationMode mode, UINT_PTR data, const wchar_t* library)
 {
     SurfaceContext& surface = *handle;
-    const SurfaceSource& source = *sourceRecord;
+    const bool named = mode == CreationMode::Inherit || IsStored(mode) || mode == CreationMode::Copy;
+    const SurfaceSource source{named ? TypeId{} : static_cast<TypeId>(LOWORD(data)),
+                               named ? reinterpret_cast<const wchar_t*>(data) : nullptr, library};
     const WaitCursor wait;
     surface.creationMode = mode;
     if (!LoadPaintedObject(surface, source)) {

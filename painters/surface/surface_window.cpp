@@ -23,12 +23,8 @@
 namespace kz {
 namespace {
 
-// One per surface window. The property names it for those outside; the surface reads its own windows' bindings from
-// the process's table, without a round trip to the window server on every message.
-struct KZWS_SurfaceBinding {
-    HWND window = nullptr;
-    SurfaceContext* surface = nullptr;
-};
+// The property names a window's binding for those outside; the surface reads its own windows' bindings from the
+// process's table, without a round trip to the window server on every message.
 
 constexpr wchar_t kBindingProperty[] = L"PROP_KZWSSURFACE";
 
@@ -56,9 +52,7 @@ void BindSurface(HWND window, SurfaceContext* surface)
     Bindings& bindings = LiveBindings();
     if (bindings.byWindow.empty())
         bindings.atom = GlobalAddAtomW(kBindingProperty);
-    auto binding = std::make_unique<KZWS_SurfaceBinding>();
-    binding->window = window;
-    binding->surface = surface;
+    auto binding = std::make_unique<KZWS_SurfaceBinding>(window, surface);
     SetPropW(window, MAKEINTATOM(bindings.atom), binding.get());
     bindings.byWindow[window] = std::move(binding);
 }

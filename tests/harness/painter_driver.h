@@ -1,11 +1,19 @@
 #pragma once
 
+#include "kz/painters/surface.h"
 #include "tests/harness/ide.h"
 
 #include <initializer_list>
 #include <utility>
 
 namespace kz::test {
+
+// The surface context to which a surface window is bound, through its window property; null for another window.
+inline SurfaceContext* SurfaceBoundTo(HWND surface)
+{
+    const auto* binding = static_cast<const KZWS_SurfaceBinding*>(GetPropW(surface, L"PROP_KZWSSURFACE"));
+    return binding ? binding->surface : nullptr;
+}
 
 // The sheet of a window, user object or menu painter, used as a person would.
 class PainterDriver {

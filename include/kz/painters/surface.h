@@ -14,6 +14,13 @@ class CDS_Object;
 struct IKZ_ServiceTable;
 struct IMT_TypeQuery;
 struct OleObject;
+struct ControlRecord;
+
+// What the window property "PROP_KZWSSURFACE" of a surface window (class "kzwssurface170") points at.
+struct KZWS_SurfaceBinding {
+    HWND window;
+    SurfaceContext* surface;
+};
 
 // How KZWS_CreatePaintSurface comes by the object it paints.
 enum class CreationMode {
@@ -37,8 +44,9 @@ struct SurfaceSource {
 };
 
 // Loads or creates the object, builds its design objects and has the views made. On failure the sheet closes and the
-// surface has no painted object.
-KZ_API void KZWS_CreatePaintSurface(SurfaceContext* surface, CreationMode mode, const SurfaceSource* source);
+// surface has no painted object. `data` is the system type id in its low word for New, NewStandardVisual and
+// NewStandardClass, and the entry's name for Inherit, Open, OpenAndRun and Copy, whose library is `library`.
+KZ_API void KZWS_CreatePaintSurface(SurfaceContext* surface, CreationMode mode, UINT_PTR data, const wchar_t* library);
 
 // Saves the painted object, asking for its name and library when it has none or `saveAs` is set. Without `full` the
 // object is only compiled, for a preview: nothing is asked and no library is written. A save that fails has told the
@@ -79,7 +87,7 @@ KZ_API void KZWS_GetMainObjectSize(const CDS_Object* window, int* height, int* w
 // Releases an object that has left the control list, and its counterpart in the ancestor.
 KZ_API void KZWS_ObjectControlDelete(SurfaceContext* surface, CDS_Object* object, bool closeGroup);
 // Give a new control the font and the border that the style bar shows.
-KZ_API void KZWS_ObjectInitFonts(SurfaceContext* surface, CDS_Object* object);
+KZ_API void KZWS_ObjectInitFonts(SurfaceContext* surface, CDS_Object* object, ControlRecord* record, LPARAM unused);
 KZ_API void KZWS_ObjectDefaultBorder(SurfaceContext* surface, CDS_Object* object);
 // Puts the control's window into design mode and routes its messages to the design object.
 KZ_API void KZWS_ObjectSubClass(SurfaceContext* surface, CDS_Object* object);
@@ -87,7 +95,7 @@ KZ_API void KZWS_SurfaceSetBackColor(SurfaceContext* surface, DWORD color);
 // The window style of a Ravelin control.
 KZ_API DWORD KZWS_SetRVStyle(const SurfaceContext* surface, const CDS_Object* object);
 // Opens the default script of a class in the script view.
-KZ_API void KZWS_ScriptInvoke(SurfaceContext* surface, ClassHandle handle);
+KZ_API void KZWS_ScriptInvoke(SurfaceContext* surface, const ClassHandle* handle);
 
 // What the name check of the surface's current object needs: the caption of its message box, the module whose
 // texts the box shows, the context and the surface.

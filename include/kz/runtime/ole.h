@@ -72,17 +72,69 @@ struct OleNotification {
 using OleNotifyProc = int (*)(OleNotification* notification, ControlRecord* record);
 KZ_API void vm_OleSetNotify(OleContainer* container, OleNotifyProc notify);
 
-// What an ActiveX control asks of the place where it lies. Every operation sets `status` to 0.
+// What an ActiveX control asks of the place where it lies, in the slots in which a running control's container
+// expects them. Every operation but the last sets `status` to 0; those that a container at design time does without
+// (the Reserved ones) answer E_NOTIMPL. The last frees the site when it is asked to.
 struct IROIControlSite : IUnknown {
     virtual HRESULT KZ_CALL Repaint(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved4(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved5(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved6(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved7(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL RepaintWith(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL ContentChangedWith(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL ContentReplacedWith(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved11(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved12(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved13(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved14(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved15(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved16(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved17(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved18(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved19(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved20(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved21(ULONG_PTR first, ULONG_PTR second, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved22(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved23(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved24(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved25(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved26(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved27(int* status) = 0;
     virtual HRESULT KZ_CALL ContentChanged(int* status) = 0;
     virtual HRESULT KZ_CALL RequestSize(const RECT* rectangle, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved30(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL ContentUpdated(int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved32(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved33(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved34(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved35(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved36(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved37(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved38(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved39(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved40(ULONG_PTR argument, int* status) = 0;
     virtual HRESULT KZ_CALL GetWindow(HWND* window, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved42(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved43(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved44(ULONG_PTR first, ULONG_PTR second, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved45(ULONG_PTR argument, int* status) = 0;
     virtual HRESULT KZ_CALL GetRectangle(RECT* rectangle, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved47(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved48(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved49(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved50(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved51(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved52(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved53(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved54(ULONG_PTR argument, int* status) = 0;
+    virtual HRESULT KZ_CALL GetAmbientFlag(int* value, int* status) = 0;
     virtual HRESULT KZ_CALL GetTextColor(RuntimeColor* value, int* status) = 0;
     virtual HRESULT KZ_CALL GetBackColor(RuntimeColor* value, int* status) = 0;
     virtual HRESULT KZ_CALL GetFont(const LOGFONTW** font, int* status) = 0;
     virtual HRESULT KZ_CALL GetAlignment(Alignment* alignment, int* status) = 0;
+    virtual HRESULT KZ_CALL Reserved60(ULONG_PTR argument, int* status) = 0;
+    virtual void KZ_CALL Destroy(BOOL free) = 0;
 };
 KZ_INTERFACE_ID(IROIControlSite, "296AC320-8D30-11D1-AC8C-0060088BB1AB")
 

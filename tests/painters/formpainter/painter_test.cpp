@@ -383,7 +383,7 @@ protected:
         while (surface && GetClassNameW(surface, s_className, 64) && std::wstring(s_className) != L"kzwssurface170")
             surface = GetParent(surface);
         EXPECT_TRUE(surface);
-        return surface ? GetWindowLongPtrW(surface, 0) : 0;
+        return surface ? reinterpret_cast<LPARAM>(SurfaceBoundTo(surface)) : 0;
     }
 
     // A dialog of the form painter run by a caller outside the painter, with the surface context of the sheet that
@@ -775,7 +775,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         HWND surface = rebuilt;
         while (surface && GetClassNameW(surface, s_className, 64) && std::wstring(s_className) != L"kzwssurface170")
             surface = GetParent(surface);
-        const auto context = reinterpret_cast<SurfaceContext*>(GetWindowLongPtrW(surface, 0));
+        SurfaceContext* const context = SurfaceBoundTo(surface);
         using Toggle = void (*)(SurfaceContext*);
         const HMODULE painters = GetModuleHandleW(L"kzudo170.dll");
         for (const auto& [name, setting] :
@@ -1725,7 +1725,7 @@ TEST_F(FormPainterTest, AnAnswerOfTheSqlPainterReplacesTheSelectOrAsksFirst)
     HWND surface = grid;
     while (surface && GetClassNameW(surface, s_className, 64) && std::wstring(s_className) != L"kzwssurface170")
         surface = GetParent(surface);
-    const auto context = reinterpret_cast<SurfaceContext*>(GetWindowLongPtrW(surface, 0));
+    SurfaceContext* const context = SurfaceBoundTo(surface);
     // The form control loads as one, and becomes current; the window it is on does not.
     const auto load = reinterpret_cast<int (*)(SurfaceContext*, CDS_Object*, int)>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), "PF_FormRVLoad")));

@@ -303,6 +303,47 @@ TEST_F(SurfaceInput, TheSurfaceScrollsUpAndDownWhereTheThumbIsLetGo)
     }
 }
 
+// The window is sized by the last border's width of the surface's right and bottom edges; their far ends size it both
+// ways. Anywhere else the surface shows no size cursor, and in tab-order mode none at all.
+TEST_F(SurfaceInput, OnlyTheLastBorderOfTheSurfaceShowsTheSizeCursors)
+{
+    const PainterDriver painter = NewWindow();
+    const Control surface = painter.Surface();
+    const RECT client = ClientRect(surface);
+    const LONG right = client.right - 1;
+    const LONG bottom = client.bottom - 1;
+    const auto cursorAt = [&](POINT point) {
+        MoveMouseTo(surface.ToScreen(point));
+        ide.Settle();
+        HCURSOR shown = nullptr;
+        ide.Run([&](tagThis*) { shown = GetCursor(); });
+        return shown;
+    };
+    const HCURSOR sizeWE = LoadCursorW(nullptr, IDC_SIZEWE);
+    const HCURSOR sizeNS = LoadCursorW(nullptr, IDC_SIZENS);
+    const HCURSOR sizeBoth = LoadCursorW(nullptr, IDC_SIZENWSE);
+    const struct {
+        POINT at;
+        HCURSOR expected;
+    } kCases[] = {
+        {{right, 10}, sizeWE},
+        {{right, bottom - GetSystemMetrics(SM_CYSIZE) + 1}, sizeBoth},
+        {{10, bottom}, sizeNS},
+        {{right - GetSystemMetrics(SM_CXSIZE) + 1, bottom}, sizeBoth},
+    };
+    for (const auto& [at, expected] : kCases)
+        EXPECT_EQ(cursorAt(at), expected) << at.x << "," << at.y;
+    for (const POINT inside : {POINT{right - 2, 10}, POINT{10, bottom - 2}}) {
+        const HCURSOR shown = cursorAt(inside);
+        EXPECT_TRUE(shown != sizeWE && shown != sizeNS && shown != sizeBoth) << inside.x << "," << inside.y;
+    }
+
+    painter.Command(cmd::TabOrder);
+    const HCURSOR inTabOrder = cursorAt({right, 10});
+    EXPECT_TRUE(inTabOrder != sizeWE && inTabOrder != sizeBoth);
+    painter.Command(cmd::TabOrder);
+}
+
 TEST_F(SurfaceInput, NewControlsAreNamedIgnoringCaseAndNumberedInReadingOrder)
 {
     const PainterDriver painter = NewWindow();
