@@ -78,7 +78,7 @@ std::wstring KZWS_ObjectUniqueName(SurfaceContext& surface, TypeId type, const w
 {
     RuntimeSession* session = SessionOf(surface);
     const std::wstring key = className   ? className
-                             : isTabPage ? kTabPageKey
+                             : isTabPage ? LoadText(text::TabPageKey)
                                          : OrEmpty(vm_ClassGetName(session, SystemClassHandle(type)));
     std::wstring prefix = ReadProfileText(kPainterSection, key.c_str());
     if (prefix.empty())

@@ -84,8 +84,9 @@ void PrepareOleContainer(ControlRecord& record)
 // The windows that make up these controls would take the mouse away from the surface.
 void DisableInnerWindows(const ControlRecord& record)
 {
-    constexpr TypeId kComposite[] = {systype::Ravelin, systype::DropDownListBox, systype::DropDownPictureListBox,
-                                     systype::RichTextEdit, systype::EditMask};
+    constexpr TypeId kComposite[] = {systype::Ravelin,         systype::DataStore,
+                                     systype::DropDownListBox, systype::DropDownPictureListBox,
+                                     systype::RichTextEdit,    systype::EditMask};
     if (!Contains(kComposite, record.kind))
         return;
     for (HWND inner = GetWindow(record.window, GW_CHILD); inner; inner = GetWindow(inner, GW_HWNDNEXT))

@@ -65,12 +65,17 @@ std::wstring KZWS_NewObjectTempName(const SurfaceContext& surface, const std::ws
 {
     constexpr int kTries = 1000;
     static DWORD lastNumber = 0;
+    constexpr size_t kLongestPrefix = 5;
     const PainterTraits& traits = TraitsOf(surface);
     if (std::wstring released = ReleasedTempName(surface, library); !released.empty())
         return released;
+    const std::wstring prefix = surface.painterKind == PainterKind::Menu ? std::wstring(traits.namePrefix)
+                                : surface.painterKind == PainterKind::UserObject
+                                    ? LoadText(text::UserObjectNamePrefix).substr(0, kLongestPrefix)
+                                    : LoadText(text::WindowNamePrefix).substr(0, kLongestPrefix);
     for (int tried = 0; tried < kTries; ++tried) {
         lastNumber = std::max(GetTickCount(), lastNumber + 1);
-        std::wstring name = traits.namePrefix + std::to_wstring(lastNumber);
+        std::wstring name = prefix + std::to_wstring(lastNumber);
         if (vm_LibraryFindEntry(SessionOf(surface), library.c_str(), (name + traits.entrySuffix).c_str()) != 0)
             return name;
     }
@@ -110,10 +115,12 @@ TextId ObjectionToOpening(const SurfaceContext& surface, ClassHandle handle)
 }
 
 // With the controls that its ancestors have gained since it was saved.
-ClassHandle LoadCurrent(const SurfaceContext& surface, const std::wstring& name, const std::wstring& library)
+ClassHandle LoadCurrent(const SurfaceContext& surface, const std::wstring& name, const std::wstring& library,
+                        bool showProgress = true)
 {
     RuntimeSession* session = SessionOf(surface);
-    ShowStatus(surface.context, micro::Plain, TraitsOf(surface).opening);
+    if (showProgress)
+        ShowStatus(surface.context, micro::Plain, TraitsOf(surface).opening);
     const ClassHandle handle =
         vm_GroupLoad(session, name.c_str(), library.c_str(), nullptr, TraitsOf(surface).objectKind);
     if (handle && !vm_GroupIsOpenForWrite(session, handle.group)) {
@@ -121,7 +128,8 @@ ClassHandle LoadCurrent(const SurfaceContext& surface, const std::wstring& name,
         if (vm_ClassNeedsUpdate(session, handle))
             vm_ClassUpdate(session, handle);
     }
-    ShowReady(surface.context);
+    if (showProgress)
+        ShowReady(surface.context);
     return handle;
 }
 
@@ -162,7 +170,8 @@ ClassHandle KZWS_SurfaceInheritObject(SurfaceContext& surface, const std::wstrin
         library = OrEmpty(vm_GroupGetLibrary(session, listed.group));
 
     // The descendant's source will name its ancestor, which is then looked for along the library list.
-    const ClassHandle ancestor = LoadCurrent(surface, ancestorName, library);
+    // The form painter shows no progress while it inherits.
+    const ClassHandle ancestor = LoadCurrent(surface, ancestorName, library, surface.painterKind != PainterKind::Form);
     if (ancestor && vm_ClassGetType(session, ancestor) != vm_ClassGetType(session, listed)) {
         lib_ReportInheritError(traits.dialogKind, surface.context, surface.context->hwndFrame, ancestorName.c_str());
         return kNoClass;

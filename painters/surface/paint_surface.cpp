@@ -105,6 +105,9 @@ void ShowTools(SurfaceContext& surface)
 {
     KZWS_SurfaceRefreshScriptTool(surface);
     KZWS_PainterResetFontTools(surface);
+    // The form painter sets its own tools.
+    if (surface.painterKind == PainterKind::Form)
+        return;
     EnableControlTools(surface, CanHoldControls(surface));
     EnableStyleTools(surface, !PaintedObjectIs(surface, kind_bit::NonVisual | kind_bit::ExternalVisual));
 }
@@ -117,7 +120,11 @@ void CreateViews(SurfaceContext& surface)
     std::wstring layout = surface.painter->StoredLayout(valueName, defaultLayout);
 
     const auto isGraph = [](const CDS_Object* object) { return object->m_typeId == systype::Graph; };
-    if (layout.find(view_code::Layout) == layout.npos && std::ranges::any_of(surface.document.Controls(), isGraph))
+    const bool holdsGraphs =
+        surface.painterKind == PainterKind::Window
+        || (surface.painterKind == PainterKind::UserObject && surface.painterSubKind == PainterSubKind::Visual);
+    if (holdsGraphs && layout.find(view_code::Layout) == layout.npos
+        && std::ranges::any_of(surface.document.Controls(), isGraph))
         layout += kFloatingLayoutView;
 
     // Making the controls' windows sets properties, such as the size of a tab's pages.

@@ -22,6 +22,9 @@ constexpr TextId TitleForm = 50337;
 constexpr TextId TitleApplication = 51326;
 constexpr TextId InheritedFrom = 50351;
 constexpr TextId UntitledObject = 50899;
+constexpr TextId UserObjectNamePrefix = 50892; // of an untitled object's temporary name
+constexpr TextId WindowNamePrefix = 50902;
+constexpr TextId TabPageKey = 50884; // the profile key of a tab page's name prefix
 
 constexpr TextId OpeningUserObject = 50371;
 constexpr TextId OpeningWindow = 50372;

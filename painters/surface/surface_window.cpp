@@ -125,7 +125,8 @@ private:
         Painted().m_height = Height(frame);
         if (m_surface.painter)
             m_surface.painter->PaintedWindowResized();
-        m_surface.windows.SetScrollRanges(Width(frame), Height(frame));
+        const RECT client = ClientRect(m_window);
+        m_surface.windows.SetScrollRanges(client.right, client.bottom, m_surface.painterKind == PainterKind::Form);
     }
 
     HBRUSH BackgroundBrush() const

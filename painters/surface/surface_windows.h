@@ -34,7 +34,8 @@ struct SurfaceWindows {
     // The layout window draws itself again at its next paint.
     void InvalidateLayout() const;
     // The scroll bars of the layout window cover a surface of this size.
-    void SetScrollRanges(int width, int height) const;
+    // From the surface window's client size.
+    void SetScrollRanges(int width, int height, bool onlyBeyondTheView) const;
     // Takes the wParam of a scroll message of the layout window, and moves the surface to match.
     void Scroll(bool vertical, WPARAM request) const;
 };

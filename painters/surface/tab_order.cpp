@@ -302,9 +302,10 @@ void KZWS_ObjectInitTabOrder(SurfaceContext& surface, CDS_Object& object)
         return std::pair(control->m_pRecord->y, control->m_pRecord->x);
     };
 
+    // Every numbered object of the list counts, whatever holds it.
     const CDS_Object* previous = nullptr;
-    for (const CDS_Object* other : NumberedChildren(surface, object.m_pParent)) {
-        if (TabValue(other) != 0 && readingOrder(other) < readingOrder(&object)
+    for (const CDS_Object* other : surface.document.Controls()) {
+        if (other != &object && other->m_pRecord && TabValue(other) != 0 && readingOrder(other) < readingOrder(&object)
             && (!previous || readingOrder(previous) < readingOrder(other)))
             previous = other;
     }

@@ -309,16 +309,20 @@ TEST_F(SurfaceInput, OnlyTheLastBorderOfTheSurfaceShowsTheSizeCursors)
 {
     const PainterDriver painter = NewWindow();
     const Control surface = painter.Surface();
-    const RECT client = ClientRect(surface);
-    const LONG right = client.right - 1;
-    const LONG bottom = client.bottom - 1;
-    const auto cursorAt = [&](POINT point) {
-        MoveMouseTo(surface.ToScreen(point));
+    // Small enough for both edges to be in sight.
+    painter.SetProperty(L"Width", L"1600");
+    EXPECT_EVENTUALLY(Width(ScreenRect(surface)) < 500);
+    const auto cursorAt = [&](POINT screenPoint) {
+        MoveMouseTo(screenPoint);
         ide.Settle();
         HCURSOR shown = nullptr;
         ide.Run([&](tagThis*) { shown = GetCursor(); });
         return shown;
     };
+    // The surface's window rectangle is the painted window's, frame and all.
+    const RECT outer = ScreenRect(surface);
+    const LONG right = outer.right - 1;
+    const LONG bottom = outer.bottom - 1;
     const HCURSOR sizeWE = LoadCursorW(nullptr, IDC_SIZEWE);
     const HCURSOR sizeNS = LoadCursorW(nullptr, IDC_SIZENS);
     const HCURSOR sizeBoth = LoadCursorW(nullptr, IDC_SIZENWSE);
@@ -326,20 +330,21 @@ TEST_F(SurfaceInput, OnlyTheLastBorderOfTheSurfaceShowsTheSizeCursors)
         POINT at;
         HCURSOR expected;
     } kCases[] = {
-        {{right, 10}, sizeWE},
-        {{right, bottom - GetSystemMetrics(SM_CYSIZE) + 1}, sizeBoth},
-        {{10, bottom}, sizeNS},
-        {{right - GetSystemMetrics(SM_CXSIZE) + 1, bottom}, sizeBoth},
+        {{right, outer.top + 40}, sizeWE},
+        {{right, outer.bottom - GetSystemMetrics(SM_CYSIZE)}, sizeBoth},
+        {{outer.left + 40, bottom}, sizeNS},
+        {{outer.right - GetSystemMetrics(SM_CXSIZE), bottom}, sizeBoth},
     };
     for (const auto& [at, expected] : kCases)
-        EXPECT_EQ(cursorAt(at), expected) << at.x << "," << at.y;
-    for (const POINT inside : {POINT{right - 2, 10}, POINT{10, bottom - 2}}) {
-        const HCURSOR shown = cursorAt(inside);
+        EXPECT_EQ(cursorAt(at), expected) << at.x - outer.left << "," << at.y - outer.top;
+    const RECT client = ClientRect(surface);
+    for (const POINT inside : {POINT{client.right - 2, 40}, POINT{40, client.bottom - 2}}) {
+        const HCURSOR shown = cursorAt(surface.ToScreen(inside));
         EXPECT_TRUE(shown != sizeWE && shown != sizeNS && shown != sizeBoth) << inside.x << "," << inside.y;
     }
 
     painter.Command(cmd::TabOrder);
-    const HCURSOR inTabOrder = cursorAt({right, 10});
+    const HCURSOR inTabOrder = cursorAt({right, outer.top + 40});
     EXPECT_TRUE(inTabOrder != sizeWE && inTabOrder != sizeBoth);
     painter.Command(cmd::TabOrder);
 }

@@ -318,6 +318,13 @@ TEST_F(SurfaceClipboard, AUserObjectIsNotPlacedInsideItself)
     EXPECT_EQ(UndoText(), L"Can't &Undo");
 }
 
+// A new control's tab value follows the numbered object before it in reading order, whatever holds that object.
+TEST_F(SurfaceClipboard, AControlOnAPageIsNumberedAfterTheTabAboveIt)
+{
+    const PainterDriver painter = NewWindowWithTab();
+    EXPECT_EQ(painter.Property(L"TabOrder"), L"20");
+}
+
 TEST_F(SurfaceClipboard, AUserObjectPlacedOnAnOpenWindowCannotBeOpenedForEditing)
 {
     s_workspace->Write(L"u_panel.sru", L"forward\nglobal type u_panel from userobject\nend type\nend forward\n"
