@@ -126,7 +126,7 @@ private:
         if (m_surface.painter)
             m_surface.painter->PaintedWindowResized();
         const RECT client = ClientRect(m_window);
-        m_surface.windows.SetScrollRanges(client.right, client.bottom, m_surface.painterKind == PainterKind::Form);
+        m_surface.windows.SetScrollRanges(client.right, client.bottom);
     }
 
     HBRUSH BackgroundBrush() const

@@ -37,20 +37,15 @@ void SurfaceWindows::InvalidateLayout() const
     InvalidateRect(layout, nullptr, TRUE);
 }
 
-void SurfaceWindows::SetScrollRanges(int width, int height, bool onlyBeyondTheView) const
+void SurfaceWindows::SetScrollRanges(int width, int height) const
 {
-    const RECT view = ClientRect(layout);
-    const auto setRange = [&](int bar, int thumbMetric, int borderMetric, int extent, int viewExtent) {
-        const int unit = ScrollUnit(thumbMetric);
-        int maximum = extent / unit;
-        // A form is scrolled only as far as it reaches beyond the view.
-        if (onlyBeyondTheView)
-            maximum -= (2 * GetSystemMetrics(borderMetric) + viewExtent) / unit;
-        if (maximum != 0)
+    const auto setRange = [&](int bar, int thumbMetric, int extent) {
+        // No range at all leaves the one there is.
+        if (const int maximum = extent / ScrollUnit(thumbMetric); maximum != 0)
             SetScrollRange(layout, bar, 0, maximum, GetScrollPos(layout, bar) > 0);
     };
-    setRange(SB_HORZ, SM_CXHTHUMB, SM_CXBORDER, width, Width(view));
-    setRange(SB_VERT, SM_CYVTHUMB, SM_CYBORDER, height, Height(view));
+    setRange(SB_HORZ, SM_CXHTHUMB, width);
+    setRange(SB_VERT, SM_CYVTHUMB, height);
 }
 
 void SurfaceWindows::Scroll(bool vertical, WPARAM request) const

@@ -35,7 +35,7 @@ struct SurfaceWindows {
     void InvalidateLayout() const;
     // The scroll bars of the layout window cover a surface of this size.
     // From the surface window's client size.
-    void SetScrollRanges(int width, int height, bool onlyBeyondTheView) const;
+    void SetScrollRanges(int width, int height) const;
     // Takes the wParam of a scroll message of the layout window, and moves the surface to match.
     void Scroll(bool vertical, WPARAM request) const;
 };
