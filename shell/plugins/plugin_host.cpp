@@ -85,20 +85,17 @@ void ConnectHost(IKZ_ServiceTable* services, HMODULE host)
         HandServicesToHost(services, container.Get());
 }
 
-// Nothing else makes the user's plug-in state, and the registry reads a missing key as no plug-ins at all.
-void SeedUserState(IKZ_ServiceTable* services)
+// The key that holds the user's choice of the user plug-ins. The Plug-in Manager writes the choice into it, opening
+// it and not making it, so a user's first start makes the key; its value stays unset, and the user plug-ins off,
+// until the user turns them on.
+void MakeUserStateKey(IKZ_ServiceTable* services)
 {
-    const Key user = Key(FindService<IKZ_Key>(services, service::UserKey)).Create(plugin::kPluginsKey);
-    const Key state = user.Create(plugin::kUserPluginsKey);
-    if (state && !state.Int(plugin::kStateValue)) {
-        const DWORD enabled = 1;
-        state.Get()->SetValue(KZStringPtr(plugin::kStateValue), REG_DWORD, &enabled, sizeof enabled);
-    }
+    Key(FindService<IKZ_Key>(services, service::UserKey)).Create(plugin::kPluginsKey).Create(plugin::kUserPluginsKey);
 }
 
 void RegisterPluginObjects(IKZ_ServiceTable* services)
 {
-    SeedUserState(services);
+    MakeUserStateKey(services);
     ComPtr<IKZPPluginRegistry> registry;
     if (SUCCEEDED(KZ_CreatePluginRegistry(services, &registry)))
         services->Register(plugin::Registry, registry.Get());

@@ -74,8 +74,9 @@ protected:
     {
         ASSERT_EQ(CallRegistration(BuildFile(L"bin", L"kzphost170.dll"), "DllRegisterServer"), S_OK);
         ASSERT_EQ(CallRegistration(m_sample, "DllRegisterServer"), S_OK);
-        // Each test starts as a user's first start does.
+        // Each test starts as a user's first start does, with the user plug-ins then switched on.
         RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(kProduct) + L"\\kzplugins").c_str());
+        test::EnableUserPlugins();
         ASSERT_EQ(shr_ServiceTableCreate(&m_services), S_OK);
         m_services->Register(service::UserKey, Key::Registry(HKEY_CURRENT_USER, kProduct, KEY_ALL_ACCESS).Get());
         m_services->Register(service::UserKeyReadOnly, Key::Registry(HKEY_CURRENT_USER, kProduct, KEY_READ).Get());
@@ -208,7 +209,6 @@ TEST_F(PluginHost, TheRegistryReadsRegistrationsAndKeepsTheUsersState)
     EXPECT_STREQ(text, kSampleClass);
     SysFreeString(text);
 
-    // The first start enables the user plug-ins.
     const auto user = bstr(plugin::kUserPluginsKey);
     const auto state = bstr(plugin::kStateValue);
     long number = -1;
@@ -369,27 +369,38 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
     DeleteObject(picture);
 }
 
+// A user's first start leaves the user plug-ins off, and so does the choice 0; the choice 1, written into the key
+// that the first start made, turns them on.
 TEST_F(PluginHost, DisabledUserPluginsOfferNothing)
 {
+    RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(kProduct) + L"\\kzplugins").c_str());
     ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
     const auto registry = FindService<IKZPPluginRegistry>(m_services.Get(), plugin::Registry);
     const auto service = FindService<IKZPPluginService>(m_services.Get(), plugin::Service);
     ASSERT_TRUE(registry && service);
-    BSTR user = SysAllocString(plugin::kUserPluginsKey), state = SysAllocString(plugin::kStateValue);
-    ASSERT_EQ(registry->SetUserNumber(user, state, 0), S_OK);
-    SysFreeString(user);
-    SysFreeString(state);
+    const Key user = Key::Registry(HKEY_CURRENT_USER, std::wstring(kProduct) + L"\\kzplugins\\Draftholm", KEY_READ);
+    ASSERT_TRUE(user) << "the first start makes the key of the user's choice";
+    EXPECT_EQ(user.Int(L"State"), std::nullopt) << "and leaves the choice to the user";
 
-    service->Unload();
-    service->BuildMenus();
-    service->LoadToolbars();
-    const HMENU* menus = nullptr;
-    service->GetMenus(&menus);
-    EXPECT_EQ(menus[0], nullptr);
-    const WORD unset[1] = {};
-    const WORD* toolbar = unset;
-    service->GetToolbar(0, &toolbar);
-    EXPECT_EQ(toolbar, nullptr);
+    const auto offered = [&] {
+        const HMENU* menus = nullptr;
+        service->GetMenus(&menus);
+        const WORD unset[1] = {};
+        const WORD* toolbar = unset;
+        service->GetToolbar(0, &toolbar);
+        return std::make_pair(menus[0] != nullptr, toolbar != nullptr);
+    };
+    EXPECT_EQ(offered(), std::make_pair(false, false)) << "a first start";
+    BSTR key = SysAllocString(plugin::kUserPluginsKey), state = SysAllocString(plugin::kStateValue);
+    for (const long choice : {0L, 1L, 0L}) {
+        ASSERT_EQ(registry->SetUserNumber(key, state, choice), S_OK);
+        service->Unload();
+        service->BuildMenus();
+        service->LoadToolbars();
+        EXPECT_EQ(offered(), std::make_pair(choice != 0, choice != 0)) << choice;
+    }
+    SysFreeString(key);
+    SysFreeString(state);
 }
 
 // A user plug-in whose class id does not parse is passed over; the menus and toolbars still come from the others, and

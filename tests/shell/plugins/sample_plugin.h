@@ -52,10 +52,20 @@ private:
     std::wstring m_path;
 };
 
+// The user plug-ins switched on, as the Plug-in Manager leaves them when the user ticks them: until then they are off.
+inline void EnableUserPlugins()
+{
+    const Key state = Key::Registry(HKEY_CURRENT_USER, kProductKey, KEY_ALL_ACCESS)
+                          .Create(plugin::kPluginsKey)
+                          .Create(plugin::kUserPluginsKey);
+    EXPECT_EQ(state.SetInt(plugin::kStateValue, 1), S_OK);
+}
+
 inline void RegisterHostAndSample()
 {
     Register(BuildFile(L"bin", L"kzphost170.dll"));
     Register(BuildFile(L"examples", L"kzsample_plugin.dll"));
+    EnableUserPlugins();
 }
 
 // The sample's service object made straight from its file, as a registered plug-in's class would be, but without the
