@@ -38,11 +38,8 @@ std::wstring RegisteredHostPath()
 
 plugin::GetServiceProviderFunction ProviderEntry(HMODULE host)
 {
-    for (const char* name : {plugin::kProviderEntry, plugin::kProviderEntryPlain}) {
-        if (FARPROC entry = GetProcAddress(host, name))
-            return reinterpret_cast<plugin::GetServiceProviderFunction>(reinterpret_cast<void*>(entry));
-    }
-    return nullptr;
+    return reinterpret_cast<plugin::GetServiceProviderFunction>(
+        reinterpret_cast<void*>(GetProcAddress(host, plugin::kProviderEntry)));
 }
 
 template <typename Interface>

@@ -26,10 +26,8 @@ inline constexpr WORD kLibraryMinor = 2;
 
 // The host server's class; the shell loads the file that its InprocServer32 value names.
 inline constexpr wchar_t kHostClass[] = L"{DDDD8026-D55E-4D35-BC56-43430E57F9BE}";
-// The host server's one entry: HRESULT __stdcall (IUnknown** provider). A 32-bit build decorates it; a 64-bit one
-// does not, so the shell tries both names.
+// The host server's one entry: HRESULT __stdcall (IUnknown** provider), exported under this name by every build.
 inline constexpr char kProviderEntry[] = "_IKZPGetServiceProvider@4";
-inline constexpr char kProviderEntryPlain[] = "IKZPGetServiceProvider";
 using GetServiceProviderFunction = HRESULT(__stdcall*)(IUnknown** provider);
 // Each call makes a host of its own, and gives its service provider.
 KZ_API HRESULT __stdcall IKZPGetServiceProvider(IUnknown** provider);

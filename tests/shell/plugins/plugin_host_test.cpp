@@ -112,6 +112,9 @@ TEST_F(PluginHost, LoadsThePluginByItsRegisteredPathAndRunsItsCommandLinks)
     auto plugin = Sample();
     ASSERT_TRUE(plugin);
     EXPECT_NE(GetModuleHandleW(m_sample.c_str()), nullptr);
+    const HMODULE host = GetModuleHandleW(BuildFile(L"bin", L"kzphost170.dll").c_str());
+    ASSERT_NE(host, nullptr);
+    EXPECT_NE(GetProcAddress(host, "_IKZPGetServiceProvider@4"), nullptr) << "the entry that the shell looks up";
 
     const std::wstring link = std::wstring(L"plugin://?srvcid=") + kSampleClass + L"&cmdid=12";
     EXPECT_EQ(KZ_HyperlinkCommand(&m_context, KZStringPtr(link)), S_OK);
