@@ -425,6 +425,8 @@ void CKZWS_FunctionPainter::UpdateTitle() const
                              : Routine(Context()->session, m_function.functionClass, m_function.script).PrototypeText();
     if (m_modified)
         title += L" *";
+    constexpr size_t kLongestPrototypePart = 3999;
+    title.resize(std::min(title.size(), kLongestPrototypePart));
     if (const std::optional<std::wstring> target = TargetNameOf(Context())) {
         const bool fullPath = KZ_UtilGetProfInt(Context(), L"Window", L"ShowFullLibraryPath", 1) == 1;
         const std::wstring library = fullPath ? m_function.library : FileNameOf(m_function.library);
