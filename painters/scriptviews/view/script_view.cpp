@@ -313,11 +313,12 @@ HRESULT CKZWS_ScriptView::SetViewState(IKZ_String* text)
     // The function painter opens on its function, or on the global declarations when they were chosen last.
     const int choice = state->listChoice.value_or(navigation::kObjectEntry);
     if (m_host.Function()) {
+        m_skipNextShowRequest = false;
         m_restoreGlobalDeclarations = choice != navigation::kObjectEntry && !IsDeclareView();
-    } else if (choice != navigation::kObjectEntry && !IsDeclareView()) {
+    } else if (state->listChoice && !IsDeclareView()) {
         const ScopedValue restoring(m_quiet, true);
         m_combo->SelectEntry(choice);
-        // The painter's first request for a script would undo the choice; a menu's script follows its item.
+        // The painter's first request for a script would undo the restored lists; a menu's script follows its item.
         m_skipNextShowRequest = m_host.ScriptKindOf(SectionKind::Event) != ScriptKind::Menu;
     }
     UpdatePrototypePane();
