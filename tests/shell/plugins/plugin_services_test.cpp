@@ -726,6 +726,22 @@ TEST_F(PluginServices, TheManagerListsUserPluginsAndTheLastItemWrittenDecides)
         ASSERT_TRUE(GetMenuItemInfoW(GetSubMenu(bar, position), 0, TRUE, &item));
         EXPECT_TRUE(item.fType & MFT_OWNERDRAW);
     }
+
+    // As a user's first start leaves it, with the choice not made: the manager shows the plug-ins off, and its OK
+    // stores the choice that the user makes.
+    ASSERT_EQ(ProductKey().Open(L"kzplugins\\Draftholm", KEY_ALL_ACCESS).Get()->DeleteValue(KZStringPtr(L"State")),
+              S_OK);
+    ide.Command(cmd::PluginManager);
+    const Control unset = WaitForDialog(L"Plug-in Manager");
+    const Control unsetTree = unset.Item(IDC_PLUGIN_LIST);
+    WaitFor(L"the sample's item", [&] { return TreeView_GetRoot(unsetTree) != nullptr; });
+    ide.Settle();
+    EXPECT_EQ(ManagerItems(unsetTree), (std::vector<std::pair<std::wstring, bool>>{{L"Sample plug-in", false}}));
+    TreeView_SetCheckState(unsetTree, TreeView_GetRoot(unsetTree), TRUE);
+    unset.Push(L"OK");
+    ide.Settle();
+    EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 1);
+    EXPECT_TRUE(HasSamplePopup(ide.Frame()));
 }
 
 TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToolsAway)
