@@ -353,6 +353,11 @@ TEST_F(PluginServices, ImportingAnApplicationNeedsItsSourceEntryAndKeepsTheOldOn
         EXPECT_EQ(application->ImportApplication(target, path, Bstr(L"imported.srw"), name, source), E_FAIL);
         EXPECT_FALSE(FileExists(library));
         EXPECT_EQ(application->ImportApplication(target, path, Bstr(L"imported.sra"), name, source), S_OK);
+        // A source that does not make an application is written but does not load.
+        const Bstr other(Path(L"broken.kzl")), broken(L"broken");
+        EXPECT_EQ(application->ImportApplication(target, other, Bstr(L"broken.sra"), broken,
+                                                 Bstr(L"global type broken from nothing\r\nend typo\r\n")),
+                  E_FAIL);
     });
     EXPECT_TRUE(Library(library, LibMode::Read).Has(L"imported.sra"));
 }
