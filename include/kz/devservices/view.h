@@ -51,8 +51,9 @@ KZ_INTERFACE_ID(IVS_ViewWindow, "{393A53A2-9BE7-11D1-985C-00805F8A8869}")
 struct IVS_ViewPane : IUnknown {
     // Closes the pane, without asking the view to commit, once the current message has been handled.
     virtual HRESULT KZ_CALL ClosePane() = 0;
-    // The pane's window while the view is shown; null behind another tab and after closing.
-    virtual HRESULT KZ_CALL QueryActivate(HWND* window) = 0;
+    // Nonzero while the view is shown, so that it can take over the edit commands; 0 behind another tab and after
+    // closing.
+    virtual HRESULT KZ_CALL QueryActivate(int32_t* shown) = 0;
     virtual HRESULT KZ_CALL GetCaption(IKZ_String** caption) = 0;
     virtual HRESULT KZ_CALL SetCaption(const wchar_t* caption) = 0;
     virtual HRESULT KZ_CALL GetView(IVS_ViewWindow** view) = 0;
@@ -71,9 +72,9 @@ KZ_INTERFACE_ID(IVS_ViewPane, "{393A53A1-9BE7-11D1-985C-00805F8A8869}")
 
 inline bool IsPaneShown(IVS_ViewPane& pane)
 {
-    HWND window = nullptr;
-    pane.QueryActivate(&window);
-    return window != nullptr;
+    int32_t shown = 0;
+    pane.QueryActivate(&shown);
+    return shown != 0;
 }
 
 struct IVS_ViewFactory : IUnknown {

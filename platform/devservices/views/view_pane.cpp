@@ -81,9 +81,11 @@ HRESULT ViewPane::ClosePane()
     return S_OK;
 }
 
-HRESULT ViewPane::QueryActivate(HWND* window)
+HRESULT ViewPane::QueryActivate(int32_t* shown)
 {
-    *window = m_shown ? Window() : nullptr;
+    if (!shown)
+        return E_POINTER;
+    *shown = m_shown && Window() ? 1 : 0;
     return S_OK;
 }
 

@@ -42,7 +42,7 @@ public:
     void Place(const RECT& bounds, bool shown);
 
     HRESULT KZ_CALL ClosePane() override;
-    HRESULT KZ_CALL QueryActivate(HWND* window) override;
+    HRESULT KZ_CALL QueryActivate(int32_t* shown) override;
     HRESULT KZ_CALL GetCaption(IKZ_String** caption) override;
     HRESULT KZ_CALL SetCaption(const wchar_t* caption) override;
     HRESULT KZ_CALL GetView(IVS_ViewWindow** view) override { return m_view.CopyTo(view); }
