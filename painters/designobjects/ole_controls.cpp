@@ -52,7 +52,6 @@ HRESULT CDS_OMControl::CreateControl(HWND parent)
         const Unique<OleObject*, vm_OleRelease> pending = std::move(Surface().tools.pendingOle);
         vm_OleTakeObject(m_pRecord->ole, pending.get());
     }
-    SetBits(m_state, state_bit::HasOleObject, vm_OleHasObject(m_pRecord->ole));
     return S_OK;
 }
 
@@ -70,8 +69,8 @@ HRESULT CDS_OMControl::ApplyStyle(const ControlSettings& previous)
 
 HRESULT CDS_OMControl::ReadStyle(ControlRecord* record)
 {
-    // Until there is a container to ask, the key tells.
-    SetBits(m_state, state_bit::HasOleObject, !record->Block<OleBlock>().binaryKey.empty());
+    // Taken to hold an object until its container reports otherwise, so that the object is saved under the key.
+    m_state |= state_bit::HasOleObject;
     return CDS_DragObject::ReadStyle(record);
 }
 
@@ -162,8 +161,8 @@ void CDS_OLEAssignBinaryKey(SurfaceContext& surface, CDS_Object& control)
         return;
     const UndoSuspension unrecorded(control.Undo());
     const std::wstring key = PaintedObjectBinaryKey(surface);
-    if (!control.HasState(state_bit::Inherited))
-        control.SetStringProperty(name::BinaryKey, control.HasState(state_bit::HasOleObject) ? key : L"");
+    if (control.HasState(state_bit::HasOleObject) && !control.HasState(state_bit::Inherited))
+        control.SetStringProperty(name::BinaryKey, key);
     if (EqualsNoCase(control.StringProperty(name::BinaryKey), key)) {
         control.SetShortProperty(name::BinaryIndex, surface.document.Main()->m_binaryIndex++);
         surface.document.Main()->m_hasOleData = true;

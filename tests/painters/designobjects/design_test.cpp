@@ -1162,6 +1162,23 @@ TEST_F(Design, AnOleContainerHasItsOwnStylesAndTakesOnlyTheEditBackground)
     });
 }
 
+// A container is taken to hold an object until it reports otherwise, so an empty one is saved under the window's
+// key too, and opens again.
+TEST_F(Design, AnEmptyOleContainerIsSavedUnderTheWindowsKey)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Command(cmd::ToolOle);
+    WaitForDialog(L"Insert Object").Push(L"Cancel");
+    painter.ClickSurface({16, 16});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"ole_1");
+    EXPECT_CONTAINS(SaveAs(L"w_empty"), L"string BinaryKey = \"w_empty.win\"");
+    painter.Close();
+
+    const PainterDriver reopened = OpenWindow(L"w_empty");
+    reopened.ClickSurface({40, 40});
+    EXPECT_BECOMES(reopened.Property(L"Name"), L"ole_1");
+}
+
 // The system's chooser can't be shown here, so the product's own takes its place.
 TEST_F(Design, TheOleToolOffersTheRegisteredControlsAndPlacesAnEmptyContainerWithoutAChoice)
 {
