@@ -142,10 +142,9 @@ bool CKZWS_ScriptView::ShowCompileErrors(Warnings warnings)
     return !hasMessages || ignored;
 }
 
+// Compiles the body under the header the script has; what the prototype pane holds uncommitted waits for the pane.
 void CKZWS_ScriptView::CompileOnCommand()
 {
-    if (!m_prototypeView->CommitPrototype())
-        return;
     if (!m_document.Object() || m_document.IsUntitled())
         m_host.Explain(text::PrototypeNeeded);
     else

@@ -31,6 +31,21 @@ TEST_F(PrototypePane, DeclaresAFunction)
     EXPECT_TRUE(Contains(Saved(), L"private function integer f (ref long a, integer b[]);return a\r\nend function"));
 }
 
+// Compile works on the script as declared: a name typed into the pane but not yet entered declares nothing.
+TEST_F(PrototypePane, CompilingANewScriptNeedsItsPrototypeEntered)
+{
+    OpenWindow();
+    m_ide.Command(cmd::InsertFunction);
+    Field(prototype_field::Name).Click();
+    Type(L"of_new");
+    m_ide.Command(cmd::Compile);
+    EXPECT_BECOMES(m_ide.Frame().OfClass(L"KZHELP170").Text(), L"A prototype is needed for this script.");
+    EXPECT_EQ(Field(prototype_field::Name).Text(), L"of_new");
+    Enter(Field(prototype_field::Name), L"of_new");
+    TypeIntoEditor(L"return 1");
+    EXPECT_TRUE(Contains(Saved(), L"public function integer of_new ();return 1\r\nend function"));
+}
+
 // Only a name that was typed is reported; a row left without one keeps the prototype back quietly.
 TEST_F(PrototypePane, OnlyATypedArgumentNameIsReportedAsInvalid)
 {
