@@ -147,8 +147,10 @@ ObjectList BuildControl(SurfaceContext& surface, const NewControl& control)
 {
     RuntimeSession* session = SessionOf(surface);
     const UndoSuspension suspended(*surface.undo);
+    // A control's name has room for 389 characters.
+    constexpr size_t kLongestName = 389;
     const std::wstring name = !control.name.empty()
-                                  ? control.name
+                                  ? control.name.substr(0, kLongestName)
                                   : KZWS_ObjectUniqueName(surface, vm_ClassGetType(session, control.ancestor), nullptr,
                                                           control.isTabPage, true);
     const ClassHandle handle = vm_ClassCreateInherited(session, control.container.group, name.c_str(), control.ancestor,
