@@ -173,8 +173,10 @@ void CDS_MenuWriteTypeDeclaration(SurfaceContext& surface)
 
     std::wstring out = FormatText(text::SourceType, kMdiClientName,
                                   vm_ClassGetName(session, SystemClassHandle(systype::MdiClient)), window.m_szName);
-    // The window colour is no default of this class, and must be written like any other.
-    KZWS_WritePropLong({out, text::SourceLongBackColor, {}, true}, window.m_mdiColor);
+    // A client that keeps its own colour declares none. Any other colour is written, a system colour too: the
+    // client's own is none of them, so the window would open again with the client's colour.
+    if (window.m_mdiColor != color::AppWorkspace)
+        KZWS_WritePropLong({out, text::SourceLongBackColor, {}, true}, window.m_mdiColor);
     AppendLine(out, text::SourceEndType);
     StoreSource(surface, client, SourceBlock::Declaration, out);
     StoreSource(surface, client, SourceBlock::CreateEvent, {});

@@ -631,7 +631,8 @@ TEST_F(Design, ADisabledWindowStaysEditable)
     EXPECT_BECOMES(painter.Property(L"Name"), L"(no such row)");
 }
 
-// Its client's colour is written whatever it is, the window background too, which is no default of the client.
+// A client that keeps its own colour is declared in two lines; any other colour, the window background too, which is
+// no default of the client, is written once between them.
 TEST_F(Design, AFrameWindowKeepsTheColourOfItsClient)
 {
     s_workspace->Write(L"m_frame.srm", SourceOf({L"m_frame", L"menu"}));
@@ -651,12 +652,16 @@ TEST_F(Design, AFrameWindowKeepsTheColourOfItsClient)
         const size_t declaration = source.rfind(L"type mdi_1 from mdiclient");
         ASSERT_NE(declaration, source.npos) << name;
         const std::wstring body = source.substr(declaration, source.find(L"end type", declaration) - declaration);
-        constexpr std::wstring_view kLine = L"long BackColor=";
-        const size_t line = body.find(kLine);
-        ASSERT_NE(line, body.npos) << body;
-        EXPECT_EQ(body.substr(line + kLine.size(), body.find_first_of(L"\r\n", line) - line - kLine.size()),
-                  std::to_wstring(client));
-        EXPECT_EQ(Occurrences(body, L"BackColor"), 1u) << body;
+        if (client == color::AppWorkspace) {
+            EXPECT_EQ(body, L"type mdi_1 from mdiclient within " + std::wstring(name) + L"\r\n");
+        } else {
+            constexpr std::wstring_view kLine = L"long BackColor=";
+            const size_t line = body.find(kLine);
+            ASSERT_NE(line, body.npos) << body;
+            EXPECT_EQ(body.substr(line + kLine.size(), body.find_first_of(L"\r\n", line) - line - kLine.size()),
+                      std::to_wstring(client));
+            EXPECT_EQ(Occurrences(body, L"BackColor"), 1u) << body;
+        }
         painter.Close();
 
         const PainterDriver reopened = OpenWindow(name);
