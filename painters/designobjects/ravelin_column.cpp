@@ -806,10 +806,13 @@ void CDS_RVCompute::AddExtraProperties(IKZ_PropertyList& list, bool several)
     m_format.Add(*this, list, 0, true);
 }
 
-void CDS_RVCompute::SetExpression(const std::wstring& expression)
+// An expression that the object refuses is not shown as if it were the field's.
+bool CDS_RVCompute::SetExpression(const std::wstring& expression)
 {
-    if (!Assign(L"expression", expression))
-        m_rows.SetText(kExpression, Describe(L"expression"));
+    if (Assign(L"expression", expression))
+        return true;
+    m_rows.SetText(kExpression, Describe(L"expression"));
+    return false;
 }
 
 void CDS_RVCompute::OnExtraPropertyChanged(IKZ_PropertyList&, IKZ_PropertyItem& item, bool several)
@@ -833,8 +836,8 @@ void CDS_RVCompute::OnExtraPropertyDialog(IKZ_PropertyList&, IKZ_PropertyItem& i
     if (rve_ExpressionDialog(control, GetParent(control), m_szName.c_str(), text, static_cast<int>(std::size(text)), 1)
         != 0)
         return;
-    SetExpression(text);
-    m_rows.SetText(kExpression, Describe(L"expression"));
+    if (SetExpression(text))
+        m_rows.SetText(kExpression, text);
     m_format.Refresh();
 }
 

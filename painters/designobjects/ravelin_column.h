@@ -91,7 +91,7 @@ public:
     HRESULT OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property) override;
 
 private:
-    void SetExpression(const std::wstring& expression);
+    bool SetExpression(const std::wstring& expression);
 
     CDS_RVFormatRows m_format;
     PropertyRows m_rows;

@@ -330,6 +330,7 @@ HRESULT CDS_Ravelin::ApplyStyle(const ControlSettings& previous)
     }
     if (previous.block == m_pRecord->block) {
         KZ_RETURN_IF_FAILED(CDS_DragObject::ApplyStyle(previous));
+        MirrorChildWindows();
     } else {
         ForgetInnerObjects();
         StoreStyles(previous);
@@ -338,6 +339,39 @@ HRESULT CDS_Ravelin::ApplyStyle(const ControlSettings& previous)
     if (m_pRecord->window && m_pRecord->window != before)
         PrepareForDesign(m_pRecord->window);
     return S_OK;
+}
+
+// An object of the kinds that lay out their own parts is mirrored as a whole when it reads from the right, rather
+// than aligning and reading its text from the right.
+bool CDS_Ravelin::MirrorsLayout() const
+{
+    constexpr int kMirroredKinds[] = {8, 9};
+    const HWND control = ControlWindow();
+    const RavelinObject* object = control ? rve_GetObjectHandle(control) : nullptr;
+    return object && std::ranges::find(kMirroredKinds, rve_GetStyleKind(object)) != std::end(kMirroredKinds);
+}
+
+WindowStyles CDS_Ravelin::ComposeStyles() const
+{
+    WindowStyles styles = CDS_DragObject::ComposeStyles();
+    if (HasState(state_bit::RightToLeft) && MirrorsLayout()) {
+        styles.exStyle &= ~(WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR);
+        styles.exStyle |= WS_EX_LAYOUTRTL;
+    }
+    return styles;
+}
+
+// Such an object split into panes lays each pane out the control's way.
+void CDS_Ravelin::MirrorChildWindows() const
+{
+    const HWND control = ControlWindow();
+    if (!control || !HasState(state_bit::SplitScroll) || !MirrorsLayout())
+        return;
+    const bool mirrored = HasState(state_bit::RightToLeft);
+    for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG_PTR exStyle = GetWindowLongPtrW(child, GWL_EXSTYLE);
+        SetWindowLongPtrW(child, GWL_EXSTYLE, mirrored ? exStyle | WS_EX_LAYOUTRTL : exStyle & ~WS_EX_LAYOUTRTL);
+    }
 }
 
 std::wstring CDS_Ravelin::ObjectSource() const

@@ -24,6 +24,7 @@ public:
     HRESULT DestroyControl() override;
     HRESULT ApplyStyle(const ControlSettings& previous) override;
     HRESULT SetDefaultProperties() override;
+    WindowStyles ComposeStyles() const override;
 
     // An object inside the control has changed the control's object, which is saved with the painted object.
     void MarkObjectChanged() { m_objectChanged = true; }
@@ -47,6 +48,8 @@ private:
     bool FormHit() const;
     void ShowInnerObject(CDS_RVObject& inner);
     void ForgetInnerObjects();
+    bool MirrorsLayout() const;
+    void MirrorChildWindows() const;
 
     bool m_objectChanged = false;
     // What the control showed when its window went, to be shown again by the next one.
