@@ -28,6 +28,14 @@ std::pair<CKZWS_MenuItemInfo*, MenuPosition> EndOf(CKZWS_MenuItemInfo& parent)
     return {&parent, MenuPosition::FirstChild};
 }
 
+// Nothing is pasted beside the menu itself, nor between two inherited items.
+bool CanPasteBehind(const CKZWS_MenuItemInfo& current)
+{
+    const CKZWS_MenuItemInfo* next = current.Next();
+    return !current.IsRoot() && !(current.IsInherited() && next && next->IsInherited())
+           && CanInsertAt(current, MenuPosition::Behind);
+}
+
 } // namespace
 
 CKZWS_MenuLayoutView::CKZWS_MenuLayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
@@ -109,11 +117,7 @@ void CKZWS_MenuLayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
     for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::Delete})
         list.AddEnabled(command, typing || CanChangeSelection());
     list.AddEnabled(cmd::Duplicate, CanChangeSelection());
-    // Nothing is pasted beside the menu itself.
-    const CKZWS_MenuItemInfo& current = m_document.Current();
-    list.AddEnabled(cmd::Paste,
-                    typing
-                        || (HasMenuItemsToPaste() && !current.IsRoot() && CanInsertAt(current, MenuPosition::Behind)));
+    list.AddEnabled(cmd::Paste, typing || (HasMenuItemsToPaste() && CanPasteBehind(m_document.Current())));
     list.AddEnabled(cmd::SelectAll, typing);
 }
 
@@ -150,7 +154,7 @@ bool CKZWS_MenuLayoutView::DoEditCommand(CommandId command)
             DeleteItems(m_document);
         break;
     case cmd::Paste:
-        if (CanInsertAt(m_document.Current(), MenuPosition::Behind))
+        if (CanPasteBehind(m_document.Current()))
             PasteFromClipboard(m_document);
         break;
     case cmd::Delete: DeleteItems(m_document); break;

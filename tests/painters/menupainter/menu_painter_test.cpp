@@ -833,6 +833,40 @@ TEST_F(MenuPainter, PasteIsOfferedFromTheLastCopyUntilItIsPastedAndThePasteKeeps
     EXPECT_FALSE(pasteOffered());
 }
 
+// In an heir the copied item may go behind an inherited item whose neighbour is its own, but not between two inherited
+// items, even where an item may be inserted in front of the second.
+TEST_F(MenuPainter, PasteIsNotOfferedBetweenTwoInheritedItems)
+{
+    const PainterDriver base = NewMenu();
+    Tree().Select(L"&Help");
+    base.GoToProperty(L"ShiftToRight");
+    Press(VK_SPACE);
+    EXPECT_BECOMES(base.Property(L"ShiftToRight"), L"true");
+    SaveMenuAs(L"m_shiftbase");
+    Close();
+
+    const PainterDriver heir = Open(EntryAction::Inherit, L"m_shiftbase");
+    Tree().Select(L"&Help");
+    heir.Command(cmd::InsertMenuItemAtEnd);
+    Type(L"Extra\n");
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"Extra"}));
+    Tree().Select(L"Extra");
+    heir.Command(cmd::Copy);
+    const auto pasteOffered = [&](const std::wstring& at) {
+        const HMENU menu = ContextMenuAt(ide, Tree().ItemPoint(at));
+        const bool offered = menu && !(GetMenuState(menu, cmd::Paste, MF_BYCOMMAND) & MF_GRAYED);
+        Press(VK_ESCAPE);
+        EXPECT_EVENTUALLY(ShownPopupMenu() == nullptr);
+        return offered;
+    };
+    EXPECT_TRUE(pasteOffered(L"&Help"));
+    EXPECT_FALSE(pasteOffered(L"&File"));
+    Tree().Select(L"&File");
+    ide.Command(cmd::Paste);
+    ide.Settle();
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"Extra"}));
+}
+
 // An item dropped on itself, or a copy of it, changes nothing; an inherited item cannot move, which the status bar says
 // when it is let go.
 TEST_F(MenuPainter, DropsOnTheItemItselfOrOfAnInheritedItemChangeNothing)
