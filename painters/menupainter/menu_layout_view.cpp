@@ -161,7 +161,7 @@ bool CKZWS_MenuLayoutView::DoEditCommand(CommandId command)
     case cmd::Duplicate:
         m_editor.End(CKZWS_MenuTextEditor::Ending::Keep);
         if (changeable)
-            MoveOrCopyItems(m_document, *m_document.SelectedItems().back(), MenuPosition::Behind, true);
+            MoveOrCopyItems(m_document, m_document.Current(), MenuPosition::Behind, true);
         break;
     default: return false;
     }
@@ -384,6 +384,13 @@ HRESULT CKZWS_MenuLayoutView::Drop(DragKind kind, void*, DWORD keys, int x, int 
     *effect = place ? EffectOf(keys) : DWORD{DROPEFFECT_NONE};
     if (!place)
         return S_FALSE;
+    if (RefusesDrop(*place)) {
+        *effect = DROPEFFECT_NONE;
+        m_document.Mark({});
+        ShowStatus(m_context, micro::Highlighted, text::InheritedItemIsFixed);
+        KZ_MicroBarSetItem(m_context, m_document.Surface().windows.painter, 1, LoadText(text::CannotMove).c_str());
+        return S_FALSE;
+    }
     MoveOrCopyItems(m_document, *place->target, place->position, *effect == DROPEFFECT_COPY);
     ShowReady(m_context);
     return S_OK;

@@ -45,6 +45,8 @@ protected:
 
     // Points and rectangles are in the client area of the view's window.
     virtual std::optional<DropPlace> DropPlaceAt(POINT point) = 0;
+    // A place that may be pointed at but where the items are not let go.
+    virtual bool RefusesDrop(const DropPlace&) const { return false; }
     // Brings the item into sight and gives the place of its label.
     virtual RECT RevealLabel(CKZWS_MenuItemInfo& item) = 0;
 

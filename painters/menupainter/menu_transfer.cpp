@@ -182,10 +182,19 @@ bool PasteFromClipboard(CKZWS_MenuDocument& document, MenuPosition position)
 
 void DeleteItems(CKZWS_MenuDocument& document)
 {
+    const MenuItems items = document.SelectedItems();
+    CKZWS_MenuItemInfo* parent = document.Marked().empty() || items.empty() ? nullptr : items.front()->Parent();
     const BulkChange change(document, text::UndoMenuItemDelete);
-    for (CKZWS_MenuItemInfo* item : document.SelectedItems()) {
+    for (CKZWS_MenuItemInfo* item : items) {
         if (!item->IsInherited())
             document.DeleteItem(*item);
+    }
+    // After several siblings the first of the others becomes current, or else their parent.
+    if (parent) {
+        const MenuItems children = parent->Children();
+        const auto stays = std::ranges::find_if(
+            children, [&](CKZWS_MenuItemInfo* child) { return std::ranges::count(items, child) == 0; });
+        document.SetCurrent(stays == children.end() ? *parent : **stays);
     }
 }
 

@@ -258,6 +258,13 @@ std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_TreeMenuLayoutView::DropPla
     return DropPlace{item, position, {label.left, y - 1, label.left + std::max(Width(label), kLeastMarkWidth), y + 1}};
 }
 
+// Nothing is let go on an inherited item, nor on an item that an inherited one follows.
+bool CKZWS_TreeMenuLayoutView::RefusesDrop(const DropPlace& place) const
+{
+    const CKZWS_MenuItemInfo* next = place.target->Next();
+    return place.target->IsInherited() || (next && next->IsInherited());
+}
+
 RECT CKZWS_TreeMenuLayoutView::RevealLabel(CKZWS_MenuItemInfo& item)
 {
     TreeView_EnsureVisible(m_tree, NodeOf(&item));

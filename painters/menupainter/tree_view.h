@@ -20,6 +20,7 @@ private:
     LRESULT OnCreate() override;
     void OnDestroy() override;
     std::optional<DropPlace> DropPlaceAt(POINT point) override;
+    bool RefusesDrop(const DropPlace& place) const override;
     RECT RevealLabel(CKZWS_MenuItemInfo& item) override;
 
     void AddSubtree(CKZWS_MenuItemInfo& item, const CKZWS_MenuItemInfo* previous);

@@ -867,6 +867,69 @@ TEST_F(MenuPainter, PasteIsNotOfferedBetweenTwoInheritedItems)
     EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"Extra"}));
 }
 
+// In an heir's outline nothing is let go on an inherited item, nor beside an item that an inherited one follows; the
+// heir's own items still move among themselves.
+TEST_F(MenuPainter, TheOutlineLetsNothingGoOnAnInheritedItem)
+{
+    NewMenu();
+    SaveMenuAs(L"m_dropbase");
+    Close();
+
+    const PainterDriver heir = Open(EntryAction::Inherit, L"m_dropbase");
+    Tree().Select(L"&Help");
+    heir.Command(cmd::InsertMenuItemAtEnd);
+    Type(L"Extra\tMore\n");
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"Extra", L"More"}));
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    const auto rightOf = [&](const std::wstring& item) {
+        POINT point = Tree().ItemPoint(item);
+        point.x += 80;
+        return point;
+    };
+    Drag(Tree().ItemPoint(L"Extra"), rightOf(L"&Help"));
+    EXPECT_BECOMES(status.Text(), L"This item is inherited and cannot be deleted or moved");
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"Extra", L"More"}));
+
+    POINT above = Tree().ItemPoint(L"Extra");
+    above.y -= 4;
+    Drag(Tree().ItemPoint(L"More"), above);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"More", L"Extra"}));
+}
+
+// Deleting several siblings leaves the first of the others current; deleting the last ones leaves their parent.
+TEST_F(MenuPainter, DeletingSeveralItemsLeavesTheFirstOfTheOthersCurrent)
+{
+    const PainterDriver painter = NewMenu();
+    Tree().Select(L"&Help");
+    painter.Command(cmd::InsertMenuItemAtEnd);
+    Type(L"Extra\tMore\n");
+    Tree().Select(L"&Help");
+    ClickAt(Tree().ItemPoint(L"Extra"), {VK_SHIFT});
+    painter.Command(cmd::DeleteMenuItem);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"More"}));
+    EXPECT_BECOMES(Tree().SelectedItem(), L"&File");
+
+    Tree().Select(L"&Open");
+    ClickAt(Tree().ItemPoint(L"&Quit"), {VK_SHIFT});
+    painter.Command(cmd::DeleteMenuItem);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"More"}));
+    EXPECT_BECOMES(Tree().SelectedItem(), L"&File");
+}
+
+// The copies that Duplicate makes of several siblings go behind the current one of them.
+TEST_F(MenuPainter, DuplicatesGoBehindTheCurrentItem)
+{
+    const PainterDriver painter = NewMenu();
+    Tree().Select(L"&Help");
+    ClickAt(Tree().ItemPoint(L"&File"), {VK_SHIFT});
+    painter.Command(cmd::Duplicate);
+    const Texts items = Items();
+    ASSERT_GE(items.size(), 5u);
+    EXPECT_EQ((Texts{items.begin(), items.begin() + 4}), (Texts{L"&File", L"&Open", L"&Quit", L"&File"}));
+    EXPECT_EQ(items.back(), L"&Help");
+    EXPECT_EQ(std::ranges::count(items, L"&Help"), 2);
+}
+
 // An item dropped on itself, or a copy of it, changes nothing; an inherited item cannot move, which the status bar says
 // when it is let go.
 TEST_F(MenuPainter, DropsOnTheItemItselfOrOfAnInheritedItemChangeNothing)
