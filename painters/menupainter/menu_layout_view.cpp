@@ -276,9 +276,20 @@ void CKZWS_MenuLayoutView::SelectByClick(CKZWS_MenuItemInfo& item)
         SelectRange(item);
     else if (amongSiblings && IsKeyDown(VK_CONTROL))
         ToggleSelect(item);
-    else
+    else {
         m_document.Mark({});
+        ShowReady(m_context);
+    }
     m_document.SetCurrent(item);
+}
+
+// The status bar says of the item that joined the selection last whether it may move.
+void CKZWS_MenuLayoutView::ShowJoinedStatus(const CKZWS_MenuItemInfo& item) const
+{
+    if (item.IsInherited())
+        ShowStatus(m_context, micro::Highlighted, text::InheritedItemIsFixed);
+    else
+        ShowReady(m_context);
 }
 
 void CKZWS_MenuLayoutView::SelectRange(CKZWS_MenuItemInfo& item)
@@ -289,14 +300,18 @@ void CKZWS_MenuLayoutView::SelectRange(CKZWS_MenuItemInfo& item)
     const auto [first, last] =
         std::minmax({std::ranges::find(siblings, &item), std::ranges::find(siblings, m_rangeAnchor.Get())});
     m_document.Mark({first, last + 1});
+    ShowJoinedStatus(**last);
 }
 
 void CKZWS_MenuLayoutView::ToggleSelect(CKZWS_MenuItemInfo& item)
 {
     MenuItems marked = m_document.SelectedItems();
-    if (std::erase(marked, &item) == 0)
+    const bool joins = std::erase(marked, &item) == 0;
+    if (joins)
         marked.push_back(&item);
     m_document.Mark(std::move(marked));
+    if (joins)
+        ShowJoinedStatus(item);
 }
 
 void CKZWS_MenuLayoutView::OpenScript() const

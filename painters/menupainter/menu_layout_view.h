@@ -72,6 +72,7 @@ private:
     void ShowCaption() const;
     void SelectRange(CKZWS_MenuItemInfo& item);
     void ToggleSelect(CKZWS_MenuItemInfo& item);
+    void ShowJoinedStatus(const CKZWS_MenuItemInfo& item) const;
     bool CanChangeSelection() const;
     void InsertAndEdit(CKZWS_MenuItemInfo& anchor, MenuPosition position);
     bool RunControlCommand(CommandId command);

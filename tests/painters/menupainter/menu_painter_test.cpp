@@ -44,6 +44,18 @@ protected:
     }
 
     std::wstring SaveMenuAs(const std::wstring& name) { return SaveAs(name, cmd::SaveMenuAs, L".srm"); }
+
+    // Saves the open menu under the name and opens an heir of it, with the typed items behind &Help.
+    PainterDriver HeirWithItemsAtEnd(const std::wstring& ancestor, const std::wstring& typed)
+    {
+        SaveMenuAs(ancestor);
+        Close();
+        const PainterDriver heir = Open(EntryAction::Inherit, ancestor);
+        Tree().Select(L"&Help");
+        heir.Command(cmd::InsertMenuItemAtEnd);
+        Type(typed);
+        return heir;
+    }
     std::wstring Stored(const std::wstring& name) { return Source(name, L".srm"); }
 
     void Close()
@@ -842,13 +854,7 @@ TEST_F(MenuPainter, PasteIsNotOfferedBetweenTwoInheritedItems)
     base.GoToProperty(L"ShiftToRight");
     Press(VK_SPACE);
     EXPECT_BECOMES(base.Property(L"ShiftToRight"), L"true");
-    SaveMenuAs(L"m_shiftbase");
-    Close();
-
-    const PainterDriver heir = Open(EntryAction::Inherit, L"m_shiftbase");
-    Tree().Select(L"&Help");
-    heir.Command(cmd::InsertMenuItemAtEnd);
-    Type(L"Extra\n");
+    const PainterDriver heir = HeirWithItemsAtEnd(L"m_shiftbase", L"Extra\n");
     EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"Extra"}));
     Tree().Select(L"Extra");
     heir.Command(cmd::Copy);
@@ -872,13 +878,7 @@ TEST_F(MenuPainter, PasteIsNotOfferedBetweenTwoInheritedItems)
 TEST_F(MenuPainter, TheOutlineLetsNothingGoOnAnInheritedItem)
 {
     NewMenu();
-    SaveMenuAs(L"m_dropbase");
-    Close();
-
-    const PainterDriver heir = Open(EntryAction::Inherit, L"m_dropbase");
-    Tree().Select(L"&Help");
-    heir.Command(cmd::InsertMenuItemAtEnd);
-    Type(L"Extra\tMore\n");
+    HeirWithItemsAtEnd(L"m_dropbase", L"Extra\tMore\n");
     EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"Extra", L"More"}));
     const Control status = ide.Frame().OfClass(L"KZHELP170");
     const auto rightOf = [&](const std::wstring& item) {
@@ -928,6 +928,25 @@ TEST_F(MenuPainter, DuplicatesGoBehindTheCurrentItem)
     EXPECT_EQ((Texts{items.begin(), items.begin() + 4}), (Texts{L"&File", L"&Open", L"&Quit", L"&File"}));
     EXPECT_EQ(items.back(), L"&Help");
     EXPECT_EQ(std::ranges::count(items, L"&Help"), 2);
+}
+
+// An inherited item that joins the selection says on the status bar that it cannot move; a plain click says Ready.
+TEST_F(MenuPainter, AnInheritedItemJoiningTheSelectionSaysItCannotMove)
+{
+    NewMenu();
+    HeirWithItemsAtEnd(L"m_markbase", L"Extra\n");
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    const std::wstring fixed = L"This item is inherited and cannot be deleted or moved";
+    Tree().Select(L"&File");
+    ClickAt(Tree().ItemPoint(L"&Help"), {VK_CONTROL});
+    EXPECT_BECOMES(status.Text(), fixed);
+    Tree().Select(L"&File");
+    EXPECT_BECOMES(status.Text(), L"Ready");
+    // A range speaks of its last item.
+    ClickAt(Tree().ItemPoint(L"&Help"), {VK_SHIFT});
+    EXPECT_BECOMES(status.Text(), fixed);
+    ClickAt(Tree().ItemPoint(L"Extra"), {VK_CONTROL});
+    EXPECT_BECOMES(status.Text(), L"Ready");
 }
 
 // An item dropped on itself, or a copy of it, changes nothing; an inherited item cannot move, which the status bar says
