@@ -226,8 +226,8 @@ private:
 
     void OnCommand(int id)
     {
-        // Deleting is the way out for a clip that the user does not want to name.
-        if (id < clip_window::Paste || id > clip_window::Modify || (id != clip_window::Delete && !AllAreNamed()))
+        // A new clip is named before anything else is done, deleting it included.
+        if (id < clip_window::Paste || id > clip_window::Modify || !AllAreNamed())
             return;
         const int row = m_list.Selected();
         if (id == clip_window::Paste) {

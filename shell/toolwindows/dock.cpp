@@ -263,8 +263,7 @@ BOOL CDock::OnPaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
     case WM_SETCURSOR: {
         POINT cursor{};
         GetCursorPos(&cursor);
-        *result = LOWORD(lParam) == HTCLIENT && ShowCursorFor(HitTestPane(m_layout, *entry, cursor));
-        return *result != 0;
+        return LOWORD(lParam) == HTCLIENT && ShowCursorFor(HitTestPane(m_layout, *entry, cursor));
     }
     case WM_LBUTTONDOWN: return OnButtonDown(*entry, ScreenPoint(pane, lParam));
     case WM_MOUSEMOVE:

@@ -164,7 +164,7 @@ public:
             return;
         const DockSide side = Entry().side;
         const int whole = Extent(ResizesBand() ? m_bound : BandRect(m_layout, side), m_edge);
-        const int percent = MulDiv(Extent(dragged, m_edge), kWhole, whole);
+        const int percent = Extent(dragged, m_edge) * kWhole / whole;
         if (ResizesBand())
             m_layout.SetSize(side, percent);
         else
@@ -243,6 +243,12 @@ private:
             const bool firstHalf = Coordinate(cursor, start) < EdgeOf(pane, start) + Extent(pane, start) / 2;
             return other.id == m_id ? Drop{} : Drop{firstHalf ? Drop::Before : Drop::After, other.side, &other};
         }
+        // Where a hidden pane last stood, the pane goes to that pane's side.
+        for (const tagDockEntry& other : m_layout.entries) {
+            const RECT pane = other.window ? ScreenRect(other.window) : RECT{};
+            if (!other.visible && other.side != DockSide::Floating && PtInRect(&pane, cursor))
+                return {Drop::OnSide, other.side};
+        }
         return DropAtClient(cursor);
     }
 
@@ -277,10 +283,9 @@ private:
 
     RECT NewBand(DockSide side) const
     {
-        const bool dominant = IsUpright(side) != m_layout.horizontalDominant;
         RECT band = UnionOfPanes(m_layout, m_client, [&](const tagDockEntry& other) {
             const bool vacated = other.id == m_id && m_layout.CountShown(other.side) == 1;
-            return vacated || (dominant && IsUpright(other.side) != IsUpright(side));
+            return vacated || IsUpright(other.side) == m_layout.horizontalDominant;
         });
         EdgeOf(band, Opposite(side)) = EdgeOf(band, side) + Inwards(side) * Extent(band, side) * Entry().size / kWhole;
         return band;

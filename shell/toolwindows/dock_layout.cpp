@@ -167,7 +167,6 @@ void DockLayout::MoveBeside(int id, int neighbourId, bool before)
     tagDockEntry* const neighbour = Find(neighbourId);
     const DockSide side = neighbour->side;
     moved->share = ShareOn(*moved, side);
-    moved->size = neighbour->size;
     moved->side = side;
 
     // The pane changes places with those of the side between it and its place; the others keep theirs.
@@ -250,7 +249,10 @@ void DockLayout::ArrangeSide(DockSide side, const RECT& bandArea, RECT& remainin
     const int inwards = side == DockSide::Left || side == DockSide::Top ? 1 : -1;
     const DockSide startEdge = upright ? DockSide::Top : DockSide::Left;
 
-    int sharesBefore = 0;
+    // Each pane is its share of the band long; only a last pixel or so that rounding leaves over goes to the end one.
+    RECT band = bandArea;
+    const LONG bandEnd = EdgeOf(band, Opposite(startEdge));
+    LONG offset = 0;
     for (const tagDockEntry& entry : entries) {
         if (!entry.IsShownOn(side) || !entry.window)
             continue;
@@ -258,10 +260,11 @@ void DockLayout::ArrangeSide(DockSide side, const RECT& bandArea, RECT& remainin
         const LONG innerEdge = EdgeOf(pane, side) + inwards * std::max(across * entry.size / kWhole, kMinBand);
         EdgeOf(pane, Opposite(side)) = EdgeOf(remaining, side) = innerEdge;
 
-        const LONG start = EdgeOf(pane, startEdge);
-        EdgeOf(pane, startEdge) = start + along * sharesBefore / kWhole;
-        sharesBefore += entry.share;
-        EdgeOf(pane, Opposite(startEdge)) = start + along * sharesBefore / kWhole;
+        const LONG length = along * entry.share / kWhole;
+        EdgeOf(pane, startEdge) += offset;
+        offset += length;
+        const LONG end = EdgeOf(pane, startEdge) + length;
+        EdgeOf(pane, Opposite(startEdge)) = std::abs(bandEnd - end) <= 1 ? bandEnd : end;
         places.push_back({entry.window, pane});
     }
 }

@@ -84,6 +84,34 @@ TEST(DockLayout, TheDominantBandsSpanTheWholeArea)
     }
 }
 
+TEST(DockLayout, EachPaneIsItsShareOfTheBandLong)
+{
+    // Rounding leaves the end pixels over unless the last pane ends within one of the band's end.
+    const std::tuple<LONG, std::vector<std::pair<LONG, LONG>>> kCases[] = {
+        {299, {{0, 98}, {98, 196}, {196, 297}}},
+        {101, {{0, 33}, {33, 66}, {66, 101}}},
+    };
+    for (const auto& [height, spans] : kCases) {
+        DockLayout layout = Normalised(L"1 1 0 1 25 33 0 0 0 0 2 0 1 25 33 0 0 0 0 3 0 1 25 34 0 0 0 0");
+        for (tagDockEntry& entry : layout.entries)
+            entry.window = reinterpret_cast<HWND>(INT_PTR{entry.id});
+        RECT area{0, 0, 1000, height};
+        std::vector<std::pair<LONG, LONG>> placed;
+        for (const auto& place : layout.Arrange(area))
+            placed.emplace_back(place.rect.top, place.rect.bottom);
+        EXPECT_EQ(placed, spans) << height;
+    }
+}
+
+TEST(DockLayout, APaneMovedIntoAnotherBandKeepsItsOwnSize)
+{
+    DockLayout layout = Normalised(L"1 1 0 1 30 100 0 0 0 0 2 3 1 20 100 0 0 0 0");
+    layout.MoveBeside(1, 2, false);
+    layout.Normalise(kScreen);
+    EXPECT_EQ(Column(layout, &tagDockEntry::id), (std::vector{2, 1}));
+    EXPECT_EQ(Column(layout, &tagDockEntry::size), (std::vector{30, 30}));
+}
+
 TEST(DroppedText, DecodesOnlyReferencesFrom160On)
 {
     EXPECT_EQ(DecodeCharacterReferences(L"&#169; &#65; &#159; &#8364;&#123456; &#169"),

@@ -206,7 +206,14 @@ TEST_F(ToolWindows, ClipsAreNamedAndStored)
     clips.Command(clip_window::Copy);
     AnswerDialog(L"You must type a clip name.");
     clips.Command(clip_window::Delete);
+    AnswerDialog(L"You must type a clip name.");
+    Type(L"b\n");
+    AnswerDialog(L"Clip Description", L"Cancel");
+    clips.OfClass(WC_LISTVIEWW).Select(L"b");
+    clips.Command(clip_window::Delete);
+    AnswerDialog(L"Delete clip entry b ?", L"Yes");
     EXPECT_BECOMES(clips.OfClass(WC_LISTVIEWW).Items(), Texts{L"a"});
+    EXPECT_FALSE(ProductKey().Open(L"Clip\\b"));
 
     CopyTextToClipboard(nullptr, L"other");
     clips.OfClass(WC_LISTVIEWW).Select(L"a");
