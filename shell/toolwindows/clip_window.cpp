@@ -30,31 +30,45 @@ enum Column { NameColumn, PreviewColumn, DescriptionColumn, ColumnCount };
 
 struct Button {
     int id;
-    UINT icon;
     TextId tip;
 };
 
+// Button i shows picture i of the strip.
 constexpr Button kButtons[] = {
-    {clip_window::Paste, tool_window_res::PasteIcon, text::ClipPasteTip},
-    {clip_window::Copy, tool_window_res::CopyIcon, text::ClipCopyTip},
-    {clip_window::Rename, tool_window_res::RenameIcon, text::ClipRenameTip},
-    {clip_window::Delete, tool_window_res::DeleteIcon, text::ClipDeleteTip},
-    {clip_window::Modify, tool_window_res::ModifyIcon, text::ClipModifyTip},
+    {clip_window::Paste, text::ClipPasteTip},   {clip_window::Copy, text::ClipCopyTip},
+    {clip_window::Rename, text::ClipRenameTip}, {clip_window::Delete, text::ClipDeleteTip},
+    {clip_window::Modify, text::ClipModifyTip},
 };
 
-HICON SmallIcon(UINT id)
+HIMAGELIST LoadPictures(UINT id, COLORREF clear)
 {
-    return static_cast<HICON>(
-        LoadImageW(ThisModule(), MAKEINTRESOURCEW(id), IMAGE_ICON, kIconSize, kIconSize, LR_SHARED));
+    return ImageList_LoadImageW(ThisModule(), MAKEINTRESOURCEW(id), kIconSize, 0, clear, IMAGE_BITMAP,
+                                LR_CREATEDIBSECTION);
+}
+
+// One list serves every clip window; it lives as long as the library.
+HIMAGELIST ButtonPictures()
+{
+    static const HIMAGELIST pictures = LoadPictures(tool_window_res::ClipButtonPictures, RGB(255, 0, 255));
+    return pictures;
+}
+
+const std::wstring& FieldOf(const tagClipEntry& clip, int column)
+{
+    const std::wstring* texts[] = {&clip.name, &clip.text, &clip.description};
+    return *texts[column];
 }
 
 std::wstring CellText(const tagClipEntry& clip, int column)
 {
-    const std::wstring* texts[] = {&clip.name, &clip.text, &clip.description};
-    std::wstring cell = texts[column]->substr(0, kMaxClipCellLength);
-    std::ranges::replace_if(
-        cell, [](wchar_t character) { return character < L' '; }, L' ');
-    return cell;
+    return FieldOf(clip, column).substr(0, kMaxClipCellLength);
+}
+
+// Names and descriptions sort whole, texts on what their preview shows.
+std::wstring_view SortKey(const tagClipEntry& clip, int column)
+{
+    const std::wstring_view field = FieldOf(clip, column);
+    return column == PreviewColumn ? field.substr(0, kMaxClipCellLength) : field;
 }
 
 // The clip window: named snippets of text. Row i of its list shows clip i.
@@ -129,14 +143,11 @@ private:
         constexpr DWORD kStyle = WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
         m_list = ListView(CreateChild(WC_LISTVIEWW, kStyle, WS_EX_CLIENTEDGE, clip_window::List));
         SendMessageW(m_list, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
-        ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT);
         for (const TextId title : {text::ClipNameColumn, text::ClipPreviewColumn, text::ClipDescriptionColumn})
             m_list.AddColumn(LoadText(title), 0);
 
         // The list owns it.
-        const HIMAGELIST images = ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 1, 0);
-        ImageList_AddIcon(images, SmallIcon(tool_window_res::RowIcon));
-        ListView_SetImageList(m_list, images, LVSIL_SMALL);
+        ListView_SetImageList(m_list, LoadPictures(tool_window_res::ClipRowPictures, RGB(192, 192, 192)), LVSIL_SMALL);
     }
 
     void CreateButtons() const
@@ -204,8 +215,8 @@ private:
         DrawEdge(item.hDC, &face, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER,
                  BF_RECT | BF_SOFT | BF_MIDDLE | BF_ADJUST);
         const int offset = (kButtonSize - kIconSize) / 2 + pressed;
-        DrawIconEx(item.hDC, offset, offset, SmallIcon(kButtons[item.CtlID - clip_window::Paste].icon), kIconSize,
-                   kIconSize, 0, nullptr, DI_NORMAL);
+        ImageList_Draw(ButtonPictures(), static_cast<int>(item.CtlID - clip_window::Paste), item.hDC, offset, offset,
+                       ILD_TRANSPARENT);
         if (item.itemState & ODS_FOCUS)
             DrawFocusRect(item.hDC, &face);
     }
@@ -375,7 +386,7 @@ private:
         const int sign = std::exchange(m_descending[column], !m_descending[column]) ? -1 : 1;
         std::vector<tagClipEntry> clips = m_clips;
         std::ranges::stable_sort(clips, [&](const tagClipEntry& left, const tagClipEntry& right) {
-            return sign * CompareNoCase(CellText(left, column), CellText(right, column)) < 0;
+            return sign * CompareNoCase(SortKey(left, column), SortKey(right, column)) < 0;
         });
         Show(std::move(clips));
     }

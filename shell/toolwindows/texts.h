@@ -65,11 +65,8 @@ constexpr UINT SizeUpDownCursor = 476;
 constexpr UINT MovingCursor = 477;
 constexpr UINT SizeLeftRightCursor = 478;
 // The clip window's buttons and rows.
-constexpr UINT PasteIcon = 21010;
-constexpr UINT CopyIcon = 21011;
-constexpr UINT RenameIcon = 21012;
-constexpr UINT DeleteIcon = 21013;
-constexpr UINT ModifyIcon = 21014;
-constexpr UINT RowIcon = 21015;
+// The clip window's buttons side by side, in the order of their ids, and the picture of its rows.
+constexpr UINT ClipButtonPictures = 10366;
+constexpr UINT ClipRowPictures = 10369;
 
 } // namespace kz::tool_window_res
