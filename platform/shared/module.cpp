@@ -9,6 +9,7 @@ namespace {
 constexpr std::pair<const wchar_t*, const wchar_t*> kSharedControls[] = {
     {kz::kSharedListClass, WC_LISTVIEWW},
     {kz::kSharedTreeClass, WC_TREEVIEWW},
+    {kz::kSharedTabClass, WC_TABCONTROLW},
 };
 
 // Copies of the system's controls, under the names that every module of the product may ask for.

@@ -222,8 +222,9 @@ public:
         done += CopySamples();
         if (IsDevelopmentEdition()) {
             MatchProfilesToMachine(JoinPath(m_user, kSampleDatabase));
-            done += SUCCEEDED(RegisterPluginHost(m_program));
-            done += SUCCEEDED(KZ_RegisterTypeLibraries());
+            // Registrations, not files: they leave the count alone.
+            RegisterPluginHost(m_program);
+            KZ_RegisterTypeLibraries();
         }
         return done;
     }

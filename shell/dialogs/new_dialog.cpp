@@ -213,6 +213,8 @@ private:
         Tool::Show(m_context->services, tab.tools, m_list);
         m_list.Select(tab.lastItem);
         UpdateItemStates();
+        if (!m_combo)
+            UpdateMessage();
     }
 
     void OnSelectionChanged()
@@ -225,7 +227,10 @@ private:
         m_chosen = &tab.tools[item];
 
         const UINT filter = m_chosen->NeedsTarget() ? target_filter::Every : 0;
-        if (m_combo && filter != std::exchange(m_filter, filter)) {
+        const bool filterChanged = filter != std::exchange(m_filter, filter);
+        const bool needsWorkspaceChanged =
+            m_chosen->NeedsWorkspace() != std::exchange(m_needsWorkspace, m_chosen->NeedsWorkspace());
+        if (m_combo && (filterChanged || needsWorkspaceChanged)) {
             m_combo->Fill(m_window, Item(IDC_NEW_TARGETS), filter);
             m_combo->GetSelectedTarget(m_target.ReleaseAndGetAddressOf());
         }
@@ -346,6 +351,7 @@ private:
     // In the IDE only.
     ComPtr<IKZ_TargetCombo> m_combo;
     UINT m_filter = 0;
+    bool m_needsWorkspace = false;
     ComPtr<IKZ_Target> m_target;
 };
 

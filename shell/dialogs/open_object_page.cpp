@@ -197,8 +197,6 @@ private:
         for (const std::wstring& library : m_libraries)
             Send(Libraries, LB_SETSEL, std::ranges::count(selected, library),
                  Send(Libraries, LB_ADDSTRING, 0, AsParam(library.c_str())));
-        if (Send(Libraries, LB_GETSELCOUNT) == 0)
-            Send(Libraries, LB_SETSEL, TRUE, 0);
         FitListBoxWidth(Item(Libraries), PictureItem::kTextIndent);
         OnLibrariesChanged();
     }

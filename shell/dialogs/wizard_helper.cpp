@@ -7,6 +7,8 @@
 #include "support/string_ptr.h"
 #include "support/window.h"
 
+#include <new>
+
 namespace kz {
 namespace {
 
@@ -32,7 +34,9 @@ public:
 
 HRESULT KZ_CreateWizardHelper(IKZ_ServiceTable* services)
 {
-    return services->Register(IID_ICVX_WizardHelper, MakeCom<WizardHelperImpl>().Get());
+    ComPtr<WizardHelperImpl> helper;
+    *helper.GetAddressOf() = new (std::nothrow) WizardHelperImpl;
+    return helper ? services->Register(IID_ICVX_WizardHelper, helper.Get()) : E_FAIL;
 }
 
 } // namespace kz

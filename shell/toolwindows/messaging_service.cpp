@@ -2,8 +2,19 @@
 #include "shell/toolwindows/output_window.h"
 #include "shell/toolwindows/tool_windows.h"
 
+#include <new>
+
 namespace kz {
 namespace {
+
+// Null when there is no memory for it.
+template <typename T, typename... Arguments>
+ComPtr<T> TryMakeCom(Arguments&&... arguments)
+{
+    ComPtr<T> object;
+    *object.GetAddressOf() = new (std::nothrow) T(std::forward<Arguments>(arguments)...);
+    return object;
+}
 
 // Keeps a view for each tab name.
 class CKZ_MessagingService : public ComObject<IKZ_MessagingService> {
@@ -14,9 +25,17 @@ public:
     {
         const std::wstring name(TextOf(tabName));
         const auto found = std::ranges::find_if(m_views, [&](const auto& other) { return other->TabName() == name; });
-        m_lastView = found != m_views.end()
-                         ? found->Get()
-                         : m_views.emplace_back(MakeCom<CKZ_MessagingView>(m_services.Get(), name, m_log)).Get();
+        if (found != m_views.end()) {
+            m_lastView = found->Get();
+            return GetLastView(view);
+        }
+        auto made = TryMakeCom<CKZ_MessagingView>(m_services.Get(), name, m_log);
+        if (!made) {
+            if (view)
+                *view = nullptr;
+            return E_OUTOFMEMORY;
+        }
+        m_lastView = m_views.emplace_back(std::move(made)).Get();
         return GetLastView(view);
     }
 
@@ -64,11 +83,25 @@ private:
     std::shared_ptr<OutputLogFile> m_log;
 };
 
+// A progress reporter of the messaging interface's family. The service offers none: progress goes through the views.
+class CKZ_MessagingProgress : public ComObject<IKZ_MessagingProgress> {
+public:
+    HRESULT KZ_CALL Begin(IKZ_String*, int) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL Advance(int) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL SetText(IKZ_String*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL End() override { return E_NOTIMPL; }
+};
+
 } // namespace
 
 HRESULT KZ_CreateMessagingService(IKZ_ServiceTable* services, IKZ_MessagingService** service)
 {
-    const auto messaging = MakeCom<CKZ_MessagingService>(services);
+    const auto messaging = TryMakeCom<CKZ_MessagingService>(services);
+    if (!messaging) {
+        if (service)
+            *service = nullptr;
+        return E_OUTOFMEMORY;
+    }
     KZ_RETURN_IF_FAILED(services->Register(IID_IKZ_MessagingService, messaging.Get()));
     return HandOut(messaging.Get(), service);
 }

@@ -34,12 +34,6 @@ std::optional<std::wstring> OptionalText(IKZ_String* text)
     return text ? std::optional<std::wstring>(TextOf(text)) : std::nullopt;
 }
 
-int CountErrors(const COutput& window)
-{
-    const OutputTab* errors = window.FindTab(KZ_UtilGetErrorMessageTabName());
-    return errors ? errors->Count() : 0;
-}
-
 } // namespace
 
 OutputLogFile::OutputLogFile(const wchar_t* path)
@@ -69,8 +63,6 @@ COutput* CKZ_MessagingView::Attach()
 {
     COutput* window = COutput::Find(m_services.Get());
     m_attached = window != nullptr;
-    if (window)
-        window->Attach(this);
     return window;
 }
 
@@ -100,7 +92,7 @@ HRESULT CKZ_MessagingView::AddLine(IKZ_String* text)
 HRESULT CKZ_MessagingView::AddLinkedLine(IKZ_String* text, IKZ_String* link, RuntimeContext* context)
 {
     const OutputLineRecord record{OutputLineRecord::Kind::Linked, context, link};
-    return Write(text, TextOf(link).empty() ? nullptr : &record);
+    return Write(text, &record);
 }
 
 HRESULT CKZ_MessagingView::AddDataLine(IKZ_String* text, int value)
@@ -184,6 +176,7 @@ HRESULT CKZ_MessagingView::BeginOperation(IKZ_String* title, IKZ_String* subtitl
         return E_FAIL;
 
     window->skipRequested = window->stopRequested = false;
+    window->Attach(this);
     OutputTab& tab = window->SelectOrMakeTab(m_tabName);
     if (ClearsByItself()) {
         window->ClearTab(tab);
@@ -196,7 +189,6 @@ HRESULT CKZ_MessagingView::BeginOperation(IKZ_String* title, IKZ_String* subtitl
     if (m_operation.subject)
         WriteSeparator(m_operation.title + L": " + *m_operation.subject + TimeStamp());
     m_beginLine = tab.Count() - 1;
-    m_errorsBefore = CountErrors(*window);
     return S_OK;
 }
 
@@ -227,13 +219,11 @@ HRESULT CKZ_MessagingView::EndOperation()
     return S_OK;
 }
 
-// Next then starts at the operation's first message. Errors that it found are what the user wants to see.
+// Next then starts at the operation's first message.
 void CKZ_MessagingView::ShowOutcome(COutput& window) const
 {
     window.CurrentTab().Select(m_beginLine);
     window.CurrentTab().CatchUp();
-    if (IsDefaultTab() && CountErrors(window) > m_errorsBefore)
-        window.SelectOrMakeTab(KZ_UtilGetErrorMessageTabName());
 }
 
 HRESULT CKZ_MessagingView::IsInOperation(BOOL* running)

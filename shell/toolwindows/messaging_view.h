@@ -77,7 +77,6 @@ private:
     Bracket m_operation;
     Bracket m_step;
     int m_beginLine = -1;
-    int m_errorsBefore = 0;
 };
 
 } // namespace kz

@@ -17,7 +17,6 @@ public:
     const std::wstring& Name() const { return m_name; }
     HWND List() const { return m_list; }
     int Count() const;
-    bool HasRecords() const { return !m_records.empty(); }
 
     void SetFont(HFONT font, int lineHeight) const;
     // The list does not paint, scroll or measure the line until CatchUp.

@@ -1,6 +1,7 @@
 #include "shell/toolwindows/output_window.h"
 
 #include "kz/runtime/toolbar.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
@@ -62,7 +63,8 @@ COutput::~COutput() = default;
 HRESULT COutput::Create(int id)
 {
     KZ_RETURN_IF_FAILED(CreatePane(id));
-    m_tabControl = CreateChild(WC_TABCONTROLW, WS_VISIBLE | WS_CLIPCHILDREN, 0, kTabControl);
+    // Rows of tabs end where their labels end.
+    m_tabControl = CreateChild(kSharedTabClass, WS_VISIBLE | WS_CLIPCHILDREN | TCS_RAGGEDRIGHT, 0, kTabControl);
     const auto previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(m_tabControl, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListOwnerProc)));
     if (previous != &ListOwnerProc)
@@ -70,6 +72,7 @@ HRESULT COutput::Create(int id)
     UpdateFont();
     AddTab(KZ_UtilGetDefaultMessageTabName());
     ShowTab(0);
+    EnableMessageNavigation(m_context, false);
     return S_OK;
 }
 
@@ -85,6 +88,11 @@ COutput* COutput::Find(IKZ_ServiceTable* services)
 
 OutputTab* COutput::FindTab(std::wstring_view name) const
 {
+    return m_view ? TabNamed(name) : nullptr;
+}
+
+OutputTab* COutput::TabNamed(std::wstring_view name) const
+{
     const auto found = std::ranges::find_if(m_tabs, [&](const auto& tab) { return tab->Name() == name; });
     return found == m_tabs.end() ? nullptr : found->get();
 }
@@ -96,6 +104,8 @@ size_t COutput::IndexOf(const OutputTab& tab) const
 
 OutputTab& COutput::SelectOrMakeTab(const std::wstring& name)
 {
+    if (!m_view)
+        return CurrentTab();
     if (!FindTab(name) && m_tabs.size() < kMaxTabs)
         AddTab(name);
     const OutputTab* tab = FindTab(name);
@@ -128,23 +138,22 @@ void COutput::ShowTab(size_t index)
         if (tab.get() != &CurrentTab())
             ShowWindow(tab->List(), SW_HIDE);
     }
-    UpdateNavigation();
 }
 
-void COutput::UpdateNavigation()
+void COutput::SetHasLinks(bool hasLinks)
 {
-    EnableMessageNavigation(m_context, CurrentTab().HasRecords());
+    m_hasLinks = hasLinks;
+    EnableMessageNavigation(m_context, hasLinks);
     if (m_view)
-        m_view->SetHasLinks(CurrentTab().HasRecords());
+        m_view->SetHasLinks(hasLinks);
 }
 
 void COutput::AddLineToTab(const wchar_t* text, const OutputLineRecord* record, const std::wstring& name)
 {
     OutputTab& tab = SelectOrMakeTab(name);
-    const bool firstRecord = record && !tab.HasRecords();
     tab.Add(text, record);
-    if (firstRecord)
-        UpdateNavigation();
+    if (record)
+        SetHasLinks(true);
     if (!std::exchange(m_catchingUp, true))
         SetTimer(m_window, kCatchUpTimer, kCatchUpDelay, nullptr);
 }
@@ -161,7 +170,7 @@ void COutput::CatchUp()
 void COutput::ClearTab(OutputTab& tab)
 {
     tab.Clear();
-    UpdateNavigation();
+    SetHasLinks(false);
 }
 
 // Closing any tab ends the running operation, which may have written to it.
@@ -215,6 +224,7 @@ void COutput::Layout()
     const RECT page{1, row.bottom + 1, Width(area) - 2, Height(area) - 3};
     for (const auto& tab : m_tabs)
         MoveTo(tab->List(), page);
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT COutput::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -269,7 +279,7 @@ void COutput::OnContextMenu(POINT point)
     };
     const OutputTab& tab = CurrentTab();
     enable({Skip, Stop}, false);
-    enable({Next, Previous}, tab.HasRecords());
+    enable({Next, Previous}, m_hasLinks);
     enable({Edit, EditSource}, tab.SelectedRecord());
     enable({Clear, PrintTab, CopyTab, SaveTab}, tab.Count() > 0);
     enable({CloseTab}, m_current > 0);
@@ -340,7 +350,9 @@ void COutput::Save() const
 
 HRESULT KZ_CreateOutputWindow(tagThis* context, int id)
 {
-    auto window = std::make_unique<COutput>(context);
+    std::unique_ptr<COutput> window(new (std::nothrow) COutput(context));
+    if (!window)
+        return E_OUTOFMEMORY;
     KZ_RETURN_IF_FAILED(window->Create(id));
     // It now goes with its window.
     window.release();

@@ -15,12 +15,13 @@ public:
     // Null until the dock manager has made it.
     static COutput* Find(IKZ_ServiceTable* services);
 
-    // The view through which links are opened, and whose operation closing a tab ends. The last one stays.
+    // The view of the last operation begun: links are opened through it, and closing a tab ends its operation. Until
+    // the first operation tabs are not told apart by name: every line goes to the shown one.
     void Attach(IKZ_MessagingView* view) { m_view = view; }
 
     OutputTab& CurrentTab() const { return *m_tabs[m_current]; }
     OutputTab* FindTab(std::wstring_view name) const;
-    // When there is no room for another, it is the first.
+    // When there is no room for another, it is the first; without an attached view, the shown one.
     OutputTab& SelectOrMakeTab(const std::wstring& name);
     void AddLineToTab(const wchar_t* text, const OutputLineRecord* record, const std::wstring& name);
     void ClearTab(OutputTab& tab);
@@ -36,10 +37,11 @@ private:
     void Layout() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    OutputTab* TabNamed(std::wstring_view name) const;
     void AddTab(std::wstring name);
     size_t IndexOf(const OutputTab& tab) const;
     void ShowTab(size_t index);
-    void UpdateNavigation();
+    void SetHasLinks(bool hasLinks);
     void CatchUp();
 
     void OnCommand(CommandId command, int code);
@@ -54,6 +56,8 @@ private:
     std::vector<std::unique_ptr<OutputTab>> m_tabs;
     size_t m_current = 0;
     bool m_catchingUp = false;
+    // Set by any line that carries a record, whichever its tab; cleared by emptying a tab.
+    bool m_hasLinks = false;
     ComPtr<IKZ_MessagingView> m_view;
 
     // A copy of the display font, which the shell may delete at any time.

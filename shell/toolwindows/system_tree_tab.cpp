@@ -1,3 +1,4 @@
+#include "kz/devservices/images.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/sheets.h"
 #include "shell/dialogs/controls.h"
@@ -15,7 +16,14 @@
 namespace kz {
 namespace {
 
-constexpr GUID kProjectIconKey = MakeGuid("{5D0C7E21-8B46-4F0A-B7D2-3A91C64E1F03}");
+// Added to the cache each time, under no key.
+int ProjectIcon(IKZ_ServiceTable* services)
+{
+    int index = 0;
+    if (const auto images = FindService<IKZ_ImageListService>(services))
+        images->AddIconResource(ThisModule(), tool_window_res::ProjectIcon, &index);
+    return index;
+}
 
 // The tab control around the library manager's tree. The further pages belong to the web tools.
 class CSystemTreeTab : public KZWnd {
@@ -30,12 +38,12 @@ public:
         std::wstring label = LoadText(designer ? text::ProjectColumn : text::WorkspaceTab);
         const TCITEMW tab{.mask = TCIF_TEXT | TCIF_IMAGE,
                           .pszText = label.data(),
-                          .iImage = designer
-                                        ? RegisterIcon(context->services, kProjectIconKey, tool_window_res::ProjectIcon)
-                                        : WorkspaceIcon(context->services)};
+                          .iImage = designer ? ProjectIcon(context->services) : WorkspaceIcon(context->services)};
         TabCtrl_InsertItem(m_window, 0, &tab);
 
         s_tabControl = m_window;
+        s_context = context;
+        s_systemTree = nullptr;
         m_hook.reset(SetWindowsHookExW(WH_KEYBOARD, KeyboardHook, nullptr, GetCurrentThreadId()));
     }
 
@@ -53,11 +61,13 @@ public:
     }
 
 private:
-    // Inside the system tree, Ctrl+Tab is for its tabs and not for the sheets.
+    // Inside the system tree's window, Ctrl+Tab is for its tabs and not for the sheets.
     static LRESULT CALLBACK KeyboardHook(int code, WPARAM key, LPARAM flags)
     {
-        if (code != HC_ACTION || key != VK_TAB || (HIWORD(flags) & KF_UP) || !IsKeyDown(VK_CONTROL)
-            || !IsChild(s_tabControl, GetFocus()))
+        if (const auto dock = s_systemTree ? nullptr : FindService<IKZ_Dock>(s_context->services))
+            dock->GetDockedWindow(dock::SystemTree, &s_systemTree);
+        if (code != HC_ACTION || key != VK_TAB || (HIWORD(flags) & KF_UP) || !IsKeyDown(VK_CONTROL) || !s_systemTree
+            || !IsChild(s_systemTree, GetFocus()))
             return CallNextHookEx(nullptr, code, key, flags);
         SendMessageW(s_tabControl, WM_USER, 0, 0);
         return TRUE;
@@ -71,6 +81,8 @@ private:
     }
 
     static inline HWND s_tabControl = nullptr;
+    static inline tagThis* s_context = nullptr;
+    static inline HWND s_systemTree = nullptr;
 
     HWND m_tree;
     Unique<HHOOK, UnhookWindowsHookEx> m_hook;
@@ -86,6 +98,9 @@ HRESULT KZ_CreateSystemTree(tagThis* context)
         return E_FAIL;
     // It goes with its window.
     new CSystemTreeTab(context, tree);
+    HWND host = GetParent(tree);
+    TabCtrl_SetCurSel(host, 0);
+    RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     KZ_FitSystemTreeWindow(context);
     return S_OK;
 }

@@ -107,9 +107,12 @@ HRESULT KZ_TargetFileWrite(tagThis* context, const wchar_t* path, const wchar_t*
                            const wchar_t* libraryList)
 {
     KZ_RETURN_IF_FAILED(FillTargetFile(path, library, application, libraryList));
+    // Settings of an earlier target at that path are dropped; the new target's keys start empty.
     FindKeyService(context->services, service::UserKey)
         .Open(kTargetKeys, KEY_ALL_ACCESS)
         .DeleteKey(KeyNameForPath(path));
+    ObjectKeys::Open(context->services, kTargetKeys, path)
+        .Register(context->services, service::TargetKeyWrite, service::TargetKeyRead);
     return S_OK;
 }
 

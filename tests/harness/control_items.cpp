@@ -19,7 +19,7 @@ Kind KindOf(const Control& control)
         {WC_TABCONTROLW, Kind::Tabs},          {L"KZTab170", Kind::Tabs}, // the runtime's tabs
         {L"ComboLBox", Kind::ListBox},                                    // the list that a combo box drops
         {L"KZListView32_100", Kind::ListView}, {L"PDListView", Kind::ListView},
-        {L"KZTreeView32_100", Kind::TreeView}, // the shared library's copies
+        {L"KZTreeView32_100", Kind::TreeView}, {L"KZTabControl32_100", Kind::Tabs}, // the shared library's copies
     };
     for (const auto& [name, kind] : kClasses) {
         if (EqualsNoCase(control.ClassName(), name))

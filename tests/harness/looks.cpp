@@ -70,7 +70,7 @@ bool MayOverlap(const Control& control)
            || (EqualsNoCase(name, WC_STATICW) && frame >= SS_BLACKRECT && frame <= SS_WHITEFRAME)
            || (EqualsNoCase(name, WC_STATICW) && frame >= SS_ETCHEDHORZ && frame <= SS_ETCHEDFRAME)
            || (EqualsNoCase(name, WC_SCROLLBARW) && (style & (SBS_SIZEBOX | SBS_SIZEGRIP)))
-           || EqualsNoCase(name, WC_TABCONTROLW) || control.IsDialog();
+           || EqualsNoCase(name, WC_TABCONTROLW) || EqualsNoCase(name, L"KZTabControl32_100") || control.IsDialog();
 }
 
 std::wstring NameOf(const Control& control)

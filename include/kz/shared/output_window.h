@@ -48,6 +48,15 @@ struct IKZ_MessagingView : IUnknown {
 };
 KZ_INTERFACE_ID(IKZ_MessagingView, "{4D291CD1-070B-11D3-810B-00104BA05E59}")
 
+// Declared with the service's interfaces; nothing implements its operations (each answers E_NOTIMPL).
+struct IKZ_MessagingProgress : IUnknown {
+    virtual HRESULT KZ_CALL Begin(IKZ_String* title, int total) = 0;
+    virtual HRESULT KZ_CALL Advance(int done) = 0;
+    virtual HRESULT KZ_CALL SetText(IKZ_String* text) = 0;
+    virtual HRESULT KZ_CALL End() = 0;
+};
+KZ_INTERFACE_ID(IKZ_MessagingProgress, "{4D291CD2-070B-11D3-810B-00104BA05E59}")
+
 struct IKZ_MessagingService : IUnknown {
     // Makes the view when the name is new.
     virtual HRESULT KZ_CALL GetView(IKZ_String* tabName, void* reserved, IKZ_MessagingView** view) = 0;

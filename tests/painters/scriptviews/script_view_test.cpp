@@ -8,6 +8,7 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
 #include "shell/dialogs/resource_ids.h"
+#include "shell/toolwindows/output_commands.h"
 #include "sqlpainter/resources.h"
 #include "support/encoding.h"
 #include "support/path.h"
@@ -702,9 +703,18 @@ TEST_F(ScriptView, AFunctionsCompileClosesTheOutputWindowsErrors)
     for (const auto& compile : kCompiles) {
         SCOPED_TRACE(compile.script);
         Choose(compile.object, compile.script);
+        // The earlier build's lines go first, so that its closing line is not taken for this one's.
+        if (&compile != kCompiles)
+            m_ide.Frame().Item(dock::Output).Command(output_command::Clear);
         m_ide.Command(cmd::FullBuildTarget);
-        const Control tabs = m_ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
-        EXPECT_BECOMES(tabs.SelectedItem(), L"Errors");
+        const auto ended = [&] {
+            const std::vector<std::wstring> lines = m_ide.Frame().Item(dock::Output).OfClass(L"ListBox").Items();
+            return !lines.empty() && Contains(lines.back(), L" ---------- Finished");
+        };
+        EXPECT_BECOMES(ended(), true);
+        const Control tabs = m_ide.Frame().Item(dock::Output).OfClass(kSharedTabClass);
+        EXPECT_EQ(tabs.SelectedItem(), L"Default");
+        EXPECT_TRUE(Contains(Join(tabs.Items(), L"|"), L"Errors"));
         TypeAtLineEnd(L"\nmissing = 1");
         m_ide.Command(cmd::Compile);
         EXPECT_BECOMES(ErrorList().Items().empty(), false);

@@ -779,7 +779,7 @@ TEST_F(StructurePainter, ANestedStructureThatDoesNotCompileShowsTheCompilersErro
     painter.Command(cmd::ViewStructureList);
     painter.Command(cmd::InsertStructure);
     Type(L"str_bad\tno_such_type\tx\t");
-    EXPECT_BECOMES(ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW).SelectedItem(), L"Errors");
+    EXPECT_BECOMES(ide.Frame().Item(dock::Output).OfClass(kSharedTabClass).SelectedItem(), L"Errors");
     EXPECT_EQ(painter.Pane(L"Structure List").OfClass(kSharedListClass).Items(), Texts{});
 }
 

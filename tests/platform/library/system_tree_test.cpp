@@ -1,3 +1,4 @@
+#include "kz/shared/list_controls.h"
 #include "support/file.h"
 #include "tests/shell/workspace/workspace_fixture.h"
 
@@ -83,8 +84,10 @@ TEST_F(SystemTree, BuildsItsTargetFromTheMenu)
     Press(VK_LEFT);
     Press(VK_APPS);
     Press('F');
-    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
-    EXPECT_BECOMES(tabs.SelectedItem(), L"Errors");
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(kSharedTabClass);
+    EXPECT_BECOMES(BuildHasEnded(ide), true);
+    EXPECT_EQ(tabs.SelectedItem(), L"Default");
+    tabs.Select(L"Errors");
     EXPECT_TRUE(Contains(OutputList(ide).Items().at(0), L"no_such_function"));
 }
 

@@ -222,6 +222,32 @@ TEST_F(Dialogs, OpenStartsOnTheFirstKindAndThenOnTheLastChosen)
     again.Push(L"Cancel");
 }
 
+// A remembered choice of libraries that the list no longer holds selects none, and then nothing is listed.
+TEST_F(Dialogs, OpenSelectsNoLibraryWhenNoneRememberedIsListed)
+{
+    CopyFileW(sample.LibraryPath().c_str(), Path(L"extra.kzd").c_str(), FALSE);
+    const Key target = ReadKeyFile(Path(L"sample.kzt"));
+    target.SetText(L"liblist", L"sample.kzl;extra.kzd");
+    target.Flush();
+    ide.Start(sample.Arguments());
+    // Inheriting lists compiled libraries too; choosing one there is remembered for the target.
+    ide.Command(cmd::Inherit);
+    const Control inherit = WaitForDialog(L"Objects of Type");
+    const Control chosen = inherit.Item(IDC_OPEN_LIBRARIES);
+    EXPECT_BECOMES(chosen.Items().size(), 2u);
+    chosen.Select(chosen.Items().back());
+    EXPECT_BECOMES(chosen.Send(LB_GETSELCOUNT), 1);
+    EXPECT_EQ(chosen.Send(LB_GETSEL, 0), 0);
+    inherit.Push(L"Cancel");
+
+    ide.Command(cmd::Open);
+    const Control open = WaitForDialog(L"Objects of Type");
+    EXPECT_EQ(open.Item(IDC_OPEN_LIBRARIES).Items().size(), 1u);
+    EXPECT_EQ(open.Item(IDC_OPEN_LIBRARIES).Send(LB_GETSELCOUNT), 0);
+    EXPECT_EQ(open.Item(IDC_OPEN_OBJECTS).Items(), Texts{});
+    open.Push(L"Cancel");
+}
+
 // A library may hold other applications, but a target opens only its own.
 TEST_F(Dialogs, OpenRefusesAnotherApplicationOnlyWhenChosen)
 {

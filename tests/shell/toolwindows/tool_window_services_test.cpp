@@ -1,9 +1,11 @@
 // What other libraries ask of the dock and the messaging service, and files dropped on the frame.
 
+#include "kz/shared/list_controls.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/util.h"
 #include "kz/shell/workspace.h"
+#include "shell/toolwindows/output_commands.h"
 #include "shell/toolwindows/texts.h"
 #include "support/clipboard.h"
 #include "support/services.h"
@@ -65,6 +67,30 @@ protected:
 
     HostedIde& ide = TheIde();
 };
+
+// A new output window tells its tabs apart only once an operation has begun: lines before go to the tab in front.
+TEST_F(ToolWindowServices, UntilAnOperationBeginsLinesGoToTheShownTab)
+{
+    ide.Run([&](tagThis* root) {
+        FindService<IKZ_Dock>(root->services)->SetVisible(dock::Output, TRUE);
+        EXPECT_EQ(View(root, L"Search")->AddLine(KZStringPtr(L"before any operation")), S_OK);
+        EXPECT_EQ(FindService<IKZ_MessagingService>(root->services)->HasTab(KZStringPtr(L"Default")), E_FAIL);
+    });
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(kSharedTabClass);
+    EXPECT_EQ(tabs.Items(), Texts{L"Default"});
+    EXPECT_EQ(OutputList(ide).Items(), Texts{L"before any operation"});
+
+    ide.Run([&](tagThis* root) {
+        View(root, L"Default")->BeginOperation(KZStringPtr(L"Work"), nullptr);
+        View(root, L"Default")->EndOperation();
+        View(root, L"Search")->AddLine(KZStringPtr(L"a match"));
+        EXPECT_EQ(FindService<IKZ_MessagingService>(root->services)->HasTab(KZStringPtr(L"Search")), S_OK);
+    });
+    EXPECT_EQ(tabs.SelectedItem(), L"Search");
+    EXPECT_EQ(OutputList(ide).Items(), Texts{L"a match"});
+    ide.Run(
+        [&](tagThis* root) { FindService<IKZ_MessagingService>(root->services)->CloseTab(KZStringPtr(L"Search")); });
+}
 
 TEST_F(ToolWindowServices, FilesDroppedOnTheFrameAreOpened)
 {
@@ -206,7 +232,7 @@ TEST_F(ToolWindowServices, ALogTakesTheLinesOfViewsMadeAfterItOpened)
 TEST_F(ToolWindowServices, ADefaultOperationAloneEmptiesTheMessageTabs)
 {
     const auto linesOf = [&](const wchar_t* tab) {
-        ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW).Select(tab);
+        ide.Frame().Item(dock::Output).OfClass(kSharedTabClass).Select(tab);
         return OutputList(ide).Items();
     };
     const auto operation = [&](const wchar_t* tab) {
@@ -231,7 +257,7 @@ TEST_F(ToolWindowServices, ADefaultOperationAloneEmptiesTheMessageTabs)
 // longer writes to the window empties nothing.
 TEST_F(ToolWindowServices, AnOperationMarksItsFirstLineAndTheViewRulesNavigation)
 {
-    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(kSharedTabClass);
     ide.Run([&](tagThis* root) {
         const auto view = View(root, L"Default");
         view->BeginOperation(KZStringPtr(L"Build"), KZStringPtr(L"orders"));
@@ -259,6 +285,37 @@ TEST_F(ToolWindowServices, AnOperationMarksItsFirstLineAndTheViewRulesNavigation
     EXPECT_EQ(lines.Items().size(), 3u);
 }
 
+// Any linked line, even one with an empty link, offers Next and Previous on every tab until a tab is emptied; they walk
+// the tab in front.
+TEST_F(ToolWindowServices, ALinkedLineOffersNavigationUntilATabIsEmptied)
+{
+    const auto offered = [&] {
+        bool enabled = false;
+        ide.Run([&](tagThis* root) {
+            enabled = !(GetMenuState(root->frameBlock->runMenu, cmd::NextMessage, MF_BYCOMMAND) & MF_GRAYED);
+        });
+        return enabled;
+    };
+    ide.Run([&](tagThis* root) {
+        View(root, L"Default")->BeginOperation(KZStringPtr(L"Work"), nullptr);
+        View(root, L"Default")->EndOperation();
+        View(root, L"Errors")->AddLine(KZStringPtr(L"a heading"));
+        View(root, L"Errors")->AddLinkedLine(KZStringPtr(L"an error"), KZStringPtr(L""), nullptr);
+    });
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(kSharedTabClass);
+    tabs.Select(L"Default");
+    EXPECT_TRUE(offered());
+    tabs.Select(L"Errors");
+    ide.Command(cmd::NextMessage);
+    EXPECT_EQ(OutputList(ide).SelectedItem(), L"an error");
+
+    tabs.Select(L"Default");
+    ide.Frame().Item(dock::Output).Command(output_command::Clear);
+    EXPECT_FALSE(offered());
+    ide.Run(
+        [&](tagThis* root) { FindService<IKZ_MessagingService>(root->services)->CloseTab(KZStringPtr(L"Errors")); });
+}
+
 TEST_F(ToolWindowServices, ClosingATabShowsTheOneBeforeIt)
 {
     ide.Run([&](tagThis* root) {
@@ -266,7 +323,7 @@ TEST_F(ToolWindowServices, ClosingATabShowsTheOneBeforeIt)
         for (const wchar_t* name : {L"First", L"Second", L"Third"})
             View(root, name)->AddLine(KZStringPtr(L"a line"));
     });
-    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(kSharedTabClass);
     EXPECT_EQ(tabs.SelectedItem(), L"Third");
     ide.Run([&](tagThis* root) {
         EXPECT_EQ(FindService<IKZ_MessagingService>(root->services)->CloseTab(KZStringPtr(L"Second")), S_OK);
@@ -285,7 +342,7 @@ TEST_F(ToolWindowServices, ClosingATabShowsTheOneBeforeIt)
 // first tab stays in front.
 TEST_F(ToolWindowServices, ClosingATabEndsTheRunningOperation)
 {
-    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(kSharedTabClass);
     ide.Run([&](tagThis* root) {
         const auto messaging = FindService<IKZ_MessagingService>(root->services);
         View(root, L"Other")->AddLine(KZStringPtr(L"a line"));

@@ -1,5 +1,6 @@
 // The dock, the output window and the clip window in the real IDE.
 
+#include "kz/shared/list_controls.h"
 #include "shell/toolwindows/output_commands.h"
 #include "shell/toolwindows/texts.h"
 #include "support/clipboard.h"
@@ -127,8 +128,11 @@ TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
     sample.Write(L"w_other.srw", WindowSource(L"w_other", L"event open;no_such_function()\nend event"));
     ide.Start(sample.Arguments());
     ide.Command(cmd::FullBuildTarget);
-    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
-    EXPECT_BECOMES(tabs.SelectedItem(), L"Errors");
+    // The build ends in the tab it began in; its errors are a tab away.
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(kSharedTabClass);
+    EXPECT_BECOMES(BuildHasEnded(ide), true);
+    EXPECT_EQ(tabs.SelectedItem(), L"Default");
+    tabs.Select(L"Errors");
     // The list sits one pixel inside the tab control, below its row of tabs.
     RECT list = ScreenRect(OutputList(ide));
     MapWindowPoints(nullptr, tabs, reinterpret_cast<POINT*>(&list), 2);

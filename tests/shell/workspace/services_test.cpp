@@ -1,6 +1,7 @@
 // What other libraries ask of the workspace, its targets and the messaging service.
 
 #include "kz/devservices/application.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/messaging.h"
@@ -99,6 +100,39 @@ TEST_F(Services, TargetsFailForTheirOwnReasonsAndLeaveTheActiveOneAlone)
             EXPECT_EQ(ActiveTargetOf(&workspace).Get(), active.Get());
         }
     });
+}
+
+// A target file written for an application gets settings keys of its own, emptied of an earlier target's.
+TEST_F(Services, AWrittenTargetFileGetsFreshSettingsKeys)
+{
+    const std::wstring path = Path(L"written.kzt");
+    std::wstring name = path;
+    std::ranges::replace(name, L'\\', L'$');
+    std::ranges::replace(name, L'/', L'$');
+    ide.Run([&](tagThis* root) {
+        const Key user(FindService<IKZ_Key>(root->services, service::UserKey));
+        user.Create(L"Target").Create(name).SetText(L"Earlier", L"left over");
+        const auto writable = FindService<IKZ_Key>(root->services, service::TargetKeyWrite);
+        const auto readable = FindService<IKZ_Key>(root->services, service::TargetKeyRead);
+
+        EXPECT_EQ(KZ_TargetFileWrite(root, path.c_str(), Path(L"sample.kzl").c_str(), L"sample", nullptr), S_OK);
+        const Key written(FindService<IKZ_Key>(root->services, service::TargetKeyWrite));
+        const Key read(FindService<IKZ_Key>(root->services, service::TargetKeyRead));
+        ASSERT_TRUE(written && read);
+        EXPECT_EQ(read.Text(L"Earlier"), std::nullopt);
+        written.SetText(L"Later", L"kept");
+        EXPECT_EQ(read.Text(L"Later"), L"kept");
+        EXPECT_EQ(user.Open(L"Target").Open(name).Text(L"Later"), L"kept");
+
+        const auto restore = [&](REFGUID id, const ComPtr<IKZ_Key>& key) {
+            root->services->Revoke(id);
+            if (key)
+                root->services->Register(id, key.Get());
+        };
+        restore(service::TargetKeyWrite, writable);
+        restore(service::TargetKeyRead, readable);
+    });
+    EXPECT_EQ(ReadKeyFile(path).Text(L"appname"), L"sample");
 }
 
 // Every file of the active web target's tree is the web painter's, whatever its extension; a file elsewhere is not.
@@ -250,7 +284,7 @@ TEST_F(Services, TheThirteenthTabSharesTheFirst)
         for (int tab = 2; tab <= 13; ++tab)
             View(root, std::to_wstring(tab))->AddLine(KZStringPtr(L"line " + std::to_wstring(tab)));
     });
-    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(kSharedTabClass);
     EXPECT_EQ(tabs.Items().size(), 12u);
     EXPECT_EQ(OutputList(ide).Items(), Texts{L"line 13"});
 
@@ -404,7 +438,9 @@ TEST_F(Services, TheFirstRunHappensOnce)
     const auto initPath = [] { return ProductKey().Text(L"InitPath").value_or(L""); };
     ProductKey().SetText(L"InitPath", install.Path());
 
-    EXPECT_GT(CheckFirstTimeUser(nullptr, L"kz170"), 0);
+    // An installation without files to copy: the marker and the profile file are what the count counts.
+    const bool hadProfile = FileExists(JoinPath(user, L"kz.ini"));
+    EXPECT_EQ(CheckFirstTimeUser(nullptr, L"kz170"), hadProfile ? 1 : 2);
     EXPECT_TRUE(IsFileReadOnly(marker));
     EXPECT_TRUE(ProductKey().Open(L"DatabaseProfiles\\Korvane").KeyNames().empty());
     EXPECT_EQ(initPath(), user);

@@ -41,6 +41,13 @@ inline Control OutputList(const IdeDriver& ide)
     return ide.Frame().Item(dock::Output).OfClass(L"ListBox");
 }
 
+// A build that is over has written its closing line in the tab in front, the one it began in.
+inline bool BuildHasEnded(const IdeDriver& ide)
+{
+    const Texts lines = OutputList(ide).Items();
+    return !lines.empty() && Contains(lines.back(), L" ---------- Finished");
+}
+
 // Fills in a file dialog of Windows.
 inline void ChooseFile(const std::wstring& caption, const std::wstring& path)
 {
