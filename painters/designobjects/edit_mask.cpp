@@ -59,6 +59,15 @@ CDS_EditMask::CDS_EditMask(IKZ_ServiceTable* services) : CDS_MultiLineEdit(servi
 {
 }
 
+// An edit mask is laid out from left to right whatever its RightToLeft says; only its alignment places the text.
+WindowStyles CDS_EditMask::ComposeStyles() const
+{
+    WindowStyles styles = CDS_MultiLineEdit::ComposeStyles();
+    styles.exStyle &= ~(WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR);
+    SetBits(styles.style, ES_RIGHT, HasStyle(style_bit::AlignRight) && !HasStyle(style_bit::AlignCenter));
+    return styles;
+}
+
 HRESULT CDS_EditMask::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property)
 {
     const HRESULT result = CDS_MultiLineEdit::OnPropertyChanged(variable, property);

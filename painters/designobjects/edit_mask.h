@@ -14,6 +14,9 @@ public:
     void OnExtraPropertyChanged(IKZ_PropertyList& list, IKZ_PropertyItem& item, bool several) override;
     HRESULT OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property) override;
 
+protected:
+    WindowStyles ComposeStyles() const override;
+
 private:
     const MaskSettings& Mask() const { return m_pRecord->Block<EditBlock>().mask; }
     void FillMaskChoices() const;

@@ -801,6 +801,28 @@ TEST_F(Design, AnEditMaskShowsMinMaxAsTwoRows)
     EXPECT_EQ(painter.Property(L"Max"), L"9");
 }
 
+// An edit mask keeps its text laid out from the left whatever RightToLeft says; only its alignment moves the text.
+TEST_F(Design, AnEditMaskIsNeverLaidOutFromTheRight)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolEditMask);
+    const auto styles = [&] {
+        std::pair<LONG, LONG> both;
+        WithControl(painter, [&](CDS_Object& mask) {
+            both = {GetWindowLongW(mask.ControlWindow(), GWL_STYLE) & (ES_CENTER | ES_RIGHT),
+                    GetWindowLongW(mask.ControlWindow(), GWL_EXSTYLE) & (WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR)};
+        });
+        return both;
+    };
+    SetVariable(painter, L"RightToLeft", L"true");
+    using Styles = std::pair<LONG, LONG>;
+    EXPECT_EQ(styles(), Styles(0, 0));
+    const std::pair<const wchar_t*, LONG> cases[] = {{L"right!", ES_RIGHT}, {L"center!", ES_CENTER}, {L"left!", 0}};
+    for (const auto& [alignment, style] : cases) {
+        SetVariable(painter, L"Alignment", alignment);
+        EXPECT_EQ(styles(), Styles(style, 0)) << alignment;
+    }
+}
+
 // The Mask row offers the masks of the data type that the edit mask takes, each with what it stands for.
 TEST_F(Design, AnEditMaskOffersTheMasksOfItsDataType)
 {
