@@ -1,6 +1,7 @@
 #include "kz/devservices/drag_drop.h"
 #include "kz/devservices/selection.h"
 #include "kz/runtime/commands.h"
+#include "kz/shared/list_controls.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/workspace.h"
 #include "shell/toolwindows/clip_description_dialog.h"
@@ -141,7 +142,7 @@ private:
     void CreateList()
     {
         constexpr DWORD kStyle = WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
-        m_list = ListView(CreateChild(WC_LISTVIEWW, kStyle, WS_EX_CLIENTEDGE, clip_window::List));
+        m_list = ListView(CreateChild(kSharedListClass, kStyle, WS_EX_CLIENTEDGE, clip_window::List));
         SendMessageW(m_list, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
         for (const TextId title : {text::ClipNameColumn, text::ClipPreviewColumn, text::ClipDescriptionColumn})
             m_list.AddColumn(LoadText(title), 0);
@@ -152,7 +153,7 @@ private:
 
     void CreateButtons() const
     {
-        HWND tips = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
+        HWND tips = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, ProductTipClass(), nullptr,
                                     WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_window, nullptr, ThisModule(), nullptr);
         for (const Button& row : kButtons) {
             HWND button = CreateChild(WC_BUTTONW, WS_VISIBLE | BS_OWNERDRAW, 0, row.id);

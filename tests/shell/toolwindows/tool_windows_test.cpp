@@ -188,7 +188,7 @@ TEST_F(ToolWindows, ClipsAreNamedAndStored)
         EXPECT_EQ(Height(button), 20);
         EXPECT_EQ(button.left - first.left, 22 * static_cast<int>(id - clip_window::Paste));
     }
-    EXPECT_EQ(ScreenRect(clips.OfClass(WC_LISTVIEWW)).top, first.top + 20);
+    EXPECT_EQ(ScreenRect(clips.OfClass(kSharedListClass)).top, first.top + 20);
     CopyTextToClipboard(nullptr, std::wstring(2049, L'x'));
     clips.Command(clip_window::Paste);
     AnswerDialog(L"There is a limit of 2048 characters");
@@ -213,16 +213,27 @@ TEST_F(ToolWindows, ClipsAreNamedAndStored)
     AnswerDialog(L"You must type a clip name.");
     Type(L"b\n");
     AnswerDialog(L"Clip Description", L"Cancel");
-    clips.OfClass(WC_LISTVIEWW).Select(L"b");
+    clips.OfClass(kSharedListClass).Select(L"b");
     clips.Command(clip_window::Delete);
     AnswerDialog(L"Delete clip entry b ?", L"Yes");
-    EXPECT_BECOMES(clips.OfClass(WC_LISTVIEWW).Items(), Texts{L"a"});
+    EXPECT_BECOMES(clips.OfClass(kSharedListClass).Items(), Texts{L"a"});
     EXPECT_FALSE(ProductKey().Open(L"Clip\\b"));
 
     CopyTextToClipboard(nullptr, L"other");
-    clips.OfClass(WC_LISTVIEWW).Select(L"a");
+    clips.OfClass(kSharedListClass).Select(L"a");
     clips.Item(clip_window::Copy).Click();
     EXPECT_BECOMES(Clipboard(nullptr).GetText(), std::optional<std::wstring>(L"select 1"));
+
+    // The "Name" header sorts ascending, then descending.
+    clips.Command(clip_window::Paste);
+    Type(L"0\n");
+    AnswerDialog(L"Clip Description", L"Cancel");
+    const Control list = clips.OfClass(kSharedListClass);
+    EXPECT_BECOMES(list.Items(), (Texts{L"a", L"0"}));
+    ClickAt(list.ToScreen({20, 8}));
+    EXPECT_BECOMES(list.Items(), (Texts{L"0", L"a"}));
+    ClickAt(list.ToScreen({20, 8}));
+    EXPECT_BECOMES(list.Items(), (Texts{L"a", L"0"}));
 }
 
 } // namespace
