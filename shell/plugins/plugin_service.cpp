@@ -16,6 +16,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kz {
@@ -123,6 +124,9 @@ KZPToolbarControl ControlOf(IKZPCommandNode* item, CommandId command)
     return control;
 }
 
+// Where a command is shown.
+enum class Place { Toolbar, Menu };
+
 // A command that the shell shows, and the plug-in that answers it.
 struct Command {
     ComPtr<IKZPCommandNode> item;
@@ -182,7 +186,7 @@ public:
                     long id = 0;
                     item->GetCommandId(&id);
                     record[record[0]++] =
-                        id == -1 || id == 0 ? cmd::Separator : CommandFor(plugin.classText, id, item, kToolbarIdStep);
+                        id == -1 || id == 0 ? cmd::Separator : CommandFor(plugin.classText, id, item, Place::Toolbar);
                 }
             }
         }
@@ -288,16 +292,17 @@ private:
     }
 
     // A plug-in's command keeps its shell id for the process's lifetime, across reloads. A toolbar's command takes
-    // two ids, a menu's one.
-    CommandId CommandFor(const std::wstring& owner, long id, const ComPtr<IKZPCommandNode>& item, UINT step = 1)
+    // two ids, a menu's one. A command on a menu has an id of its own beside the one of its button, so that each
+    // answers with its own item: the button's picture, state and control come from the button's item.
+    CommandId CommandFor(const std::wstring& owner, long id, const ComPtr<IKZPCommandNode>& item, Place place)
     {
-        const auto key = std::make_pair(owner, id);
+        const auto key = std::make_tuple(owner, id, place);
         auto found = m_ids.find(key);
         if (found == m_ids.end()) {
             if (m_nextCommand > kLastMenuCommand)
                 return cmd::Separator;
             found = m_ids.emplace(key, static_cast<CommandId>(m_nextCommand)).first;
-            m_nextCommand += step;
+            m_nextCommand += place == Place::Toolbar ? kToolbarIdStep : 1;
         }
         m_commands[found->second] = {item, owner};
         return found->second;
@@ -327,7 +332,7 @@ private:
                 entry.fType = MFT_SEPARATOR;
                 entry.wID = cmd::Separator;
             } else {
-                entry.wID = CommandFor(owner, id, item);
+                entry.wID = CommandFor(owner, id, item, Place::Menu);
                 if (described && info.key && m_accelerators.size() < kMaxAccelerators)
                     m_accelerators.push_back(
                         {static_cast<BYTE>(info.keyFlags), info.key, static_cast<WORD>(entry.wID)});
@@ -427,7 +432,7 @@ private:
     long m_toolbarCount = 0;
     UINT m_nextCommand = kFirstMenuCommand;
     std::map<CommandId, Command> m_commands;
-    std::map<std::pair<std::wstring, long>, CommandId> m_ids;
+    std::map<std::tuple<std::wstring, long, Place>, CommandId> m_ids;
     std::array<HMENU, plugin::kMenuSlots> m_menus{};
     long m_menuCount = 0;
     // The keys that the plug-ins name for their commands, kept with the commands; no table of the shell translates

@@ -302,28 +302,30 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
         ASSERT_EQ(GetMenuItemCount(popup), 8);
         EXPECT_EQ(ItemText(popup, 0), L"Say &Hello");
         EXPECT_EQ(GetMenuItemID(popup, 1), cmd::Separator);
+        // The toolbars are loaded first, and each of their commands takes two ids; the menu's commands follow, one
+        // id each, the greeting's too although its button has one already. The three slots stay free for the next
+        // reload, and every command keeps its id across reloads.
         const UINT hello = GetMenuItemID(popup, 0);
-        EXPECT_GE(hello, cmd::FirstPlugin);
+        EXPECT_EQ(hello, cmd::FirstPlugin + 6);
+        EXPECT_EQ(GetMenuItemID(popup, 2), cmd::FirstPlugin + 7);
         if (reload == 0)
             firstId = hello;
-        EXPECT_EQ(hello, firstId) << "a command keeps its id across reloads";
-
-        // The toolbar's first button is the same command, and each of its commands takes two ids; the three slots
-        // stay free for the next reload.
         const WORD* toolbar = nullptr;
         ASSERT_EQ(service->GetToolbar(0, &toolbar), S_OK);
         ASSERT_NE(toolbar, nullptr) << "reload " << reload;
         EXPECT_EQ(toolbar[0], 4);
         EXPECT_EQ(toolbar[1], cmd::FirstPlugin);
-        EXPECT_EQ(toolbar[1], hello);
         EXPECT_EQ(toolbar[2], cmd::FirstPlugin + 2);
         EXPECT_EQ(toolbar[3], cmd::FirstPlugin + 4);
+        const WORD button = toolbar[1];
         ASSERT_EQ(service->GetToolbar(1, &toolbar), S_OK);
         EXPECT_EQ(toolbar, nullptr);
 
+        // The menu item and the button run the same command of the plug-in.
         ASSERT_EQ(service->HandleMessage(WM_COMMAND, hello, 0), S_OK);
+        ASSERT_EQ(service->HandleMessage(WM_COMMAND, button, 0), S_OK);
         EXPECT_EQ(Description(Sample().Get()),
-                  std::to_wstring(reload + 1) + L" commands run; the last 1 from \"service\"");
+                  std::to_wstring(2 * (reload + 1)) + L" commands run; the last 1 from \"service\"");
     }
     EXPECT_EQ(service->HandleMessage(WM_COMMAND, cmd::LastOwnerControl, 0), E_FAIL);
 
@@ -365,7 +367,7 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
     EXPECT_EQ(control.style, 0u);
 
     HBITMAP picture = nullptr;
-    service->HandleMessage(msg::OwnerControlBitmap, firstId, reinterpret_cast<LPARAM>(&picture));
+    service->HandleMessage(msg::OwnerControlBitmap, toolbar[1], reinterpret_cast<LPARAM>(&picture));
     BITMAP bitmap{};
     ASSERT_TRUE(picture && GetObjectW(picture, sizeof bitmap, &bitmap));
     EXPECT_EQ(bitmap.bmWidth, 16);
@@ -520,7 +522,8 @@ private:
     size_t m_next = 0;
 };
 
-// The tests' own plug-in: one toolbar, and a menu whose one top-level item has no children. It keeps the last
+// The tests' own plug-in: one toolbar, and a menu of a top-level item without children and a popup that holds the
+// first button's command under another caption. It keeps the last
 // command it was asked to run and the last it was asked the state of.
 class FixturePlugin final : public UntypedDispatch<IKZPPluginCommands> {
 public:
@@ -528,7 +531,9 @@ public:
     HRESULT KZ_CALL GetDescription(BSTR*) override { return E_NOTIMPL; }
     HRESULT KZ_CALL GetMenuItems(IKZPCommandNode** list) override
     {
-        return CommandNode::List({CommandNode::Command(31, L"Loose")}).CopyTo(list);
+        const CommandNode::Nodes tools = {CommandNode::Command(21, L"Menu First")};
+        return CommandNode::List({CommandNode::Command(31, L"Loose"), CommandNode::Command(30, L"Tools", tools)})
+            .CopyTo(list);
     }
     HRESULT KZ_CALL GetToolbarItems(IKZPCommandNode** toolbars) override
     {
@@ -557,7 +562,8 @@ public:
 };
 
 // A second plug-in's toolbar takes the ids after the first's, two a command and none for a separator, and its
-// commands run on it with its own ids; a menu of top-level commands without children is an empty menu.
+// commands run on it with its own ids; a top-level command without children is left off the menu, and a command on
+// both a menu and a toolbar has an id on each, each answered by its own item.
 TEST_F(PluginHost, ASecondPluginsCommandsFollowTheFirstsAndRunOnIt)
 {
     constexpr wchar_t kFixtureClass[] = L"{6A1D3C2B-0E4F-4A7B-9C8D-1F2E3D4C5B6A}";
@@ -602,7 +608,15 @@ TEST_F(PluginHost, ASecondPluginsCommandsFollowTheFirstsAndRunOnIt)
     const HMENU* menus = nullptr;
     ASSERT_EQ(service->GetMenus(&menus), S_OK);
     ASSERT_NE(menus[1], nullptr);
-    EXPECT_EQ(GetMenuItemCount(menus[1]), 0);
+    ASSERT_EQ(GetMenuItemCount(menus[1]), 1);
+    const UINT onMenu = GetMenuItemID(GetSubMenu(menus[1], 0), 0);
+    EXPECT_EQ(onMenu, static_cast<UINT>(first + 6)) << "after the toolbar's range";
+    service->HandleMessage(msg::OwnerControlText, MAKEWPARAM(onMenu, 1), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"Menu First");
+    service->HandleMessage(msg::OwnerControlText, MAKEWPARAM(first, 1), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"First & Last") << "the button keeps its own item";
+    EXPECT_EQ(service->HandleMessage(WM_COMMAND, onMenu, 0), S_OK);
+    EXPECT_EQ(fixture->ran, (std::pair<long, std::wstring>{21, L"service"}));
     container->RevokeService(name.get());
 }
 
