@@ -72,8 +72,16 @@ std::wstring_view SortKey(const tagClipEntry& clip, int column)
     return column == PreviewColumn ? field.substr(0, kMaxClipCellLength) : field;
 }
 
+// What a drop on the clip window offers beyond the drop target's own operations.
+struct ClipDropTarget : IKZ_DropTarget {
+    // The effect of a drag over the window, by the keys held and the effects the source allows.
+    virtual DWORD KZ_CALL DropEffect(DWORD keys, DWORD allowed) = 0;
+    // Adds a clip from the text of an OLE data object; false when none was added.
+    virtual BOOL KZ_CALL DropDataObject(IDataObject* data) = 0;
+};
+
 // The clip window: named snippets of text. Row i of its list shows clip i.
-class CClip : public ComObject<IKZ_DropTarget, IKZ_Subscriber>, public PaneWindow {
+class CClip : public ComObject<IKZ_Subscriber>, public ClipDropTarget, public PaneWindow {
 public:
     explicit CClip(tagThis* context)
         : PaneWindow(context, L"CClip"),
@@ -110,6 +118,18 @@ public:
         return S_OK;
     }
 
+    // The subscriber part is the object's identity; the drop-target id answers the drop-target part.
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+    {
+        if (!object || id != IID_IKZ_DropTarget)
+            return ComObject::QueryInterface(id, object);
+        *object = static_cast<IKZ_DropTarget*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG KZ_CALL AddRef() override { return ComObject::AddRef(); }
+    ULONG KZ_CALL Release() override { return ComObject::Release(); }
+
     HRESULT KZ_CALL DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
                               DWORD* effect) override
     {
@@ -119,21 +139,36 @@ public:
 
     HRESULT KZ_CALL DragOver(DragKind, void*, DWORD keys, int, int, DWORD allowed, DWORD* effect) override
     {
-        const DWORD preferred = keys & MK_SHIFT ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
-        for (const DWORD candidate :
-             std::initializer_list<DWORD>{preferred, DROPEFFECT_COPY, DROPEFFECT_MOVE, DROPEFFECT_LINK}) {
-            if (m_textOffered && (allowed & candidate))
-                return Answer(effect, candidate);
-        }
-        return Answer(effect, DROPEFFECT_NONE);
+        return Answer(effect, DropEffect(keys, allowed));
     }
 
     HRESULT KZ_CALL Drop(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) override
     {
         // A refused text must not be taken from its source by a move.
-        const auto text = TextOfDrag(kind, data);
-        m_textOffered = text && AllAreNamed() && Add(*text);
+        if (kind == drag::OleData) {
+            m_textOffered = DropDataObject(static_cast<IDataObject*>(data));
+        } else {
+            const auto text = TextOfDrag(kind, data);
+            m_textOffered = text && AllAreNamed() && Add(*text);
+        }
         return DragOver(kind, data, keys, x, y, allowed, effect);
+    }
+
+    DWORD KZ_CALL DropEffect(DWORD keys, DWORD allowed) override
+    {
+        const DWORD preferred = keys & MK_SHIFT ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+        for (const DWORD candidate :
+             std::initializer_list<DWORD>{preferred, DROPEFFECT_COPY, DROPEFFECT_MOVE, DROPEFFECT_LINK}) {
+            if (m_textOffered && (allowed & candidate))
+                return candidate;
+        }
+        return DROPEFFECT_NONE;
+    }
+
+    BOOL KZ_CALL DropDataObject(IDataObject* data) override
+    {
+        const auto text = TextOfDrag(drag::OleData, data);
+        return text && AllAreNamed() && Add(*text);
     }
 
 private:
