@@ -57,6 +57,8 @@ public:
         return result;
     }
 
+    static constexpr int kSmallestLaidOut = 100;
+
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         switch (message) {
@@ -68,6 +70,12 @@ public:
             FromParam<MEASUREITEMSTRUCT>(lParam)->itemHeight = PictureItem::Height(m_window);
             return TRUE;
         case WM_DRAWITEM: return m_combo && SUCCEEDED(m_combo->DrawItem(FromParam<DRAWITEMSTRUCT>(lParam)));
+        // The dialog may be made as small as the user likes; below 100 pixels either way its controls stay put.
+        case WM_GETMINMAXINFO: return FALSE;
+        case WM_SIZE:
+            return LOWORD(lParam) <= kSmallestLaidOut || HIWORD(lParam) <= kSmallestLaidOut
+                       ? TRUE
+                       : m_layout.OnMessage(message, lParam);
         default: return m_layout.OnMessage(message, lParam);
         }
     }

@@ -150,6 +150,33 @@ TEST_F(Dialogs, NewOpensAsItWasLeft)
     again.Push(L"Cancel");
 }
 
+// The dialog has no smallest size of its own; while either side of its inside is 100 pixels or less, its controls stay
+// where they were.
+TEST_F(Dialogs, NewShrinksFreelyAndLaysOutOnlyAboveAHundredPixels)
+{
+    ide.Start(sample.Arguments());
+    ide.Command(cmd::New);
+    const Control dialog = WaitForDialog(L"Target:");
+    const RECT initial = ScreenRect(dialog);
+    const auto size = [&] {
+        const RECT now = ScreenRect(dialog);
+        return std::pair(now.right - now.left, now.bottom - now.top);
+    };
+    const auto okTop = [&] { return ScreenRect(dialog.Item(IDOK)).top - ScreenRect(dialog).top; };
+
+    SetWindowPos(dialog, nullptr, 0, 0, 300, 250, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(size(), std::pair(300L, 250L));
+    const long laidOut = okTop();
+    EXPECT_LT(laidOut, 250);
+    SetWindowPos(dialog, nullptr, 0, 0, 300, 110, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(size(), std::pair(300L, 110L));
+    EXPECT_EQ(okTop(), laidOut);
+
+    SetWindowPos(dialog, nullptr, 0, 0, initial.right - initial.left, initial.bottom - initial.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    dialog.Push(L"Cancel");
+}
+
 TEST_F(Dialogs, NewMakesALibraryAndAWindowInTheTarget)
 {
     ide.Start(sample.Arguments());
