@@ -1,6 +1,7 @@
 #include "painters/menupainter/tree_view.h"
 
 #include "kz/runtime/toolbar.h"
+#include "kz/shared/list_controls.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/names.h"
 #include "painters/framework/control_list_view.h"
@@ -41,9 +42,9 @@ HRESULT CKZWS_TreeMenuLayoutView::GetViewCode(IKZ_String** code)
 LRESULT CKZWS_TreeMenuLayoutView::OnCreate()
 {
     CKZWS_MenuLayoutView::OnCreate();
-    m_tree = CreateWindowExW(0, WC_TREEVIEWW, nullptr,
-                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT
-                                 | TVS_EDITLABELS | TVS_SHOWSELALWAYS,
+    m_tree = CreateWindowExW(0, kSharedTreeClass, nullptr,
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TVS_HASBUTTONS | TVS_HASLINES
+                                 | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS,
                              0, 0, 0, 0, Window(), nullptr, ThisModule(), nullptr);
     SendMessageW(m_tree, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
     TreeView_SetImageList(m_tree, m_pictures.ImageList(), TVSIL_NORMAL);

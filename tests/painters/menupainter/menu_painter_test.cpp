@@ -2,6 +2,7 @@
 
 #include "kz/runtime/units.h"
 #include "kz/runtime/window_toolbars.h"
+#include "kz/shared/list_controls.h"
 #include "painters/menupainter/menu_resources.h"
 #include "support/clipboard.h"
 #include "support/text.h"
@@ -33,7 +34,7 @@ protected:
         return painter;
     }
 
-    Control Tree() const { return ide.Sheet().OfClass(L"CKZWS_TreeMenuLayoutView").OfClass(WC_TREEVIEWW); }
+    Control Tree() const { return ide.Sheet().OfClass(L"CKZWS_TreeMenuLayoutView").OfClass(kSharedTreeClass); }
     Control Bar() const { return ide.Sheet().OfClass(L"CKZWS_BarMenuLayoutView"); }
 
     // Without the menu's own node.
