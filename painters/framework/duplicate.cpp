@@ -26,6 +26,8 @@ CDS_Object* CopyControl(SurfaceContext& surface, CDS_Object& source, const CDS_O
     control.parentWindow = parent.ControlWindow();
     control.isTabPage = source.HasState(state_bit::TabPage);
     control.sourceType = source.m_pType.Get();
+    if (source.m_typeId == systype::Graph)
+        control.graph = source.ControlWindow();
 
     const CKZWS_ChildIterator children(surface, &source);
     CDS_Object* copy = KZWS_ObjectCreate(surface, control);

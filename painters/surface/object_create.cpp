@@ -5,8 +5,10 @@
 #include "kz/devservices/cell_grid.h"
 #include "kz/devservices/undo.h"
 #include "kz/painters/events.h"
+#include "kz/ravelin/graph.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
+#include "kz/runtime/units.h"
 #include "kz/runtime/window_host.h"
 #include "painters/designobjects/factory.h"
 #include "painters/surface/captions.h"
@@ -176,6 +178,32 @@ ObjectList BuildControl(SurfaceContext& surface, const NewControl& control)
     return objects;
 }
 
+void TakeGraphStyle(CDS_Object& object, HWND graph)
+{
+    GraphSettings settings;
+    if (object.m_typeId != systype::Graph || !graph || !object.m_pRecord || !rve_GraphGetSettings(graph, &settings))
+        return;
+    const ControlSettings previous(*object.m_pRecord);
+    object.m_pRecord->Block<GraphBlock>().settings = settings;
+    object.ApplyStyle(previous);
+}
+
+// A transparent user object makes its windows, and those of its controls, as an opaque one: it shows what lies
+// behind it only once it is in place, and is drawn again then.
+void CreateWindowsOpaque(SurfaceContext& surface, CDS_Object& object, HWND parentWindow)
+{
+    ControlRecord* record = object.m_typeId == systype::UserObject ? object.m_pRecord : nullptr;
+    const bool transparent = record && color::IsTransparent(record->backColor);
+    if (transparent)
+        record->backColor &= ~color::Transparent;
+    KZWS_ObjectCreateWindows(surface, object, parentWindow);
+    if (!transparent)
+        return;
+    record->backColor |= color::Transparent;
+    if (record->window)
+        InvalidateRect(record->window, nullptr, TRUE);
+}
+
 } // namespace
 
 CDS_Object* KZWS_ObjectCreate(SurfaceContext& surface, const NewControl& control)
@@ -200,7 +228,8 @@ CDS_Object* KZWS_ObjectCreate(SurfaceContext& surface, const NewControl& control
         if (Contains(kKindsWithTabValue, object.m_typeId) && !control.isTabPage)
             KZWS_ObjectInitTabOrder(surface, object);
         if (control.parentWindow)
-            KZWS_ObjectCreateWindows(surface, object, control.parentWindow);
+            CreateWindowsOpaque(surface, object, control.parentWindow);
+        TakeGraphStyle(object, control.graph);
         KZWS_ObjectFixZOrder(surface, object);
     }
 

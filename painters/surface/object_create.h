@@ -19,6 +19,7 @@ struct NewControl {
     IMT_TypeQuery* sourceType = nullptr;          // the type of a control to copy the property values of
     const PropertyValues* sourceValues = nullptr; // or the values themselves
     std::wstring name = {};                       // empty: the next free name of the kind
+    HWND graph = nullptr; // a new graph takes the axes, texts and look of this graph, which no property holds
 };
 
 // Declares a control in the painted object and puts it on the surface, as one undo step. Null when that failed.

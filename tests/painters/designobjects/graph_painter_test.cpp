@@ -126,6 +126,32 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     reopened.Close();
 }
 
+// A copy of a graph takes its axes and texts, which are no properties of the control, and keeps them when saved.
+TEST_F(GraphPainter, ADuplicatedGraphKeepsTheAxesAndTextsOfItsSource)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolGraph, {40, 40});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    painter.SetProperty(L"Label", L"Region");
+    painter.Sheet().OfClass(kRavelinGraphClass).Click(); // the layout view duplicates
+    painter.Command(cmd::Duplicate);
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_2");
+    EXPECT_BECOMES(painter.Property(L"Label"), L"Region");
+    const auto graphs = painter.Sheet().AllOfClass(kRavelinGraphClass);
+    ASSERT_EQ(graphs.size(), 2u);
+    EXPECT_EQ(SettingsOf(graphs.front()).Axis(GraphAxisKind::Category).label,
+              SettingsOf(graphs.back()).Axis(GraphAxisKind::Category).label);
+
+    painter.Command(cmd::Save);
+    painter.AnswerSaveDialog(L"w_graphs");
+    ide.Sheet(L"w_graphs");
+    const std::wstring saved = Source(L"w_graphs");
+    const size_t second = saved.find(L"on gr_2.create");
+    ASSERT_NE(second, saved.npos) << saved;
+    EXPECT_CONTAINS(saved.substr(second, saved.find(L"end on", second) - second), L"Category.Label=\"Region\"");
+    painter.Close();
+}
+
 // A new graph is a column graph with the usual title, legend, sorts and view of depth; its window is made with the
 // spacing of -1, which draws the usual gap, while the Spacing property shows 100.
 TEST_F(GraphPainter, ANewGraphStartsWithItsDefaults)
