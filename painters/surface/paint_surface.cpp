@@ -94,7 +94,13 @@ bool LoadPaintedObject(SurfaceContext& surface, const SurfaceSource& source)
         painted.m_ancestorGroup = handle.group;
 
     // Reading is no change, but removing what the ancestor has lost is one.
+    // A form opened to run it is not drawn while it is marked.
+    const bool quiet = surface.creationMode == CreationMode::OpenAndRun && surface.windows.sheet;
+    if (quiet)
+        SendMessageW(surface.windows.sheet, WM_SETREDRAW, FALSE, 0);
     surface.document.MarkModified(surface.creationMode == CreationMode::Inherit);
+    if (quiet)
+        SendMessageW(surface.windows.sheet, WM_SETREDRAW, TRUE, 0);
     KZWS_SurfaceCheckDuplicateNames(surface, true);
     if (!IsStored(surface.creationMode))
         painted.m_szName.clear();
