@@ -152,7 +152,7 @@ void KZWS_SelectObject(SurfaceContext* handle, CDS_Object* control, bool select)
     SurfaceContext& surface = *handle;
     CDS_Object& object = *control;
     KZWS_UtilSelectObject(&surface, &object, (select ? selecting::Add : selecting::Remove) | selecting::RefreshStatus);
-    KZWS_ObjectInvalidate(surface, object, select ? 0 : repaint::Erase);
+    KZWS_ObjectInvalidate(surface, object, repaint::Now);
 }
 
 void KZWS_SelectionClear(SurfaceContext& surface, bool refreshStatus)

@@ -115,8 +115,16 @@ private:
     CDS_Object& Painted() const { return *m_surface.document.Main(); }
     WindowHost* Host() const { return m_surface.context->windowHost; }
 
+    // The layout window's frame round the surface is drawn before the surface, which lies over it.
+    void UpdateLayout() const
+    {
+        if (m_surface.windows.layout)
+            UpdateWindow(m_surface.windows.layout);
+    }
+
     void OnSize()
     {
+        UpdateLayout();
         const RECT frame = ScreenRect(m_window);
         // The window is created empty, and sized afterwards.
         if (IsRectEmpty(&frame))
@@ -166,6 +174,7 @@ private:
     {
         {
             const PaintDC dc(m_window);
+            UpdateLayout();
             DrawShapes(dc);
             if (CanHoldControls(m_surface))
                 KZWS_SurfaceDrawChildHandles(m_surface, dc, nullptr);
@@ -175,10 +184,26 @@ private:
     }
 
     // The edge that sizes the painted object may be the window's border.
+    // The size cursor becomes the class cursor of the surface and of the layout window too, so that the layout
+    // window goes on showing it while the mouse leaves the surface through the edge.
     std::optional<LRESULT> OnHitTest(POINT screenPoint) const
     {
-        if (!GetCapture() && FrameCursorAt(m_surface, MapPoint(screenPoint, nullptr, m_window)))
+        if (GetCapture() || m_surface.tabOrder.on)
+            return std::nullopt;
+        const HWND layout = m_surface.windows.layout;
+        if (const HCURSOR edge = FrameCursorAt(m_surface, MapPoint(screenPoint, nullptr, m_window))) {
+            SetClassLongPtrW(m_window, GCLP_HCURSOR, AsParam(edge));
+            if (layout)
+                SetClassLongPtrW(layout, GCLP_HCURSOR, AsParam(edge));
+            SetCursor(edge);
             return HTCLIENT;
+        }
+        const HCURSOR cross = LoadCursorW(nullptr, IDC_CROSS);
+        if (reinterpret_cast<HCURSOR>(GetClassLongPtrW(m_window, GCLP_HCURSOR)) != cross) {
+            SetClassLongPtrW(m_window, GCLP_HCURSOR, AsParam(cross));
+            if (layout)
+                SetClassLongPtrW(layout, GCLP_HCURSOR, AsParam(LoadCursorW(nullptr, IDC_ARROW)));
+        }
         return std::nullopt;
     }
 

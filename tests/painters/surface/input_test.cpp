@@ -75,6 +75,32 @@ TEST_F(SurfaceInput, TheSelectionMovesAsOneStepWithinTheWindowAndEachControlIsSi
     EXPECT_EQ(ButtonRects(painter).back().top, 96);
 }
 
+// Control and a click takes a control out of the selection, and its handles off the surface at once.
+TEST_F(SurfaceInput, AControlTakenOutOfTheSelectionLosesItsHandles)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    painter.ClickSurface({40, 28});
+    const RECT second = ButtonRects(painter).at(1);
+    const auto cornerShown = [&] {
+        COLORREF color = CLR_INVALID;
+        ide.Run([&](tagThis*) {
+            // Read from the screen, where the handle lies in the button's top left corner.
+            POINT corner{second.left + 1, second.top + 1};
+            MapWindowPoints(painter.Surface(), nullptr, &corner, 1);
+            const HDC dc = GetDC(nullptr);
+            color = GetPixel(dc, corner.x, corner.y);
+            ReleaseDC(nullptr, dc);
+        });
+        return color;
+    };
+    painter.ClickSurface({40, 76}, {VK_CONTROL});
+    EXPECT_EQ(cornerShown(), RGB(0, 0, 0));
+    // Apart from the first click, so that the two make no double click.
+    painter.ClickSurface({80, 70}, {VK_CONTROL});
+    SaveScreenshot(L"surface-deselected");
+    EXPECT_NE(cornerShown(), RGB(0, 0, 0));
+}
+
 TEST_F(SurfaceInput, AClickHitsTheControlThatIsSeenOnTop)
 {
     const PainterDriver painter = NewWindow();
@@ -342,6 +368,13 @@ TEST_F(SurfaceInput, OnlyTheLastBorderOfTheSurfaceShowsTheSizeCursors)
         const HCURSOR shown = cursorAt(surface.ToScreen(inside));
         EXPECT_TRUE(shown != sizeWE && shown != sizeNS && shown != sizeBoth) << inside.x << "," << inside.y;
     }
+    // The layout window beside the surface shows the size cursor once the mouse has left through the edge, and the
+    // arrow once it has left through the inside.
+    const POINT beside{outer.right + 20, outer.top + 40};
+    cursorAt({right, outer.top + 40});
+    EXPECT_EQ(cursorAt(beside), sizeWE);
+    cursorAt(surface.ToScreen({40, 40}));
+    EXPECT_EQ(cursorAt(beside), LoadCursorW(nullptr, IDC_ARROW));
 
     painter.Command(cmd::TabOrder);
     const HCURSOR inTabOrder = cursorAt({right, outer.top + 40});
