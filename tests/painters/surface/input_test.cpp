@@ -271,7 +271,12 @@ TEST_F(SurfaceInput, TwoSurfacesShareTheirPropertyUntilTheLastCloses)
         EXPECT_EQ(surfaceClass.cbWndExtra, 0);
         EXPECT_EQ(surfaceClass.cbClsExtra, 0);
         EXPECT_EQ(surfaceClass.style, UINT(CS_DBLCLKS));
-        EXPECT_EQ(surfaceClass.hCursor, nullptr);
+        // Registered without a cursor; once the mouse has been over a surface, the cursor of its edges or the cross.
+        const HCURSOR classCursor = surfaceClass.hCursor;
+        EXPECT_TRUE(!classCursor
+                    || std::ranges::any_of(std::initializer_list{IDC_CROSS, IDC_SIZEWE, IDC_SIZENS, IDC_SIZENWSE},
+                                           [&](LPCWSTR id) { return LoadCursorW(nullptr, id) == classCursor; }))
+            << classCursor;
         EXPECT_NE(GlobalFindAtomW(kProperty), 0);
         EXPECT_NE(GetPropW(firstSurface, kProperty), nullptr);
         EXPECT_NE(GetPropW(secondSurface, kProperty), nullptr);
