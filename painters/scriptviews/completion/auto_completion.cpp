@@ -260,10 +260,7 @@ void AutoCompletion::FilterCompletionList()
     const std::wstring_view typed = caret.Before().substr(m_nameColumn);
     if (typed.find_first_of(L" (.") != std::wstring_view::npos)
         return m_popup.Close();
-    const auto match = std::ranges::find_if(
-        m_candidates, [typed](const CompletionItem& item) { return StartsWithNoCase(item.name, typed); });
-    if (match != m_candidates.end())
-        m_popup.Select(match - m_candidates.begin());
+    m_popup.SelectStartingWith(typed);
 }
 
 bool AutoCompletion::PreTranslateKey(UINT message, WPARAM key)

@@ -89,8 +89,9 @@ void PopupList::Show(std::vector<PopupRow> rows, std::wstring_view typed, OnChos
     m_onChosen = std::move(onChosen);
     m_rowHeight = std::max<int>(MetricsOf(m_editor.Font()).tmHeight, m_followsTyping ? kSmallIconSize : 1);
 
-    const DWORD style = WS_CHILD | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_NOTIFY
-                        | (m_followsTyping ? LBS_OWNERDRAWFIXED : 0);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL
+                        | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_SORT | LBS_NOTIFY
+                        | (m_followsTyping ? LBS_OWNERDRAWVARIABLE : 0);
     m_list = CreateWindowExW(0, WC_LISTBOXW, L"", style, 0, 0, 0, 0, m_owner, nullptr, ThisModule(), nullptr);
     Fill();
     (new CKZWS_ListChild(m_owner))->Subclass(m_list);
@@ -100,20 +101,31 @@ void PopupList::Show(std::vector<PopupRow> rows, std::wstring_view typed, OnChos
     const PopupRequest request{m_owner, Measure(typed), behaviour, m_editor.Font(), m_list};
     if (FAILED(dev_ShowPopupWindow(m_services, &request)))
         return Close();
-    Select(0);
+    SendMessageW(m_list, LB_SETCURSEL, 0, 0);
 }
 
-// The list's procedure is called directly: a thousand sent messages take longer than all the rest of a completion.
+// The list sorts its rows itself, so each row's data is the number of the row it stands for, and a row is found by
+// that number. The list's procedure is called directly: a thousand sent messages take longer than all the rest of a
+// completion.
 void PopupList::Fill()
 {
     const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(m_list, GWLP_WNDPROC));
     SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(m_list, LB_INITSTORAGE, m_rows.size(), 0);
-    for (PopupRow& row : m_rows) {
-        row.text.resize(std::min(row.text.size(), kMaxRowLength));
-        CallWindowProcW(procedure, m_list, LB_ADDSTRING, 0, AsParam(row.text.c_str()));
+    for (size_t number = 0; number < m_rows.size(); ++number) {
+        std::wstring& text = m_rows[number].text;
+        text.resize(std::min(text.size(), kMaxRowLength));
+        const LRESULT shown = CallWindowProcW(procedure, m_list, LB_ADDSTRING, 0, AsParam(text.c_str()));
+        if (shown >= 0)
+            CallWindowProcW(procedure, m_list, LB_SETITEMDATA, shown, static_cast<LPARAM>(number));
     }
     SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
+}
+
+size_t PopupList::RowAt(UINT shown) const
+{
+    const auto number = static_cast<size_t>(SendMessageW(m_list, LB_GETITEMDATA, shown, 0));
+    return number < m_rows.size() ? number : m_rows.size();
 }
 
 int PopupList::TextOffset() const
@@ -154,9 +166,18 @@ bool PopupList::HasFocus() const
     return m_list && (GetFocus() == m_list || GetFocus() == GetParent(m_list));
 }
 
-void PopupList::Select(size_t row) const
+void PopupList::SelectStartingWith(std::wstring_view text) const
 {
-    SendMessageW(m_list, LB_SETCURSEL, row, 0);
+    if (text.empty())
+        SendMessageW(m_list, LB_SETCURSEL, 0, 0);
+    else
+        SendMessageW(m_list, LB_SELECTSTRING, static_cast<WPARAM>(-1), AsParam(std::wstring(text).c_str()));
+}
+
+void PopupList::MeasureItem(MEASUREITEMSTRUCT& item) const
+{
+    if (item.CtlType == ODT_LISTBOX)
+        item.itemHeight = m_rowHeight;
 }
 
 void PopupList::PassKey(WPARAM key) const
@@ -177,18 +198,19 @@ bool PopupList::OnCommand(CommandId command, HWND control, UINT notification)
 
 void PopupList::InsertPopupSelection()
 {
-    const LRESULT row = SendMessageW(m_list, LB_GETCURSEL, 0, 0);
+    const LRESULT shown = SendMessageW(m_list, LB_GETCURSEL, 0, 0);
+    const size_t row = shown == LB_ERR ? m_rows.size() : RowAt(static_cast<UINT>(shown));
     Close();
     m_editor->SetFocus();
-    if (row != LB_ERR)
+    if (row < m_rows.size())
         m_onChosen(row);
 }
 
 void PopupList::DrawItem(const DRAWITEMSTRUCT& item) const
 {
-    if (item.itemID >= m_rows.size())
+    if (item.itemID == static_cast<UINT>(-1) || static_cast<size_t>(item.itemData) >= m_rows.size())
         return;
-    const PopupRow& row = m_rows[item.itemID];
+    const PopupRow& row = m_rows[static_cast<size_t>(item.itemData)];
     const bool selected = item.itemState & ODS_SELECTED;
     RECT bounds = item.rcItem;
     FillRect(item.hDC, &bounds, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));

@@ -31,18 +31,23 @@ public:
     bool IsOpen() const { return m_list != nullptr; }
     bool FollowsTyping() const { return m_followsTyping; }
     bool HasFocus() const;
-    void Select(size_t row) const;
+    // The first row in the list's order that begins with the text, ignoring case; the top row for no text. Nothing
+    // changes when no row begins with it.
+    void SelectStartingWith(std::wstring_view text) const;
     void PassKey(WPARAM key) const;
 
     // False when the command is not the list's.
     bool OnCommand(CommandId command, HWND control, UINT notification);
-    void MeasureItem(MEASUREITEMSTRUCT& item) const { item.itemHeight = m_rowHeight; }
+    // Every row of the list is as high as the editor's line (and, in the completion list, its picture).
+    void MeasureItem(MEASUREITEMSTRUCT& item) const;
     void DrawItem(const DRAWITEMSTRUCT& item) const;
 
 private:
     void Show(std::vector<PopupRow> rows, std::wstring_view typed, OnChosen onChosen);
     RECT Measure(std::wstring_view typed) const;
     void Fill();
+    // The number of the row that the list shows at this place.
+    size_t RowAt(UINT shown) const;
     int TextOffset() const;
     void InsertPopupSelection();
 

@@ -238,7 +238,7 @@ LRESULT CKZWS_ScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return CKZWS_View::WindowProc(message, wParam, lParam);
         DoViewCommand(cmd::OpenScriptList);
         return 0;
-    case WM_MEASUREITEM: m_popup.MeasureItem(*FromParam<MEASUREITEMSTRUCT>(lParam)); return TRUE;
+    case WM_MEASUREITEM: m_popup.MeasureItem(*FromParam<MEASUREITEMSTRUCT>(lParam)); return 0;
     case WM_DRAWITEM: m_popup.DrawItem(*FromParam<DRAWITEMSTRUCT>(lParam)); return TRUE;
     case kCheckPopupFocus:
         if (!m_popup.HasFocus() && !IsChild(Window(), GetFocus()))

@@ -602,6 +602,26 @@ TEST_F(ScriptView, EachPasteListOffersItsNamesAndPastesTheChosenOne)
     CloseClipboard();
 }
 
+// The list box keeps its rows in its own order; the row a user picks is the one pasted, wherever it stands.
+TEST_F(ScriptView, APasteListShowsItsRowsInTheListsOrderAndPastesThePickedOne)
+{
+    OpenWindow(L"type variables\nlong il_b1\nlong il_b_\nstring il_a\nend variables\n");
+    Choose(L"w_main", L"open");
+    TypeIntoEditor(L"x = ");
+    m_ide.Command(cmd::PasteInstance);
+    const Control list = Popup();
+    EXPECT_EQ(list.Items(), (std::vector<std::wstring>{L"long il_b_", L"long il_b1", L"string il_a"}));
+    EXPECT_EQ(list.SelectedItem(), L"long il_b_");
+    list.Select(L"long il_b_");
+    Press(VK_RETURN);
+    EXPECT_BECOMES(Editor().Text(), L"x = il_b_");
+
+    m_ide.Command(cmd::PasteInstance);
+    Popup().Select(L"long il_b1");
+    Press(VK_RETURN);
+    EXPECT_BECOMES(Editor().Text(), L"x = il_b_il_b1");
+}
+
 constexpr wchar_t kNestedControls[] = LR"(forward
 global type w_nested from window
 end type
