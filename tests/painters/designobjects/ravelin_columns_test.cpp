@@ -316,11 +316,29 @@ TEST_F(RavelinColumns, AGridsComputedFieldIsShownAndPickedAmongItsColumns)
     EXPECT_BECOMES(painter.Property(L"Expression"), L"salary * 2");
     EXPECT_EQ(painter.Property(L"Height"), L"20");
     SaveScreenshot(L"ravelin-grid-computed-field");
+    // The row's dialog opens on the field's expression and gives it the one written there; a cancelled one changes
+    // nothing.
+    for (const auto& [opened, typed, button, shown] :
+         {std::tuple(L"salary * 2", L"salary * 3", L"OK", L"salary * 3"),
+          std::tuple(L"salary * 3", L"salary * 4", L"Cancel", L"salary * 3")}) {
+        painter.GoToProperty(L"Expression");
+        Press(VK_RETURN, {VK_CONTROL});
+        const Control dialog = WaitForDialog(L"Expression");
+        EXPECT_EQ(dialog.OfClass(WC_EDITW).Text(), opened);
+        dialog.OfClass(WC_EDITW).SetText(typed);
+        dialog.Push(button);
+        EXPECT_BECOMES(painter.Property(L"Expression"), shown);
+    }
     Pick(painter, kSalaryCell);
     EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
     EXPECT_EQ(painter.Property(L"Height"), L"20");
     Pick(painter, {300, 30});
     EXPECT_BECOMES(painter.Property(L"X"), L"200");
+    // The field keeps the expression that the dialog gave it.
+    Pick(painter, {230, 30});
+    EXPECT_BECOMES(painter.Property(L"Expression"), L"salary * 3");
+    painter.Command(cmd::Save);
+    EXPECT_CONTAINS(Source(L"d_bonus", L".srd"), L"expression=\"salary * 3\"");
     painter.Close();
 }
 
