@@ -50,18 +50,21 @@ PaneHit HitTestPane(const DockLayout& layout, const tagDockEntry& entry, POINT c
 {
     ScreenToClient(entry.window, &cursor);
     const RECT client = ClientRect(entry.window);
-    const RECT content = PaneContentRect(entry);
-    if (entry.side == DockSide::Floating || !PtInRect(&client, cursor) || PtInRect(&content, cursor))
+    const bool docked = entry.side != DockSide::Floating;
+    if (!PtInRect(&client, cursor))
         return {};
-    if (const RECT button = CloseButtonRect(entry); PtInRect(&button, cursor))
+    if (const RECT content = PaneContentRect(entry); docked && PtInRect(&content, cursor))
+        return {};
+    if (const RECT button = CloseButtonRect(entry); docked && PtInRect(&button, cursor))
         return {PaneHit::Part::CloseButton};
 
+    // A floating pane has no caption strip, only its border.
     RECT inner = client;
     InflateRect(&inner, -kBorder, -kBorder);
     if (PtInRect(&inner, cursor))
-        return {PaneHit::Part::Caption};
+        return docked ? PaneHit{PaneHit::Part::Caption} : PaneHit{};
     const DockSide edge = NearestEdge(client, cursor);
-    return {IsSplitter(layout, entry, edge) ? PaneHit::Part::Splitter : PaneHit::Part::Border, edge};
+    return {docked && IsSplitter(layout, entry, edge) ? PaneHit::Part::Splitter : PaneHit::Part::Border, edge};
 }
 
 RECT PaneContentRect(const tagDockEntry& entry)

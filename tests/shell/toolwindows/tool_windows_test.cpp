@@ -83,6 +83,21 @@ TEST_F(ToolWindows, AFloatingPaneDocksAgain)
     SaveScreenshot(L"pane_docked_right");
 }
 
+// A floating pane's border offers the pane's Close menu; inside the pane there is none of the dock's.
+TEST_F(ToolWindows, AFloatingPaneClosesFromItsBorder)
+{
+    ide.Start();
+    Drag(Caption(dock::Clip), {600, 300}, {VK_SHIFT});
+    const Control frame = WaitForWindow(L"Clip");
+    const Control pane = frame.Item(dock::Clip);
+    // Between the first two buttons, on the top border.
+    RightClickAt(pane.ToScreen({21, 1}));
+    EXPECT_BECOMES(ShownMenus(), 1);
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    EXPECT_BECOMES(IsWindowVisible(frame), FALSE);
+}
+
 // The frame's keys work in a floating pane too: Alt+F4 there is the frame's Exit.
 TEST_F(ToolWindows, AltF4InAFloatingPaneExitsTheIde)
 {
