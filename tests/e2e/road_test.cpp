@@ -56,7 +56,7 @@ protected:
         Type(L"&File\n");
         UseMenu("IU");
         Type(L"E&xit\n");
-        DoubleClickAt(m_ide.Sheet().OfClass(WC_TREEVIEWW).ItemPoint(L"E&xit"));
+        DoubleClickAt(m_ide.Sheet().OfClass(kSharedTreeClass).ItemPoint(L"E&xit"));
         Editor().Click();
         Type(L"Close(ParentWindow)");
         SaveAndClose(L"m_hello");
