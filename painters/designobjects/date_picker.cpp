@@ -93,6 +93,15 @@ CDS_DateTimePicker::CDS_DateTimePicker(IKZ_ServiceTable* services)
 {
 }
 
+// Whatever a scroll changed of the picker, it is painted again whole once the scroll has been handled.
+LRESULT CDS_DateTimePicker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_HSCROLL)
+        return CDS_DragObject::WindowProc(message, wParam, lParam);
+    const RedrawLock redraw(Window());
+    return CDS_DragObject::WindowProc(message, wParam, lParam);
+}
+
 WindowStyles CDS_DateTimePicker::ComposeStyles() const
 {
     WindowStyles styles = CDS_DragObject::ComposeStyles();

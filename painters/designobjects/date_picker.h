@@ -10,6 +10,8 @@ class CDS_DateTimePicker : public CDS_DragObject {
 public:
     explicit CDS_DateTimePicker(IKZ_ServiceTable* services);
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     void AddExtraProperties(IKZ_PropertyList& list, bool several) override;
     void OnExtraPropertyChanged(IKZ_PropertyList& list, IKZ_PropertyItem& item, bool several) override;
     void OnExtraPropertyDialog(IKZ_PropertyList& list, IKZ_PropertyItem& item, bool several, bool button,

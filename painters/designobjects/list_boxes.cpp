@@ -126,14 +126,25 @@ LRESULT CDS_DropDownListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETFONT:
     case CB_SETITEMHEIGHT: return LetCollapse(message, wParam, lParam);
     case WM_PAINT:
-        CDS_DragObject::WindowProc(message, wParam, lParam);
+    case WM_NCPAINT: {
+        // The frame goes round the whole window, over what either paint drew of it.
+        const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
         PaintListArea();
-        return 0;
+        return result;
+    }
+    case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC: return AsParam(vm_ControlDispatch(Host(), m_pRecord, FromParam<HDC__>(wParam)));
-    default: return CDS_DragObject::WindowProc(message, wParam, lParam);
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        if (const HBRUSH brush = vm_ControlDispatch(Host(), m_pRecord, FromParam<HDC__>(wParam)))
+            return AsParam(brush);
+        break;
+    default: break;
     }
+    return CDS_DragObject::WindowProc(message, wParam, lParam);
 }
 
 LRESULT CDS_DropDownListBox::OnSize(WPARAM wParam, LPARAM lParam)
@@ -187,7 +198,9 @@ void CDS_DropDownListBox::PaintListArea()
             SendMessageW(GetParent(Window()), msg::PaintBackground, AsParam<HDC__>(dc), AsParam(Window()));
             RestoreDC(dc, saved);
         }
-        FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        const RECT window = ScreenRect(Window());
+        const RECT whole{0, 0, Width(window), Height(window)};
+        FrameRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
     KZWS_SurfacePaintHandles(Surface(), Window());
 }

@@ -12,10 +12,12 @@
 #include "painters/designobjects/resources.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/surface/surface_context.h"
+#include "support/handles.h"
 #include "support/path.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
+#include "support/window.h"
 #include "tests/harness/window_sources.h"
 #include "tests/painters/painter_fixture.h"
 
@@ -780,6 +782,131 @@ TEST_F(Design, APickerWhoseSourceHasNoValueShowsTodayAsItDoesRunning)
     GetLocalTime(&today);
     SaveScreenshot(L"picker_without_value_in_painter");
     EXPECT_EQ(std::tuple(shown.wYear, shown.wMonth, shown.wDay), std::tuple(today.wYear, today.wMonth, today.wDay));
+}
+
+// A value is taken only as a date that exists within the range, with its fraction of a second; a range whose ends
+// would cross is refused, and so is a bound that is no date. Choosing the time format turns the up-down on; a scroll
+// leaves the picker to be painted again whole.
+TEST_F(Design, APickerKeepsItsValueWithinItsRangeAndFollowsItsFormat)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolDatePicker);
+    const auto value = [&] {
+        SYSTEMTIME time{};
+        WithControl(painter, [&](CDS_Object& picker) { time = picker.m_pRecord->Block<DatePickerBlock>().value; });
+        return std::tuple(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond,
+                          time.wMilliseconds);
+    };
+    using Moment = decltype(value());
+    SetVariable(painter, L"Value", L"2020-05-06 07:08:09.5");
+    EXPECT_EQ(value(), Moment(2020, 5, 6, 7, 8, 9, 500));
+    SetVariable(painter, L"MinDate", L"1950-01-01");
+    for (const wchar_t* refused : {L"2021-02-30 10:00:00", L"1949-12-31 23:00:00"}) {
+        SetVariable(painter, L"Value", refused);
+        EXPECT_EQ(value(), Moment(2020, 5, 6, 7, 8, 9, 500)) << refused;
+    }
+    const std::wstring maximum = Value(painter, L"MaxDate");
+    for (const wchar_t* refused : {L"1900-01-01", L"31.12.2999"}) {
+        SetVariable(painter, L"MaxDate", refused);
+        EXPECT_EQ(Value(painter, L"MaxDate"), maximum) << refused;
+    }
+
+    EXPECT_EQ(Value(painter, L"ShowUpDown"), L"false");
+    painter.GoToProperty(L"Format");
+    painter.GoToProperty(L"Format");
+    Type(L"t");
+    Press(VK_RETURN);
+    EXPECT_BECOMES(painter.Property(L"Format"), L"TimeOfDay!");
+    EXPECT_BECOMES(Value(painter, L"ShowUpDown"), L"true");
+    WithControl(painter, [](CDS_Object& picker) {
+        const HWND window = picker.ControlWindow();
+        EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & DTS_UPDOWN);
+        UpdateWindow(window);
+        SendMessageW(window, WM_HSCROLL, SB_LINERIGHT, 0);
+        EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE));
+    });
+}
+
+// The kind of combo box follows ShowList and AllowEdit, each turning on or off what the other needs. Each new kind is
+// a new window, above its siblings, with the items; the limit reaches its field, and while it is selected it is
+// framed in black round its whole window.
+TEST_F(Design, ADropDownListBoxTakesItsKindInANewWindowThatKeepsItsItems)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolDropDownListBox);
+    painter.Place(cmd::ToolCommandButton, {16, 160});
+    painter.ClickSurface({20, 20});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"ddlb_1");
+    SetVariable(painter, L"Item", L"{\"Red\",\"Green\"}");
+    const HWND button = painter.Surface().OfClass(WC_BUTTONW);
+    const auto window = [&] {
+        HWND list = nullptr;
+        WithControl(painter, [&](CDS_Object& control) { list = control.ControlWindow(); });
+        return list;
+    };
+    const auto above = [](HWND upper, HWND lower) {
+        for (HWND next = GetWindow(upper, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT)) {
+            if (next == lower)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(GetWindowLongW(window(), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    const struct {
+        const wchar_t* property;
+        const wchar_t* value;
+        const wchar_t* showList;
+        const wchar_t* allowEdit;
+        LONG kind;
+    } steps[] = {
+        {L"ShowList", L"true", L"true", L"true", CBS_SIMPLE},
+        {L"AllowEdit", L"false", L"false", L"false", CBS_DROPDOWNLIST},
+        {L"AllowEdit", L"true", L"false", L"true", CBS_DROPDOWN},
+    };
+    for (const auto& [property, set, showList, allowEdit, kind] : steps) {
+        const HWND before = window();
+        SetVariable(painter, property, set);
+        const std::wstring step = Format(L"%s %s", property, set);
+        EXPECT_EQ(Value(painter, L"ShowList"), showList) << step;
+        EXPECT_EQ(Value(painter, L"AllowEdit"), allowEdit) << step;
+        EXPECT_EQ(GetWindowLongW(window(), GWL_STYLE) & 3, kind) << step;
+        EXPECT_NE(window(), before) << step;
+        EXPECT_TRUE(above(window(), button)) << step;
+        EXPECT_EQ(Control(window()).Items(), (std::vector<std::wstring>{L"Red", L"Green"})) << step;
+    }
+    SetVariable(painter, L"Sorted", L"true");
+    EXPECT_EQ(Control(window()).Items(), (std::vector<std::wstring>{L"Green", L"Red"}));
+    // A new font leaves the design size as it was, and the selected list shows it whole.
+    const auto sizes = [&] {
+        std::pair<SIZE, SIZE> both;
+        WithControl(painter, [&](CDS_Object& control) {
+            const RECT shown = ScreenRect(control.ControlWindow());
+            both = {SIZE{control.m_pRecord->width, control.m_pRecord->height}, SIZE{Width(shown), Height(shown)}};
+        });
+        return both;
+    };
+    const SIZE designed = sizes().first;
+    SetVariable(painter, L"TextSize", L"-16");
+    const auto [kept, shown] = sizes();
+    EXPECT_EQ(std::pair(kept.cx, kept.cy), std::pair(designed.cx, designed.cy));
+    EXPECT_EQ(std::pair(shown.cx, shown.cy), std::pair(designed.cx, designed.cy));
+    SetVariable(painter, L"Limit", L"10");
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(window(), &parts));
+    EXPECT_EQ(SendMessageW(parts.hwndItem, EM_GETLIMITTEXT, 0, 0), 10);
+
+    const auto corners = [&] {
+        std::vector<COLORREF> colors;
+        WithControl(painter, [&](CDS_Object& control) {
+            const HWND list = control.ControlWindow();
+            RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+            const RECT bounds = ScreenRect(list);
+            const WindowDC dc(list);
+            colors = {GetPixel(dc, 0, 0), GetPixel(dc, Width(bounds) - 1, Height(bounds) - 1)};
+        });
+        return colors;
+    };
+    SaveScreenshot(L"drop-down-list-selected");
+    EXPECT_EQ(corners(), (std::vector<COLORREF>{RGB(0, 0, 0), RGB(0, 0, 0)}));
 }
 
 TEST_F(Design, AnEditMaskShowsMinMaxAsTwoRows)
