@@ -18,6 +18,12 @@ constexpr CommandId PrintScript = 6239;
 constexpr CommandId DeleteScript = 40190;
 constexpr CommandId ExtendAncestorScript = 40194;
 constexpr CommandId ScriptHelp = 6251;
+// The script's file commands, which the script toolbar shows with the pictures of the painter's own.
+constexpr CommandId ScriptClose = 40234;
+constexpr CommandId ScriptNew = 40237;
+constexpr CommandId ScriptOpen = 40238;
+constexpr CommandId ScriptOptions = 40243;
+constexpr CommandId ScriptProperties = 40246;
 
 // Go To
 constexpr CommandId GoToEvent = 40285;
@@ -33,6 +39,7 @@ constexpr CommandId GoToGlobalVariables = 40185;
 constexpr CommandId GoToInstanceVariables = 40186;
 constexpr CommandId GoToSharedVariables = 40188;
 constexpr CommandId GoToNamespace = 51605;
+constexpr CommandId UnusedGoTo = 40288; // listed among the script commands, and never enabled
 
 // Paste Special
 constexpr CommandId PasteBuiltinFunction = 40289;

@@ -225,6 +225,7 @@ LRESULT CKZWS_ScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return !QueryClose();
     case WM_INITMENU: InitMenuStates(FromParam<HMENU__>(wParam)); return 0;
+    case msg::ToolbarCommands: return DescribeCommands(wParam, lParam);
     case msg::DatabaseChanged:
         if (m_document.Object())
             UpdateCaption();

@@ -209,6 +209,8 @@ private:
     bool IsFieldFocused() const;
     bool CanDeleteScript() const;
     void InitMenuStates(HMENU menu);
+    // The script toolbar's commands, its palette, its placeholder and the pictures its commands borrow.
+    LRESULT DescribeCommands(WPARAM kind, LPARAM answer) const;
     void ShowContextMenu(CommandId part);
 
     // script_view_editor.cpp

@@ -4,6 +4,7 @@
 #include "kz/database/request.h"
 #include "kz/database/request_codes.h"
 #include "kz/runtime/system_types.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/shell/context.h"
 #include "painters/framework/menu_items.h"
 #include "painters/scriptviews/completion/statement_templates.h"
@@ -70,10 +71,75 @@ const std::vector<CommandId>& ViewCommands()
                                PasteInstance,
                                PasteWindow,
                                PasteObject,
-                               PasteArgument});
+                               PasteArgument,
+                               UnusedGoTo});
         return all;
     }();
     return commands;
+}
+
+// The script toolbar's commands, as the script's own menu numbers them.
+constexpr CommandId kScriptToolbar[] = {cmd::ScriptUndo,
+                                        cmd::ScriptCut,
+                                        cmd::ScriptCopy,
+                                        cmd::ScriptPaste,
+                                        cmd::PasteFunction,
+                                        cmd::Delete,
+                                        cmd::Separator,
+                                        cmd::SelectAll,
+                                        cmd::Separator,
+                                        cmd::CommentSelection,
+                                        cmd::UncommentSelection,
+                                        cmd::Separator,
+                                        cmd::Find,
+                                        cmd::FindNext,
+                                        cmd::Replace,
+                                        cmd::Separator,
+                                        cmd::Compile,
+                                        cmd::Separator,
+                                        cmd::Placeholder};
+constexpr CommandId kScriptPalette[] = {
+    cmd::PrintFunction, cmd::ScriptUndo,    cmd::ScriptCut,        cmd::ScriptCopy,
+    cmd::ScriptPaste,   cmd::PasteFunction, cmd::Delete,           cmd::Separator,
+    cmd::SelectAll,     cmd::Separator,     cmd::CommentSelection, cmd::UncommentSelection,
+    cmd::Separator,     cmd::Find,          cmd::FindNext,         cmd::Replace,
+    cmd::Separator,     cmd::Compile,       cmd::Separator,        cmd::ScriptOptions,
+    cmd::Placeholder};
+// The painter's commands whose pictures the script's own commands show.
+constexpr std::pair<CommandId, CommandId> kLentPictures[] = {
+    {cmd::ScriptClose, lent_picture::Close},   {cmd::ScriptOpen, lent_picture::Open},
+    {cmd::ScriptOptions, cmd::PainterOptions}, {cmd::ScriptProperties, lent_picture::Options},
+    {cmd::ScriptPaste, lent_picture::Paste},   {cmd::ScriptCopy, lent_picture::Copy},
+    {cmd::ScriptCut, lent_picture::Cut},       {cmd::ScriptUndo, lent_picture::Undo},
+    {cmd::PrintFunction, cmd::Print},          {cmd::ScriptNew, lent_picture::New},
+    {cmd::ScriptSave, lent_picture::Save}};
+
+// The command that stands for the toolbar's placeholder: the painter's return command.
+std::optional<CommandId> ReturnCommandOf(ScriptKind kind)
+{
+    switch (kind) {
+    case ScriptKind::Application: return cmd::ReturnToApplicationPainter;
+    case ScriptKind::Window: return cmd::ReturnToWindowPainter;
+    case ScriptKind::Menu: return cmd::ReturnToMenuPainter;
+    case ScriptKind::UserObject: return cmd::ReturnToUserObjectPainter;
+    case ScriptKind::Form: return cmd::ReturnToFormPainter;
+    default: return std::nullopt;
+    }
+}
+
+bool LeadsFromRoutine(CommandId command)
+{
+    switch (command) {
+    case cmd::PasteInstance:
+    case cmd::PasteShared:
+    case cmd::PasteGlobal:
+    case cmd::PasteObject:
+    case cmd::PasteWindow:
+    case cmd::GoToEvent:
+    case cmd::GoToFunction:
+    case cmd::GoToControl: return true;
+    default: return false;
+    }
 }
 
 HMENU PartOf(HMENU menu, CommandId command)
@@ -130,12 +196,13 @@ bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
     case cmd::Find: return m_editor.Length() > 0;
     case cmd::FindNext: return m_editor.Length() > 0 && m_editor.HasSearchText();
     case cmd::AncestorScript: return !m_document.Ancestors().empty();
+    case cmd::UnusedGoTo: return false;
     case cmd::DescendantScript: return !m_ancestorTrail.empty();
     default: return !IsAncestorView() && IsChangingCommandEnabled(command);
     }
 }
 
-// The script's own menu offers the searches whatever the text holds, and Replace wherever the script may change.
+// The keys of the searches work whatever the text holds, and Replace wherever the script may change.
 bool CKZWS_ScriptView::IsSearchOffered(CommandId command) const
 {
     switch (command) {
@@ -172,6 +239,9 @@ bool CKZWS_ScriptView::IsChangingCommandEnabled(CommandId command) const
 {
     const SectionKind section = m_document.Section();
     const bool hasObject = !m_host.Function();
+    // Names are pasted into, and the lists go from, an event or a function that is shown.
+    if (!m_document.Script() && LeadsFromRoutine(command))
+        return false;
     switch (command) {
     case cmd::Cut:
     case cmd::Delete: return IsFieldFocused() || m_editor.HasSelection();
@@ -255,6 +325,12 @@ void CKZWS_ScriptView::GetViewCommandStates(States& list)
 {
     if (!m_created || !m_scriptViewActive)
         return;
+    // An emptied event of a descendant extends its ancestor's script again, and the user is told so.
+    if (m_document.Section() == SectionKind::Event && !m_document.ExtendsAncestor() && m_editor.Length() == 0
+        && !IsAncestorView() && !m_document.Ancestors().empty()) {
+        m_document.SetExtendsAncestor(true);
+        m_host.Explain(text::ExtendAncestorRestored);
+    }
     const ScopedValue focus(m_fieldFocused, IsFieldFocused());
     for (const CommandId command : ViewCommands())
         list.Add(command, CommandState(command));
@@ -276,8 +352,11 @@ void CKZWS_ScriptView::DisableEditCommands(States& list)
         list.Add(command, States::Disabled);
 }
 
+// Only the script view that holds the script commands speaks for them, and a view that goes gives them back.
 void CKZWS_ScriptView::DisableViewCommands(States& list)
 {
+    if (m_created && !m_scriptViewActive)
+        return;
     for (const CommandId command : ViewCommands())
         list.Add(command, States::Disabled);
 }
@@ -290,22 +369,29 @@ void CKZWS_ScriptView::InitMenuStates(HMENU menu)
     const bool readOnly = IsAncestorView();
     const bool locked = readOnly || !m_ancestorTrail.empty();
     const bool selection = m_editor.HasSelection();
+    const bool hasText = m_editor.Length() > 0;
     const auto enable = [menu](CommandId command, bool enabled) {
         if (GetMenuState(menu, command, MF_BYCOMMAND) != static_cast<UINT>(-1))
             EnableCommand(menu, command, enabled);
     };
     enable(cmd::ScriptSave, m_editor.IsModified());
-    enable(cmd::PrintFunction, m_editor.Length() > 0);
+    enable(cmd::PrintFunction, hasText);
     enable(cmd::ScriptUndo, m_editor.CanUndo());
     enable(cmd::ScriptCut, selection && !readOnly);
     enable(cmd::Delete, selection && !readOnly);
     enable(cmd::ScriptCopy, selection);
     enable(cmd::ScriptPaste, IsClipboardFormatAvailable(CF_UNICODETEXT) && !readOnly);
-    for (const CommandId command : {cmd::SelectAll, cmd::Find, cmd::FindNext, cmd::GoToScriptLine, cmd::RevertScript})
+    for (const CommandId command : {cmd::SelectAll, cmd::RevertScript})
         enable(command, true);
-    enable(cmd::Replace, !readOnly);
-    for (const CommandId command : {cmd::CommentSelection, cmd::UncommentSelection, cmd::Compile})
-        enable(command, !locked);
+    // There is nothing to search, to go to or to comment in an empty script.
+    enable(cmd::Find, hasText);
+    enable(cmd::GoToScriptLine, hasText);
+    enable(cmd::FindNext, hasText && m_editor.HasSearchText());
+    enable(cmd::Replace, hasText && !readOnly);
+    for (const CommandId command : {cmd::CommentSelection, cmd::UncommentSelection})
+        enable(command, hasText && !locked);
+    // A read-only ancestor's script is not compiled from its own menu.
+    enable(cmd::Compile, !locked);
     for (CommandId command = cmd::PasteIfDefined; command <= cmd::PasteIfWebService; ++command)
         enable(command, !locked);
     enable(cmd::GoToFunction, !locked && !m_host.Function() && !IsDeclareView() && m_document.Object()
@@ -316,6 +402,24 @@ void CKZWS_ScriptView::InitMenuStates(HMENU menu)
     CheckCommand(menu, cmd::ExtendAncestorScript,
                  m_document.IsInherited() && m_document.Section() != SectionKind::ObjectFunction
                      && m_document.ExtendsAncestor());
+}
+
+LRESULT CKZWS_ScriptView::DescribeCommands(WPARAM kind, LPARAM answer) const
+{
+    switch (kind) {
+    case toolbar::MainBar: return AnswerToolbarCommands(answer, kScriptToolbar);
+    case toolbar::Palette: return AnswerToolbarCommands(answer, kScriptPalette);
+    case toolbar::Placeholder: {
+        const std::optional<CommandId> back = ReturnCommandOf(m_host.ScriptKindOf(SectionKind::Event));
+        return back ? AnswerToolbarCommands(answer, std::span(&*back, 1)) : 0;
+    }
+    case toolbar::Picture: {
+        const auto loan = std::ranges::find(kLentPictures, static_cast<CommandId>(LOWORD(answer)),
+                                            &std::pair<CommandId, CommandId>::first);
+        return loan == std::end(kLentPictures) ? 0 : loan->second;
+    }
+    default: return 0;
+    }
 }
 
 void CKZWS_ScriptView::ShowContextMenu(CommandId part)

@@ -219,6 +219,31 @@ std::vector<WORD> ToolbarList(const Control& sheet, WPARAM kind)
     return std::vector<WORD>(commands, commands + count);
 }
 
+// The script view describes the script toolbar: its commands, the palette to customise it from, the painter's return
+// command for its placeholder, and the painter's commands whose pictures the script's own commands show.
+TEST_F(PainterFramework, TheScriptViewDescribesTheScriptToolbar)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::EditScript);
+    const Control view = painter.Pane(L"Script").ScriptView();
+    const auto describe = [&view](WPARAM kind) {
+        WORD commands[kMaxToolbarAnswer]{};
+        const auto count = static_cast<size_t>(view.Send(msg::ToolbarCommands, kind, AsParam(commands)));
+        return std::vector<WORD>(commands, commands + count);
+    };
+    constexpr WORD kGap = cmd::Separator;
+    EXPECT_EQ(describe(toolbar::MainBar), (std::vector<WORD>{40247, 40236, 40235, 40244, 1330, 1266, kGap, 1268, kGap,
+                                                             1270, 1272, kGap, 1324, 1326, 1328, kGap, 1334, kGap, 1}));
+    EXPECT_EQ(describe(toolbar::Palette),
+              (std::vector<WORD>{40245, 40247, 40236, 40235, 40244, 1330, 1266, kGap, 1268,  kGap, 1270,
+                                 1272,  kGap,  1324,  1326,  1328,  kGap, 1334, kGap, 40243, 1}));
+    EXPECT_EQ(describe(toolbar::Placeholder), std::vector<WORD>{cmd::ReturnToWindowPainter});
+    EXPECT_EQ(describe(3), std::vector<WORD>{});
+    const std::pair<UINT, LRESULT> kPictures[] = {{40239, 4028}, {40245, 1438}, {40243, 1322}, {1234, 0}};
+    for (const auto& [command, picture] : kPictures)
+        EXPECT_EQ(view.Send(msg::ToolbarCommands, toolbar::Picture, command), picture) << command;
+}
+
 // The menu's main bar has no control palette; a layout painter's palette offers every control tool, the arrange,
 // align, size and border commands and the style bar's, each once; the menu's offers no control tool.
 TEST_F(PainterFramework, EachPainterListsItsOwnToolbarsAndPalette)
@@ -789,8 +814,8 @@ TEST_F(PainterFramework, TheScriptsMenuFollowsTheShownScript)
 
     painter.Command(cmd::AncestorScript);
     EXPECT_BECOMES(editor.Text(), L"");
-    const std::vector<UINT> kOffered = {cmd::SelectAll,      cmd::Find,         cmd::FindNext,
-                                        cmd::GoToScriptLine, cmd::RevertScript, cmd::DescendantScript};
+    // The ancestor's script is empty, so there is nothing to search in it either.
+    const std::vector<UINT> kOffered = {cmd::SelectAll, cmd::RevertScript, cmd::DescendantScript};
     const std::vector<UINT> kWithheld = {cmd::ScriptCut,
                                          cmd::ScriptCopy,
                                          cmd::ScriptPaste,
@@ -812,7 +837,10 @@ TEST_F(PainterFramework, TheScriptsMenuFollowsTheShownScript)
                                          cmd::GoToGlobalVariables,
                                          cmd::NextMarker,
                                          cmd::DeleteScript,
-                                         cmd::ActivateAutoScript};
+                                         cmd::ActivateAutoScript,
+                                         cmd::Find,
+                                         cmd::FindNext,
+                                         cmd::GoToScriptLine};
     std::vector<UINT> all = kOffered;
     all.insert(all.end(), kWithheld.begin(), kWithheld.end());
     items = ScriptMenu(editor, all, L"script_menu_ancestor");
@@ -867,9 +895,11 @@ TEST_F(PainterFramework, SearchingAndCommentingWaitForText)
         EXPECT_EQ(MenuState(cmd::Find) & MF_GRAYED, grayed);
         EXPECT_EQ(MenuState(cmd::Replace) & MF_GRAYED, grayed);
         EXPECT_EQ(MenuState(cmd::FindNext) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
-        for (const UINT command : {cmd::Find, cmd::FindNext, cmd::GoToScriptLine, cmd::Replace, cmd::CommentSelection,
-                                   cmd::UncommentSelection})
-            EXPECT_EQ(ContextMenuState(editor, command) & MF_GRAYED, 0u) << command;
+        // The script's own menu follows the text too; Find Next waits for something to have been searched.
+        for (const UINT command :
+             {cmd::Find, cmd::GoToScriptLine, cmd::Replace, cmd::CommentSelection, cmd::UncommentSelection})
+            EXPECT_EQ(ContextMenuState(editor, command) & MF_GRAYED, grayed) << command;
+        EXPECT_EQ(ContextMenuState(editor, cmd::FindNext) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
         EXPECT_EQ(ContextMenuState(editor, cmd::Compile) & MF_GRAYED, 0u);
         for (const UINT command : {cmd::ScriptCut, cmd::ScriptCopy})
             EXPECT_EQ(ContextMenuState(editor, command) & MF_GRAYED, static_cast<UINT>(MF_GRAYED)) << command;
