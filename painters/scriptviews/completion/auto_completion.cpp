@@ -280,12 +280,15 @@ bool AutoCompletion::PreTranslateKey(UINT message, WPARAM key)
 std::wstring AutoCompletion::InsertText(const CompletionItem& item, const CaretLine& caret) const
 {
     KZStringPtr text;
-    if (!item.member
-        || m_helper->GetInsertText(item.member.Get(), caret.text.c_str(), static_cast<int>(caret.column), text.Out(),
-                                   nullptr, nullptr)
-               == E_UNEXPECTED)
-        return IndentLike(item.text, caret.text);
-    return PastesLowercase() ? text.ToString() : ToUpper(text.ToString());
+    // A statement is plain text, which the engine does not know.
+    const std::wstring inserted =
+        !item.member
+                || m_helper->GetInsertText(item.member.Get(), caret.text.c_str(), static_cast<int>(caret.column),
+                                           text.Out(), nullptr, nullptr)
+                       == E_UNEXPECTED
+            ? IndentLike(item.text, caret.text)
+            : text.ToString();
+    return PastesLowercase() ? inserted : ToUpper(inserted);
 }
 
 void AutoCompletion::InsertCompletionItem(const CompletionItem& item, bool selectInserted)
@@ -310,6 +313,7 @@ void AutoCompletion::InsertCompletionItem(const CompletionItem& item, bool selec
         m_editor->PasteText(text.c_str());
         m_editor.Select({start + (StartsWithNoCase(text, L"event ") ? 6 : 0), start + text.size()});
     });
+    m_host.Publish(event::Modified);
     m_editor->SetTracking(m_options.automaticPopup);
 }
 

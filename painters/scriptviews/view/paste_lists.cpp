@@ -132,11 +132,11 @@ bool PasteLists::Offers(CommandId command, const ScriptSelection& script) const
     }
 }
 
-std::wstring PasteLists::NameInRow(CommandId command, const std::wstring& row) const
+std::wstring PasteLists::NameInRow(CommandId command, const std::wstring& row, bool inRoutine) const
 {
     const std::wstring name = row.substr(row.find(L' ') + 1);
     const ClassHandle main = m_host.MainObject();
-    if (command != cmd::PasteObject || m_host.ScriptKindOf(SectionKind::Event) != ScriptKind::Menu)
+    if (command != cmd::PasteObject || !inRoutine || m_host.ScriptKindOf(SectionKind::Event) != ScriptKind::Menu)
         return name;
     const std::wstring menu =
         IsDefaultObjectName(m_host.Session(), main) ? L"Untitled" : ClassNameOf(m_host.Session(), main);

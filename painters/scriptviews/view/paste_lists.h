@@ -20,8 +20,9 @@ public:
     static bool ListsFunctions(CommandId command);
 
     Rows RowsFor(CommandId command, const ScriptSelection& script) const;
-    // The name in a row such as "long il_count", as a script has to spell it.
-    std::wstring NameInRow(CommandId command, const std::wstring& row) const;
+    // The name in a row such as "long il_count", as a script has to spell it: an event or a function of a menu names
+    // the menu's items through the menu.
+    std::wstring NameInRow(CommandId command, const std::wstring& row, bool inRoutine) const;
 
     // Menus ask this all the time, so the answers are kept until RefreshPasteAvailability.
     bool HasRows(CommandId command, const ScriptSelection& script) const;

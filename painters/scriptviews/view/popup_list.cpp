@@ -96,8 +96,8 @@ void PopupList::Show(std::vector<PopupRow> rows, std::wstring_view typed, OnChos
     Fill();
     (new CKZWS_ListChild(m_owner))->Subclass(m_list);
 
-    const DWORD behaviour = popup_style::Border | popup_style::CloseOnDeactivate
-                            | (m_followsTyping ? popup_style::CloseOnMove : popup_style::TakeFocus);
+    const DWORD behaviour =
+        popup_style::Border | popup_style::CloseOnDeactivate | (m_followsTyping ? 0 : popup_style::TakeFocus);
     const PopupRequest request{m_owner, Measure(typed), behaviour, m_editor.Font(), m_list};
     if (FAILED(dev_ShowPopupWindow(m_services, &request)))
         return Close();
@@ -139,8 +139,10 @@ RECT PopupList::Measure(std::wstring_view typed) const
     const TEXTMETRICW metrics = MetricsOf(m_editor.Font());
     const WindowDC dc(nullptr);
     const SelectedObject font(dc, m_editor.Font());
-    const auto longest = std::ranges::max_element(m_rows, {}, [](const PopupRow& row) { return row.text.size(); });
-    const int widest = TextWidth(dc, longest->text) + 2 * kTextMargin;
+    int widest = 0;
+    for (const PopupRow& row : m_rows)
+        widest = std::max(widest, TextWidth(dc, row.text));
+    widest += 2 * kTextMargin;
     const int shown = std::min<int>(widest, kMaxCharactersShown * metrics.tmAveCharWidth);
 
     PopupMetrics list{static_cast<int>(m_rows.size()), m_rowHeight,

@@ -106,8 +106,8 @@ bool CKZWS_ScriptView::DoViewCommand(CommandId command)
     // Another view in front may have a use for the command.
     if (!m_holdsEditCommands && NeedsViewInFront(command))
         return false;
-    // Accelerators come here whatever the menus say. The searches are offered by the script's own menu also where
-    // the painter's menu grays them, and an empty script still opens its Find and Replace dialogs.
+    // Accelerators come here whatever the menus say: their keys still open the Find and Replace dialogs of an empty
+    // script.
     if (IsViewCommand(command) && !IsCommandEnabled(command) && !IsSearchOffered(command))
         return true;
     if (!DoEditorCommand(command) && !DoPasteCommand(command) && !DoGoToCommand(command) && !DoPaneCommand(command))
@@ -251,13 +251,17 @@ void CKZWS_ScriptView::ShowPasteList(CommandId command)
     if (!m_holdsEditCommands)
         ActivateAndNotify();
     m_popup.ShowPopupList(rows, [=, this](size_t row) {
-        const std::wstring name = m_pasteLists.NameInRow(command, rows[row].text);
+        const bool inRoutine = IsRoutine(m_document.Section());
+        const std::wstring name = m_pasteLists.NameInRow(command, rows[row].text, inRoutine);
         m_history.RecordInsertion([&] {
             if (PasteLists::ListsFunctions(command))
                 return m_editor.InsertFunctionCall(name);
             m_editor->PasteText(name.c_str());
-            m_editor->SelectFirstArgument();
+            // An object's name in a script is no call, whose argument would be looked for.
+            if (command != cmd::PasteObject || !inRoutine)
+                m_editor->SelectFirstArgument();
         });
+        Publish(event::Modified);
     });
 }
 

@@ -232,7 +232,7 @@ TEST_F(Completion, AControlsMemberStandsInFrontOfTheWindowsOfTheSameName)
 
 TEST_F(Completion, OffersStatementTemplatesOnceTheOptionIsOn)
 {
-    // The paste commands' capitals are theirs alone: the list puts a statement in as it is written.
+    // Without lower case a statement goes in in capitals, after the letters typed as they were typed.
     shr_ProfilePutString(kProfileSection, L"PasteLowercase", L"0");
     OpenWindow();
     m_ide.Command(cmd::PainterOptions);
@@ -246,7 +246,8 @@ TEST_F(Completion, OffersStatementTemplatesOnceTheOptionIsOn)
     m_ide.Command(cmd::ActivateAutoScript);
     EXPECT_EQ(Popup().Items().size(), 2u);
     Type(L"\n7");
-    EXPECT_TRUE(Contains(Editor().Text(), L"choose case 7\r\n"));
+    EXPECT_TRUE(Contains(Editor().Text(), L"choose CASE 7\r\n"));
+    shr_ProfilePutString(kProfileSection, L"PasteLowercase", L"1");
 
     // A blank ends the typed name: the list closes, though templates go on with one ("do until", "do while").
     m_ide.Command(cmd::SelectAll);
@@ -268,7 +269,6 @@ TEST_F(Completion, OffersStatementTemplatesOnceTheOptionIsOn)
     EXPECT_TRUE(Contains(Editor().Text(), L"do until "));
     Press(VK_DELETE);
     EXPECT_EQ(Editor().Text(), L"do u");
-    shr_ProfilePutString(kProfileSection, L"PasteLowercase", L"1");
 }
 
 } // namespace
