@@ -45,7 +45,11 @@ int ClampSplitterPosition(const RECT& client, int barHeight, int y)
 int ShareOfHeight(const RECT& client, int barHeight, int height)
 {
     const int space = client.bottom - client.top - barHeight;
-    return space > 0 ? std::clamp(100 * height / space, 0, 100) : 0;
+    if (space <= 0 || height <= 0)
+        return 0;
+    // As a hundred over the number of times the height goes into the space, in single precision, cut towards zero.
+    const float times = static_cast<float>(space) / static_cast<float>(height);
+    return std::clamp(static_cast<int>(100.0f / times), 0, 100);
 }
 
 RECT PlacePopupList(const PopupMetrics& list, POINT caret, int lineHeight, const RECT& screen)

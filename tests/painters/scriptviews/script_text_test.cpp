@@ -151,6 +151,16 @@ TEST(PaneGeometry, PanesNeverOverlap)
     }
 }
 
+// A dragged splitter's share is reckoned in single precision, as a hundred over the times its height goes into the
+// space below the drop-down lists, and cut towards zero.
+TEST(PaneGeometry, ASplittersShareIsCutTowardsZero)
+{
+    const RECT client{0, 0, 600, 124};
+    const std::pair<int, int> kShares[] = {{45, 44}, {90, 89}, {50, 50}, {33, 33}, {0, 0}, {100, 100}};
+    for (const auto& [height, share] : kShares)
+        EXPECT_EQ(ShareOfHeight(client, 24, height), share) << height;
+}
+
 TEST(PaneGeometry, ThePopupListStaysOnTheScreenAndOffTheLine)
 {
     const PopupMetrics list{50, 16, 300, 4};
