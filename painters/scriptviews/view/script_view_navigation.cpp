@@ -78,10 +78,10 @@ bool CKZWS_ScriptView::CheckOpenScript(const ScriptSelection& script)
     const bool isOwn = m_document.Is(script) && !IsAncestorView();
     if (!isOwn || (m_document.IsUntitled() && !m_host.Function()))
         return false;
-    if (!script.routineUnknown) {
-        ActivateAndNotify();
+    if (!script.routineUnknown)
         m_host.Explain(text::ScriptOpenElsewhere);
-    }
+    if (!m_quiet)
+        ActivateAndNotify();
     return true;
 }
 
