@@ -166,7 +166,7 @@ void CQN_Combo::OnListChosen(CQN_ComboChild& list)
             m_callback->OnDeclareSelected();
         return;
     }
-    if (pick == previous)
+    if (pick == CQN_ComboChild::kCancelled || (pick == previous && !list.IsForgotten()))
         return;
     list.Select(pick);
     if (&list == &m_objects) {
@@ -198,6 +198,8 @@ void CQN_Combo::OnAncestorChosen(int previous)
     if (!callback)
         return;
     const ScopedValue busy(m_ancestorsBusy, true);
+    // Whichever script the view now shows, choosing the listed one again goes back to it.
+    m_scripts.Forget();
     const int position = m_ancestors.Selection();
     const auto& chain = m_ancestors.Entries();
     const bool accepted = position == 0
@@ -263,23 +265,23 @@ HRESULT CQN_Combo::ReloadObjects(ClassHandle edited)
 
 HRESULT CQN_Combo::SetEditedObject(ClassHandle edited)
 {
-    const ScriptEntry chosen = m_objects.Chosen();
-    const bool wasMainObject = m_objects.Selection() <= 0;
+    const std::wstring chosen = m_objects.Chosen().text;
+    const bool wasMainObject = m_objects.Selection() == 0;
+    const int count = m_objects.Count();
     if (edited)
         m_edited = edited;
     FillObjectList();
-    if (wasMainObject || m_objects.SelectText(chosen.text))
+    if ((wasMainObject && m_objects.Count() == count) || m_objects.SelectText(chosen))
         return S_OK;
-    // A control that was only renamed stays the chosen one.
-    if (!m_objects.SelectType(chosen.type))
-        ChooseScript();
+    m_objects.Select(0);
+    ChooseScript();
     return S_OK;
 }
 
 HRESULT CQN_Combo::SyncToScript(ClassHandle owner, ScriptIndex script, const wchar_t* kind, const wchar_t* name)
 {
     if (IsKind(kind, navigation::kFunctionKind)) {
-        SyncToFunction(script, name);
+        SyncToFunction(name);
     } else if (IsKind(kind, navigation::kEventKind)) {
         m_objects.SelectType(owner);
         FillScriptList();
@@ -298,7 +300,7 @@ HRESULT CQN_Combo::SyncToScript(ClassHandle owner, ScriptIndex script, const wch
     return S_OK;
 }
 
-void CQN_Combo::SyncToFunction(ScriptIndex script, const wchar_t* name)
+void CQN_Combo::SyncToFunction(const wchar_t* name)
 {
     if (m_settings.globalFunction) {
         m_objects.Select(0);
@@ -312,12 +314,16 @@ void CQN_Combo::SyncToFunction(ScriptIndex script, const wchar_t* name)
         m_scripts.SelectScript(kNoScript);
         return;
     }
-    if (m_scripts.SelectFirst([&](const ScriptEntry& entry) { return EqualsNoCase(GetFullPrototype(entry), name); })
-        || (script != kNoScript && m_scripts.SelectScript(script)) || m_scripts.Count() == 0)
+    // A prototype that the view has changed but not yet saved is listed by its new text.
+    if (m_scripts.SelectFirst([&](const ScriptEntry& entry) { return EqualsNoCase(GetFullPrototype(entry), name); }))
         return;
     const ScriptEntry unsaved{name};
-    if (const int position = FindInsertPosition(m_scripts.Entries(), unsaved, ListOrderSetting()); position >= 0)
+    const int position =
+        m_scripts.Count() == 0 ? 0 : FindInsertPosition(m_scripts.Entries(), unsaved, ListOrderSetting());
+    if (position >= 0)
         m_scripts.Insert(position, unsaved);
+    else
+        m_scripts.SelectText(name);
 }
 
 HRESULT CQN_Combo::RefreshScripts(ClassHandle owner, ScriptIndex script, const wchar_t* kind)
@@ -378,7 +384,7 @@ HRESULT CQN_Combo::NavigateCommand(const wchar_t* command)
 {
     const wchar_t* listNames[] = {L"Control", L"Script", L"Ancestor"};
     for (size_t list = 0; list < std::size(listNames); ++list) {
-        if (IsKind(command, listNames[list]))
+        if (IsKind(command, listNames[list]) && (Lists()[list] != &m_ancestors || m_ancestors.IsEnabled()))
             Lists()[list]->Open();
     }
     const bool toEvents = IsKind(command, L"Events") && (ShowsFunctions() || ShowsDeclarations());

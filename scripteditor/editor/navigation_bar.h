@@ -75,7 +75,7 @@ private:
     bool Relist();
     void RelistKeepingAncestor();
     void RestrictGlobalFunctionLists();
-    void SyncToFunction(ScriptIndex script, const wchar_t* name);
+    void SyncToFunction(const wchar_t* name);
     std::wstring GetFullPrototype(const ScriptEntry& entry) const;
 
     // These answer whether the callback has accepted.

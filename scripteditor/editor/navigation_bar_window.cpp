@@ -45,7 +45,8 @@ void CQN_Combo::CreateBar(HWND parent)
 {
     RegisterClass(kWindowClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ThisModule(), nullptr, SplitterCursor(),
                   COLOR_BTNFACE);
-    Create(kWindowClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, 0, parent, 0, ThisModule());
+    Create(kWindowClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, 0, parent, 0,
+           ThisModule());
     m_listOrder = ListOrderSetting();
     CreateLists();
 }
@@ -180,7 +181,8 @@ HRESULT CQN_Combo::CloseLists()
 HRESULT CQN_Combo::OpenList(int list)
 {
     CloseLists();
-    if (list >= 1 && list <= static_cast<int>(Lists().size()))
+    // The object list always holds its fixed entries; the others open only with something to choose.
+    if (list == 1 || (list >= 2 && list <= static_cast<int>(Lists().size()) && Lists()[list - 1]->Count() > 0))
         Lists()[list - 1]->Open();
     return S_OK;
 }

@@ -107,6 +107,7 @@ void CQN_ComboChild::Insert(int position, ScriptEntry entry)
 
 bool CQN_ComboChild::Select(int position)
 {
+    m_forgotten = false;
     m_selection = position >= 0 && position < Count() ? position : kNone;
     if (Send(CB_GETCURSEL) != m_selection)
         Send(CB_SETCURSEL, m_selection);
@@ -136,14 +137,16 @@ bool CQN_ComboChild::SelectType(ClassHandle type)
 
 int CQN_ComboChild::TakePick()
 {
-    if (std::exchange(m_cancelled, false))
-        Select(m_selection);
-    return Send(CB_GETCURSEL);
+    if (!std::exchange(m_cancelled, false))
+        return Send(CB_GETCURSEL);
+    const ScopedValue forgotten(m_forgotten, m_forgotten);
+    Select(m_selection);
+    return m_selection == kNone ? kNone : kCancelled;
 }
 
 void CQN_ComboChild::Open()
 {
-    if (m_entries.empty() || !IsEnabled())
+    if (!m_window)
         return;
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     SetFocus(m_window);

@@ -12,6 +12,8 @@ namespace kz {
 class CQN_ComboChild final : public KZWnd {
 public:
     static constexpr int kNone = -1;
+    // A pick that Escape took back.
+    static constexpr int kCancelled = -2;
 
     CQN_ComboChild() { m_autoDelete = false; }
 
@@ -34,10 +36,14 @@ public:
     bool SelectScript(ScriptIndex script);
     bool SelectType(ClassHandle type);
 
-    // The position that the user has picked. After Escape it is the chosen one again.
+    // The position that the user has picked, or kCancelled; after Escape the chosen one is shown again.
     int TakePick();
+    // Until the next Select, a pick of the chosen entry counts as a choice.
+    void Forget() { m_forgotten = true; }
+    bool IsForgotten() const { return m_forgotten; }
 
     bool IsOpen() const { return Send(CB_GETDROPPEDSTATE); }
+    // Opens it whatever it holds; the callers decide which lists may open.
     void Open();
     void Close() { Send(CB_SHOWDROPDOWN, FALSE); }
     // The tip shows where the pointer rests, which in an open list is over its rows and scroll bar.
@@ -55,6 +61,7 @@ private:
     std::vector<ScriptEntry> m_entries;
     int m_selection = kNone;
     bool m_cancelled = false;
+    bool m_forgotten = false;
     HWND m_tip = nullptr;
     std::wstring m_tipText;
 };

@@ -35,6 +35,7 @@ public:
                                      BOOL* handled) override
     {
         heard.push_back(text && script == kNoScript ? text : vm_ScriptGetName(KZ_GetKzThis()->session, owner, script));
+        offered = script;
         return Answer(handled, accepts);
     }
 
@@ -49,6 +50,7 @@ public:
     HRESULT KZ_CALL OnStopRemoved(const CKZ_Stop* stop) override { return Hear(L"removed", *stop); }
 
     Texts heard;
+    ScriptIndex offered = kNoScript;
     bool accepts = true;
 
 private:
@@ -126,6 +128,17 @@ protected:
             m_bar->SetNavigationCallback(m_listener.Get());
             m_bar->SelectCurrentObject();
             m_bar->MoveBar(0, 0, 800, 30, &height);
+        });
+    }
+
+    // The bar of the object, showing one of its events as a view that opened it would.
+    void ShowEvent(const wchar_t* object, const wchar_t* event)
+    {
+        ShowBar(object);
+        OnIde([&] {
+            const ClassHandle type = ClassNamed(object);
+            m_bar->SyncToScript(type, vm_ScriptFindByName(m_context->session, type, event), navigation::kEventKind,
+                                nullptr);
         });
     }
 
@@ -258,15 +271,72 @@ TEST_F(EditorServices, ARefusedAncestorIsTakenBack)
     EXPECT_EQ(ancestors.SelectedItem(), L"w_child");
 }
 
+// Once the view shows an ancestor's script, choosing the script that the list still names goes back to it.
+TEST_F(EditorServices, AfterAnAncestorTheListedScriptMayBeChosenAgain)
+{
+    ShowEvent(L"w_child", L"resize");
+    const Control scripts = m_host.Item(navigation_bar::ScriptList);
+    const std::wstring resize = scripts.SelectedItem();
+    m_host.Item(navigation_bar::AncestorList).Select(L"w_base");
+    EXPECT_BECOMES(m_listener->heard, Texts{L"w_base"});
+    scripts.Select(resize);
+    EXPECT_BECOMES(m_listener->heard, (Texts{L"w_base", L"resize"}));
+    // The same choice once more, with no ancestor in between, changes nothing.
+    scripts.Select(resize);
+    OnIde([] {});
+    EXPECT_EQ(m_listener->heard, (Texts{L"w_base", L"resize"}));
+}
+
+// The commands that open a list open the object and script lists whatever they hold, the ancestor list only when
+// it is enabled.
+TEST_F(EditorServices, TheListCommandsOpenAnEmptyScriptListButNoDisabledAncestorList)
+{
+    OnIde([&] {
+        CreateQNComboService(m_context, FALSE, FALSE, FALSE, L"GFun", L"AG", m_host, ClassNamed(L"w_a"), kNoScript,
+                             FALSE, FALSE, TRUE, m_editor.Get(), &m_bar);
+        int height = 0;
+        m_bar->MoveBar(0, 0, 800, 30, &height);
+    });
+    const Control scripts = m_host.Item(navigation_bar::ScriptList);
+    const Control ancestors = m_host.Item(navigation_bar::AncestorList);
+    ASSERT_EQ(scripts.Items(), Texts{});
+    const auto dropped = [&](const wchar_t* command, const Control& list) {
+        bool open = false;
+        OnIde([&] {
+            m_bar->NavigateCommand(command);
+            open = SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0);
+            m_bar->CloseLists();
+        });
+        return open;
+    };
+    EXPECT_TRUE(dropped(L"Script", scripts));
+    EXPECT_FALSE(ancestors.IsEnabled());
+    EXPECT_FALSE(dropped(L"Ancestor", ancestors));
+    EXPECT_TRUE(dropped(L"Control", m_host.Item(navigation_bar::ObjectList)));
+}
+
+// While the view edits a function's prototype, the list names the function by the new text.
+TEST_F(EditorServices, AFunctionWhosePrototypeChangedIsListedByItsNewText)
+{
+    ShowBar(L"w_base");
+    const std::wstring changed = L"of_total (long al_row)";
+    OnIde([&] {
+        const ClassHandle base = ClassNamed(L"w_base");
+        m_bar->SelectEntry(navigation::kFunctionsEntry);
+        ASSERT_NE(m_listener->offered, kNoScript);
+        m_bar->SetCurrentScript(m_listener->offered);
+        m_bar->SyncToScript(base, m_listener->offered, navigation::kFunctionKind, changed.c_str());
+    });
+    const Control scripts = m_host.Item(navigation_bar::ScriptList);
+    EXPECT_EQ(m_host.Item(navigation_bar::ObjectList).SelectedItem(), L"(Functions)");
+    EXPECT_EQ(scripts.SelectedItem(), changed);
+    EXPECT_EQ(std::ranges::count(scripts.Items(), changed), 1);
+}
+
 // Only the edited object may be untitled: an ancestor is named as it is.
 TEST_F(EditorServices, AnAncestorKeepsAnUntitledLookingName)
 {
-    ShowBar(L"w_of_w1");
-    OnIde([this] {
-        const ClassHandle child = ClassNamed(L"w_of_w1");
-        m_bar->SyncToScript(child, vm_ScriptFindByName(m_context->session, child, L"resize"), navigation::kEventKind,
-                            nullptr);
-    });
+    ShowEvent(L"w_of_w1", L"resize");
     EXPECT_EQ(m_host.Item(navigation_bar::AncestorList).Items(), (Texts{L"w_of_w1", L"w1"}));
 }
 
