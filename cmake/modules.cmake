@@ -10,11 +10,11 @@ if(NOT EXISTS ${PROJECT_BINARY_DIR}/silk)
         COMMAND_ERROR_IS_FATAL ANY)
 endif()
 
-# kz_picture_strip(<file> <picture>...): Silk pictures side by side in one bitmap, which resource scripts name as
-# "strips/<file>". It is made again when the pictures or the tool change.
-function(kz_picture_strip file)
+# kz_made_strip(<tool> <file> <argument>...): a bitmap that tools/<tool> makes as "strips/<file>", which resource
+# scripts name so. It is made again when the arguments or the tool change.
+function(kz_made_strip tool file)
     set(output ${PROJECT_BINARY_DIR}/strips/${file})
-    set(tool ${PROJECT_SOURCE_DIR}/tools/picture-strip)
+    set(tool ${PROJECT_SOURCE_DIR}/tools/${tool})
     file(SHA1 ${tool} tool_hash)
     set(wanted "${tool_hash} ${ARGN}")
     set(made "")
@@ -26,6 +26,16 @@ function(kz_picture_strip file)
         file(WRITE ${output}.made "${wanted}")
     endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tool})
+endfunction()
+
+# kz_picture_strip(<file> <picture>...): Silk pictures side by side in one bitmap.
+function(kz_picture_strip file)
+    kz_made_strip(picture-strip ${file} ${ARGN})
+endfunction()
+
+# kz_button_strip(<file> <width>x<height> <picture>:<state>...): the faces of tool buttons side by side.
+function(kz_button_strip file size)
+    kz_made_strip(button-strip ${file} ${size} ${ARGN})
 endfunction()
 
 # kz_dll(<name> [IMPORTS <dll>...] [LIBRARIES <library>...])

@@ -31,10 +31,50 @@ constexpr ModeLook kLooks[] = {
     {text::RunCaption, cmd::RunPreview, 620},
 };
 
-constexpr std::pair<int, UINT> kButtonIcons[] = {{Up, IDI_OPEN_UP},
-                                                 {NewFolder, IDI_OPEN_NEW_FOLDER},
-                                                 {PlainView, IDI_OPEN_PLAIN_VIEW},
-                                                 {DetailsView, IDI_OPEN_DETAILS_VIEW}};
+// The faces of IDB_OPEN_BUTTONS.
+namespace face {
+constexpr int kWidth = 23;
+constexpr int kHeight = 22;
+constexpr int kCount = 10;
+constexpr COLORREF kMask = RGB(255, 0, 255);
+} // namespace face
+
+struct ButtonFaces {
+    int id;
+    int up;
+    int pressed;
+    // Of a view button while its view is shown.
+    int current;
+};
+
+constexpr ButtonFaces kButtonFaces[] = {
+    {PlainView, 0, 1, 2},
+    {DetailsView, 3, 4, 5},
+    {NewFolder, 6, 7, 7},
+    {Up, 8, 9, 9},
+};
+
+// As deep in colour as the screen.
+UINT ImageListColours()
+{
+    const WindowDC screen(nullptr);
+    const int depth = GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL);
+    const UINT colours = depth >= 32   ? ILC_COLOR32
+                         : depth >= 24 ? ILC_COLOR24
+                         : depth >= 16 ? ILC_COLOR16
+                         : depth >= 8  ? ILC_COLOR8
+                                       : ILC_COLOR;
+    return colours | ILC_MASK;
+}
+
+UniqueImageList LoadButtonFaces(HMODULE module)
+{
+    UniqueImageList faces(ImageList_Create(face::kWidth, face::kHeight, ImageListColours(), face::kCount, 0));
+    const UniqueBitmap strip(static_cast<HBITMAP>(
+        LoadImageW(module, MAKEINTRESOURCEW(IDB_OPEN_BUTTONS), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    ImageList_AddMasked(faces.get(), strip.get(), face::kMask);
+    return faces;
+}
 
 // Lets the user pick objects of a target to open, inherit from or run; without a target, files to open.
 class CKZOpenDlg : public KZDialog {
@@ -75,9 +115,8 @@ private:
     {
         SetWindowTextW(m_window, LoadText(m_look.caption).c_str());
         SendMessageW(m_window, WM_SETICON, ICON_SMALL, AsParam(vm_PictureIcon(vm_CommandPictureId(m_look.picture))));
-        for (const auto& [button, icon] : kButtonIcons)
-            SendItem(button, BM_SETIMAGE, IMAGE_ICON,
-                     AsParam(LoadImageW(m_module, MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, LR_SHARED)));
+        for (const ButtonFaces& button : kButtonFaces)
+            SetWindowPos(Item(button.id), nullptr, 0, 0, face::kWidth, face::kHeight, SWP_NOMOVE | SWP_NOZORDER);
         AddTips({Up, NewFolder, PlainView, DetailsView});
         EnableItem(IDOK, false);
         CreatePages();
@@ -159,13 +198,26 @@ private:
     {
         const LONG style = GetWindowLongW(m_page->List(), GWL_STYLE) & ~LVS_TYPEMASK;
         SetWindowLongW(m_page->List(), GWL_STYLE, style | (details ? LVS_REPORT : LVS_LIST));
-        SetChecked(DetailsView, details);
-        SetChecked(PlainView, !details);
+        m_currentView = details ? DetailsView : PlainView;
+        for (const int id : {PlainView, DetailsView})
+            InvalidateRect(Item(id), nullptr, FALSE);
+    }
+
+    void DrawButton(const DRAWITEMSTRUCT& item, const ButtonFaces& button) const
+    {
+        const int image = static_cast<int>(item.CtlID) == m_currentView ? button.current
+                          : item.itemState & ODS_SELECTED               ? button.pressed
+                                                                        : button.up;
+        FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+        ImageList_Draw(m_faces.get(), image, item.hDC, item.rcItem.left, item.rcItem.top, ILD_TRANSPARENT);
     }
 
     void OnDrawItem(const DRAWITEMSTRUCT& item) const
     {
-        if (item.CtlID == Targets && m_targets)
+        const auto button = std::ranges::find(kButtonFaces, static_cast<int>(item.CtlID), &ButtonFaces::id);
+        if (button != std::end(kButtonFaces))
+            DrawButton(item, *button);
+        else if (item.CtlID == Targets && m_targets)
             m_targets->DrawItem(&item);
         else if (m_page)
             m_page->DrawItem(item);
@@ -195,6 +247,8 @@ private:
 
     OpenMode m_mode;
     const ModeLook& m_look;
+    UniqueImageList m_faces = LoadButtonFaces(m_module);
+    mutable int m_currentView = DetailsView;
     AnchorLayout m_layout;
     int m_objectButtonRow = 0;
     ComPtr<IKZ_TargetCombo> m_targets;

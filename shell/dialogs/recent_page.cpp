@@ -27,7 +27,7 @@ public:
     }
 
 private:
-    static constexpr int kApplicationWidth = 120;
+    static constexpr int kPathWidth = 200;
 
     struct Entry {
         std::wstring path;
@@ -51,13 +51,11 @@ private:
             ReadRecentApplications();
             ReadProfileApplications();
         }
+        // The IDE's targets take the whole width; a project or library is followed by the application used in it.
         const int width = ClientRect(m_list).right;
-        if (ShowsApplications()) {
-            m_list.AddColumn(LoadText(title), width - kApplicationWidth);
-            m_list.AddColumn(LoadText(text::ApplicationColumn), kApplicationWidth);
-        } else {
-            m_list.AddColumn(LoadText(title), width);
-        }
+        m_list.AddColumn(LoadText(title), m_context->InMode(mode::Ide) ? width : kPathWidth);
+        if (ShowsApplications())
+            m_list.AddColumn(LoadText(text::ApplicationColumn), width - kPathWidth);
         ShowItems();
     }
 
@@ -124,12 +122,13 @@ private:
             DeleteSelected();
     }
 
-    // By the clicked column, and then by the other one. A second click on the same column reverses the order.
+    // The first column sorts by application and then by library, the second the other way round. A second click on
+    // the same column reverses the order.
     void Sort(int column)
     {
         m_descending = column == std::exchange(m_sortColumn, column) && !m_descending;
-        const auto first = column == 0 ? &Entry::path : &Entry::application;
-        const auto second = column == 0 ? &Entry::application : &Entry::path;
+        const auto first = column == 0 ? &Entry::application : &Entry::path;
+        const auto second = column == 0 ? &Entry::path : &Entry::application;
         std::ranges::stable_sort(m_items, [&](const Entry& left, const Entry& right) {
             const Entry& a = m_descending ? right : left;
             const Entry& b = m_descending ? left : right;
@@ -174,11 +173,16 @@ private:
     bool OnApply() override
     {
         const int row = m_list.Selected();
-        if (row >= 0) {
+        if (row < 0)
+            return false;
+        // The IDE picks a target file; the variants a library, with the application used in it.
+        if (m_context->InMode(mode::Ide)) {
+            m_choice.picked = m_items.at(row).path;
+        } else {
             m_choice.path = m_items.at(row).path;
             m_choice.application = m_items.at(row).application;
         }
-        return row >= 0;
+        return true;
     }
 
     Key m_product;

@@ -68,10 +68,8 @@
 #define IDI_PLACE_CD_DRIVE 492
 #define IDI_PLACE_FOLDER 493
 #define IDI_PLACE_OPEN_FOLDER 494
-#define IDI_OPEN_UP 21000
-#define IDI_OPEN_NEW_FOLDER 21001
-#define IDI_OPEN_PLAIN_VIEW 21002
-#define IDI_OPEN_DETAILS_VIEW 21003
+// The tool buttons' faces, 23 by 22 pixels each, in the order of OpenButtonFace.
+#define IDB_OPEN_BUTTONS 474
 
 // Targets that could not be found, migrated or opened
 #define IDD_MISSING_TARGETS 1062

@@ -8,6 +8,7 @@
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/dialogs/tool.h"
+#include "shell/dialogs/typed_place.h"
 #include "support/path.h"
 #include "support/window.h"
 
@@ -60,28 +61,43 @@ private:
 
     void OnInitDialog() override
     {
-        ShowItem(IDC_BROWSE_PLACEHOLDER, false);
+        // The view lies inside the placeholder's sunken edge.
+        const HWND placeholder = Item(IDC_BROWSE_PLACEHOLDER);
+        RECT place = RectInParent(placeholder);
+        InflateRect(&place, -2, -2);
         m_browse.emplace(m_context->services,
-                         InIde() ? BrowseHost::Shape::TreeWithApplications : BrowseHost::Shape::Tree,
-                         Item(IDC_BROWSE_PLACEHOLDER), RectInParent(Item(IDC_BROWSE_PLACEHOLDER)),
-                         [this](EventCode code) { OnBrowseEvent(code); });
+                         InIde() ? BrowseHost::Shape::TreeWithApplications : BrowseHost::Shape::Tree, placeholder,
+                         place, [this](EventCode code) { OnBrowseEvent(code); });
+        SetWindowPos(placeholder, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         (*m_browse)->SetFilter(InIde() ? L"*.kzl;*.kzt" : m_context->InMode(mode::Designer) ? L"*.rvp" : L"*.kzl");
-        Select(StartingPlace(), false);
+        const std::optional<BrowsePlace> start = StartingPlace();
+        if (start && !Select(*start, false) && start->type == browse_type::File)
+            Select({FolderOf(start->path)}, false);
     }
 
     void OnDestroy() override { m_browse.reset(); }
 
-    BrowsePlace StartingPlace() const
+    std::optional<BrowsePlace> StartingPlace() const
     {
+        if (m_choice.mode == SelectMode::Application) {
+            if (m_choice.path.empty() || m_choice.application.empty())
+                return std::nullopt;
+            return BrowsePlace{m_choice.path, m_choice.application};
+        }
         const auto workspace = FindService<IKZ_Workspace>(m_context->services);
-        if (m_choice.mode == SelectMode::Application || !workspace)
-            return {m_choice.path, InIde() ? m_choice.application : L""};
+        if (!workspace)
+            return std::nullopt;
         const auto active = ActiveTargetOf(workspace.Get());
+        // The workspace file, or where the view has no place for it, its folder.
         if (!active)
-            return {FolderOf(PathOf(workspace.Get()))};
-        const AppRecord* application = ContextOf(active.Get())->appRecord;
+            return BrowsePlace{PathOf(workspace.Get()), L"", browse_type::File};
         const std::wstring file = PathOf(active.Get());
-        return file.empty() ? BrowsePlace{application->library, application->name} : BrowsePlace{file};
+        if (FindNoCase(file, L".kzt") != std::wstring::npos)
+            return BrowsePlace{file};
+        const AppRecord* application = ContextOf(active.Get())->appRecord;
+        if (!application)
+            return std::nullopt;
+        return BrowsePlace{application->library, application->name};
     }
 
     bool Select(const BrowsePlace& place, bool expand) const
@@ -89,56 +105,62 @@ private:
         return SUCCEEDED((*m_browse)->Select(KZStringPtr(place.Url()), expand));
     }
 
-    void OnBrowseEvent(EventCode code) const
+    void OnBrowseEvent(EventCode code)
     {
-        if (code == event::BrowseItemActivated) {
+        if (code == event::BrowseSelectionChanged) {
+            ReadSelectedItem();
+        } else if (code == event::BrowseItemActivated) {
             SetItemText(IDC_BROWSE_NAME, L"");
-            PressOK();
+            if (ReadSelectedItem())
+                PressOK();
         }
     }
 
-    BrowsePlace Selected() const
+    // The chosen item becomes the library path and application; false when it has no path.
+    bool ReadSelectedItem()
     {
         const std::vector<BrowsePlace> selection = m_browse->Selection();
-        return selection.empty() ? BrowsePlace() : selection.front();
+        if (selection.empty() || selection.front().path.empty())
+            return false;
+        const BrowsePlace& place = selection.front();
+        if (InIde()) {
+            m_choice.path = place.path;
+            m_choice.application = place.object;
+            return true;
+        }
+        if (!EndsWithNoCase(place.path, L".kzl"))
+            return false;
+        m_choice.path = place.path;
+        m_choice.application = L"default";
+        return true;
     }
 
-    // A path, from the selected folder or library on. Its last part may be an application in a library.
-    bool SelectTypedName(const std::wstring& typed) const
+    // The typed name is a place to go to; it stays in the field until the view has gone there.
+    void ResolveTypedName(const std::wstring& typed)
     {
-        const BrowsePlace from = Selected();
-        const bool inLibrary =
-            !from.object.empty() || (from.type == browse_type::Library && ExtensionOf(typed).empty());
-        const std::wstring path = MakeAbsolute(typed.ends_with(L':') ? typed + L'\\' : typed,
-                                               from.IsFolder() || inLibrary ? from.path : FolderOf(from.path));
-        return Select({path}, true) || Select({FolderOf(path), FileNameOf(path)}, false);
+        TypedPlace place = ReadTypedName(m_choice.path, m_choice.application, typed);
+        // A drive, folder or library opens where it is found.
+        const bool container = place.application.empty() && FindNoCase(place.path, L".kzt") == std::wstring::npos;
+        bool found = Select({place.path, place.application}, container);
+        if (!found && place.application.empty()) {
+            const size_t slash = place.path.rfind(L'\\');
+            if (slash != std::wstring::npos && slash + 1 < place.path.size()) {
+                place.application = place.path.substr(slash + 1);
+                place.path.erase(slash);
+                found = Select({place.path, place.application}, false);
+            }
+        }
+        if (found)
+            SetItemText(IDC_BROWSE_NAME, L"");
     }
 
     bool OnApply() override
     {
-        if (const std::wstring typed(Trim(ItemText(IDC_BROWSE_NAME))); !typed.empty() && !SelectTypedName(typed))
+        if (const std::wstring typed = ItemText(IDC_BROWSE_NAME); !typed.empty())
+            ResolveTypedName(typed);
+        if (m_choice.application.empty() && FindNoCase(m_choice.path, L".kzt") == std::wstring::npos)
             return false;
-        SetItemText(IDC_BROWSE_NAME, L"");
-
-        const BrowsePlace place = Selected();
-        const bool isFile = place.type == browse_type::File;
-        if (!isFile && place.type != (InIde() ? browse_type::Application : browse_type::Library))
-            return false;
-        m_choice.path = place.path;
-        m_choice.application = InIde() || isFile ? place.object : L"default";
-        return isFile || !InIde() || m_choice.mode == SelectMode::Application || ConfirmTargetFile();
-    }
-
-    // An application joins a workspace through a target file.
-    bool ConfirmTargetFile() const
-    {
-        wchar_t* path = nullptr;
-        if (!KZ_TargetFileDlg(m_context, m_choice.path.c_str(), m_choice.application.c_str(), nullptr,
-                              LoadText(text::TargetFileNeeded).c_str(), nullptr, &path, nullptr))
-            return false;
-        m_choice.path = HeapBlock<wchar_t>(path).get();
-        m_choice.application.clear();
-        return true;
+        return ItemText(IDC_BROWSE_NAME).empty() && (!InIde() || ConfirmTargetFile());
     }
 
     std::optional<BrowseHost> m_browse;
@@ -170,6 +192,18 @@ INT_PTR CBasePage::DialogProc(UINT message, WPARAM, LPARAM lParam)
     return FALSE;
 }
 
+bool CBasePage::ConfirmTargetFile() const
+{
+    if (m_choice.application.empty())
+        return true;
+    wchar_t* path = nullptr;
+    if (!KZ_TargetFileDlg(m_context, m_choice.path.c_str(), m_choice.application.c_str(), nullptr,
+                          LoadText(text::TargetFileNeeded).c_str(), nullptr, &path, nullptr))
+        return false;
+    m_choice.picked = HeapBlock<wchar_t>(path).get();
+    return true;
+}
+
 void CBasePage::PressOK() const
 {
     PostMessageW(GetParent(m_window), PSM_PRESSBUTTON, PSBTN_OK, 0);
@@ -177,7 +211,8 @@ void CBasePage::PressOK() const
 
 void CBasePage::SavePageIndex() const
 {
-    const std::wstring index = std::to_wstring(PropSheet_HwndToIndex(GetParent(m_window), m_window));
+    m_choice.page = PropSheet_HwndToIndex(GetParent(m_window), m_window);
+    const std::wstring index = std::to_wstring(m_choice.page);
     if (m_context->InMode(mode::Designer))
         KZ_UtilPutProfStr(m_context, L"ravelin designer", L"ProjectSelection", index.c_str());
     else

@@ -19,6 +19,10 @@ struct AppChoice {
     std::wstring path;
     // The wizard of the tool that was chosen on the New page; empty for a tool without one.
     std::optional<std::wstring> wizard;
+    // A target file that a page made or picked; it takes the place of the path.
+    std::optional<std::wstring> picked;
+    // Of the page on which the sheet was closed; -1 before.
+    int page = -1;
 };
 
 class CBasePage : public KZDialog {
@@ -35,6 +39,9 @@ protected:
     virtual void OnDestroy() {}
 
     void PressOK() const;
+    // An application joins a workspace through a target file, which the user names here. True without an
+    // application, or when the user made the file.
+    bool ConfirmTargetFile() const;
 
     AppChoice& m_choice;
 

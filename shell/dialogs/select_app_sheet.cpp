@@ -4,6 +4,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/rv_project.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/targets.h"
 #include "kz/shell/util.h"
@@ -41,6 +42,8 @@ public:
         }
 
         m_choice.wizard.reset();
+        m_choice.picked.reset();
+        m_choice.page = -1;
         const INT_PTR result = ShowPropertySheet(m_context->hwndFrame, LoadText(Caption()), records, PSH_NOAPPLYNOW,
                                                  SettingInt(StartPageSetting(m_choice.mode), 0),
                                                  CancelExits() ? LabelCancelAsExit : nullptr);
@@ -79,7 +82,8 @@ TextId MessageFor(HRESULT failure)
     }
 }
 
-// The target's table chains to the root's, never to that of the target that happens to be active.
+// A target file given to the workspace; the target's table chains to the root's, never to that of the target that
+// happens to be active.
 HRESULT AddTargetFile(tagThis* root, const std::wstring& path)
 {
     const auto workspace = FindService<IKZ_Workspace>(root->services);
@@ -88,18 +92,23 @@ HRESULT AddTargetFile(tagThis* root, const std::wstring& path)
         return E_FAIL;
     }
 
+    // A target that cannot be made leaves the one that was active so.
+    const ComPtr<IKZ_Target> active = ActiveTargetOf(workspace.Get());
     ComPtr<IKZ_Target> target;
     if (const HRESULT created = KZ_CreateTarget(KZStringPtr(path), root->services, &target, Migration::Ask);
         FAILED(created)) {
+        workspace->SetActiveTarget(active.Get());
         ShowError(root, MessageFor(created), path);
         return created;
     }
-    if (const HRESULT added = workspace->AddTarget(target.Get()); FAILED(added)) {
+    const HRESULT added = workspace->AddTarget(target.Get());
+    if (FAILED(added)) {
         ShowError(root, text::WorkspaceRefusedTarget, path);
         workspace->RemoveTarget(target.Get());
         return added;
     }
-    return workspace->SetCurrentTarget(target.Get());
+    workspace->SetCurrentTarget(target.Get());
+    return added;
 }
 
 bool LaunchWizard(tagThis* context, const std::wstring& wizard)
@@ -113,19 +122,24 @@ bool LaunchWizard(tagThis* context, const std::wstring& wizard)
 // No result asks the user again.
 std::optional<HRESULT> ActOn(tagThis* context, const AppChoice& choice)
 {
-    if (choice.wizard)
-        return LaunchWizard(context, *choice.wizard) ? std::optional(S_OK) : std::nullopt;
-    if (context->InMode(mode::Designer)) {
-        KZ_SysPainterCmd(context, cmd::ProjectService, 0,
-                         KZ_EntryCreate(context, cmd::ProjectService, EntryAction::Open, choice.path.c_str(), nullptr));
-        return S_FALSE;
-    }
-    if (choice.mode == SelectMode::AddTarget || (context->InMode(mode::Ide) && choice.application.empty()))
-        return AddTargetFile(RootContext(context), choice.path);
+    constexpr int kNewPage = 0;
+    constexpr int kRecentPage = 2;
+    const bool application = choice.mode == SelectMode::Application;
+    if (application && choice.page == kNewPage)
+        return LaunchWizard(context, choice.wizard.value_or(L"")) ? std::optional(S_OK) : std::nullopt;
+    const std::wstring path = choice.picked.value_or(choice.path);
+    // Opened as the project menu opens one, so that the project before it is closed first.
+    if (context->InMode(mode::Designer))
+        return OpenRVProject(RootContext(context), path.c_str()) == 0 ? S_OK : E_FAIL;
+    // A target file that the IDE picked or made joins the workspace.
+    if (!application || (context->InMode(mode::Ide) && (choice.application.empty() || choice.page == kRecentPage)))
+        return AddTargetFile(RootContext(context), path);
 
-    if (!FileExists(choice.path))
+    if (!FileExists(choice.path)) {
         ShowError(context, text::ChosenLibraryMissing, choice.path);
-    else if (SUCCEEDED(dev_ApplicationOpen(context, choice.application.c_str(), choice.path.c_str())))
+        return S_OK;
+    }
+    if (dev_ApplicationOpen(context, choice.application.c_str(), choice.path.c_str()) == S_OK)
         return S_OK;
     return std::nullopt;
 }
@@ -135,7 +149,7 @@ std::optional<HRESULT> ActOn(tagThis* context, const AppChoice& choice)
 HRESULT KZ_SysAddTarget(tagThis* context, const wchar_t* path, SelectMode mode)
 {
     if (mode == SelectMode::Application && KZ_SheetQueryTarget(context, msg::IsObjectPainterOpen, 0, 0)) {
-        ShowError(context, text::ObjectPainterIsOpen);
+        ShowMessage(context, context->hwndFrame, MB_ICONERROR, text::ObjectPainterIsOpen);
         return S_FALSE;
     }
     if (path)

@@ -3,6 +3,7 @@
 #include "shell/dialogs/resource_ids.h"
 #include "support/file.h"
 #include "support/window.h"
+#include "tests/harness/screenshot.h"
 #include "tests/shell/workspace/workspace_fixture.h"
 
 namespace kz::test {
@@ -300,6 +301,23 @@ TEST_F(Dialogs, OpenBrowsesFilesWithoutATarget)
     ide.Start();
     ide.Command(cmd::Open);
     const Control dialog = WaitForDialog(L"Look In");
+    // The tool buttons are drawn with faces of 23 by 22 pixels; the button of the view shown is pressed in.
+    const auto corner = [&](int id) {
+        const RECT button = ScreenRect(dialog.Item(id));
+        EXPECT_EQ(std::pair(Width(button), Height(button)), std::pair(23, 22)) << id;
+        EXPECT_TRUE(GetWindowLongW(dialog.Item(id), GWL_STYLE) & BS_OWNERDRAW) << id;
+        return GetPixel(WindowDC(nullptr), button.left, button.top);
+    };
+    constexpr COLORREF kPressedEdge = RGB(128, 128, 128);
+    EXPECT_EVENTUALLY(corner(IDC_OPEN_DETAILS_VIEW) == kPressedEdge);
+    for (const int id : {IDC_OPEN_PLAIN_VIEW, IDC_OPEN_UP, IDC_OPEN_NEW_FOLDER})
+        EXPECT_EQ(corner(id), GetSysColor(COLOR_BTNFACE)) << id;
+    dialog.Item(IDC_OPEN_PLAIN_VIEW).Click();
+    EXPECT_EVENTUALLY(corner(IDC_OPEN_PLAIN_VIEW) == kPressedEdge);
+    EXPECT_EQ(corner(IDC_OPEN_DETAILS_VIEW), GetSysColor(COLOR_BTNFACE));
+    SaveScreenshot(L"open-dialog-buttons");
+    dialog.Item(IDC_OPEN_DETAILS_VIEW).Click();
+
     dialog.Item(IDC_OPEN_NAME).SetText(Path(L"absent.txt"));
     dialog.Push(L"OK");
     AnswerDialog(L"File not found.");
@@ -338,7 +356,8 @@ TEST_F(Dialogs, AnExistingApplicationGetsATargetFile)
     EXPECT_EQ(ide.Folder().Read(L"sample.kzt"), target);
 }
 
-// The variant that works on a library offers the applications used before, each beside its library.
+// The variant that works on a library offers the applications used before, each beside its library; one whose
+// library has gone is refused with a word.
 TEST_F(Dialogs, TheRecentApplicationsAreListedAndSortedByEitherColumn)
 {
     sample.Build();
@@ -365,8 +384,16 @@ TEST_F(Dialogs, TheRecentApplicationsAreListedAndSortedByEitherColumn)
         ClickAt(header.ToScreen({20, 5}));
         EXPECT_BECOMES(list.Items(), order);
     }
-    sheet.Push(L"Exit");
-    EXPECT_EQ(ide.WaitForExit(), 0u);
+    // A library that has gone since it was used is named, and the sheet is not offered once more.
+    ASSERT_TRUE(DeleteFileW(other.c_str()));
+    list.Select(other);
+    sheet.Push(L"OK");
+    EXPECT_TRUE(Contains(AnswerDialog(L"does not exist"), L"Library " + other + L" does not exist."));
+    EXPECT_BECOMES(IsWindow(sheet), FALSE);
+    ide.Settle();
+    for (const Control& window : TopLevelWindows())
+        EXPECT_FALSE(IsWindowVisible(window) && window.Text().find(L"requires a library") != std::wstring::npos);
+    EXPECT_EQ(ide.Exit(), 0u);
 }
 
 // Outside the IDE there are no targets, and the library's own dialogs choose what to open or inherit from.

@@ -85,7 +85,7 @@ TEST_F(SheetLooks, TheDialogsThatChooseATargetShowTheirTexts)
     ChooseTool(ide, L"Target", L"Existing Application").Push(L"OK");
     const Control sheet = WaitForDialog(L"Select Application");
     LookAtEveryPage(sheet, L"select_application");
-    sheet.OfClass(L"Edit").SetText(L"sample.kzl\\sample");
+    sheet.OfClass(L"Edit").SetText(Path(L"sample.kzl\\sample"));
     sheet.Push(L"OK");
     LookAt(WaitForDialog(L"Specify Target File"), L"target_file").Push(L"Cancel");
     WaitForDialog(L"Select Application").Push(L"Cancel");
