@@ -2,6 +2,7 @@
 
 #include "kz/shell/help.h"
 
+#include "kz/runtime/classes.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/util.h"
 #include "shell/core/sheet.h"
@@ -13,9 +14,11 @@
 #include "support/key.h"
 #include "support/path.h"
 #include "support/services.h"
+#include "support/text.h"
 #include "support/window.h"
 
 #include <htmlhelp.h>
+#include <optional>
 
 namespace kz {
 namespace {
@@ -23,17 +26,75 @@ namespace {
 HMODULE g_engine = nullptr;
 
 struct Topic {
-    const wchar_t* key;
+    std::wstring key;
     UINT number;
 };
 
-// It grows with the help file.
-constexpr Topic kTopics[] = {
+constexpr UINT kFirstTopic = 1000;
+
+// Rows of the help file that keep their numbers wherever the runtime's topics fall.
+constexpr std::pair<const wchar_t*, UINT> kFixedTopics[] = {
     {L"Abs_func", 1000},
     {L"AcceptText_func", 1001},
     {L"adddata_func_syn1", 1006},
-    {L"end_of_list", 3000},
 };
+constexpr std::pair<const wchar_t*, UINT> kEndOfList{L"end_of_list", 3000};
+
+std::optional<UINT> FixedNumber(std::wstring_view key)
+{
+    for (const auto& [fixed, number] : kFixedTopics) {
+        if (EqualsNoCase(fixed, key))
+            return number;
+    }
+    return std::nullopt;
+}
+
+// A fixed row that the runtime does not give goes after the topics of its function.
+void AddMissingFixedTopics(std::vector<std::wstring>& keys)
+{
+    for (const auto& [fixed, number] : kFixedTopics) {
+        if (std::ranges::any_of(keys, [&](const std::wstring& key) { return EqualsNoCase(key, fixed); }))
+            continue;
+        const std::wstring_view key = fixed;
+        const std::wstring_view function = key.substr(0, key.find(L"_func") + std::size(L"_func") - 1);
+        auto at = std::ranges::find_if(keys, [&](const std::wstring& each) { return EqualsNoCase(each, function); });
+        while (at != keys.end() && StartsWithNoCase(*at, function) && CompareNoCase(*at, key) < 0)
+            ++at;
+        keys.insert(at, fixed);
+    }
+}
+
+// The system functions and classes of the runtime, numbered from 1000 in their order; the fixed rows keep theirs.
+const std::vector<Topic>& Topics()
+{
+    static const std::vector<Topic> topics = [] {
+        int count = 0;
+        const wchar_t* const* given = vm_SystemHelpTopics(&count);
+        std::vector<std::wstring> keys(given, given + count);
+        AddMissingFixedTopics(keys);
+
+        std::vector<Topic> made;
+        UINT next = kFirstTopic;
+        const auto reserved = [](UINT number) {
+            return std::ranges::any_of(kFixedTopics, [=](const auto& fixed) { return fixed.second == number; });
+        };
+        for (std::wstring& key : keys) {
+            UINT number = 0;
+            if (const std::optional<UINT> fixed = FixedNumber(key)) {
+                number = *fixed;
+            } else {
+                while (reserved(next))
+                    ++next;
+                number = next;
+            }
+            next = std::max(next, number + 1);
+            made.push_back({std::move(key), number});
+        }
+        made.push_back({kEndOfList.first, kEndOfList.second});
+        return made;
+    }();
+    return topics;
+}
 
 std::wstring Describe(UINT kind, ULONG_PTR data)
 {
@@ -157,9 +218,10 @@ const wchar_t* KZ_HelpFile(tagThis* context)
 
 UINT KZ_HelpDescriptor(const wchar_t* topicKey)
 {
-    const Topic* topic =
-        std::ranges::find_if(kTopics, [=](const Topic& each) { return EqualsNoCase(each.key, topicKey); });
-    return topic != std::end(kTopics) ? topic->number : 0;
+    const std::vector<Topic>& topics = Topics();
+    const auto topic =
+        std::ranges::find_if(topics, [=](const Topic& each) { return EqualsNoCase(each.key, OrEmpty(topicKey)); });
+    return topic != topics.end() ? topic->number : 0;
 }
 
 void KZ_HelpPainterOverview(tagThis* context)

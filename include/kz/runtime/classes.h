@@ -30,6 +30,11 @@ KZ_API bool vm_TypeIsEnum(RuntimeSession* session, ClassHandle type);
 KZ_API const wchar_t* vm_TypeGetName(RuntimeSession* session, GroupId group, TypeId type);
 KZ_API EnumValueInfo* vm_EnumListValues(RuntimeSession* session, ClassHandle type, int* count);
 KZ_API bool vm_IsSystemClassName(RuntimeSession* session, const wchar_t* name);
+// The help topics of the system functions and classes, in the order of the help file's table: each function name
+// (alphabetical) as "Name_func", then "name_func_syn1" ... for its further signatures; each class (alphabetical) as
+// "name_control" for what stands on a window, else "name_object", then "name_properties", "name_events" and
+// "name_functions" where it has its own; then the parts of a Ravelin object as "ravelin_part". Stays valid.
+KZ_API const wchar_t* const* vm_SystemHelpTopics(int* count);
 
 // A group's first class is its main class; `enclosing` is the index of the class that holds a
 // further one (kNoType: the main class). A nested class may take the name of one that waits in the

@@ -1,4 +1,5 @@
 #include "kz/compiler/compiler.h"
+#include "kz/runtime/classes.h"
 #include "kz/runtime/session.h"
 #include "kz/shared/service_table.h"
 #include "kz/shell/compiler_output.h"
@@ -16,6 +17,7 @@
 #include "support/key.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
+#include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/screenshot.h"
 #include "tests/shell/probe_painter.h"
@@ -229,6 +231,38 @@ TEST_F(Utilities, HelpSaysWhatItIsAskedAndThatItsFileIsMissing)
     shr_ProfilePutString(L"kz", L"DebugHTMLHelp", nullptr);
     AnswerDialog(L"kzman170.chm\" is not installed.");
     EXPECT_EQ(KZ_HelpDescriptor(L"ABS_FUNC"), 1000u);
+}
+
+// The help file's table holds a topic for each system function and class, numbered in its order.
+TEST(HelpTopics, EveryFunctionAndClassOfTheRuntimeHasItsTopic)
+{
+    constexpr struct {
+        const wchar_t* key;
+        UINT number;
+    } kRows[] = {
+        {L"ABS_FUNC", 1000},          {L"accepttext_func", 1001},  {L"AddData_Func_Syn1", 1006},
+        {L"end_of_list", 3000},       {L"NoSuchFunction_func", 0}, {L"", 0},
+        {L"commandbutton_object", 0}, {L"window_control", 0},
+    };
+    for (const auto& [key, number] : kRows)
+        EXPECT_EQ(KZ_HelpDescriptor(key), number) << key;
+
+    int count = 0;
+    const wchar_t* const* keys = vm_SystemHelpTopics(&count);
+    const std::set<std::wstring> given(keys, keys + count);
+    for (const wchar_t* expected :
+         {L"AddItem_func", L"classname_func_syn1", L"Open_func", L"commandbutton_control", L"commandbutton_events",
+          L"listbox_functions", L"application_object", L"window_properties", L"ravelin_functions", L"ravelin_compute"})
+        EXPECT_TRUE(std::ranges::any_of(given, [&](const std::wstring& key) { return EqualsNoCase(key, expected); }))
+            << expected;
+    UINT last = 0;
+    for (int index = 0; index < count; ++index) {
+        const UINT number = KZ_HelpDescriptor(keys[index]);
+        EXPECT_GT(number, last) << keys[index];
+        last = number;
+    }
+    EXPECT_LT(last, 3000u);
+    EXPECT_EQ(KZ_HelpDescriptor(L"end_of_list"), 3000u);
 }
 
 // The status bar at the bottom of the frame is one line of the display font high, and as wide as the frame.
