@@ -95,11 +95,8 @@ void FontPage::Fill() const
     CheckDlgButton(m_window, font_page::UnderlineBox, font.lfUnderline != 0);
     Show(font_page::StrikeOutBox, font_page::UnderlineBox, m_record.options & font_page::Effects);
 
-    if (!(m_record.options & font_page::Colors)) {
-        m_record.textColor = color::WindowText;
-        m_record.backColor = color::Window;
+    if (!(m_record.options & font_page::Colors))
         Show(font_page::TextColorLabel, font_page::BackColorList, false);
-    }
     for (const auto& [list, value] :
          {std::pair(font_page::TextColorList, m_record.textColor), {font_page::BackColorList, m_record.backColor}}) {
         shr_ColorComboInit(Item(list));
@@ -131,7 +128,10 @@ void FontPage::Draw(const DRAWITEMSTRUCT& item) const
     }
     LOGFONTW font = *m_record.font;
     font.lfHeight = MulDiv(font.lfHeight, GetDeviceCaps(item.hDC, LOGPIXELSY), kPointsPerInch);
-    shr_DrawTextSample(&item, UniqueFont(CreateFontIndirectW(&font)).get(), m_record.textColor, m_record.backColor);
+    // Without colours of its own the sample stands in the window's.
+    const bool colored = m_record.options & font_page::Colors;
+    shr_DrawTextSample(&item, UniqueFont(CreateFontIndirectW(&font)).get(),
+                       colored ? m_record.textColor : color::WindowText, colored ? m_record.backColor : color::Window);
 }
 
 // The Help buttons of the pages that have one: the record has no room for it.

@@ -16,6 +16,13 @@ namespace {
 
 constexpr wchar_t kLibrarySection[] = L"library";
 
+// What this sheet hands its two font pages: its own leading word and a kind for each page. The page reads the font
+// bits of the kind; 0x80 and 0x100 of the printer page's kind tell it nothing more.
+constexpr DWORD kSheetRecord = 285;
+constexpr DWORD kSystemFontKind = font_page::ScreenFonts | font_page::Effects;
+constexpr DWORD kPrinterFontKind = font_page::PrinterFonts | font_page::Effects | 0x80 | 0x100;
+static_assert(kSystemFontKind == 6 && kPrinterFontKind == 389);
+
 // Gives the font the face that the system would really draw it in.
 void ResolveFace(HDC dc, LOGFONTW& font)
 {
@@ -59,8 +66,8 @@ void StoreFont(tagThis* context, const std::wstring& prefix, const LOGFONTW& fon
 FontPageRecord SystemFontRecord(tagThis* context, LOGFONTW& font)
 {
     font = DisplayFontInPoints(context);
-    return {.size = font_page::RecordSize,
-            .options = font_page::ScreenFonts | font_page::Effects,
+    return {.size = kSheetRecord,
+            .options = kSystemFontKind,
             .font = &font,
             .heap = context->heap,
             .context = context,
@@ -81,8 +88,8 @@ FontPageRecord PrinterFontRecord(tagThis* context, LOGFONTW& font)
         .lfItalic = stored(L"NormalFontItalic", display.lfItalic) != 0,
     };
     CopyText(font.lfFaceName, ReadProfileText(kLibrarySection, L"NormalFont", display.lfFaceName));
-    return {.size = font_page::RecordSize,
-            .options = font_page::PrinterFonts | font_page::Effects,
+    return {.size = kSheetRecord,
+            .options = kPrinterFontKind,
             .font = &font,
             .heap = context->heap,
             .context = context,

@@ -23,9 +23,9 @@ struct Heap;
 // What the page is handed: it edits the record and the font in place and calls `apply` when the user applies it.
 // Both must outlive the sheet. The layout is fixed: the callers of every library fill it field by field.
 struct FontPageRecord {
-    DWORD size;      // font_page::RecordSize
-    DWORD backColor; // colour values of the runtime
-    DWORD options;   // font_page:: bits
+    DWORD size;      // font_page::RecordSize; the System Options sheet hands its own word. The page reads neither.
+    DWORD backColor; // colour values of the runtime; left as they are without font_page::Colors
+    DWORD options;   // font_page:: bits; other bits are the caller's
     DWORD textColor;
     LOGFONTW* font; // its height is the negative size in points
     Heap* heap;

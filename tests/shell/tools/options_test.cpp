@@ -1,4 +1,5 @@
 #include "kz/runtime/commands.h"
+#include "platform/shared/font_page_ids.h"
 #include "shell/tools/option_ids.h"
 #include "shell/tools/stores.h"
 #include "shell/tools/tool_ids.h"
@@ -107,6 +108,26 @@ TEST_F(SystemOptions, ProfilingAndFontSurviveARestart)
 
     ASSERT_EQ(m_ide.Exit(), 0u);
     EXPECT_TRUE(Open(kProfiling).WithText(L"Routine Line Hits").IsChecked());
+}
+
+// Each font page is handed its record: the sheet's leading word, a zero word, the page's kind, a zero word.
+TEST_F(SystemOptions, EachFontPageIsHandedTheSheetsRecord)
+{
+    const Control sheet = Open(kSystemFont);
+    for (const auto& [title, kind] : {std::pair(L"System Font", 6u), {L"Printer Font", 389u}}) {
+        sheet.OfClass(WC_TABCONTROLW).Select(title);
+        const HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+        DWORD words[4]{};
+        ASSERT_TRUE(ReadProcessMemory(m_ide.Process(), FromParam<void>(GetWindowLongPtrW(page, DWLP_USER)), words,
+                                      sizeof words, nullptr))
+            << title;
+        EXPECT_EQ(std::vector(std::begin(words), std::end(words)), std::vector<DWORD>({285, 0, kind, 0})) << title;
+    }
+    // The printer's page offers strike-out and underline, and no colours.
+    const Control printerPage(PropSheet_GetCurrentPageHwnd(sheet));
+    EXPECT_TRUE(IsWindowVisible(printerPage.Item(font_page::StrikeOutBox)));
+    EXPECT_FALSE(IsWindowVisible(printerPage.Item(font_page::TextColorList)));
+    AnswerDialog(L"System Options", L"Cancel");
 }
 
 TEST_F(SystemOptions, ProxyPasswordIsStoredProtected)
