@@ -10,6 +10,7 @@
 #include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "platform/library/dialog_ids.h"
+#include "platform/library/tab_host.h"
 #include "platform/library/texts.h"
 #include "platform/library/tree_commands.h"
 #include "platform/library/tree_source_control.h"
@@ -353,6 +354,9 @@ LRESULT CALLBACK PainterProc(HWND work, UINT message, WPARAM wParam, LPARAM lPar
         MoveTo(host, ClientRect(work));
     else if (host && (message == msg::ProfileChanged || message == msg::RecentChanged || message == WM_SETFOCUS))
         SendDlgItemMessageW(host, kPage, message, wParam, lParam);
+    // The shell's tabs over the host switch its pages.
+    else if (host && message == WM_NOTIFY && FromParam<NMHDR>(lParam)->hwndFrom == host)
+        return SendMessageW(host, WM_NOTIFY, wParam, lParam);
     // The dock manager hides the pane; nothing closes it.
     return message == WM_CLOSE;
 }
@@ -367,6 +371,7 @@ HWND CreateSystemTree(tagThis* root)
     SetWindowLongW(work, GWL_EXSTYLE, GetWindowLongW(work, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
     HWND host = CreateWindowExW(0, WC_TABCONTROLW, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | TCS_FOCUSNEVER, 0,
                                 0, 0, 0, work, FromParam<HMENU__>(INT_PTR{kTabHost}), ThisModule(), nullptr);
+    AttachTabHost(host);
     const auto tree = MakeCom<SystemTree>(root);
     return SUCCEEDED(tree->Create(host)) ? tree->Window() : nullptr;
 }

@@ -59,6 +59,10 @@ namespace kz::tool_window_res {
 constexpr UINT OutputMenu = 495;
 constexpr UINT PaneMenu = 509;
 constexpr UINT ProjectIcon = 502;
+// What the system tree's added pages show when their views give no icon.
+constexpr UINT ComponentsIcon = 485;
+constexpr UINT PageIcon = 486;
+constexpr UINT LanguageIcon = 487;
 constexpr UINT CloseButtonPictures = 508;
 constexpr UINT MoveCursor = 475;
 constexpr UINT SizeUpDownCursor = 476;

@@ -217,8 +217,27 @@ struct IGSDebugService : IDispatch {
 };
 KZ_INTERFACE_ID(IGSDebugService, "{A0F63CC0-7021-11D3-B5A1-00104B2C5A03}")
 
+// A page that a tools component shows in the system tree, beside the workspace's tree.
+struct IGSView : IDispatch {
+    virtual HRESULT KZ_CALL GetName(BSTR* name) = 0;
+    // Null for none: the tab then takes a label of the system tree's own.
+    virtual HRESULT KZ_CALL GetCaption(BSTR* caption) = 0;
+    // Null for none; an icon picture.
+    virtual HRESULT KZ_CALL GetIcon(IPicture** icon) = 0;
+    // The tools component's own; the system tree does not call them.
+    virtual HRESULT KZ_CALL Reserved1() = 0;
+    virtual HRESULT KZ_CALL Reserved2() = 0;
+    virtual HRESULT KZ_CALL Reserved3() = 0;
+    virtual HRESULT KZ_CALL Reserved4() = 0;
+    // Called before the system tree lets go of the view.
+    virtual HRESULT KZ_CALL Close() = 0;
+};
+KZ_INTERFACE_ID(IGSView, "{CC8E66A2-0A30-11D3-BF67-00C04F7947D7}")
+
+// The system tree's pages by name ("SysTree.Page", "SysTree.Language", "SysTree.Components"), and the web files.
 struct IGSFileService : IDispatch {
-    virtual HRESULT KZ_CALL Prepare(ITarget* target) = 0;
+    // Over the window, which stands for the system tree's tab control; the reserved word is 0.
+    virtual HRESULT KZ_CALL CreateView(BSTR name, IOleWindow* window, long reserved, IGSView** view) = 0;
     virtual HRESULT KZ_CALL CanOpen(ITargetObject* file, long* can) = 0;
     virtual HRESULT KZ_CALL Close(ITargetObject* file) = 0;
     virtual HRESULT KZ_CALL Open(ITargetObject* file, BSTR* text) = 0;

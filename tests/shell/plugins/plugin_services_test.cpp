@@ -980,7 +980,11 @@ TEST_F(PluginServices, TheWorkspaceShowsItsTargetsToToolsComponents)
 // A tools component's table with a web build service, as the web tools would register them.
 class WebFiles final : public UntypedDispatch<IGSFileService> {
 public:
-    HRESULT KZ_CALL Prepare(ITarget*) override { return S_OK; }
+    HRESULT KZ_CALL CreateView(BSTR, IOleWindow*, long, IGSView** view) override
+    {
+        *view = nullptr;
+        return E_NOTIMPL;
+    }
     HRESULT KZ_CALL CanOpen(ITargetObject*, long* can) override
     {
         *can = 1;
