@@ -125,8 +125,8 @@ TEST_F(SystemOptions, EachFontPageIsHandedTheSheetsRecord)
     }
     // The printer's page offers strike-out and underline, and no colours.
     const Control printerPage(PropSheet_GetCurrentPageHwnd(sheet));
-    EXPECT_TRUE(IsWindowVisible(printerPage.Item(font_page::StrikeOutBox)));
-    EXPECT_FALSE(IsWindowVisible(printerPage.Item(font_page::TextColorList)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(printerPage, font_page::StrikeOutBox)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(printerPage, font_page::TextColorList)));
     AnswerDialog(L"System Options", L"Cancel");
 }
 
