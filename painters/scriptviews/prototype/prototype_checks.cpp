@@ -59,9 +59,11 @@ Verdict PrototypeChecks::ValidateName(const ScriptPrototype& prototype) const
 {
     const std::wstring& name = prototype.name;
     const bool isEvent = m_script.kind == SectionKind::Event;
-    if (!IsValidPrototypeName(name) || WithoutBounds(name) != name)
+    if (!IsValidPrototypeName(name))
         return Refusal{text::InvalidName};
-    if (IsPrototypeReservedWord(name))
+    // "f[]" is checked as "f", but "f[2]" as it stands.
+    const std::wstring word = name.find(L"[]") == std::wstring::npos ? name : name.substr(0, name.size() - 2);
+    if (IsPrototypeReservedWord(word))
         return Refusal{isEvent ? text::ReservedEventName : text::ReservedFunctionName};
     if (!isEvent)
         return m_script.kind == SectionKind::GlobalFunction ? FindExistingGlobalFunction(name)
@@ -118,6 +120,9 @@ Verdict PrototypeChecks::ValidateArgumentName(const ArgumentList& arguments, siz
     const auto isNamesake = [&](const PrototypeArgument& other) {
         return EqualsNoCase(WithoutBounds(other.name), identifier);
     };
+    // A last row is only an offer until it has a name.
+    if (name.empty() && row + 1 == arguments.size())
+        return std::nullopt;
     if (name.size() > kMaxArgumentNameLength)
         return Refusal{text::ArgumentNameTooLong};
     if (name.empty())
@@ -128,12 +133,16 @@ Verdict PrototypeChecks::ValidateArgumentName(const ArgumentList& arguments, siz
         return Refusal{text::ReservedArgumentName, name};
     if (std::ranges::count_if(arguments, isNamesake) > 1)
         return Refusal{text::DuplicateArgument, name};
-    if (row < m_committed.arguments.size() || std::ranges::any_of(m_committed.arguments, isNamesake))
+    // Only a new argument can take the name of a variable that the script sees.
+    if (row < m_committed.arguments.size())
         return std::nullopt;
 
     const bool isGlobal = m_script.kind == SectionKind::GlobalFunction;
-    switch (vm_FindVariableConflict(m_host.Session(), isGlobal ? m_host.ApplicationClass() : m_script.object,
-                                    identifier.c_str(), isGlobal)) {
+    const VariableConflict conflict = vm_FindVariableConflict(
+        m_host.Session(), isGlobal ? m_host.ApplicationClass() : m_script.object, identifier.c_str(), isGlobal);
+    if (conflict != VariableConflict::None && isGlobal)
+        return Refusal{text::HidesGlobal, name};
+    switch (conflict) {
     case VariableConflict::None: return std::nullopt;
     case VariableConflict::Global: return Refusal{text::HidesGlobal, name};
     case VariableConflict::Shared: return Refusal{text::HidesShared, name};
@@ -150,23 +159,28 @@ Verdict PrototypeChecks::ValidateArgumentType(const std::wstring& type) const
 
 Verdict PrototypeChecks::ValidateThrows(const std::wstring& list) const
 {
-    std::set<std::wstring, LessNoCase> accepted;
+    if (list.empty())
+        return std::nullopt;
     // A lone name is taken as it stands; the names of a list lose the blanks around them.
-    const bool lone = list.find(L',') == std::wstring::npos;
-    for (const std::wstring& part : Split(list, L',')) {
-        const std::wstring name(lone ? part : Trim(part));
+    if (list.find(L',') == std::wstring::npos)
+        return ValidateException(list);
+    std::set<std::wstring, LessNoCase> accepted;
+    const std::vector<std::wstring> parts = Split(list, L',');
+    for (const std::wstring& part : parts) {
+        const std::wstring name(Trim(part));
+        if (part.empty())
+            continue;
         if (Verdict fault = ValidateException(name))
             return fault;
         if (!accepted.insert(name).second)
             return Refusal{text::DuplicateException, part};
     }
-    return std::nullopt;
+    // Every comma stands between two names.
+    return accepted.size() == parts.size() ? Verdict() : Refusal{text::ExceptionMissing};
 }
 
 Verdict PrototypeChecks::ValidateException(const std::wstring& name) const
 {
-    if (name.empty())
-        return Refusal{text::ExceptionMissing};
     if (!IsValidPrototypeName(name))
         return Refusal{text::InvalidExceptionName, name};
     const ClassHandle type = FindType(name);

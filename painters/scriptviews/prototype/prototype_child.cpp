@@ -28,7 +28,7 @@ LRESULT CKZWS_PrototypeChild::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         break;
     case msg::ClaimKey: return SendMessageW(m_field, CB_GETDROPPEDSTATE, 0, 0);
-    case WM_RBUTTONDOWN: SetFocus(m_field); return 0;
+    case WM_RBUTTONDOWN: return 0;
     case WM_RBUTTONUP: return SendMessageW(pane, WM_RBUTTONUP, 0, 0);
     }
     return KZWnd::WindowProc(message, wParam, lParam);
@@ -36,8 +36,10 @@ LRESULT CKZWS_PrototypeChild::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
 
 bool CKZWS_PrototypeChild::OnKey(UINT message, WPARAM key) const
 {
-    // Enter in an open list chooses its item.
-    if (key != VK_TAB && (key != VK_RETURN || SendMessageW(m_field, CB_GETDROPPEDSTATE, 0, 0)))
+    // End and Home are released, and "#" and "$" typed, only with Shift down.
+    if (message != WM_KEYDOWN && (key == VK_END || key == VK_HOME) && !IsKeyDown(VK_SHIFT))
+        return true;
+    if (key != VK_TAB && key != VK_RETURN)
         return false;
     if (message == WM_KEYDOWN) {
         const CommandId tab = IsKeyDown(VK_SHIFT) ? cmd::PreviousPrototypeField : cmd::NextPrototypeField;

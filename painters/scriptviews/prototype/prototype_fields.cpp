@@ -22,6 +22,11 @@ constexpr int kGap = 4;
 constexpr int kRowPitch = 22;
 constexpr int kMinColumnWidth = 107;
 constexpr int kFooterLabelWidth = 50;
+constexpr int kCheckBoxSize = 17;
+constexpr int kNarrowestClient = 328;
+constexpr int kColumnBaseInset = 344;
+constexpr int kEventFooter = 76;
+constexpr int kFunctionFooter = 54;
 constexpr int kOpenListLines = 15;
 constexpr DWORD kListStyle = WS_VSCROLL | CBS_DISABLENOSCROLL | CBS_SORT;
 
@@ -96,9 +101,9 @@ PrototypeFields::PrototypeFields(HWND pane, RuntimeSession* session)
                    MakeLabel(text::ArgumentNameLabel)};
     m_throwsLabel = MakeLabel(text::ThrowsLabel);
     m_throws = MakeEdit(prototype_field::Throws, 0);
-    m_external =
-        MakeControl(WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, prototype_field::External, LoadText(text::ExternalLabel));
+    m_external = MakeControl(WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, prototype_field::External);
     CKZWS_PrototypeChild::Attach(m_external);
+    m_externalLabel = MakeLabel(text::ExternalLabel);
     m_eventIdLabel = MakeLabel(text::EventIdLabel);
     m_eventId = MakeList(prototype_field::EventId, {kNoneChoice});
     std::vector<std::wstring> eventIds;
@@ -157,7 +162,7 @@ void PrototypeFields::SetRowCount(size_t count)
     while (m_rows.size() < count) {
         const int id = prototype_field::FirstRow + static_cast<int>(m_rows.size()) * ColumnCount;
         m_rows.push_back({MakeList(id + PassByColumn, {L"value", L"reference", L"readonly"}),
-                          MakeTypeList(id + TypeColumn), MakeEdit(id + NameColumn, kMaxArgumentNameLength)});
+                          MakeTypeList(id + TypeColumn), MakeEdit(id + NameColumn, kMaxIdentifierLength)});
     }
     m_rowCount = count;
     for (size_t row = 0; row < m_rows.size(); ++row) {
@@ -185,7 +190,7 @@ void PrototypeFields::Show(const ScriptPrototype& prototype, const FieldAccess& 
     SetFieldText(m_throws, prototype.throws);
     SendMessageW(m_external, BM_SETCHECK, prototype.external, 0);
     ShowEventId(prototype.eventId);
-    for (const HWND control : {m_external, m_eventIdLabel, m_eventId})
+    for (const HWND control : {m_external, m_externalLabel, m_eventIdLabel, m_eventId})
         SetShown(control, m_isEvent);
     Enable(prototype, access);
 }
@@ -227,55 +232,63 @@ ScriptPrototype PrototypeFields::Read() const
     return prototype;
 }
 
-SIZE PrototypeFields::Place(int clientWidth, POINT origin, bool labelsShown) const
+int PrototypeFields::ColumnBase(int clientWidth)
 {
-    const int column = std::max(kMinColumnWidth, (clientWidth - 2 * kMargin) / ColumnCount);
-    const int left = kMargin - origin.x;
-    const int listHeight = kOpenListLines * m_textHeight;
-    const int fieldHeight = kRowPitch - 1;
-    int y = kGap - origin.y;
-
-    const auto placeLabels = [&](const Row& labels, bool shown) {
-        for (int index = 0; index < ColumnCount; ++index) {
-            SetShown(labels[index], shown);
-            PlaceControl(labels[index], left + index * column + kGap, y, column - kGap, m_textHeight);
-        }
-        y += shown ? m_textHeight + kGap : 0;
-    };
-    const auto placeRow = [&](const Row& row) {
-        for (int index = 0; index < ColumnCount; ++index)
-            PlaceControl(row[index], left + index * column, y, column, index == NameColumn ? fieldHeight : listHeight);
-        y += kRowPitch;
-    };
-
-    placeLabels(m_headerLabels, labelsShown);
-    placeRow(m_header);
-    placeLabels(m_rowLabels, labelsShown && m_rowCount > 0);
-    for (size_t row = 0; row < m_rowCount; ++row)
-        placeRow(m_rows[row]);
-
-    y += kGap;
-    PlaceControl(m_throwsLabel, left, y + kGap, kFooterLabelWidth, m_textHeight);
-    PlaceControl(m_throws, left + kFooterLabelWidth, y, 2 * column - kFooterLabelWidth, fieldHeight);
-    y += kRowPitch + kGap;
-    if (m_isEvent) {
-        const int labelLeft = left + column - kFooterLabelWidth + kGap;
-        PlaceControl(m_external, left, y, labelLeft - left, fieldHeight);
-        PlaceControl(m_eventIdLabel, labelLeft, y + kGap, kFooterLabelWidth - kGap, m_textHeight);
-        PlaceControl(m_eventId, left + column, y, column, listHeight);
-        y += kRowPitch + kGap;
-    }
-    return {ColumnCount * column + 2 * kMargin, y + origin.y};
+    return clientWidth < kNarrowestClient ? 0 : clientWidth - kColumnBaseInset;
 }
 
-std::vector<HWND> PrototypeFields::TabOrder() const
+int PrototypeFields::ContentHeight(bool labelsShown) const
 {
-    std::vector<HWND> fields(m_header.begin(), m_header.end());
+    const int footer = m_isEvent ? kEventFooter : kFunctionFooter;
+    const int labels = labelsShown ? m_textHeight * (m_rowCount > 0 ? 2 : 1) : 0;
+    return static_cast<int>(m_rowCount) * kRowPitch + footer + labels;
+}
+
+int PrototypeFields::Place(int clientWidth, POINT origin, bool labelsShown) const
+{
+    // Every column grows by a third of what the client has beyond its narrowest width.
+    const int third = ColumnBase(clientWidth) / 3;
+    const int column = third + kMinColumnWidth;
+    const int H = m_textHeight;
+    const int listHeight = kOpenListLines * H;
+    const int editHeight = H + 10;
+    const auto place = [&](HWND control, int x, int y, int width, int height) {
+        PlaceControl(control, x - origin.x, y - origin.y, width, height);
+    };
+    const auto placeLabels = [&](const Row& labels, int y, POINT typeLabel, bool shown) {
+        for (const HWND label : labels)
+            SetShown(label, shown);
+        place(labels[PassByColumn], 9, y, column, H);
+        place(labels[TypeColumn], typeLabel.x, y, typeLabel.y, H);
+        place(labels[NameColumn], 2 * third + 223, y, column, H);
+    };
+    const auto placeRow = [&](const Row& row, int y) {
+        place(row[PassByColumn], kMargin, y, column, listHeight);
+        place(row[TypeColumn], third + 112, y, column, listHeight);
+        place(row[NameColumn], 2 * third + 219, y - 1, column, editHeight);
+    };
+
+    // The return type's label is a little narrower than its column; the argument type's stands one pixel further in.
+    placeLabels(m_headerLabels, kGap, {third + 115, third + 103}, labelsShown);
+    const int y = labelsShown ? H + 8 : kGap;
+    placeRow(m_header, y);
+
+    int rowsTop = y + kRowPitch;
+    const bool rowLabels = labelsShown && m_rowCount > 0;
+    placeLabels(m_rowLabels, rowsTop, {third + 116, column}, rowLabels);
+    if (rowLabels)
+        rowsTop = y + H + 26;
     for (size_t row = 0; row < m_rowCount; ++row)
-        fields.insert(fields.end(), m_rows[row].begin(), m_rows[row].end());
-    fields.insert(fields.end(), {m_throws, m_external, m_eventId});
-    std::erase_if(fields, [](HWND field) { return !IsWindowEnabled(field); });
-    return fields;
+        placeRow(m_rows[row], rowsTop + kRowPitch * static_cast<int>(row));
+
+    const int footer = rowsTop + kRowPitch * static_cast<int>(m_rowCount);
+    place(m_throwsLabel, kMargin, footer + 8, kFooterLabelWidth, H);
+    place(m_throws, 55, footer + 4, third + 214, editHeight);
+    place(m_external, kMargin, footer + 32, kCheckBoxSize, kCheckBoxSize);
+    place(m_externalLabel, 22, footer + 34, kFooterLabelWidth, H);
+    place(m_eventIdLabel, third + 57, footer + 34, kFooterLabelWidth, H);
+    place(m_eventId, third + 112, footer + 30, column, listHeight);
+    return ContentHeight(labelsShown);
 }
 
 std::optional<size_t> PrototypeFields::RowOf(HWND field) const
@@ -287,11 +300,10 @@ std::optional<size_t> PrototypeFields::RowOf(HWND field) const
     return std::nullopt;
 }
 
-HWND PrototypeFields::FieldBeforeNewRow() const
+bool PrototypeFields::IsNameEdit(HWND field) const
 {
-    if (m_rowCount > 0)
-        return m_rows[m_rowCount - 1][NameColumn];
-    return m_header[IsWindowEnabled(m_header[NameColumn]) ? NameColumn : TypeColumn];
+    const std::optional<size_t> row = RowOf(field);
+    return field == (row ? m_rows[*row][NameColumn] : m_header[NameColumn]);
 }
 
 } // namespace kz

@@ -26,19 +26,26 @@ public:
     // Trimmed, with every row: also a last one that has no name yet.
     ScriptPrototype Read() const;
 
-    // Puts the controls in place, scrolled by `origin`, and gives the size that they need.
-    SIZE Place(int clientWidth, POINT origin, bool labelsShown) const;
+    // Puts the controls in place, scrolled by `origin`, and gives the height that they need.
+    int Place(int clientWidth, POINT origin, bool labelsShown) const;
+    int ContentHeight(bool labelsShown) const;
+    // The width by which each column outgrows its narrowest width three times over.
+    static int ColumnBase(int clientWidth);
 
-    // The enabled fields, in the order in which Tab visits them.
-    std::vector<HWND> TabOrder() const;
     std::optional<size_t> RowOf(HWND field) const;
     HWND FirstFieldOfRow(size_t row) const { return m_rows[row][PassByColumn]; }
     HWND TypeFieldOfRow(size_t row) const { return m_rows[row][TypeColumn]; }
-    // The field after which Tab may add a row: the last row's name, or the header's last field without rows.
-    HWND FieldBeforeNewRow() const;
+    HWND NameFieldOfRow(size_t row) const { return m_rows[row][NameColumn]; }
+    HWND AccessField() const { return m_header[PassByColumn]; }
+    HWND ReturnTypeField() const { return m_header[TypeColumn]; }
+    HWND NameField() const { return m_header[NameColumn]; }
+    HWND ThrowsField() const { return m_throws; }
+    HWND EventIdField() const { return m_eventId; }
     bool AreArgumentsEditable() const { return IsWindowEnabled(m_header[TypeColumn]); }
     bool AreThrowsEditable() const { return IsWindowEnabled(m_throws); }
     HWND ExternalBox() const { return m_external; }
+    bool IsNameEdit(HWND field) const;
+    size_t RowCount() const { return m_rowCount; }
 
 private:
     // The header's columns are the access, the return type and the name.
@@ -68,6 +75,7 @@ private:
     HWND m_throwsLabel = nullptr;
     HWND m_throws = nullptr;
     HWND m_external = nullptr;
+    HWND m_externalLabel = nullptr;
     HWND m_eventIdLabel = nullptr;
     HWND m_eventId = nullptr;
 };

@@ -14,7 +14,8 @@ constexpr size_t kMaxBoundDigits = 10;
 bool IsIdentifier(std::wstring_view text)
 {
     constexpr std::wstring_view kMarks = L"_-#%$:";
-    if (text.empty() || text.size() > kMaxIdentifierLength || !(std::iswalpha(text[0]) || text[0] == L'_'))
+    // The fields take no more than kMaxIdentifierLength characters, but a stored name may be longer and is kept whole.
+    if (text.empty() || !(std::iswalpha(text[0]) || text[0] == L'_'))
         return false;
     return std::ranges::all_of(text, [&](wchar_t character) {
         return std::iswalnum(character) || kMarks.find(character) != std::wstring_view::npos;

@@ -36,13 +36,23 @@ bool HasUnnamedRow(const ScriptPrototype& prototype)
 
 void CKZWS_PrototypeView::ShowScript(const ScriptSelection& script, bool readOnly)
 {
+    // The script shown already keeps what was typed for it.
+    if (m_fields && script.routine == m_script.routine && script.kind == m_script.kind
+        && script.object == m_script.object && readOnly == m_readOnlyView)
+        return;
     // What the pane holds goes to the runtime before another script replaces it.
     CommitPrototype();
     const Routine routine(m_host.Session(), script.object, script.routine);
     m_script = m_host.Select(script.kind, script.object, script.routine);
-    m_readOnly = readOnly || routine.AncestorDeclares();
+    m_readOnlyView = readOnly;
+    // Only the painter's own object takes functions from the pane.
+    const bool foreignFunction = script.kind == SectionKind::ObjectFunction && script.object != m_host.MainObject();
+    m_readOnly = readOnly || foreignFunction || routine.AncestorDeclares();
     m_askRegenerate = true;
-    const ScriptPrototype prototype = routine.Prototype();
+    ScriptPrototype prototype = routine.Prototype();
+    // An event mapped to a system event throws nothing of its own.
+    if (!prototype.eventId.empty())
+        prototype.throws.clear();
     Load(prototype, prototype);
 }
 
@@ -76,8 +86,9 @@ void CKZWS_PrototypeView::Load(const ScriptPrototype& shown, const ScriptPrototy
 {
     ++m_serial;
     m_committed = committed;
-    m_origin = {};
+    m_addRowOnTab = false;
     Display(shown);
+    Layout();
     m_fieldAtReset = FocusedField();
 }
 
@@ -124,8 +135,13 @@ void CKZWS_PrototypeView::Display(const ScriptPrototype& prototype)
         return;
     // A stored global function gets another name through Save As.
     const bool renamable = !m_host.Function() || m_host.Function()->isNew;
+    const size_t rows = m_fields->RowCount();
     m_fields->Show(m_recorded, {m_script.kind, IsEditable(), renamable});
-    Layout();
+    // Rows that come or go are laid out afresh; other changes keep the pane where it is scrolled to.
+    if (m_fields->RowCount() != rows)
+        Layout();
+    else
+        Arrange();
 }
 
 void CKZWS_PrototypeView::Record(ScriptPrototype prototype)
@@ -187,6 +203,11 @@ void CKZWS_PrototypeView::LeaveFocusedField()
 void CKZWS_PrototypeView::LeaveField(HWND field)
 {
     if (!m_fields || !IsEditable() || m_committing || m_suppressChanges)
+        return;
+    const size_t rows = m_fields->RowCount();
+    if (m_addRowOnTab && (rows == 0 || !Trim(WindowText(m_fields->NameFieldOfRow(rows - 1))).empty()))
+        m_addRowOnTab = false;
+    if (m_addRowOnTab)
         return;
     const ScriptPrototype prototype = Current();
     const bool renamed = !EqualsNoCase(prototype.name, m_recorded.name);
@@ -253,11 +274,12 @@ void CKZWS_PrototypeView::AddArgument()
     InsertArgument(Current().arguments.size());
 }
 
-void CKZWS_PrototypeView::InsertArgument(size_t row)
+void CKZWS_PrototypeView::InsertArgument(size_t row, bool leaveField)
 {
     if (!CanAddArgument())
         return;
-    LeaveFocusedField();
+    if (leaveField)
+        LeaveFocusedField();
     ScriptPrototype prototype = Current();
     if (HasUnnamedRow(prototype) || prototype.arguments.size() >= kMaxArguments) {
         m_host.ShowMessage(MB_ICONERROR, HasUnnamedRow(prototype) ? text::ArgumentNameEmpty : text::TooManyArguments);
@@ -296,6 +318,7 @@ bool CKZWS_PrototypeView::CommitPrototype()
     if (!Accept(PrototypeChecks(m_host, m_script, m_committed).ValidateAll(prototype)))
         return false;
     ShowReady(m_host.Context());
+    m_addRowOnTab = false;
     return prototype.name.empty() || (ConfirmRegenerate(prototype) && Declare(prototype));
 }
 

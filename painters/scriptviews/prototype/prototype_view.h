@@ -21,6 +21,9 @@ public:
     virtual void StartUntitledScript(SectionKind kind) = 0;
     virtual void DuplicateScript() = 0;
     virtual void OpenDroppedScript(const ScriptSelection& script) = 0;
+    // Not in a view of declarations.
+    virtual bool OffersNewScripts() const = 0;
+    virtual void DeleteShownScript() = 0;
 
 protected:
     ~PrototypeOwner() = default;
@@ -80,7 +83,8 @@ private:
     void Display(const ScriptPrototype& prototype);
     void Record(ScriptPrototype prototype);
     void Restore(unsigned serial, const ScriptPrototype& prototype);
-    void InsertArgument(size_t row);
+    // Leaving the focused field first records and commits it.
+    void InsertArgument(size_t row, bool leaveField = true);
     void DeleteArgument(size_t row);
     void FollowEventId(ScriptPrototype& prototype) const;
     bool ConfirmRegenerate(const ScriptPrototype& prototype);
@@ -99,10 +103,16 @@ private:
     // Posted with the list or check box, because a combo box shows its choice only after it has reported it.
     static constexpr UINT kSelectionEnded = WM_APP + 1;
     void Layout();
+    // Places the fields scrolled as they are.
+    void Arrange();
     void OnScroll(int bar, int request);
     void RevealAndFocus(HWND field);
+    // The first field that is enabled, else the last one.
+    static HWND FirstEnabled(std::initializer_list<HWND> fields);
+    HWND ThrowsOrExternal() const;
+    void FocusArgumentsOrFooter();
     void FocusNextField(HWND field);
-    void FocusNeighbour(HWND field, int step);
+    void FocusPreviousField(HWND field);
     void OnCommand(CommandId command, HWND control);
     void OnFieldNotification(HWND control, UINT code);
     void ShowContextMenu();
@@ -118,9 +128,12 @@ private:
     ScriptPrototype m_committed; // as the runtime has it, or as a new script starts
     unsigned m_serial = 0;       // counts the scripts shown, so that an undo step finds its own
     bool m_readOnly = true;
+    bool m_readOnlyView = false; // the script view shows an ancestor's scripts
     bool m_askRegenerate = false;
     bool m_committing = false;
     bool m_suppressChanges = false;
+    // Tab in a filled last row added a row; leaving fields records nothing until the last row has a name.
+    bool m_addRowOnTab = false;
     HWND m_fieldAtReset = nullptr;
 
     bool m_labelsShown = true;

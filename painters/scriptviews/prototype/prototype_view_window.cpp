@@ -19,20 +19,31 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kClassName[] = L"CKZWS_PrototypeView";
-constexpr int kScrollStep = 22;
+constexpr int kVerticalLine = 22;
+constexpr int kHorizontalLine = 20;
+// The fields need this much width at their narrowest; wider, they grow with the client.
+constexpr int kScrollWidth = 327;
+constexpr int kHorizontalPageInset = 17;
+constexpr int kVerticalPageInset = 12;
+// What of a field must show once it has been revealed: a row's height, and a column's width.
+constexpr int kRevealedHeight = 22;
+constexpr int kRevealedWidth = 107;
+// Name edits stand a little higher than their rows.
+constexpr int kNameEditRise = 2;
 
-// Gives the position, which the bar keeps within its range.
-int UpdateScrollBar(HWND window, int bar, int extent, int page, int position)
+// Gives the position, which the bar keeps between its minimum and range - page + 1.
+int UpdateScrollBar(HWND window, int bar, int range, int page, int position, UINT flags)
 {
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, extent - 1, static_cast<UINT>(page), position};
+    page = std::max(0, page);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | flags, 0, range, static_cast<UINT>(page), position};
     SetScrollInfo(window, bar, &info, TRUE);
-    return std::clamp(position, 0, std::max(0, extent - page));
+    return std::clamp(position, 0, std::max(0, range - page + 1));
 }
 
-// How far to scroll so that a span lies between 0 and `size`.
-int DistanceOutside(int start, int end, int size)
+// How far to scroll so that a span starting at `start` and `size` long lies within 0 and `end`.
+int DistanceOutside(int start, int size, int end)
 {
-    return start < 0 ? start : std::max(0, end - size);
+    return start < 0 ? start : std::max(0, start + size - end);
 }
 
 } // namespace
@@ -74,7 +85,6 @@ LRESULT CKZWS_PrototypeView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL: OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam)); return 0;
-    case WM_MOUSEWHEEL: OnScroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN); return 0;
     case kSelectionEnded: EndSelection(FromParam<HWND__>(lParam)); return 0;
     case WM_RBUTTONDOWN: return 1;
     case WM_RBUTTONUP: ShowContextMenu(); return 0;
@@ -88,7 +98,14 @@ LRESULT CKZWS_PrototypeView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     return KZWnd::WindowProc(message, wParam, lParam);
 }
 
+// Each layout starts at the top left; only scrolling and revealing a field move away from it.
 void CKZWS_PrototypeView::Layout()
+{
+    m_origin = {};
+    Arrange();
+}
+
+void CKZWS_PrototypeView::Arrange()
 {
     if (!m_fields || m_layingOut)
         return;
@@ -96,12 +113,14 @@ void CKZWS_PrototypeView::Layout()
     // A scroll bar that comes or goes changes the client area, and so may the range clamp the origin.
     for (bool settled = false; !settled;) {
         const RECT client = ClientRect(m_window);
+        if (IsRectEmpty(&client))
+            return;
         const POINT origin = m_origin;
-        const SIZE extent = m_fields->Place(Width(client), origin, m_labelsShown);
-        m_origin.y = UpdateScrollBar(m_window, SB_VERT, extent.cy, Height(client), origin.y);
-        m_origin.x = UpdateScrollBar(m_window, SB_HORZ, extent.cx, Width(client), origin.x);
-        settled = IsRectEmpty(&client)
-                  || (Width(ClientRect(m_window)) >= Width(client) && m_origin.x == origin.x && m_origin.y == origin.y);
+        const int height = m_fields->Place(Width(client), origin, m_labelsShown);
+        m_origin.x = UpdateScrollBar(m_window, SB_HORZ, kScrollWidth, Width(client) - kHorizontalPageInset, origin.x,
+                                     SIF_DISABLENOSCROLL);
+        m_origin.y = UpdateScrollBar(m_window, SB_VERT, height, Height(client) - kVerticalPageInset, origin.y, 0);
+        settled = Width(ClientRect(m_window)) == Width(client) && m_origin.x == origin.x && m_origin.y == origin.y;
     }
     // Fields cross each other on the way to their places.
     RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -111,19 +130,22 @@ void CKZWS_PrototypeView::OnScroll(int bar, int request)
 {
     SCROLLINFO info{sizeof info, SIF_ALL};
     GetScrollInfo(m_window, bar, &info);
-    LONG& position = bar == SB_HORZ ? m_origin.x : m_origin.y;
+    const bool horizontal = bar == SB_HORZ;
+    LONG& position = horizontal ? m_origin.x : m_origin.y;
+    const int line = horizontal ? kHorizontalLine : kVerticalLine;
     switch (request) {
-    case SB_LINEUP: position -= kScrollStep; break;
-    case SB_LINEDOWN: position += kScrollStep; break;
+    case SB_LINEUP: position -= line; break;
+    case SB_LINEDOWN: position += line; break;
     case SB_PAGEUP: position -= static_cast<int>(info.nPage); break;
     case SB_PAGEDOWN: position += static_cast<int>(info.nPage); break;
-    case SB_TOP: position = 0; break;
+    case SB_TOP: position = info.nMin; break;
     case SB_BOTTOM: position = info.nMax; break;
-    case SB_THUMBTRACK: position = info.nTrackPos; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
     default: return;
     }
     const RedrawLock redraw(m_window);
-    Layout();
+    Arrange();
 }
 
 void CKZWS_PrototypeView::SetLabelsShown(bool shown)
@@ -137,35 +159,119 @@ void CKZWS_PrototypeView::RevealAndFocus(HWND field)
     SetFocus(field);
     if (const HWND edit = FocusedEdit())
         SendMessageW(edit, EM_SETSEL, 0, -1);
-    const RECT bounds = RectInParent(field);
+    if (!m_fields || !IsWindow(field))
+        return;
+    RECT bounds = RectInParent(field);
+    if (m_fields->IsNameEdit(field))
+        OffsetRect(&bounds, 0, -kNameEditRise);
     const RECT client = ClientRect(m_window);
-    m_origin.x += DistanceOutside(bounds.left, bounds.right, client.right);
-    m_origin.y += DistanceOutside(bounds.top, bounds.bottom, client.bottom);
-    Layout();
+    const int columnWidth = PrototypeFields::ColumnBase(Width(client)) / 3 + kRevealedWidth;
+    m_origin.x += DistanceOutside(bounds.left, columnWidth, client.right);
+    m_origin.y += DistanceOutside(bounds.top, kRevealedHeight, client.bottom);
+    Arrange();
 }
 
 void CKZWS_PrototypeView::FocusFirstField()
 {
-    const std::vector<HWND> fields = m_fields ? m_fields->TabOrder() : std::vector<HWND>();
-    if (!fields.empty())
-        RevealAndFocus(fields.front());
+    if (m_fields)
+        RevealAndFocus(FirstEnabled({m_fields->AccessField(), m_fields->ReturnTypeField(), m_fields->NameField()}));
+}
+
+HWND CKZWS_PrototypeView::FirstEnabled(std::initializer_list<HWND> fields)
+{
+    const auto found = std::ranges::find_if(fields, [](HWND field) { return field && IsWindowEnabled(field); });
+    return found != fields.end() ? *found : *std::prev(fields.end());
+}
+
+// The exceptions, when they can be typed; else the external flag.
+HWND CKZWS_PrototypeView::ThrowsOrExternal() const
+{
+    return !m_readOnly && IsWindowEnabled(m_fields->ThrowsField()) ? m_fields->ThrowsField() : m_fields->ExternalBox();
+}
+
+void CKZWS_PrototypeView::FocusArgumentsOrFooter()
+{
+    if (m_fields->RowCount() == 0)
+        return AddArgument();
+    RevealAndFocus(FirstEnabled({m_fields->FirstFieldOfRow(0), ThrowsOrExternal()}));
 }
 
 void CKZWS_PrototypeView::FocusNextField(HWND field)
 {
-    const ArgumentList rows = Current().arguments;
-    if (field == m_fields->FieldBeforeNewRow() && CanAddArgument() && (rows.empty() || !rows.back().name.empty()))
-        AddArgument();
-    else
-        FocusNeighbour(field, 1);
+    const PrototypeFields& fields = *m_fields;
+    const bool isFunction = IsFunction(m_script.kind);
+    const bool returnTypeEnabled = IsWindowEnabled(fields.ReturnTypeField());
+    const HWND returnTypeOrName = FirstEnabled({fields.ReturnTypeField(), fields.NameField()});
+    if (const std::optional<size_t> row = fields.RowOf(field)) {
+        if (field == fields.FirstFieldOfRow(*row))
+            return RevealAndFocus(fields.TypeFieldOfRow(*row));
+        if (field == fields.TypeFieldOfRow(*row))
+            return RevealAndFocus(fields.NameFieldOfRow(*row));
+        if (*row + 1 < fields.RowCount())
+            return RevealAndFocus(fields.FirstFieldOfRow(*row + 1));
+        if (!Trim(WindowText(field)).empty()) {
+            // The name is a step of its own, and waits with the new row for the rest of the prototype.
+            if (IsEditable())
+                Record(Current());
+            m_addRowOnTab = true;
+            return InsertArgument(fields.RowCount(), false);
+        }
+        return RevealAndFocus(isFunction ? fields.ThrowsField() : ThrowsOrExternal());
+    }
+    if (field == fields.AccessField())
+        return RevealAndFocus(returnTypeOrName);
+    if (field == fields.ReturnTypeField())
+        return IsWindowEnabled(fields.NameField()) ? RevealAndFocus(fields.NameField()) : FocusArgumentsOrFooter();
+    if (field == fields.NameField())
+        return returnTypeEnabled ? FocusArgumentsOrFooter() : RevealAndFocus(ThrowsOrExternal());
+    if (field == fields.ThrowsField()) {
+        const HWND header = FirstEnabled({fields.AccessField(), fields.ReturnTypeField(), fields.NameField()});
+        return RevealAndFocus(isFunction ? header : fields.ExternalBox());
+    }
+    if (field == fields.ExternalBox())
+        return RevealAndFocus(fields.EventIdField());
+    if (field == fields.EventIdField())
+        RevealAndFocus(returnTypeOrName);
 }
 
-void CKZWS_PrototypeView::FocusNeighbour(HWND field, int step)
+// Going back from the start of a row or from the header commits what the pane holds.
+void CKZWS_PrototypeView::FocusPreviousField(HWND field)
 {
-    const std::vector<HWND> fields = m_fields->TabOrder();
-    const ptrdiff_t count = std::ssize(fields);
-    if (count > 0)
-        RevealAndFocus(fields[(std::ranges::find(fields, field) - fields.begin() + count + step) % count]);
+    const PrototypeFields& fields = *m_fields;
+    const size_t rows = fields.RowCount();
+    const HWND lastNameOrName =
+        FirstEnabled({rows > 0 ? fields.NameFieldOfRow(rows - 1) : nullptr, fields.NameField()});
+    if (const std::optional<size_t> row = fields.RowOf(field)) {
+        if (field == fields.NameFieldOfRow(*row))
+            return RevealAndFocus(fields.TypeFieldOfRow(*row));
+        if (field == fields.TypeFieldOfRow(*row))
+            return RevealAndFocus(fields.FirstFieldOfRow(*row));
+        CommitPrototype();
+        if (*row > 0)
+            return RevealAndFocus(fields.NameFieldOfRow(*row - 1));
+        return RevealAndFocus(m_script.kind == SectionKind::GlobalFunction ? fields.ReturnTypeField()
+                                                                           : fields.NameField());
+    }
+    if (field == fields.EventIdField())
+        return RevealAndFocus(fields.ExternalBox());
+    if (field == fields.ExternalBox())
+        return RevealAndFocus(!m_readOnly ? fields.ThrowsField() : lastNameOrName);
+    if (field == fields.ThrowsField())
+        return RevealAndFocus(lastNameOrName);
+    if (field == fields.NameField()) {
+        CommitPrototype();
+        return RevealAndFocus(FirstEnabled({fields.ReturnTypeField(), fields.AccessField(), fields.EventIdField()}));
+    }
+    const bool isEvent = m_script.kind == SectionKind::Event;
+    if (field == fields.ReturnTypeField()) {
+        CommitPrototype();
+        const HWND before = m_script.kind == SectionKind::GlobalFunction ? fields.ThrowsField()
+                            : isEvent                                    ? fields.EventIdField()
+                                                                         : fields.AccessField();
+        return RevealAndFocus(before);
+    }
+    if (field == fields.AccessField())
+        RevealAndFocus(isEvent ? fields.EventIdField() : fields.ThrowsField());
 }
 
 std::optional<size_t> CKZWS_PrototypeView::FocusedRow() const
@@ -202,10 +308,11 @@ void CKZWS_PrototypeView::OnCommand(CommandId command, HWND control)
     case cmd::InsertParameter: InsertArgument(FocusedRow().value_or(0)); break;
     case cmd::DeleteParameter: DeleteArgument(FocusedRow().value_or(0)); break;
     case cmd::Duplicate: m_owner.DuplicateScript(); break;
+    case cmd::DeleteScript: m_owner.DeleteShownScript(); break;
     case cmd::InsertEvent: m_owner.StartUntitledScript(SectionKind::Event); break;
     case cmd::InsertFunction: m_owner.StartUntitledScript(m_host.FunctionSection()); break;
     case cmd::NextPrototypeField: FocusNextField(control); break;
-    case cmd::PreviousPrototypeField: FocusNeighbour(control, -1); break;
+    case cmd::PreviousPrototypeField: FocusPreviousField(control); break;
     case cmd::ShowPrototypeLabels: SetLabelsShown(!m_labelsShown); break;
     case cmd::FieldLeft:
         if (std::exchange(m_fieldAtReset, nullptr) != control)
@@ -228,7 +335,8 @@ void CKZWS_PrototypeView::ShowContextMenu()
     const ContextMenu menu(m_host.Function() ? prototype_menu::FunctionPainter : prototype_menu::Object);
     menu.Retitle(cmd::DeleteScript, IsFunction(m_script.kind) ? text::DeleteFunctionItem : text::DeleteEventItem);
     menu.Enable(cmd::DeleteScript, false);
-    menu.Enable(cmd::Duplicate, !IsNewScript());
+    for (const CommandId command : {cmd::Duplicate, cmd::InsertEvent, cmd::InsertFunction})
+        menu.Enable(command, m_owner.OffersNewScripts());
     menu.Enable(cmd::AddParameter, CanAddArgument());
     menu.Enable(cmd::InsertParameter, CanAddArgument() && !m_recorded.arguments.empty());
     menu.Enable(cmd::DeleteParameter, CanAddArgument() && FocusedRow());

@@ -138,6 +138,8 @@ private:
     void StartUntitledScript(SectionKind kind) override;
     void DuplicateScript() override;
     void OpenDroppedScript(const ScriptSelection& script) override;
+    bool OffersNewScripts() const override { return !IsDeclareView(); }
+    void DeleteShownScript() override;
 
     // script_view_compile.cpp
     bool LeaveScript();

@@ -178,6 +178,12 @@ void CKZWS_ScriptView::DeleteScript()
         m_host.Explain(text::ScriptNotDeleted);
 }
 
+void CKZWS_ScriptView::DeleteShownScript()
+{
+    if (CanDeleteScript())
+        DeleteScript();
+}
+
 void CKZWS_ScriptView::RecordDeletion(const ScriptDefinition& definition)
 {
     m_host.RecordUndo(

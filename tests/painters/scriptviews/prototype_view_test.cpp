@@ -1,5 +1,6 @@
 // Declaring functions and events in the prototype pane.
 #include "kz/shell/docking.h"
+#include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/painters/scriptviews/script_painter.h"
 
@@ -84,6 +85,132 @@ TEST_F(PrototypePane, LongNamesComeThroughWhole)
     EXPECT_TRUE(Contains(Saved(), header + L";return 1 + 1\r\nend function"));
 }
 
+RECT InPane(HWND control, HWND pane)
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Each column is 107 pixels wide and grows by a third of what the client has beyond 344 pixels; a client narrower
+// than 328 pixels has the narrowest columns.
+TEST_F(PrototypePane, ItsFieldsStandInColumnsThatGrowWithThePane)
+{
+    OpenWindow();
+    m_ide.Command(cmd::InsertEvent);
+    const Control pane = View().OfClass(L"CKZWS_PrototypeView");
+    EXPECT_BECOMES(Field(prototype_field::Name).IsEnabled(), true);
+    SaveScreenshot(L"prototype_columns");
+    RECT paneRect{};
+    GetWindowRect(pane, &paneRect);
+    for (const int width : {0, 300}) {
+        SCOPED_TRACE(width);
+        if (width > 0) {
+            SetWindowPos(pane, nullptr, 0, 0, width, Height(paneRect), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            m_ide.Settle();
+        }
+        RECT client{};
+        GetClientRect(pane, &client);
+        const int third = client.right < 328 ? 0 : (client.right - 344) / 3;
+        const int column = third + 107;
+        const int textHeight = Height(InPane(pane.WithText(L"Access"), pane));
+        const int y = textHeight + 8;
+        const int rows = y + textHeight + 26;
+        const int footer = rows + 22;
+        struct Expected {
+            HWND control;
+            int x, y, width;
+        };
+        const Expected expected[] = {
+            {pane.WithText(L"Access"), 9, 4, column},
+            {pane.WithText(L"Return Type"), third + 115, 4, third + 103},
+            {pane.WithText(L"Event Name"), 2 * third + 223, 4, column},
+            {Field(prototype_field::Access), 5, y, column},
+            {Field(prototype_field::ReturnType), third + 112, y, column},
+            {Field(prototype_field::Name), 2 * third + 219, y - 1, column},
+            {pane.WithText(L"Pass By"), 9, y + 22, column},
+            {pane.WithText(L"Argument Type"), third + 116, y + 22, column},
+            {ArgumentField(0, kPassBy), 5, rows, column},
+            {ArgumentField(0, kType), third + 112, rows, column},
+            {ArgumentField(0, kName), 2 * third + 219, rows - 1, column},
+            {pane.WithText(L"Throws:"), 5, footer + 8, 50},
+            {Field(prototype_field::Throws), 55, footer + 4, third + 214},
+            {Field(prototype_field::External), 5, footer + 32, 17},
+            {pane.WithText(L"External"), 22, footer + 34, 50},
+            {pane.WithText(L"Event ID"), third + 57, footer + 34, 50},
+            {Field(prototype_field::EventId), third + 112, footer + 30, column},
+        };
+        for (const Expected& field : expected) {
+            SCOPED_TRACE(Control(field.control).Text());
+            const RECT rect = InPane(field.control, pane);
+            EXPECT_EQ(rect.left, field.x);
+            EXPECT_EQ(rect.top, field.y);
+            EXPECT_EQ(Width(rect), field.width);
+        }
+    }
+}
+
+// Tab goes through the fields and adds a row after a filled last one; Shift+Tab goes back. A field takes "#" and "$"
+// only as typed with Shift.
+TEST_F(PrototypePane, TabAddsRowsAfterTheLastNamedArgument)
+{
+    OpenWindow(L"forward prototypes\npublic function integer g ()\nend prototypes\n"
+               L"public function integer g ();return 1\nend function\n");
+    Choose(L"(Functions)", L"g (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    Field(prototype_field::Access).Click();
+    Press(VK_ESCAPE);
+    const auto focusedIn = [](const Control& field) {
+        const HWND focus = FocusedControl();
+        return focus == HWND{field} || GetParent(focus) == HWND{field};
+    };
+    Type(L"\t\t");
+    EXPECT_TRUE(focusedIn(Field(prototype_field::Name)));
+    Type(L"\t");
+    EXPECT_EVENTUALLY(focusedIn(ArgumentField(0, kPassBy)));
+    Type(L"\t\tn\t");
+    EXPECT_EVENTUALLY(focusedIn(ArgumentField(1, kPassBy)));
+    EXPECT_EQ(ArgumentField(1, kType).Text(), L"integer");
+    Type(L"\t\t");
+    ASSERT_TRUE(focusedIn(ArgumentField(1, kName)));
+    FocusedControl().Post(WM_CHAR, L'#');
+    m_ide.Settle();
+    EXPECT_EQ(ArgumentField(1, kName).Text(), L"");
+    Type(L"#");
+    EXPECT_EQ(ArgumentField(1, kName).Text(), L"#");
+    Press(VK_BACK);
+    Type(L"\t");
+    EXPECT_TRUE(focusedIn(Field(prototype_field::Throws)));
+    EXPECT_EQ(GetDlgItem(View().OfClass(L"CKZWS_PrototypeView"), prototype_field::FirstRow + 6), nullptr);
+    Press(VK_TAB, {VK_SHIFT});
+    EXPECT_TRUE(focusedIn(ArgumentField(1, kName)));
+    Press(VK_TAB, {VK_SHIFT});
+    EXPECT_TRUE(focusedIn(ArgumentField(1, kType)));
+}
+
+// A right click opens the pane's menu and leaves the focus where it is. The menu's Delete is grayed; the pane's own
+// command deletes the script as the view's does.
+TEST_F(PrototypePane, ARightClickLeavesTheFocusWhereItIs)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    const Control name = Field(prototype_field::Name);
+    name.Click();
+    RightClickAt(ArgumentField(0, kName).Center());
+    Control popup;
+    EXPECT_EVENTUALLY((popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup));
+    SaveScreenshot(L"prototype_menu");
+    EXPECT_EQ(FocusedControl(), HWND{name});
+    Press(VK_ESCAPE);
+    EXPECT_EVENTUALLY(!IsWindowVisible(popup));
+
+    View().OfClass(L"CKZWS_PrototypeView").Command(cmd::DeleteScript);
+    EXPECT_TRUE(Eventually([&] { return Contains(View().AllText(), L"(New Function)"); }));
+    EXPECT_FALSE(Contains(Saved(), L" f ("));
+}
+
 bool IsAsked(const std::wstring& question)
 {
     return std::ranges::any_of(TopLevelWindows(), [&](const Control& window) {
@@ -137,9 +264,9 @@ TEST_F(PrototypePane, NoToTheQuestionRestoresEveryArgument)
                + L";return h\nend function\n");
     Choose(L"(Functions)", L"f (");
     m_ide.Command(cmd::FocusPrototypePane);
-    // The last row lies below the pane's edge; Tab scrolls it into view.
-    ArgumentField(5, kName).Click();
-    Type(L"\t\t");
+    // The last rows lie below the pane's edge; Tab scrolls them into view.
+    ArgumentField(4, kName).Click();
+    Type(L"\t\t\t\t\t");
     Press(VK_END, {VK_SHIFT});
     Type(L"integer\t\n");
     AnswerDialog(L"Changing the function arguments", L"No");
@@ -312,6 +439,27 @@ TEST_F(PrototypePane, ExceptionsDroppedFromTheLibraryTreeJoinTheThrowsList)
     EXPECT_TRUE(Contains(Saved(), L"public function integer f (long a) throws u_err;return a"));
 }
 
+// Each name of the list is checked before the commas are counted.
+TEST_F(PrototypePane, TheExceptionListIsCheckedNameByName)
+{
+    m_workspace.Write(L"u_err.sru", UserObjectSource(L"u_err", L"exception"));
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    const Control status = m_ide.Frame().OfClass(L"KZHELP170");
+    for (const auto& [list, message] : {
+             std::pair{L"u_err,", L"Exception name is expected before or after delimiter(,)."},
+             std::pair{L"u_err,,nope1", L"Exception nope1 is not valid."},
+             std::pair{L"u_err,,u_err", L"Exception u_err is a duplicate exception."},
+             std::pair{L"u_err, ,u_err", L"Exception name  is not a valid name."},
+             std::pair{L"u_err , U_ERR", L"Exception  U_ERR is a duplicate exception."},
+         }) {
+        SCOPED_TRACE(list);
+        Enter(Field(prototype_field::Throws), list);
+        EXPECT_BECOMES(status.Text(), message);
+    }
+}
+
 TEST_F(PrototypePane, AnEventIdDictatesTheSignature)
 {
     m_workspace.Write(L"u_err.sru", UserObjectSource(L"u_err", L"exception"));
@@ -343,6 +491,13 @@ TEST_F(PrototypePane, AnEventIdDictatesTheSignature)
     const std::wstring source = Saved();
     EXPECT_TRUE(Contains(source, L"event ue_moved " + id));
     EXPECT_TRUE(Contains(source, L"event ue_moved;title = string(xpos)"));
+    // Shown again, the mapped event has no exceptions.
+    Choose(L"w_main", L"open");
+    Choose(L"w_main", L"ue_moved");
+    m_ide.Command(cmd::FocusPrototypePane);
+    EXPECT_BECOMES(Field(prototype_field::ReturnType).Text(), L"long");
+    EXPECT_EQ(throws.Text(), L"");
+    EXPECT_FALSE(throws.IsEnabled());
 
     m_ide.Command(cmd::DeleteScript);
     EXPECT_FALSE(Contains(Saved(), L"ue_moved"));

@@ -113,12 +113,16 @@ TEST(LocalDeclarations, AreFoundAgainAfterEachChangeAsInAFreshScan)
 
 TEST(PrototypeNames, FollowTheGrammar)
 {
-    for (const wchar_t* valid : {L"a", L"_x-1#", L"a[]", L"a[ 3 ]", L"grid[3, -5 to 5]"})
+    for (const wchar_t* valid :
+         {L"a", L"_x-1#", L"a[]", L"a[ 3 ]", L"grid[3, -5 to 5]", L"grid[3,4]", L"row[-5 to 5]", L"m[1 TO 10, 0 to 2]"})
         EXPECT_TRUE(IsValidPrototypeName(valid)) << valid;
-    for (const wchar_t* invalid : {L"", L"1a", L"a b", L"a;b", L"a[", L"[3]", L"a[3,]", L"a[5 to 2]", L"a[3]x"})
+    for (const wchar_t* invalid : {L"", L"1a", L"a b", L"a;b", L"a[", L"[3]", L"a[3,]", L"a[5 to 2]", L"a[3]x",
+                                   L"a[-3]", L"a[5 to 5]", L"a[1to5]", L"a[1 to x]"})
         EXPECT_FALSE(IsValidPrototypeName(invalid)) << invalid;
+    // The fields take 40 characters; a longer stored name is checked and kept whole.
     EXPECT_TRUE(IsValidPrototypeName(std::wstring(40, L'a') + L"[10]"));
-    EXPECT_FALSE(IsValidPrototypeName(std::wstring(41, L'a')));
+    EXPECT_TRUE(IsValidPrototypeName(std::wstring(41, L'a')));
+    EXPECT_FALSE(IsValidPrototypeName(std::wstring(41, L'a') + L"!"));
 }
 
 // A type known by its name, with a parent type.
