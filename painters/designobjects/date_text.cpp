@@ -77,9 +77,11 @@ std::optional<GraphDateTime> ReadGraphDateTime(std::wstring_view text)
                 &value.minute, &seconds)
         != 6)
         return std::nullopt;
-    value.hasDate = value.hasTime = true;
+    value.hasDate = true;
     value.second = static_cast<int>(seconds);
     value.microsecond = static_cast<int>(std::lround((seconds - value.second) * 1e6));
+    // A time of none is written as the start of the day without a fraction; a time that is there has one.
+    value.hasTime = !text.ends_with(L",00:00:00)");
     return value;
 }
 

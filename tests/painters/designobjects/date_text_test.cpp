@@ -31,6 +31,17 @@ TEST(CalendarText, AGraphBoundIsWrittenWithNoneAsTheStartOfTheDayOrCentury)
     const auto midnight = ReadGraphDateTime(L"DateTime(2024-03-07,00:00:00)");
     ASSERT_TRUE(midnight);
     EXPECT_EQ(midnight->hour + midnight->minute + midnight->second + midnight->microsecond, 0);
+    // What is read back is written again as it was: a date without a time keeps no time, a time at the start of
+    // the day keeps its fraction, and a time without one gets it.
+    for (const auto& [written, again] :
+         {std::pair{L"DateTime(2024-03-07,00:00:00)", L"DateTime(2024-03-07,00:00:00)"},
+          {L"DateTime(1900-01-01,00:00:00)", L"DateTime(1900-01-01,00:00:00)"},
+          {L"DateTime(2024-03-07,00:00:00.000000)", L"DateTime(2024-03-07,00:00:00.000000)"},
+          {L"DateTime(1900-01-01,09:05:01)", L"DateTime(1900-01-01,09:05:01.000000)"}}) {
+        const auto read = ReadGraphDateTime(written);
+        ASSERT_TRUE(read) << written;
+        EXPECT_EQ(GraphDateTimeText(*read), again) << written;
+    }
 }
 
 } // namespace

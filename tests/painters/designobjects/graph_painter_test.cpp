@@ -320,6 +320,47 @@ TEST_F(GraphPainter, RefusedEntriesKeepTheirValuesAndBoldIsUndoneToItsWeight)
     EXPECT_EQ(settings().titleText.font.lfWeight, weight);
 }
 
+// The bounds of an axis of dates are written as date-times while the axis keeps a fixed scale, a date with no time
+// as the start of the day, and come back as they were; once the axis scales itself again it writes none.
+TEST_F(GraphPainter, AnAxisOfDatesWritesItsFixedBoundsAsDateTimes)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolGraph, {40, 40});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    std::wstring source = SaveAs(L"w_graph_days");
+    painter.Close();
+    const std::wstring eol = source.find(L"\r\n") != source.npos ? L"\r\n" : L"\n";
+    const std::wstring bounds = L"Category.AutoScale=false" + eol + L"Category.DataType=adtDate!" + eol
+                                + L"Category.MinValDateTime=DateTime(2020-01-05,00:00:00)" + eol
+                                + L"Category.MaxValDateTime=DateTime(2020-03-01,00:00:00)" + eol;
+    const size_t create = source.find(L"on gr_1.create");
+    ASSERT_NE(create, source.npos);
+    source.insert(source.find(L"end on", create), bounds);
+    s_workspace->Write(L"w_graph_dated.srw", ReplaceAll(source, L"w_graph_days", L"w_graph_dated"));
+
+    const PainterDriver reopened = OpenWindow(L"w_graph_dated");
+    EXPECT_EVENTUALLY(!reopened.Sheet().AllOfClass(kRavelinGraphClass).empty());
+    reopened.Sheet().OfClass(kRavelinGraphClass).Click();
+    EXPECT_BECOMES(reopened.Property(L"Name"), L"gr_1");
+    // The category axis of a scatter graph has a scale of its own.
+    Choose(reopened, L"GraphType", L"S");
+    EXPECT_BECOMES(reopened.Property(L"GraphType"), L"ScatterGraph!");
+    EXPECT_BECOMES(reopened.Property(L"MinimumValue"), L"2020-01-05");
+    EXPECT_EQ(reopened.Property(L"MaximumValue"), L"2020-03-01");
+    reopened.Command(cmd::Save);
+    EXPECT_CONTAINS(CreateEventOf(Source(L"w_graph_dated")), bounds);
+
+    reopened.GoToProperty(L"AutoScale");
+    reopened.GoToProperty(L"AutoScale");
+    Type(L" ");
+    EXPECT_BECOMES(reopened.Property(L"AutoScale"), L"true");
+    reopened.Command(cmd::Save);
+    const std::wstring scaled = CreateEventOf(Source(L"w_graph_dated"));
+    EXPECT_CONTAINS(scaled, L"Category.DataType=adtDate!");
+    EXPECT_EQ(scaled.find(L"ValDateTime"), scaled.npos) << scaled;
+    reopened.Close();
+}
+
 // A pie graph has no axes, whose group the properties view hides, and offers labels of its own, which the graph
 // places itself; another type brings the axes back.
 TEST_F(GraphPainter, APieGraphHidesTheAxesAndOffersItsLabels)
