@@ -294,7 +294,8 @@ std::wstring AutoCompletion::InsertText(const CompletionItem& item, const CaretL
 void AutoCompletion::InsertCompletionItem(const CompletionItem& item, bool selectInserted)
 {
     const CaretLine caret = m_editor.Caret();
-    if (caret.number != m_line || caret.column < m_nameColumn || (item.member && !m_helper))
+    // Selected text is the user's: nothing is put in over it.
+    if (caret.number != m_line || caret.column < m_nameColumn || (item.member && !m_helper) || m_editor.HasSelection())
         return;
     const std::wstring_view typed = caret.Before().substr(m_nameColumn);
     const size_t end = m_editor.Selection().end;

@@ -219,6 +219,21 @@ std::vector<WORD> ToolbarList(const Control& sheet, WPARAM kind)
     return std::vector<WORD>(commands, commands + count);
 }
 
+// Names are pasted into, and the event, function and control lists go from, a script: the declarations offer none.
+TEST_F(PainterFramework, DeclarationsOfferNoNamesToPasteNorListsToGoFrom)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::EditScript);
+    constexpr UINT kFromScripts[] = {cmd::PasteGlobal, cmd::PasteWindow, cmd::PasteObject};
+    for (const UINT command : kFromScripts)
+        EXPECT_EQ(MenuState(command) & MF_GRAYED, 0u) << command;
+    painter.Command(cmd::GoToInstanceVariables);
+    ide.Settle();
+    for (const UINT command : kFromScripts)
+        EXPECT_EQ(MenuState(command) & MF_GRAYED, static_cast<UINT>(MF_GRAYED)) << command;
+    EXPECT_EQ(MenuState(cmd::PasteFromFile) & MF_GRAYED, 0u);
+}
+
 // The script view describes the script toolbar: its commands, the palette to customise it from, the painter's return
 // command for its placeholder, and the painter's commands whose pictures the script's own commands show.
 TEST_F(PainterFramework, TheScriptViewDescribesTheScriptToolbar)

@@ -287,6 +287,20 @@ TEST_F(ScriptView, ADescendantShowsExtendsAndOverridesItsAncestorsScript)
     EXPECT_TRUE(Contains(Saved(L"w_child.srw"), L"clicked;call super::clicked;x = 2\r\n"));
     m_ide.Command(cmd::ExtendAncestorScript);
     EXPECT_TRUE(Contains(Saved(L"w_child.srw"), L"clicked;x = 2\r\n"));
+
+    // Emptied, the override extends the ancestor's script again as soon as the menus look, and says so.
+    m_ide.Command(cmd::SelectAll);
+    Press(VK_DELETE);
+    RightClickAt(Editor().Center());
+    WaitFor(L"the script's menu", [] {
+        return std::ranges::any_of(TopLevelWindows(), [](const Control& w) { return w.ClassName() == L"#32768"; });
+    });
+    Press(VK_ESCAPE);
+    EXPECT_BECOMES(Contains(m_ide.Frame().AllText(),
+                            L"The menu item 'Extend Ancestor Script' has changed to checked from unchecked"),
+                   true);
+    TypeIntoEditor(L"x = 3");
+    EXPECT_TRUE(Contains(Saved(L"w_child.srw"), L"clicked;call super::clicked;x = 3\r\n"));
 }
 
 TEST_F(ScriptView, UndoTakesBackEditsOfTheShownScriptOnly)
