@@ -11,6 +11,7 @@
 #include "support/untyped_dispatch.h"
 #include "support/window.h"
 #include "tests/harness/ide.h"
+#include "tests/harness/input.h"
 #include "tests/shell/plugins/sample_plugin.h"
 #include "tests/shell/workspace/workspace_fixture.h"
 
@@ -213,6 +214,26 @@ TEST(SystemTreePages, AToolsComponentsViewsBecomeTabsThatSwitchThePage)
     EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 3);
     SetWindowPos(host, nullptr, 0, 0, Width(pane), Height(pane), SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(TabWidth(host, 1), labelled);
+
+    // Ctrl+Tab inside the system tree goes to the next tab, Ctrl+Shift+Tab from the first to the last; elsewhere the
+    // keys are not the tree's.
+    while (TabCtrl_GetCurSel(host) != 0)
+        SendMessageW(host, WM_USER, 0, 0);
+    ide.Run([&](tagThis*) {
+        SetForegroundWindow(ide.Frame());
+        SetFocus(tree);
+    });
+    Press(VK_TAB, {VK_CONTROL});
+    EXPECT_EQ(TabCtrl_GetCurSel(host), 1);
+    EXPECT_TRUE(IsWindowVisible(page));
+    ide.Run([&](tagThis*) { SetFocus(tree); });
+    Press(VK_TAB, {VK_CONTROL, VK_SHIFT});
+    EXPECT_EQ(TabCtrl_GetCurSel(host), 0);
+    Press(VK_TAB, {VK_CONTROL, VK_SHIFT});
+    EXPECT_EQ(TabCtrl_GetCurSel(host), 2) << "from the first tab to the last";
+    ide.Run([&](tagThis*) { SetFocus(ide.Frame()); });
+    Press(VK_TAB, {VK_CONTROL});
+    EXPECT_EQ(TabCtrl_GetCurSel(host), 2);
 }
 
 } // namespace
