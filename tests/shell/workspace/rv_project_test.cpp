@@ -40,6 +40,7 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     const std::wstring folder = FolderOf(project);
     EXPECT_BECOMES(tree.Items(), (Texts{L"orders (" + folder + L")", L"sample.kzl", L"sample", L"d_staff"}));
     SaveScreenshot(L"RavelinProject.ProjectTab");
+    EXPECT_EQ(ide.Frame().Item(dock::SystemTree).OfClass(WC_TABCONTROLW).Items(), Texts{L"Project"});
     // The project's library list, in the designer's own sheet, from the project's menu in the tree.
     RightClickAt(tree.ItemPoint(L"orders (" + folder + L")"));
     Press('L');
