@@ -71,14 +71,8 @@ void DockingRows::Add(IKZ_PropertyList& list)
     m_rows.Add(list, kTitleStateSelector, text::DockingTitleStateRow);
     for (const wchar_t* selector : {kKindSelector, kTabStateSelector, kTitleStateSelector})
         m_rows.SetInt(selector, 1);
-    bool offered = false;
-    for (const DockingProperty& property : Properties()) {
+    for (const DockingProperty& property : Properties())
         m_rows.Find(list, property.name);
-        offered = offered || m_rows.Row(property.name);
-    }
-    // A type that offers none of the settings, as a form's does, shows no choice between them.
-    if (!offered)
-        m_rows.Show({kKindSelector, kTabStateSelector, kTitleStateSelector}, false);
 }
 
 void DockingRows::ShowChosen(IKZ_PropertyList& list) const
@@ -103,11 +97,29 @@ bool DockingRows::IsSelector(const IKZ_PropertyItem& item) const
 void DockingRows::Enable(const CDS_Object& window, bool docking) const
 {
     for (const DockingProperty& property : Properties()) {
-        const auto themed = [&] {
-            return window.BoolProperty(KZStringPtr(std::wstring(kKinds[property.kind - 1]) + kThemeSwitch));
-        };
-        m_rows.Enable(property.name, docking && (property.tabState == 0 || !themed()));
+        if (property.tabState == 0)
+            m_rows.Enable(property.name, docking);
     }
+    for (int kind = 1; kind <= static_cast<int>(std::size(kKinds)); ++kind)
+        EnableTabColors(window, kind, docking);
+}
+
+void DockingRows::EnableTabColors(const CDS_Object& window, int kind, bool docking) const
+{
+    const bool themed = window.BoolProperty(KZStringPtr(std::wstring(kKinds[kind - 1]) + kThemeSwitch));
+    for (const DockingProperty& property : Properties()) {
+        if (property.kind == kind && property.tabState != 0)
+            m_rows.Enable(property.name, docking && !themed);
+    }
+}
+
+std::optional<int> DockingRows::ThemeSwitchKind(IKZ_String* property)
+{
+    for (int kind = 1; kind <= static_cast<int>(std::size(kKinds)); ++kind) {
+        if (EqualsNoCase(TextOf(property), std::wstring(kKinds[kind - 1]) + kThemeSwitch))
+            return kind;
+    }
+    return std::nullopt;
 }
 
 } // namespace kz

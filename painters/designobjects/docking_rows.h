@@ -14,6 +14,10 @@ public:
     bool IsSelector(const IKZ_PropertyItem& item) const;
     // The properties count only for a frame with docking, and its tab colours only without the theme's.
     void Enable(const CDS_Object& window, bool docking) const;
+    // Of one docking kind, counted from 1.
+    void EnableTabColors(const CDS_Object& window, int kind, bool docking) const;
+    // The docking kind of a property that switches the theme's tab colours on or off.
+    static std::optional<int> ThemeSwitchKind(IKZ_String* property);
 
 private:
     PropertyRows m_rows;

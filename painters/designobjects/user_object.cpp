@@ -200,9 +200,9 @@ void CDS_UserObject::AddExtraProperties(IKZ_PropertyList& list, bool several)
 
     if (IsPage()) {
         list.ShowGroup(LoadText(text::ScrollGroup).c_str(), FALSE);
-        HideRows(list,
-                 {L"Border", L"BorderStyle", L"X", L"Y", L"Width", L"Height", L"DragIcon", L"DragAuto", L"HScrollBar",
-                  L"VScrollBar", L"UnitsPerLine", L"LinesPerPage", L"UnitsPerColumn", L"ColumnsPerPage"});
+        HideRows(list, {L"Border", L"BorderStyle", L"X", L"Y", L"Width", L"Height", L"DragIcon", L"DragAuto",
+                        L"HScrollBar", L"VScrollBar", L"UnitsPerLine", L"LinesPerPage", L"UnitsPerColumn",
+                        L"ColumnsPerPage", L"X_divider", L"DragIcon_divider"});
     }
 }
 

@@ -148,7 +148,12 @@ HRESULT CDS_Window::SetDefaultProperties()
          {name::TitleBar, name::ControlMenu, name::MinBox, name::MaxBox, name::Center, name::Resizable, name::Border})
         SetBoolProperty(on, true);
     SetStringProperty(name::Title, m_szTitle.empty() ? LoadText(text::UntitledWindow) : m_szTitle);
-    return SetStringProperty(name::Icon, L"AppIcon!");
+    SetStringProperty(name::Icon, L"AppIcon!");
+    SetBoolProperty(name::HScrollBar, false);
+    SetBoolProperty(name::VScrollBar, false);
+    for (const PropertyRule& scrollUnit : kScrollRules)
+        SetShortProperty(scrollUnit.property, 0);
+    return S_OK;
 }
 
 HRESULT CDS_Window::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property)
@@ -174,6 +179,9 @@ HRESULT CDS_Window::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* p
             UpdateTitleBarProperties();
     }
     EnableRows();
+    // Outside the development environment only the theme switches decide over their tab colours.
+    if (const auto kind = DockingRows::ThemeSwitchKind(property); kind && !Surface().context->InMode(mode::Ide))
+        m_docking.EnableTabColors(*this, *kind, Type() >= WindowType::MdiDock);
     // Only the frame settings change the room that the surface takes.
     if (NameIsAnyOf(property, {name::TitleBar, name::MenuName, name::HScrollBar, name::VScrollBar, name::Resizable,
                                name::Border, name::WindowType, name::ClientEdge, name::PaletteWindow}))
@@ -280,7 +288,8 @@ void CDS_Window::AddExtraProperties(IKZ_PropertyList& list, bool several)
     m_rows.Find(list, kScrollRows);
     m_docking.Add(list);
     // Each variant shows one docking kind and state at a time: the rows of the others have the same labels.
-    m_docking.ShowChosen(list);
+    if (Surface().context->InMode(mode::Ide))
+        m_docking.ShowChosen(list);
     EnableRows();
 }
 

@@ -674,6 +674,88 @@ TEST_F(Design, AFrameWindowKeepsTheColourOfItsClient)
     }
 }
 
+// The colour of a frame's client is a row of the window's own; undone, the colour and the selection of the time of
+// the change come back.
+TEST_F(Design, UndoingTheClientColourBringsBackTheColourAndTheSelection)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolCommandButton);
+    IKZWS_Surface& surface = SurfaceIn(painter);
+    ide.Run([&](tagThis*) { Set(*VariablesOf(*surface.GetMainObject()).at(L"WindowType").Get(), L"MDI!"); });
+    painter.ClickSurface({300, 250});
+    EXPECT_BECOMES(painter.Property(L"Title"), L"Untitled");
+    painter.SetProperty(L"MDIClient Color", L"255");
+    EXPECT_BECOMES(painter.Property(L"MDIClient Color"), L"Red");
+    RuntimeColor client = 0;
+    ide.Run([&](tagThis*) { client = surface.GetMainObject()->m_mdiColor; });
+    EXPECT_EQ(client, 255u);
+
+    painter.ClickSurface({30, 24});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"Title"), L"Untitled");
+    ide.Run([&](tagThis*) { client = surface.GetMainObject()->m_mdiColor; });
+    EXPECT_EQ(client, color::AppWorkspace);
+    EXPECT_TRUE(IsModified(surface));
+}
+
+// A window lays its controls out without asking first; the dimension not given follows from their number.
+TEST_F(Design, AWindowLaysItsControlsOutInAGridWithoutAsking)
+{
+    const PainterDriver painter = NewWindowWithTwoTexts();
+    IKZWS_Surface& surface = SurfaceIn(painter);
+    painter.ClickSurface({300, 250});
+    EXPECT_BECOMES(painter.Property(L"Title"), L"Untitled");
+    painter.SetProperty(L"GridRows", L"1");
+    EXPECT_BECOMES(painter.Property(L"GridColumns"), L"2");
+    std::set<std::wstring> cells;
+    ide.Run([&](tagThis*) {
+        for (int index = 0; index < surface.GetControlCount(); ++index) {
+            const CDS_Object* control = surface.GetControl(index);
+            if (control == surface.GetMainObject())
+                continue;
+            std::wstring cell;
+            for (const wchar_t* property : {L"GridRow", L"GridColumn"}) {
+                ComPtr<IMT_VariableQuery> variable;
+                KZStringPtr value;
+                if (SUCCEEDED(control->m_pType->GetVariable(KZStringPtr(property), IID_PPV_ARGS(&variable))))
+                    variable->GetValue(value.Out());
+                cell += (cell.empty() ? L"" : L",") + value.ToString();
+            }
+            cells.insert(cell);
+        }
+    });
+    EXPECT_EQ(cells, (std::set<std::wstring>{L"1,1", L"1,2"}));
+}
+
+// The docking settings of both kinds and of every state have the same labels: in the environment the three choices
+// show one set of them at a time, the first of each; elsewhere every set shows.
+TEST_F(Design, TheDockingChoicesShowOneSetOfTheSettingsAtATimeInTheEnvironment)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolCommandButton);
+    const auto rows = [&](const wchar_t* label) {
+        const std::vector<std::wstring> labels = painter.Properties().Items();
+        return static_cast<int>(std::ranges::count(labels, label));
+    };
+    const auto shown = [&] { return std::vector<int>{rows(L"Tabs Area"), rows(L"Tab Color"), rows(L"Title Bar")}; };
+    painter.ClickSurface({200, 150});
+    EXPECT_BECOMES(painter.Property(L"Property Set"), L"TabbedDocument");
+    EXPECT_EQ(painter.Property(L"Property Set (Tab State)"), L"Active");
+    EXPECT_EQ(painter.Property(L"Property Set (Title Bar State)"), L"Active");
+    EXPECT_EQ(shown(), (std::vector<int>{1, 1, 1}));
+
+    UINT kept = 0;
+    // The painter's own context says in which product it runs.
+    tagThis& context = *SurfaceIn(painter).GetSurface()->context;
+    ide.Run([&](tagThis*) { kept = std::exchange(context.modeFlags, mode::Designer); });
+    painter.ClickSurface({30, 24});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+    painter.ClickSurface({200, 150});
+    EXPECT_BECOMES(painter.Property(L"Property Set"), L"TabbedDocument");
+    const std::vector<int> everywhere = shown();
+    ide.Run([&](tagThis*) { context.modeFlags = kept; });
+    EXPECT_EQ(everywhere, (std::vector<int>{2, 6, 2}));
+}
+
 TEST_F(Design, TheWindowTypeDecidesWhichFrameSettingsTheWindowKeeps)
 {
     s_workspace->Write(L"m_frame.srm", SourceOf({L"m_frame", L"menu"}));
