@@ -1,5 +1,6 @@
 #include "painters/designobjects/user_object.h"
 
+#include "kz/ravelin/control.h"
 #include "kz/shell/message_boxes.h"
 #include "painters/designobjects/resources.h"
 #include "painters/surface/control_list.h"
@@ -13,6 +14,16 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kTabTextRow[] = L"TabText";
+// What a Ravelin control tells its parent when the mouse is over it.
+constexpr UINT kRavelinCursorWanted = 512;
+
+void SetRavelinCursor(HWND control)
+{
+    wchar_t className[16]{};
+    if (control && GetClassNameW(control, className, static_cast<int>(std::size(className)))
+        && EqualsNoCase(className, kRavelinControlClass))
+        rve_SetCursorForHitTest(control, HTCLIENT, 0);
+}
 
 void AddStyleBits(CDS_Object& object, IMT_VariableQuery& value)
 {
@@ -220,6 +231,8 @@ LRESULT CDS_UserObject::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         PaintContent();
         return 0;
     }
+    if (message == WM_COMMAND && HIWORD(wParam) == kRavelinCursorWanted)
+        SetRavelinCursor(FromParam<HWND__>(lParam));
     if ((message == WM_MOVE || message == msg::BackgroundChanged) && HasTransparentBackground()) {
         PassBackgroundChange();
         InvalidateRect(Window(), nullptr, TRUE);

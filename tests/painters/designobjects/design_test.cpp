@@ -4,6 +4,8 @@
 #include "kz/devservices/view.h"
 #include "kz/painters/document.h"
 #include "kz/painters/exports.h"
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/object.h"
 #include "kz/runtime/ole.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/dialogs.h"
@@ -672,6 +674,30 @@ TEST_F(Design, AFrameWindowKeepsTheColourOfItsClient)
         EXPECT_EQ(shown, client) << name;
         reopened.Close();
     }
+}
+
+// A Ravelin control inside a placed user object that asks for a pointer is given the pointer of its object.
+TEST_F(Design, ARavelinControlInAPlacedUserObjectIsGivenThePointerOfItsObject)
+{
+    WritePanel();
+    const PainterDriver painter = NewWindow();
+    PlaceClass(painter, {L"u_panel", cmd::ToolUserObject, nullptr}, {16, 16});
+    WithControl(painter, [&](CDS_Object& panel) {
+        ASSERT_EQ(NameOfAncestor(panel), L"u_panel");
+        wchar_t error[256] = L"";
+        RavelinObject* object = rve_ObjectCreate(L"ravelin(style=grid pointer='Cross!')\ndetail(height=20)\n"
+                                                 L"table(column=(type=long name=id))\n"
+                                                 L"column(band=detail id=1 name=id x=0 width=40)",
+                                                 error, static_cast<int>(std::size(error)));
+        ASSERT_TRUE(object) << error;
+        const HWND grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD, 0, 0, 40, 40, panel.ControlWindow(), 7,
+                                            nullptr, object);
+        ASSERT_TRUE(grid);
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        SendMessageW(panel.ControlWindow(), WM_COMMAND, MAKEWPARAM(7, 512), AsParam(grid));
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_CROSS));
+        DestroyWindow(grid);
+    });
 }
 
 // The colour of a frame's client is a row of the window's own; undone, the colour and the selection of the time of

@@ -1445,7 +1445,7 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     painter.ClickSurface({4, 4});
     WaitFor(L"the window's properties", [&] { return painter.Property(L"Title") == L"Free Form"; });
     EXPECT_EQ(painter.Property(L"MenuName"), L"(no such row)");
-    EXPECT_EQ(painter.Property(L"Property Set"), L"TabbedDocument");
+    EXPECT_EQ(painter.Property(L"Property Set"), L"(no such row)") << "no docking choice without docking settings";
 
     // Made wider and taller, the window takes the control with it, and the control's record is as high as it. The
     // control reaches the edges of the window's inside: the surface shows the whole window, frame and title bar too.
