@@ -26,10 +26,11 @@ enum class InnerKind : int {
 };
 
 // m_pParent is the data presentation control's design object. Position, size, tab order and font changes go into
-// the record; deleting the object destroys it in the control's object.
+// the record; deleting the object destroys it in the control's object. The object belongs to the painted group, as
+// its control does; the code that makes it as a form's object marks it as one.
 class CDS_RVObject : public CDS_Object {
 public:
-    explicit CDS_RVObject(IKZ_ServiceTable* services) : CDS_Object(services) { m_state |= state_bit::InnerObject; }
+    explicit CDS_RVObject(IKZ_ServiceTable* services) : CDS_Object(services) { m_state |= state_bit::InPaintedGroup; }
     // The record of an inner object belongs to it: no window host knows it.
     ~CDS_RVObject() override { delete std::exchange(m_pRecord, nullptr); }
 

@@ -461,88 +461,30 @@ UINT CKZWS_FormPainter::ControlMenu(const CDS_Object& control) const
     return m_records.contains(&control) ? res::FormControlMenu : 0;
 }
 
+// The surface is the painted window: each form control is fitted to it again.
 void CKZWS_FormPainter::PaintedWindowResized()
 {
-    RECT client{};
-    if (windows.surface)
-        GetClientRect(windows.surface, &client);
-    // The size that the window is made with is the one it was painted with.
-    const SIZE size{client.right, client.bottom};
-    const SIZE before = std::exchange(m_windowSize, size);
-    if (before.cx == 0 || (before.cx == size.cx && before.cy == size.cy))
-        return;
-    FollowWindow();
+    for (const auto& [object, record] : m_records)
+        FitToWindow(*object, record);
 }
 
-// A freeform form control reaches to the window's right edge, or to the control right of it, and down to the
-// window's bottom edge or to the control below it, such as its detail. The edges are those of the window's inside
-// when it runs: the surface shows the whole window, whose frame and title bar take their room from it at run time.
-// The window has been changed already: the controls' sizes are no change of their own. A plain grid's other
-// controls are placed as the user placed them.
-void CKZWS_FormPainter::FollowWindow()
-{
-    if (!document.Main() || !windows.surface || HasPlainGrid())
-        return;
-    constexpr LONG kSmallest = 16;
-    RECT client{};
-    GetClientRect(windows.surface, &client);
-    int insideWidth = client.right;
-    int insideHeight = client.bottom;
-    KZWS_GetMainObjectSize(document.Main(), &insideHeight, &insideWidth);
-    client.right = std::clamp<LONG>(insideWidth, 0, client.right);
-    client.bottom = std::clamp<LONG>(insideHeight, 0, client.bottom);
-    const UndoSuspension unrecorded(*undo);
-    const bool wasModified = document.Modified();
-    for (auto& [object, record] : m_records) {
-        const HWND window = object->ControlWindow();
-        if (!(record.kind & kind::Freeform) || !window || GetParent(window) != windows.surface)
-            continue;
-        const RECT box = RectInParent(window);
-        LONG right = client.right;
-        LONG bottom = client.bottom;
-        for (const CDS_Object* other : document.Controls()) {
-            const HWND beside = other->ControlWindow();
-            if (other == object || other == document.Main() || !beside || GetParent(beside) != windows.surface
-                || !IsWindowVisible(beside))
-                continue;
-            const RECT at = RectInParent(beside);
-            if (at.top > box.top && at.left < box.right && at.right > box.left)
-                bottom = std::min(bottom, at.top);
-            else if (at.left > box.left && at.top < box.bottom && at.bottom > box.top)
-                right = std::min(right, at.left);
-        }
-        if (right - box.left < kSmallest || bottom - box.top < kSmallest)
-            continue;
-        auto& control = const_cast<CDS_Object&>(*object);
-        if (right != box.right)
-            control.SetIntProperty(name::Width, vm_PixelsToUnits(right - box.left, UnitConversion::XToUnits));
-        if (bottom != box.bottom)
-            control.SetIntProperty(name::Height, vm_PixelsToUnits(bottom - box.top, UnitConversion::YToUnits));
-        FitDetailBand(control, record);
-    }
-    document.MarkModified(wasModified);
-    RefreshCaption(*this);
-    // A selected control that followed shows its new size.
-    KZWS_UtilStatusReset(this);
-}
-
-void CKZWS_FormPainter::FitDetailBand(const CDS_Object& control, FormRecord& record)
+void CKZWS_FormPainter::FitToWindow(const CDS_Object& control, const FormRecord& record)
 {
     const HWND window = control.ControlWindow();
-    if (!record.hasContent || !window)
+    if (!(record.kind & kind::Freeform) || !window || !windows.surface)
         return;
-    RECT inside{};
-    GetClientRect(window, &inside);
-    const int height = std::max<int>(inside.bottom, DetailExtent(SourceOf(window)) + 8);
-    if (RavelinDescribe(window, L"ravelin.detail.height") == std::to_wstring(height))
-        return;
-    // The engine's own mark stays as it was; the object is stored with the window, whose size changed.
+    RECT client{};
+    GetClientRect(windows.surface, &client);
+    int width = client.right;
+    int height = client.bottom / 2;
+    if (m_fillsSheet)
+        width = height = 1;
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // The engine's lengths are pixels.
     const bool unmarked = _wcsicmp(RavelinDescribe(window, L"ravelin.syntax.modified").c_str(), L"no") == 0;
-    if (!Modify(window, L"ravelin.detail.height=" + std::to_wstring(height)))
-        return;
+    Modify(window, L"ravelin.detail.height=" + std::to_wstring(height));
     if (unmarked)
         rve_FreeString(rve_Modify(window, L"ravelin.syntax.modified=no"));
-    record.needsSave = record.tempStale = true;
 }
 
 // The right-button menu of the form control worked on, from the keyboard, at the centre of the painter.
@@ -755,23 +697,15 @@ bool CKZWS_FormPainter::HasFormControl() const
 
 void CKZWS_FormPainter::FitWindowToPainter()
 {
-    if (!document.Main() || !document.Main()->m_pRecord || !windows.layout || !HasPlainGrid())
+    if (!document.Main() || !document.Main()->m_pRecord || !HasPlainGrid())
         return;
     RECT client{};
-    GetClientRect(windows.layout, &client);
+    GetClientRect(windows.painter, &client);
     const int width = client.right - GetSystemMetrics(SM_CYVSCROLL) * 3 / 2;
     const int height = client.bottom - GetSystemMetrics(SM_CYHSCROLL) * 3 / 2;
-    if (width <= 0 || height <= 0)
-        return;
-    // Fitting the form to the sheet is no edit of it.
-    const UndoSuspension unrecorded(*undo);
-    const bool wasModified = document.Modified();
-    document.Main()->SetIntProperty(name::X, 0);
-    document.Main()->SetIntProperty(name::Y, 0);
-    document.Main()->SetIntProperty(name::Width, vm_PixelsToUnits(width, UnitConversion::XToUnits));
-    document.Main()->SetIntProperty(name::Height, vm_PixelsToUnits(height, UnitConversion::YToUnits));
-    document.MarkModified(wasModified);
-    RefreshCaption(*this);
+    m_fillsSheet = true;
+    if (windows.surface)
+        MoveWindow(windows.surface, 0, 0, width, height, FALSE);
     KZWS_PainterResetFontTools(*this);
 }
 
@@ -1221,8 +1155,8 @@ void PF_FormRVResize(SurfaceContext* surface, CDS_Object* object, int flag)
 {
     CKZWS_FormPainter* painter = FormPainterOf(surface);
     const FormRecord* record = painter && object ? painter->RecordOf(object) : nullptr;
-    if (flag == 1 && record && (record->kind & kind::Freeform))
-        painter->FollowWindow();
+    if (flag == 1 && record)
+        painter->FitToWindow(*object, *record);
 }
 
 // The detail's SELECT loses the conditions that tied it to the master's row, and the master's rowfocuschanged
@@ -1360,10 +1294,9 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
         control.SetIntProperty(name::Width, vm_PixelsToUnits(1, UnitConversion::XToUnits));
         control.SetIntProperty(name::Height, vm_PixelsToUnits(1, UnitConversion::YToUnits));
     }
+    FitToWindow(control, *record);
     if (nested)
         return true;
-    if (record->kind & kind::Freeform)
-        FollowWindow();
     if (record->kind == kind::Grid)
         BuildBesideGrid(control, select, declared, StatementOf(generated, L"table"));
     WarnUnlessUpdatable(window);

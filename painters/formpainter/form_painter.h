@@ -160,7 +160,10 @@ public:
     // On a grid, every object of the kind of the one given, else that object alone.
     std::vector<std::wstring> ReachedBy(const CDS_RVObject& inner);
     void ShowFormControlMenu();
-    void FollowWindow();
+    // A freeform control spans the painted window's inside and half its height, or stands one pixel square while a
+    // plain grid fills the sheet; its detail band is as high as it. Only its window moves: its stored place stays,
+    // and so does the engine's mark of a change.
+    void FitToWindow(const CDS_Object& control, const FormRecord& record);
     // The style bar shows the font and colours of the object picked inside a form control.
     void ShowInnerStyle();
     // Turns a yes-or-no criteria setting of the picked column over ("criteria.required", "criteria.override_edit").
@@ -210,10 +213,8 @@ private:
     void ForgetRecords();
     static void DetachRecord(const CDS_Object& object);
     bool HasFormControl() const;
-    // A form of a plain grid fills the painter, less room for the scroll bars.
+    // The window of a plain grid form fills the painter, less room for the scroll bars.
     void FitWindowToPainter();
-    // A freeform control's record is as high as the control, and never lower than what it shows.
-    void FitDetailBand(const CDS_Object& control, FormRecord& record);
     // False when the user cancels the choice of master or detail.
     bool ChooseCurrent(bool askMasterOrDetail = false);
     void EditDataSource();
@@ -294,7 +295,7 @@ private:
     bool m_building = false;
     std::optional<ChosenColumn> m_chosenColumn;
     std::optional<form::FormAction> m_chosenAction;
-    SIZE m_windowSize{}; // of the painted window's client area, as it was last given
+    bool m_fillsSheet = false; // the painted window was fitted to the painter for its plain grid
 };
 
 // Applies a modify statement to a form control. An error is shown as the engine gave it, then the statement, each in

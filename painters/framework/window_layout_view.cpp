@@ -164,6 +164,9 @@ void CKZWS_WindowLayoutView::EndOtherEdits()
 SIZE CKZWS_WindowLayoutView::SurfaceSize() const
 {
     const CDS_Object& object = *m_surface.document.Main();
+    // A form is laid out on a page of its own, on which its window is placed.
+    if (m_surface.painterKind == PainterKind::Form)
+        return {2 * GetSystemMetrics(SM_CXSCREEN), 2 * GetSystemMetrics(SM_CYSCREEN)};
     if (KZWS_ClassIsNonVisual(m_context, object.m_hClass))
         return {GetSystemMetrics(SM_CXSCREEN) * 13 / 24, GetSystemMetrics(SM_CYSCREEN) * 11 / 24};
     return {object.m_width, object.m_height};

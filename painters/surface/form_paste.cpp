@@ -123,7 +123,7 @@ CDS_RVObject* KZWS_FormRecreateObject(SurfaceContext& surface, const InnerObject
     object->m_style |= style_bit::Visible;
     if (traits->drawing)
         object->m_style &= ~style_bit::Windowless;
-    object->m_state |= traits->state;
+    object->m_state |= traits->state | state_bit::InnerObject;
     object->m_szName = source.name.substr(0, 389);
     auto* record = new ControlRecord;
     object->m_pRecord = record;

@@ -131,10 +131,10 @@ private:
             return;
         Painted().m_width = Width(frame);
         Painted().m_height = Height(frame);
+        const RECT client = ClientRect(m_window);
+        m_surface.windows.SetScrollRanges(client.right, client.bottom, m_surface.painterKind == PainterKind::Form);
         if (m_surface.painter)
             m_surface.painter->PaintedWindowResized();
-        const RECT client = ClientRect(m_window);
-        m_surface.windows.SetScrollRanges(client.right, client.bottom);
     }
 
     HBRUSH BackgroundBrush() const

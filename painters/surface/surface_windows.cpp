@@ -37,15 +37,21 @@ void SurfaceWindows::InvalidateLayout() const
     InvalidateRect(layout, nullptr, TRUE);
 }
 
-void SurfaceWindows::SetScrollRanges(int width, int height) const
+void SurfaceWindows::SetScrollRanges(int width, int height, bool beyondLayout) const
 {
-    const auto setRange = [&](int bar, int thumbMetric, int extent) {
+    const RECT shown = ClientRect(layout);
+    const auto setRange = [&](int bar, int thumbMetric, int borderMetric, int extent, int visible) {
+        const int unit = ScrollUnit(thumbMetric);
+        int maximum = extent / unit;
+        // A form scrolls only by what lies beyond the layout window: one that fits has no scroll bars.
+        if (beyondLayout)
+            maximum -= (2 * GetSystemMetrics(borderMetric) + visible) / unit;
         // No range at all leaves the one there is.
-        if (const int maximum = extent / ScrollUnit(thumbMetric); maximum != 0)
+        if (maximum != 0)
             SetScrollRange(layout, bar, 0, maximum, GetScrollPos(layout, bar) > 0);
     };
-    setRange(SB_HORZ, SM_CXHTHUMB, width);
-    setRange(SB_VERT, SM_CYVTHUMB, height);
+    setRange(SB_HORZ, SM_CXHTHUMB, SM_CXBORDER, width, shown.right);
+    setRange(SB_VERT, SM_CYVTHUMB, SM_CYBORDER, height, shown.bottom);
 }
 
 void SurfaceWindows::Scroll(bool vertical, WPARAM request) const

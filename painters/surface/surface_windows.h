@@ -33,9 +33,9 @@ struct SurfaceWindows {
     void RedrawLayout() const;
     // The layout window draws itself again at its next paint.
     void InvalidateLayout() const;
-    // The scroll bars of the layout window cover a surface of this size.
-    // From the surface window's client size.
-    void SetScrollRanges(int width, int height) const;
+    // The scroll bars of the layout window cover a surface of this client size, or with `beyondLayout` only what
+    // of it lies beyond the layout window.
+    void SetScrollRanges(int width, int height, bool beyondLayout) const;
     // Takes the wParam of a scroll message of the layout window, and moves the surface to match.
     void Scroll(bool vertical, WPARAM request) const;
 };

@@ -30,6 +30,7 @@
 #include "kz/shell/toolbars.h"
 #include "kz/shell/workspace.h"
 #include "kz/sqlpainter/exports.h"
+#include "painters/designobjects/design_object.h"
 #include "painters/formpainter/draw_button.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "platform/ravelin/painter/painter_resources.h"
@@ -62,6 +63,30 @@
 
 namespace kz::test {
 namespace {
+
+// The layout window scrolls a form's page only by what of it lies beyond the layout window; one that fits has no
+// range. The range was set while the other scroll bar was shown, or before it was.
+bool ScrollsBeyondTheLayout(HWND surface, int bar)
+{
+    const HWND layout = GetParent(surface);
+    const RECT page = ClientRect(surface);
+    const RECT shown = ClientRect(layout);
+    const bool across = bar == SB_HORZ;
+    int low = 0;
+    int high = 0;
+    GetScrollRange(layout, bar, &low, &high);
+    const int unit = GetSystemMetrics(across ? SM_CXHTHUMB : SM_CYVTHUMB) / 4;
+    const int border = GetSystemMetrics(across ? SM_CXBORDER : SM_CYBORDER);
+    const int extent = across ? page.right : page.bottom;
+    const int visible = across ? shown.right : shown.bottom;
+    for (const int other : {0, GetSystemMetrics(across ? SM_CXVSCROLL : SM_CYHSCROLL)}) {
+        const int maximum = extent / unit - (2 * border + visible + other) / unit;
+        if ((maximum > 0 && high == maximum) || (maximum < 0 && high == 0))
+            return true;
+    }
+    ADD_FAILURE() << "range " << low << " to " << high << " for a page " << extent << " and a layout " << visible;
+    return false;
+}
 
 constexpr UINT kNewForm = cmd::FormPainter;
 constexpr UINT kSaveForm = cmd::SaveForm;
@@ -284,6 +309,18 @@ protected:
 
     // A new form of the style from a stored query, once its first form control shows the query's columns.
     // A form of the sample's departments, in the given style, over a query of that name.
+    // The form's page, which is twice the screen's size, is made as large as the layout window shows, as the user
+    // does by dragging its edge; a freeform control follows it.
+    static void FitPageToLayout(const PainterDriver& painter)
+    {
+        const HWND surface = painter.Surface();
+        const RECT shown = ClientRect(GetParent(surface));
+        Ide().Run([&](tagThis*) {
+            SetWindowPos(surface, nullptr, 0, 0, shown.right, shown.bottom, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        });
+        Ide().Settle();
+    }
+
     static Control NewDepartmentsForm(int style, const std::wstring& query)
     {
         return NewFormFromQuery(style, query, L"select department.dept_id, department.dept_name from department", L"2");
@@ -432,15 +469,17 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     const Control grid = sheet.OfClass(kRavelinControlClass);
     // A generated grid shows its detail band on a page of empty rows.
     EXPECT_EQ(grid.Send(kGetRowCount), 15);
-    // A grid form fills the layout, less room for its scroll bars.
+    // A grid form's window fills the painter, less room for scroll bars.
     {
         const HWND window = GetParent(grid);
         RECT form{};
-        RECT layout{};
+        RECT painter{};
         GetWindowRect(window, &form);
-        GetClientRect(GetParent(window), &layout);
-        EXPECT_EQ(form.right - form.left, layout.right - GetSystemMetrics(SM_CYVSCROLL) * 3 / 2);
-        EXPECT_EQ(form.bottom - form.top, layout.bottom - GetSystemMetrics(SM_CYHSCROLL) * 3 / 2);
+        Ide().Run([&](tagThis*) { GetClientRect(KZ_GetSheet(sheet)->workWindow, &painter); });
+        EXPECT_EQ(form.right - form.left, painter.right - GetSystemMetrics(SM_CYVSCROLL) * 3 / 2);
+        EXPECT_EQ(form.bottom - form.top, painter.bottom - GetSystemMetrics(SM_CYHSCROLL) * 3 / 2);
+        EXPECT_TRUE(ScrollsBeyondTheLayout(window, SB_HORZ));
+        EXPECT_TRUE(ScrollsBeyondTheLayout(window, SB_VERT));
     }
 
     // The update properties show what the generation chose: the table and its key.
@@ -1172,8 +1211,14 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     const PainterDriver painter(Ide(), L"Form");
     // A freeform control shows its fields on one empty row.
     EXPECT_EQ(form.Send(kGetRowCount), 1);
+    // What the layout window shows of the control, which spans the form's page.
     RECT client{};
     GetClientRect(form, &client);
+    {
+        RECT shown = ClientRect(GetParent(painter.Surface()));
+        MapWindowPoints(GetParent(painter.Surface()), form, reinterpret_cast<POINT*>(&shown), 2);
+        IntersectRect(&client, &client, &shown);
+    }
     const auto objects = [&] { return Describe(form, L"ravelin.objects"); };
     // The status bar's panes: 1 names the selected object, 2 gives its place and size.
     const auto status = [&](int pane) {
@@ -1185,13 +1230,20 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
         return text;
     };
 
-    // The empty area of the form, below its control, opens no menu.
+    // The empty area of the form, below its control, opens no menu; the layout window is scrolled down to it.
+    const HWND layout = GetParent(painter.Surface());
+    const auto scrollTo = [&](int pixels) {
+        const int unit = GetSystemMetrics(SM_CYVTHUMB) / 4;
+        SendMessageW(layout, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, pixels / unit), 0);
+        Ide().Settle();
+    };
+    scrollTo(GetSystemMetrics(SM_CYSCREEN) - 100);
     RECT placed{};
     RECT surfaceArea{};
     GetWindowRect(form, &placed);
     GetWindowRect(painter.Surface(), &surfaceArea);
     RECT pane{};
-    GetWindowRect(GetParent(painter.Surface()), &pane);
+    GetWindowRect(layout, &pane);
     IntersectRect(&surfaceArea, &surfaceArea, &pane);
     ASSERT_LT(placed.bottom + 16, surfaceArea.bottom);
     RightClickAt({placed.left + 8, (placed.bottom + surfaceArea.bottom) / 2});
@@ -1199,6 +1251,7 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     for (const Control& window : TopLevelWindows())
         EXPECT_FALSE(window.ClassName() == L"#32768" && IsWindowVisible(window)) << "a menu on the empty form";
     Press(VK_ESCAPE);
+    scrollTo(0);
 
     // A rectangle and a text go into the control at the click, each as one step, and show their properties.
     Ide().Command(cmd::ToolRectangle);
@@ -1217,6 +1270,9 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
         picked = surface.GetPickedInner();
     });
     ASSERT_TRUE(picked);
+    // Made as the form's object, it belongs to the painted group and is marked as an object of a form.
+    EXPECT_EQ(picked->m_state & (state_bit::InPaintedGroup | state_bit::InnerObject),
+              state_bit::InPaintedGroup | state_bit::InnerObject);
     const HMODULE painters = GetModuleHandleW(L"kzudo170.dll");
     const auto exported = [&]<class Procedure>(const char* name, Procedure*) {
         const auto procedure = reinterpret_cast<Procedure*>(reinterpret_cast<void*>(GetProcAddress(painters, name)));
@@ -1447,38 +1503,38 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     EXPECT_EQ(painter.Property(L"MenuName"), L"(no such row)");
     EXPECT_EQ(painter.Property(L"Property Set"), L"(no such row)") << "no docking choice without docking settings";
 
-    // Made wider and taller, the window takes the control with it, and the control's record is as high as it. The
-    // control reaches the edges of the window's inside: the surface shows the whole window, frame and title bar too.
-    const auto reachesTheEdges = [&] {
-        RECT surface{};
-        GetClientRect(GetParent(form), &surface);
-        int width = surface.right;
-        int height = surface.bottom;
-        vm_CalcWindowFrameSize(WS_OVERLAPPEDWINDOW, 0, &width, &height, false, FrameSizing::RemoveFrame);
-        RECT inside{};
-        GetClientRect(form, &inside);
+    // The form is laid out on a page twice the screen's size, which the layout window scrolls by what lies beyond
+    // it. The freeform control spans the page's width and half its height, and its rows are as high as the control;
+    // only its window moves, so its stored place and size stay, as the status bar shows them.
+    {
+        const HWND surface = GetParent(form);
+        RECT page{};
+        GetClientRect(surface, &page);
+        EXPECT_EQ(page.right, 2 * GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_EQ(page.bottom, 2 * GetSystemMetrics(SM_CYSCREEN));
         const RECT box = RectInParent(form);
-        return box.right == width && box.bottom == height
-               && Describe(form, L"ravelin.detail.height") == std::to_wstring(inside.bottom);
-    };
-    // The selected control's size in the status bar is the one it has after following.
-    const auto geometry = [&] {
-        const RECT box = RectInParent(form);
-        const auto x = [](LONG pixels) { return vm_PixelsToUnits(pixels, UnitConversion::XToUnits); };
-        const auto y = [](LONG pixels) { return vm_PixelsToUnits(pixels, UnitConversion::YToUnits); };
-        return Format(L"%i,%i %ix%i", x(box.left), y(box.top), x(box.right - box.left), y(box.bottom - box.top));
-    };
-    ClickAt(form.ToScreen({4, 4}));
-    WaitFor(L"the form control selected", [&] { return status(1).starts_with(L"Name: "); });
-    EXPECT_EQ(status(2), geometry());
-    const RECT narrow = RectInParent(form);
-    const RECT window = ScreenRect(GetParent(form));
-    Drag({window.right + 1, window.bottom + 1}, {window.right + 150, window.bottom + 80});
-    WaitFor(L"the control to follow the window", [&] { return RectInParent(form).right > narrow.right; });
-    Ide().Settle();
-    EXPECT_TRUE(reachesTheEdges());
-    EXPECT_EQ(status(2), geometry()) << "the status bar shows the size the control has";
-    SaveScreenshot(L"form freeform window resized");
+        EXPECT_EQ(box.left, 0);
+        EXPECT_EQ(box.top, 0);
+        EXPECT_EQ(box.right, page.right);
+        EXPECT_EQ(box.bottom, page.bottom / 2);
+        EXPECT_EQ(Describe(form, L"ravelin.detail.height"), std::to_wstring(page.bottom / 2));
+        // Each size of the page sets the ranges by the layout window as it is then.
+        SendMessageW(surface, WM_SIZE, SIZE_RESTORED, MAKELPARAM(page.right, page.bottom));
+        EXPECT_TRUE(ScrollsBeyondTheLayout(surface, SB_HORZ));
+        EXPECT_TRUE(ScrollsBeyondTheLayout(surface, SB_VERT));
+        ClickAt(form.ToScreen({4, 4}));
+        WaitFor(L"the form control selected", [&] { return status(1).starts_with(L"Name: "); });
+        int x = -1;
+        int y = -1;
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(swscanf(status(2).c_str(), L"%i,%i %ix%i", &x, &y, &width, &height), 4) << status(2);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+        // The style's 2350 by 1380, through whole pixels.
+        EXPECT_NEAR(width, 2350, 4);
+        EXPECT_NEAR(height, 1380, 4);
+    }
 
     // The menu key opens the form control's own menu, in the middle of the painter.
     ClickAt(form.ToScreen({4, 4}));
@@ -2673,6 +2729,7 @@ TEST_F(FormPainterTest, ObjectsInsideARightToLeftFreeformControlAreWorkedWhereTh
     const Control sheet = NewDepartmentsForm(kFreeformStyle, L"q_rtl_dept");
     const Control form = sheet.OfClass(kRavelinControlClass);
     const PainterDriver painter(Ide(), L"Form");
+    FitPageToLayout(painter);
     RECT client{};
     GetClientRect(form, &client);
     ClickAt(form.ToScreen({client.right - 4, client.bottom - 4}));
@@ -2746,6 +2803,7 @@ TEST_F(FormPainterTest, AFormControlThatWasDeletedAndSavedIsGoneFromThePainter)
 {
     const Control sheet = NewDepartmentsForm(kFreeformStyle, L"q_dept");
     const PainterDriver painter(Ide(), L"Form");
+    FitPageToLayout(painter);
     const auto enabled = [&](std::initializer_list<UINT> commands) { return Ide().EnabledCommands(commands); };
     const auto formCommands = [&] {
         return enabled({form::fcmd::EditDataSource, form::fcmd::UpdateProperties, kRunForm});
@@ -2822,22 +2880,22 @@ TEST_F(FormPainterTest, APlainRavelinControlOfAFormRetrievesWhenTheFormOpens)
     MapWindowPoints(nullptr, GetParent(surface), reinterpret_cast<POINT*>(&placed), 2);
     EXPECT_EQ(placed.left, 0);
     EXPECT_EQ(placed.top, 0);
-    // Beside the surface the layout window shows the colour of a window, as the page the form prints on.
+    // The layout window erases to the colour of a window, as the page the form prints on.
     const Control layout(GetParent(surface));
-    RECT client{};
-    GetClientRect(layout, &client);
-    if (placed.right < client.right - 2) {
-        COLORREF beside = CLR_INVALID;
-        Ide().Run([&](tagThis*) {
-            RedrawWindow(layout, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-            const HDC dc = GetDC(layout);
-            beside = GetPixel(dc, client.right - 2, client.bottom / 2);
-            ReleaseDC(layout, dc);
-        });
-        EXPECT_EQ(beside, GetSysColor(COLOR_WINDOW));
-    } else {
-        ADD_FAILURE() << "the surface fills the layout window";
-    }
+    COLORREF erased = CLR_INVALID;
+    Ide().Run([&](tagThis*) {
+        const HDC screen = GetDC(layout);
+        const HDC dc = CreateCompatibleDC(screen);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        SendMessageW(layout, WM_ERASEBKGND, AsParam(dc), 0);
+        erased = GetPixel(dc, 4, 4);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(layout, screen);
+    });
+    EXPECT_EQ(erased, GetSysColor(COLOR_WINDOW));
     sheet.Command(kSaveForm);
     WaitFor(L"the saved open event", [&] {
         return s_workspace->Read(L"w_list.srw")
