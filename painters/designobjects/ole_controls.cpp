@@ -50,7 +50,7 @@ HRESULT CDS_OMControl::CreateControl(HWND parent)
     KZ_RETURN_IF_FAILED(CDS_DragObject::CreateControl(parent));
     if (m_pRecord->ole && Surface().tools.pendingOle) {
         const Unique<OleObject*, vm_OleRelease> pending = std::move(Surface().tools.pendingOle);
-        vm_OleTakeObject(m_pRecord->ole, pending.get());
+        vm_OleTakeObject(m_pRecord->ole, pending.get(), m_hClass);
     }
     return S_OK;
 }

@@ -13,8 +13,9 @@ KZ_API HRESULT vm_OleChooseObject(HWND owner, bool* isControl, OleObject** chose
 KZ_API HRESULT vm_OleCreateControlObject(REFCLSID classId, OleObject** object);
 KZ_API void vm_OleDescribeObject(const OleObject* object, OleBlock* block);
 KZ_API void vm_OleRelease(OleObject* object);
-// Moves the content into the container; the caller still releases `object`.
-KZ_API HRESULT vm_OleTakeObject(OleContainer* container, OleObject* object);
+// Moves the content into the container, which names it to its server after `owner`, the class of the control that
+// holds it; the caller still releases `object`.
+KZ_API HRESULT vm_OleTakeObject(OleContainer* container, OleObject* object, ClassHandle owner);
 
 // All of these accept a null container (ControlRecord::ole) as an empty one.
 KZ_API bool vm_OleHasObject(const OleContainer* container);

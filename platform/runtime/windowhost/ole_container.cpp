@@ -2,6 +2,7 @@
 
 #include <olectl.h>
 
+#include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "platform/runtime/windowhost/control_painting.h"
 #include "platform/runtime/windowhost/control_resources.h"
@@ -86,11 +87,17 @@ HRESULT OleContainer::Take(OleObject object)
     m_content = std::move(object);
     IOleObject& taken = *Object();
     taken.SetClientSite(this);
-    taken.SetHostNames(L"Korvane", L"");
+    taken.SetHostNames(L"Korvane", m_hostName.c_str());
     taken.Advise(this, &m_connection);
     SetAspect(m_content.aspect);
     Activate();
     return S_OK;
+}
+
+void OleContainer::NameAfter(ClassHandle owner)
+{
+    if (m_record)
+        m_hostName = OrEmpty(vm_ClassGetName(m_record->resources->host->session, owner));
 }
 
 HRESULT OleContainer::Load(std::string bytes)

@@ -12,6 +12,8 @@ struct OleContainer final : OleSite {
     explicit OleContainer(ControlRecord& record) : m_record(&record) {}
 
     HRESULT Take(OleObject object);
+    // The objects taken from now on are named to their servers after the class of the control that holds them.
+    void NameAfter(ClassHandle owner);
     // Bytes that cannot be loaded are kept as they are, for the day when their server is back.
     HRESULT Load(std::string bytes);
     HRESULT Save(std::string& bytes) const;
@@ -59,6 +61,7 @@ private:
     ControlRecord* m_record;
     OleObject m_content;
     std::string m_unloaded;
+    std::wstring m_hostName;
     DWORD m_connection = 0;
     bool m_designMode = false;
     bool m_open = false;

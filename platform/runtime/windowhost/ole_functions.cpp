@@ -115,9 +115,12 @@ void vm_OleRelease(OleObject* object)
     delete object;
 }
 
-HRESULT vm_OleTakeObject(OleContainer* container, OleObject* object)
+HRESULT vm_OleTakeObject(OleContainer* container, OleObject* object, ClassHandle owner)
 {
-    return container && object ? Insert(*container, std::exchange(*object, {})) : E_POINTER;
+    if (!container || !object)
+        return E_POINTER;
+    container->NameAfter(owner);
+    return Insert(*container, std::exchange(*object, {}));
 }
 
 bool vm_OleHasObject(const OleContainer* container)

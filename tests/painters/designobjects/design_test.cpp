@@ -1300,9 +1300,14 @@ public:
     static void AskToBeSaved() { reinterpret_cast<void (*)()>(GetProcAddress(Module(), "AskSamplesToBeSaved"))(); }
 
     // Of the controls that are alive.
-    static std::multiset<std::wstring> Captions()
+    static std::multiset<std::wstring> Captions() { return Texts("SampleCaptions"); }
+    // What their container named them to their server.
+    static std::multiset<std::wstring> HostNames() { return Texts("SampleHostNames"); }
+
+private:
+    static std::multiset<std::wstring> Texts(const char* exported)
     {
-        const auto captions = reinterpret_cast<int (*)(wchar_t*, int)>(GetProcAddress(Module(), "SampleCaptions"));
+        const auto captions = reinterpret_cast<int (*)(wchar_t*, int)>(GetProcAddress(Module(), exported));
         std::wstring all(captions(nullptr, 0) + 1, L'\0');
         captions(all.data(), static_cast<int>(all.size()));
         std::multiset<std::wstring> each;
@@ -1313,7 +1318,6 @@ public:
         return each;
     }
 
-private:
     static constexpr wchar_t kKey[] = L"CLSID\\{B7E1C5A2-3D4F-4A61-8C2E-5F9A0D7B1E33}";
 
     static HMODULE Module()
@@ -1336,6 +1340,8 @@ TEST_F(Design, AnActiveXControlKeepsWhatItStoresAlsoWhileItIsNotRegistered)
         painter.ClickSurface(at);
     }
     EXPECT_BECOMES(painter.Property(L"OLE Control Name"), L"Sample Control");
+    // Each is named to its server after the control that holds it.
+    EXPECT_EQ(SampleControl::HostNames(), (std::multiset<std::wstring>{L"ole_1", L"ole_2"}));
     ide.Run([](tagThis*) { SampleControl::SetCaptions(L"Kept "); });
     const std::wstring source = SaveAs(L"w_sampled");
     EXPECT_EQ(Occurrences(source, L"string BinaryKey = \"w_sampled.win\""), 2u);

@@ -27,6 +27,7 @@ public:
     ~SampleControl() override { std::erase(g_live, this); }
 
     const std::wstring& Caption() const { return m_caption; }
+    const std::wstring& HostName() const { return m_hostName; }
 
     void SetCaption(const std::wstring& caption)
     {
@@ -60,7 +61,11 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** site) override { return HandOut(m_site.Get(), site); }
-    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR object) override
+    {
+        m_hostName = object ? object : L"";
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE Close(DWORD) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
@@ -175,6 +180,7 @@ private:
     ComPtr<IOleClientSite> m_site;
     ComPtr<IAdviseSink> m_viewSink;
     std::wstring m_caption = kFreshCaption;
+    std::wstring m_hostName;
     SIZEL m_extent{kHimetricWidth, kHimetricHeight};
     bool m_dirty = false;
 };
@@ -229,6 +235,16 @@ __declspec(dllexport) void AskSamplesToBeSaved()
 {
     for (const SampleControl* control : g_live)
         control->AskToBeSaved();
+}
+
+// The names that the controls alive were given by their container, each followed by a line end.
+__declspec(dllexport) int SampleHostNames(wchar_t* names, int capacity)
+{
+    std::wstring all;
+    for (const SampleControl* control : g_live)
+        all += control->HostName() + L"\n";
+    lstrcpynW(names, all.c_str(), capacity);
+    return static_cast<int>(all.size());
 }
 
 // The captions of the controls that are alive, each followed by a line end.
