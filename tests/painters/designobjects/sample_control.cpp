@@ -197,6 +197,16 @@ public:
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 };
 
+// A text of each control alive, each followed by a line end, into the caller's buffer; answers the whole length.
+int EachControls(const std::wstring& (SampleControl::*text)() const, wchar_t* out, int capacity)
+{
+    std::wstring all;
+    for (const SampleControl* control : g_live)
+        all += (control->*text)() + L"\n";
+    lstrcpynW(out, all.c_str(), capacity);
+    return static_cast<int>(all.size());
+}
+
 } // namespace
 } // namespace kz
 
@@ -237,23 +247,15 @@ __declspec(dllexport) void AskSamplesToBeSaved()
         control->AskToBeSaved();
 }
 
-// The names that the controls alive were given by their container, each followed by a line end.
+// The names that the controls alive were given by their container.
 __declspec(dllexport) int SampleHostNames(wchar_t* names, int capacity)
 {
-    std::wstring all;
-    for (const SampleControl* control : g_live)
-        all += control->HostName() + L"\n";
-    lstrcpynW(names, all.c_str(), capacity);
-    return static_cast<int>(all.size());
+    return EachControls(&SampleControl::HostName, names, capacity);
 }
 
-// The captions of the controls that are alive, each followed by a line end.
+// The captions of the controls that are alive.
 __declspec(dllexport) int SampleCaptions(wchar_t* captions, int capacity)
 {
-    std::wstring all;
-    for (const SampleControl* control : g_live)
-        all += control->Caption() + L"\n";
-    lstrcpynW(captions, all.c_str(), capacity);
-    return static_cast<int>(all.size());
+    return EachControls(&SampleControl::Caption, captions, capacity);
 }
 }
