@@ -363,6 +363,7 @@ void ToolWindowFontChanged(tagThis* context)
 {
     if (COutput* output = COutput::Find(context->services))
         output->UpdateFont();
+    SystemTreeFontChanged(context);
 }
 
 void EnableMessageNavigation(const tagThis* context, bool enable)

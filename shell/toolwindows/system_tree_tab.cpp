@@ -93,6 +93,7 @@ public:
 
     ~CSystemTreeTab() override
     {
+        s_tabControl = nullptr;
         for (ComPtr<IGSView>& view : m_views) {
             if (view)
                 view->Close();
@@ -112,6 +113,15 @@ public:
         if (message == WM_SIZE)
             Layout();
         return result;
+    }
+
+    // The tabs take the new display font: the shell has deleted the one they had.
+    static void FontChanged(tagThis* context)
+    {
+        if (!s_tabControl)
+            return;
+        SendMessageW(s_tabControl, WM_SETFONT, AsParam(KZ_UtilGetProfFont(context)), TRUE);
+        SendMessageW(s_tabControl, WM_SIZE, 0, 0);
     }
 
 private:
@@ -237,6 +247,11 @@ HRESULT KZ_CreateSystemTree(tagThis* context)
     RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     KZ_FitSystemTreeWindow(context);
     return S_OK;
+}
+
+void SystemTreeFontChanged(tagThis* context)
+{
+    CSystemTreeTab::FontChanged(context);
 }
 
 void KZ_FitSystemTreeWindow(tagThis* context)

@@ -16,6 +16,7 @@ void KZ_FitSystemTreeWindow(tagThis* context);
 
 // The display font has been replaced.
 void ToolWindowFontChanged(tagThis* context);
+void SystemTreeFontChanged(tagThis* context);
 
 // A plug-in's docked view, by the name of its view service's subkey.
 HRESULT KZ_CreatePluginWindow(tagThis* context, int id, IKZ_String* name);

@@ -5,7 +5,9 @@
 #include "kz/runtime/window_host.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
+#include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/util.h"
 #include "shell/plugins/bstr.h"
 #include "support/services.h"
 #include "support/untyped_dispatch.h"
@@ -234,6 +236,15 @@ TEST(SystemTreePages, AToolsComponentsViewsBecomeTabsThatSwitchThePage)
     ide.Run([&](tagThis*) { SetFocus(ide.Frame()); });
     Press(VK_TAB, {VK_CONTROL});
     EXPECT_EQ(TabCtrl_GetCurSel(host), 2);
+
+    // A new display font reaches the tabs.
+    ide.Run([&](tagThis* root) {
+        const HFONT before = KZ_UtilGetProfFont(root);
+        shr_ProfilePutString(L"kz", L"FontHeight", L"14");
+        SendMessageW(root->hwndFrame, msg::ProfileChanged, 0, 0);
+        EXPECT_NE(KZ_UtilGetProfFont(root), before);
+        EXPECT_EQ(FromParam<HFONT__>(SendMessageW(host, WM_GETFONT, 0, 0)), KZ_UtilGetProfFont(root));
+    });
 }
 
 } // namespace
