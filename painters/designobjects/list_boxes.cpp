@@ -154,7 +154,12 @@ LRESULT CDS_DropDownListBox::OnSize(WPARAM wParam, LPARAM lParam)
     case DropDownSizing::DesignHeight:
         SetWindowPos(Window(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
-    case DropDownSizing::Collapsed: return CDS_DragObject::WindowProc(WM_SIZE, wParam, lParam);
+    case DropDownSizing::Collapsed: {
+        const RECT before = ScreenRect(Window());
+        const LRESULT result = CDS_DragObject::WindowProc(WM_SIZE, wParam, lParam);
+        RepaintUncovered(before);
+        return result;
+    }
     default: return LetCollapse(WM_SIZE, wParam, lParam);
     }
 }
@@ -162,10 +167,26 @@ LRESULT CDS_DropDownListBox::OnSize(WPARAM wParam, LPARAM lParam)
 // The combo box lays out its field for the height that it takes, before it is stretched again.
 LRESULT CDS_DropDownListBox::LetCollapse(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const ScopedValue collapsing(Surface().dropDownSizing, DropDownSizing::Collapsed);
-    const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
+    const RECT before = ScreenRect(Window());
+    LRESULT result = 0;
+    {
+        const ScopedValue collapsing(Surface().dropDownSizing, DropDownSizing::Collapsed);
+        result = CDS_DragObject::WindowProc(message, wParam, lParam);
+    }
     RestoreDesignSize();
+    RepaintUncovered(before);
     return result;
+}
+
+// The combo box shrinks itself without having what it no longer covers painted again: the controls below its list.
+void CDS_DropDownListBox::RepaintUncovered(const RECT& before) const
+{
+    const RECT after = ScreenRect(Window());
+    if (after.bottom >= before.bottom)
+        return;
+    const HWND parent = GetParent(Window());
+    const RECT uncovered = MapRect({before.left, after.bottom, before.right, before.bottom}, nullptr, parent);
+    RedrawWindow(parent, &uncovered, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CDS_DropDownListBox::RestoreDesignSize()

@@ -31,6 +31,7 @@ private:
     bool DropsDown() const { return !HasState(state_bit::ShowList); }
     LRESULT OnSize(WPARAM wParam, LPARAM lParam);
     LRESULT LetCollapse(UINT message, WPARAM wParam, LPARAM lParam);
+    void RepaintUncovered(const RECT& before) const;
     void RestoreDesignSize();
     void PaintListArea();
     void OnAllowEditChanged();

@@ -1017,6 +1017,29 @@ TEST_F(Design, ADropDownListBoxTakesItsKindInANewWindowThatKeepsItsItems)
     EXPECT_EQ(corners(), (std::vector<COLORREF>{RGB(0, 0, 0), RGB(0, 0, 0)}));
 }
 
+// A drop-down list box that is let go of shrinks to its field, and what its list covered is painted again: here a
+// text that its new window, made for a new kind, had been put over.
+TEST_F(Design, ADropDownListBoxLetGoOfShowsWhatItsListCovered)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolDropDownListBox);
+    painter.Place(cmd::ToolStaticText, {30, 40});
+    IKZWS_Surface& surface = SurfaceIn(painter);
+    ide.Run([&](tagThis*) { Set(*VariablesOf(*surface.GetMainObject()).at(L"BackColor").Get(), L"255"); });
+    painter.ClickSurface({20, 20});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"ddlb_1");
+    SetVariable(painter, L"AllowEdit", L"true");
+    painter.ClickSurface({300, 300});
+    ide.Settle();
+    SaveScreenshot(L"drop-down-list-let-go");
+    const HWND label = painter.Surface().OfClass(L"KZStatic170");
+    COLORREF shown = 0;
+    ide.Run([&](tagThis*) {
+        const WindowDC dc(label);
+        shown = GetPixel(dc, 1, 1);
+    });
+    EXPECT_NE(shown, RGB(255, 0, 0));
+}
+
 TEST_F(Design, AnEditMaskShowsMinMaxAsTwoRows)
 {
     const PainterDriver painter = WindowWith(cmd::ToolEditMask);
