@@ -4,6 +4,7 @@
 #include "kz/runtime/window_host.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/names.h"
+#include "painters/menupainter/menu_resources.h"
 #include "painters/surface/object_facts.h"
 #include "support/window.h"
 
@@ -11,6 +12,8 @@ namespace kz {
 namespace {
 
 constexpr int kEmptyMenuGap = 2;
+constexpr COLORREF kContemporaryDropDownFrame = RGB(192, 192, 192);
+constexpr int kPictureRoom = 16; // of a contemporary drop-down whose items show pictures
 
 void Fill(HDC dc, const RECT& area, COLORREF color)
 {
@@ -31,22 +34,28 @@ void Stencil(HDC dc, COLORREF color, Blit blit)
     SetBkColor(dc, back);
 }
 
-// One of the DFCS_MENU glyphs, halfway down the cell.
-void DrawGlyph(HDC dc, LONG x, const RECT& cell, UINT glyph, COLORREF color)
+LONG GlyphTop(const RECT& cell)
 {
-    const UniqueBitmap bitmap(CreateBitmap(kMenuGlyphSize, kMenuGlyphSize, 1, 1, nullptr));
-    const UniqueDC mask(CreateCompatibleDC(dc));
-    const SelectedObject selected(mask.get(), bitmap.get());
-    RECT square{0, 0, kMenuGlyphSize, kMenuGlyphSize};
-    PatBlt(mask.get(), 0, 0, kMenuGlyphSize, kMenuGlyphSize, WHITENESS);
-    DrawFrameControl(mask.get(), &square, DFC_MENU, glyph);
-    Stencil(dc, color, [&](bool clearing) {
-        BitBlt(dc, x, cell.top + (Height(cell) - kMenuGlyphSize) / 2, kMenuGlyphSize, kMenuGlyphSize, mask.get(), 0, 0,
-               clearing ? SRCAND : SRCPAINT);
+    return cell.top + (Height(cell) - kMenuGlyphSize) / 2;
+}
+
+// The clear bits of the monochrome glyph come out in the text colour; its set bits leave the cell as it is.
+void DrawGlyph(HDC dc, POINT at, HBITMAP glyph)
+{
+    const UniqueDC source(CreateCompatibleDC(dc));
+    const SelectedObject selected(source.get(), glyph);
+    Stencil(dc, GetTextColor(dc), [&](bool clearing) {
+        BitBlt(dc, at.x, at.y, kMenuGlyphSize, kMenuGlyphSize, source.get(), 0, 0, clearing ? SRCAND : SRCPAINT);
     });
 }
 
 } // namespace
+
+MenuGlyphs::MenuGlyphs()
+    : arrow(LoadBitmapW(ThisModule(), MAKEINTRESOURCEW(menu_res::SubmenuArrow))),
+      check(LoadBitmapW(ThisModule(), MAKEINTRESOURCEW(menu_res::CheckMark)))
+{
+}
 
 void BarDrawing::Draw(SIZE reach) const
 {
@@ -59,7 +68,7 @@ void BarDrawing::Draw(SIZE reach) const
 
 bool BarDrawing::IsSelected(const CKZWS_MenuItemInfo& item) const
 {
-    return document.Marked().empty() ? &item == &document.Current() : std::ranges::count(document.Marked(), &item) > 0;
+    return document.Marked().empty() ? &item == current : std::ranges::count(document.Marked(), &item) > 0;
 }
 
 // An item that opens a drop-down shows no picture.
@@ -75,7 +84,7 @@ void BarDrawing::DrawControl(const BarCell& control) const
     // A control draws itself in its own window; a line or a shape has none.
     if (IsWindowless(*control.item->Control()))
         DrawShape(*control.item->Control(), control.bounds);
-    if (control.item == &document.Current()) {
+    if (control.item == current) {
         RECT frame = control.bounds;
         InflateRect(&frame, 1, 1);
         DrawFocusRect(dc, &frame);
@@ -101,32 +110,38 @@ void BarDrawing::DrawShape(const CDS_Object& shape, const RECT& cell) const
 void BarDrawing::DrawLevel(const BarLevel& level, SIZE reach) const
 {
     const bool isBar = level.parent->IsRoot();
-    const COLORREF back = layout.look ? layout.look->backColor : GetSysColor(COLOR_MENU);
     if (!layout.look) {
         DrawClassicBox(level, reach);
-    } else {
+    } else if (!isBar) {
+        // The items cover it but for the frame.
         RECT box = level.box;
-        if (isBar)
-            box.right = reach.cx;
-        if (!level.cells.empty())
-            Fill(dc, box, back);
-        DrawEdge(dc, &box, isBar ? BDR_SUNKENOUTER : EDGE_RAISED, isBar ? BF_TOP | BF_BOTTOM : BF_RECT);
+        Fill(dc, box, kContemporaryDropDownFrame);
+        DrawEdge(dc, &box, EDGE_RAISED, BF_RECT);
     }
-
+    const bool hasPictures =
+        std::ranges::any_of(level.cells, [&](const BarCell& cell) { return PictureOf(*cell.item); });
     for (const BarCell& cell : level.cells) {
         if (!RectVisible(dc, &cell.bounds))
             continue;
-        layout.look ? DrawContemporaryItem(level, cell) : DrawClassicItem(level, cell);
-        RECT body = cell.bounds;
-        // A hidden item of a contemporary drop-down is hatched where its highlight is, beside the margins.
-        body.left += layout.look && !isBar ? shr_MenuIndent(&*layout.look) : 0;
-        // A hidden item is hatched in the colour behind it.
-        const COLORREF behind = !layout.look && IsSelected(*cell.item) ? GetSysColor(COLOR_HIGHLIGHT) : back;
+        layout.look ? DrawContemporaryItem(level, cell) : DrawClassicItem(cell);
         if (!cell.item->GetPropertyBool(name::Visible))
-            HatchRect(dc, body, behind);
-        if (cell.item == &document.Current() && !IsSelected(*cell.item))
+            HatchHidden(cell, isBar, hasPictures);
+        if (!layout.look && cell.item == current && !IsSelected(*cell.item))
             DrawFocusRect(dc, &cell.bounds);
     }
+}
+
+// A hidden item is hatched in the colour behind it; in a contemporary drop-down only where its highlight is, beside
+// the title strip, the picture column and the pictures.
+void BarDrawing::HatchHidden(const BarCell& cell, bool onBar, bool levelHasPictures) const
+{
+    RECT body = cell.bounds;
+    if (layout.look && !onBar)
+        body.left += shr_MenuIndent(&*layout.look) + (levelHasPictures ? kPictureRoom : 0);
+    const COLORREF behind = layout.look              ? layout.look->backColor
+                            : IsSelected(*cell.item) ? GetSysColor(COLOR_HIGHLIGHT)
+                                                     : GetSysColor(COLOR_MENU);
+    HatchRect(dc, body, behind);
 }
 
 // A menu without items shows the window's colour in a frame, under its toolbars.
@@ -149,7 +164,7 @@ void BarDrawing::DrawClassicBox(const BarLevel& level, SIZE reach) const
     DrawEdge(dc, &box, BDR_RAISEDINNER, BF_RECT);
 }
 
-void BarDrawing::DrawClassicItem(const BarLevel& level, const BarCell& cell) const
+void BarDrawing::DrawClassicItem(const BarCell& cell) const
 {
     const CKZWS_MenuItemInfo& item = *cell.item;
     RECT area = cell.bounds;
@@ -158,32 +173,34 @@ void BarDrawing::DrawClassicItem(const BarLevel& level, const BarCell& cell) con
         area.top += (Height(area) - 2) / 2;
         DrawEdge(dc, &area, EDGE_ETCHED, BF_TOP);
     } else if (item.GetPropertyBool(name::Enabled)) {
-        DrawClassicText(level, item, area, IsSelected(item) ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+        DrawClassicText(cell, IsSelected(item) ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
     } else {
-        OffsetRect(&area, 1, 1);
-        DrawClassicText(level, item, area, COLOR_BTNHIGHLIGHT);
-        DrawClassicText(level, item, cell.bounds, COLOR_BTNSHADOW);
+        // Embossed: the light pass a pixel down and right, the shadow in place.
+        BarCell moved = cell;
+        for (RECT* each : {&moved.bounds, &moved.text, &moved.shortcut})
+            OffsetRect(each, 1, 1);
+        DrawClassicText(moved, COLOR_BTNHIGHLIGHT);
+        DrawClassicText(cell, COLOR_BTNSHADOW);
     }
 }
 
-void BarDrawing::DrawClassicText(const BarLevel& level, const CKZWS_MenuItemInfo& item, RECT area, int color) const
+void BarDrawing::DrawClassicText(const BarCell& cell, int color) const
 {
-    constexpr UINT kLine = DT_SINGLELINE | DT_VCENTER;
+    const CKZWS_MenuItemInfo& item = *cell.item;
+    const UINT format = DT_SINGLELINE | DT_VCENTER | (item.IsOnBar() ? DT_CENTER : 0);
     const SelectedObject font(dc, fonts.For(item));
-    const std::wstring shortcut = item.GetShortcutText().empty() ? L"" : L"   " + item.GetShortcutText();
     SetTextColor(dc, GetSysColor(color));
-    if (item.IsOnBar()) {
-        DrawTextW(dc, (item.GetDisplayText() + shortcut).c_str(), -1, &area, kLine | DT_CENTER);
+    RECT text = cell.text;
+    RECT shortcut = cell.shortcut;
+    DrawTextW(dc, item.GetDisplayText().c_str(), -1, &text, format);
+    DrawTextW(dc, item.GetShortcutText().c_str(), -1, &shortcut, format);
+    if (item.IsOnBar())
         return;
-    }
-    if (item.GetPropertyBool(name::Checked))
-        DrawGlyph(dc, area.left, area, DFCS_MENUCHECK, GetSysColor(color));
-    InflateRect(&area, -kMenuGlyphSize, 0);
+    const RECT& bounds = cell.bounds;
     if (item.HasChildren())
-        DrawGlyph(dc, area.right, area, DFCS_MENUARROW, GetSysColor(color));
-    DrawTextW(dc, item.GetDisplayText().c_str(), -1, &area, kLine);
-    area.left = area.right - level.shortcutWidth;
-    DrawTextW(dc, shortcut.c_str(), -1, &area, kLine);
+        DrawGlyph(dc, {bounds.right - kMenuGlyphSize, GlyphTop(bounds)}, glyphs.arrow.get());
+    if (item.GetPropertyBool(name::Checked))
+        DrawGlyph(dc, {bounds.left, GlyphTop(bounds)}, glyphs.check.get());
 }
 
 void BarDrawing::DrawContemporaryItem(const BarLevel& level, const BarCell& cell) const
@@ -192,9 +209,8 @@ void BarDrawing::DrawContemporaryItem(const BarLevel& level, const BarCell& cell
     const std::wstring text = item.GetPropertyString(name::Text);
     const std::wstring title = level.parent->GetPropertyString(name::MenuTitleText);
     // As in a running menu, the item under the pointer is the lit one; the current item is lit while the pointer is
-    // on none. The items of a multi-selection stay lit.
-    const bool lit =
-        (hotItem ? &item == hotItem : &item == &document.Current()) || (!document.Marked().empty() && IsSelected(item));
+    // on none.
+    const bool lit = hotItem ? &item == hotItem : &item == current;
     const UINT state = (item.GetPropertyBool(name::Enabled) ? 0 : ODS_GRAYED | ODS_DISABLED)
                        | (item.GetPropertyBool(name::Checked) ? ODS_CHECKED : 0)
                        | (item.GetPropertyBool(name::Default) ? ODS_DEFAULT : 0) | (lit ? ODS_SELECTED : 0)
@@ -205,8 +221,10 @@ void BarDrawing::DrawContemporaryItem(const BarLevel& level, const BarCell& cell
     RECT all{};
     UnionRect(&all, &level.cells.front().bounds, &level.cells.back().bounds);
     shr_MenuDrawItem(dc, &*layout.look, &described, &cell.bounds, &all);
-    if (item.HasChildren() && !item.IsOnBar())
-        DrawGlyph(dc, cell.bounds.right - kMenuGlyphSize, cell.bounds, DFCS_MENUARROW, layout.look->textColor);
+    if (item.HasChildren() && !item.IsOnBar()) {
+        SetTextColor(dc, layout.look->textColor);
+        DrawGlyph(dc, {cell.bounds.right - kMenuGlyphSize, GlyphTop(cell.bounds)}, glyphs.arrow.get());
+    }
 }
 
 } // namespace kz

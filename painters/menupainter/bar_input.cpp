@@ -21,13 +21,13 @@ CKZWS_MenuItemInfo* Beside(const CKZWS_MenuItemInfo& item, bool forward)
     return forward ? item.Parent()->Children().front() : item.Parent()->Children().back();
 }
 
-// Where an arrow key leads from an item; null for nowhere.
+// Where an arrow key leads from an item; null for nowhere. From the menu itself only Right leads, to its first item.
 CKZWS_MenuItemInfo* Destination(const CKZWS_MenuItemInfo& item, WPARAM key)
 {
     const bool forward = key == VK_RIGHT || key == VK_DOWN;
     const bool sideways = key == VK_LEFT || key == VK_RIGHT;
     if (item.IsRoot())
-        return FirstChild(item);
+        return key == VK_RIGHT ? FirstChild(item) : nullptr;
     if (item.Control())
         return nullptr;
     CKZWS_MenuItemInfo& parent = *item.Parent();
@@ -53,18 +53,20 @@ bool IsExtending()
 
 } // namespace
 
+// The arrows move the current item; a multi-selection stays as it is.
 void CKZWS_BarMenuLayoutView::OnKeyDown(WPARAM key)
 {
+    if (!m_hasCurrent)
+        return;
     const CKZWS_MenuItemInfo& from = m_document.Current();
     CKZWS_MenuItemInfo* to = key >= VK_LEFT && key <= VK_DOWN ? Destination(from, key) : nullptr;
     if (!to)
         return;
     const bool staysOpen = from.IsOnBar() && to->IsOnBar() && IsOpen(from);
-    m_document.Mark({});
     m_document.SetCurrent(*to);
     if (staysOpen)
         OpenDownTo(*to);
-    RevealLabel(*to);
+    UpdateWindow(Window());
 }
 
 void CKZWS_BarMenuLayoutView::OnLButtonDown(POINT point)
@@ -74,18 +76,29 @@ void CKZWS_BarMenuLayoutView::OnLButtonDown(POINT point)
     ::SetFocus(Window());
     CKZWS_MenuItemInfo* item = ItemAt(point, true);
     m_followsPointer = item != nullptr;
-    if (!item) {
-        EnsureSelected(*m_document.Root());
-        return OpenDownTo(*m_document.Root());
-    }
+    if (!item)
+        return LeaveItems();
     const bool onButton = !ItemAt(point);
-    const Press press{point, item == &m_document.Current(), hadFocus};
+    const Press press{point, item == &m_document.Current() && m_hasCurrent, hadFocus};
     if (!IsExtending())
         EnsureSelected(*item);
+    m_hasCurrent = true;
     if (!onButton) {
         SetCapture(Window());
         m_press = press;
     }
+}
+
+// A click beside the items closes the drop-downs and leaves the view without a current item, until one is chosen.
+void CKZWS_BarMenuLayoutView::LeaveItems()
+{
+    OpenDownTo(*m_document.Root());
+    m_hasCurrent = false;
+    m_hotItem = nullptr;
+    m_toolbars->Light(nullptr);
+    m_toolbars->SetHot(nullptr);
+    InvalidateRect(Window(), nullptr, FALSE);
+    UpdateWindow(Window());
 }
 
 // Clicks on one item open its drop-down, close it and edit its text, in turn.
@@ -164,6 +177,7 @@ bool CKZWS_BarMenuLayoutView::HasContextMenuAt(POINT point)
     return ItemAt(point, true) || !m_document.Root()->HasChildren();
 }
 
+// With no item current, a click in an empty menu makes the menu itself current.
 void CKZWS_BarMenuLayoutView::OnRButtonDown(POINT point)
 {
     m_document.Publish(event::CommitPendingEdits);
@@ -171,7 +185,9 @@ void CKZWS_BarMenuLayoutView::OnRButtonDown(POINT point)
     if (!HasContextMenuAt(point))
         return;
     CKZWS_MenuItemInfo* item = ItemAt(point, true);
-    EnsureSelected(item ? *item : *m_document.Root());
+    if (item || !m_hasCurrent)
+        EnsureSelected(item ? *item : *m_document.Root());
+    m_hasCurrent = true;
 }
 
 } // namespace kz

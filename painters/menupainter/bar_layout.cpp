@@ -55,15 +55,22 @@ public:
                 size.cx += kBarItemPadding;
                 size.cy += m_look->showBitmaps ? kBarPictureRoom : 0;
             }
-            const LONG left = std::exchange(bar.box.right, bar.box.right + size.cx + shortcutWidth + kBarItemPadding);
-            bar.cells.push_back({item, {left, 1, bar.box.right, 1 + size.cy}});
-            bottom = std::max(bottom, 1 + size.cy);
+            const LONG x = bar.box.right;
+            const LONG cellBottom = 1 + size.cy;
+            bar.box.right = x + size.cx + shortcutWidth + kBarItemPadding;
+            constexpr LONG kTextInset = kBarItemPadding / 2;
+            bar.cells.push_back({item,
+                                 {x, 1, bar.box.right, cellBottom},
+                                 {x + kTextInset, 1, x + size.cx + kTextInset, cellBottom},
+                                 {x + size.cx + kTextInset, 1, x + size.cx + shortcutWidth + kTextInset, cellBottom}});
+            bottom = std::max(bottom, cellBottom);
         }
         bar.box.bottom = bottom + 1;
         return bar;
     }
 
-    // It hangs under an item of the bar, and beside any other.
+    // It hangs under an item of the bar, and beside any other. The labels stand after the room of the check mark,
+    // and the shortcuts end before that of the arrow.
     BarLevel DropDown(const BarCell& opener) const
     {
         const RECT& from = opener.bounds;
@@ -71,16 +78,21 @@ public:
         BarLevel level{opener.item};
         LONG y = origin.y + kFrameWidth;
         LONG width = 0;
+        LONG shortcutWidth = 0;
         for (CKZWS_MenuItemInfo* item : opener.item->Children()) {
-            const auto [size, shortcutWidth] = Measure(*item);
+            const auto [size, itemShortcutWidth] = Measure(*item);
             level.cells.push_back({item, {origin.x + kFrameWidth, y, 0, y + size.cy}});
             y += size.cy;
             width = std::max(width, size.cx);
-            level.shortcutWidth = std::max(level.shortcutWidth, shortcutWidth);
+            shortcutWidth = std::max<LONG>(shortcutWidth, itemShortcutWidth);
         }
-        const LONG right = origin.x + kFrameWidth + width + (m_look ? 0 : level.shortcutWidth + 2 * kMenuGlyphSize);
-        for (BarCell& cell : level.cells)
-            cell.bounds.right = right;
+        const LONG right = origin.x + kFrameWidth + width + (m_look ? 0 : shortcutWidth + 2 * kMenuGlyphSize);
+        for (BarCell& cell : level.cells) {
+            RECT& bounds = cell.bounds;
+            bounds.right = right;
+            cell.text = {bounds.left + kMenuGlyphSize, bounds.top, bounds.left + kMenuGlyphSize + width, bounds.bottom};
+            cell.shortcut = {right - kMenuGlyphSize - shortcutWidth, bounds.top, right - kMenuGlyphSize, bounds.bottom};
+        }
         level.box = {origin.x, origin.y, right + kFrameWidth, y + kFrameWidth};
         return level;
     }
@@ -101,7 +113,7 @@ private:
         const std::wstring label = item.GetDisplayText();
         const std::wstring shortcut = item.GetShortcutText();
         const SIZE size = Extent(label.empty() ? L" " : label);
-        return {{size.cx, size.cy + kTextPadding}, shortcut.empty() ? 0 : Extent(L"   " + shortcut).cx};
+        return {{size.cx, size.cy + kTextPadding}, Extent(shortcut).cx};
     }
 
     SIZE Extent(const std::wstring& text) const

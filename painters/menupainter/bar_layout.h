@@ -25,6 +25,9 @@ struct MenuFonts {
 struct BarCell {
     CKZWS_MenuItemInfo* item;
     RECT bounds;
+    // Where the label and the shortcut are drawn in the classic style.
+    RECT text{};
+    RECT shortcut{};
 };
 
 // The children of one item.
@@ -32,7 +35,6 @@ struct BarLevel {
     CKZWS_MenuItemInfo* parent = nullptr;
     RECT box{};
     std::vector<BarCell> cells;
-    int shortcutWidth = 0;
 };
 
 struct BarLayout {

@@ -39,6 +39,12 @@ void CutOut(HWND window, const RECT& place, const std::vector<RECT>& covers)
         SetWindowRgn(window, visible.release(), TRUE); // the window owns it now
 }
 
+void MoveChild(HWND window, int dx, int dy)
+{
+    const RECT place = RectInParent(window);
+    SetWindowPos(window, nullptr, place.left + dx, place.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 CKZWS_BarMenuLayoutView::CKZWS_BarMenuLayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
@@ -49,7 +55,7 @@ CKZWS_BarMenuLayoutView::CKZWS_BarMenuLayoutView(IKZ_ServiceTable* services, IVS
 
 HRESULT CKZWS_BarMenuLayoutView::Create(HWND parent)
 {
-    return CreateViewWindow(parent, L"CKZWS_BarMenuLayoutView", -1, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    return CreateViewWindow(parent, L"CKZWS_BarMenuLayoutView", COLOR_WINDOW);
 }
 
 LRESULT CKZWS_BarMenuLayoutView::OnCreate()
@@ -104,7 +110,8 @@ LRESULT CKZWS_BarMenuLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM 
     switch (message) {
     case WM_PAINT: Paint(); return 0;
     case WM_HSCROLL:
-    case WM_VSCROLL: OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam)); return 0;
+    case WM_VSCROLL:
+        return OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
     case WM_SETFOCUS: Activate(); break;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_KEYDOWN: OnKeyDown(wParam); break;
@@ -120,7 +127,7 @@ LRESULT CKZWS_BarMenuLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM 
         POINT inClient = point;
         ScreenToClient(Window(), &inClient);
         if ((point.x == -1 && point.y == -1) || HasContextMenuAt(inClient))
-            ShowContextMenu(point);
+            ShowContextMenu(point, menu_res::BarContextMenu);
         return 0;
     }
     case WM_LBUTTONDBLCLK:
@@ -163,9 +170,12 @@ void CKZWS_BarMenuLayoutView::OnItemChanged(const MenuItemChange& change)
     DropLayout();
 }
 
+// The toolbars count once the menu has a width.
 SIZE CKZWS_BarMenuLayoutView::Extent()
 {
     const SIZE menu = Layout().extent;
+    if (menu.cx == 0 || IsRectEmpty(&m_toolbarArea))
+        return menu;
     return {std::max(menu.cx, m_toolbarArea.right), std::max(menu.cy, m_toolbarArea.bottom)};
 }
 
@@ -226,8 +236,16 @@ void CKZWS_BarMenuLayoutView::Paint()
     m_toolbars->Paint(buffer.get());
     // What can be scrolled to, and a window more.
     const SIZE extent = Extent();
-    BarDrawing{buffer.get(), Layout(),  m_toolbars->Controls(), m_fonts, m_document,
-               m_pictures,   m_hotItem, m_toolbarArea}
+    BarDrawing{buffer.get(),
+               Layout(),
+               m_toolbars->Controls(),
+               m_fonts,
+               m_glyphs,
+               m_document,
+               m_hasCurrent ? &m_document.Current() : nullptr,
+               m_pictures,
+               m_hotItem,
+               m_toolbarArea}
         .Draw({extent.cx + client.right, extent.cy + client.bottom});
     BitBlt(screen, 0, 0, client.right, client.bottom, buffer.get(), m_scroll.x, m_scroll.y, SRCCOPY);
 }
@@ -259,10 +277,14 @@ void CKZWS_BarMenuLayoutView::UpdateScrollRanges()
     m_scroll.x = update(SB_HORZ, extent.cx, ClientRect(Window()).right, m_scroll.x);
 }
 
-void CKZWS_BarMenuLayoutView::OnScroll(int bar, int code)
+// By a pixel a line, by the window a page; the thumb's position comes with the message.
+LRESULT CKZWS_BarMenuLayoutView::OnScroll(int bar, int code, short thumb)
 {
     SCROLLINFO state{.cbSize = sizeof state, .fMask = SIF_ALL};
     GetScrollInfo(Window(), bar, &state);
+    const SIZE extent = Extent();
+    if ((bar == SB_HORZ ? extent.cx : extent.cy) == 0)
+        return 0;
     POINT position = m_scroll;
     LONG& along = bar == SB_HORZ ? position.x : position.y;
     switch (code) {
@@ -270,13 +292,18 @@ void CKZWS_BarMenuLayoutView::OnScroll(int bar, int code)
     case SB_LINEDOWN: along += kScrollLine; break;
     case SB_PAGEUP: along -= static_cast<LONG>(state.nPage); break;
     case SB_PAGEDOWN: along += static_cast<LONG>(state.nPage); break;
-    case SB_TOP: along = 0; break;
+    case SB_TOP: along = state.nMin; break;
     case SB_BOTTOM: along = state.nMax; break;
-    case SB_THUMBTRACK: along = state.nTrackPos; break;
-    default: return;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: along = thumb; break;
+    default: return 0;
     }
-    m_editor.End(CKZWS_MenuTextEditor::Ending::Keep);
+    const POINT before = m_scroll;
     ScrollTo(position);
+    // The text box moves with the item under it.
+    if (m_editor.IsOpen())
+        MoveChild(m_editor.Window(), before.x - m_scroll.x, before.y - m_scroll.y);
+    return 1;
 }
 
 void CKZWS_BarMenuLayoutView::ScrollTo(POINT position)
@@ -295,12 +322,13 @@ void CKZWS_BarMenuLayoutView::OpenDownTo(CKZWS_MenuItemInfo& item)
 void CKZWS_BarMenuLayoutView::ShowCurrent()
 {
     CKZWS_MenuItemInfo& current = m_document.Current();
+    m_hasCurrent = true;
     m_hotItem = &current;
     if (m_toolbars) {
         m_toolbars->Light(&current);
         m_toolbars->SetHot(&current);
     }
-    if (!IsOpen(current) && current.Parent())
+    if (current.Parent() && !IsOpen(*current.Parent()))
         OpenDownTo(*current.Parent());
     InvalidateRect(Window(), nullptr, FALSE);
 }
@@ -330,12 +358,7 @@ RECT CKZWS_BarMenuLayoutView::RevealLabel(CKZWS_MenuItemInfo& item)
     }
     if (!IsOpen(*item.Parent()))
         OpenDownTo(*item.Parent());
-    const RECT cell = Layout().CellOf(item)->bounds;
-    UpdateScrollRanges();
-    const RECT client = ClientRect(Window());
-    ScrollTo({std::min(std::max(m_scroll.x, cell.right - client.right), cell.left),
-              std::min(std::max(m_scroll.y, cell.bottom - client.bottom), cell.top - 1)});
-    return ToClient(cell);
+    return ToClient(Layout().CellOf(item)->bounds);
 }
 
 void CKZWS_BarMenuLayoutView::BeginTextEdit(bool inserted)
@@ -372,26 +395,70 @@ HRESULT CKZWS_BarMenuLayoutView::DragLeave(DragKind kind, void* data, DWORD keys
     return result;
 }
 
-// In a cell's first half the items go in front, in its second half behind, and in its right fifth inside. Nothing
-// goes onto the dragged item itself or its own items, nor in front of the item that follows it, copies neither.
+// In a cell's first half the items go behind the item in front of it, or in front of the first item of a level; in
+// the right fifth they go inside it, and elsewhere behind it. Nothing goes onto the dragged item or its own items,
+// nor in front of the item that follows it.
 std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_BarMenuLayoutView::DropPlaceAt(POINT point)
 {
-    CKZWS_MenuItemInfo* item = ItemAt(point);
+    CKZWS_MenuItemInfo* hit = ItemAt(point);
     const CKZWS_MenuItemInfo* dragged = &m_document.Current();
-    if (!item || item == dragged || item->Parent() == dragged)
+    if (!hit || hit == dragged || hit->IsWithin(*dragged))
         return std::nullopt;
-    const RECT cell = ToClient(Layout().CellOf(*item)->bounds);
-    const auto across = [&](LONG y) { return RECT{cell.left + 3, y - 1, cell.right - 3, y + 1}; };
-    const auto down = [&](LONG x) { return RECT{x - 1, cell.top + 1, x + 1, cell.bottom - 1}; };
-    const bool onBar = item->IsOnBar();
-    if (point.x >= cell.right - Width(cell) / 5)
-        return DropPlace{item, MenuPosition::FirstChild, onBar ? across(cell.bottom) : down(cell.right - 2)};
-    if (onBar ? point.x < (cell.left + cell.right) / 2 : point.y < (cell.top + cell.bottom) / 2) {
-        if (item->Previous() == dragged)
+    const RECT cell = Layout().CellOf(*hit)->bounds;
+    const POINT at{point.x + m_scroll.x, point.y + m_scroll.y};
+    bool firstHalf = hit->IsOnBar() ? at.x < (cell.left + cell.right) / 2 : at.y < (cell.top + cell.bottom) / 2;
+    const bool lastFifth = at.x >= cell.right - Width(cell) / 5;
+    CKZWS_MenuItemInfo* marked = hit;
+    if (firstHalf && hit->Previous()) {
+        if (hit->Previous() == dragged)
             return std::nullopt;
-        return DropPlace{item, MenuPosition::InFront, onBar ? down(cell.left + 1) : across(cell.top)};
+        marked = hit->Previous();
+        firstHalf = false;
     }
-    return DropPlace{item, MenuPosition::Behind, onBar ? down(cell.right) : across(cell.bottom)};
+    const RECT mark = ToClient(DropMarkAt(*marked, firstHalf, lastFifth));
+    if (lastFifth)
+        return DropPlace{hit, MenuPosition::FirstChild, mark, marked};
+    if (firstHalf)
+        return DropPlace{hit, MenuPosition::InFront, mark, marked};
+    return DropPlace{marked, MenuPosition::Behind, mark, marked};
+}
+
+// A line beside the item on the bar, over or under it in a drop-down, and a short bar at its right end for its first
+// child. Lines keep off the current item's cell.
+RECT CKZWS_BarMenuLayoutView::DropMarkAt(const CKZWS_MenuItemInfo& item, bool inFront, bool asChild)
+{
+    const RECT r = Layout().CellOf(item)->bounds;
+    const CKZWS_MenuItemInfo* current = &m_document.Current();
+    if (item.IsOnBar() && !(IsOpen(item) && item.HasChildren())) {
+        if (asChild)
+            return {r.left + 6, r.bottom - 1, r.right - 3, r.bottom};
+        const LONG x = r.right - (item.Next() == current ? 2 : 0) + (&item == current ? 1 : 0);
+        return {x, r.top + 1, x + 1, r.bottom - 1};
+    }
+    if (!item.Previous() && inFront)
+        return {r.left + 3, r.top, r.right - 3, r.top + 1};
+    if (asChild)
+        return {r.right - 3, r.top + 1, r.right - 1, r.bottom - 1};
+    const LONG bottom = r.bottom + (item.Next() && item.Next() != current ? 1 : 0);
+    return {r.left + 3, bottom - 1, r.right - 3, bottom};
+}
+
+// Nothing goes in front of an inherited item: the ancestor's items keep their order.
+bool CKZWS_BarMenuLayoutView::RefusesDrop(const DropPlace& place) const
+{
+    const CKZWS_MenuItemInfo* next = place.marked->Next();
+    return next && next->IsInherited();
+}
+
+// The mark is drawn on the window as a raised edge, and taken away again in the menu's colour.
+void CKZWS_BarMenuLayoutView::ShowDropMark(const std::optional<DropPlace>& place)
+{
+    const WindowDC dc(Window());
+    if (!IsRectEmpty(&m_dropMark))
+        FillRect(dc, &m_dropMark, GetSysColorBrush(COLOR_MENU));
+    m_dropMark = place ? place->mark : RECT{};
+    if (place)
+        DrawEdge(dc, &m_dropMark, BDR_RAISEDINNER, BF_RECT);
 }
 
 } // namespace kz

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "painters/menupainter/bar_drawing.h"
 #include "painters/menupainter/bar_layout.h"
 #include "painters/menupainter/bar_toolbars.h"
 #include "painters/menupainter/menu_layout_view.h"
@@ -25,6 +26,9 @@ private:
     LRESULT OnCreate() override;
     void OnDestroy() override;
     std::optional<DropPlace> DropPlaceAt(POINT point) override;
+    RECT DropMarkAt(const CKZWS_MenuItemInfo& item, bool inFront, bool asChild);
+    bool RefusesDrop(const DropPlace& place) const override;
+    void ShowDropMark(const std::optional<DropPlace>& place) override;
     RECT RevealLabel(CKZWS_MenuItemInfo& item) override;
     void BeginTextEdit(bool inserted) override;
     HFONT EditFont() const override;
@@ -39,7 +43,8 @@ private:
     void PlaceControls();
     void Paint();
     void UpdateScrollRanges();
-    void OnScroll(int bar, int code);
+    // Answers 1 when the content moved.
+    LRESULT OnScroll(int bar, int code, short thumb);
     void ScrollTo(POINT position);
 
     bool IsOpen(const CKZWS_MenuItemInfo& item) const { return m_deepestOpen->IsWithin(item); }
@@ -56,6 +61,7 @@ private:
     void OnRButtonDown(POINT point);
     bool HasContextMenuAt(POINT point);
     void OnChildClicked(UINT message, POINT point);
+    void LeaveItems();
 
     // What a press of the left button found.
     struct Press {
@@ -65,6 +71,7 @@ private:
     };
 
     MenuFonts m_fonts;
+    MenuGlyphs m_glyphs;
     std::optional<BarLayout> m_layout;
     std::optional<BarToolbars> m_toolbars;
     bool m_toolbarsBuilt = false;
@@ -75,8 +82,10 @@ private:
     POINT m_pointer{-1, -1};                       // where the last move went
     bool m_dropRefused = false;                    // the rules refuse the place under the pointer
     bool m_followsPointer = false;                 // from a click on an item until one beside the menu
+    bool m_hasCurrent = true;                      // the current item is shown, until a click beside the menu
     const CKZWS_MenuItemInfo* m_hotItem = nullptr; // these two are only compared
     const CKZWS_MenuItemInfo* m_lastEdited = nullptr;
+    RECT m_dropMark{};
 };
 
 } // namespace kz

@@ -319,14 +319,14 @@ void CKZWS_MenuLayoutView::OpenScript() const
     PostMessageW(m_document.Surface().windows.painter, WM_COMMAND, cmd::EditDefaultScript, 0);
 }
 
-void CKZWS_MenuLayoutView::ShowContextMenu(POINT point)
+void CKZWS_MenuLayoutView::ShowContextMenu(POINT point, UINT resource)
 {
     if (point.x == -1 && point.y == -1) {
         const RECT label = RevealLabel(m_document.Current());
         point = {label.left, label.bottom};
         ClientToScreen(Window(), &point);
     }
-    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(menu_res::ContextMenu)));
+    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(resource)));
     KZWS_CommandStateList states;
     GetEditCommandStates(states);
     GetViewCommandStates(states);

@@ -30,7 +30,8 @@ protected:
     struct DropPlace {
         CKZWS_MenuItemInfo* target;
         MenuPosition position;
-        RECT mark; // the line that shows it
+        RECT mark;                            // the line that shows it
+        CKZWS_MenuItemInfo* marked = nullptr; // the item it is drawn at
     };
 
     CKZWS_MenuLayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane);
@@ -49,6 +50,7 @@ protected:
     virtual bool RefusesDrop(const DropPlace&) const { return false; }
     // Brings the item into sight and gives the place of its label.
     virtual RECT RevealLabel(CKZWS_MenuItemInfo& item) = 0;
+    virtual void ShowDropMark(const std::optional<DropPlace>& place);
 
     virtual void BeginTextEdit(bool inserted);
     // Of the text box.
@@ -61,7 +63,7 @@ protected:
     void DragSelection();
     void OpenScript() const;
     // At a point of the screen; (-1, -1) stands for the keyboard.
-    void ShowContextMenu(POINT point);
+    void ShowContextMenu(POINT point, UINT resource);
 
     ComPtr<IKZWS_Surface> m_painter;
     CKZWS_MenuDocument& m_document;
@@ -78,7 +80,6 @@ private:
     bool RunControlCommand(CommandId command);
     void PlaceControl(CommandId tool);
     std::optional<DropPlace> AllowedDrop(DragKind kind, DWORD keys, POINT screenPoint);
-    void ShowDropMark(const std::optional<DropPlace>& place);
 
     HWND m_dropMark = nullptr;
     ComPtr<CKZWS_MenuItemInfo> m_rangeAnchor;

@@ -84,6 +84,9 @@ constexpr UINT PainterMenu = 7505;
 constexpr UINT PainterKeys = 6009;
 constexpr UINT PainterIcon = 9003;
 constexpr UINT ContextMenu = 1416;
+constexpr UINT BarContextMenu = 6217; // the same commands, for the bar view
+constexpr UINT SubmenuArrow = 6013;   // monochrome glyphs of 14 by 14 pixels
+constexpr UINT CheckMark = 6211;
 constexpr UINT GeneralPage = 6149;
 constexpr UINT NameFixDialog = 7510;
 } // namespace menu_res

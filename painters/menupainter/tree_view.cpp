@@ -70,7 +70,7 @@ LRESULT CKZWS_TreeMenuLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM
     case WM_SIZE: MoveTo(m_tree, ClientRect(Window())); break;
     case WM_SETFOCUS: ::SetFocus(m_tree); break;
     case WM_NOTIFY: return FromParam<NMHDR>(lParam)->hwndFrom == m_tree ? OnTreeNotify(*FromParam<NMHDR>(lParam)) : 0;
-    case WM_CONTEXTMENU: ShowContextMenu(PointFrom(lParam)); return 0;
+    case WM_CONTEXTMENU: ShowContextMenu(PointFrom(lParam), menu_res::ContextMenu); return 0;
     }
     return CKZWS_MenuLayoutView::WindowProc(message, wParam, lParam);
 }

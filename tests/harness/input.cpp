@@ -115,12 +115,18 @@ void MoveMouseTo(POINT point)
 void Drag(POINT from, POINT to, Held held)
 {
     const HeldKeys keys(held);
+    DragAndLook(from, to, [] {});
+}
+
+void DragAndLook(POINT from, POINT to, const std::function<void()>& look)
+{
     StartGesture(from);
     SendButtons({MOUSEEVENTF_LEFTDOWN});
     SettleTracking();
     constexpr int kSteps = 4;
     for (int step = 1; step <= kSteps; ++step)
         MoveMouseTo({from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps});
+    look();
     SendButtons({MOUSEEVENTF_LEFTUP});
     SettleForeground();
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -17,6 +18,8 @@ void DoubleClickAt(POINT point);
 void RightClickAt(POINT point);
 void MoveMouseTo(POINT point);
 void Drag(POINT from, POINT to, Held held = {});
+// As Drag, with a look at the screen before the button is let go.
+void DragAndLook(POINT from, POINT to, const std::function<void()>& look);
 
 // Press('S', {VK_CONTROL})
 void Press(WORD key, Held held = {});

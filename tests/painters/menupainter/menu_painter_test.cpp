@@ -1134,6 +1134,194 @@ TEST_F(MenuPainter, TheClassicBarIsFramedAndHatchesAHiddenItemInItsOwnColour)
     SaveScreenshot(L"menu-hidden-item");
 }
 
+// What a text measures in the system's menu font.
+SIZE MenuTextExtent(const std::wstring& text)
+{
+    NONCLIENTMETRICSW metrics{.cbSize = sizeof metrics};
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const UniqueFont font(CreateFontIndirectW(&metrics.lfMenuFont));
+    const UniqueDC dc(CreateCompatibleDC(nullptr));
+    const SelectedObject selected(dc.get(), font.get());
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+}
+
+// A classic drop-down is as wide as its longest label and its longest shortcut, with 14 pixels at either end for the
+// check mark and the arrow, inside a frame of 2. The check mark is the module's own glyph, in the text's colour.
+TEST_F(MenuPainter, AClassicDropDownHasRoomForItsLabelsShortcutsAndGlyphs)
+{
+    const PainterDriver painter = NewMenu();
+    Choose(painter, Tree(), L"&Open", L"m_open");
+    painter.SetProperty(L"Shortcut Key", L"FFFFF");
+    Press(VK_RETURN);
+    EXPECT_BECOMES(painter.Property(L"Shortcut Key"), L"F5");
+    painter.GoToProperty(L"Checked");
+    Press(VK_SPACE);
+    EXPECT_BECOMES(painter.Property(L"Checked"), L"true");
+    Choose(painter, Tree(), L"&Quit", L"m_quit");
+    ide.Settle();
+
+    const SIZE file = MenuTextExtent(L"&File");
+    const SIZE open = MenuTextExtent(L"&Open");
+    const LONG labels = std::max(open.cx, MenuTextExtent(L"&Quit").cx);
+    // The drop-down hangs from the bottom of its bar item.
+    const LONG barBottom = 1 + file.cy + 4;
+    const LONG right = 2 + labels + MenuTextExtent(L"F5").cx + 28 + 2;
+    const WindowDC dc(Bar());
+    const LONG row = barBottom + 2 + (open.cy + 4) / 2;
+    LONG last = -1;
+    for (LONG x = 0; x < right + 40; ++x) {
+        if (GetPixel(dc, x, row) != GetSysColor(COLOR_WINDOW))
+            last = x;
+    }
+    EXPECT_EQ(last, right - 1) << "the frame's right edge";
+
+    const HMODULE module = LoadLibraryExW(L"kzudo170.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    const UniqueBitmap glyph(LoadBitmapW(module, MAKEINTRESOURCEW(menu_res::CheckMark)));
+    FreeLibrary(module);
+    ASSERT_NE(glyph.get(), nullptr);
+    const UniqueDC source(CreateCompatibleDC(nullptr));
+    const SelectedObject selected(source.get(), glyph.get());
+    const LONG top = barBottom + 2 + (open.cy + 4 - 14) / 2;
+    int inked = 0;
+    for (int y = 0; y < 14; ++y) {
+        for (int x = 0; x < 14; ++x) {
+            const bool ink = GetPixel(source.get(), x, y) == RGB(0, 0, 0);
+            inked += ink;
+            EXPECT_EQ(GetPixel(dc, 2 + x, top + y), GetSysColor(ink ? COLOR_MENUTEXT : COLOR_MENU)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(inked, 0);
+    SaveScreenshot(L"menu-classic-drop-down");
+}
+
+// The bar view scrolls by a pixel a line, to the thumb's position, and the text box moves with the content. The answer
+// says whether it scrolled: a menu without items has nothing to scroll across.
+TEST_F(MenuPainter, TheBarViewScrollsByAPixelALineAndTheTextBoxMovesWithIt)
+{
+    Open(EntryAction::New);
+    EXPECT_EQ(Bar().Send(WM_HSCROLL, SB_LINEDOWN), 0);
+    ide.Command(cmd::CloseMenu);
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+
+    const PainterDriver painter = NewMenu();
+    Tree().Select(L"&Quit");
+    painter.Command(cmd::InsertMenuItemAtEnd);
+    std::wstring many;
+    for (int item = 0; item < 40; ++item)
+        many += L"Item" + std::to_wstring(item) + (item < 39 ? L"\t" : L"\n");
+    Type(many);
+    EXPECT_BECOMES(Items().size(), 44u);
+    ClickAt(Bar().ToScreen({10, 8}));
+    ide.Settle();
+    ASSERT_TRUE(GetWindowLongW(Bar(), GWL_STYLE) & WS_VSCROLL);
+    const std::vector<COLORREF> before = ColumnOf(Bar(), 8, 200);
+    EXPECT_EQ(Bar().Send(WM_VSCROLL, SB_LINEDOWN), 1);
+    ide.Settle();
+    const std::vector<COLORREF> after = ColumnOf(Bar(), 8, 200);
+    EXPECT_TRUE(std::equal(after.begin(), after.end() - 1, before.begin() + 1)) << "one pixel up";
+
+    EXPECT_EQ(Bar().Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 30)), 1);
+    EXPECT_EQ(GetScrollPos(Bar(), SB_VERT), 30);
+    ClickAt(Bar().ToScreen({20, 60}));
+    painter.Command(cmd::EditMenuItemText);
+    EXPECT_EVENTUALLY(FocusedControl().ClassName() == WC_EDITW);
+    const RECT box = RectInParent(FocusedControl());
+    EXPECT_EQ(Bar().Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20)), 1);
+    ASSERT_EQ(FocusedControl().ClassName(), WC_EDITW) << "the edit goes on";
+    EXPECT_EQ(RectInParent(FocusedControl()).top, box.top + 10);
+    Press(VK_ESCAPE);
+}
+
+// Whether any pixel of the bar view has the colour.
+bool ShowsColor(HWND view, COLORREF color)
+{
+    const RECT client = ClientRect(view);
+    const WindowDC dc(view);
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            if (GetPixel(dc, x, y) == color)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A click beside the items closes the drop-downs and leaves the bar without a current item: nothing is lit, the arrow
+// keys do nothing and the other views keep their selection. A click on an item takes up from there. From the menu
+// itself only Right leads, to the first item.
+TEST_F(MenuPainter, AClickBesideTheItemsLeavesTheBarWithoutACurrentItem)
+{
+    const PainterDriver painter = NewMenu();
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    ide.Settle();
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    ASSERT_TRUE(ShowsColor(Bar(), highlight));
+    ClickAt(Bar().ToScreen({300, 150}));
+    ide.Settle();
+    EXPECT_FALSE(ShowsColor(Bar(), highlight));
+    for (const WORD key : {VK_DOWN, VK_RIGHT, VK_LEFT})
+        Press(key);
+    EXPECT_EQ(Tree().SelectedItem(), L"&Quit");
+    EXPECT_EQ(painter.Property(L"Name"), L"m_quit");
+
+    ClickAt(Bar().ToScreen({10, 8}));
+    EXPECT_EQ(Tree().SelectedItem(), L"&File");
+    Press(VK_RIGHT);
+    EXPECT_EQ(Tree().SelectedItem(), L"&Help");
+
+    Tree().Select(Tree().Items().front());
+    // Beside the items a right click only takes the focus.
+    RightClickAt(Bar().ToScreen({300, 150}));
+    ide.Settle();
+    for (const WORD key : {VK_DOWN, VK_UP, VK_LEFT})
+        Press(key);
+    EXPECT_EQ(Tree().SelectedItem(), Tree().Items().front());
+    Press(VK_RIGHT);
+    EXPECT_EQ(Tree().SelectedItem(), L"&File");
+}
+
+// In the bar view a drop in the upper half of a drop-down's first item goes in front of it, under a line over the item;
+// one in the right fifth of a bar item goes in as its first child, under a short line along the item's bottom. The
+// marks are raised edges.
+TEST_F(MenuPainter, DropsInTheBarGoWhereTheirMarksShow)
+{
+    NewMenu();
+    ide.Settle();
+    const SIZE file = MenuTextExtent(L"&File");
+    const LONG barBottom = 1 + file.cy + 4;
+    const LONG itemHeight = MenuTextExtent(L"&Open").cy + 4;
+    const RECT open{2, barBottom + 2, 2 + std::max(MenuTextExtent(L"&Open").cx, MenuTextExtent(L"&Quit").cx) + 28,
+                    barBottom + 2 + itemHeight};
+    const RECT help{file.cx + 6, 1, file.cx + 6 + MenuTextExtent(L"&Help").cx + 6, 1 + file.cy + 4};
+    // A line of one pixel shows the edge's shadow, which is drawn last.
+    const auto isEdge = [&](POINT point) {
+        return GetPixel(WindowDC(Bar()), point.x, point.y) == GetSysColor(COLOR_BTNSHADOW);
+    };
+    const POINT overOpen{20, open.top};
+    ASSERT_FALSE(isEdge(overOpen));
+    bool marked = false;
+    DragAndLook(Bar().ToScreen({20, open.bottom + itemHeight / 2}), Bar().ToScreen({20, open.top + 2}), [&] {
+        ide.Settle();
+        marked = isEdge(overOpen);
+    });
+    EXPECT_TRUE(marked) << "a line over the first item";
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Quit", L"&Open", L"&Help"}));
+
+    const POINT underHelp{help.left + 8, help.bottom - 1};
+    ide.Settle();
+    ASSERT_FALSE(isEdge(underHelp));
+    marked = false;
+    DragAndLook(Bar().ToScreen({20, open.bottom + itemHeight / 2}), Bar().ToScreen({help.right - 2, 8}), [&] {
+        ide.Settle();
+        marked = isEdge(underHelp);
+    });
+    EXPECT_TRUE(marked) << "a line along the bottom of the item that takes it in";
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Quit", L"&Help", L"&Open"}));
+}
+
 // A classic toolbar is grey whatever the system's button colour is.
 constexpr COLORREF kClassicToolbar = RGB(192, 192, 192);
 
@@ -1169,7 +1357,8 @@ TEST_F(MenuPainter, TheBarShowsToolbarsAndTheContemporaryStyle)
 }
 
 // In a contemporary drop-down the item under the pointer is the one lit, else the current one, as in a running menu.
-// The highlight leaves the drop-down's picture column as it is, and a hidden item is hatched where its highlight is.
+// The highlight leaves the drop-down's picture column as it is, and a hidden item is hatched where its highlight is,
+// beyond the room of the pictures.
 TEST_F(MenuPainter, AContemporaryDropDownLightsOneItemBesideItsPictureColumn)
 {
     const PainterDriver painter = NewMenu();
@@ -1221,7 +1410,10 @@ TEST_F(MenuPainter, AContemporaryDropDownLightsOneItemBesideItsPictureColumn)
     SaveScreenshot(L"menu-contemporary-hidden");
     const int y = quit[0] + height / 2;
     EXPECT_EQ(pixel(kPictureColumn, y), pixel(kPictureColumn, y + 1)) << "the picture column is not hatched";
-    EXPECT_NE(pixel(kBody + 2, y), pixel(kBody + 2, y + 1)) << "the highlight is hatched";
+    // Nor the room of the pictures, since an item of the drop-down shows one.
+    constexpr int kPictureRoom = 16;
+    EXPECT_EQ(pixel(kBody + 2, y), pixel(kBody + 2, y + 1));
+    EXPECT_NE(pixel(kBody + kPictureRoom + 2, y), pixel(kBody + kPictureRoom + 2, y + 1)) << "the highlight is hatched";
 }
 
 // What the runtime's toolbars of the bar view hold: for each toolbar from the top, its buttons as they were added.
@@ -1328,7 +1520,8 @@ TEST_F(MenuPainter, AToolbarButtonWhosePictureIsNotFoundShowsNone)
         return std::pair{shown.empty() || shown[0].empty() ? false : shown[0][0].hasPicture, colors.size()};
     };
     painter.SetProperty(L"ToolbarItemName", L"Save!");
-    Tree().Select(L"&Help");
+    // On the bar, &Help closes the drop-down of &File, which lies over the button.
+    ClickAt(Bar().ToScreen({45, 8}));
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_help");
     const auto [withPicture, picturedColors] = face();
     EXPECT_TRUE(withPicture);
@@ -1337,7 +1530,8 @@ TEST_F(MenuPainter, AToolbarButtonWhosePictureIsNotFoundShowsNone)
     Tree().Select(L"&Quit");
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
     painter.SetProperty(L"ToolbarItemName", L"no_such_picture.bmp");
-    Tree().Select(L"&Help");
+    // On the bar, &Help closes the drop-down of &File, which lies over the button.
+    ClickAt(Bar().ToScreen({45, 8}));
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_help");
     const auto [hasPicture, plainColors] = face();
     EXPECT_FALSE(hasPicture);
