@@ -380,7 +380,7 @@ void CKZWS_SharedPainter::OnNcDestroy()
 
 void CKZWS_SharedPainter::OnNotify(const NMHDR& header)
 {
-    if (header.code == StyleBarNotification::kCode && !selection.Empty())
+    if (header.code == StyleBarNotification::kCode)
         SetSelectionFont(reinterpret_cast<const StyleBarNotification&>(header).font);
     else if (header.code == ToolbarColorChoice::kCode && header.idFrom != cmd::BorderColor)
         SetSelectionColor(reinterpret_cast<const ToolbarColorChoice&>(header).color,

@@ -450,15 +450,4 @@ bool CKZWS_BarMenuLayoutView::RefusesDrop(const DropPlace& place) const
     return next && next->IsInherited();
 }
 
-// The mark is drawn on the window as a raised edge, and taken away again in the menu's colour.
-void CKZWS_BarMenuLayoutView::ShowDropMark(const std::optional<DropPlace>& place)
-{
-    const WindowDC dc(Window());
-    if (!IsRectEmpty(&m_dropMark))
-        FillRect(dc, &m_dropMark, GetSysColorBrush(COLOR_MENU));
-    m_dropMark = place ? place->mark : RECT{};
-    if (place)
-        DrawEdge(dc, &m_dropMark, BDR_RAISEDINNER, BF_RECT);
-}
-
 } // namespace kz

@@ -28,7 +28,7 @@ private:
     std::optional<DropPlace> DropPlaceAt(POINT point) override;
     RECT DropMarkAt(const CKZWS_MenuItemInfo& item, bool inFront, bool asChild);
     bool RefusesDrop(const DropPlace& place) const override;
-    void ShowDropMark(const std::optional<DropPlace>& place) override;
+    int DropMarkBackground() const override { return COLOR_MENU; }
     RECT RevealLabel(CKZWS_MenuItemInfo& item) override;
     void BeginTextEdit(bool inserted) override;
     HFONT EditFont() const override;
@@ -85,7 +85,6 @@ private:
     bool m_hasCurrent = true;                      // the current item is shown, until a click beside the menu
     const CKZWS_MenuItemInfo* m_hotItem = nullptr; // these two are only compared
     const CKZWS_MenuItemInfo* m_lastEdited = nullptr;
-    RECT m_dropMark{};
 };
 
 } // namespace kz

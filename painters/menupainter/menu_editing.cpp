@@ -4,6 +4,8 @@
 
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
+#include "kz/runtime/session.h"
+#include "kz/runtime/types.h"
 #include "painters/menupainter/menu_appearance.h"
 #include "painters/menupainter/menu_document.h"
 #include "painters/surface/control_list.h"
@@ -121,14 +123,35 @@ bool CKZWS_MenuDocument::IsNameUnique(const std::wstring& itemName, const CKZWS_
     return true;
 }
 
+// The prefix and the next number that no item nor ancestor has, nor a menu object or an entry of the library. The
+// search gives up after a thousand names that the library holds, with the last one it came to.
 std::wstring CKZWS_MenuDocument::MakeUniqueName() const
 {
-    for (int number = 1;; ++number) {
-        std::wstring candidate = m_prefix + std::to_wstring(number);
-        if (IsNameUnique(candidate, nullptr)
-            && vm_LibraryFindEntry(Session(), m_library.c_str(), (candidate + L".men").c_str()) != 0)
-            return candidate;
+    constexpr size_t kLongestName = 31;
+    constexpr int kRounds = 1000;
+    int number = 0;
+    const auto next = [&] {
+        std::wstring candidate;
+        do {
+            const std::wstring digits = std::to_wstring(++number);
+            // A long prefix gives way to the number, which keeps each candidate new.
+            candidate = m_prefix.substr(0, kLongestName - std::min(digits.size(), kLongestName)) + digits;
+        } while (!IsNameUnique(candidate, nullptr));
+        return candidate;
+    };
+    int count = 0;
+    const wchar_t** listed = vm_LibraryListObjects(Session(), objectkind::Menu, &count, m_library.c_str());
+    const std::vector<std::wstring> menus(listed, listed + (listed ? count : 0));
+    vm_MemFree(Session(), listed);
+    std::wstring candidate = next();
+    for (int round = 0; round < kRounds; ++round) {
+        const bool held = std::ranges::find(menus, candidate) != menus.end()
+                          || vm_LibraryFindEntry(Session(), m_library.c_str(), (candidate + L".men").c_str()) == 0;
+        if (!held)
+            break;
+        candidate = next();
     }
+    return candidate;
 }
 
 void CKZWS_MenuDocument::RenameItem(CKZWS_MenuItemInfo& item, const std::wstring& itemName)

@@ -53,8 +53,6 @@ LRESULT CKZWS_MenuLayoutView::OnCreate()
 {
     CKZWS_View::OnCreate();
     FindService<IDragDropService>(m_services.Get())->RegisterTarget(Window(), this);
-    m_dropMark = CreateWindowExW(0, WC_STATICW, nullptr, WS_CHILD | SS_BLACKRECT, 0, 0, 0, 0, Window(), nullptr,
-                                 ThisModule(), nullptr);
     ShowCaption();
     return 0;
 }
@@ -364,12 +362,18 @@ std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_MenuLayoutView::AllowedDrop
     return place;
 }
 
+// A raised edge, taken away by the colour behind it. What is waiting to be drawn goes first, so that it does not cover
+// the mark.
 void CKZWS_MenuLayoutView::ShowDropMark(const std::optional<DropPlace>& place)
 {
-    const RECT line = place ? place->mark : RECT{};
-    SetWindowPos(m_dropMark, HWND_TOP, line.left, line.top, Width(line), Height(line),
-                 SWP_NOACTIVATE | (place ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-    RedrawWindow(Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const HWND window = DropMarkWindow();
+    UpdateWindow(window);
+    const WindowDC dc(window);
+    if (!IsRectEmpty(&m_dropMark))
+        FillRect(dc, &m_dropMark, GetSysColorBrush(DropMarkBackground()));
+    m_dropMark = place ? place->mark : RECT{};
+    if (!IsRectEmpty(&m_dropMark))
+        DrawEdge(dc, &m_dropMark, BDR_RAISEDINNER, BF_RECT);
 }
 
 HRESULT CKZWS_MenuLayoutView::DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,

@@ -50,7 +50,9 @@ protected:
     virtual bool RefusesDrop(const DropPlace&) const { return false; }
     // Brings the item into sight and gives the place of its label.
     virtual RECT RevealLabel(CKZWS_MenuItemInfo& item) = 0;
-    virtual void ShowDropMark(const std::optional<DropPlace>& place);
+    // The window that the drop mark is drawn on, and the colour that takes it away again.
+    virtual HWND DropMarkWindow() const { return Window(); }
+    virtual int DropMarkBackground() const { return COLOR_WINDOW; }
 
     virtual void BeginTextEdit(bool inserted);
     // Of the text box.
@@ -80,8 +82,9 @@ private:
     bool RunControlCommand(CommandId command);
     void PlaceControl(CommandId tool);
     std::optional<DropPlace> AllowedDrop(DragKind kind, DWORD keys, POINT screenPoint);
+    void ShowDropMark(const std::optional<DropPlace>& place);
 
-    HWND m_dropMark = nullptr;
+    RECT m_dropMark{};
     ComPtr<CKZWS_MenuItemInfo> m_rangeAnchor;
 };
 

@@ -328,12 +328,17 @@ void CKZWS_MnuPainter::ShowSelection()
 void CKZWS_MnuPainter::ShowItemStatus() const
 {
     KillTimer(Window(), kStatusTimer);
+    constexpr size_t kLongestName = 79;
     const CKZWS_MenuItemInfo& item = m_document.Current();
     const bool inherited = item.IsInherited() && !item.IsRoot();
-    const std::wstring label = inherited ? item.Name() + L" - " + LoadText(text::InheritedItem) : item.Name();
-    const TextId restriction = CanInsertAt(item, MenuPosition::InFront) ? text::CannotMove : text::CannotInsertOrMove;
+    const std::wstring name = item.Name().substr(0, kLongestName);
+    const std::wstring label = inherited ? name + L" - " + LoadText(text::InheritedItem) : name;
+    // Nothing is put beside the menu itself.
+    const bool fixed = inherited || item.IsRoot();
+    const TextId restriction =
+        !item.IsRoot() && CanInsertAt(item, MenuPosition::InFront) ? text::CannotMove : text::CannotInsertOrMove;
     KZ_MicroBarSetItem(context, windows.painter, 0, label.c_str());
-    KZ_MicroBarSetItem(context, windows.painter, 1, inherited ? LoadText(restriction).c_str() : L"");
+    KZ_MicroBarSetItem(context, windows.painter, 1, fixed ? LoadText(restriction).c_str() : L"");
     ResetToolbars();
 }
 

@@ -12,7 +12,6 @@ namespace kz {
 namespace {
 
 constexpr UINT kWholeRow = TVHT_ONITEM | TVHT_ONITEMINDENT | TVHT_ONITEMBUTTON | TVHT_ONITEMRIGHT;
-constexpr int kLeastMarkWidth = 40;
 
 std::wstring NodeText(const CKZWS_MenuItemInfo& item)
 {
@@ -243,27 +242,68 @@ void CKZWS_TreeMenuLayoutView::OnKey(WORD key)
         TreeView_Expand(m_tree, NodeOf(item), m_allExpanded ? TVE_EXPAND : TVE_COLLAPSE);
 }
 
-// On a label's upper or lower half the items go in front or behind; to the right of it they go inside.
+// On a label's upper half the items go in front, on its lower half behind, and beside it inside. The mark is a line
+// above the item that the items would come before, or below the last item of a level, indented one level for a first
+// child; an item's line keeps clear of the current item's frame.
 std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_TreeMenuLayoutView::DropPlaceAt(POINT point)
 {
     CKZWS_MenuItemInfo* item = ItemAt(point, kWholeRow);
     if (!item)
         return std::nullopt;
-    RECT label = LabelRect(*item);
-    MenuPosition position = point.y < (label.top + label.bottom) / 2 ? MenuPosition::InFront : MenuPosition::Behind;
-    if (item->IsRoot() || point.x >= label.right) {
-        position = MenuPosition::FirstChild;
-        OffsetRect(&label, static_cast<int>(TreeView_GetIndent(m_tree)), 0);
+    const RECT label = LabelRect(*item);
+    const bool upper = PtInRect(&label, point) && point.y < (label.top + label.bottom) / 2;
+    const bool inside = item->IsRoot() || !PtInRect(&label, point);
+    const MenuPosition position = inside ? MenuPosition::FirstChild
+                                  : upper ? MenuPosition::InFront
+                                          : MenuPosition::Behind;
+    const bool expanded = item->HasChildren() && TreeView_GetItemState(m_tree, NodeOf(item), TVIS_EXPANDED) & TVIS_EXPANDED;
+    CKZWS_MenuItemInfo* marked = item;
+    int indent = point.x >= label.right ? 1 : 0;
+    bool below = false;
+    if (item->Next() || upper) {
+        if (inside && expanded) {
+            marked = item->Children().front();
+            indent = 0;
+        } else if (!upper && item->Next()) {
+            marked = item->Next();
+        }
+    } else {
+        below = true;
+        if (expanded && !item->IsRoot()) {
+            marked = item->Children().back();
+            indent = -1;
+        }
     }
-    const LONG y = position == MenuPosition::InFront ? label.top : label.bottom;
-    return DropPlace{item, position, {label.left, y - 1, label.left + std::max(Width(label), kLeastMarkWidth), y + 1}};
+    const std::optional<RECT> mark = DropMarkAt(*marked, indent, below);
+    return DropPlace{item, position, mark.value_or(RECT{}), marked};
 }
 
-// Nothing is let go on an inherited item, nor on an item that an inherited one follows.
+// The label, at least 20 pixels wide, a level to the right or left.
+std::optional<RECT> CKZWS_TreeMenuLayoutView::DropMarkAt(const CKZWS_MenuItemInfo& item, int indent, bool below) const
+{
+    constexpr int kLeastMarkWidth = 20;
+    constexpr int kInset = 3;
+    RECT label = LabelRect(item);
+    if (IsRectEmpty(&label))
+        return std::nullopt;
+    label.right = std::max(label.right, label.left + kLeastMarkWidth);
+    OffsetRect(&label, indent * static_cast<int>(TreeView_GetIndent(m_tree)), 0);
+    const CKZWS_MenuItemInfo& current = m_document.Current();
+    const LONG top = below                        ? label.bottom
+                     : &item == &current          ? label.top - 2
+                     : current.Next() == &item ? label.top
+                                                  : label.top - 1;
+    return RECT{label.left + kInset, top, label.right - kInset, top + 1};
+}
+
+// Nothing is let go on an inherited item, nor beside one that an inherited item follows, nor where the mark stands
+// before an inherited item.
 bool CKZWS_TreeMenuLayoutView::RefusesDrop(const DropPlace& place) const
 {
-    const CKZWS_MenuItemInfo* next = place.target->Next();
-    return place.target->IsInherited() || (next && next->IsInherited());
+    const auto followedByInherited = [](const CKZWS_MenuItemInfo& item) {
+        return item.Next() && item.Next()->IsInherited();
+    };
+    return place.target->IsInherited() || followedByInherited(*place.target) || followedByInherited(*place.marked);
 }
 
 RECT CKZWS_TreeMenuLayoutView::RevealLabel(CKZWS_MenuItemInfo& item)
@@ -299,7 +339,8 @@ RECT CKZWS_TreeMenuLayoutView::LabelRect(const CKZWS_MenuItemInfo& item) const
         HTREEITEM node;
         RECT bounds;
     } request{NodeOf(&item)};
-    SendMessageW(m_tree, TVM_GETITEMRECT, TRUE, AsParam(&request));
+    if (!request.node || !SendMessageW(m_tree, TVM_GETITEMRECT, TRUE, AsParam(&request)))
+        return {};
     return request.bounds;
 }
 

@@ -20,7 +20,9 @@ private:
     LRESULT OnCreate() override;
     void OnDestroy() override;
     std::optional<DropPlace> DropPlaceAt(POINT point) override;
+    std::optional<RECT> DropMarkAt(const CKZWS_MenuItemInfo& item, int indent, bool below) const;
     bool RefusesDrop(const DropPlace& place) const override;
+    HWND DropMarkWindow() const override { return m_tree; }
     RECT RevealLabel(CKZWS_MenuItemInfo& item) override;
 
     void AddSubtree(CKZWS_MenuItemInfo& item, const CKZWS_MenuItemInfo* previous);

@@ -43,6 +43,8 @@ public:
     std::wstring SelectedItem() const;
     // Where to click it. The item is scrolled into view.
     POINT ItemPoint(const std::wstring& text) const;
+    // In the client area: for a tree the node's label.
+    RECT ItemRect(const std::wstring& text) const;
     void Select(const std::wstring& text) const;
     // A tree view's item.
     void Expand(const std::wstring& text) const;

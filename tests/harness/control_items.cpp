@@ -186,9 +186,14 @@ std::wstring Control::SelectedItem() const
 
 POINT Control::ItemPoint(const std::wstring& text) const
 {
-    const Kind kind = KindOf(*this);
-    const RECT rect = RevealItem(*this, kind, WaitForItem(*this, kind, text));
+    const RECT rect = ItemRect(text);
     return ToScreen({rect.left + Width(rect) / 2, rect.top + Height(rect) / 2});
+}
+
+RECT Control::ItemRect(const std::wstring& text) const
+{
+    const Kind kind = KindOf(*this);
+    return RevealItem(*this, kind, WaitForItem(*this, kind, text));
 }
 
 void Control::Select(const std::wstring& text) const

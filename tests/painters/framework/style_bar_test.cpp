@@ -1,3 +1,4 @@
+#include "kz/shell/entry.h"
 #include "tests/painters/surface/surface_fixture.h"
 
 namespace kz::test {
@@ -32,6 +33,23 @@ TEST_F(StyleBar, ABorderChosenForSeveralControlsIsOneStep)
     window = Declaration(Save(L"w_lowered"), L"w_lowered");
     EXPECT_CONTAINS(window, L"boolean Resizable = true");
     EXPECT_EQ(window.find(L"Border"), window.npos) << window;
+}
+
+// With nothing selected the style bar's font goes to the object being painted: here the command button that is the
+// whole user object.
+TEST_F(StyleBar, AFontChosenWithNothingSelectedGoesToThePaintedObject)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
+    const Control dialog = WaitForDialog(L"Select Standard Visual Type");
+    dialog.OfClass(WC_LISTBOXW).Select(L"commandbutton");
+    dialog.Push(L"OK");
+    const PainterDriver painter(ide, L"Untitled");
+    ide.Command(cmd::StyleItalic);
+    EXPECT_EQ(UndoText(), L"&Undo Property Change");
+    painter.Command(cmd::SaveObject);
+    painter.AnswerSaveDialog(L"u_italic");
+    ide.Sheet(L"u_italic");
+    EXPECT_CONTAINS(s_workspace->Read(L"u_italic.sru"), L"Italic = true");
 }
 
 // The style bar's boxes say what they are where the mouse rests, as its buttons do: a combo box's edit field too.

@@ -1,6 +1,8 @@
 #include <set>
 
 #include "kz/runtime/units.h"
+#include "kz/shell/help.h"
+#include "kz/shell/sheets.h"
 #include "kz/runtime/window_toolbars.h"
 #include "kz/shared/list_controls.h"
 #include "painters/menupainter/menu_resources.h"
@@ -897,6 +899,32 @@ TEST_F(MenuPainter, TheOutlineLetsNothingGoOnAnInheritedItem)
     EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"More", L"Extra"}));
 }
 
+// In the outline the mark is a raised line above the item that the dragged one will come before, or below the last
+// item of a level.
+TEST_F(MenuPainter, TheOutlinesMarkStandsWhereTheItemGoes)
+{
+    NewMenu();
+    const auto shadowAt = [&](POINT point) {
+        return GetPixel(WindowDC(Tree()), point.x, point.y) == GetSysColor(COLOR_BTNSHADOW);
+    };
+    const auto dragOnto = [&](const std::wstring& dragged, const std::wstring& target, bool upper, POINT mark) {
+        const RECT label = Tree().ItemRect(target);
+        const POINT to = Tree().ToScreen({label.left + 4, upper ? label.top + 2 : label.bottom - 2});
+        bool shown = false;
+        DragAndLook(Tree().ItemPoint(dragged), to, [&] {
+            ide.Settle();
+            shown = shadowAt(mark);
+        });
+        return shown;
+    };
+    const RECT open = Tree().ItemRect(L"&Open");
+    EXPECT_TRUE(dragOnto(L"&Quit", L"&Open", true, {open.left + 5, open.top - 1})) << "over the item";
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Quit", L"&Open", L"&Help"}));
+    const RECT help = Tree().ItemRect(L"&Help");
+    EXPECT_TRUE(dragOnto(L"&Open", L"&Help", false, {help.left + 5, help.bottom})) << "under the last item";
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Quit", L"&Help", L"&Open"}));
+}
+
 // Deleting several siblings leaves the first of the others current; deleting the last ones leaves their parent.
 TEST_F(MenuPainter, DeletingSeveralItemsLeavesTheFirstOfTheOthersCurrent)
 {
@@ -948,6 +976,52 @@ TEST_F(MenuPainter, AnInheritedItemJoiningTheSelectionSaysItCannotMove)
     EXPECT_BECOMES(status.Text(), fixed);
     ClickAt(Tree().ItemPoint(L"Extra"), {VK_CONTROL});
     EXPECT_BECOMES(status.Text(), L"Ready");
+}
+
+// A new item is named with the prefix and the first number that no menu of the library has.
+TEST_F(MenuPainter, ANewItemsFirstNamePassesTheMenusOfTheLibrary)
+{
+    const PainterDriver first = Open(EntryAction::New);
+    first.Command(cmd::InsertSubmenuItem);
+    EXPECT_BECOMES(first.Property(L"Name"), L"m_1");
+    Type(L"Entry\n");
+    SaveMenuAs(L"m_1");
+    Close();
+
+    const PainterDriver second = Open(EntryAction::New);
+    second.Command(cmd::InsertSubmenuItem);
+    EXPECT_BECOMES(second.Property(L"Name"), L"m_2");
+    Press(VK_ESCAPE);
+}
+
+// The second pane of the sheet's micro-help bar.
+std::wstring RestrictionPane(const HostedIde& ide)
+{
+    std::wstring text;
+    const HWND sheet = ide.Sheet();
+    ide.Run([&](tagThis*) {
+        const tagSheet* state = KZ_GetSheet(sheet);
+        if (state && state->microBar && state->microBar->paneCount > 1)
+            text = OrEmpty(state->microBar->panes[1].text);
+    });
+    return text;
+}
+
+// Beside the menu itself nothing can be inserted or moved, which the bar's second pane says while it is current; an
+// item of the menu's own leaves the pane empty, and an inherited one that stands first of the shifted group cannot
+// move.
+TEST_F(MenuPainter, TheSecondPaneSaysWhatTheCurrentItemForbids)
+{
+    const PainterDriver painter = NewMenu();
+    Tree().Select(Tree().Items().front());
+    EXPECT_BECOMES(RestrictionPane(ide), L"Cannot Insert/Move");
+    Tree().Select(L"&File");
+    EXPECT_BECOMES(RestrictionPane(ide), L"");
+    HeirWithItemsAtEnd(L"m_panebase", L"Extra\n");
+    Tree().Select(L"&Quit");
+    EXPECT_BECOMES(RestrictionPane(ide), L"Cannot Insert/Move");
+    Tree().Select(L"Extra");
+    EXPECT_BECOMES(RestrictionPane(ide), L"");
 }
 
 // An item dropped on itself, or a copy of it, changes nothing; an inherited item cannot move, which the status bar says
