@@ -253,10 +253,11 @@ std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_TreeMenuLayoutView::DropPla
     const RECT label = LabelRect(*item);
     const bool upper = PtInRect(&label, point) && point.y < (label.top + label.bottom) / 2;
     const bool inside = item->IsRoot() || !PtInRect(&label, point);
-    const MenuPosition position = inside ? MenuPosition::FirstChild
+    const MenuPosition position = inside  ? MenuPosition::FirstChild
                                   : upper ? MenuPosition::InFront
                                           : MenuPosition::Behind;
-    const bool expanded = item->HasChildren() && TreeView_GetItemState(m_tree, NodeOf(item), TVIS_EXPANDED) & TVIS_EXPANDED;
+    const bool expanded =
+        item->HasChildren() && TreeView_GetItemState(m_tree, NodeOf(item), TVIS_EXPANDED) & TVIS_EXPANDED;
     CKZWS_MenuItemInfo* marked = item;
     int indent = point.x >= label.right ? 1 : 0;
     bool below = false;
@@ -289,10 +290,10 @@ std::optional<RECT> CKZWS_TreeMenuLayoutView::DropMarkAt(const CKZWS_MenuItemInf
     label.right = std::max(label.right, label.left + kLeastMarkWidth);
     OffsetRect(&label, indent * static_cast<int>(TreeView_GetIndent(m_tree)), 0);
     const CKZWS_MenuItemInfo& current = m_document.Current();
-    const LONG top = below                        ? label.bottom
-                     : &item == &current          ? label.top - 2
+    const LONG top = below                     ? label.bottom
+                     : &item == &current       ? label.top - 2
                      : current.Next() == &item ? label.top
-                                                  : label.top - 1;
+                                               : label.top - 1;
     return RECT{label.left + kInset, top, label.right - kInset, top + 1};
 }
 

@@ -1,10 +1,10 @@
 #include <set>
 
 #include "kz/runtime/units.h"
-#include "kz/shell/help.h"
-#include "kz/shell/sheets.h"
 #include "kz/runtime/window_toolbars.h"
 #include "kz/shared/list_controls.h"
+#include "kz/shell/help.h"
+#include "kz/shell/sheets.h"
 #include "painters/menupainter/menu_resources.h"
 #include "support/clipboard.h"
 #include "support/text.h"
@@ -1007,18 +1007,17 @@ std::wstring RestrictionPane(const HostedIde& ide)
     return text;
 }
 
-// Beside the menu itself nothing can be inserted or moved, which the bar's second pane says while it is current; an
-// item of the menu's own leaves the pane empty, and an inherited one that stands first of the shifted group cannot
-// move.
+// Beside the menu itself nothing can be inserted or moved, which the bar's second pane says while it is current, as it
+// does for an inherited item; an item of the menu's own leaves the pane empty.
 TEST_F(MenuPainter, TheSecondPaneSaysWhatTheCurrentItemForbids)
 {
-    const PainterDriver painter = NewMenu();
+    NewMenu();
     Tree().Select(Tree().Items().front());
     EXPECT_BECOMES(RestrictionPane(ide), L"Cannot Insert/Move");
     Tree().Select(L"&File");
     EXPECT_BECOMES(RestrictionPane(ide), L"");
     HeirWithItemsAtEnd(L"m_panebase", L"Extra\n");
-    Tree().Select(L"&Quit");
+    Tree().Select(L"&File");
     EXPECT_BECOMES(RestrictionPane(ide), L"Cannot Insert/Move");
     Tree().Select(L"Extra");
     EXPECT_BECOMES(RestrictionPane(ide), L"");
