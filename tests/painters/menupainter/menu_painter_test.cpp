@@ -141,6 +141,24 @@ protected:
         tree.Select(item);
         EXPECT_BECOMES(painter.Property(L"Name"), name);
     }
+
+    // A row of a check box that is clear.
+    static void Tick(const PainterDriver& painter, const std::wstring& row)
+    {
+        painter.GoToProperty(row);
+        Press(VK_SPACE);
+        EXPECT_BECOMES(painter.Property(row), L"true");
+    }
+
+    // &Open, chosen in the outline, gets the shortcut F5.
+    void OpenOnF5(const PainterDriver& painter) const
+    {
+        Choose(painter, Tree(), L"&Open", L"m_open");
+        // The list of keys goes to the next one with the letter typed.
+        painter.SetProperty(L"Shortcut Key", L"FFFFF");
+        Press(VK_RETURN);
+        EXPECT_BECOMES(painter.Property(L"Shortcut Key"), L"F5");
+    }
 };
 
 // The options of the menu painter begin with its General page, which shows the prefix of new items' names and answers
@@ -296,14 +314,8 @@ TEST_F(MenuPainter, ARunningMenuInTheContemporaryStyleHasItsColoursOnTheBar)
 TEST_F(MenuPainter, TheShortcutRowsMakeTheCodeAndTheTextsSuffix)
 {
     const PainterDriver painter = NewMenu();
-    Choose(painter, Tree(), L"&Open", L"m_open");
-    // The list of keys goes to the next one with the letter typed.
-    painter.SetProperty(L"Shortcut Key", L"FFFFF");
-    Press(VK_RETURN);
-    EXPECT_BECOMES(painter.Property(L"Shortcut Key"), L"F5");
-    painter.GoToProperty(L"Shortcut Ctrl");
-    Press(VK_SPACE);
-    EXPECT_BECOMES(painter.Property(L"Shortcut Ctrl"), L"true");
+    OpenOnF5(painter);
+    Tick(painter, L"Shortcut Ctrl");
     EXPECT_EQ(painter.Property(L"Text"), L"&Open");
     const std::wstring both = SaveMenuAs(L"m_keys");
     EXPECT_CONTAINS(both, L"this.Text = \"&Open~tCtrl+F5\"\r\nthis.Shortcut = 372\r\n");
@@ -1225,13 +1237,8 @@ SIZE MenuTextExtent(const std::wstring& text)
 TEST_F(MenuPainter, AClassicDropDownHasRoomForItsLabelsShortcutsAndGlyphs)
 {
     const PainterDriver painter = NewMenu();
-    Choose(painter, Tree(), L"&Open", L"m_open");
-    painter.SetProperty(L"Shortcut Key", L"FFFFF");
-    Press(VK_RETURN);
-    EXPECT_BECOMES(painter.Property(L"Shortcut Key"), L"F5");
-    painter.GoToProperty(L"Checked");
-    Press(VK_SPACE);
-    EXPECT_BECOMES(painter.Property(L"Checked"), L"true");
+    OpenOnF5(painter);
+    Tick(painter, L"Checked");
     Choose(painter, Tree(), L"&Quit", L"m_quit");
     ide.Settle();
 
