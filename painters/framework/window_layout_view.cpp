@@ -164,7 +164,7 @@ void CKZWS_WindowLayoutView::EndOtherEdits()
 SIZE CKZWS_WindowLayoutView::SurfaceSize() const
 {
     const CDS_Object& object = *m_surface.document.Main();
-    // A form is laid out on a page of its own, on which its window is placed.
+    // A form is laid out on a page twice the screen's size, which the layout window scrolls.
     if (m_surface.painterKind == PainterKind::Form)
         return {2 * GetSystemMetrics(SM_CXSCREEN), 2 * GetSystemMetrics(SM_CYSCREEN)};
     if (KZWS_ClassIsNonVisual(m_context, object.m_hClass))
