@@ -190,6 +190,14 @@ LRESULT CALLBACK OutputWindowProcedure(HWND window, UINT message, WPARAM wParam,
     return 0;
 }
 
+// Lines that workers posted and the queue still holds go out before the user-interface thread writes its own.
+void DeliverPostedLines(const OutputRoute& route)
+{
+    MSG message;
+    while (PeekMessageW(&message, route.window, kPostedOutput, kPostedOutput, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
 } // namespace
 
 void StartOutputRoute()
@@ -209,9 +217,7 @@ void StopOutputRoute()
 {
     auto& route = Route();
     if (route.window && route.thread == GetCurrentThreadId()) {
-        MSG message;
-        while (PeekMessageW(&message, route.window, kPostedOutput, kPostedOutput, PM_REMOVE))
-            DispatchMessageW(&message);
+        DeliverPostedLines(route);
         DestroyWindow(std::exchange(route.window, nullptr));
     }
 }
@@ -235,6 +241,8 @@ void WriteSourceControlOutput(const std::wstring& text, int level)
         if (PostMessageW(route.window, kPostedOutput, 0, reinterpret_cast<LPARAM>(line.get())))
             line.release();
     } else if (auto* write = OutputFunction()) {
+        if (route.window)
+            DeliverPostedLines(route);
         write(text.c_str(), 4, level);
     }
     if (LoggingOn())
