@@ -20,12 +20,16 @@ namespace {
 // Above and below the line of text: the gap, the pane's edge, and a pixel inside it.
 constexpr int kPadding = 5;
 constexpr int kPaneGap = 2;
-constexpr int kGripSize = 14;
+// The size grip: made this size, then laid out at this place and size.
+constexpr int kGripMadeSize = 16;
+constexpr int kGripSize = 12;
+constexpr int kGripTop = 6;
 constexpr size_t kLongestPaneText = 127;
 
 struct MicroHelpBar {
     tagThis* root = nullptr;
     HWND window = nullptr;
+    HWND grip = nullptr;
     int height = 0;
     std::wstring text;
     UINT flags = micro::Plain;
@@ -40,13 +44,6 @@ int MeasureHeight(tagThis* context)
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
     return metrics.tmHeight + kPadding;
-}
-
-RECT GripRect()
-{
-    const RECT bar = ClientRect(g_bar.window);
-    return IsZoomed(g_bar.root->hwndFrame) ? RECT{}
-                                           : RECT{bar.right - kGripSize, bar.bottom - kGripSize, bar.right, bar.bottom};
 }
 
 void DrawPane(HDC dc, RECT rect, const wchar_t* text, COLORREF color, COLORREF background)
@@ -78,10 +75,6 @@ void Paint()
     const RECT bar = ClientRect(g_bar.window);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
-    if (RECT grip = GripRect(); !IsRectEmpty(&grip)) {
-        DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
-        ExcludeClipRect(dc, grip.left, grip.top, grip.right, grip.bottom);
-    }
 
     const tagSheet* sheet = ActiveSheet(g_bar.root);
     const tagMicroBar layout = sheet && sheet->microBar ? *sheet->microBar : tagMicroBar{bar.right};
@@ -180,9 +173,13 @@ void ShowOrReady(tagThis* context, const std::wstring& text, UINT flags)
 
 int KZ_MicroHelpCreate(tagThis* context)
 {
-    g_bar = {context, nullptr, MeasureHeight(context), LoadText(text::Ready)};
-    g_bar.window = CreateWindowExW(0, kMicroHelpClass, g_bar.text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
-                                   0, 0, 0, context->hwndFrame, nullptr, context->resInstance, nullptr);
+    g_bar = {context, nullptr, nullptr, MeasureHeight(context), LoadText(text::Ready)};
+    g_bar.window = CreateWindowExW(0, kMicroHelpClass, g_bar.text.c_str(),
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                                   context->hwndFrame, nullptr, context->resInstance, nullptr);
+    g_bar.grip =
+        CreateWindowExW(0, WC_SCROLLBARW, nullptr, WS_CHILD | WS_VISIBLE | SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN,
+                        0, 0, kGripMadeSize, kGripMadeSize, g_bar.window, nullptr, context->resInstance, nullptr);
     return g_bar.height;
 }
 
@@ -197,6 +194,8 @@ void KZ_MicroHelpLayout(tagThis* context)
     if (!g_bar.window || IsRectEmpty(&frame))
         return;
     MoveTo(g_bar.window, {0, frame.bottom - g_bar.height, frame.right, frame.bottom});
+    SetWindowPos(g_bar.grip, nullptr, frame.right - kGripSize, kGripTop, kGripSize, kGripSize,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (IsZoomed(context->hwndFrame) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
     if (context->hwndActiveSheet)
         SendMessageW(context->hwndActiveSheet, msg::MicroBarLayout, frame.right, 0);
     InvalidateRect(g_bar.window, nullptr, FALSE);
@@ -275,7 +274,7 @@ void KZ_MicroBarFree(tagThis* context, tagMicroBar* layout)
     shr_MemFree(context->heap, layout);
 }
 
-void KZ_MicroBarSetSize(tagThis* context, HWND workWindow, tagMicroBar* layout)
+int KZ_MicroBarSetSize(tagThis* context, HWND workWindow, tagMicroBar* layout)
 {
     if (layout) {
         // No more panes than the block has room for.
@@ -293,6 +292,7 @@ void KZ_MicroBarSetSize(tagThis* context, HWND workWindow, tagMicroBar* layout)
     KZ_MicroBarFree(context, sheet ? std::exchange(sheet->microBar, layout) : layout);
     if (g_bar.window)
         InvalidateRect(g_bar.window, nullptr, FALSE);
+    return 0;
 }
 
 // Panes of the same place keep what they showed: a painter lays its panes out again whenever the frame's width changes,
@@ -343,13 +343,11 @@ LRESULT CALLBACK KZ_HelpWnd(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_ERASEBKGND: return TRUE;
     case WM_PAINT: Paint(); return 0;
-    case WM_NCHITTEST: {
-        POINT point = PointFrom(lParam);
-        ScreenToClient(window, &point);
-        const RECT grip = GripRect();
-        return PtInRect(&grip, point) ? HTBOTTOMRIGHT : HTCLIENT;
-    }
-    case WM_NCLBUTTONDOWN: return SendMessageW(GetParent(window), message, wParam, lParam);
+    // The size grip asks its parent to be sized: that is the frame, not the bar.
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_SIZE)
+            return SendMessageW(GetParent(window), message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }

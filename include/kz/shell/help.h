@@ -90,8 +90,8 @@ struct IKZ_DesignerStatus : IUnknown {
 KZ_INTERFACE_ID(IKZ_DesignerStatus, "{B6D42C19-8E07-4F53-A1C4-3D79E0F258AB}")
 
 // The painter's answer to msg::MicroBarLayout. The layout lies on the context heap, and the sheet takes it over.
-// A pane without a text keeps the one it had.
-KZ_API void KZ_MicroBarSetSize(tagThis* context, HWND workWindow, tagMicroBar* layout);
+// A pane without a text keeps the one it had. Answers 0.
+KZ_API int KZ_MicroBarSetSize(tagThis* context, HWND workWindow, tagMicroBar* layout);
 KZ_API void KZ_MicroBarSetItem(tagThis* context, HWND workWindow, int pane, const wchar_t* text);
 KZ_API void KZ_MicroBarEnableItem(tagThis* context, HWND workWindow, int pane, BOOL enable);
 // KZ_MicroBarSetSize for panes of the given widths, side by side at the right end of a bar of `barWidth`.

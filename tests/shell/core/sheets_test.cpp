@@ -422,7 +422,7 @@ TEST_F(Sheets, ANewLayoutShowsItsOwnPanes)
         layout->textWidth = 500;
         layout->paneCount = 1;
         layout->panes[0] = {500, 100, nullptr, FALSE};
-        KZ_MicroBarSetSize(context, painter->window, layout);
+        EXPECT_EQ(KZ_MicroBarSetSize(context, painter->window, layout), 0);
         const tagMicroBar* shown = KZ_GetSheet(painter->Sheet())->microBar;
         ASSERT_EQ(shown, layout);
         EXPECT_EQ(shown->panes[0].text, nullptr);

@@ -19,6 +19,7 @@
 #include "support/string_ptr.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/harness/input.h"
 #include "tests/harness/screenshot.h"
 #include "tests/shell/probe_painter.h"
 
@@ -283,6 +284,23 @@ TEST_F(Utilities, TheStatusBarIsOneLineOfTheDisplayFontHigh)
     EXPECT_EQ(area.bottom, s_lineHeight + 5);
     EXPECT_EQ(area.right, ClientRect(ide.Frame()).right);
     EXPECT_EQ(RectInParent(bar).bottom, ClientRect(ide.Frame()).bottom);
+
+    // Its size grip is a control of its own at the right end; dragging it sizes the frame.
+    const Control grip = bar.OfClass(WC_SCROLLBARW);
+    EXPECT_TRUE(GetWindowLongW(grip, GWL_STYLE) & SBS_SIZEGRIP);
+    const RECT placed = RectInParent(grip);
+    EXPECT_EQ(placed.left, area.right - 12);
+    EXPECT_EQ(placed.top, 6);
+    EXPECT_EQ(Width(placed), 12);
+    EXPECT_EQ(Height(placed), 12);
+    const RECT before = ScreenRect(ide.Frame());
+    const RECT gripOnScreen = ScreenRect(grip);
+    const POINT from{gripOnScreen.left + 6, gripOnScreen.top + 6};
+    Drag(from, {from.x - 40, from.y - 30});
+    const RECT after = ScreenRect(ide.Frame());
+    EXPECT_EQ(Width(after), Width(before) - 40);
+    EXPECT_EQ(Height(after), Height(before) - 30);
+    MoveWindow(ide.Frame(), before.left, before.top, Width(before), Height(before), TRUE);
 }
 
 // The plug-out host's callbacks, as far as its help goes: what it was asked to show.
