@@ -320,6 +320,45 @@ TEST_F(GraphPainter, RefusedEntriesKeepTheirValuesAndBoldIsUndoneToItsWeight)
     EXPECT_EQ(settings().titleText.font.lfWeight, weight);
 }
 
+// An undo puts a value back on the axis that it was changed on, also while the rows show another axis, which
+// they go on showing as they were.
+TEST_F(GraphPainter, AnUndoOnAnAxisNotShownLeavesTheRowsAsTheyAre)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolGraph, {40, 40});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    const Control graph = painter.Sheet().OfClass(kRavelinGraphClass);
+    const auto label = [&](GraphAxisKind axis) { return std::wstring(SettingsOf(graph).Axis(axis).label.c_str()); };
+    // The axis is chosen in the row above Label.
+    const auto showAxis = [&](const wchar_t* letter) {
+        painter.GoToProperty(L"Label");
+        painter.GoToProperty(L"Label");
+        Press(VK_UP);
+        Press(VK_F4);
+        Settle(painter.Sheet());
+        Type(letter);
+        Press(VK_RETURN);
+        Settle(painter.Sheet());
+    };
+    painter.SetProperty(L"Label", L"Quarter");
+    EXPECT_EVENTUALLY(label(GraphAxisKind::Category) == L"Quarter");
+    showAxis(L"V");
+    EXPECT_BECOMES(painter.Property(L"Label"), L"");
+    painter.GoToProperty(L"Label");
+    painter.SetProperty(L"Label", L"Amount");
+    EXPECT_EVENTUALLY(label(GraphAxisKind::Value) == L"Amount");
+    showAxis(L"C");
+    EXPECT_BECOMES(painter.Property(L"Label"), L"Quarter");
+
+    painter.Command(cmd::Undo);
+    EXPECT_EVENTUALLY(label(GraphAxisKind::Value).empty());
+    EXPECT_EQ(painter.Property(L"Label"), L"Quarter");
+    painter.Command(cmd::Redo);
+    EXPECT_EVENTUALLY(label(GraphAxisKind::Value) == L"Amount");
+    EXPECT_EQ(painter.Property(L"Label"), L"Quarter");
+    EXPECT_EQ(label(GraphAxisKind::Category), L"Quarter");
+}
+
 // The bounds of an axis of dates are written as date-times while the axis keeps a fixed scale, a date with no time
 // as the start of the day, and come back as they were; once the axis scales itself again it writes none.
 TEST_F(GraphPainter, AnAxisOfDatesWritesItsFixedBoundsAsDateTimes)
