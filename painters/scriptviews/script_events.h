@@ -92,13 +92,26 @@ struct FunctionRename {
     BOOL isNew = FALSE; // the function is in no library yet
 };
 
-// A signature that has reached the runtime.
+// A signature that has reached the runtime. An event's is told by its index alone: its class is the shown one.
 struct PrototypeChange {
     ScriptIndex newIndex = kNoScript;
-    ScriptIndex oldIndex = kNoScript;
-    ClassHandle object = kNoClass;
-    const wchar_t* name = nullptr;
-    SectionKind kind = SectionKind::Event;
+    ScriptIndex oldIndex = kNoScript; // for an event the same
+    ClassHandle object = kNoClass;    // none for an event
+    const wchar_t* name = L"";        // empty for an event
+    const wchar_t* returnType = L"";
+    const wchar_t* library = L""; // a global function's
+    std::int32_t mode = kEventMode;
+    ScriptKind kind = ScriptKind::None;
+
+    static constexpr std::int32_t kEventMode = 1;
+    static constexpr std::int32_t kFunctionMode = 2;
+
+    SectionKind Section() const
+    {
+        if (mode == kEventMode)
+            return SectionKind::Event;
+        return kind == ScriptKind::GlobalFunction ? SectionKind::GlobalFunction : SectionKind::ObjectFunction;
+    }
 };
 
 } // namespace kz

@@ -54,6 +54,11 @@ void CKZWS_PrototypeView::ShowScript(const ScriptSelection& script, bool readOnl
     if (!prototype.eventId.empty())
         prototype.throws.clear();
     Load(prototype, prototype);
+    // A shown script is entered at its access, unless the pane is hidden or the access fixed.
+    if (m_fields && IsWindowVisible(m_window) && IsWindowEnabled(m_fields->AccessField())) {
+        SetFocus(m_fields->AccessField());
+        m_fieldAtReset = m_fields->AccessField();
+    }
 }
 
 void CKZWS_PrototypeView::NewPrototype(SectionKind kind, ClassHandle object)
@@ -312,7 +317,8 @@ bool CKZWS_PrototypeView::CommitPrototype()
     const ScopedValue committing(m_committing, true);
     Record(Current());
     const ScriptPrototype prototype = WithoutOfferedRow(m_recorded);
-    if (IsSamePrototype(prototype, m_committed))
+    // A new script waits for its name before anything of it is checked.
+    if (IsSamePrototype(prototype, m_committed) || (IsNewScript() && prototype.name.empty()))
         return true;
 
     if (!Accept(PrototypeChecks(m_host, m_script, m_committed).ValidateAll(prototype)))
@@ -367,11 +373,46 @@ bool CKZWS_PrototypeView::Declare(const ScriptPrototype& prototype)
         m_owner.PrototypeRefused(m_script.routine);
         return false;
     }
-    const PrototypeChange change{index, m_script.routine, m_script.object, prototype.name.c_str(), m_script.kind};
+    const bool isEvent = m_script.kind == SectionKind::Event;
+    const std::wstring library = m_host.Function() ? m_host.Function()->library : L"";
+    const PrototypeChange change = isEvent ? PrototypeChange{index,
+                                                             index,
+                                                             kNoClass,
+                                                             L"",
+                                                             prototype.returnType.c_str(),
+                                                             L"",
+                                                             PrototypeChange::kEventMode,
+                                                             m_host.ScriptKindOf(m_script.kind)}
+                                           : PrototypeChange{index,
+                                                             m_script.routine,
+                                                             m_script.object,
+                                                             prototype.name.c_str(),
+                                                             prototype.returnType.c_str(),
+                                                             library.c_str(),
+                                                             PrototypeChange::kFunctionMode,
+                                                             m_host.ScriptKindOf(m_script.kind)};
     m_script.routine = index;
     m_committed = prototype;
     m_owner.ApplyPrototypeChange(change);
+    PublishListRefresh(change);
     return true;
+}
+
+// The event or function list of the class shows the committed script. A function declared again under another index
+// is a change of the class's members.
+void CKZWS_PrototypeView::PublishListRefresh(const PrototypeChange& change) const
+{
+    const SectionKind section = change.Section();
+    if (section == SectionKind::GlobalFunction)
+        return;
+    ClassHandle object = m_script.object;
+    if (section == SectionKind::ObjectFunction && change.oldIndex != kNoScript && change.oldIndex != change.newIndex) {
+        m_host.Publish(event::MembersChanged, &object);
+        return;
+    }
+    const bool isEvent = section == SectionKind::Event;
+    const ListRefresh refresh{isEvent ? view_code::EventList : view_code::FunctionList, object, FALSE};
+    m_host.Publish(event::RefreshList, &refresh);
 }
 
 } // namespace kz

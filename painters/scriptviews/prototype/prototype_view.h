@@ -90,6 +90,7 @@ private:
     bool ConfirmRegenerate(const ScriptPrototype& prototype);
     void FocusRefusedRow(const ScriptPrototype& refused);
     bool Declare(const ScriptPrototype& prototype);
+    void PublishListRefresh(const PrototypeChange& change) const;
     // What leaving a field, or Enter in it, and a choice in a list record and commit.
     void LeaveField(HWND field);
     void EndSelection(HWND field);

@@ -253,18 +253,19 @@ void CKZWS_ScriptView::PrototypeChanging()
 void CKZWS_ScriptView::ApplyPrototypeChange(const PrototypeChange& change)
 {
     Publish(event::PrototypeCommitted, &change);
-    Rebind(change.object, change.newIndex);
+    const SectionKind section = change.Section();
+    const ClassHandle object = section == SectionKind::Event ? m_document.Object() : change.object;
+    Rebind(object, change.newIndex);
     MembersChanged(AutoCompletion::Change::Methods);
-    m_host.RefreshLists(change.kind, change.object);
     // The body has yet to be compiled under the new header. An event is compiled and stored under it at once, with its
     // messages shown. A function, whose header the runtime has compiled already, takes the body as it stands and is
     // compiled when it is left.
     m_editor->Enable(TRUE);
     m_editor->SetModified(TRUE);
     m_history.SetStoredText(std::nullopt);
-    if (change.kind == SectionKind::Event && m_editor.IsModified())
+    if (section == SectionKind::Event && m_editor.IsModified())
         m_headerCompile = CompileScript(Warnings::Ask);
-    else if (change.kind == SectionKind::ObjectFunction)
+    else if (section == SectionKind::ObjectFunction)
         m_document.Store(m_editor.Text());
 }
 
@@ -275,7 +276,10 @@ void CKZWS_ScriptView::PrototypeRefused(ScriptIndex routine)
     cmp_CompileEnd(m_context->compiler);
     if (routine != m_document.Index()) {
         const std::wstring name = ClassNameOf(m_host.Session(), m_document.Object());
-        ApplyPrototypeChange({routine, m_document.Index(), m_document.Object(), name.c_str(), m_document.Section()});
+        const SectionKind section = m_document.Section();
+        ApplyPrototypeChange({routine, m_document.Index(), m_document.Object(), name.c_str(), L"", L"",
+                              PrototypeChange::kFunctionMode, m_host.ScriptKindOf(section)});
+        m_host.RefreshLists(m_document.Section(), m_document.Object());
     } else {
         m_stops->RetargetStops(m_document.Object(), routine);
     }

@@ -1,7 +1,9 @@
 // Declaring functions and events in the prototype pane.
+#include "kz/shared/list_controls.h"
 #include "kz/shell/docking.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
+#include "tests/harness/painter_driver.h"
 #include "tests/painters/scriptviews/script_painter.h"
 
 #include <algorithm>
@@ -209,6 +211,44 @@ TEST_F(PrototypePane, ARightClickLeavesTheFocusWhereItIs)
     View().OfClass(L"CKZWS_PrototypeView").Command(cmd::DeleteScript);
     EXPECT_TRUE(Eventually([&] { return Contains(View().AllText(), L"(New Function)"); }));
     EXPECT_FALSE(Contains(Saved(), L" f ("));
+}
+
+// A function shown while the pane is shown is entered at its access; an event, whose access is fixed, leaves the focus.
+TEST_F(PrototypePane, AShownFunctionIsEnteredAtItsAccess)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    Choose(L"w_main", L"open");
+    const Control access = Field(prototype_field::Access);
+    EXPECT_EVENTUALLY(!access.IsEnabled());
+    EXPECT_NE(FocusedControl(), HWND{access});
+    Choose(L"(Functions)", L"f (");
+    EXPECT_EVENTUALLY(FocusedControl() == HWND{access});
+}
+
+// A committed prototype is listed at once: a function declared again under its new name, and a new event.
+TEST_F(PrototypePane, TheListsShowACommittedPrototype)
+{
+    OpenWindow(kFunction);
+    const PainterDriver painter(m_ide);
+    painter.Command(cmd::ViewFunctionList);
+    const Control functions = painter.Pane(L"Function List").OfClass(kSharedListClass);
+    EXPECT_BECOMES(RowStartingWith(functions, L"f").empty(), false);
+    // The lists follow while the script is in front.
+    painter.Command(cmd::ViewScript);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    Enter(Field(prototype_field::Name), L"g");
+    EXPECT_BECOMES(RowStartingWith(functions, L"g").empty(), false);
+    EXPECT_TRUE(RowStartingWith(functions, L"f").empty());
+
+    painter.Command(cmd::ViewEventList);
+    const Control events = painter.Pane(L"Event List").OfClass(kSharedListClass);
+    painter.Command(cmd::ViewScript);
+    m_ide.Command(cmd::InsertEvent);
+    Enter(Field(prototype_field::Name), L"ue_listed");
+    EXPECT_BECOMES(RowStartingWith(events, L"ue_listed").empty(), false);
 }
 
 bool IsAsked(const std::wstring& question)
