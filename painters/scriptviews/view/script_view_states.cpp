@@ -247,7 +247,8 @@ bool CKZWS_ScriptView::IsChangingCommandEnabled(CommandId command) const
     case cmd::Delete: return IsFieldFocused() || m_editor.HasSelection();
     case cmd::Paste: return IsClipboardFormatAvailable(CF_UNICODETEXT);
     case cmd::DeleteScript: return CanDeleteScript();
-    case cmd::AddParameter: return m_panes.Prototype().shown && m_prototypeView->CanAddArgument();
+    // Only the pane that the user asked for: not the one a new script brings up by itself.
+    case cmd::AddParameter: return m_prototypeWanted && m_panes.Prototype().shown && m_prototypeView->CanAddArgument();
     case cmd::Replace: return m_editor.Length() > 0;
     case cmd::ExtendAncestorScript:
         return section == SectionKind::Event && m_editor.Length() > 0 && !m_document.Ancestors().empty();

@@ -3,6 +3,7 @@
 #include "kz/shell/util.h"
 #include "painters/scriptviews/script_resources.h"
 #include "support/text.h"
+#include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/painters/scriptviews/script_painter.h"
 
@@ -197,6 +198,24 @@ TEST_F(Completion, TheListOffersEveryFittingMemberAndSelectsTheFirst)
         EXPECT_EQ(Popup().Items(), (std::vector<std::wstring>{L"il_open", L"il_other", L"il_secret"})) << typed;
         Press(VK_ESCAPE);
     }
+}
+
+// The list that follows the typing stays open while the sheet that holds the script moves.
+TEST_F(Completion, TheListStaysOpenWhenTheSheetMoves)
+{
+    TurnCompletionOn();
+    OpenWindow(kMembers);
+    Complete(L"this.");
+    const Control members = Popup();
+    const HWND sheet = m_ide.Sheet();
+    const RECT before = ScreenRect(sheet);
+    RECT bounds = before;
+    MapWindowPoints(nullptr, GetParent(sheet), reinterpret_cast<POINT*>(&bounds), 2);
+    SetWindowPos(sheet, nullptr, bounds.left + 12, bounds.top + 12, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_ide.Settle();
+    ASSERT_EQ(ScreenRect(sheet).left, before.left + 12);
+    EXPECT_FALSE(Eventually([&] { return !IsWindow(members) || !IsWindowVisible(members); }, 1000));
+    Press(VK_ESCAPE);
 }
 
 // In a control's script a name means the control's member before the window's, as the compiler reads it.
