@@ -897,7 +897,12 @@ TEST_F(Design, APickerWhoseSourceHasNoValueShowsTodayAsItDoesRunning)
 // leaves the picker to be painted again whole.
 TEST_F(Design, APickerKeepsItsValueWithinItsRangeAndFollowsItsFormat)
 {
-    const PainterDriver painter = WindowWith(cmd::ToolDatePicker);
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolCommandButton, {16, 160});
+    painter.Place(cmd::ToolDatePicker, {16, 16});
+    painter.Place(cmd::ToolCommandButton, {200, 160});
+    painter.ClickSurface({20, 20});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"dp_1");
     const auto value = [&] {
         SYSTEMTIME time{};
         WithControl(painter, [&](CDS_Object& picker) { time = picker.m_pRecord->Block<DatePickerBlock>().value; });
@@ -932,6 +937,23 @@ TEST_F(Design, APickerKeepsItsValueWithinItsRangeAndFollowsItsFormat)
         SendMessageW(window, WM_HSCROLL, SB_LINERIGHT, 0);
         EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE));
     });
+    // Laid out from the right, it is a new window in the same place among the buttons.
+    const auto placed = [&] {
+        std::tuple<HWND, HWND, LONG> window;
+        WithControl(painter, [&](CDS_Object& picker) {
+            const HWND shown = picker.ControlWindow();
+            window = {shown, GetWindow(shown, GW_HWNDPREV), GetWindowLongW(shown, GWL_EXSTYLE) & WS_EX_LAYOUTRTL};
+        });
+        return window;
+    };
+    const auto [before, above, unlaid] = placed();
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(unlaid, 0);
+    SetVariable(painter, L"RightToLeft", L"true");
+    const auto [after, aboveAfter, laid] = placed();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(aboveAfter, above);
+    EXPECT_EQ(laid, WS_EX_LAYOUTRTL);
 }
 
 // The kind of combo box follows ShowList and AllowEdit, each turning on or off what the other needs. Each new kind is
