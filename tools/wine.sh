@@ -10,6 +10,11 @@ export CUPS_SERVER=${KZ_CUPS_SERVER:-$printer_folder/cups.sock} KZ_PRINTED=$prin
 # which tools/services/ writes again at each start; the user's own data sources stay in the user's file (ODBCINI, else
 # ~/.odbc.ini), which nothing here writes.
 export ODBCSYSINI=$root/build/odbc
+# The machine's demo data source on the sample database file $1, as an installation of the product registers it: a
+# user's first start finds it and makes the database profile of the same name.
+sampledb_demo_source() {
+    printf '%s\n' '[CVX Demo DB V170]' 'Driver=SQLite3' "Database=$1" 'FKSupport=1' 'NoCreat=1'
+}
 pristine_prefix=${KZ_PRISTINE_PREFIX:-$root/build/wine/pristine}
 
 # The launcher on the PATH prefers the 32-bit loader, which the build machines cannot execute.

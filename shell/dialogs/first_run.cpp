@@ -1,4 +1,4 @@
-// Prepares a user's folders, profile and sample data sources, the first time that the user starts the product.
+// Prepares a user's folders, profile and demo database profiles, the first time that the user starts the product.
 
 #include "kz/plugins/generic.h"
 #include "kz/shared/paths.h"
@@ -15,6 +15,10 @@
 #include "support/text.h"
 
 #include <shlobj.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
 
 namespace kz {
 namespace {
@@ -38,7 +42,6 @@ constexpr wchar_t kDriverName[] = L"Tidemark 16";
 constexpr wchar_t kServerProgram[] = L"tmeng16.exe";
 constexpr wchar_t kDemoName[] = L"CVX Demo DB V170";
 constexpr wchar_t kDemoUser[] = L"dba";
-constexpr wchar_t kSampleDatabase[] = L"cvxdemo170.db";
 
 struct DemoDatabase {
     const wchar_t* suffix;
@@ -60,12 +63,6 @@ std::wstring DataSourcePassword()
 std::wstring ProfilePassword()
 {
     return ReadProfileText(L"DemoDatabase", L"ProfilePassword", L"9f3c71e0b4d82a65c0e7f19b3d5a4c28");
-}
-
-// The ODBC driver that reads the sample database, by the name that the driver manager knows it by.
-std::wstring SampleDriver()
-{
-    return ReadProfileText(L"DemoDatabase", L"Driver", L"SQLite3");
 }
 
 std::wstring ShellFolder(int id)
@@ -107,9 +104,10 @@ std::wstring DatabaseProfilesPath()
 }
 
 // The password goes into the profile protected, as the sign-on library keeps it, and not into its connect string.
-void WriteDatabaseProfile(const std::wstring& name, const std::wstring& connectString)
+void WriteDatabaseProfile(const std::wstring& name)
 {
     const Key profile = UserKey(JoinPath(DatabaseProfilesPath(), name));
+    const std::wstring connectString = Format(L"DSN=%s;UID=%s", name, kDemoUser);
     const auto password = ProtectSecret(ProfilePassword());
     if (!password || FAILED(profile.SetText(L"DBMS", L"ODBC"))
         || FAILED(profile.SetText(L"DBParm", Format(L"ConnectString='%s'", ReplaceAll(connectString, L"'", L"''"))))
@@ -118,16 +116,33 @@ void WriteDatabaseProfile(const std::wstring& name, const std::wstring& connectS
     profile.SetText(L"NewLogic", L"CVX");
 }
 
-void WriteDatabaseProfile(const std::wstring& name)
+// The machine's data sources, as the driver manager lists them: on Windows those of the machine's registry, on a
+// bridge to another system's driver manager that system's. Loaded only here, so that a start without a first run
+// does not load it.
+std::vector<std::wstring> MachineDataSources()
 {
-    WriteDatabaseProfile(name, Format(L"DSN=%s;UID=%s", name, kDemoUser));
-}
-
-// The profile that the development environment connects with, unless the user has chosen one.
-void MakeCurrentUnlessChosen(const std::wstring& name)
-{
-    if (ReadProfileText(L"Database", L"Profile").empty())
-        shr_ProfilePutString(L"Database", L"Profile", name.c_str());
+    const UniqueModule driverManager(LoadLibraryW(L"odbc32.dll"));
+    const auto allocate = FindExport<decltype(SQLAllocHandle)>(driverManager.get(), "SQLAllocHandle");
+    const auto setAttribute = FindExport<decltype(SQLSetEnvAttr)>(driverManager.get(), "SQLSetEnvAttr");
+    const auto next = FindExport<decltype(SQLDataSourcesW)>(driverManager.get(), "SQLDataSourcesW");
+    const auto release = FindExport<decltype(SQLFreeHandle)>(driverManager.get(), "SQLFreeHandle");
+    std::vector<std::wstring> names;
+    SQLHENV environment = SQL_NULL_HENV;
+    if (!allocate || !setAttribute || !next || !release
+        || !SQL_SUCCEEDED(allocate(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment)))
+        return names;
+    setAttribute(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLWCHAR name[SQL_MAX_DSN_LENGTH + 1] = {};
+    SQLWCHAR driver[256] = {};
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT driverLength = 0;
+    for (SQLUSMALLINT direction = SQL_FETCH_FIRST_SYSTEM;
+         SQL_SUCCEEDED(next(environment, direction, name, static_cast<SQLSMALLINT>(std::size(name)), &nameLength,
+                            driver, static_cast<SQLSMALLINT>(std::size(driver)), &driverLength));
+         direction = SQL_FETCH_NEXT)
+        names.emplace_back(reinterpret_cast<const wchar_t*>(name));
+    release(SQL_HANDLE_ENV, environment);
+    return names;
 }
 
 void WriteDataSource(const std::wstring& name, const std::wstring& file, const wchar_t* database)
@@ -146,19 +161,12 @@ void WriteDataSource(const std::wstring& name, const std::wstring& file, const w
         UserKey(std::wstring(kDataSources) + L"ODBC Data Sources").SetText(name, kDriverName);
 }
 
-// The development edition's demo database is the user's copy of the sample database; without one, the demo
-// databases are those installed for the whole machine, or none.
-void MatchProfilesToMachine(const std::wstring& sample)
+// The development edition's demo databases are those installed for the whole machine, or none.
+void MatchProfilesToMachine()
 {
-    if (FileExists(sample)) {
-        // The sample's foreign keys hold: a department that employees name cannot go.
-        WriteDatabaseProfile(kDemoName, Format(L"Driver=%s;Database=%s;FKSupport=1", SampleDriver(), sample));
-        MakeCurrentUnlessChosen(kDemoName);
-    }
+    const std::vector<std::wstring> machine = MachineDataSources();
     for (const std::wstring& name : {std::wstring(kDemoName), kDemoName + std::wstring(L" Unicode")}) {
-        if (name == kDemoName && FileExists(sample))
-            continue;
-        if (Key::Registry(HKEY_LOCAL_MACHINE, kDataSources + name, KEY_READ))
+        if (std::ranges::any_of(machine, [&](const std::wstring& known) { return EqualsNoCase(known, name); }))
             WriteDatabaseProfile(name);
         else
             UserKey(DatabaseProfilesPath()).DeleteKey(name);
@@ -221,7 +229,7 @@ public:
         done += CreateProfile();
         done += CopySamples();
         if (IsDevelopmentEdition()) {
-            MatchProfilesToMachine(JoinPath(m_user, kSampleDatabase));
+            MatchProfilesToMachine();
             // Registrations, not files: they leave the count alone.
             RegisterPluginHost(m_program);
             KZ_RegisterTypeLibraries();
@@ -244,14 +252,7 @@ private:
     {
         return CopyInto(m_install, L"kzodb170.ini", m_user) + CopyInto(m_install, L"kzlab170.ini", m_user)
                + CopyInto(m_install, L"HelpClient.cfg", JoinPath(m_localData, L"Microsoft\\HelpLibrary"))
-               + (IsDevelopmentEdition() && CopyInto(m_install, L"WCFAttributes.xml", m_user))
-               + (IsDevelopmentEdition() && CopySampleDatabase());
-    }
-
-    // The user's rows are never replaced by the installation's.
-    bool CopySampleDatabase() const
-    {
-        return !FileExists(JoinPath(m_user, kSampleDatabase)) && CopyInto(m_install, kSampleDatabase, m_user);
+               + (IsDevelopmentEdition() && CopyInto(m_install, L"WCFAttributes.xml", m_user));
     }
 
     // The profile's time tells when the user last started the product.

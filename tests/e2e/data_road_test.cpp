@@ -31,7 +31,6 @@
 #include "tests/harness/printed_pages.h"
 
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <memory>
 #include <ranges>
@@ -548,14 +547,14 @@ TEST_F(DataRoad, AMasterDetailFormOfTheTwoTablesIsMadeSavedAndRun)
     WaitForItemWith(Tree(), L"w_depts");
 }
 
-// The sample database as the sample's profile finds it in the user's folder, read from a copy of the file.
+// The sample database as the sample's profile finds it through the machine's demo data source, read from a copy of
+// the file.
 std::vector<Row> SampleQuery(const std::wstring& sql)
 {
     static ScratchFolder folder;
-    wchar_t localData[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localData);
-    const std::wstring sample = JoinPath(localData, L"Orlwick\\Korvane 17.0\\cvxdemo170.db");
-    EXPECT_TRUE(CopyFileW(sample.c_str(), folder.Path(L"kzdemo.db").c_str(), FALSE));
+    wchar_t sample[MAX_PATH] = {};
+    EXPECT_GT(GetEnvironmentVariableW(L"KZ_SAMPLE_DATABASE", sample, MAX_PATH), 0u);
+    EXPECT_TRUE(CopyFileW(sample, folder.Path(L"kzdemo.db").c_str(), FALSE));
     DbSession session(Backend::SQLite, folder.Path());
     EXPECT_EQ(session.Connect(), 0) << session.Message();
     return session.Query(sql);

@@ -13,9 +13,9 @@ postgres_dir=$(service_folder postgres postgres)
 # Empty on a machine that has no server yet, which ./kz install is about to give it.
 postgres_bin=${KZ_POSTGRES_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)}
 odbc_dir=$root/build/odbc
-# The sample database is one file: the copy that the first start of the IDE of ./kz run puts in the user's folder of
-# its Wine prefix, beside kz.ini, which its demo profile names. The data source "KZ SQLite" names it through a link
-# in build/odbc/; until the IDE has made its copy, the link's place holds a copy of the build's sample of its own.
+# The sample database is one file, build/odbc/cvxdemo170.db, which the data sources "KZ SQLite" and "CVX Demo DB
+# V170" name: a link to the copy that an earlier IDE of ./kz run made in the user's folder of its Wine prefix, where
+# there is one, else a copy of the build's sample of its own.
 sampledb_user_copy="$root/build/wine/project/drive_c/users/$(id -un)/AppData/Local/Orlwick/Korvane 17.0/cvxdemo170.db"
 sampledb_install=$root/build/x64/bin/cvxdemo170.db
 sampledb_file=$root/build/odbc/cvxdemo170.db
@@ -95,10 +95,10 @@ sampledb_place() {
     fi
 }
 
-# The drivers by path, and the data sources: "KZ PostgreSQL" (the cluster) and "KZ SQLite" (the sample database,
-# the same file as the demo profile of the IDE's first start names). The sample keeps its foreign keys (FKSupport),
-# and a missing file is an error rather than a new empty database (NoCreat). The server's rows come through a cursor
-# a thousand at a time (UseDeclareFetch), so that a large result is never held whole.
+# The drivers by path, and the data sources: "KZ PostgreSQL" (the cluster), "KZ SQLite" and the demo data source
+# (both the sample database). The sample keeps its foreign keys (FKSupport), and a missing file is an error rather
+# than a new empty database (NoCreat). The server's rows come through a cursor a thousand at a time
+# (UseDeclareFetch), so that a large result is never held whole.
 odbc_write_ini() {
     local drivers=/usr/lib/x86_64-linux-gnu/odbc
     mkdir -p "$odbc_dir"
@@ -130,6 +130,8 @@ Driver=SQLite3
 Database=$sampledb_file
 FKSupport=1
 NoCreat=1
+
+$(sampledb_demo_source "$sampledb_file")
 EOF
     chmod 600 "$odbc_dir/odbc.ini.new"
     mv "$odbc_dir/odbcinst.ini.new" "$odbc_dir/odbcinst.ini"

@@ -29,13 +29,12 @@ std::wstring UserFolder()
     return JoinPath(folder, L"Orlwick\\Korvane 17.0");
 }
 
-// As on a machine where the product never ran: no mark of a first run, no copy of the sample database.
+// As on a machine where the product never ran: no mark of a first run.
 void MakeFirstStart()
 {
     const std::wstring marker = JoinPath(UserFolder(), L"InitFDCC.ini");
     SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(marker.c_str());
-    DeleteFileW(JoinPath(UserFolder(), L"cvxdemo170.db").c_str());
 }
 
 // The PostgreSQL cluster's port and password, from the data sources that ./kz wrote for the checkout.
@@ -101,19 +100,20 @@ void LookAtRecentConnections(const Ide& ide, const std::wstring& name)
     Press(VK_ESCAPE);
 }
 
-TEST(SignOn, TheFirstStartConnectsTheSampleDatabaseAndTheFrameNamesTheConnection)
+TEST(SignOn, TheFirstStartsProfileConnectsTheSampleDatabaseAndTheFrameNamesTheConnection)
 {
     Ide ide;
     MakeFirstStart();
     const SampleWorkspace workspace(ide.Folder());
     ide.Start(workspace.Arguments());
+    // The profile reaches the machine's demo data source; the user's folder holds no database of its own.
     ASSERT_TRUE(dts::ProfileExists(kDemo));
-    EXPECT_EQ(dts::CurrentProfileName(), kDemo);
-    EXPECT_TRUE(FileExists(JoinPath(UserFolder(), L"cvxdemo170.db")));
+    EXPECT_FALSE(FileExists(JoinPath(UserFolder(), L"cvxdemo170.db")));
     EXPECT_TRUE(RecentConnections().empty());
 
     const Control profiles = OpenProfiles(ide);
-    EXPECT_EQ(profiles.Item(IDC_PROFILE_LIST).SelectedItem(), kDemo);
+    ClickAt(profiles.Item(IDC_PROFILE_LIST).ItemPoint(kDemo));
+    EXPECT_BECOMES(profiles.Item(IDC_PROFILE_LIST).SelectedItem(), kDemo);
     profiles.Item(IDC_PROFILE_CONNECT).Click();
     EXPECT_BECOMES(ide.Frame().Text(), std::wstring(L"sample - ODBC [") + kDemo + L"]  - " + kProduct);
     const std::vector<std::wstring> recent = RecentConnections();

@@ -430,9 +430,7 @@ TEST_F(Services, TheFirstRunHappensOnce)
 {
     const std::wstring user = ForgetFirstRun();
     const std::wstring marker = JoinPath(user, L"InitFDCC.ini");
-    // The IDE's own first start gave the user a copy of the sample database; this installation has none.
-    DeleteFileW(JoinPath(user, L"cvxdemo170.db").c_str());
-    ProductKey().Create(L"DatabaseProfiles\\Korvane\\CVX Demo DB V170");
+    ProductKey().Create(L"DatabaseProfiles\\Korvane\\CVX Demo DB V170 Unicode");
     const ScratchFolder install;
     const InstalledFrom installed(install.Path());
     const auto initPath = [] { return ProductKey().Text(L"InitPath").value_or(L""); };
@@ -442,7 +440,9 @@ TEST_F(Services, TheFirstRunHappensOnce)
     const bool hadProfile = FileExists(JoinPath(user, L"kz.ini"));
     EXPECT_EQ(CheckFirstTimeUser(nullptr, L"kz170"), hadProfile ? 1 : 2);
     EXPECT_TRUE(IsFileReadOnly(marker));
-    EXPECT_TRUE(ProductKey().Open(L"DatabaseProfiles\\Korvane").KeyNames().empty());
+    // The machine has the demo data source but not its Unicode one.
+    EXPECT_EQ(ProductKey().Open(L"DatabaseProfiles\\Korvane").KeyNames(),
+              std::vector<std::wstring>{L"CVX Demo DB V170"});
     EXPECT_EQ(initPath(), user);
 
     // Afterwards only a lost profile folder is put back.
@@ -558,11 +558,11 @@ TEST_F(Services, TheFirstRunCopiesFromTheInstallFolderOnly)
     }
 }
 
-TEST_F(Services, TheFirstRunGivesTheUserACopyOfTheSampleDatabaseAndItsProfile)
+// The demo profiles follow the machine's data sources: the installation registers the sample database's, and the
+// user's profile reaches it by that name.
+TEST_F(Services, TheFirstRunMakesTheDemoProfileOfTheMachinesDataSource)
 {
     const std::wstring user = ForgetFirstRun();
-    const std::wstring copy = JoinPath(user, L"cvxdemo170.db");
-    DeleteFileW(copy.c_str());
     ProductKey().Create(L"DatabaseProfiles\\Korvane\\CVX Demo DB V170 Unicode");
     shr_ProfilePutString(L"Database", L"Profile", nullptr);
     const ScratchFolder install;
@@ -572,30 +572,20 @@ TEST_F(Services, TheFirstRunGivesTheUserACopyOfTheSampleDatabaseAndItsProfile)
         CheckFirstTimeUser(nullptr, L"kz170");
     }
 
-    std::string copied;
-    LoadFile(copy, copied);
-    EXPECT_EQ(copied, "sample rows");
+    EXPECT_FALSE(FileExists(JoinPath(user, L"cvxdemo170.db")));
     const Key profiles = ProductKey().Open(L"DatabaseProfiles\\Korvane");
     EXPECT_EQ(profiles.KeyNames(), std::vector<std::wstring>{L"CVX Demo DB V170"});
     const Key demo = profiles.Open(L"CVX Demo DB V170");
     EXPECT_EQ(demo.Text(L"DBMS"), L"ODBC");
-    EXPECT_EQ(demo.Text(L"DBParm"), L"ConnectString='Driver=SQLite3;Database=" + copy + L";FKSupport=1'");
+    EXPECT_EQ(demo.Text(L"DBParm"), L"ConnectString='DSN=CVX Demo DB V170;UID=dba'");
+    EXPECT_EQ(demo.Text(L"NewLogic"), L"CVX");
     EXPECT_EQ(demo.Text(L"LogId"), L"dba");
     // The shipped password is kept as the setting says, but protected.
     const std::string password = demo.Bytes(L"LogPassword").value_or("");
     EXPECT_FALSE(password.empty());
     EXPECT_EQ(password.find("9f3c71e0"), std::string::npos);
-    EXPECT_EQ(ReadProfileText(L"Database", L"Profile"), L"CVX Demo DB V170");
-
-    // A later first run leaves the user's rows alone.
-    SaveFile(copy, "the user's rows");
-    ForgetFirstRun();
-    {
-        const InstalledFrom installed(install.Path());
-        CheckFirstTimeUser(nullptr, L"kz170");
-    }
-    LoadFile(copy, copied);
-    EXPECT_EQ(copied, "the user's rows");
+    // Which profile to connect with stays the user's choice.
+    EXPECT_EQ(ReadProfileText(L"Database", L"Profile"), L"");
 }
 
 TEST_F(Services, AWorkspaceWhoseOpenIsCancelledLeavesNoServiceBehind)
