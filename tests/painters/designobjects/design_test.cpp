@@ -23,6 +23,7 @@
 #include "tests/harness/window_sources.h"
 #include "tests/painters/painter_fixture.h"
 
+#include <dlgs.h>
 #include <set>
 
 namespace kz::test {
@@ -954,6 +955,26 @@ TEST_F(Design, APickerKeepsItsValueWithinItsRangeAndFollowsItsFormat)
     EXPECT_NE(after, before);
     EXPECT_EQ(aboveAfter, above);
     EXPECT_EQ(laid, WS_EX_LAYOUTRTL);
+}
+
+// The calendar's font is chosen in the font dialog, which offers neither a colour nor a strikeout; what is chosen
+// becomes the calendar font properties, its size in points.
+TEST_F(Design, APickersCalendarFontComesFromTheFontDialog)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolDatePicker);
+    painter.GoToProperty(L"FontName");
+    painter.GoToProperty(L"FontName");
+    Press(VK_RETURN, {VK_CONTROL});
+    const Control dialog = WaitForDialog(L"Font");
+    EXPECT_FALSE(dialog.Item(chx1).IsEnabled());
+    EXPECT_FALSE(dialog.Item(cmb4).IsEnabled());
+    EXPECT_FALSE(dialog.Item(stc4).IsEnabled());
+    dialog.Item(cmb3).Select(L"14");
+    dialog.Push(L"OK");
+    EXPECT_BECOMES(Value(painter, L"CalendarTextSize"), L"-14");
+    EXPECT_EQ(painter.Property(L"FontName"), Value(painter, L"CalendarFontName"));
+    WithControl(painter,
+                [](CDS_Object& picker) { EXPECT_EQ(picker.m_pRecord->Block<DatePickerBlock>().font.lfHeight, -14); });
 }
 
 // The kind of combo box follows ShowList and AllowEdit, each turning on or off what the other needs. Each new kind is
