@@ -11,6 +11,7 @@
 #include "kz/scripteditor/paste.h"
 #include "kz/scripteditor/source_mapping.h"
 #include "kz/scripteditor/stops.h"
+#include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/target.h"
 #include "scripteditor/breakpoints/breakpoint_block.h"
@@ -313,6 +314,14 @@ TEST_F(EditorServices, TheListCommandsOpenAnEmptyScriptListButNoDisabledAncestor
     EXPECT_FALSE(ancestors.IsEnabled());
     EXPECT_FALSE(dropped(L"Ancestor", ancestors));
     EXPECT_TRUE(dropped(L"Control", m_host.Item(navigation_bar::ObjectList)));
+
+    // The declarations are listed under "(Declare)"; the view's EnableLists, which follows whatever it shows, lets the
+    // user choose among them.
+    OnIde([&] { m_bar->SelectEntry(navigation::kDeclareEntry); });
+    EXPECT_FALSE(scripts.Items().empty());
+    EXPECT_FALSE(scripts.IsEnabled());
+    OnIde([&] { m_bar->EnableLists(); });
+    EXPECT_TRUE(scripts.IsEnabled());
 }
 
 // While the view edits a function's prototype, the list names the function by the new text.
@@ -588,6 +597,8 @@ TEST_F(EditorServices, PastingLeavesTheCaretWhereTheUserGoesOn)
 TEST_F(EditorServices, AChosenKindOfSqlStatementOpensTheSqlPainterWhichSignsOn)
 {
     HWND painter = m_host;
+    // The user has chosen the sample's profile, which the first start made.
+    shr_ProfilePutString(L"Database", L"Profile", L"CVX Demo DB V170");
     SharedIde().Begin([&](tagThis*) { QN_PasteSQL(m_context, m_host, 0, TRUE, 0, &painter); });
     const Control nonCursor = WaitForDialog(L"SQL Statement Type");
     EXPECT_EQ(nonCursor.AllText().find(L"OK"), std::wstring::npos) << "a double click chooses";
@@ -596,8 +607,8 @@ TEST_F(EditorServices, AChosenKindOfSqlStatementOpensTheSqlPainterWhichSignsOn)
     EXPECT_EQ(std::pair(std::wstring(face.lfFaceName), face.lfHeight), std::pair(std::wstring(L"Tahoma"), LONG{13}));
     SaveScreenshot(L"paste-sql-kinds");
     DoubleClickAt(nonCursor.Item(stmt::Select).Center());
-    // Without a connection the painter signs on with the current profile, here the sample's, and starts at its
-    // tables; the connection is let go afterwards, as it was.
+    // Without a connection the painter signs on with the current profile and starts at its tables; the connection
+    // is let go afterwards, as it was.
     WaitForDialog(L"Select Tables").Push(L"Cancel");
     EXPECT_EVENTUALLY(painter != nullptr && painter != m_host);
     const HWND sheet = painter;
