@@ -6,6 +6,8 @@
 #include "support/string_ptr.h"
 #include "support/text.h"
 
+#include <new>
+
 namespace kz {
 namespace {
 
@@ -21,7 +23,13 @@ HRESULT CreateQNComboService(tagThis* context, BOOL eventMode, BOOL functionMode
                              BOOL application, BOOL localFunction, BOOL globalFunction, IQN_Editor* editor,
                              IQN_Combo** out)
 {
-    const auto bar = MakeCom<CQN_Combo>(context, editor);
+    // Without memory there is no bar, and still no error.
+    ComPtr<CQN_Combo> bar;
+    *bar.GetAddressOf() = new (std::nothrow) CQN_Combo(context, editor);
+    if (!bar) {
+        Answer(out, nullptr);
+        return S_OK;
+    }
     bar->SetEditedClass(edited);
     bar->ResetSettings(eventMode, functionMode, menu, kindWord, defaultValue, edited, script, application,
                        localFunction, globalFunction);
@@ -52,7 +60,6 @@ void CQN_Combo::FillObjectList()
 
 void CQN_Combo::SetScripts(std::vector<ScriptEntry> entries)
 {
-    m_scripts.Enable(!entries.empty());
     m_scripts.Fill(std::move(entries));
     FillAncestors();
 }
@@ -68,6 +75,9 @@ void CQN_Combo::FillScriptList()
         SetScripts(Contents().Functions(m_edited));
     else
         SetScripts(Contents().Events(m_objects.Chosen().type));
+    // A global function has no events; the view enables the list again for its declarations (EnableLists).
+    if (m_settings.globalFunction && !ShowsDeclarations())
+        m_scripts.Enable(false);
 }
 
 HRESULT CQN_Combo::FillAncestors()
