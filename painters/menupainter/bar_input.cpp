@@ -78,12 +78,12 @@ void CKZWS_BarMenuLayoutView::OnLButtonDown(POINT point)
     m_followsPointer = item != nullptr;
     if (!item)
         return LeaveItems();
-    const bool onButton = !ItemAt(point);
+    const bool onControl = !ItemAt(point);
     const Press press{point, item == &m_document.Current() && m_hasCurrent, hadFocus};
     if (!IsExtending())
         EnsureSelected(*item);
     m_hasCurrent = true;
-    if (!onButton) {
+    if (!onControl) {
         SetCapture(Window());
         m_press = press;
     }

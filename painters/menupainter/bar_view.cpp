@@ -339,12 +339,14 @@ RECT CKZWS_BarMenuLayoutView::ToClient(RECT bounds) const
     return bounds;
 }
 
-CKZWS_MenuItemInfo* CKZWS_BarMenuLayoutView::ItemAt(POINT point, bool orButton)
+CKZWS_MenuItemInfo* CKZWS_BarMenuLayoutView::ItemAt(POINT point, bool orControl)
 {
     point = {point.x + m_scroll.x, point.y + m_scroll.y};
     if (const BarCell* cell = Layout().CellAt(point))
         return cell->item;
-    return orButton ? m_toolbars->ItemAt(point) : nullptr;
+    // A picture button shows its item; only a control is chosen there.
+    CKZWS_MenuItemInfo* onToolbar = orControl ? m_toolbars->ItemAt(point) : nullptr;
+    return onToolbar && onToolbar->Control() ? onToolbar : nullptr;
 }
 
 RECT CKZWS_BarMenuLayoutView::RevealLabel(CKZWS_MenuItemInfo& item)

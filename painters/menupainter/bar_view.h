@@ -31,6 +31,7 @@ private:
     int DropMarkBackground() const override { return COLOR_MENU; }
     RECT RevealLabel(CKZWS_MenuItemInfo& item) override;
     void BeginTextEdit(bool inserted) override;
+    bool ShowsCurrent() const override { return m_hasCurrent; }
     HFONT EditFont() const override;
 
     // It is made when it is needed, so that a change of many items costs one layout. The toolbars under the bar are
@@ -51,7 +52,8 @@ private:
     // Opens the item's drop-down and those above it, and closes all others.
     void OpenDownTo(CKZWS_MenuItemInfo& item);
     void ShowCurrent();
-    CKZWS_MenuItemInfo* ItemAt(POINT point, bool orButton = false);
+    // With `orControl` also a control on a toolbar.
+    CKZWS_MenuItemInfo* ItemAt(POINT point, bool orControl = false);
     RECT ToClient(RECT bounds) const;
 
     void OnKeyDown(WPARAM key);

@@ -36,6 +36,11 @@ bool CanPasteBehind(const CKZWS_MenuItemInfo& current)
            && CanInsertAt(current, MenuPosition::Behind);
 }
 
+constexpr CommandId kItemEditCommands[] = {cmd::Cut,       cmd::Copy,  cmd::Delete,
+                                           cmd::Duplicate, cmd::Paste, cmd::SelectAll};
+constexpr CommandId kItemViewCommands[] = {cmd::InsertSubmenuItem, cmd::EditMenuItemText, cmd::InsertMenuItemAtEnd,
+                                           cmd::InsertMenuItem, cmd::DeleteMenuItem};
+
 } // namespace
 
 CKZWS_MenuLayoutView::CKZWS_MenuLayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
@@ -105,6 +110,11 @@ bool CKZWS_MenuLayoutView::CanChangeSelection() const
 
 void CKZWS_MenuLayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
 {
+    if (!ShowsCurrent()) {
+        for (const CommandId command : kItemEditCommands)
+            list.AddEnabled(command, false);
+        return;
+    }
     const bool typing = m_editor.IsOpen();
     if (const CKZWS_MenuItemInfo& control = m_document.Current(); control.Control() && !typing) {
         for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::Duplicate, cmd::Paste, cmd::SelectAll})
@@ -124,11 +134,11 @@ void CKZWS_MenuLayoutView::GetViewCommandStates(KZWS_CommandStateList& list)
     const CKZWS_MenuItemInfo& current = m_document.Current();
     for (const CommandId tool : ControlTools())
         list.AddEnabled(tool, true);
-    if (current.Control()) {
-        for (const CommandId command :
-             {cmd::InsertSubmenuItem, cmd::EditMenuItemText, cmd::InsertMenuItemAtEnd, cmd::InsertMenuItem})
+    if (!ShowsCurrent() || current.Control()) {
+        for (const CommandId command : kItemViewCommands)
             list.AddEnabled(command, false);
-        list.AddEnabled(cmd::DeleteMenuItem, !current.IsInherited());
+        if (ShowsCurrent())
+            list.AddEnabled(cmd::DeleteMenuItem, !current.IsInherited());
         return;
     }
     list.AddEnabled(cmd::InsertSubmenuItem, true);
@@ -142,6 +152,8 @@ bool CKZWS_MenuLayoutView::DoEditCommand(CommandId command)
 {
     if (m_editor.IsOpen() && m_editor.RunEditCommand(command))
         return true;
+    if (!ShowsCurrent())
+        return std::ranges::count(kItemEditCommands, command) > 0;
     if (m_document.Current().Control())
         return RunControlCommand(command);
     const bool changeable = CanChangeSelection();
@@ -174,6 +186,8 @@ bool CKZWS_MenuLayoutView::DoViewCommand(CommandId command)
         Publish(event::MenuCommandRun);
         return true;
     }
+    if (!ShowsCurrent())
+        return std::ranges::count(kItemViewCommands, command) > 0;
     if (m_document.Current().Control()) {
         return command == cmd::DeleteMenuItem ? RunControlCommand(cmd::Delete)
                                               : command >= cmd::InsertNextMenuItem && command <= cmd::InsertSubmenuItem;

@@ -55,6 +55,8 @@ protected:
     virtual int DropMarkBackground() const { return COLOR_WINDOW; }
 
     virtual void BeginTextEdit(bool inserted);
+    // False while the view shows no current item, when the item commands have nothing to act on.
+    virtual bool ShowsCurrent() const { return true; }
     // Of the text box.
     virtual HFONT EditFont() const { return InterfaceFont(); }
     // As a click does: with Shift the range from the anchor, with Ctrl one item more or less.

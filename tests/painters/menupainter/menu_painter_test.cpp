@@ -1329,9 +1329,9 @@ bool ShowsColor(HWND view, COLORREF color)
     return false;
 }
 
-// A click beside the items closes the drop-downs and leaves the bar without a current item: nothing is lit, the arrow
-// keys do nothing and the other views keep their selection. A click on an item takes up from there. From the menu
-// itself only Right leads, to the first item.
+// A click beside the items closes the drop-downs and leaves the bar without a current item: nothing is lit, the item
+// commands and the arrow keys do nothing and the other views keep their selection. A click on an item takes up from
+// there. From the menu itself only Right leads, to the first item.
 TEST_F(MenuPainter, AClickBesideTheItemsLeavesTheBarWithoutACurrentItem)
 {
     const PainterDriver painter = NewMenu();
@@ -1342,6 +1342,9 @@ TEST_F(MenuPainter, AClickBesideTheItemsLeavesTheBarWithoutACurrentItem)
     ClickAt(Bar().ToScreen({300, 150}));
     ide.Settle();
     EXPECT_FALSE(ShowsColor(Bar(), highlight));
+    EXPECT_EQ(ide.EnabledCommands({cmd::Cut, cmd::DeleteMenuItem, cmd::InsertMenuItem, cmd::InsertSubmenuItem}),
+              (std::vector<bool>{false, false, false, false}))
+        << "the item commands have nothing to act on";
     for (const WORD key : {VK_DOWN, VK_RIGHT, VK_LEFT})
         Press(key);
     EXPECT_EQ(Tree().SelectedItem(), L"&Quit");
@@ -1560,12 +1563,18 @@ TEST_F(MenuPainter, ToolbarButtonsStandOnTheToolbarsOfTheirBarIndexesAndTheCurre
     EXPECT_LT(shown[0][0].rect.right, shown[0][1].rect.left + 1);
     EXPECT_GT(shown[1][0].rect.top, shown[0][0].rect.bottom);
 
-    // A click on a button selects its item, and lights it.
-    const RECT open = shown[1][0].rect;
-    ClickAt(Bar().ToScreen({(open.left + open.right) / 2, (open.top + open.bottom) / 2}));
-    EXPECT_BECOMES(painter.Property(L"Name"), L"m_open");
+    // Choosing an item lights its button. A click on a button is one beside the items: no item is current in the bar
+    // then, and no button lit.
+    Choose(painter, Tree(), L"&Open", L"m_open");
     shown = ToolbarsOf(ide, Bar());
     EXPECT_TRUE(shown[1][0].lit && !shown[0][1].lit);
+    ClickAt(Bar().ToScreen({300, 150}));
+    const RECT open = ToolbarsOf(ide, Bar())[1][0].rect;
+    ClickAt(Bar().ToScreen({(open.left + open.right) / 2, (open.top + open.bottom) / 2}));
+    ide.Settle();
+    shown = ToolbarsOf(ide, Bar());
+    EXPECT_FALSE(shown[1][0].lit || shown[0][0].lit || shown[0][1].lit);
+    EXPECT_EQ(painter.Property(L"Name"), L"m_open");
 
     // Without a picture name the item loses its button, and its toolbar goes with its last button.
     painter.GoToProperty(L"ToolbarItemName");
