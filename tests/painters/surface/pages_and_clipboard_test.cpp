@@ -229,6 +229,22 @@ TEST_F(SurfaceClipboard, PagesKeepTheOrderTheyAreDraggedIntoAndABarInATextShifts
     EXPECT_EQ(SaveAs(L"w_reordered"), source);
 }
 
+// A declared page declares, creates and destroys the controls on it, and lists them on continuation lines; a page
+// without controls has no scripts.
+TEST_F(SurfaceClipboard, APageCreatesTheControlsOnItAndAnEmptyPageHasNoScripts)
+{
+    const PainterDriver painter = NewWindowWithTab();
+    painter.Place(cmd::ToolStaticText, {kOnPage.x, kOnPage.y + 60});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"st_1");
+    const std::wstring source = SaveAs(L"w_paged");
+    EXPECT_CONTAINS(source, L"on tabpage_2.create\r\nthis.st_1=create st_1\r\nthis.cb_1=create cb_1\r\n"
+                            L"this.Control[]={this.st_1,&\r\nthis.cb_1}\r\nend on");
+    EXPECT_CONTAINS(source, L"on tabpage_2.destroy\r\ndestroy(this.st_1)\r\ndestroy(this.cb_1)\r\nend on");
+    EXPECT_CONTAINS(Declaration(source, L"tabpage_2"), L"st_1 st_1\r\ncb_1 cb_1\r\n");
+    EXPECT_EQ(source.find(L"on tabpage_1.create"), std::wstring::npos);
+    EXPECT_EQ(source.find(L"on tabpage_1.destroy"), std::wstring::npos);
+}
+
 TEST_F(SurfaceClipboard, APageTravelsWithItsControlsAndSoDoesATab)
 {
     const PainterDriver painter = NewWindowWithTab();
