@@ -725,6 +725,57 @@ TEST_F(Design, UndoingTheClientColourBringsBackTheColourAndTheSelection)
     EXPECT_TRUE(IsModified(surface));
 }
 
+// A window creates its menu; a descendant only a menu other than its ancestor's, and destroys the ancestor's first
+// when the ancestor has one.
+TEST_F(Design, AWindowCreatesItsMenuAndADescendantOnlyAMenuOfItsOwn)
+{
+    s_workspace->Write(L"m_frame.srm", SourceOf({L"m_frame", L"menu"}));
+    s_workspace->Write(L"m_other.srm", SourceOf({L"m_other", L"menu"}));
+    for (const auto& [ancestor, menu] : {std::pair(L"w_menued", L"m_frame"), std::pair(L"w_plain", L"")}) {
+        const PainterDriver painter = NewWindow();
+        ide.Run([&](tagThis*) { Set(*VariablesOf(*SurfaceIn(painter).GetMainObject()).at(L"MenuName").Get(), menu); });
+        SaveAs(ancestor);
+        painter.Close();
+    }
+    constexpr wchar_t kDestroy[] = L"if IsValid(this.MenuID) then destroy(this.MenuID)\r\n";
+    const struct {
+        const wchar_t* ancestor; // none: a new window
+        const wchar_t* menu;     // none: kept
+        const wchar_t* lines;
+    } cases[] = {
+        {nullptr, L"m_frame",
+         L"on w_menu_1.create\r\nif this.MenuName = \"m_frame\" then this.MenuID = create m_frame\r\n"},
+        {L"w_menued", nullptr, L"on w_menu_2.create\r\ncall super::create\r\nend on"},
+        {L"w_menued", L"m_other",
+         L"on w_menu_3.create\r\ncall super::create\r\nif IsValid(this.MenuID) then destroy(this.MenuID)\r\n"
+         L"if this.MenuName = \"m_other\" then this.MenuID = create m_other\r\n"},
+        {L"w_plain", L"m_other",
+         L"on w_menu_4.create\r\ncall super::create\r\nif this.MenuName = \"m_other\" then this.MenuID = create "
+         L"m_other\r\n"},
+    };
+    int number = 0;
+    for (const auto& [ancestor, menu, lines] : cases) {
+        const std::wstring name = L"w_menu_" + std::to_wstring(++number);
+        if (ancestor) {
+            // These ancestors have no controls.
+            const std::wstring heir = DescendantWindowSource(L"w_heir_" + std::to_wstring(number), ancestor);
+            s_workspace->Write(L"w_heir_" + std::to_wstring(number) + L".srw", heir.substr(0, heir.find(L"type cb_1")));
+        }
+        const PainterDriver painter = ancestor ? OpenWindow(L"w_heir_" + std::to_wstring(number)) : NewWindow();
+        IKZWS_Surface& surface = SurfaceIn(painter);
+        ide.Run([&](tagThis*) {
+            const Variables variables = VariablesOf(*surface.GetMainObject());
+            Set(*variables.at(L"Tag").Get(), name);
+            if (menu)
+                Set(*variables.at(L"MenuName").Get(), menu);
+        });
+        const std::wstring source = SaveAs(name);
+        EXPECT_CONTAINS(source, lines);
+        EXPECT_EQ(source.find(kDestroy) != std::wstring::npos, number == 3) << name;
+        painter.Close();
+    }
+}
+
 // A window lays its controls out without asking first; the dimension not given follows from their number.
 TEST_F(Design, AWindowLaysItsControlsOutInAGridWithoutAsking)
 {
