@@ -279,10 +279,19 @@ void CKZWS_PrototypeView::AddArgument()
     InsertArgument(Current().arguments.size());
 }
 
+// The field left for the new row is recorded, not committed: the row is still to be filled. Leaving a field is
+// posted, so the rows count as being edited until the messages of this insertion are through.
 void CKZWS_PrototypeView::InsertArgument(size_t row, bool leaveField)
 {
     if (!CanAddArgument())
         return;
+    m_rowEditPending = true;
+    InsertRow(row, leaveField);
+    PostMessageW(m_window, kRowEditEnded, 0, 0);
+}
+
+void CKZWS_PrototypeView::InsertRow(size_t row, bool leaveField)
+{
     if (leaveField)
         LeaveFocusedField();
     ScriptPrototype prototype = Current();
@@ -309,7 +318,7 @@ void CKZWS_PrototypeView::DeleteArgument(size_t row)
 
 bool CKZWS_PrototypeView::CommitPrototype()
 {
-    if (!IsEditable() || m_committing || m_suppressChanges)
+    if (!IsEditable() || m_committing || m_suppressChanges || (m_rowEditPending && !m_addRowOnTab))
         return true;
     // Functions are declared only for the object that the painter edits.
     if (m_script.kind == SectionKind::ObjectFunction && m_script.object != m_host.MainObject())

@@ -85,6 +85,7 @@ private:
     void Restore(unsigned serial, const ScriptPrototype& prototype);
     // Leaving the focused field first records and commits it.
     void InsertArgument(size_t row, bool leaveField = true);
+    void InsertRow(size_t row, bool leaveField);
     void DeleteArgument(size_t row);
     void FollowEventId(ScriptPrototype& prototype) const;
     bool ConfirmRegenerate(const ScriptPrototype& prototype);
@@ -103,6 +104,7 @@ private:
     // The window: prototype_view_window.cpp.
     // Posted with the list or check box, because a combo box shows its choice only after it has reported it.
     static constexpr UINT kSelectionEnded = WM_APP + 1;
+    static constexpr UINT kRowEditEnded = WM_APP + 2;
     void Layout();
     // Places the fields scrolled as they are.
     void Arrange();
@@ -135,6 +137,8 @@ private:
     bool m_suppressChanges = false;
     // Tab in a filled last row added a row; leaving fields records nothing until the last row has a name.
     bool m_addRowOnTab = false;
+    // A row is being added or inserted; nothing is committed meanwhile.
+    bool m_rowEditPending = false;
     HWND m_fieldAtReset = nullptr;
 
     bool m_labelsShown = true;

@@ -86,6 +86,7 @@ LRESULT CKZWS_PrototypeView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_HSCROLL:
     case WM_VSCROLL: OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam)); return 0;
     case kSelectionEnded: EndSelection(FromParam<HWND__>(lParam)); return 0;
+    case kRowEditEnded: m_rowEditPending = false; return 0;
     case WM_RBUTTONDOWN: return 1;
     case WM_RBUTTONUP: ShowContextMenu(); return 0;
     case WM_DESTROY:

@@ -258,6 +258,24 @@ bool IsAsked(const std::wstring& question)
     });
 }
 
+// Adding a row leaves the argument that had the focus recorded but not committed: the question comes once the new
+// row is filled.
+TEST_F(PrototypePane, AddingARowCommitsNothingYet)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    Enter(ArgumentField(0, kType), L"integer");
+    ArgumentField(0, kName).Click();
+    View().OfClass(L"CKZWS_PrototypeView").Command(cmd::AddParameter);
+    EXPECT_EVENTUALLY(FocusedControl() == HWND{ArgumentField(1, kPassBy)});
+    m_ide.Settle();
+    EXPECT_FALSE(IsAsked(L"Changing the function arguments"));
+    Enter(ArgumentField(1, kName), L"c");
+    AnswerDialog(L"Changing the function arguments", L"Yes");
+    EXPECT_TRUE(Contains(Saved(), L"public function integer f (integer a, integer c);return a\r\nend function"));
+}
+
 // An argument's type waits for the argument's name: leaving that commits the arguments, after the question.
 TEST_F(PrototypePane, ChangingArgumentsAsksFirstAndKeepsTheBody)
 {
