@@ -37,6 +37,54 @@ PrototypeUndoKind ClassifyChange(const ScriptPrototype& before, const ScriptProt
     return before.throws != after.throws ? PrototypeUndoKind::Throws : PrototypeUndoKind::External;
 }
 
+namespace {
+
+template <typename Value>
+void TakeIfChanged(Value& target, const Value& from, const Value& to)
+{
+    if (from != to)
+        target = to;
+}
+
+void ApplyRowStep(ArgumentList& target, const ArgumentList& from, const ArgumentList& to)
+{
+    if (from.size() == to.size() && target.size() == to.size()) {
+        for (size_t row = 0; row < to.size(); ++row) {
+            TakeIfChanged(target[row].passBy, from[row].passBy, to[row].passBy);
+            TakeIfChanged(target[row].type, from[row].type, to[row].type);
+            TakeIfChanged(target[row].name, from[row].name, to[row].name);
+        }
+        return;
+    }
+    const auto row = static_cast<size_t>(std::ranges::mismatch(from, to).in1 - from.begin());
+    const auto at = [&](size_t index) { return target.begin() + static_cast<ptrdiff_t>(index); };
+    if (to.size() == from.size() + 1 && row <= target.size())
+        target.insert(at(row), to[row]);
+    else if (from.size() == to.size() + 1 && row < target.size())
+        target.erase(at(row));
+    else
+        target = to;
+}
+
+} // namespace
+
+ScriptPrototype ApplyStep(ScriptPrototype target, const ScriptPrototype& from, const ScriptPrototype& to)
+{
+    if (from.eventId != to.eventId) {
+        target.eventId = to.eventId;
+        target.arguments = to.arguments;
+        target.returnType = to.returnType;
+    } else if (from.arguments != to.arguments) {
+        ApplyRowStep(target.arguments, from.arguments, to.arguments);
+    }
+    TakeIfChanged(target.name, from.name, to.name);
+    TakeIfChanged(target.returnType, from.returnType, to.returnType);
+    TakeIfChanged(target.access, from.access, to.access);
+    TakeIfChanged(target.throws, from.throws, to.throws);
+    TakeIfChanged(target.external, from.external, to.external);
+    return target;
+}
+
 std::wstring DescribeChange(PrototypeUndoKind kind, bool isEvent)
 {
     return FormatText(static_cast<TextId>(kind), LoadText(isEvent ? text::EventPrefix : text::FunctionPrefix));

@@ -26,4 +26,9 @@ PrototypeUndoKind ClassifyChange(const ScriptPrototype& before, const ScriptProt
 
 std::wstring DescribeChange(PrototypeUndoKind kind, bool isEvent);
 
+// Carries the step from `from` to `to` over to `target`, which keeps whatever the step did not change: a field that
+// was typed into since is left as it is. A row that the step added or removed is added or removed at its place; an
+// event id brings its arguments and return type with it.
+ScriptPrototype ApplyStep(ScriptPrototype target, const ScriptPrototype& from, const ScriptPrototype& to);
+
 } // namespace kz

@@ -155,22 +155,25 @@ void CKZWS_PrototypeView::Record(ScriptPrototype prototype)
         return;
     if (prototype.eventId != m_recorded.eventId)
         FollowEventId(prototype);
-    const auto restore = [this](const ScriptPrototype& state) {
-        return [this, serial = m_serial, state] { Restore(serial, state); };
+    const auto restore = [this](const ScriptPrototype& from, const ScriptPrototype& to) {
+        return [this, serial = m_serial, from, to] { Restore(serial, from, to); };
     };
     m_host.RecordUndo(m_owner.View(),
                       DescribeChange(ClassifyChange(m_recorded, prototype), m_script.kind == SectionKind::Event),
-                      restore(m_recorded), restore(prototype));
+                      restore(prototype, m_recorded), restore(m_recorded, prototype));
     Display(prototype);
     m_host.Publish(event::Modified);
 }
 
-// Undo and redo only restore the fields; the next commit carries them to the runtime.
-void CKZWS_PrototypeView::Restore(unsigned serial, const ScriptPrototype& prototype)
+// Undo and redo only restore the fields that the step changed; the next commit carries them to the runtime. What was
+// typed into another field since stays there, still to be recorded.
+void CKZWS_PrototypeView::Restore(unsigned serial, const ScriptPrototype& from, const ScriptPrototype& to)
 {
     if (serial != m_serial)
         return m_host.ClearUndo();
-    Display(prototype);
+    const ScriptPrototype recorded = ApplyStep(m_recorded, from, to);
+    Display(ApplyStep(Current(), from, to));
+    m_recorded = recorded;
     m_host.Publish(event::Modified);
 }
 

@@ -82,7 +82,7 @@ private:
     void Load(const ScriptPrototype& shown, const ScriptPrototype& committed);
     void Display(const ScriptPrototype& prototype);
     void Record(ScriptPrototype prototype);
-    void Restore(unsigned serial, const ScriptPrototype& prototype);
+    void Restore(unsigned serial, const ScriptPrototype& from, const ScriptPrototype& to);
     // Leaving the focused field first records and commits it.
     void InsertArgument(size_t row, bool leaveField = true);
     void InsertRow(size_t row, bool leaveField);

@@ -276,6 +276,25 @@ TEST_F(PrototypePane, AddingARowCommitsNothingYet)
     EXPECT_TRUE(Contains(Saved(), L"public function integer f (integer a, integer c);return a\r\nend function"));
 }
 
+// Undo takes back the last recorded step only; what was typed since into another field stays.
+TEST_F(PrototypePane, UndoLeavesWhatWasTypedSince)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    const Control access = Field(prototype_field::Access);
+    access.Select(L"private");
+    const Control name = Field(prototype_field::Name);
+    name.Click();
+    Press(VK_END);
+    Type(L"g");
+    m_ide.Command(cmd::Undo);
+    EXPECT_BECOMES(access.SelectedItem(), L"public");
+    EXPECT_EQ(name.Text(), L"fg");
+    Press(VK_RETURN);
+    EXPECT_TRUE(Contains(Saved(), L"public function integer fg (long a);return a\r\nend function"));
+}
+
 // An argument's type waits for the argument's name: leaving that commits the arguments, after the question.
 TEST_F(PrototypePane, ChangingArgumentsAsksFirstAndKeepsTheBody)
 {

@@ -6,6 +6,7 @@
 #include "painters/scriptviews/completion/qualifier_chain.h"
 #include "painters/scriptviews/keywords.h"
 #include "painters/scriptviews/prototype/prototype_names.h"
+#include "painters/scriptviews/prototype/prototype_undo.h"
 #include "support/string_ptr.h"
 
 #include <map>
@@ -109,6 +110,49 @@ TEST(LocalDeclarations, AreFoundAgainAfterEachChangeAsInAFreshScan)
         SCOPED_TRACE(testing::PrintToString(step));
         EXPECT_EQ(Described(cache.Find(step, isType)), Described(FindLocalDeclarations(step, isType)));
     }
+}
+
+ScriptPrototype Prototype(std::wstring name, ArgumentList arguments, Access access = Access::Public)
+{
+    ScriptPrototype prototype;
+    prototype.name = std::move(name);
+    prototype.arguments = std::move(arguments);
+    prototype.access = access;
+    return prototype;
+}
+
+// An undo or redo step changes what it changed, and leaves what was typed since into other fields.
+TEST(PrototypeUndo, AStepChangesOnlyWhatItChanged)
+{
+    const PrototypeArgument a{L"a", L"long"}, b{L"b", L"string"}, c{L"c", L"int"};
+    const PrototypeArgument typed{L"a2", L"long"};
+    struct Case {
+        const char* what;
+        ScriptPrototype target, from, to, expected;
+    };
+    const Case cases[] = {
+        {"access", Prototype(L"fg", {a}), Prototype(L"f", {a}, Access::Private), Prototype(L"f", {a}),
+         Prototype(L"fg", {a})},
+        {"name", Prototype(L"g", {typed}), Prototype(L"g", {a}), Prototype(L"f", {a}), Prototype(L"f", {typed})},
+        {"row added undone", Prototype(L"f", {typed, b}), Prototype(L"f", {a, b}), Prototype(L"f", {a}),
+         Prototype(L"f", {typed})},
+        {"row deleted undone", Prototype(L"f", {typed, c}), Prototype(L"f", {a, c}), Prototype(L"f", {a, b, c}),
+         Prototype(L"f", {typed, b, c})},
+        {"type of a row", Prototype(L"f", {typed, b}), Prototype(L"f", {a, {L"b", L"blob"}}), Prototype(L"f", {a, b}),
+         Prototype(L"f", {typed, b})},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(ApplyStep(step.target, step.from, step.to), step.expected);
+    }
+
+    // An event id brings its own arguments and return type.
+    ScriptPrototype mapped = Prototype(L"ue", {{L"x", L"long"}, {L"y", L"long"}});
+    mapped.eventId = L"kzm_mousemove";
+    mapped.returnType = L"long";
+    const ScriptPrototype own = Prototype(L"ue", {{L"n", L"integer"}});
+    EXPECT_EQ(ApplyStep(mapped, mapped, own), own);
+    EXPECT_EQ(ApplyStep(own, own, mapped), mapped);
 }
 
 TEST(PrototypeNames, FollowTheGrammar)
