@@ -4,6 +4,7 @@
 
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
+#include "kz/runtime/classes.h"
 #include "kz/runtime/scripts.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
@@ -168,21 +169,29 @@ HRESULT CDS_Graph::ApplyStyle(const ControlSettings& previous)
     return S_OK;
 }
 
-// The settings of the axes and texts are in the class's create event, which a reopened graph reads back.
+// The settings of the axes and texts are in the class's create event, which a reopened graph reads back. An
+// inherited graph's event holds only what differs from its ancestor's, so the events are read from the furthest
+// ancestor on; the chain ends at the system's graph class.
 HRESULT CDS_Graph::ReadStyle(ControlRecord* record)
 {
     m_style |= 0x320;
     KZ_RETURN_IF_FAILED(CDS_DragObject::ReadStyle(record));
     GraphSettings& settings = record->Block<GraphBlock>().settings;
-    const GraphSettings reference = Reference();
-    for (size_t axis = 0; axis < std::size(settings.axes); ++axis)
-        settings.axes[axis] = reference.axes[axis];
-    settings.titleText = reference.titleText;
-    settings.legendText = reference.legendText;
-    settings.pieText = reference.pieText;
-    const ScriptIndex create = m_hClass ? vm_ScriptFindByName(m_pSession, m_hClass, L"create") : kNoScript;
-    if (create != kNoScript)
-        ReadGraphCreateLines(OrEmpty(vm_ScriptGetSource(m_pSession, m_hClass, create)), settings);
+    const GraphSettings defaults;
+    std::ranges::copy(defaults.axes, settings.axes);
+    settings.titleText = defaults.titleText;
+    settings.legendText = defaults.legendText;
+    settings.pieText = defaults.pieText;
+    constexpr int kDeepest = 64;
+    std::vector<ClassHandle> chain;
+    for (ClassHandle type = m_hClass; type && !type.IsSystem() && chain.size() < kDeepest;
+         type = vm_ClassGetAncestor(m_pSession, type))
+        chain.push_back(type);
+    for (auto type = chain.rbegin(); type != chain.rend(); ++type) {
+        const ScriptIndex create = vm_ScriptFindByName(m_pSession, *type, L"create");
+        if (create != kNoScript)
+            ReadGraphCreateLines(OrEmpty(vm_ScriptGetSource(m_pSession, *type, create)), settings);
+    }
     return S_OK;
 }
 

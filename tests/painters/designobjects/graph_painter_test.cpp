@@ -320,6 +320,39 @@ TEST_F(GraphPainter, RefusedEntriesKeepTheirValuesAndBoldIsUndoneToItsWeight)
     EXPECT_EQ(settings().titleText.font.lfWeight, weight);
 }
 
+// A graph inherited as it is has no create event of its own; once changed, its create event calls the ancestor's and
+// sets only what differs from the ancestor's graph. Its destroy event stays the ancestor's.
+TEST_F(GraphPainter, AnInheritedGraphWritesOnlyWhatDiffersFromItsAncestor)
+{
+    const PainterDriver base = NewWindow();
+    base.Place(cmd::ToolGraph, {40, 40});
+    EXPECT_BECOMES(base.Property(L"Name"), L"gr_1");
+    base.SetProperty(L"Label", L"Quarter");
+    EXPECT_CONTAINS(SaveAs(L"w_graph_base"), L"Category.Label=\"Quarter\"");
+    base.Close();
+
+    Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_graph_base");
+    const PainterDriver heir(ide, L"inherited from w_graph_base");
+    const std::wstring unchanged = SaveAs(L"w_graph_heir");
+    EXPECT_EQ(unchanged.find(L"on gr_1.create"), unchanged.npos) << unchanged;
+    EXPECT_EQ(unchanged.find(L"on gr_1.destroy"), unchanged.npos) << unchanged;
+
+    EXPECT_EVENTUALLY(!heir.Sheet().AllOfClass(kRavelinGraphClass).empty());
+    heir.Sheet().OfClass(kRavelinGraphClass).Click();
+    EXPECT_BECOMES(heir.Property(L"Label"), L"Quarter");
+    heir.GoToProperty(L"Label");
+    heir.SetProperty(L"Label", L"Month");
+    heir.Command(cmd::Save);
+    const std::wstring changed = Source(L"w_graph_heir");
+    const std::wstring create = CreateEventOf(changed);
+    EXPECT_CONTAINS(create, L"call super::create");
+    EXPECT_CONTAINS(create, L"Category.Label=\"Month\"");
+    EXPECT_EQ(create.find(L"create grAxis"), create.npos) << create;
+    EXPECT_EQ(std::ranges::count(create, L'='), 1) << create;
+    EXPECT_EQ(changed.find(L"on gr_1.destroy"), changed.npos) << changed;
+    heir.Close();
+}
+
 // An undo puts a value back on the axis that it was changed on, also while the rows show another axis, which
 // they go on showing as they were.
 TEST_F(GraphPainter, AnUndoOnAnAxisNotShownLeavesTheRowsAsTheyAre)
