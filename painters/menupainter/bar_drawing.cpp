@@ -125,7 +125,7 @@ void BarDrawing::DrawLevel(const BarLevel& level, SIZE reach) const
             continue;
         layout.look ? DrawContemporaryItem(level, cell) : DrawClassicItem(cell);
         if (!cell.item->GetPropertyBool(name::Visible))
-            HatchHidden(cell, isBar, hasPictures);
+            HatchHidden(level, cell, hasPictures);
         if (!layout.look && cell.item == current && !IsSelected(*cell.item))
             DrawFocusRect(dc, &cell.bounds);
     }
@@ -133,12 +133,13 @@ void BarDrawing::DrawLevel(const BarLevel& level, SIZE reach) const
 
 // A hidden item is hatched in the colour behind it; in a contemporary drop-down only where its highlight is, beside
 // the title strip, the picture column and the pictures.
-void BarDrawing::HatchHidden(const BarCell& cell, bool onBar, bool levelHasPictures) const
+void BarDrawing::HatchHidden(const BarLevel& level, const BarCell& cell, bool levelHasPictures) const
 {
+    const bool onBar = level.parent->IsRoot();
     RECT body = cell.bounds;
     if (layout.look && !onBar)
         body.left += shr_MenuIndent(&*layout.look) + (levelHasPictures ? kPictureRoom : 0);
-    const COLORREF behind = layout.look              ? layout.look->backColor
+    const COLORREF behind = layout.look              ? level.look->backColor
                             : IsSelected(*cell.item) ? GetSysColor(COLOR_HIGHLIGHT)
                                                      : GetSysColor(COLOR_MENU);
     HatchRect(dc, body, behind);
@@ -220,9 +221,9 @@ void BarDrawing::DrawContemporaryItem(const BarLevel& level, const BarCell& cell
                                  state,        title.c_str(), item.GetPropertyBool(name::MenuAnimation)};
     RECT all{};
     UnionRect(&all, &level.cells.front().bounds, &level.cells.back().bounds);
-    shr_MenuDrawItem(dc, &*layout.look, &described, &cell.bounds, &all);
+    shr_MenuDrawItem(dc, &*level.look, &described, &cell.bounds, &all);
     if (item.HasChildren() && !item.IsOnBar()) {
-        SetTextColor(dc, layout.look->textColor);
+        SetTextColor(dc, level.look->textColor);
         DrawGlyph(dc, {cell.bounds.right - kMenuGlyphSize, GlyphTop(cell.bounds)}, glyphs.arrow.get());
     }
 }

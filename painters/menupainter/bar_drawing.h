@@ -36,7 +36,7 @@ private:
     void DrawControl(const BarCell& control) const;
     void DrawShape(const CDS_Object& shape, const RECT& cell) const;
     void DrawLevel(const BarLevel& level, SIZE reach) const;
-    void HatchHidden(const BarCell& cell, bool onBar, bool levelHasPictures) const;
+    void HatchHidden(const BarLevel& level, const BarCell& cell, bool levelHasPictures) const;
     void DrawClassicBox(const BarLevel& level, SIZE reach) const;
     void DrawClassicItem(const BarCell& cell) const;
     void DrawClassicText(const BarCell& cell, int color) const;

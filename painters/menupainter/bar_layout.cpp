@@ -18,23 +18,34 @@ constexpr int kTextPadding = 4;
 
 MenuLook LookOf(const CKZWS_MenuItemInfo& menu)
 {
-    const auto color = [&](InternedName property) { return vm_ColorToRGB(menu.GetPropertyInt(property)); };
     MenuLook look{.textSize = menu.GetPropertyInt(name::TextSize),
                   .bold = menu.GetPropertyInt(name::Weight) >= FW_BOLD,
                   .italic = menu.GetPropertyBool(name::Italic),
                   .underline = menu.GetPropertyBool(name::UnderLine),
-                  .textColor = color(name::MenuTextColor),
-                  .backColor = color(name::MenuBackColor),
-                  .highlightColor = color(name::MenuHighlightColor),
-                  .titleBackColor = color(name::TitleBackColor),
-                  .bitmapBackColor = color(name::BitmapBackColor),
                   .showTitles = menu.GetPropertyBool(name::MenuTitles),
                   .showBitmaps = menu.GetPropertyBool(name::MenuBitmaps),
-                  .titleGradient = menu.GetPropertyBool(name::TitleGradient),
                   .bitmapGradient = menu.GetPropertyBool(name::BitmapGradient)};
-    CopyText(look.faceName, menu.GetPropertyString(name::FaceName));
+    return LevelLook(look, menu);
+}
+
+} // namespace
+
+// The menu gives the size and the weight of the text and which strips show; the item whose items they are gives the
+// face, the colours and the title's shade.
+MenuLook LevelLook(MenuLook look, const CKZWS_MenuItemInfo& parent)
+{
+    const auto color = [&](InternedName property) { return vm_ColorToRGB(parent.GetPropertyInt(property)); };
+    CopyText(look.faceName, parent.GetPropertyString(name::FaceName));
+    look.textColor = color(name::MenuTextColor);
+    look.backColor = color(name::MenuBackColor);
+    look.highlightColor = color(name::MenuHighlightColor);
+    look.titleBackColor = color(name::TitleBackColor);
+    look.bitmapBackColor = color(name::BitmapBackColor);
+    look.titleGradient = parent.GetPropertyBool(name::TitleGradient);
     return look;
 }
+
+namespace {
 
 class LevelMeasurer {
 public:
@@ -102,11 +113,15 @@ private:
     std::pair<SIZE, int> Measure(const CKZWS_MenuItemInfo& item) const
     {
         if (m_look) {
+            // Each item is measured in its own face and size.
+            MenuLook own = *m_look;
+            CopyText(own.faceName, item.GetPropertyString(name::FaceName));
+            own.textSize = item.GetPropertyInt(name::TextSize);
             const std::wstring text = item.GetPropertyString(name::Text);
             const MenuItemLook described{text.c_str(), nullptr, item.IsOnBar(),
                                          item.GetPropertyBool(name::Default) ? ODS_DEFAULT : 0U};
             SIZE size{};
-            shr_MenuMeasureItem(m_dc, &*m_look, &described, &size);
+            shr_MenuMeasureItem(m_dc, &own, &described, &size);
             return {size, 0};
         }
         const SelectedObject font(m_dc, m_fonts.For(item));
@@ -170,8 +185,11 @@ BarLayout::BarLayout(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& deepest
         if (const BarCell* cell = CellOf(*opener); cell && opener->HasChildren())
             levels.push_back(measurer.DropDown(*cell));
     }
-    for (const BarLevel& level : levels)
+    for (BarLevel& level : levels) {
+        if (look)
+            level.look = LevelLook(*look, *level.parent);
         extent = {std::max(extent.cx, level.box.right), std::max(extent.cy, level.box.bottom)};
+    }
 }
 
 const BarCell* BarLayout::CellAt(POINT point) const

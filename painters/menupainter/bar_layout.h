@@ -33,9 +33,13 @@ struct BarCell {
 // The children of one item.
 struct BarLevel {
     CKZWS_MenuItemInfo* parent = nullptr;
+    std::optional<MenuLook> look; // in the contemporary style
     RECT box{};
     std::vector<BarCell> cells;
 };
+
+// The look of the items of `parent` in the contemporary style of the menu's `look`.
+MenuLook LevelLook(MenuLook look, const CKZWS_MenuItemInfo& parent);
 
 struct BarLayout {
     // The bar is always open, and so is every level down to that of `deepestOpen`.
@@ -44,7 +48,7 @@ struct BarLayout {
     const BarCell* CellAt(POINT point) const;
     const BarCell* CellOf(const CKZWS_MenuItemInfo& item) const;
 
-    std::optional<MenuLook> look; // in the contemporary style
+    std::optional<MenuLook> look; // the menu's, in the contemporary style
     std::vector<BarLevel> levels; // the bar first
     SIZE extent{};
 };

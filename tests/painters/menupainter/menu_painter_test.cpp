@@ -1499,6 +1499,43 @@ TEST_F(MenuPainter, AContemporaryDropDownLightsOneItemBesideItsPictureColumn)
     EXPECT_NE(pixel(kBody + kPictureRoom + 2, y), pixel(kBody + kPictureRoom + 2, y + 1)) << "the highlight is hatched";
 }
 
+// In the contemporary style each item is measured in its own size: a pasted item that kept a larger text than the
+// menu now has gets a higher cell, which its text box shows.
+TEST_F(MenuPainter, AContemporaryItemIsMeasuredInItsOwnSize)
+{
+    const PainterDriver painter = NewMenu();
+    Tree().Select(Tree().Items().front());
+    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"PlainMenu!");
+    painter.SetProperty(L"MenuStyle", L"S");
+    Press(VK_RETURN);
+    const auto sizeOfTheMenu = [&](const wchar_t* size) {
+        Tree().Select(Tree().Items().front());
+        painter.SetProperty(L"TextSize", size);
+        EXPECT_BECOMES(painter.Property(L"TextSize"), size);
+    };
+    sizeOfTheMenu(L"14");
+    Tree().Select(L"&File");
+    painter.Command(cmd::Copy);
+    sizeOfTheMenu(L"8");
+    Tree().Select(L"&Help");
+    painter.Command(cmd::Paste);
+    // Its drop-down is closed in the outline.
+    EXPECT_BECOMES(Items().size(), 5u);
+
+    const auto boxHeight = [&] {
+        painter.Command(cmd::EditMenuItemText);
+        EXPECT_EVENTUALLY(FocusedControl().ClassName() == WC_EDITW);
+        const LONG height = Height(RectInParent(FocusedControl()));
+        Press(VK_ESCAPE);
+        return height;
+    };
+    ClickAt(Bar().ToScreen({10, 8}));
+    const LONG own = boxHeight();
+    for (const WORD key : {VK_RIGHT, VK_RIGHT})
+        Press(key);
+    EXPECT_GT(boxHeight(), own);
+}
+
 // What the runtime's toolbars of the bar view hold: for each toolbar from the top, its buttons as they were added.
 struct ShownButton {
     short id;
