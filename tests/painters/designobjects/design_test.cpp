@@ -776,6 +776,76 @@ TEST_F(Design, AWindowCreatesItsMenuAndADescendantOnlyAMenuOfItsOwn)
     }
 }
 
+// Some settings are made when a control's window is made: a change to one of them makes a new window, which shows
+// it. Any other change leaves the window as it is.
+TEST_F(Design, ASettingOfTheWindowsMakingMakesANewWindowAndAnyOtherKeepsIt)
+{
+    const struct {
+        UINT tool;
+        const wchar_t* property;
+        bool newWindow;
+        DWORD style; // a window style that follows the new value, if any
+        bool styleWhenTrue;
+    } cases[] = {
+        {cmd::ToolHTrackBar, L"Slider", true, TBS_NOTHUMB, false},
+        {cmd::ToolTreeView, L"HasLines", true, TVS_HASLINES, true},
+        {cmd::ToolTreeView, L"BackColor", false, 0, false},
+        {cmd::ToolRichTextEdit, L"Init_RulerBar", true, 0, false},
+        {cmd::ToolRichTextEdit, L"Init_WordWrap", false, 0, false},
+        {cmd::ToolSingleLineEdit, L"Limit", false, 0, false},
+    };
+    const PainterDriver painter = NewWindow();
+    for (int index = 0; const auto& [tool, property, newWindow, style, styleWhenTrue] : cases) {
+        painter.Place(tool, {16 + 220 * (index % 3), 16 + 180 * (index / 3)});
+        ++index;
+        HWND before = nullptr, after = nullptr;
+        std::wstring value;
+        WithControl(painter, [&](CDS_Object& control) {
+            before = control.ControlWindow();
+            const ComPtr<IMT_VariableQuery> variable = VariablesOf(control).at(property);
+            value = AnotherValue(*variable.Get()).value_or(L"");
+            Set(*variable.Get(), value);
+            after = control.ControlWindow();
+        });
+        ASSERT_NE(before, nullptr) << property;
+        EXPECT_EQ(after != before, newWindow) << property;
+        EXPECT_TRUE(IsWindow(after)) << property;
+        EXPECT_EQ(IsWindow(before) != FALSE, !newWindow) << property;
+        if (style) {
+            EXPECT_EQ((GetWindowLongW(after, GWL_STYLE) & style) != 0, (value == L"true") == styleWhenTrue) << property;
+        }
+        if (tool == cmd::ToolSingleLineEdit) {
+            EXPECT_EQ(SendMessageW(after, EM_GETLIMITTEXT, 0, 0), _wtoi(value.c_str()));
+        }
+    }
+}
+
+// A track bar lies along its kind, four times as long as it is thick in scroll-bar arrows, and counts to 100 in
+// tens.
+TEST_F(Design, ANewTrackBarLiesAlongItsKindAndCountsTo100InTens)
+{
+    const PainterDriver painter = NewWindow();
+    const auto units = [](int metric, int times, UnitConversion axis) {
+        return std::to_wstring(vm_PixelsToUnits(times * GetSystemMetrics(metric), axis));
+    };
+    const struct {
+        UINT tool;
+        std::wstring width, height;
+    } kinds[] = {
+        {cmd::ToolHTrackBar, units(SM_CXHSCROLL, 8, UnitConversion::XToUnits),
+         units(SM_CYHSCROLL, 2, UnitConversion::YToUnits)},
+        {cmd::ToolVTrackBar, units(SM_CXVSCROLL, 2, UnitConversion::XToUnits),
+         units(SM_CYVSCROLL, 8, UnitConversion::YToUnits)},
+    };
+    for (int index = 0; const auto& [tool, width, height] : kinds) {
+        painter.Place(tool, {16 + 200 * index++, 16});
+        EXPECT_EQ(Value(painter, L"Width"), width);
+        EXPECT_EQ(Value(painter, L"Height"), height);
+        EXPECT_EQ(Value(painter, L"MaxPosition"), L"100");
+        EXPECT_EQ(Value(painter, L"TickFrequency"), L"10");
+    }
+}
+
 // A window lays its controls out without asking first; the dimension not given follows from their number.
 TEST_F(Design, AWindowLaysItsControlsOutInAGridWithoutAsking)
 {
