@@ -369,7 +369,7 @@ std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_MenuLayoutView::AllowedDrop
 
     if (!copy && !CanChangeSelection())
         ShowStatus(m_context, micro::Highlighted, text::InheritedItemIsFixed);
-    else if (place && place->position == MenuPosition::FirstChild)
+    else if (place && place->position == MenuPosition::FirstChild && place->told)
         ShowStatus(m_context, micro::Plain, text::GoesInAsFirstChild);
     else
         ShowReady(m_context);

@@ -32,6 +32,7 @@ protected:
         MenuPosition position;
         RECT mark;                            // the line that shows it
         CKZWS_MenuItemInfo* marked = nullptr; // the item it is drawn at
+        bool told = true;                     // the status bar says that the items go in as the first child
     };
 
     CKZWS_MenuLayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane);

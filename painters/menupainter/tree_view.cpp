@@ -276,7 +276,8 @@ std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_TreeMenuLayoutView::DropPla
         }
     }
     const std::optional<RECT> mark = DropMarkAt(*marked, indent, below);
-    return DropPlace{item, position, mark.value_or(RECT{}), marked};
+    // Over the indent in front of the label the items go in as well, unannounced.
+    return DropPlace{item, position, mark.value_or(RECT{}), marked, item->IsRoot() || point.x >= label.right};
 }
 
 // The label, at least 20 pixels wide, a level to the right or left.

@@ -912,7 +912,7 @@ TEST_F(MenuPainter, TheOutlineLetsNothingGoOnAnInheritedItem)
 }
 
 // In the outline the mark is a raised line above the item that the dragged one will come before, or below the last
-// item of a level.
+// item of a level; beside a label the item goes in first.
 TEST_F(MenuPainter, TheOutlinesMarkStandsWhereTheItemGoes)
 {
     NewMenu();
@@ -935,6 +935,26 @@ TEST_F(MenuPainter, TheOutlinesMarkStandsWhereTheItemGoes)
     const RECT help = Tree().ItemRect(L"&Help");
     EXPECT_TRUE(dragOnto(L"&Open", L"&Help", false, {help.left + 5, help.bottom})) << "under the last item";
     EXPECT_EQ(Items(), (Texts{L"&File", L"&Quit", L"&Help", L"&Open"}));
+
+    // Beside a label an item goes in as the first child; the status bar says so only to the right of the label.
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    const std::wstring inside = L"This Insert/Paste will occur as the first child under the selected Item";
+    const auto statusOver = [&](const std::wstring& dragged, POINT at) {
+        std::wstring shown;
+        DragAndLook(Tree().ItemPoint(dragged), Tree().ToScreen(at), [&] {
+            ide.Settle();
+            shown = status.Text();
+        });
+        return shown;
+    };
+    const RECT quit = Tree().ItemRect(L"&Quit");
+    EXPECT_EQ(statusOver(L"&Open", {quit.right + 20, (quit.top + quit.bottom) / 2}), inside);
+    Tree().Expand(L"&Quit");
+    EXPECT_BECOMES(Items(), (Texts{L"&File", L"&Quit", L"&Open", L"&Help"}));
+    const RECT file = Tree().ItemRect(L"&File");
+    EXPECT_NE(statusOver(L"&Help", {file.left - 8, (file.top + file.bottom) / 2}), inside);
+    Tree().Expand(L"&File");
+    EXPECT_BECOMES(Items(), (Texts{L"&File", L"&Help", L"&Quit", L"&Open"}));
 }
 
 // Deleting several siblings leaves the first of the others current; deleting the last ones leaves their parent.
