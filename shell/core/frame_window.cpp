@@ -438,16 +438,20 @@ bool KZ_SysCreateFrame(tagThis* context, int show)
     SendMessageW(window, WM_SETICON, ICON_BIG, AsParam(frame.largeIcon));
     SendMessageW(window, WM_SETICON, ICON_SMALL, AsParam(frame.smallIcon));
     KZ_RegisterDropTarget(context);
-    if (context->InMode(mode::Embedding))
-        return true;
+    if (!context->InMode(mode::Embedding))
+        frame.maximizedAtStart = maximize && show != SW_HIDE;
+    return true;
+}
 
-    frame.maximizedAtStart = maximize && show != SW_HIDE;
+void KZ_SysShowFrame(tagThis* context, int show)
+{
+    const HWND window = context->hwndFrame;
+    const tagFrameBlock& frame = *context->frameBlock;
     ShowWindow(window, frame.maximizedAtStart ? SW_SHOWMAXIMIZED : show);
     vm_ToolbarLayout(context->toolThis);
     UpdateWindow(window);
     if (frame.logoWindow)
         SetWindowPos(frame.logoWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return true;
 }
 
 HWND ActivePainterSheet(const tagThis* context)

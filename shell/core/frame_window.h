@@ -13,7 +13,10 @@ constexpr UINT_PTR kKeyTextsTimer = 2;
 // "1" from start-up until a clean exit.
 constexpr wchar_t kCrashFlagKey[] = L"KzCrashFlag";
 
+// Makes the frame, hidden; the start shows it once its panes are made (KZ_SysShowFrame), so that it is laid out and
+// painted once.
 bool KZ_SysCreateFrame(tagThis* context, int show);
+void KZ_SysShowFrame(tagThis* context, int show);
 // The built-in shortcuts of this variant.
 HACCEL LoadFrameAccelerators(const tagThis* context);
 void KZ_SysCreateClient(tagThis* context);

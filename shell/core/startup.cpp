@@ -28,6 +28,15 @@ namespace {
 
 constexpr UINT kLogoTime = 750;
 
+// The frame's show command from its creation until it is shown.
+std::optional<int> g_pendingShow;
+
+void ShowPendingFrame(tagThis* context)
+{
+    if (const std::optional<int> show = std::exchange(g_pendingShow, std::nullopt))
+        KZ_SysShowFrame(context, *show);
+}
+
 const char* EditionName(const tagThis& context)
 {
     constexpr std::pair<UINT, const char*> kEditions[] = {{mode::Standard, "Korvane Standard"},
@@ -50,6 +59,7 @@ bool Fail(tagThis* context, TextId message, const Arguments&... arguments)
 {
     // The logo is topmost, and would cover the message.
     KZ_SysHideLogo(context);
+    ShowPendingFrame(context);
     ShowError(context, message, arguments...);
     return false;
 }
@@ -212,14 +222,18 @@ bool KZ_SysStartup(tagThis* context, int show)
     CheckFirstTimeUser(context->resInstance, context->InMode(mode::Reporting) ? L"nx170" : L"kz170");
     if (context->InMode(mode::Ide))
         KZ_LoadPluginHost(context->services);
-    if (!KZ_SysCreateFrame(context, context->InMode(mode::SingleSheet) ? SW_HIDE : show))
+    const int frameShow = context->InMode(mode::SingleSheet) ? SW_HIDE : show;
+    if (!KZ_SysCreateFrame(context, frameShow))
         return Fail(context, text::StartupFailed);
+    if (!context->InMode(mode::Embedding))
+        g_pendingShow = frameShow;
     if (!KZ_SysTestProfile(context))
         return false;
     // The web site tools' hook, which says whether they started; nothing here depends on them.
     if (context->InMode(mode::Ide) && SettingInt(L"Wickery", 1))
         KZ_StartWickery(context->services);
     CreateToolWindows(context, request);
+    ShowPendingFrame(context);
     RegisterAutomation(context);
     RecoverFromCrash(context);
     // Set now, so that the logo also leaves when opening the workspace shows a dialog.
