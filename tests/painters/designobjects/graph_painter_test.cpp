@@ -1,6 +1,9 @@
 // A graph in the window painter: its axes and texts in the properties view, undone, saved and read back.
 
+#include "kz/devservices/view.h"
 #include "kz/ravelin/graph.h"
+#include "kz/shell/entry.h"
+#include "painters/framework/framework_resources.h"
 #include "support/text.h"
 #include "tests/painters/painter_fixture.h"
 
@@ -351,6 +354,36 @@ TEST_F(GraphPainter, AnInheritedGraphWritesOnlyWhatDiffersFromItsAncestor)
     EXPECT_EQ(std::ranges::count(create, L'='), 1) << create;
     EXPECT_EQ(changed.find(L"on gr_1.destroy"), changed.npos) << changed;
     heir.Close();
+}
+
+// A user object that is a graph creates and destroys its non-visual objects in the graph's own events, before their
+// end.
+TEST_F(GraphPainter, AGraphUserObjectMakesItsNonVisualObjectsInItsOwnEvents)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
+    const Control dialog = WaitForDialog(L"Select Standard Visual Type");
+    dialog.OfClass(WC_LISTBOXW).Select(L"graph");
+    dialog.Push(L"OK");
+    const PainterDriver painter(ide, L"Untitled");
+    painter.Command(cmd::InsertTransaction);
+    ide.Settle();
+    painter.Command(cmd::SaveObject);
+    painter.AnswerSaveDialog(L"u_chart_held");
+    ide.Sheet(L"u_chart_held");
+    const std::wstring source = s_workspace->Read(L"u_chart_held.sru");
+    const auto event = [&](const wchar_t* header) {
+        const size_t start = source.find(header);
+        return start == source.npos ? std::wstring() : source.substr(start, source.find(L"end on", start) - start);
+    };
+    const std::wstring create = event(L"on u_chart_held.create");
+    const std::wstring destroy = event(L"on u_chart_held.destroy");
+    EXPECT_CONTAINS(create, L"Values = create grAxis");
+    EXPECT_CONTAINS(create, L"=create transaction");
+    EXPECT_CONTAINS(destroy, L"destroy Values");
+    EXPECT_CONTAINS(destroy, L"destroy(this.transaction");
+    // Inserting brought the list of non-visual objects to the front, where the next painter would find it.
+    painter.Command(cmd::DefaultLayout);
+    painter.Close();
 }
 
 // An undo puts a value back on the axis that it was changed on, also while the rows show another axis, which
