@@ -846,6 +846,44 @@ TEST_F(Design, ANewTrackBarLiesAlongItsKindAndCountsTo100InTens)
     }
 }
 
+// A custom user object made external has empty class and library names; the window of an external one takes its
+// Style's bits in addition to those it has, so that a smaller value keeps the bits set before.
+TEST_F(Design, AUserObjectMadeExternalHasNoClassYetAndItsStyleOnlyAddsBits)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cv"); });
+    const PainterDriver painter(ide, L"Untitled");
+    IKZWS_Surface& surface = SurfaceIn(painter);
+    ide.Run([&](tagThis*) {
+        CDS_Object& object = *surface.GetMainObject();
+        const Variables variables = VariablesOf(object);
+        EXPECT_TRUE(object.HasKind(kind_bit::CustomVisual));
+        // The painter keeps it: no row sets it.
+        ComPtr<IMT_VariableQuery> objectType;
+        ASSERT_HRESULT_SUCCEEDED(object.m_pType->GetVariable(KZStringPtr(L"ObjectType"), IID_PPV_ARGS(&objectType)));
+        Set(*objectType.Get(), L"ExternalVisual!");
+        EXPECT_TRUE(object.HasKind(kind_bit::ExternalVisual));
+        EXPECT_FALSE(object.HasKind(kind_bit::CustomVisual));
+        const Values values = ValuesOf(object);
+        EXPECT_EQ(values.at(L"ClassName"), L"");
+        EXPECT_EQ(values.at(L"LibraryName"), L"");
+    });
+    painter.Command(cmd::CloseSheet);
+    AnswerDialog(L"Save changes to (Untitled)?", L"No");
+    WaitFor(L"the sheet to close", [&] { return !IsWindow(painter.Sheet()); });
+
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=ev"); });
+    const PainterDriver external(ide, L"Untitled");
+    ide.Run([&](tagThis*) {
+        const Variables variables = VariablesOf(*SurfaceIn(external).GetMainObject());
+        Set(*variables.at(L"LibraryName").Get(), L"user32.dll");
+        Set(*variables.at(L"ClassName").Get(), L"static");
+        Set(*variables.at(L"Style").Get(), std::to_wstring(SS_CENTER));
+        Set(*variables.at(L"Style").Get(), std::to_wstring(SS_RIGHT));
+    });
+    const Control shown = external.Surface().OfClass(L"Static");
+    EXPECT_EQ(GetWindowLongW(shown, GWL_STYLE) & SS_TYPEMASK, SS_CENTER | SS_RIGHT);
+}
+
 // A window lays its controls out without asking first; the dimension not given follows from their number.
 TEST_F(Design, AWindowLaysItsControlsOutInAGridWithoutAsking)
 {
