@@ -24,8 +24,33 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
         -fsanitize-undefined-trap-on-error)
 endif()
 
-set(KZ_SYSTEM_LIBRARIES comctl32 comdlg32 crypt32 gdiplus imm32 msimg32 ole32 oleaut32 oledlg psapi shlwapi uuid uxtheme
-    version winmm winspool)
+set(KZ_SYSTEM_LIBRARIES comctl32 comdlg32 gdiplus imm32 msimg32 ole32 oleaut32 psapi shlwapi uuid uxtheme version winmm
+    winspool)
+
+# System libraries that no start calls, loaded when one of their functions is first called: the protection of stored
+# secrets and the object dialogs. Their import libraries are made from the toolchain's, with its functions (data
+# cannot be imported this way).
+set(KZ_DELAYED_LIBRARIES crypt32 oledlg)
+set(delayed_folder ${PROJECT_BINARY_DIR}/delayed)
+file(MAKE_DIRECTORY ${delayed_folder})
+foreach(library IN LISTS KZ_DELAYED_LIBRARIES)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${library}.a OUTPUT_VARIABLE system_library
+        OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${KZ_TRIPLET}-nm -g --defined-only ${system_library} OUTPUT_VARIABLE symbols
+        COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "[0-9a-f]+ T [^\n]+" functions "${symbols}")
+    list(TRANSFORM functions REPLACE "^[0-9a-f]+ T " "")
+    # 32-bit names carry the underscore that the linker puts before every C name.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        list(TRANSFORM functions REPLACE "^_" "")
+    endif()
+    list(JOIN functions "\n" exports)
+    file(WRITE ${delayed_folder}/${library}.def "LIBRARY ${library}.dll\nEXPORTS\n${exports}\n")
+    execute_process(COMMAND ${KZ_TRIPLET}-dlltool --kill-at --input-def ${delayed_folder}/${library}.def
+        --dllname ${library}.dll --output-delaylib ${delayed_folder}/lib${library}_delayed.a COMMAND_ERROR_IS_FATAL ANY)
+    list(APPEND KZ_SYSTEM_LIBRARIES ${delayed_folder}/lib${library}_delayed.a)
+endforeach()
+list(APPEND KZ_SYSTEM_LIBRARIES delayimp)
 
 file(CONFIGURE OUTPUT precompiled.cpp CONTENT "")
 add_library(precompiled OBJECT ${PROJECT_BINARY_DIR}/precompiled.cpp)
