@@ -1116,6 +1116,21 @@ TEST_F(Design, APickerKeepsItsValueWithinItsRangeAndFollowsItsFormat)
     EXPECT_EQ(laid, WS_EX_LAYOUTRTL);
 }
 
+// A graph that shows what lies behind it paints that again when it moves; an opaque one is left as it is.
+TEST_F(Design, OnlyATransparentGraphRepaintsWhenItMoves)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolGraph);
+    for (const auto& [color, repaints] : {std::pair{L"536870912", true}, {L"16777215", false}}) {
+        SetVariable(painter, L"BackColor", color);
+        WithControl(painter, [&](CDS_Object& graph) {
+            const HWND window = graph.ControlWindow();
+            UpdateWindow(window);
+            SendMessageW(window, WM_MOVE, 0, 0);
+            EXPECT_EQ(GetUpdateRect(window, nullptr, FALSE) != 0, repaints) << color;
+        });
+    }
+}
+
 // The calendar's font is chosen in the font dialog, which offers neither a colour nor a strikeout; what is chosen
 // becomes the calendar font properties, its size in points.
 TEST_F(Design, APickersCalendarFontComesFromTheFontDialog)
