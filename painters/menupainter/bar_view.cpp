@@ -39,6 +39,12 @@ void CutOut(HWND window, const RECT& place, const std::vector<RECT>& covers)
         SetWindowRgn(window, visible.release(), TRUE); // the window owns it now
 }
 
+// The toolbars begin on the bar's last row, under its frame.
+LONG ToolbarTop(const BarLayout& layout)
+{
+    return layout.levels.front().box.bottom - 1;
+}
+
 void MoveChild(HWND window, int dx, int dy)
 {
     const RECT place = RectInParent(window);
@@ -149,8 +155,7 @@ const BarLayout& CKZWS_BarMenuLayoutView::Layout()
             m_toolbars->Light(&m_document.Current());
             m_toolbars->SetHot(m_hotItem);
         }
-        m_toolbarArea =
-            m_toolbars->Layout(m_layout->levels.front().box.bottom, m_scroll.x + ClientRect(Window()).right);
+        m_toolbarArea = m_toolbars->Layout(ToolbarTop(*m_layout), m_scroll.x + ClientRect(Window()).right);
     }
     return *m_layout;
 }
@@ -228,7 +233,7 @@ void CKZWS_BarMenuLayoutView::Paint()
     SetWindowOrgEx(buffer.get(), m_scroll.x, m_scroll.y, nullptr);
     // The toolbars reach across the window wherever it is scrolled to. A contemporary menu's colour is behind their
     // top, as it is behind a window's menu bar.
-    m_toolbarArea = m_toolbars->Layout(Layout().levels.front().box.bottom, m_scroll.x + client.right);
+    m_toolbarArea = m_toolbars->Layout(ToolbarTop(Layout()), m_scroll.x + client.right);
     if (Layout().look && m_document.Root()->HasChildren()) {
         const RECT menuBar{0, 0, client.right, GetSystemMetrics(SM_CYMENU) + kMenuBarMargin};
         FillRect(buffer.get(), &menuBar, UniqueBrush(CreateSolidBrush(Layout().look->backColor)).get());

@@ -865,10 +865,9 @@ TEST_F(MenuPainter, PasteIsOfferedFromTheLastCopyUntilItIsPastedAndThePasteKeeps
 TEST_F(MenuPainter, PasteIsNotOfferedBetweenTwoInheritedItems)
 {
     const PainterDriver base = NewMenu();
-    Tree().Select(L"&Help");
-    base.GoToProperty(L"ShiftToRight");
-    Press(VK_SPACE);
-    EXPECT_BECOMES(base.Property(L"ShiftToRight"), L"true");
+    // The properties show &Help before its row is changed.
+    Choose(base, Tree(), L"&Help", L"m_help");
+    Tick(base, L"ShiftToRight");
     const PainterDriver heir = HeirWithItemsAtEnd(L"m_shiftbase", L"Extra\n");
     EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"Extra"}));
     Tree().Select(L"Extra");
