@@ -323,6 +323,43 @@ TEST_F(GraphPainter, RefusedEntriesKeepTheirValuesAndBoldIsUndoneToItsWeight)
     EXPECT_EQ(settings().titleText.font.lfWeight, weight);
 }
 
+// The units that an axis's round-to value counts in follow the type of its values: parts of a date for dates, and
+// only the number itself for numbers.
+TEST_F(GraphPainter, AnAxisRoundsInTheUnitsOfItsDataType)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolGraph, {40, 40});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    const Control view = painter.Sheet().OfClass(L"KZPropertiesView");
+    // Opens the row's list, takes the choice that many steps down from its top, and gives what it offered.
+    const auto choose = [&](const wchar_t* row, int steps, bool above = false) {
+        painter.GoToProperty(row);
+        painter.GoToProperty(row);
+        if (above)
+            Press(VK_UP);
+        Press(VK_F4);
+        Settle(painter.Sheet());
+        const std::vector<std::wstring> offered = view.OfClass(WC_COMBOBOXW).Items();
+        Press(VK_HOME);
+        for (int step = 0; step < steps; ++step)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+        Settle(painter.Sheet());
+        return offered;
+    };
+    // The value axis, chosen in the row above Label, scales itself and so rounds.
+    EXPECT_EQ(choose(L"Label", 1, true), (std::vector<std::wstring>{L"Category", L"Value"}));
+    EXPECT_EQ(choose(L"DataType", 2),
+              (std::vector<std::wstring>{L"adtDouble!", L"adtDateTime!", L"adtDate!", L"adtTime!"}));
+    EXPECT_BECOMES(painter.Property(L"DataType"), L"adtDate!");
+    EXPECT_EQ(choose(L"RoundToUnit", 2),
+              (std::vector<std::wstring>{L"rndDefault!", L"rndYears!", L"rndMonths!", L"rndDays!"}));
+    EXPECT_BECOMES(painter.Property(L"RoundToUnit"), L"rndMonths!");
+    choose(L"DataType", 0);
+    EXPECT_BECOMES(painter.Property(L"DataType"), L"adtDouble!");
+    EXPECT_BECOMES(painter.Property(L"RoundToUnit"), L"rndNumber!");
+}
+
 // A graph inherited as it is has no create event of its own; once changed, its create event calls the ancestor's and
 // sets only what differs from the ancestor's graph. Its destroy event stays the ancestor's.
 TEST_F(GraphPainter, AnInheritedGraphWritesOnlyWhatDiffersFromItsAncestor)
