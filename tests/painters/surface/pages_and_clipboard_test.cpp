@@ -245,6 +245,32 @@ TEST_F(SurfaceClipboard, APageCreatesTheControlsOnItAndAnEmptyPageHasNoScripts)
     EXPECT_EQ(source.find(L"on tabpage_1.destroy"), std::wstring::npos);
 }
 
+// A tab opens on its SelectedTab page, or on the first when it has no such page.
+TEST_F(SurfaceClipboard, ATabOpensOnItsSelectedPageOrOnTheFirst)
+{
+    for (const auto& [selected, shown] : {std::pair(L"2", 1), std::pair(L"7", 0)}) {
+        const PainterDriver painter = NewWindowWithTab();
+        painter.ClickSurface({200, 24});
+        EXPECT_BECOMES(painter.Property(L"Name"), L"tab_1");
+        painter.SetProperty(L"SelectedTab", selected);
+        EXPECT_BECOMES(painter.Property(L"SelectedTab"), selected);
+        const std::wstring name = std::wstring(L"w_selected_") + selected;
+        SaveAs(name);
+        painter.Close();
+
+        const PainterDriver reopened = OpenWindow(name);
+        const Control tab = reopened.Surface().OfClass(L"KZTab170");
+        EXPECT_BECOMES(tab.Send(TCM_GETCURSEL), shown) << selected;
+        // Only the page of the chosen item shows.
+        TCITEMW item{.mask = TCIF_PARAM};
+        ASSERT_TRUE(TabCtrl_GetItem(tab, shown, &item));
+        EXPECT_EQ(IsWindowVisible(reinterpret_cast<HWND>(item.lParam)), TRUE) << selected;
+        ASSERT_TRUE(TabCtrl_GetItem(tab, 1 - shown, &item));
+        EXPECT_EQ(IsWindowVisible(reinterpret_cast<HWND>(item.lParam)), FALSE) << selected;
+        reopened.Close();
+    }
+}
+
 TEST_F(SurfaceClipboard, APageTravelsWithItsControlsAndSoDoesATab)
 {
     const PainterDriver painter = NewWindowWithTab();
