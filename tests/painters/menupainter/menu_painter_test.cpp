@@ -1334,6 +1334,19 @@ TEST_F(MenuPainter, TheBarViewScrollsByAPixelALineAndTheTextBoxMovesWithIt)
     Press(VK_ESCAPE);
 }
 
+// In the bar the arrow keys move the current item and leave a multi-selection as it is: Delete then takes both items.
+TEST_F(MenuPainter, TheArrowKeysLeaveAMultiSelectionInTheBar)
+{
+    const PainterDriver painter = NewMenu();
+    ClickAt(Bar().ToScreen({10, 8}));
+    ClickAt(Bar().ToScreen({45, 8}), {VK_SHIFT});
+    EXPECT_EQ(Tree().SelectedItem(), L"&Help");
+    Press(VK_LEFT);
+    EXPECT_EQ(Tree().SelectedItem(), L"&File");
+    painter.Command(cmd::Delete);
+    EXPECT_BECOMES(Items().size(), 0u);
+}
+
 // Whether any pixel of the bar view has the colour.
 bool ShowsColor(HWND view, COLORREF color)
 {
