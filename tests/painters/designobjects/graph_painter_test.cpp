@@ -391,6 +391,15 @@ TEST_F(GraphPainter, AnInheritedGraphWritesOnlyWhatDiffersFromItsAncestor)
     EXPECT_EQ(std::ranges::count(create, L'='), 1) << create;
     EXPECT_EQ(changed.find(L"on gr_1.destroy"), changed.npos) << changed;
     heir.Close();
+
+    // Reopened, it shows its own change over its ancestor's settings, and saves as it was.
+    const PainterDriver reopened = OpenWindow(L"w_graph_heir");
+    EXPECT_EVENTUALLY(!reopened.Sheet().AllOfClass(kRavelinGraphClass).empty());
+    reopened.Sheet().OfClass(kRavelinGraphClass).Click();
+    EXPECT_BECOMES(reopened.Property(L"Label"), L"Month");
+    reopened.Command(cmd::Save);
+    EXPECT_EQ(Source(L"w_graph_heir"), changed);
+    reopened.Close();
 }
 
 // A user object that is a graph creates and destroys its non-visual objects in the graph's own events, before their
