@@ -83,15 +83,6 @@ bool IsVisibleFrom(Member& member, IKZ_PropertySet* attributes, const TypePtr& l
     return owner.Get() == listed.Get() && !Has(attributes, qualifier::IsInherited, qualifier::True);
 }
 
-// An element of an array has the members of the array's type.
-TypePtr ElementType(const TypePtr& type)
-{
-    TypePtr element;
-    if (type)
-        type->GetArrayBounds(0, nullptr, IID_PPV_ARGS(&element));
-    return element ? element : type;
-}
-
 template <typename Interface>
 std::vector<ComPtr<Interface>> Enumerate(const TypePtr& type, bool methods)
 {
@@ -220,18 +211,22 @@ public:
                 ReleaseList(slot, held);
             same = !held;
             m_last.qualifier = nullptr;
-        } else if (!same) {
+        } else {
             bool held = false;
-            for (IKZ_List** slot : {variables, functions, events})
-                ReleaseList(slot, held);
-            m_last.qualifier = analysis.qualifier;
-            if (analysis.qualifier)
-                FillMembersOf(analysis.qualifier, variables, functions, events);
-            else
-                FillFromCatalogs(variables, functions, events);
+            if (!same) {
+                for (IKZ_List** slot : {variables, functions, events})
+                    ReleaseList(slot, held);
+                m_last.qualifier = analysis.qualifier;
+                if (analysis.qualifier)
+                    FillMembersOf(analysis.qualifier, variables, functions, events);
+                else
+                    FillFromCatalogs(variables, functions, events);
+            }
+            // Lists kept from the last call are matched against the word too.
             if (NeedsMatch() && !m_last.word.empty() && !AnyStartsWith(m_last.word, {variables, functions, events})) {
                 for (IKZ_List** slot : {variables, functions, events})
                     ReleaseList(slot, held);
+                same = false;
                 m_last.qualifier = nullptr;
             }
         }
@@ -679,7 +674,8 @@ private:
         return variable;
     }
 
-    // Where a variable argument list begins there is no name to offer, and an array is named without its bounds.
+    // An argument is offered by its name alone: it has no type, so nothing follows it after a dot. Where a variable
+    // argument list begins there is no name to offer, and an array is named without its bounds.
     void AddArguments(ClassHandle object, ScriptIndex routine, MemberCatalog& catalog)
     {
         if (object.IsNone() || routine == kNoScript)
@@ -693,7 +689,7 @@ private:
             const std::wstring name(WithoutBounds(entry.name));
             if (name.empty() || name == L"...")
                 continue;
-            catalog.Add(name, MakeVariable(name, TypeNamed(entry.typeName), Q::Argument), Q::Argument);
+            catalog.Add(name, MakeVariable(name, nullptr, Q::Argument), Q::Argument);
         }
         shr_MemFree(m_context->session->heap, block);
     }
@@ -754,7 +750,7 @@ private:
             TypePtr type;
             if (const auto variable = QueryAs<IMT_VariableQuery>(member->item))
                 variable->QueryType(IID_PPV_ARGS(&type));
-            return ElementType(type);
+            return type;
         }
         // The class's own variables are looked at when the lists after a dot offer something and the properties are
         // not in the catalogue already.
@@ -765,7 +761,7 @@ private:
             && SUCCEEDED(m_classType->GetVariable(KZStringPtr(name), IID_PPV_ARGS(&variable))) && variable) {
             TypePtr type;
             variable->QueryType(IID_PPV_ARGS(&type));
-            return ElementType(type);
+            return type;
         }
         return std::nullopt;
     }
@@ -779,19 +775,19 @@ private:
         ComPtr<IMT_VariableQuery> variable;
         if (SUCCEEDED(owner->GetVariable(key, IID_PPV_ARGS(&variable))) && variable) {
             variable->QueryType(IID_PPV_ARGS(&type));
-            return ElementType(type);
+            return type;
         }
         ComPtr<IEnumUnknown> functions;
         if (SUCCEEDED(owner->EnumFunctionsByName(key, IID_IMT_MethodQuery, &functions))) {
             for (const auto& method : ItemsOf<IMT_MethodQuery>(functions.Get())) {
                 method->QueryReturnType(IID_PPV_ARGS(&type));
-                return ElementType(type);
+                return type;
             }
         }
         ComPtr<IMT_MethodQuery> event;
         if (SUCCEEDED(owner->GetEventByName(key, IID_PPV_ARGS(&event))) && event) {
             event->QueryReturnType(IID_PPV_ARGS(&type));
-            return ElementType(type);
+            return type;
         }
         return std::nullopt;
     }

@@ -18,6 +18,15 @@ TypePtr ParentOf(const TypePtr& type)
     return parent;
 }
 
+// An indexed array stands for its element; any other type for itself.
+TypePtr ElementOf(const TypePtr& type)
+{
+    TypePtr element;
+    if (type)
+        type->GetArrayBounds(0, nullptr, IID_PPV_ARGS(&element));
+    return element ? element : type;
+}
+
 // A token that is still pending when the next one comes breaks the chain; each token that has a meaning here
 // settles it. So a backquote, a brace or a comment in a chain leaves no list behind it.
 class ChainReader {
@@ -103,6 +112,8 @@ private:
             m_depth -= m_depth > 0;
             m_variable = false;
             m_suppress = kind == TokenKind::CloseParenthesis;
+            if (kind == TokenKind::CloseBracket)
+                Type() = ElementOf(Type());
             break;
         default: return; // stays pending
         }

@@ -34,6 +34,27 @@ protected:
         TypeIntoEditor(typed);
         m_ide.Command(cmd::ActivateAutoScript);
     }
+
+    // Types each text into its script, expects what completion adds to it, and empties the script again.
+    struct Typed {
+        const wchar_t* object;
+        const wchar_t* script;
+        const wchar_t* typed;
+        const wchar_t* added;
+    };
+    void ExpectCompleted(std::initializer_list<Typed> cases)
+    {
+        for (const auto& [object, script, typed, added] : cases) {
+            Choose(object, script);
+            Complete(typed);
+            EXPECT_EQ(Editor().Text(), std::wstring(typed) + added) << object << L"." << script << L": " << typed;
+            if (PopupShown())
+                Press(VK_ESCAPE);
+            // A half-written script could not be left.
+            m_ide.Command(cmd::SelectAll);
+            Press(VK_DELETE);
+        }
+    }
 };
 
 constexpr wchar_t kMembers[] = L"type variables\nlong il_open\nprivate long il_secret\nend variables\n"
@@ -223,12 +244,7 @@ TEST_F(Completion, AControlsMemberStandsInFrontOfTheWindowsOfTheSameName)
 {
     TurnCompletionOn();
     OpenWindow(L"type variables\nsinglelineedit text\nlong il_open\nend variables\n", L"event clicked;\nend event\n");
-    const struct {
-        const wchar_t* object;
-        const wchar_t* script;
-        const wchar_t* typed;
-        const wchar_t* added;
-    } cases[] = {
+    ExpectCompleted({
         {L"w_main", L"open", L"text.passw", L"ord"},
         {L"w_main", L"open", L"flatst", L""},
         {L"cb_1", L"clicked", L"flatst", L"yle"},
@@ -236,17 +252,24 @@ TEST_F(Completion, AControlsMemberStandsInFrontOfTheWindowsOfTheSameName)
         {L"cb_1", L"clicked", L"parent.text.passw", L"ord"},
         {L"cb_1", L"clicked", L"il_op", L"en"},
         {L"w_main", L"open", L"il_op", L"en"},
-    };
-    for (const auto& [object, script, typed, added] : cases) {
-        Choose(object, script);
-        Complete(typed);
-        EXPECT_EQ(Editor().Text(), std::wstring(typed) + added) << object << L"." << script;
-        if (PopupShown())
-            Press(VK_ESCAPE);
-        // A half-written script could not be left.
-        m_ide.Command(cmd::SelectAll);
-        Press(VK_DELETE);
-    }
+    });
+}
+
+// An argument is offered by its name, without a type, so nothing follows it after a dot; an array has members only
+// once it is indexed, and then those of its element.
+TEST_F(Completion, AnArgumentHasNoMembersAndAnArrayOnlyThoseOfItsElements)
+{
+    TurnCompletionOn();
+    OpenWindow(L"type variables\nsinglelineedit iw_edits[2]\nend variables\n"
+               L"forward prototypes\npublic subroutine of_take (singlelineedit ae)\nend prototypes\n"
+               L"public subroutine of_take (singlelineedit ae);\nend subroutine\n");
+    ExpectCompleted({
+        {L"w_main", L"open", L"iw_edits[1].passw", L"ord"},
+        {L"w_main", L"open", L"this.iw_edits[2].passw", L"ord"},
+        {L"w_main", L"open", L"iw_edits.passw", L""},
+        {L"(Functions)", L"of_take ", L"ae.passw", L""},
+        {L"(Functions)", L"of_take ", L"iw_edits[1].passw", L"ord"},
+    });
 }
 
 TEST_F(Completion, OffersStatementTemplatesOnceTheOptionIsOn)
