@@ -154,6 +154,17 @@ void CDS_ListView::RemoveWatermark()
 
 CDS_TreeView::CDS_TreeView(IKZ_ServiceTable* services) : CDS_DragObject(services, systype::TreeView, kTreeViewClass) {}
 
+// Printed for what lies on it, a see-through tree shows what lies behind it.
+LRESULT CDS_TreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool printsItself = (lParam & PRF_CLIENT) && (IsWindowVisible(Window()) || !(lParam & PRF_CHECKVISIBLE));
+    if (message == WM_PRINTCLIENT && HasTransparentBackground() && printsItself) {
+        SendMessageW(GetParent(Window()), msg::PaintBackground, wParam, AsParam(Window()));
+        return 1;
+    }
+    return CDS_DragObject::WindowProc(message, wParam, lParam);
+}
+
 HRESULT CDS_TreeView::SetDefaultProperties()
 {
     SetIntProperty(name::PictureMaskColor, color::Transparent);

@@ -23,6 +23,7 @@ class CDS_TreeView : public CDS_DragObject {
 public:
     explicit CDS_TreeView(IKZ_ServiceTable* services);
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HRESULT SetDefaultProperties() override;
 };
 

@@ -884,6 +884,36 @@ TEST_F(Design, AUserObjectMadeExternalHasNoClassYetAndItsStyleOnlyAddsBits)
     EXPECT_EQ(GetWindowLongW(shown, GWL_STYLE) & SS_TYPEMASK, SS_CENTER | SS_RIGHT);
 }
 
+// A see-through tree view printed for what lies on it prints what lies behind it: here the window's red.
+TEST_F(Design, ASeeThroughTreeViewPrintsWhatLiesBehindIt)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolTreeView);
+    IKZWS_Surface& surface = SurfaceIn(painter);
+    const auto printed = [&] {
+        COLORREF pixel = 0;
+        WithControl(painter, [&](CDS_Object& tree) {
+            const HWND window = tree.ControlWindow();
+            const HDC screen = GetDC(window);
+            const HDC memory = CreateCompatibleDC(screen);
+            const HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 20);
+            const HGDIOBJ old = SelectObject(memory, bitmap);
+            SendMessageW(window, WM_PRINTCLIENT, AsParam(memory), PRF_CLIENT);
+            pixel = GetPixel(memory, 10, 10);
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+            ReleaseDC(window, screen);
+        });
+        return pixel;
+    };
+    ide.Run([&](tagThis*) { Set(*VariablesOf(*surface.GetMainObject()).at(L"BackColor").Get(), L"255"); });
+    SetVariable(painter, L"BackColor", std::to_wstring(0x20000000 | RGB(0, 255, 0)).c_str());
+    EXPECT_EQ(printed(), RGB(255, 0, 0));
+    // One of its own colour prints itself.
+    SetVariable(painter, L"BackColor", std::to_wstring(RGB(0, 255, 0)).c_str());
+    EXPECT_NE(printed(), RGB(255, 0, 0));
+}
+
 // A window lays its controls out without asking first; the dimension not given follows from their number.
 TEST_F(Design, AWindowLaysItsControlsOutInAGridWithoutAsking)
 {
