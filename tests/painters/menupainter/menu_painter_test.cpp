@@ -1297,7 +1297,7 @@ TEST_F(MenuPainter, AClassicDropDownHasRoomForItsLabelsShortcutsAndGlyphs)
 }
 
 // The bar view scrolls by a pixel a line, to the thumb's position, and the text box moves with the content. The answer
-// says whether it scrolled: a menu without items has nothing to scroll across.
+// says whether it scrolled: a menu without items has nothing to scroll across. Keys do not scroll.
 TEST_F(MenuPainter, TheBarViewScrollsByAPixelALineAndTheTextBoxMovesWithIt)
 {
     Open(EntryAction::New);
@@ -1332,6 +1332,14 @@ TEST_F(MenuPainter, TheBarViewScrollsByAPixelALineAndTheTextBoxMovesWithIt)
     ASSERT_EQ(FocusedControl().ClassName(), WC_EDITW) << "the edit goes on";
     EXPECT_EQ(RectInParent(FocusedControl()).top, box.top + 10);
     Press(VK_ESCAPE);
+
+    // The arrow keys move the current item without scrolling to it.
+    EXPECT_EQ(Bar().Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 200)), 1);
+    const int scrolled = GetScrollPos(Bar(), SB_VERT);
+    ClickAt(Bar().ToScreen({20, 60}));
+    for (int step = 0; step < 10; ++step)
+        Press(VK_UP);
+    EXPECT_EQ(GetScrollPos(Bar(), SB_VERT), scrolled);
 }
 
 // In the bar the arrow keys move the current item and leave a multi-selection as it is: Delete then takes both items.
