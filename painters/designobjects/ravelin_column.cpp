@@ -1,5 +1,6 @@
 #include "painters/designobjects/ravelin_column.h"
 
+#include "kz/database/signon.h"
 #include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
@@ -9,6 +10,7 @@
 #include "painters/designobjects/ravelin_rules.h"
 #include "painters/surface/surface_context.h"
 #include "support/handles.h"
+#include "support/path.h"
 #include "support/ravelin_text.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -215,11 +217,28 @@ int CDS_RVFormatRows::Kind() const
     return rvrules::FormatKind(type, m_computed);
 }
 
+namespace {
+
+// The format made ready for the kind by the database layer; null when it has none to give (the general format among
+// them), and then the sample is shown unformatted. A heap text of the context.
+wchar_t* PreparedFormat(const RavelinFormatContext& context, const std::wstring& format, int kind)
+{
+    static const auto prepare =
+        FindExport<decltype(db::dts_GetColumnInfo)>(LoadProductLibrary(L"kzdts170.dll"), "dts_GetColumnInfo");
+    return prepare && context.heap ? prepare(context.context, format.c_str(), kind, context.heap, L"form") : nullptr;
+}
+
+} // namespace
+
 // A fixed value of the kind, shown with the format; of another kind the format itself.
 std::wstring CDS_RVFormatRows::Sample() const
 {
     const int kind = Kind();
     const std::wstring format = m_context.format && *m_context.format ? m_context.format : rvrules::DefaultFormat(kind);
+    wchar_t* prepared = PreparedFormat(m_context, format, kind);
+    if (!prepared)
+        return rvrules::SampleText(kind);
+    const ScopeExit freePrepared([&] { shr_MemFree(m_context.heap, prepared); });
     if (kind == 0)
         return format;
     struct Sampled {
@@ -231,7 +250,7 @@ std::wstring CDS_RVFormatRows::Sample() const
                             : kind == 83 ? Sampled{RavelinType::Time, L"01:02:34"}
                             : kind == 84 ? Sampled{RavelinType::DateTime, L"2034-01-02 05:06:07"}
                                          : Sampled{RavelinType::String, rvrules::SampleText(kind)};
-    wchar_t* shown = rve_FormatValue(sampled.type, sampled.value, format.c_str());
+    wchar_t* shown = rve_FormatValue(sampled.type, sampled.value, prepared);
     std::wstring text = shown ? shown : rvrules::SampleText(kind);
     rve_FreeString(shown);
     return text;

@@ -127,9 +127,9 @@ HRESULT dts_PrepareSqlText(tagDBRequest* connection, const wchar_t* text, wchar_
     return *prepared ? S_OK : E_OUTOFMEMORY;
 }
 
-wchar_t* dts_GetColumnInfo(void*, const wchar_t* format, int, Heap* heap, const wchar_t*)
+wchar_t* dts_GetColumnInfo(void*, const wchar_t* format, int kind, Heap* heap, const wchar_t*)
 {
-    const std::wstring prepared = PreparedFormat(OrEmpty(format));
+    const std::wstring prepared = PreparedFormat(OrEmpty(format), kind);
     return prepared.empty() || !heap ? nullptr : shr_StrDup(heap, prepared.c_str());
 }
 

@@ -12,10 +12,27 @@ std::wstring PreparedSqlText(std::wstring_view text)
     return prepared;
 }
 
-std::wstring PreparedFormat(std::wstring_view format)
+std::wstring PreparedFormat(std::wstring_view format, int kind)
 {
     const std::wstring_view trimmed = Trim(format);
-    return EqualsNoCase(trimmed, L"[general]") ? L"" : std::wstring(trimmed);
+    if (EqualsNoCase(trimmed, L"[general]"))
+        return L"";
+    constexpr int kFirstDateKind = 82;
+    constexpr int kLastDateKind = 84;
+    std::wstring prepared(trimmed);
+    if (kind < kFirstDateKind || kind > kLastDateKind)
+        return prepared;
+    struct Named {
+        std::wstring_view name;
+        std::wstring_view codes;
+    };
+    constexpr Named kNamed[] = {{L"[shortdate]", L"mm/dd/yyyy"}, {L"[date]", L"mm/dd/yyyy"}, {L"[time]", L"hh:mm:ss"}};
+    for (const Named& named : kNamed) {
+        for (size_t at = FindNoCase(prepared, named.name); at != prepared.npos;
+             at = FindNoCase(prepared, named.name, at + named.codes.size()))
+            prepared.replace(at, named.name.size(), named.codes);
+    }
+    return prepared;
 }
 
 } // namespace kz::dts

@@ -157,6 +157,42 @@ TEST_F(RavelinColumns, AColumnMadeAnEditMaskInTheIdeTakesNoCalendarColours)
     painter.Close();
 }
 
+// The sample of a column without a format is its kind's fixed value, shown unformatted where the general format
+// stands; a date or time column shows the value in its kind's named format, and a format typed above the sample
+// changes it.
+TEST_F(RavelinColumns, AColumnsSampleShowsItsKindsValueInTheFormat)
+{
+    constexpr wchar_t kKinds[] = LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=id key=yes)
+      column=(type=date name=hired update=yes)
+      column=(type=datetime name=started update=yes)
+      column=(type=decimal(2) name=salary update=yes)
+      column=(type=char(20) name=name update=yes))
+column(band=detail id=1 name=id x=0 width=20)
+column(band=detail id=2 name=hired x=20 width=70)
+column(band=detail id=3 name=started x=90 width=120)
+column(band=detail id=4 name=salary x=210 width=60)
+column(band=detail id=5 name=name x=270 width=40))src";
+    WriteStaffWindow(L"w_staff_kinds", kKinds, L"d_kinds");
+    const PainterDriver painter = OpenWindow(L"w_staff_kinds");
+    for (const auto& [cell, sample] :
+         {std::pair(POINT{55, 30}, L"01/02/2034"), std::pair(POINT{150, 30}, L"01/02/2034 05:06:07"),
+          std::pair(POINT{240, 30}, L"1234567890"), std::pair(POINT{290, 30}, L"ABCDEFG")}) {
+        Pick(painter, cell);
+        EXPECT_BECOMES(painter.Property(L"Sample"), sample);
+    }
+    Pick(painter, {55, 30});
+    painter.GoToProperty(L"Sample");
+    Press(VK_UP);
+    Type(L"yyyy-mm-dd\n");
+    EXPECT_BECOMES(painter.Property(L"Sample"), L"2034-01-02");
+    SaveScreenshot(L"ravelin-column-date-sample");
+    painter.Command(cmd::Save);
+    painter.Close();
+}
+
 TEST_F(RavelinColumns, AColumnsValidationRuleAndMessageAreUndoneAndRedoneEachAsOneStep)
 {
     WriteStaffWindow(L"w_staff_undo");
