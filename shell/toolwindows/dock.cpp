@@ -324,7 +324,9 @@ bool CDock::OnDragMessage(UINT message, POINT cursor)
 
 bool CDock::OnContextMenu(const tagDockEntry& entry, POINT cursor)
 {
-    if (HitTestPane(m_layout, entry, cursor).part == PaneHit::Part::Inside)
+    // Only the caption and the border offer it; the close button and the inside are the pane's own.
+    if (const PaneHit::Part part = HitTestPane(m_layout, entry, cursor).part;
+        part == PaneHit::Part::Inside || part == PaneHit::Part::CloseButton)
         return false;
     const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(tool_window_res::PaneMenu)));
     if (ChooseFromPopupMenu(GetSubMenu(menu.get(), 0), cursor, entry.window) == cmd::CloseSheet)

@@ -179,11 +179,14 @@ private:
     {
         constexpr int kThinnest = 8;
         RECT rect = m_start;
-        RECT bound = m_bound;
-        const LONG outermost = EdgeOf(bound, m_edge);
+        const bool upright = IsUpright(m_edge);
+        const LONG low = upright ? m_bound.left : m_bound.top;
+        const LONG held =
+            std::clamp(Coordinate(cursor, m_edge), low, std::max(upright ? m_bound.right : m_bound.bottom, low));
+        // The edge keeps its distance from the cursor, and the pane a little of its thickness.
         const LONG innermost = EdgeOf(rect, Opposite(m_edge)) - Inwards(m_edge) * kThinnest;
-        EdgeOf(rect, m_edge) = std::clamp(Coordinate(cursor, m_edge) + m_grab, std::min(outermost, innermost),
-                                          std::max(outermost, innermost));
+        EdgeOf(rect, m_edge) =
+            Inwards(m_edge) > 0 ? std::min(held + m_grab, innermost) : std::max(held + m_grab, innermost);
         return rect;
     }
 
@@ -291,15 +294,19 @@ private:
         return band;
     }
 
-    // The place that the pane gets when the move is tried out on a copy of the table.
+    // The neighbour's band, which reaches over the pane's own band as well when the pane leaves that empty.
     RECT Slot(const Drop& drop) const
     {
-        DockLayout moved = m_layout;
-        moved.MoveBeside(m_id, drop.neighbour->id, drop.kind == Drop::Before);
-        moved.Normalise(FullScreenSize());
-        RECT area = UnionOfPanes(m_layout, m_client, [](const tagDockEntry&) { return true; });
-        const std::vector<DockLayout::Placement> places = moved.Arrange(area);
-        return std::ranges::find(places, Entry().window, &DockLayout::Placement::window)->rect;
+        const tagDockEntry& entry = Entry();
+        const DockSide side = drop.neighbour->side;
+        RECT band = BandRect(m_layout, side);
+        if (entry.side != side && m_layout.CountShown(entry.side) == 1) {
+            RECT own = ScreenRect(entry.window);
+            const DockSide start = StartEdge(side);
+            EdgeOf(band, start) = std::min(EdgeOf(band, start), EdgeOf(own, start));
+            EdgeOf(band, Opposite(start)) = std::max(EdgeOf(band, Opposite(start)), EdgeOf(own, Opposite(start)));
+        }
+        return m_layout.SlotBeside(m_id, drop.neighbour->id, drop.kind == Drop::Before, band);
     }
 
     RECT m_client;

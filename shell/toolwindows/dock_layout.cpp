@@ -179,6 +179,26 @@ void DockLayout::MoveBeside(int id, int neighbourId, bool before)
     }
 }
 
+RECT DockLayout::SlotBeside(int id, int neighbourId, bool before, RECT band) const
+{
+    const auto moved = std::ranges::find(entries, id, &tagDockEntry::id);
+    const auto neighbour = std::ranges::find(entries, neighbourId, &tagDockEntry::id);
+    const DockSide side = neighbour->side;
+    int offset = 0;
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+        if (entry != moved && entry->IsShownOn(side) && (entry != neighbour || !before))
+            offset += entry->share;
+        if (entry == neighbour)
+            break;
+    }
+
+    const DockSide start = IsUpright(side) ? DockSide::Top : DockSide::Left;
+    const LONG along = IsUpright(side) ? Height(band) : Width(band);
+    EdgeOf(band, start) += along * offset / kWhole;
+    EdgeOf(band, Opposite(start)) = EdgeOf(band, start) + along * ShareOn(*moved, side) / kWhole;
+    return band;
+}
+
 void DockLayout::Normalise(SIZE screen)
 {
     for (const DockSide side : kDockedSides)

@@ -68,6 +68,8 @@ public:
     int ShareOn(const tagDockEntry& entry, DockSide side) const;
     // Puts the pane on the neighbour's side, before or after it.
     void MoveBeside(int id, int neighbourId, bool before);
+    // Where in the neighbour's band the pane would go: its share there, after the shares of the panes before it.
+    RECT SlotBeside(int id, int neighbourId, bool before, RECT band) const;
 
     // Makes shares add up and sizes fit, and brings floating frames onto a screen of this size.
     void Normalise(SIZE screen);

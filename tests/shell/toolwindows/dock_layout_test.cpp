@@ -70,6 +70,24 @@ TEST(DockLayout, PanesMoveAndGrowWithinTheirBand)
     EXPECT_EQ(Column(layout, &tagDockEntry::share), (std::vector{5, 100, 5, 90}));
 }
 
+TEST(DockLayout, APaneDroppedBesideAnotherIsOutlinedAtItsShareThere)
+{
+    const DockLayout layout =
+        Normalised(L"1 1 0 1 25 20 0 0 0 0 9 3 1 25 100 0 0 0 0 2 0 1 25 30 0 0 0 0 3 0 1 25 50 0 0 0 0");
+    // The bottom pane's 100 percent of one pane is 33 of three; the others are placed after the shares before them.
+    const std::tuple<int, int, bool, LONG, LONG> kDrops[] = {
+        {3, 1, true, 0, 500},
+        {3, 2, false, 500, 1000},
+        {9, 2, true, 200, 530},
+        {1, 3, true, 300, 500},
+    };
+    for (const auto& [moved, neighbour, before, top, bottom] : kDrops) {
+        const RECT slot = layout.SlotBeside(moved, neighbour, before, {0, 0, 250, 1000});
+        EXPECT_EQ(std::tuple(slot.left, slot.top, slot.right, slot.bottom), std::tuple(0, top, 250, bottom))
+            << moved << " beside " << neighbour;
+    }
+}
+
 TEST(DockLayout, TheDominantBandsSpanTheWholeArea)
 {
     DockLayout layout = Normalised(L"1 1 0 1 25 100 0 0 0 0 2 3 1 1 100 0 0 0 0");

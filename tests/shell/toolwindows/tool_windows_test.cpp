@@ -57,8 +57,13 @@ TEST_F(ToolWindows, DockResizesFloatsAndRemembers)
     ide.Command(cmd::ClipWindow);
     EXPECT_TRUE(IsWindowVisible(frame));
 
+    // The close button offers no menu; a click on it closes the pane.
     const Control treePane = ide.Frame().Item(dock::SystemTree);
-    ClickAt(treePane.ToScreen({ClientRect(treePane).right - 10, 9}));
+    const POINT closeButton = treePane.ToScreen({ClientRect(treePane).right - 10, 9});
+    RightClickAt(closeButton);
+    ide.Settle();
+    EXPECT_EQ(ShownMenus(), 0);
+    ClickAt(closeButton);
     EXPECT_FALSE(IsWindowVisible(treePane));
 }
 
