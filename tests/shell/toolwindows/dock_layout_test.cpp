@@ -55,6 +55,7 @@ TEST(DockLayout, PanesMoveAndGrowWithinTheirBand)
 {
     const DockLayout three =
         Normalised(L"1 1 0 1 25 20 0 0 0 0 9 3 1 25 100 0 0 0 0 2 0 1 25 30 0 0 0 0 3 0 1 25 50 0 0 0 0");
+    // A pane lands just before or after the one it is dropped on, whichever way it moves in the table.
     const std::tuple<int, int, bool, std::vector<int>> kMoves[] = {
         {3, 1, true, {3, 9, 1, 2}}, {3, 1, false, {1, 9, 3, 2}}, {1, 3, true, {2, 9, 1, 3}},
         {1, 2, true, {1, 9, 2, 3}}, {9, 3, false, {1, 2, 3, 9}},
