@@ -131,13 +131,21 @@ bool CDS_ScriptScanner::StepOverFiller()
 NextKind CDS_ScriptScanner::PeekKind() const
 {
     CDS_ScriptScanner ahead = *this;
+    size_t skipped = m_position;
     Token token = ahead.Next();
-    while (token.kind == TokenKind::Blank || token.kind == TokenKind::Comment)
+    while (token.kind == TokenKind::Blank || token.kind == TokenKind::Comment) {
+        skipped = token.end;
         token = ahead.Next();
+    }
 
-    const wchar_t adjacent = At(m_position);
-    if (adjacent == L'!' || adjacent == L':')
-        return NextKind::Other;
+    // A "!" or ":" makes no token of its own: it is what follows when it comes first after the blanks, comments and
+    // continued line breaks.
+    for (size_t at = skipped; at < token.start; ++at) {
+        if (At(at) == L'!' || At(at) == L':')
+            return NextKind::Other;
+        if (At(at) != L'&' && At(at) != L'\r' && At(at) != L'\n')
+            break;
+    }
     switch (token.kind) {
     case TokenKind::EndOfText: return NextKind::EndOfText;
     case TokenKind::EndOfStatement: return NextKind::EndOfStatement;

@@ -38,6 +38,8 @@ TEST(LocalDeclarations, AreFoundAmongOtherStatements)
         {L"x = long(y)\r\nreturn x\r\nunknown z", L""},
         {L"string s = \"never closed", L"string s;"},
         {L"long a\r\nf((( /* never closed", L"long a;"},
+        // A name followed by a colon, even after a blank, is no declared name.
+        {L"long a, b :", L"long a;"},
         // A type that only its namespaces name.
         {L"System.Text.StringBuilder sb, sb2\r\nOther.StringBuilder x",
          L"System.Text.StringBuilder sb;System.Text.StringBuilder sb2;"},
