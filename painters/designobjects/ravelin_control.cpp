@@ -106,8 +106,7 @@ CDS_Ravelin::~CDS_Ravelin()
 void CDS_Ravelin::ForgetInnerObjects()
 {
     for (CDS_RVObject* inner : std::exchange(m_innerObjects, {})) {
-        if (Surface().selection.Inner() == inner)
-            Surface().selection.ShowInner(nullptr);
+        Surface().selection.Forget(*inner);
         inner->Release();
     }
 }
@@ -132,8 +131,9 @@ LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_VSCROLL: return KZWnd::WindowProc(message, wParam, lParam);
+    case WM_PAINT:
     case WM_NCPAINT: {
-        // The selection handles lie on the frame, which this paints over.
+        // The selection handles lie on the frame and around the objects selected inside, which this paints over.
         const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
         KZWS_SurfacePaintHandles(surface, Window());
         return result;

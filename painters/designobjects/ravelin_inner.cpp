@@ -135,7 +135,7 @@ HRESULT CDS_RVObject::OnValueChanged(IMT_VariableQuery* variable)
         Undo().Add(KZWS_UndoPropertyCreate(m_pServices.Get(), modify.Get(), KZStringPtr(m_valueBefore),
                                            KZStringPtr(GetText(*variable)))
                        .Get());
-    else if (Surface().selection.Inner() == this)
+    else if (Surface().selection.ContainsInner(*this))
         // Undone or redone while the object is shown: its rows show the value again.
         PostMessageW(Surface().windows.painter, WM_COMMAND, cmd::SelectionSettled, 0);
     return CDS_Object::OnValueChanged(variable);

@@ -368,15 +368,22 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case fcmd::PopupProperties: return CKZWS_SharedPainter::OnCommand(cmd::ObjectProperties, control, notification);
     case fcmd::CriteriaRequired: ToggleCriteria(L"criteria.required"); break;
     case fcmd::CriteriaOverridesEdit: ToggleCriteria(L"criteria.override_edit"); break;
-    case cmd::Delete:
-        if (!DeleteInnerObject())
-            return CKZWS_SharedPainter::OnCommand(command, control, notification);
-        break;
+    case cmd::Delete: {
+        // The controls selected beside the objects inside form controls go too, the controls holding them stay.
+        const ObjectList others = ControlsBesideInner();
+        if (DeleteInnerObject() && others.empty())
+            break;
+        if (others.size() != selection.Count())
+            ReplaceSelection(*this, others);
+        return CKZWS_SharedPainter::OnCommand(command, control, notification);
+    }
     case cmd::BringToFront:
-    case cmd::SendToBack:
-        if (!ReorderInnerObject(command == cmd::BringToFront))
-            return CKZWS_SharedPainter::OnCommand(command, control, notification);
-        break;
+    case cmd::SendToBack: {
+        const bool others = !ControlsBesideInner().empty();
+        if (ReorderInnerObject(command == cmd::BringToFront) && !others)
+            break;
+        return CKZWS_SharedPainter::OnCommand(command, control, notification);
+    }
     case cmd::TabOrder: {
         if (!tabOrder.on)
             BeginColumnTabOrder();

@@ -55,6 +55,10 @@ public:
     bool TabOrderKeyInside(UINT key) override;
     void DrawTabOrderInside() override;
     std::vector<InnerTabStop> TabStopsInside() const override;
+    std::optional<ObjectList> InnerObjectsOf(CDS_Object& control) override;
+    std::optional<Placement> InnerPlacement(const CDS_Object& inner) override;
+    void PlaceInside(CDS_Object& inner, const Placement& placement) override;
+    std::optional<RECT> InnerEdgesShown(const CDS_Object& inner) override;
     std::optional<InnerTabStop> TabStopPickedInside() const override;
     void PickTabStopInside(const InnerTabStop& stop) override;
     // A freeform form control follows the window it is on.
@@ -143,6 +147,10 @@ public:
     // Brings the picked object in front of the others of its control, or sends it behind them. False when none is
     // picked, so that the selection is moved.
     bool ReorderInnerObject(bool toFront);
+    // The objects selected inside the form controls, in the order of selecting.
+    std::vector<CDS_RVObject*> SelectedFormObjects();
+    // The selected controls that hold none of the objects selected inside form controls.
+    ObjectList ControlsBesideInner();
     void Reorder(CDS_RVObject& inner, bool toFront);
     // The colours that the object shows, and new ones for it (on a grid for every object of its kind, and for the
     // band behind them).

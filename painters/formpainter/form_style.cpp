@@ -6,6 +6,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/runtime/control_record.h"
 #include "kz/shell/toolbars.h"
+#include "painters/designobjects/ravelin_control.h"
 #include "painters/designobjects/ravelin_inner.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/form_text.h"
@@ -213,13 +214,31 @@ bool CKZWS_FormPainter::BorderInnerObject(CommandId command)
     return true;
 }
 
+// Each object selected inside a form control goes to the front or the back in turn, in the order of selecting.
 bool CKZWS_FormPainter::ReorderInnerObject(bool toFront)
 {
-    CDS_RVObject* inner = PickedInnerObject();
-    if (!inner)
-        return false;
-    Reorder(*inner, toFront);
-    return true;
+    const std::vector<CDS_RVObject*> inner = SelectedFormObjects();
+    for (CDS_RVObject* object : inner)
+        Reorder(*object, toFront);
+    return !inner.empty();
+}
+
+ObjectList CKZWS_FormPainter::ControlsBesideInner()
+{
+    ObjectList others = selection.Objects();
+    for (const CDS_Object* inner : selection.InnerObjects())
+        std::erase(others, inner->m_pParent);
+    return others;
+}
+
+std::vector<CDS_RVObject*> CKZWS_FormPainter::SelectedFormObjects()
+{
+    std::vector<CDS_RVObject*> objects;
+    for (CDS_Object* object : selection.InnerObjects()) {
+        if (CDS_RVObject* inner = FormObject(object))
+            objects.push_back(inner);
+    }
+    return objects;
 }
 
 void CKZWS_FormPainter::SetBorder(CDS_RVObject& inner, int border)
@@ -610,6 +629,56 @@ bool CKZWS_FormPainter::PressInside(CDS_Object& object, POINT point)
     if (dropped && (std::abs(delta.x) > 1 || std::abs(delta.y) > 1))
         NudgeInside(delta, sizing);
     return true;
+}
+
+// A freeform control's objects are placed one by one, and selected in its place; a grid places its own.
+std::optional<ObjectList> CKZWS_FormPainter::InnerObjectsOf(CDS_Object& control)
+{
+    auto* ravelin = dynamic_cast<CDS_Ravelin*>(&control);
+    const FormRecord* record = RecordOf(&control);
+    if (!ravelin || !record || !record->hasContent || (record->kind & form::kind::Grid) || !control.ControlWindow()
+        || !control.HasStyle(style_bit::HasInnerObjects))
+        return std::nullopt;
+    ObjectList objects;
+    for (const std::wstring& name : NamesOn(control.ControlWindow())) {
+        if (CDS_RVObject* inner = ravelin->InnerObject(name); inner && inner->m_pType)
+            objects.push_back(inner);
+    }
+    return objects;
+}
+
+std::optional<Placement> CKZWS_FormPainter::InnerPlacement(const CDS_Object& object)
+{
+    CDS_RVObject* inner = FormObject(const_cast<CDS_Object*>(&object));
+    if (!inner)
+        return std::nullopt;
+    const HWND window = inner->m_pParent->ControlWindow();
+    const std::wstring& name = inner->m_szName;
+    const auto number = [&](const wchar_t* attribute) { return _wtoi(RavelinValue(window, name + attribute).c_str()); };
+    if (inner->m_innerKind == InnerKind::Line)
+        return Placement{number(L".x1"), number(L".y1"), number(L".x2"), number(L".y2"), true};
+    return Placement{number(L".x"), number(L".y"), number(L".width"), number(L".height"), false};
+}
+
+void CKZWS_FormPainter::PlaceInside(CDS_Object& object, const Placement& placement)
+{
+    CDS_RVObject* inner = FormObject(&object);
+    if (!inner || InnerPlacement(*inner) == placement)
+        return;
+    ApplyToInner(*inner, form::ResizeStatement(inner->m_szName, KindNumber(*inner),
+                                               {placement.x, placement.y, placement.width, placement.height}));
+}
+
+std::optional<RECT> CKZWS_FormPainter::InnerEdgesShown(const CDS_Object& object)
+{
+    const std::optional<Placement> placement = InnerPlacement(object);
+    if (!placement)
+        return std::nullopt;
+    const HWND window = object.m_pParent->ControlWindow();
+    const RECT edges = EdgesOf(*placement);
+    if (placement->isLine)
+        return RECT{rve_WindowX(window, edges.left), edges.top, rve_WindowX(window, edges.right), edges.bottom};
+    return ShownOn(window, edges);
 }
 
 } // namespace kz

@@ -1,5 +1,6 @@
 // Set Grid Column Text: the text of a heading, or of any text object, of a form control; Ctrl+Enter starts a line.
 
+#include "kz/devservices/undo.h"
 #include "kz/formpainter/dialogs.h"
 #include "kz/ravelin/control.h"
 #include "kz/shell/help.h"
@@ -92,14 +93,15 @@ INT_PTR CALLBACK PF_DlgGridTextProc(HWND dialog, UINT message, WPARAM wParam, LP
     });
 }
 
-// The object picked inside a form control is destroyed there. False when nothing inside a form control is picked.
+// The objects selected inside form controls are destroyed there, as one step. False when none is selected.
 bool CKZWS_FormPainter::DeleteInnerObject()
 {
-    auto* inner = dynamic_cast<CDS_RVObject*>(selection.Inner());
-    CDS_Object* control = inner ? inner->m_pParent : nullptr;
-    if (!control || !RecordOf(control) || !control->ControlWindow())
+    const std::vector<CDS_RVObject*> inner = SelectedFormObjects();
+    if (inner.empty())
         return false;
-    DeleteInside(*inner);
+    const UndoGroup group(*undo, LoadText(kz::text::UndoControlDelete));
+    for (CDS_RVObject* object : inner)
+        DeleteInside(*object);
     return true;
 }
 
@@ -124,8 +126,7 @@ void CKZWS_FormPainter::DeleteInside(CDS_RVObject& inner)
     InvalidateRect(window, nullptr, TRUE);
     if (!applied)
         return;
-    if (selection.Inner() == &inner)
-        selection.ShowInner(nullptr);
+    selection.Forget(inner);
     MarkModified(control);
     RecordEdit(control, before, kz::text::UndoControlDelete);
     KZWS_PainterSelectedObjects(*this);

@@ -62,7 +62,7 @@ ObjectList CKZWS_WinExtraProps::BoundObjects() const
 {
     ObjectList objects = m_bound;
     std::erase_if(objects, [&](CDS_Object* object) {
-        return object != m_surface.selection.Inner() && !m_surface.document.Contains(object);
+        return !m_surface.selection.ContainsInner(*object) && !m_surface.document.Contains(object);
     });
     return objects;
 }

@@ -124,8 +124,11 @@ void CKZWS_LayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
 {
     if (!m_surface.document.Main())
         return;
-    for (const CommandId command : {cmd::Copy, cmd::Cut, cmd::Delete})
+    for (const CommandId command : {cmd::Copy, cmd::Cut})
         list.AddEnabled(command, CanEditSelection());
+    // The objects selected inside controls are deleted there.
+    const bool inside = CanHoldControls(m_surface) && !m_surface.selection.InnerObjects().empty();
+    list.AddEnabled(cmd::Delete, CanEditSelection() || inside);
     list.AddEnabled(cmd::Duplicate, CanDuplicateSelection());
     list.AddEnabled(cmd::Paste, CanPaste());
     // The surface's own menu (no object under the point) pastes one copied control at the point.
@@ -138,6 +141,7 @@ void CKZWS_LayoutView::GetViewCommandStates(KZWS_CommandStateList& list)
 {
     const bool usable = CanHoldControls(m_surface) && !m_surface.tabOrder.on;
     const ObjectList& selection = m_surface.selection.Objects();
+    const size_t inside = m_surface.selection.InnerObjects().size();
     for (const CommandId tool : ControlTools())
         list.AddEnabled(tool, usable);
     if (m_surface.painterKind == PainterKind::Form) {
@@ -145,9 +149,9 @@ void CKZWS_LayoutView::GetViewCommandStates(KZWS_CommandStateList& list)
             list.AddEnabled(tool, usable);
     }
     for (const CommandId command : {cmd::BringToFront, cmd::SendToBack})
-        list.AddEnabled(command, usable && !std::ranges::all_of(selection, IsFixed));
+        list.AddEnabled(command, usable && (inside > 0 || !std::ranges::all_of(selection, IsFixed)));
     for (const ArrangeCommand& arrange : kArrangeCommands)
-        list.AddEnabled(arrange.command, usable && selection.size() >= arrange.leastObjects);
+        list.AddEnabled(arrange.command, usable && selection.size() + inside >= arrange.leastObjects);
     list.Add(cmd::TabOrder, KZWS_CommandStateList::Enabled);
 }
 

@@ -182,10 +182,15 @@ CDS_Object* CKZWS_SharedPainter::GetControl(int index)
     return index < 0 ? nullptr : document.At(static_cast<size_t>(index));
 }
 
+// The controls, then the objects selected inside controls.
 CDS_Object* CKZWS_SharedPainter::GetSelected(int index)
 {
     const auto& objects = selection.Objects();
-    return index < 0 || static_cast<size_t>(index) >= objects.size() ? nullptr : objects[static_cast<size_t>(index)];
+    const auto& inner = selection.InnerObjects();
+    const auto at = static_cast<size_t>(index);
+    if (index < 0 || at >= objects.size() + inner.size())
+        return nullptr;
+    return at < objects.size() ? objects[at] : inner[at - objects.size()];
 }
 
 int CKZWS_SharedPainter::GetNonVisualCount()

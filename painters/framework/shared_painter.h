@@ -4,6 +4,7 @@
 #include "kz/painters/surface.h"
 #include "painters/framework/code_assistant_frame.h"
 #include "painters/framework/painter.h"
+#include "painters/surface/geometry.h"
 #include "support/handles.h"
 
 #include <string>
@@ -24,7 +25,10 @@ public:
     CDS_Object* KZ_CALL GetMainObject() override { return document.Main(); }
     int KZ_CALL GetControlCount() override { return static_cast<int>(document.Count()); }
     CDS_Object* KZ_CALL GetControl(int index) override;
-    int KZ_CALL GetSelectedCount() override { return static_cast<int>(selection.Count()); }
+    int KZ_CALL GetSelectedCount() override
+    {
+        return static_cast<int>(selection.Count() + selection.InnerObjects().size());
+    }
     CDS_Object* KZ_CALL GetSelected(int index) override;
     int KZ_CALL GetNonVisualCount() override;
     IMT_TypeQuery* KZ_CALL GetNonVisual(int index) override;
@@ -78,6 +82,15 @@ public:
     virtual void PickTabStopInside(const InnerTabStop& /*stop*/) {}
     // The painted window has been given its size, or another one.
     virtual void PaintedWindowResized() {}
+    // The objects inside a control that are selected in its place (Select All, the rubber band), when it is a
+    // control whose objects are placed one by one; otherwise none, and the control is selected itself.
+    virtual std::optional<ObjectList> InnerObjectsOf(CDS_Object& /*control*/) { return std::nullopt; }
+    // Where an object inside a control lies, in the pixels of the control's object (a line by its two end points),
+    // and the object placed there as one step; none for an object that the painter does not place.
+    virtual std::optional<Placement> InnerPlacement(const CDS_Object& /*inner*/) { return std::nullopt; }
+    virtual void PlaceInside(CDS_Object& /*inner*/, const Placement& /*placement*/) {}
+    // The edges of an object inside a control as its control's window shows them, in that window's client pixels.
+    virtual std::optional<RECT> InnerEdgesShown(const CDS_Object& /*inner*/) { return std::nullopt; }
     // The right-button menu of a control, when the painter has one of its own for it; else 0.
     virtual UINT ControlMenu(const CDS_Object& /*control*/) const { return 0; }
     // True when the mouse and cursor messages of a control go on to the engine that shows its content (a grid form's

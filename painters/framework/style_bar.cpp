@@ -278,8 +278,10 @@ void KZWS_SelectionAutoHeight(CKZWS_SharedPainter& painter)
     const bool checked =
         KZ_ToolBarGetState(painter.context, painter.windows.painter, cmd::AutosizeHeight) & button_state::Checked;
     ObjectList objects = painter.selection.Objects();
-    if (CDS_Object* inner = painter.selection.Inner(); inner && !painter.selection.Contains(*inner))
-        objects.push_back(inner);
+    for (CDS_Object* inner : painter.selection.InnerObjects()) {
+        if (!painter.selection.Contains(*inner))
+            objects.push_back(inner);
+    }
     for (CDS_Object* object : objects) {
         if (!IsGrowingInner(object) || GrowsWithContents(*object) != checked)
             continue;

@@ -1,6 +1,7 @@
 #include "painters/surface/arrange.h"
 
 #include "kz/devservices/undo.h"
+#include "painters/framework/shared_painter.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/invalidate.h"
 #include "painters/surface/object_facts.h"
@@ -13,13 +14,19 @@ namespace kz {
 
 void KZWS_SelectionAlign(SurfaceContext& surface, UINT command)
 {
-    // A page fills its tab.
+    // A page fills its tab. The objects selected inside controls come after the controls, placed by their painter.
     ObjectList objects = surface.selection.Objects();
     std::erase_if(objects, [](const CDS_Object* object) { return IsTabPage(*object); });
-
+    const size_t controls = objects.size();
     std::vector<Placement> placements;
     for (const CDS_Object* object : objects)
         placements.push_back(PlacementOf(*object));
+    for (CDS_Object* inner : surface.selection.InnerObjects()) {
+        if (auto placement = surface.painter ? surface.painter->InnerPlacement(*inner) : std::nullopt) {
+            objects.push_back(inner);
+            placements.push_back(*placement);
+        }
+    }
     Arrange(command, placements);
 
     if (objects.empty())
@@ -30,7 +37,10 @@ void KZWS_SelectionAlign(SurfaceContext& surface, UINT command)
     for (size_t i = 1; i < objects.size(); ++i) {
         placements[i].x = std::max(placements[i].x, 0);
         placements[i].y = std::max(placements[i].y, 0);
-        SetPlacement(*objects[i], placements[i]);
+        if (i < controls)
+            SetPlacement(*objects[i], placements[i]);
+        else
+            surface.painter->PlaceInside(*objects[i], placements[i]);
     }
     KZWS_UtilStatusReset(&surface);
 }

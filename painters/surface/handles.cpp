@@ -1,5 +1,6 @@
 #include "painters/surface/handles.h"
 
+#include "painters/framework/shared_painter.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/selection.h"
@@ -44,6 +45,32 @@ void DrawWindowHandles(const SurfaceContext& surface, HWND window)
     ReleaseDC(window, dc);
 }
 
+// The objects selected inside a control have their handles outside their corners, in the control's window.
+void DrawInnerHandles(const SurfaceContext& surface, HWND window)
+{
+    if (!surface.painter || !IsWindowVisible(window))
+        return;
+    HDC dc = nullptr;
+    for (const CDS_Object* inner : surface.selection.InnerObjects()) {
+        if (!inner->m_pParent || inner->m_pParent->ControlWindow() != window)
+            continue;
+        const std::optional<RECT> edges = surface.painter->InnerEdgesShown(*inner);
+        if (!edges)
+            continue;
+        if (!dc)
+            dc = GetDC(window);
+        if (surface.painter->InnerPlacement(*inner).value_or(Placement{}).isLine) {
+            DrawLineHandles(surface, dc, *edges);
+            continue;
+        }
+        RECT around = Normalized(*edges);
+        InflateRect(&around, surface.handleWidth, surface.handleHeight);
+        DrawCornerHandles(surface, dc, around);
+    }
+    if (dc)
+        ReleaseDC(window, dc);
+}
+
 } // namespace
 
 void KZWS_SurfaceDrawObjectHandles(SurfaceContext& surface, const CDS_Object& object, HDC dc)
@@ -82,6 +109,7 @@ void KZWS_SurfacePaintHandles(SurfaceContext& surface, HWND window)
         if (IsSelected(surface, *object))
             KZWS_SurfaceDrawObjectHandles(surface, *object, nullptr);
     }
+    DrawInnerHandles(surface, window);
 }
 
 } // namespace kz

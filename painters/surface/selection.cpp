@@ -3,6 +3,7 @@
 #include "kz/runtime/scripts.h"
 #include "kz/shell/toolbars.h"
 #include "painters/designobjects/control_services.h"
+#include "painters/framework/shared_painter.h"
 #include "painters/scriptviews/script_events.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/drop_down.h"
@@ -83,6 +84,21 @@ bool KZWS_SurfaceSelectIfShown(SurfaceContext& surface, CDS_Object& object)
     Add(surface, object);
     KZWS_ObjectInvalidate(surface, object, repaint::HandlesOnly);
     return true;
+}
+
+// An object inside a control meets the rubber band by the rectangle that its control's window shows it in.
+bool InnerMeetsRect(const SurfaceContext& surface, const CDS_Object& inner, const RECT& rect)
+{
+    const HWND window = inner.m_pParent ? inner.m_pParent->ControlWindow() : nullptr;
+    const std::optional<RECT> edges = window ? surface.painter->InnerEdgesShown(inner) : std::nullopt;
+    if (!edges)
+        return false;
+    RECT bounds = Normalized(*edges);
+    MapWindowPoints(window, surface.windows.surface, reinterpret_cast<POINT*>(&bounds), 2);
+    bounds = Normalized(bounds);
+    InflateRect(&bounds, Width(bounds) == 0 ? kRubberBandLineMargin : 0,
+                Height(bounds) == 0 ? kRubberBandLineMargin : 0);
+    return IntersectRect(&bounds, &bounds, &rect);
 }
 
 void MarkToolsStale(SurfaceContext& surface, const CDS_Object& current, bool always)
@@ -182,12 +198,37 @@ void KZWS_SurfaceSelectInRect(SurfaceContext& surface, const RECT* rect)
 
     const WaitCursor wait;
     bool changed = false;
+    ObjectList inner;
     for (CDS_Object* object : surface.document.Snapshot()) {
+        if (object == surface.document.Main())
+            continue;
+        // A control whose objects are placed one by one has them selected in its place.
+        if (auto inside = surface.painter ? surface.painter->InnerObjectsOf(*object) : std::nullopt) {
+            for (CDS_Object* candidate : *inside) {
+                if (!rect
+                    || (object->m_pParent == surface.document.Main() && InnerMeetsRect(surface, *candidate, *rect)))
+                    inner.push_back(candidate);
+            }
+            continue;
+        }
         if (!rect || meetsRect(*object))
             changed |= KZWS_SurfaceSelectIfShown(surface, *object);
     }
     if (changed)
         Announce(surface, surface.selection.Last(), selecting::RefreshStatus | selecting::RefreshTools);
+    if (inner.empty())
+        return;
+    for (CDS_Object* object : inner) {
+        if (!CanBeSelected(surface, *object) || surface.selection.ContainsInner(*object))
+            continue;
+        surface.selection.AddInner(*object);
+        if (const HWND window = object->m_pParent ? object->m_pParent->ControlWindow() : nullptr)
+            InvalidateRect(window, nullptr, FALSE);
+    }
+    surface.tools.stale |= tool_flag::Text | tool_flag::AutoSize;
+    KZWS_UtilStatusReset(&surface);
+    KZWS_PainterSelectedObjects(surface);
+    UpdateWindow(surface.windows.surface);
 }
 
 void KZWS_SurfaceStepSelection(SurfaceContext& surface, bool backwards)

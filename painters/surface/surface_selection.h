@@ -10,9 +10,9 @@
 namespace kz {
 
 // The selection is in the order of selecting. The current object is the one that menu commands and dialogs work on:
-// the control a right-button menu was opened over, the control just placed. The inner object is one inside a data
-// presentation control (a column, a text ...) whose properties the view shows in place of the selection's; the
-// control owns it, and any change of the selection clears it. None of them is owned here.
+// the control a right-button menu was opened over, the control just placed. The inner objects are those inside data
+// presentation controls (a column, a text ...) whose properties the view shows in place of the selection's; their
+// control owns them. None of them is owned here.
 class SurfaceSelection {
 public:
     const ObjectList& Objects() const { return m_objects; }
@@ -46,13 +46,24 @@ public:
     // selected, else the current object (which may be null).
     ObjectList Targets(bool all) const { return all || m_objects.size() > 1 ? m_objects : ObjectList{m_current}; }
 
-    CDS_Object* Inner() const { return m_inner; }
-    void ShowInner(CDS_Object* object) { m_inner = object; }
-    // What the properties view shows: the inner object, else the selection, else the painted object if there is one.
+    // The objects selected inside data presentation controls (columns, texts, drawings ...), in the order of
+    // selecting; the controls that hold them need not be selected. They go with any change of the selection.
+    const ObjectList& InnerObjects() const { return m_inner; }
+    bool ContainsInner(const CDS_Object& object) const { return std::ranges::find(m_inner, &object) != m_inner.end(); }
+    void AddInner(CDS_Object& object)
+    {
+        if (!ContainsInner(object))
+            m_inner.push_back(&object);
+    }
+    // The one object selected inside a control, or null when none or several are.
+    CDS_Object* Inner() const { return m_inner.size() == 1 ? m_inner.front() : nullptr; }
+    // Makes the object the only one selected inside a control (null: none).
+    void ShowInner(CDS_Object* object) { m_inner = object ? ObjectList{object} : ObjectList{}; }
+    // What the properties view shows: the objects inside controls, else the selection, else the painted object.
     ObjectList Shown(CDS_Object* main) const
     {
-        if (m_inner)
-            return {m_inner};
+        if (!m_inner.empty())
+            return m_inner;
         return m_objects.empty() && main ? ObjectList{main} : m_objects;
     }
 
@@ -62,20 +73,20 @@ public:
         Remove(object);
         if (m_current == &object)
             m_current = nullptr;
-        if (m_inner == &object)
-            m_inner = nullptr;
+        std::erase(m_inner, &object);
     }
     // The whole document is going.
     void Reset()
     {
         m_objects.clear();
-        m_current = m_inner = nullptr;
+        m_inner.clear();
+        m_current = nullptr;
     }
 
 private:
     ObjectList m_objects;
     CDS_Object* m_current = nullptr;
-    CDS_Object* m_inner = nullptr;
+    ObjectList m_inner;
 };
 
 } // namespace kz

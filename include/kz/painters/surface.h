@@ -128,7 +128,7 @@ struct IKZWS_Surface : IUnknown {
     // The control list in its order: a container after what it holds, the painted object last.
     virtual int KZ_CALL GetControlCount() = 0;
     virtual CDS_Object* KZ_CALL GetControl(int index) = 0;
-    // The selected objects in the order of selecting.
+    // The selected objects in the order of selecting: the controls, then the objects selected inside controls.
     virtual int KZ_CALL GetSelectedCount() = 0;
     virtual CDS_Object* KZ_CALL GetSelected(int index) = 0;
     // The non-visual objects placed on the painted object, in their order.

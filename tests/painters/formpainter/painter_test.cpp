@@ -1573,6 +1573,109 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
+// Select All and the rubber band select the objects inside a freeform control in its place. Each selected object has
+// its handles outside its corners, the properties view shows them together, and the arranging, ordering, auto-height
+// and delete commands take every one of them, each command as one step.
+TEST_F(FormPainterTest, SelectAllAndTheRubberBandSelectTheObjectsInsideAFreeformControl)
+{
+    const Control sheet = NewDepartmentsForm(kFreeformStyle, L"q_dept");
+    const Control form = sheet.OfClass(kRavelinControlClass);
+    const PainterDriver painter(Ide(), L"Form");
+    FitPageToLayout(painter);
+    RECT client{};
+    GetClientRect(form, &client);
+    const auto objects = [&] { return Describe(form, L"ravelin.objects"); };
+    const auto number = [&](const std::wstring& attribute) { return _wtoi(Describe(form, attribute.c_str()).c_str()); };
+    Ide().Command(cmd::ToolRectangle);
+    ClickAt(form.ToScreen({client.right * 3 / 4, client.bottom / 2}));
+    WaitFor(L"the rectangle", [&] { return objects().find(L"r_1") != std::wstring::npos; });
+    std::vector<std::wstring> names;
+    for (std::wstringstream list(objects()); !list.eof();) {
+        std::wstring name;
+        std::getline(list, name, L'\t');
+        if (!name.empty())
+            names.push_back(name);
+    }
+    ASSERT_GE(names.size(), 3U) << objects();
+    const auto joined = [](const std::vector<std::wstring>& list) {
+        std::wstring text;
+        for (const std::wstring& name : list)
+            text += (text.empty() ? L"" : L"\t") + name;
+        return text;
+    };
+    const auto selected = [&] {
+        std::vector<std::wstring> shown;
+        Ide().Run([&](tagThis*) {
+            auto& surface = *reinterpret_cast<IKZWS_Surface*>(GetWindowLongPtrW(KZ_GetSheet(sheet)->workWindow, 0));
+            for (int i = 0; i < surface.GetSelectedCount(); ++i)
+                shown.push_back(surface.GetSelected(i)->m_szName);
+        });
+        return shown;
+    };
+
+    // Select All: every object of the control, in its order, and not the control itself.
+    const POINT belowControl = form.ToScreen({client.right - 4, client.bottom + 20});
+    ClickAt(belowControl);
+    EXPECT_BECOMES(selected(), std::vector<std::wstring>{});
+    Ide().Command(cmd::SelectAll);
+    EXPECT_BECOMES(selected(), names);
+    const auto handleAt = [&](POINT point) {
+        const POINT screen = form.ToScreen(point);
+        return GetPixel(WindowDC(nullptr), screen.x, screen.y) == RGB(0, 0, 0);
+    };
+    const int left = number(L"r_1.x");
+    const int top = number(L"r_1.y");
+    EXPECT_EVENTUALLY(handleAt({left - 2, top - 2})) << "the rectangle's upper left handle";
+    EXPECT_TRUE(handleAt({left + number(L"r_1.width") + 1, top + number(L"r_1.height") + 1}));
+    SaveScreenshot(L"form freeform select all");
+    // The properties view shows what they have in common: the rectangle's fill is not among it.
+    EXPECT_BECOMES(painter.Property(L"Fill Color"), L"(no such row)");
+
+    // Align Left puts every object at the first one's x, as one step.
+    std::map<std::wstring, int> xs;
+    for (const std::wstring& name : names)
+        xs[name] = number(name + L".x");
+    Ide().Command(cmd::AlignLeft);
+    for (const std::wstring& name : names) {
+        EXPECT_BECOMES(number(name + L".x"), xs[names.front()]) << name;
+    }
+    Ide().Command(cmd::Undo);
+    for (const std::wstring& name : names) {
+        EXPECT_BECOMES(number(name + L".x"), xs[name]) << name;
+    }
+
+    // Send to Back sends each to the back in turn, so their order turns round; Bring to Front turns it back.
+    const std::wstring reversed = joined({names.rbegin(), names.rend()});
+    Ide().Command(cmd::SelectAll);
+    Ide().Command(cmd::SendToBack);
+    EXPECT_BECOMES(objects(), reversed);
+    Ide().Command(cmd::SelectAll);
+    Ide().Command(cmd::BringToFront);
+    EXPECT_BECOMES(objects(), joined(names));
+
+    // A rubber band from below the control up into the rectangle selects the rectangle alone; Delete removes it.
+    ClickAt(belowControl);
+    EXPECT_BECOMES(selected(), std::vector<std::wstring>{});
+    Drag(form.ToScreen({left + 4, client.bottom + 20}), form.ToScreen({left + 8, top + 4}));
+    EXPECT_BECOMES(selected(), std::vector<std::wstring>{L"r_1"});
+    Ide().Command(cmd::Delete);
+    WaitFor(L"the rectangle deleted", [&] { return objects().find(L"r_1") == std::wstring::npos; });
+
+    // Select All and Delete remove every object as one step, which undo brings back.
+    Ide().Command(cmd::SelectAll);
+    Ide().Command(cmd::Delete);
+    EXPECT_BECOMES(objects(), L"");
+    Ide().Command(cmd::Undo);
+    EXPECT_BECOMES(selected().size(), 0U);
+    std::vector<std::wstring> rest = names;
+    std::erase(rest, L"r_1");
+    EXPECT_BECOMES(objects(), joined(rest));
+
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 // A new form of each style runs with its form controls wholly inside the window: the frame and the title bar that
 // the running window gets take none of their room, so no scroll bar of theirs stands past an edge.
 TEST_F(FormPainterTest, EachStyleRunsWithItsFormControlsInsideTheWindow)
