@@ -39,12 +39,6 @@ constexpr CommandId kStyleCommands[] = {
     StyleText, StyleFontName, StyleFontSize, StyleBold, StyleItalic, StyleUnderline, Separator,
     TextLeft, TextCenter, TextRight};
 
-// What the arrange and borders tools drop down.
-constexpr CommandId kDroppedDownCommands[] = {
-    AlignLeft, AlignHorizontalCenter, AlignRight, AlignTop, AlignVerticalCenter, AlignBottom,
-    SpaceHorizontally, SpaceVertically, SizeWidth, SizeHeight, ControlBordersTool,
-    BorderNone, BorderUnderline, BorderBox, BorderShadowBox, BorderRaised, BorderLowered, BorderResize};
-
 // Commands that show the picture of another.
 constexpr PictureLoan kPictures[] = {
     {kOldCopy, Copy}, {kOldDelete, Delete}, {CloseMenu, CloseSheet}, {SaveStructure, lent_picture::Save},
@@ -99,26 +93,41 @@ std::span<const CommandId> LayoutCommands(const SurfaceContext& surface)
     return kLayoutCommands;
 }
 
-// Every command that may be put on the painter's toolbars, each once.
+// The tools that place objects inside a form's controls.
+constexpr CommandId kFormPlacingTools[] = {ToolColumn,    ToolComputedField,  ToolOval,    ToolLine,
+                                           ToolRectangle, ToolRoundRectangle, ToolPicture, ToolStaticText};
+
+// clang-format off
+constexpr CommandId kArrangingCommands[] = {
+    BringToFront, SendToBack, AlignLeft, AlignHorizontalCenter, AlignRight, AlignTop, AlignVerticalCenter,
+    AlignBottom, SpaceHorizontally, SpaceVertically, SizeWidth, SizeHeight,
+    BackColorTool, TextColorTool, BordersTool, ControlBordersTool, ArrangeTool,
+    BorderNone, BorderUnderline, BorderBox, BorderShadowBox, BorderRaised, BorderLowered, BorderResize};
+// clang-format on
+
+// Every command that may be put on the painter's toolbars, in groups as the bars have them: the main bar, the print
+// command on its own (an application prints nothing of its own), the script bar; a painter that lays controls out adds
+// its tools, the arranging commands with the colours and borders, and the style bar.
 Commands Palette(const SurfaceContext& surface)
 {
     Commands commands = MainBar(surface);
-    commands.push_back(PrintCommandOf(surface.painterKind));
+    if (surface.painterKind != PainterKind::Application)
+        Append(commands, {{Separator, PrintCommandOf(surface.painterKind), Separator}});
     if (surface.painterKind != PainterKind::Form)
         Append(commands, kScriptCommands);
-    if (IsLayoutPainter(surface)) {
+    if (!IsLayoutPainter(surface))
+        return commands;
+    if (surface.painterKind == PainterKind::Form) {
+        Append(commands, kFormPlacingTools);
+    } else {
         commands.push_back(ToolSelect);
         Append(commands, kControlTools);
-        Append(commands, LayoutCommands(surface));
-        Append(commands, kDroppedDownCommands);
-        Append(commands, kStyleCommands);
     }
-    Commands each;
-    for (const CommandId command : commands) {
-        if (command != Separator && std::ranges::count(each, command) == 0)
-            each.push_back(command);
-    }
-    return each;
+    Append(commands, kArrangingCommands);
+    if (surface.painterKind == PainterKind::Form)
+        commands.push_back(AutosizeHeight);
+    Append(commands, kStyleCommands);
+    return commands;
 }
 
 } // namespace

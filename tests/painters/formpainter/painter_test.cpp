@@ -2413,10 +2413,22 @@ TEST_F(FormPainterTest, TheFormsToolbarsCarryItsOwnCommands)
         SendMessageW(Ide().Frame(), WM_INITMENU, AsParam(GetMenu(Ide().Frame())), 0);
         EXPECT_EQ(KZ_ToolBarGetState(context, painter, cmd::AutosizeHeight), button_state::Disabled);
     });
+    // The palette: the main bar, the print command in a group of its own, the tools that place objects inside the
+    // form's controls, the arranging commands with the colours and borders, the height from contents and the style bar.
+    std::vector<WORD> expected = {kSaveForm, kGap, 1260, 1262, 1264, 1266,     kGap, 1258,   1348, kGap,       736,
+                                  kGap,      1456, kGap, 1468, 1274, kRunForm, kGap, kClose, kGap, kPrintForm, kGap,
+                                  1742,      1738, 1404, 1398, 1410, 1412,     1436, 1420,   1470, 1472};
+    for (WORD command = 1774; command <= 1792; command += 2)
+        expected.push_back(command);
+    for (const WORD command : {700, 702, 728, 730, 732})
+        expected.push_back(command);
+    for (WORD command = 1760; command <= 1772; command += 2)
+        expected.push_back(command);
+    for (const WORD command : {1808, 600, 602, 604, 1084, 1086, 1088, int(kGap), 1092, 1094, 1096})
+        expected.push_back(static_cast<WORD>(command));
     const std::vector<WORD> palette = bar(toolbar::Palette);
-    for (const WORD command : {kSaveForm, kPrintForm})
-        EXPECT_EQ(std::ranges::count(palette, command), 1) << command;
-    EXPECT_EQ(std::ranges::count(palette, WORD(cmd::Compile)), 0);
+    EXPECT_EQ(palette, expected);
+    EXPECT_EQ(palette.size(), 65u);
 
     // A command of the form's menus says what it does in the status bar as it is pointed at.
     using namespace form::fcmd;

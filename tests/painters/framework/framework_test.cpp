@@ -260,36 +260,85 @@ TEST_F(PainterFramework, TheScriptViewDescribesTheScriptToolbar)
 }
 
 // The menu's main bar has no control palette; a layout painter's palette offers every control tool, the arrange,
-// align, size and border commands and the style bar's, each once; the menu's offers no control tool.
+// The menu's main bar has no control palette. Each painter's palette is made of its bars as they are, separators
+// kept: its main bar, its print command in a group of its own (an application has none), the script bar, and for a
+// painter that lays controls out the control tools, the arranging commands with the colours and borders, and the style
+// bar.
 TEST_F(PainterFramework, EachPainterListsItsOwnToolbarsAndPalette)
 {
     constexpr WORD kGap = 0xFFFF;
+    const std::vector<WORD> scriptBar = {1268, kGap, 1270, 1272, kGap, 1324, 1326, 1328, kGap, 1334,
+                                         kGap, 1330, 1332, 1276, 1352, 1354, 1356, 1358, 1360, 1362};
+    const auto joined = [](std::initializer_list<std::vector<WORD>> parts) {
+        std::vector<WORD> all;
+        for (const std::vector<WORD>& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+
     Launch(cmd::MenuPainter, EntryAction::New, L"");
     const Control menu = ide.Sheet(L"(Untitled)");
-    EXPECT_EQ(ToolbarList(menu, toolbar::MainBar),
-              (std::vector<WORD>{40026, kGap, 1260, 1262, 1264, kGap, 1258, 1348, kGap, 40318, 40016, kGap, 1416, 1456,
-                                 kGap, 40017}));
+    const std::vector<WORD> menuBar = {40026, kGap,  1260,  1262, 1264, kGap, 1258, 1348,
+                                       kGap,  40318, 40016, kGap, 1416, 1456, kGap, 40017};
+    EXPECT_EQ(ToolbarList(menu, toolbar::MainBar), menuBar);
     const std::vector<WORD> menuPalette = ToolbarList(menu, toolbar::Palette);
-    EXPECT_EQ(std::ranges::count(menuPalette, WORD(cmd::ToolStaticText)), 0);
-    EXPECT_EQ(std::ranges::count(menuPalette, WORD(cmd::PrintMenu)), 1);
+    EXPECT_EQ(menuPalette, joined({menuBar, {kGap, WORD(cmd::PrintMenu), kGap}, scriptBar}));
+    EXPECT_EQ(menuPalette.size(), 39u);
     menu.Post(WM_CLOSE, 1);
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+
+    Launch(cmd::ApplicationPainter, EntryAction::Open, L"sample");
+    const Control application = ide.Sheet(L"sample");
+    const std::vector<WORD> applicationBar = {2308, kGap, 1260, 1262, 1264, kGap, 1258,
+                                              1348, kGap, 1414, 1456, kGap, 2290};
+    EXPECT_EQ(ToolbarList(application, toolbar::MainBar), applicationBar);
+    const std::vector<WORD> applicationPalette = ToolbarList(application, toolbar::Palette);
+    EXPECT_EQ(applicationPalette, joined({applicationBar, scriptBar}));
+    EXPECT_EQ(applicationPalette.size(), 33u);
+    application.Post(WM_CLOSE, 1);
     EXPECT_BECOMES(ide.Sheets().size(), 0u);
 
     const PainterDriver window = NewWindow();
     EXPECT_EQ(ToolbarList(window.Sheet(), 2), (std::vector<WORD>{1470, 1472, kGap, 732, kGap, 702, 700, 728}));
-    const std::vector<WORD> palette = ToolbarList(window.Sheet(), toolbar::Palette);
-    std::vector<WORD> expected = {1452, 1260, 1262, 1264, 1258, 1348, 726,  1414, 1456, 1468, 1814, 2290,
-                                  1438, 1268, 1270, 1272, 1324, 1326, 1328, 1334, 1330, 1332, 1276, 1352,
-                                  1354, 1356, 1358, 1360, 1362, 1386, 1470, 1472, 732,  700,  702,  728,
-                                  730,  600,  602,  604,  1084, 1086, 1088, 1092, 1094, 1096};
-    for (WORD command = 1760; command <= 1792; command += 2)
-        expected.push_back(command);
+    const std::vector<WORD> windowBar = {1452, kGap, 1260, 1262, 1264, kGap, 1258, 1348, kGap,
+                                         726,  kGap, 1414, 1456, kGap, 1468, 1814, kGap, 2290};
+    EXPECT_EQ(ToolbarList(window.Sheet(), toolbar::MainBar), windowBar);
+    std::vector<WORD> tools = {1386};
     for (const CommandId tool : kControlTools)
-        expected.push_back(static_cast<WORD>(tool));
-    std::ranges::sort(expected);
-    std::vector<WORD> offered = palette;
-    std::ranges::sort(offered);
-    EXPECT_EQ(offered, expected);
+        tools.push_back(static_cast<WORD>(tool));
+    std::vector<WORD> arranging = {1470, 1472};
+    for (WORD command = 1774; command <= 1792; command += 2)
+        arranging.push_back(command);
+    for (const WORD command : {700, 702, 728, 730, 732})
+        arranging.push_back(command);
+    for (WORD command = 1760; command <= 1772; command += 2)
+        arranging.push_back(command);
+    const std::vector<WORD> styleBar = {600, 602, 604, 1084, 1086, 1088, kGap, 1092, 1094, 1096};
+    const std::vector<WORD> palette = ToolbarList(window.Sheet(), toolbar::Palette);
+    EXPECT_EQ(palette, joined({windowBar, {kGap, 1438, kGap}, scriptBar, tools, arranging, styleBar}));
+    EXPECT_EQ(palette.size(), 115u);
+    window.Close();
+
+    // A visual user object's main bar has no preview, so its palette has one entry fewer than the window's; a
+    // non-visual one's bar is the application's, with the user object's print command.
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cv"); });
+    const PainterDriver visual(ide, L"Untitled");
+    const std::vector<WORD> visualBar = {2308, kGap, 1260, 1262, 1264, kGap, 1258, 1348, kGap,
+                                         726,  kGap, 1414, 1456, kGap, 1468, kGap, 2290};
+    EXPECT_EQ(ToolbarList(visual.Sheet(), toolbar::MainBar), visualBar);
+    const std::vector<WORD> visualPalette = ToolbarList(visual.Sheet(), toolbar::Palette);
+    EXPECT_EQ(visualPalette,
+              joined({visualBar, {kGap, WORD(cmd::PrintUserObject), kGap}, scriptBar, tools, arranging, styleBar}));
+    EXPECT_EQ(visualPalette.size(), 114u);
+    visual.Close();
+
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
+    const PainterDriver nonVisual(ide, L"Untitled");
+    EXPECT_EQ(ToolbarList(nonVisual.Sheet(), toolbar::MainBar), applicationBar);
+    const std::vector<WORD> nonVisualPalette = ToolbarList(nonVisual.Sheet(), toolbar::Palette);
+    EXPECT_EQ(nonVisualPalette, joined({applicationBar, {kGap, WORD(cmd::PrintUserObject), kGap}, scriptBar}));
+    EXPECT_EQ(nonVisualPalette.size(), 36u);
+    nonVisual.Close();
 }
 
 // Custom Colors opens the colour chooser whose custom colours every painter shares; the toolbar's ask of code -1000 is
