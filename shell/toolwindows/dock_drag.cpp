@@ -300,7 +300,7 @@ private:
         const tagDockEntry& entry = Entry();
         const DockSide side = drop.neighbour->side;
         RECT band = BandRect(m_layout, side);
-        if (entry.side != side && m_layout.CountShown(entry.side) == 1) {
+        if (entry.side != side && entry.side != DockSide::Floating && m_layout.CountShown(entry.side) == 1) {
             RECT own = ScreenRect(entry.window);
             const DockSide start = StartEdge(side);
             EdgeOf(band, start) = std::min(EdgeOf(band, start), EdgeOf(own, start));
