@@ -150,9 +150,8 @@ template <class Control>
 HRESULT WithPicture<Control>::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property)
 {
     if (this->ApplyRule(kSharedRules, variable, property)) {
-        // Undo and redo bring the size back themselves.
-        if (this->IsUserEdit())
-            SizeToPicture();
+        // Also when an undo or a redo brings a picture back: the size that it needs is recorded nowhere.
+        SizeToPicture();
         return S_OK;
     }
     const HRESULT result = Control::OnPropertyChanged(variable, property);

@@ -6,6 +6,7 @@
 #include "kz/painters/exports.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
+#include "kz/runtime/control_styles.h"
 #include "kz/runtime/ole.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/dialogs.h"
@@ -20,6 +21,7 @@
 #include "support/string_ptr.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/harness/scratch.h"
 #include "tests/harness/window_sources.h"
 #include "tests/painters/painter_fixture.h"
 
@@ -1507,6 +1509,39 @@ TEST_F(Design, APictureWhoseFileIsMissingKeepsItsName)
     painter.Close();
 
     EXPECT_EQ(AllValues(OpenWindow(L"w_missing"))[name][L"PictureName"], L"gone.bmp");
+}
+
+// While OriginalSize is on, a picture is as large as its file's picture, also after an undo brings the old picture
+// back; a picture button adds the margin of its frame.
+TEST_F(Design, APictureKeepsTheSizeOfItsPictureThroughAnUndo)
+{
+    const ScratchFolder folder;
+    const std::wstring large = folder.Write(L"large.bmp", SquarePicture(40, RGB(200, 30, 30)));
+    const std::wstring small = folder.Write(L"small.bmp", SquarePicture(20, RGB(30, 30, 200)));
+    const auto sides = [](int pixels) {
+        return std::pair{std::to_wstring(vm_PixelsToUnits(pixels, UnitConversion::XToUnits)),
+                         std::to_wstring(vm_PixelsToUnits(pixels, UnitConversion::YToUnits))};
+    };
+    const auto shown = [&](const PainterDriver& painter) {
+        return std::pair{Value(painter, L"Width"), Value(painter, L"Height")};
+    };
+
+    const PainterDriver painter = WindowWith(cmd::ToolPicture);
+    SetVariable(painter, L"PictureName", large.c_str());
+    EXPECT_EQ(shown(painter), sides(40));
+    SetVariable(painter, L"PictureName", small.c_str());
+    EXPECT_EQ(shown(painter), sides(20));
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(Value(painter, L"PictureName"), large);
+    EXPECT_EQ(shown(painter), sides(40));
+    EXPECT_EQ(Value(painter, L"OriginalSize"), L"true");
+
+    painter.Place(cmd::ToolPictureButton, {16, 120});
+    bool themed = false;
+    WithControl(painter, [&](CDS_Object& button) { themed = button.Surface().themesSupported; });
+    SetVariable(painter, L"PictureName", small.c_str());
+    EXPECT_EQ(shown(painter), sides(20 + PictureButtonMargin(themed)));
+    EXPECT_EQ(Value(painter, L"OriginalSize"), L"true");
 }
 
 // Placing it as the chooser does; the chooser of this system offers no controls.
