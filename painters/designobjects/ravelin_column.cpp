@@ -219,8 +219,8 @@ int CDS_RVFormatRows::Kind() const
 
 namespace {
 
-// The format made ready for the kind by the database layer; null when it has none to give (the general format among
-// them), and then the sample is shown unformatted. A heap text of the context.
+// The format made ready for the kind by the database layer; null when it cannot be, and then the sample is shown
+// unformatted. A heap text of the context.
 wchar_t* PreparedFormat(const RavelinFormatContext& context, const std::wstring& format, int kind)
 {
     static const auto prepare =

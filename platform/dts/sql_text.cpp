@@ -15,8 +15,6 @@ std::wstring PreparedSqlText(std::wstring_view text)
 std::wstring PreparedFormat(std::wstring_view format, int kind)
 {
     const std::wstring_view trimmed = Trim(format);
-    if (EqualsNoCase(trimmed, L"[general]"))
-        return L"";
     constexpr int kFirstDateKind = 82;
     constexpr int kLastDateKind = 84;
     std::wstring prepared(trimmed);

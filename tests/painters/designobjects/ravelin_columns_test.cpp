@@ -157,9 +157,8 @@ TEST_F(RavelinColumns, AColumnMadeAnEditMaskInTheIdeTakesNoCalendarColours)
     painter.Close();
 }
 
-// The sample of a column without a format is its kind's fixed value, shown unformatted where the general format
-// stands; a date or time column shows the value in its kind's named format, and a format typed above the sample
-// changes it.
+// The sample of a column without a format is its kind's fixed value in the general format, as it stands; a date or
+// time column shows the value in its kind's named format, and a format typed above the sample changes it.
 TEST_F(RavelinColumns, AColumnsSampleShowsItsKindsValueInTheFormat)
 {
     constexpr wchar_t kKinds[] = LR"src(ravelin(style=grid)
@@ -179,7 +178,7 @@ column(band=detail id=5 name=name x=270 width=40))src";
     const PainterDriver painter = OpenWindow(L"w_staff_kinds");
     for (const auto& [cell, sample] :
          {std::pair(POINT{55, 30}, L"01/02/2034"), std::pair(POINT{150, 30}, L"01/02/2034 05:06:07"),
-          std::pair(POINT{240, 30}, L"1234567890"), std::pair(POINT{290, 30}, L"ABCDEFG")}) {
+          std::pair(POINT{240, 30}, L"1234.5678"), std::pair(POINT{290, 30}, L"ABCDEFG")}) {
         Pick(painter, cell);
         EXPECT_BECOMES(painter.Property(L"Sample"), sample);
     }
