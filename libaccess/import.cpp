@@ -116,9 +116,12 @@ public:
     }
 
 private:
+    // A type that is not known names its entries as a window does, but is not compiled.
     static bool IsScriptObject(const ObjectName& object)
     {
-        return KindOfType(object.type).isCompiled && object.type != KZKELP_BINARY && object.type != KZKELP_RAVELIN;
+        constexpr int kScriptTypes[] = {KZKELP_APPLICATION, KZKELP_FUNCTION, KZKELP_MENU, KZKELP_STRUCTURE,
+                                        KZKELP_USER_OBJECT, KZKELP_WINDOW,   KZKELP_PROXY};
+        return std::ranges::find(kScriptTypes, object.type) != std::end(kScriptTypes);
     }
 
     // Those that follow each other share a commit. Gives the number that compiled.
@@ -155,8 +158,12 @@ ObjectName ReadObjectName(const Session& session, KZKELP_Text library, KZKELP_Te
     return {text.In(library), std::wstring(Trim(text.In(name))), type};
 }
 
+// A list is compiled in two passes, so that its objects may refer to each other; a single object in one.
+enum class Passes { One, Two };
+
 Outcome Import(const Session& session, std::span<const ObjectName> objects, const KZKELP_Text* comments,
-               const void* const* sources, const int* sizes, KZKELP_CompileCallback callback, void* userData)
+               const void* const* sources, const int* sizes, Passes passes, KZKELP_CompileCallback callback,
+               void* userData)
 {
     // A list one of whose sources is not UTF-8 stores none of them, as its message says.
     for (size_t i = 0; i < objects.size(); ++i)
@@ -170,9 +177,23 @@ Outcome Import(const Session& session, std::span<const ObjectName> objects, cons
     KZ_RETURN_FAILURE(committed);
 
     const ObjectCompiler compiler(session, callback, userData);
-    if (objects.size() > 1)
+    if (passes == Passes::Two)
         KZ_RETURN_FAILURE(compiler.Compile(objects, Stage::Declarations));
     return compiler.Compile(objects, Stage::Whole);
+}
+
+int ImportObjects(KZKELP_Session* session, const KZKELP_Text* libraries, const KZKELP_Text* names, const int* types,
+                  const KZKELP_Text* comments, const void* const* sources, const int* sourceSizes, int count,
+                  Passes passes, KZKELP_CompileCallback callback, void* userData)
+{
+    if (!session || !AreAllSet(libraries, count) || !AreAllSet(names, count) || !AreAllSet(sources, count) || !types
+        || !comments || !sourceSizes || *std::min_element(sourceSizes, sourceSizes + count) <= 0)
+        return KZKELP_INVALID_ARGUMENT;
+
+    std::vector<ObjectName> objects;
+    for (int i = 0; i < count; ++i)
+        objects.push_back(ReadObjectName(*session, libraries[i], names[i], types[i]));
+    return session->Finish(Import(*session, objects, comments, sources, sourceSizes, passes, callback, userData));
 }
 
 } // namespace
@@ -182,22 +203,16 @@ KZ_API int WINAPI KZKELP_CompileEntryImportList(KZKELP_Session* session, const K
                                                 const void* const* sources, const int* sourceSizes, int count,
                                                 KZKELP_CompileCallback callback, void* userData)
 {
-    if (!session || !AreAllSet(libraries, count) || !AreAllSet(names, count) || !AreAllSet(sources, count) || !types
-        || !comments || !sourceSizes || *std::min_element(sourceSizes, sourceSizes + count) <= 0)
-        return KZKELP_INVALID_ARGUMENT;
-
-    std::vector<ObjectName> objects;
-    for (int i = 0; i < count; ++i)
-        objects.push_back(ReadObjectName(*session, libraries[i], names[i], types[i]));
-    return session->Finish(Import(*session, objects, comments, sources, sourceSizes, callback, userData));
+    return ImportObjects(session, libraries, names, types, comments, sources, sourceSizes, count, Passes::Two, callback,
+                         userData);
 }
 
 KZ_API int WINAPI KZKELP_CompileEntryImport(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name, int type,
                                             KZKELP_Text comment, const void* source, int sourceSize,
                                             KZKELP_CompileCallback callback, void* userData)
 {
-    return KZKELP_CompileEntryImportList(session, &library, &name, &type, &comment, &source, &sourceSize, 1, callback,
-                                         userData);
+    return ImportObjects(session, &library, &name, &type, &comment, &source, &sourceSize, 1, Passes::One, callback,
+                         userData);
 }
 
 KZ_API int WINAPI KZKELP_CompileEntryRegenerate(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name,

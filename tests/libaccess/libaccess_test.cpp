@@ -270,6 +270,19 @@ TEST_F(LibraryAccess, ListsCompiledObjectsOnceAndKeepsBadSourceUnlisted)
     EXPECT_EQ(Directory(kA), (Texts{L"q_list 4 ", L"sample 0 ", L"w_main 7 Main Ä"}));
 }
 
+TEST_F(LibraryAccess, AnUnknownTypeIsStoredUnderTheWindowsNameButNotCompiled)
+{
+    constexpr int kUnknown = 42;
+    const std::wstring source = WindowSource(L"w_odd", L"event open;nonsense(\nend event\n");
+    EXPECT_EQ(Import(L"w_odd", kUnknown, source), 0) << Join(m_messages, L"\n");
+    EXPECT_EQ(KELP(CompileEntryRegenerate)(m_session, kA, L"w_odd", kUnknown, kCollectMessages, &m_messages), 0);
+    EXPECT_TRUE(m_messages.empty());
+    const Library library(kA, LibMode::Read);
+    EXPECT_TRUE(library.Has(L"w_odd.srw"));
+    EXPECT_FALSE(library.Has(L"w_odd.win"));
+    EXPECT_EQ(Decode(Export(kA, L"w_odd", kUnknown), Encoding::Utf16LE), Stored(source));
+}
+
 TEST_F(LibraryAccess, ExportSurvivesAnImportInEveryEncoding)
 {
     Store(kA, L"w_main.bin", std::string(5000, '\xC4'));
