@@ -30,6 +30,13 @@ Outcome CheckUtf8(const Session& session, const ObjectName& object, std::string_
     return {};
 }
 
+// Whether the object may be stored at all: its library listed, an application set, and a name that may be used.
+bool MayStore(const Session& session, const ObjectName& object)
+{
+    return !session.RequireInLibraryList(object.library).Failed() && !session.RequireApplication().Failed()
+           && IsWellFormedName(object.name) && !cmp_IsReservedWord(session.Compiler(), object.name.c_str());
+}
+
 // Stores sources. Those that follow each other into one library share a commit.
 class SourceWriter {
 public:
@@ -165,8 +172,9 @@ Outcome Import(const Session& session, std::span<const ObjectName> objects, cons
                const void* const* sources, const int* sizes, Passes passes, KZKELP_CompileCallback callback,
                void* userData)
 {
-    // A list one of whose sources is not UTF-8 stores none of them, as its message says.
-    for (size_t i = 0; i < objects.size(); ++i)
+    // A list one of whose sources is not UTF-8 stores none of them, as its message says. An object that may not be
+    // stored fails the list where it stands, with its own reason, and what follows it is not looked at.
+    for (size_t i = 0; i < objects.size() && MayStore(session, objects[i]); ++i)
         KZ_RETURN_FAILURE(CheckUtf8(session, objects[i], {static_cast<const char*>(sources[i]), size_t(sizes[i])}));
     SourceWriter writer(session);
     Outcome written;

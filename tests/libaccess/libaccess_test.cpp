@@ -542,6 +542,16 @@ TEST_F(LibraryAccess, ImportRefusesBytesThatAreNotUtf8AndNamesWhere)
     EXPECT_EQ(Library(kA, LibMode::Read).ReadSource(L"q.srq", source), LibStatus::Ok);
     EXPECT_EQ(source, L"kept");
     EXPECT_FALSE(Library(kA, LibMode::Read).Has(L"r.srq"));
+
+    // A source that could not be stored anyway fails for that reason first.
+    EXPECT_EQ(KELP(CompileEntryImport)(m_session, L"c.kzl", L"q", KZKELP_QUERY, nullptr, bad.data(),
+                                       static_cast<int>(bad.size()), nullptr, nullptr),
+              KZKELP_NOT_IN_LIBRARY_LIST);
+    EXPECT_EQ(Error(), L"Library 'c.kzl' is not in library list");
+    EXPECT_EQ(KELP(CompileEntryImport)(m_session, kA, L"1q", KZKELP_QUERY, nullptr, bad.data(),
+                                       static_cast<int>(bad.size()), nullptr, nullptr),
+              KZKELP_INVALID_NAME);
+    EXPECT_EQ(Error(), L"Invalid object name");
 }
 
 TEST_F(LibraryAccess, EightBitExportWithoutTheSizeAlwaysEndsWithATerminator)
