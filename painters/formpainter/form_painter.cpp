@@ -303,10 +303,6 @@ LRESULT CKZWS_FormPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (header.code == StyleBarNotification::kCode
             && FontInnerObject(reinterpret_cast<const StyleBarNotification&>(header).font))
             return 0;
-        if (header.code == ToolbarColorChoice::kCode && header.idFrom != cmd::BorderColor
-            && ColorInnerObject(reinterpret_cast<const ToolbarColorChoice&>(header).color,
-                                header.idFrom == cmd::TextColorTool))
-            return 0;
         break;
     }
     }

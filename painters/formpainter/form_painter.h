@@ -141,7 +141,7 @@ public:
     static std::wstring SourceOf(HWND window);
     // The style bar's colour, font and border for the object picked inside a form control. False when none is
     // picked, so that the selection takes them.
-    bool ColorInnerObject(DWORD color, bool textColor);
+    void ColorInside(CDS_Object& object, DWORD color, bool textColor) override;
     bool FontInnerObject(const LOGFONTW& font);
     bool BorderInnerObject(CommandId command);
     // Brings the picked object in front of the others of its control, or sends it behind them. False when none is

@@ -171,19 +171,28 @@ bool CKZWS_FormPainter::SetColors(CDS_RVObject& inner, const form::ObjectColors&
     return true;
 }
 
-bool CKZWS_FormPainter::ColorInnerObject(DWORD color, bool textColor)
+void CKZWS_FormPainter::ColorInside(CDS_Object& object, DWORD color, bool textColor)
 {
+    // The window's background goes on to the freeform fields on it.
+    if (object.m_typeId == systype::Window) {
+        if (textColor)
+            return;
+        for (const auto& [control, record] : m_records) {
+            if ((record.kind & form::kind::Freeform) && record.hasContent && control->ControlWindow())
+                ApplyEdit(*const_cast<CDS_Object*>(control), Format(L"ravelin.color=%lu", color),
+                          kz::text::UndoPropertyChange);
+        }
+        return;
+    }
+    // A selected grid gives it to the column, computed field or text picked inside it.
     CDS_RVObject* inner = PickedInnerObject();
-    if (!inner)
-        return false;
-    // The colour not chosen stays as the object has it; a line and a shape are coloured by their pen and brush.
+    if ((object.m_typeId != systype::Ravelin && object.m_typeId != systype::DataStore) || !inner
+        || inner->m_pParent != &object || !IsTextLike(inner->m_innerKind)
+        || !(RecordOf(&object)->kind & form::kind::Grid))
+        return;
     form::ObjectColors colors = ColorsOf(*inner);
-    if (IsTextLike(inner->m_innerKind))
-        (textColor ? colors.text : colors.back) = color;
-    else
-        (textColor ? colors.pen : colors.brush) = color;
+    (textColor ? colors.text : colors.back) = color;
     SetColors(*inner, colors);
-    return true;
 }
 
 bool CKZWS_FormPainter::FontInnerObject(const LOGFONTW& chosen)

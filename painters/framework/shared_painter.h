@@ -98,6 +98,9 @@ public:
     virtual bool PassesMouseOn(const CDS_Object& /*control*/) const { return false; }
     // The left button went down on a control.
     virtual void ControlPressed(CDS_Object& /*control*/) {}
+    // A colour chosen on the style bar reaches an object of the selection; what the painter's own content takes of it
+    // (the fields of a form) goes there, in the same undo step.
+    virtual void ColorInside(CDS_Object& /*object*/, DWORD /*color*/, bool /*textColor*/) {}
 
     // The painted object's library entry; empty while it is untitled.
     std::wstring ObjectName() const;

@@ -211,6 +211,7 @@ void CKZWS_SharedPainter::SetSelectionColor(DWORD color, bool textColor)
     ChangeSelection(*this, [&](CDS_Object& object) {
         if (const auto property = ColorProperty(object, textColor))
             object.SetIntProperty(*property, static_cast<int>(color));
+        ColorInside(object, color, textColor);
     });
 }
 

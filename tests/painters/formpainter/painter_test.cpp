@@ -1678,6 +1678,59 @@ TEST_F(FormPainterTest, SelectAllAndTheRubberBandSelectTheObjectsInsideAFreeform
 
 // A new form of each style runs with its form controls wholly inside the window: the frame and the title bar that
 // the running window gets take none of their room, so no scroll bar of theirs stands past an edge.
+// The style bar's background colour for the window goes on to its freeform control in the same step; its text
+// colour does not. A column picked inside a freeform control takes no colour from the style bar (a grid's does).
+TEST_F(FormPainterTest, TheWindowsBackgroundGoesOnToItsFreeformControl)
+{
+    const Control sheet = NewDepartmentsForm(kFreeformStyle, L"q_colour_dept");
+    const Control form = sheet.OfClass(kRavelinControlClass);
+    const PainterDriver painter(Ide(), L"Form");
+    int selected = -1;
+    Ide().Run([&](tagThis*) {
+        selected =
+            reinterpret_cast<IKZWS_Surface*>(GetWindowLongPtrW(KZ_GetSheet(sheet)->workWindow, 0))->GetSelectedCount();
+    });
+    ASSERT_EQ(selected, 0) << "the window is what the style bar works on";
+    const std::wstring before = Describe(form, L"ravelin.color");
+    const std::wstring yellow = std::to_wstring(RGB(255, 255, 0));
+    ChooseColor(sheet, cmd::TextColorTool, RGB(0, 0, 255));
+    EXPECT_EQ(Describe(form, L"ravelin.color"), before);
+    ChooseColor(sheet, cmd::BackColorTool, RGB(255, 255, 0));
+    EXPECT_EQ(Describe(form, L"ravelin.color"), yellow);
+    WaitFor(L"the window's background in the properties view",
+            [&] { return painter.Property(L"Background Color") != L"Window Background"; });
+    Ide().Command(cmd::Undo);
+    WaitFor(L"both undone as one step", [&] {
+        return Describe(form, L"ravelin.color") == before
+               && painter.Property(L"Background Color") == L"Window Background";
+    });
+
+    const std::wstring column = L"department_dept_name";
+    // The first click selects the control, the second picks the column inside it.
+    const POINT onColumn = form.ToScreen({_wtoi(Describe(form, (column + L".x").c_str()).c_str()) + 8,
+                                          _wtoi(Describe(form, (column + L".y").c_str()).c_str()) + 6});
+    ClickAt(onColumn);
+    Ide().Settle();
+    ClickAt(onColumn);
+    WaitFor(L"the column's properties", [&] { return painter.Property(L"Title") == L"(no such row)"; });
+    CDS_Object* picked = nullptr;
+    Ide().Run([&](tagThis*) {
+        picked =
+            reinterpret_cast<IKZWS_Surface*>(GetWindowLongPtrW(KZ_GetSheet(sheet)->workWindow, 0))->GetPickedInner();
+    });
+    ASSERT_TRUE(picked);
+    const std::wstring text = Describe(form, (column + L".color").c_str());
+    const std::wstring back = Describe(form, (column + L".background.color").c_str());
+    ChooseColor(sheet, cmd::TextColorTool, RGB(0, 0, 255));
+    ChooseColor(sheet, cmd::BackColorTool, RGB(255, 255, 0));
+    EXPECT_EQ(Describe(form, (column + L".color").c_str()), text);
+    EXPECT_EQ(Describe(form, (column + L".background.color").c_str()), back);
+    EXPECT_EQ(Describe(form, L"ravelin.color"), before);
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 TEST_F(FormPainterTest, EachStyleRunsWithItsFormControlsInsideTheWindow)
 {
     const struct {
