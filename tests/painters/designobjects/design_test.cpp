@@ -1544,6 +1544,42 @@ TEST_F(Design, APictureKeepsTheSizeOfItsPictureThroughAnUndo)
     EXPECT_EQ(Value(painter, L"OriginalSize"), L"true");
 }
 
+// A picture button stored at another size than its picture's opens at the picture's, says so in the micro-help, and
+// leaves nothing to undo.
+TEST_F(Design, APictureButtonOpenedAtAnotherSizeTakesThatOfItsPicture)
+{
+    const ScratchFolder folder;
+    const std::wstring picture = folder.Write(L"button.bmp", SquarePicture(24, RGB(30, 160, 30)));
+    const PainterDriver painter = WindowWith(cmd::ToolPictureButton);
+    bool themed = false;
+    WithControl(painter, [&](CDS_Object& button) { themed = button.Surface().themesSupported; });
+    SetVariable(painter, L"PictureName", picture.c_str());
+    const std::wstring source = SaveAs(L"w_resized");
+    painter.Close();
+    const std::wstring width = L"integer Width = ";
+    const size_t at = source.find(width, source.rfind(L"type pb_1 from picturebutton"));
+    ASSERT_NE(at, source.npos) << source;
+    const size_t digits = at + width.size();
+    s_workspace->Write(L"w_resized.srw", source.substr(0, digits) + L"300"
+                                             + source.substr(source.find_first_not_of(L"0123456789", digits)));
+
+    const PainterDriver reopened = OpenWindow(L"w_resized");
+    const std::wstring side =
+        std::to_wstring(vm_PixelsToUnits(24 + PictureButtonMargin(themed), UnitConversion::XToUnits));
+    EXPECT_EQ(AllValues(reopened)[L"pb_1"][L"Width"], side);
+    ide.Run([&](tagThis* context) {
+        const HWND bar = FindWindowExW(context->hwndFrame, nullptr, L"KZHELP170", nullptr);
+        EXPECT_EQ(WindowText(bar), L"The dimensions of one or more picture buttons have been changed to preserve the "
+                                   L"picture's original size.");
+    });
+    IKZWS_Surface& surface = SurfaceIn(reopened);
+    ide.Run([&](tagThis*) {
+        BOOL canUndo = TRUE;
+        surface.GetMainObject()->Undo().CanUndo(&canUndo);
+        EXPECT_FALSE(canUndo);
+    });
+}
+
 // Placing it as the chooser does; the chooser of this system offers no controls.
 TEST_F(Design, TwoActiveXControlsAreSavedUnderTheWindowsKeyWithConsecutiveIndexes)
 {
