@@ -149,6 +149,8 @@ public:
     bool ReorderInnerObject(bool toFront);
     // The objects selected inside the form controls, in the order of selecting.
     std::vector<CDS_RVObject*> SelectedFormObjects();
+    // Moves or sizes one object inside a form control by the step; false for a grid's, which the grid places.
+    bool NudgeObject(CDS_RVObject& inner, POINT step, bool sizing);
     // The selected controls that hold none of the objects selected inside form controls.
     ObjectList ControlsBesideInner();
     void Reorder(CDS_RVObject& inner, bool toFront);

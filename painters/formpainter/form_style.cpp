@@ -3,6 +3,7 @@
 // every heading), and the band behind them takes the background. Each change is one statement, so the control
 // repaints once however many objects it touches, and one undo step.
 
+#include "kz/devservices/undo.h"
 #include "kz/ravelin/control.h"
 #include "kz/runtime/control_record.h"
 #include "kz/shell/toolbars.h"
@@ -528,11 +529,26 @@ void CKZWS_FormPainter::ShowInnerStyle()
     KZWS_SurfaceSetToolColors(*this, ColorKind::Input, colors);
 }
 
+// Every object selected inside the form controls moves, or is sized, by the step; several as one step.
 bool CKZWS_FormPainter::NudgeInside(POINT step, bool sizing)
 {
+    const std::vector<CDS_RVObject*> inner = SelectedFormObjects();
+    if (inner.size() == 1)
+        return NudgeObject(*inner.front(), step, sizing);
+    if (inner.empty())
+        return false;
+    const UndoGroup group(*undo, LoadText(kz::text::UndoSizeMove));
+    bool moved = false;
+    for (CDS_RVObject* object : inner)
+        moved |= NudgeObject(*object, step, sizing);
+    return moved;
+}
+
+bool CKZWS_FormPainter::NudgeObject(CDS_RVObject& picked, POINT step, bool sizing)
+{
     // A grid places its columns and headings itself.
-    CDS_RVObject* inner = PickedInnerObject();
-    if (!inner || inner != selection.Inner() || (RecordOf(inner->m_pParent)->kind & form::kind::Grid))
+    CDS_RVObject* inner = &picked;
+    if (RecordOf(inner->m_pParent)->kind & form::kind::Grid)
         return false;
     const HWND window = inner->m_pParent->ControlWindow();
     const std::wstring& name = inner->m_szName;
@@ -636,7 +652,7 @@ bool CKZWS_FormPainter::PressInside(CDS_Object& object, POINT point)
         ReleaseCapture();
     // A click without a move only picks the object.
     if (dropped && (std::abs(delta.x) > 1 || std::abs(delta.y) > 1))
-        NudgeInside(delta, sizing);
+        NudgeObject(*inner, delta, sizing);
     return true;
 }
 

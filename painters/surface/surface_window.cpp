@@ -250,7 +250,7 @@ private:
             KZWS_SurfaceStepSelection(m_surface, backwards);
         else if (key == VK_RETURN)
             PostMessageW(m_surface.context->hwndFrame, WM_COMMAND, cmd::Properties, 0);
-        else if (key == VK_DELETE && !m_surface.selection.Empty())
+        else if (key == VK_DELETE && (!m_surface.selection.Empty() || !m_surface.selection.InnerObjects().empty()))
             PostMessageW(m_surface.windows.painter, WM_COMMAND, cmd::Delete, 0);
         else if (key >= VK_LEFT && key <= VK_DOWN && CanHoldControls(m_surface))
             KZWS_SurfaceKeyNudge(m_surface, key);

@@ -1644,6 +1644,18 @@ TEST_F(FormPainterTest, SelectAllAndTheRubberBandSelectTheObjectsInsideAFreeform
         EXPECT_BECOMES(number(name + L".x"), xs[name]) << name;
     }
 
+    // The arrow key on the surface moves every one of them, as one step (an undone step leaves nothing selected).
+    Ide().Command(cmd::SelectAll);
+    Ide().Run([&](tagThis*) { SetFocus(painter.Surface()); });
+    Press(VK_RIGHT);
+    for (const std::wstring& name : names) {
+        EXPECT_BECOMES(number(name + L".x") > xs[name], true) << name;
+    }
+    Ide().Command(cmd::Undo);
+    for (const std::wstring& name : names) {
+        EXPECT_BECOMES(number(name + L".x"), xs[name]) << name;
+    }
+
     // Send to Back sends each to the back in turn, so their order turns round; Bring to Front turns it back.
     const std::wstring reversed = joined({names.rbegin(), names.rend()});
     Ide().Command(cmd::SelectAll);
@@ -1662,8 +1674,10 @@ TEST_F(FormPainterTest, SelectAllAndTheRubberBandSelectTheObjectsInsideAFreeform
     WaitFor(L"the rectangle deleted", [&] { return objects().find(L"r_1") == std::wstring::npos; });
 
     // Select All and Delete remove every object as one step, which undo brings back.
+    // The Delete key on the surface does the same.
     Ide().Command(cmd::SelectAll);
-    Ide().Command(cmd::Delete);
+    Ide().Run([&](tagThis*) { SetFocus(painter.Surface()); });
+    Press(VK_DELETE);
     EXPECT_BECOMES(objects(), L"");
     Ide().Command(cmd::Undo);
     EXPECT_BECOMES(selected().size(), 0U);
