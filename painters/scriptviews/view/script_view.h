@@ -23,6 +23,7 @@ public:
     ScriptViewClass& operator=(const ScriptViewClass&) = delete;
 };
 
+class ContextMenu;
 struct SaveNotification;
 struct ScriptDefinition;
 struct ScriptDefinitionRecord;
@@ -214,6 +215,8 @@ private:
     // The script toolbar's commands, its palette, its placeholder and the pictures its commands borrow.
     LRESULT DescribeCommands(WPARAM kind, LPARAM answer) const;
     void ShowContextMenu(CommandId part);
+    std::optional<bool> ScriptMenuState(CommandId command) const;
+    void ApplyContextMenuStates(const ContextMenu& menu) const;
 
     // script_view_editor.cpp
     HRESULT SpreadOption(const EditorOptionChange& change);

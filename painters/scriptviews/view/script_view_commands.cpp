@@ -108,7 +108,8 @@ bool CKZWS_ScriptView::DoViewCommand(CommandId command)
         return false;
     // Accelerators come here whatever the menus say: their keys still open the Find and Replace dialogs of an empty
     // script.
-    if (IsViewCommand(command) && !IsCommandEnabled(command) && !IsSearchOffered(command))
+    if (IsViewCommand(command) && !IsCommandEnabled(command) && !IsSearchOffered(command)
+        && !ScriptMenuState(command).value_or(false))
         return true;
     if (!DoEditorCommand(command) && !DoPasteCommand(command) && !DoGoToCommand(command) && !DoPaneCommand(command))
         return false;

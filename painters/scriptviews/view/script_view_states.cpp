@@ -423,17 +423,52 @@ LRESULT CKZWS_ScriptView::DescribeCommands(WPARAM kind, LPARAM answer) const
     }
 }
 
+// The script's own menu offers the names that exist to be pasted, the markers and the auto script in the
+// declarations too, where the painter's menus keep them for a shown event or function.
+std::optional<bool> CKZWS_ScriptView::ScriptMenuState(CommandId command) const
+{
+    const ClassHandle object = m_document.Object();
+    if (!object)
+        return std::nullopt;
+    const bool locked = IsAncestorView() || !m_ancestorTrail.empty();
+    switch (command) {
+    case cmd::PasteGlobal:
+    case cmd::PasteShared:
+    case cmd::PasteInstance:
+    case cmd::PasteWindow:
+    case cmd::PasteObject: return !locked && m_pasteLists.HasRows(command, m_document.Selection());
+    case cmd::NextMarker:
+    case cmd::ActivateAutoScript: return !locked;
+    case cmd::GoToEvent:
+        return !locked && !m_host.Function() && !IsDeclareView() && !EventsOf(m_host.Session(), object).empty();
+    case cmd::GoToControl: return !locked && !IsDeclareView();
+    default: return std::nullopt;
+    }
+}
+
+void CKZWS_ScriptView::ApplyContextMenuStates(const ContextMenu& menu) const
+{
+    for (const CommandId command :
+         {cmd::PasteGlobal, cmd::PasteShared, cmd::PasteInstance, cmd::PasteWindow, cmd::PasteObject, cmd::NextMarker,
+          cmd::ActivateAutoScript, cmd::GoToEvent, cmd::GoToControl}) {
+        if (const std::optional<bool> enabled = ScriptMenuState(command))
+            menu.Enable(command, *enabled);
+    }
+}
+
 void CKZWS_ScriptView::ShowContextMenu(CommandId part)
 {
     ActivateUnlessRefreshing();
     m_history.CommitUndoRecord();
     const ContextMenu menu(script_menu::Context);
-    menu.Retitle(cmd::DeleteScript,
-                 IsFunction(m_document.Section()) ? text::DeleteFunctionItem : text::DeleteEventItem);
+    // A global function is deleted from the library, not from here: the item keeps its first title, greyed.
+    if (IsFunction(m_document.Section()) && !m_host.Function())
+        menu.Retitle(cmd::DeleteScript, text::DeleteFunctionItem);
     States list;
     GetEditCommandStates(list);
     GetViewCommandStates(list);
     ApplyCommandStates(menu.Popup(), list);
+    ApplyContextMenuStates(menu);
     // Tracking sends WM_INITMENU, which comes to InitMenuStates.
     menu.Track(Window(), PartOf(menu.Popup(), part));
 }

@@ -838,6 +838,22 @@ UINT ContextMenuState(const Control& editor, UINT command)
     return ScriptMenu(editor, {command})[command].state;
 }
 
+// The script's own menu offers in the declarations what exists to be pasted, the markers and the auto script, which
+// the painter's menus keep for a shown event or function.
+TEST_F(PainterFramework, TheScriptsMenuOffersNamesInTheDeclarations)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::EditScript);
+    const Control editor = painter.Pane(L"Script").OfClass(L"wedit");
+    painter.Command(cmd::GoToInstanceVariables);
+    ide.Settle();
+    const std::vector<UINT> offered = {cmd::PasteGlobal, cmd::PasteWindow,        cmd::PasteObject,
+                                       cmd::NextMarker,  cmd::ActivateAutoScript, cmd::PasteFromFile};
+    const auto items = ScriptMenu(editor, offered);
+    for (const UINT command : offered)
+        EXPECT_EQ(items.at(command).state & (MF_GRAYED | 0x80000000u), 0u) << command;
+}
+
 // The script's menu follows the shown script: a descendant's inherited event extends its ancestor's until told
 // otherwise and cannot be deleted here, the breakpoint items follow the stop on the caret's line, and the ancestor's
 // script, read-only, can be searched and given breakpoints but not changed, and leads nowhere else.
@@ -942,7 +958,8 @@ TEST_F(PainterFramework, ANavigationListKeepsItsTipOffItsOpenList)
 }
 
 // An empty script has nothing to search, and Find Next waits for a search, in the painter's menu. The script's own menu
-// offers searching, going to a line and commenting whatever the text; cutting and copying there wait for a selection.
+// greys searching, going to a line and commenting for an empty text too; cutting and copying there wait for a
+// selection.
 TEST_F(PainterFramework, SearchingAndCommentingWaitForText)
 {
     const PainterDriver painter = OpenWindow();

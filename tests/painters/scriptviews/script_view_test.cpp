@@ -616,6 +616,21 @@ TEST_F(ScriptView, EachPasteListOffersItsNamesAndPastesTheChosenOne)
     CloseClipboard();
 }
 
+// The script's own menu offers the names that exist in the declarations too, and its items paste them there.
+TEST_F(ScriptView, TheDeclarationsTakeTheNamesThatTheScriptsMenuOffers)
+{
+    OpenWindow(kNamesToPaste);
+    m_ide.Command(cmd::GoToInstanceVariables);
+    EXPECT_BECOMES(Editor().Text(), L"long il_a");
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"string is_name = ");
+    m_ide.Command(cmd::PasteWindow);
+    const Control list = Popup();
+    list.Select(RowStartingWith(list, L"w_main"));
+    Press(VK_RETURN);
+    EXPECT_BECOMES(Editor().Text(), L"string is_name = w_main");
+}
+
 // The list box keeps its rows in its own order; the row a user picks is the one pasted, wherever it stands.
 TEST_F(ScriptView, APasteListShowsItsRowsInTheListsOrderAndPastesThePickedOne)
 {
