@@ -324,5 +324,18 @@ KZ_API HICON vm_PictureIcon(UINT pictureId);
 // A picture file or a system icon that a menu item names, at the same size. The caller destroys it. Null when there is
 // none.
 KZ_API HICON vm_LoadToolbarPicture(ob_this* session, const wchar_t* name);
+// The 16-bit id of a stock picture ("Save!"), 0 when the name is none: the ...Id forms take the name as it is written,
+// the ...IdEx forms in any case. A bitmap id is a picture of the runtime's own (vm_PictureIcon); an icon id is the
+// system's (IDI_APPLICATION ...).
+KZ_API WORD vm_StockBitmapId(const wchar_t* name);
+KZ_API WORD vm_StockBitmapIdEx(const wchar_t* name);
+KZ_API WORD vm_StockIconId(const wchar_t* name);
+KZ_API WORD vm_StockIconIdEx(const wchar_t* name);
+// A stock icon or an icon file, at the given size (0 for the icon's own). `window` is reserved (null). The caller
+// destroys it; null when there is none.
+KZ_API HICON vm_LoadIconPicture(ob_this* session, HWND window, const wchar_t* name, int width, int height);
+// A picture file as a 32-bit bitmap of its own size, looked for as the controls look for theirs. `window` and `flags`
+// are reserved (null, 0). The caller deletes it; null when the file cannot be loaded.
+KZ_API HBITMAP vm_LoadBitmapPicture(ob_this* session, HWND window, const wchar_t* name, UINT flags);
 
 } // namespace kz

@@ -223,3 +223,65 @@ HICON kz::vm_LoadToolbarPicture(RuntimeSession* session, const wchar_t* name)
     ICONINFO parts{TRUE, 0, 0, mask.get(), colors.get()};
     return CreateIconIndirect(&parts);
 }
+
+namespace {
+
+// The row whose name is `name`, as written or in any case.
+template <class Row, size_t count, class Name>
+const Row* StockRow(const Row (&rows)[count], Name nameOf, const wchar_t* name, bool anyCase)
+{
+    if (!name)
+        return nullptr;
+    const auto found = std::ranges::find_if(rows, [&](const Row& row) {
+        return anyCase ? kz::EqualsNoCase(nameOf(row), name) : std::wstring_view(nameOf(row)) == name;
+    });
+    return found == std::end(rows) ? nullptr : found;
+}
+
+WORD StockBitmap(const wchar_t* name, bool anyCase)
+{
+    const auto* row = StockRow(
+        kz::vm::kStockPictures, [](const auto& row) { return row.first; }, name, anyCase);
+    return row ? static_cast<WORD>(kz::vm_CommandPictureId(row->second)) : 0;
+}
+
+WORD StockIcon(const wchar_t* name, bool anyCase)
+{
+    const auto* row = StockRow(
+        kz::vm::kStockIcons, [](const auto& row) { return row.name; }, name, anyCase);
+    return row ? LOWORD(reinterpret_cast<ULONG_PTR>(row->resource)) : 0;
+}
+
+} // namespace
+
+WORD kz::vm_StockBitmapId(const wchar_t* name)
+{
+    return StockBitmap(name, false);
+}
+
+WORD kz::vm_StockBitmapIdEx(const wchar_t* name)
+{
+    return StockBitmap(name, true);
+}
+
+WORD kz::vm_StockIconId(const wchar_t* name)
+{
+    return StockIcon(name, false);
+}
+
+WORD kz::vm_StockIconIdEx(const wchar_t* name)
+{
+    return StockIcon(name, true);
+}
+
+HICON kz::vm_LoadIconPicture(RuntimeSession* session, HWND, const wchar_t* name, int width, int height)
+{
+    const HICON icon = name ? vm::LoadNamedIcon(session, name) : nullptr;
+    return icon ? static_cast<HICON>(CopyImage(icon, IMAGE_ICON, width, height, 0)) : nullptr;
+}
+
+HBITMAP kz::vm_LoadBitmapPicture(RuntimeSession* session, HWND, const wchar_t* name, UINT)
+{
+    const vm::Picture picture = name ? vm::Picture::Load(session, name) : vm::Picture{};
+    return picture ? picture.Scaled(picture.Size()).release() : nullptr;
+}
