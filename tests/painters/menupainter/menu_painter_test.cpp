@@ -9,6 +9,7 @@
 #include "support/clipboard.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/harness/scratch.h"
 #include "tests/painters/painter_fixture.h"
 
 namespace kz::test {
@@ -404,6 +405,45 @@ int SelectedPicture(const Control& tree)
     TVITEMW node{.mask = TVIF_IMAGE, .hItem = reinterpret_cast<HTREEITEM>(tree.Send(TVM_GETNEXTITEM, TVGN_CARET))};
     tree.Send(TVM_GETITEMW, 0, AsParam(&node));
     return node.iImage;
+}
+
+// What the outline shows for a picture name: a file whose extension is no icon's, GIF's or PNG's (as it is written) is
+// loaded as a bitmap, a system icon's name gives that icon, and a name that is nothing gives the picture for none.
+TEST_F(MenuPainter, AnItemsPictureFileOrStockIconIsShownInTheOutline)
+{
+    const ScratchFolder folder;
+    const std::wstring red = folder.Write(L"red.BMP", SquarePicture(16, RGB(255, 0, 0)));
+    const PainterDriver painter = NewMenu();
+    Choose(painter, Tree(), L"&Help", L"m_help");
+    // The middle of the tree's picture as it is drawn.
+    const auto middle = [&] {
+        COLORREF color = CLR_INVALID;
+        ide.Run([&](tagThis*) {
+            const auto list = reinterpret_cast<HIMAGELIST>(Tree().Send(TVM_GETIMAGELIST, TVSIL_NORMAL));
+            const UniqueDC dc(CreateCompatibleDC(nullptr));
+            const UniqueBitmap canvas(CreateBitmap(16, 16, 1, 32, nullptr));
+            const SelectedObject selected(dc.get(), canvas.get());
+            ImageList_DrawEx(list, SelectedPicture(Tree()), dc.get(), 0, 0, 16, 16, RGB(0, 0, 255), CLR_NONE,
+                             ILD_NORMAL);
+            color = GetPixel(dc.get(), 8, 8);
+        });
+        return color;
+    };
+    const auto show = [&](const std::wstring& name) {
+        painter.SetProperty(L"ToolbarItemName", name);
+        EXPECT_BECOMES(painter.Property(L"ToolbarItemName"), name);
+        ide.Settle();
+    };
+    show(L"Nothing!");
+    const int none = SelectedPicture(Tree());
+    show(red);
+    EXPECT_NE(SelectedPicture(Tree()), none);
+    EXPECT_EQ(middle(), RGB(255, 0, 0));
+    show(L"information!");
+    EXPECT_NE(SelectedPicture(Tree()), none);
+    EXPECT_NE(middle(), RGB(255, 0, 0));
+    show(folder.Path(L"missing.bmp"));
+    EXPECT_EQ(SelectedPicture(Tree()), none);
 }
 
 // The rows of an item's picture are open only in the contemporary style, also when undo and redo change the style. The
