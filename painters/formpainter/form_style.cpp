@@ -214,13 +214,16 @@ std::wstring CKZWS_FormPainter::NewObjectFont(const std::wstring& object) const
     return font.lfFaceName[0] ? L" " + form::FontStatement(object, font) : L"";
 }
 
+// Every object selected inside the form controls takes the border, several as one step.
 bool CKZWS_FormPainter::BorderInnerObject(CommandId command)
 {
-    CDS_RVObject* inner = PickedInnerObject();
+    const std::vector<CDS_RVObject*> inner = SelectedFormObjects();
     const auto* found = std::ranges::find(kBorders, command);
-    if (!inner || found == std::end(kBorders))
+    if (inner.empty() || found == std::end(kBorders))
         return false;
-    SetBorder(*inner, static_cast<int>(found - std::begin(kBorders)));
+    const UndoGroup group(*undo, LoadText(kz::text::UndoPropertyChange));
+    for (CDS_RVObject* object : inner)
+        SetBorder(*object, static_cast<int>(found - std::begin(kBorders)));
     return true;
 }
 

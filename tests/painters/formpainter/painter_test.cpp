@@ -1656,6 +1656,19 @@ TEST_F(FormPainterTest, SelectAllAndTheRubberBandSelectTheObjectsInsideAFreeform
         EXPECT_BECOMES(number(name + L".x"), xs[name]) << name;
     }
 
+    // A border from the style bar goes on every one of them, as one step.
+    Ide().Command(cmd::SelectAll);
+    const std::wstring borderBefore = Describe(form, L"department_dept_id.border");
+    ASSERT_NE(borderBefore, L"2");
+    Ide().Command(cmd::BorderBox);
+    for (const std::wstring& name : names) {
+        if (name != L"r_1") {
+            EXPECT_BECOMES(Describe(form, (name + L".border").c_str()), L"2") << name;
+        }
+    }
+    Ide().Command(cmd::Undo);
+    EXPECT_BECOMES(Describe(form, L"department_dept_id.border"), borderBefore);
+
     // Send to Back sends each to the back in turn, so their order turns round; Bring to Front turns it back.
     const std::wstring reversed = joined({names.rbegin(), names.rend()});
     Ide().Command(cmd::SelectAll);
