@@ -108,6 +108,12 @@ bool CKZWS_MenuLayoutView::CanChangeSelection() const
     return !items.empty() && std::ranges::none_of(items, &CKZWS_MenuItemInfo::IsInherited);
 }
 
+// The item commands follow the current item; a delete of several siblings passes over the inherited ones among them.
+bool CKZWS_MenuLayoutView::CanActOnSelection() const
+{
+    return !m_document.Current().IsInherited() && !m_document.SelectedItems().empty();
+}
+
 void CKZWS_MenuLayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
 {
     if (!ShowsCurrent()) {
@@ -123,8 +129,8 @@ void CKZWS_MenuLayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
         return;
     }
     for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::Delete})
-        list.AddEnabled(command, typing || CanChangeSelection());
-    list.AddEnabled(cmd::Duplicate, CanChangeSelection());
+        list.AddEnabled(command, typing || CanActOnSelection());
+    list.AddEnabled(cmd::Duplicate, CanActOnSelection());
     list.AddEnabled(cmd::Paste, typing || (HasMenuItemsToPaste() && CanPasteBehind(m_document.Current())));
     list.AddEnabled(cmd::SelectAll, typing);
 }
@@ -145,7 +151,7 @@ void CKZWS_MenuLayoutView::GetViewCommandStates(KZWS_CommandStateList& list)
     list.AddEnabled(cmd::EditMenuItemText, !current.IsRoot());
     list.AddEnabled(cmd::InsertMenuItemAtEnd, !current.IsRoot());
     list.AddEnabled(cmd::InsertMenuItem, !current.IsRoot() && CanInsertAt(current, MenuPosition::InFront));
-    list.AddEnabled(cmd::DeleteMenuItem, CanChangeSelection());
+    list.AddEnabled(cmd::DeleteMenuItem, CanActOnSelection());
 }
 
 bool CKZWS_MenuLayoutView::DoEditCommand(CommandId command)
@@ -156,7 +162,7 @@ bool CKZWS_MenuLayoutView::DoEditCommand(CommandId command)
         return std::ranges::count(kItemEditCommands, command) > 0;
     if (m_document.Current().Control())
         return RunControlCommand(command);
-    const bool changeable = CanChangeSelection();
+    const bool changeable = CanActOnSelection();
     switch (command) {
     case cmd::Cut:
     case cmd::Copy:

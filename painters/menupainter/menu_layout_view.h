@@ -81,6 +81,7 @@ private:
     void ToggleSelect(CKZWS_MenuItemInfo& item);
     void ShowJoinedStatus(const CKZWS_MenuItemInfo& item) const;
     bool CanChangeSelection() const;
+    bool CanActOnSelection() const;
     void InsertAndEdit(CKZWS_MenuItemInfo& anchor, MenuPosition position);
     bool RunControlCommand(CommandId command);
     void PlaceControl(CommandId tool);

@@ -1049,6 +1049,25 @@ TEST_F(MenuPainter, AnInheritedItemJoiningTheSelectionSaysItCannotMove)
     EXPECT_BECOMES(status.Text(), L"Ready");
 }
 
+// The item commands follow the current item: with an heir's own item current, a selection that reaches back to an
+// inherited one may be cut, copied, duplicated and deleted, and the delete passes over the inherited item.
+TEST_F(MenuPainter, ASelectionReachingAnInheritedItemIsDeletedWithoutIt)
+{
+    NewMenu();
+    const PainterDriver heir = HeirWithItemsAtEnd(L"m_reachbase", L"Extra\n");
+    Tree().Select(L"&Help");
+    ClickAt(Tree().ItemPoint(L"Extra"), {VK_SHIFT});
+    const HMENU menu = ContextMenuAt(ide, Tree().ItemPoint(L"Extra"));
+    ASSERT_TRUE(menu);
+    for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::DeleteMenuItem, cmd::Duplicate})
+        EXPECT_FALSE(GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) << command;
+    Press(VK_ESCAPE);
+    EXPECT_EVENTUALLY(ShownPopupMenu() == nullptr);
+    heir.Command(cmd::DeleteMenuItem);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Help"}));
+    EXPECT_BECOMES(Tree().SelectedItem(), L"&File");
+}
+
 // A new item is named with the prefix and the first number that no menu of the library has.
 TEST_F(MenuPainter, ANewItemsFirstNamePassesTheMenusOfTheLibrary)
 {
