@@ -106,16 +106,26 @@ void PopupList::Show(std::vector<PopupRow> rows, std::wstring_view typed, OnChos
 
 // The list sorts its rows itself, so each row's data is the number of the row it stands for, and a row is found by
 // that number. The list's procedure is called directly: a thousand sent messages take longer than all the rest of a
-// completion.
+// completion. The rows mostly come in the list's order already: a row that sorts after every row added before it goes
+// at the end, where the list's own search would put it, without that search; any other row the list places itself.
 void PopupList::Fill()
 {
     const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(m_list, GWLP_WNDPROC));
+    const auto locale = static_cast<LCID>(SendMessageW(m_list, LB_GETLOCALE, 0, 0));
+    const std::wstring* greatest = nullptr;
     SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(m_list, LB_INITSTORAGE, m_rows.size(), 0);
     for (size_t number = 0; number < m_rows.size(); ++number) {
         std::wstring& text = m_rows[number].text;
         text.resize(std::min(text.size(), kMaxRowLength));
-        const LRESULT shown = CallWindowProcW(procedure, m_list, LB_ADDSTRING, 0, AsParam(text.c_str()));
+        const bool last =
+            !greatest
+            || CompareStringW(locale, NORM_IGNORECASE, greatest->c_str(), -1, text.c_str(), -1) == CSTR_LESS_THAN;
+        if (last)
+            greatest = &text;
+        const LRESULT shown =
+            last ? CallWindowProcW(procedure, m_list, LB_INSERTSTRING, static_cast<WPARAM>(-1), AsParam(text.c_str()))
+                 : CallWindowProcW(procedure, m_list, LB_ADDSTRING, 0, AsParam(text.c_str()));
         if (shown >= 0)
             CallWindowProcW(procedure, m_list, LB_SETITEMDATA, shown, static_cast<LPARAM>(number));
     }
