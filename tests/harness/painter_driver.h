@@ -1,8 +1,10 @@
 #pragma once
 
 #include "kz/painters/surface.h"
+#include "kz/shell/entry.h"
 #include "tests/harness/ide.h"
 
+#include <commctrl.h>
 #include <initializer_list>
 #include <utility>
 
@@ -50,6 +52,16 @@ private:
     const IdeDriver& m_ide;
     Control m_sheet;
 };
+
+// Makes a new standard visual user object of that type as a person would: the New link, then the type dialog.
+inline PainterDriver NewStandardVisualUserObject(const HostedIde& ide, const std::wstring& type)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
+    const Control dialog = WaitForDialog(L"Select Standard Visual Type");
+    dialog.OfClass(WC_LISTBOXW).Select(type);
+    dialog.Push(L"OK");
+    return PainterDriver(ide, L"Untitled");
+}
 
 // Brings the page of that title in a painter's tabbed lower panes forward by clicking its tab, and answers its pane.
 Control ShowPage(const Control& sheet, const std::wstring& title);

@@ -406,11 +406,7 @@ TEST_F(GraphPainter, AnInheritedGraphWritesOnlyWhatDiffersFromItsAncestor)
 // end.
 TEST_F(GraphPainter, AGraphUserObjectMakesItsNonVisualObjectsInItsOwnEvents)
 {
-    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
-    const Control dialog = WaitForDialog(L"Select Standard Visual Type");
-    dialog.OfClass(WC_LISTBOXW).Select(L"graph");
-    dialog.Push(L"OK");
-    const PainterDriver painter(ide, L"Untitled");
+    const PainterDriver painter = NewStandardVisualUserObject(ide, L"graph");
     painter.Command(cmd::InsertTransaction);
     ide.Settle();
     painter.Command(cmd::SaveObject);

@@ -39,11 +39,7 @@ TEST_F(StyleBar, ABorderChosenForSeveralControlsIsOneStep)
 // whole user object.
 TEST_F(StyleBar, AFontChosenWithNothingSelectedGoesToThePaintedObject)
 {
-    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
-    const Control dialog = WaitForDialog(L"Select Standard Visual Type");
-    dialog.OfClass(WC_LISTBOXW).Select(L"commandbutton");
-    dialog.Push(L"OK");
-    const PainterDriver painter(ide, L"Untitled");
+    const PainterDriver painter = NewStandardVisualUserObject(ide, L"commandbutton");
     ide.Command(cmd::StyleItalic);
     EXPECT_EQ(UndoText(), L"&Undo Property Change");
     painter.Command(cmd::SaveObject);

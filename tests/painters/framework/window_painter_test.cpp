@@ -319,11 +319,7 @@ TEST_F(WindowPainter, AStandardVisualUserObjectIsChosenFromTheControlClasses)
 // A graph that is the whole user object keeps the events that set up its parts.
 TEST_F(WindowPainter, AStandardVisualGraphKeepsItsOwnCreateAndDestroyEvents)
 {
-    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
-    const Control dialog = WaitForDialog(L"Select Standard Visual Type");
-    dialog.OfClass(WC_LISTBOXW).Select(L"graph");
-    dialog.Push(L"OK");
-    const PainterDriver painter(ide, L"Untitled");
+    const PainterDriver painter = NewStandardVisualUserObject(ide, L"graph");
     painter.Command(cmd::SaveObject);
     painter.AnswerSaveDialog(L"u_chart");
     ide.Sheet(L"u_chart");
